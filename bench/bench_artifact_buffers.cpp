@@ -5,6 +5,12 @@
 // bytes does (decoding and splitting the text; inflating the parts and walking their XML;
 // joining the cells; copying the bytes).
 //
+// A second workbook holds rows of the worst shape a spreadsheet can send: every column the
+// format allows (16,384, written last column first, so that no shortcut for cells in column
+// order applies), then the first column written again and again (a later cell of a column
+// replaces the earlier one). Its floor is the same walk over its own bytes: the reader's work
+// per row must stay linear in the row's cells.
+//
 // Besides the usual table, prints one "RESULT <case>_ms=<mean>" line per case.
 //
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
@@ -91,23 +97,89 @@ const QList<std::pair<QString, QByteArray>>& workbookParts()
     return parts;
 }
 
+QByteArray zipOf(const QList<std::pair<QString, QByteArray>>& parts)
+{
+    QByteArray out;
+    QBuffer device(&out);
+    QuaZip zip(&device);
+    zip.open(QuaZip::mdCreate);
+    for (const auto& [name, data] : parts) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::WriteOnly, QuaZipNewInfo(name));
+        file.write(data);
+        file.close();
+    }
+    zip.close();
+    return out;
+}
+
 const QByteArray& workbookBytes()
 {
+    static const QByteArray bytes = zipOf(workbookParts());
+    return bytes;
+}
+
+constexpr int kWideRows = 8;
+constexpr int kWideColumns = 16'384;
+constexpr int kWideRepeats = 3 * kWideColumns;
+
+// Column letters of a zero-based index (0 A, 26 AA, 16383 XFD).
+QByteArray columnLetters(int column)
+{
+    QByteArray letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26) {
+        letters.prepend(char('A' + (n - 1) % 26));
+    }
+    return letters;
+}
+
+const QByteArray& wideWorkbookBytes()
+{
     static const QByteArray bytes = [] {
-        QByteArray out;
-        QBuffer device(&out);
-        QuaZip zip(&device);
-        zip.open(QuaZip::mdCreate);
-        for (const auto& [name, data] : workbookParts()) {
-            QuaZipFile file(&zip);
-            file.open(QIODevice::WriteOnly, QuaZipNewInfo(name));
-            file.write(data);
-            file.close();
+        QList<std::pair<QString, QByteArray>> parts = workbookParts();
+        QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet><sheetData>";
+        for (int r = 1; r <= kWideRows; ++r) {
+            const QByteArray row = QByteArray::number(r);
+            sheet += "<row r=\"" + row + "\">";
+            for (int c = kWideColumns - 1; c >= 0; --c) {
+                const QByteArray ref = columnLetters(c) + row;
+                if (c % 2 == 0) {
+                    sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" +
+                             QByteArray::number((r + c) % 500) + "</v></c>";
+                } else {
+                    sheet += "<c r=\"" + ref + "\"><v>" + QByteArray::number(c) + "</v></c>";
+                }
+            }
+            for (int again = 0; again < kWideRepeats; ++again) {
+                sheet += "<c r=\"A" + row + "\"><v>" + QByteArray::number(again) + "</v></c>";
+            }
+            sheet += "</row>";
         }
-        zip.close();
-        return out;
+        sheet += "</sheetData></worksheet>";
+        parts.last().second = sheet;
+        return zipOf(parts);
     }();
     return bytes;
+}
+
+// Floor: inflate every part and walk its XML tokens, keeping nothing.
+qint64 walkWorkbookTokens(QByteArray bytes)
+{
+    QBuffer device(&bytes);
+    QuaZip zip(&device);
+    zip.open(QuaZip::mdUnzip);
+    qint64 tokens = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(file.readAll());
+        while (!xml.atEnd()) {
+            xml.readNext();
+            ++tokens;
+        }
+        file.close();
+    }
+    return tokens;
 }
 
 void BM_CsvRead(benchmark::State& state)
@@ -168,26 +240,26 @@ void BM_XlsxRead(benchmark::State& state)
     }
 }
 
-// Floor: inflate every part and walk its XML tokens, keeping nothing.
 void BM_XlsxReadFloor(benchmark::State& state)
 {
-    QByteArray bytes = workbookBytes();
     for (auto _ : state) {
-        QBuffer device(&bytes);
-        QuaZip zip(&device);
-        zip.open(QuaZip::mdUnzip);
-        qint64 tokens = 0;
-        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-            QuaZipFile file(&zip);
-            file.open(QIODevice::ReadOnly);
-            QXmlStreamReader xml(file.readAll());
-            while (!xml.atEnd()) {
-                xml.readNext();
-                ++tokens;
-            }
-            file.close();
-        }
-        benchmark::DoNotOptimize(tokens);
+        benchmark::DoNotOptimize(walkWorkbookTokens(workbookBytes()));
+    }
+}
+
+void BM_XlsxWideRowsRead(benchmark::State& state)
+{
+    const QByteArray& bytes = wideWorkbookBytes();
+    for (auto _ : state) {
+        auto buffer = XlsxBuffer::fromBytes(bytes);
+        benchmark::DoNotOptimize(buffer->bodyFor(QStringLiteral("Data")).size());
+    }
+}
+
+void BM_XlsxWideRowsReadFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(walkWorkbookTokens(wideWorkbookBytes()));
     }
 }
 
@@ -245,6 +317,8 @@ KELD_BUFFER_BENCH(BM_CsvSerialize);
 KELD_BUFFER_BENCH(BM_CsvSerializeFloor);
 KELD_BUFFER_BENCH(BM_XlsxRead);
 KELD_BUFFER_BENCH(BM_XlsxReadFloor);
+KELD_BUFFER_BENCH(BM_XlsxWideRowsRead);
+KELD_BUFFER_BENCH(BM_XlsxWideRowsReadFloor);
 KELD_BUFFER_BENCH(BM_XlsxSerialize);
 KELD_BUFFER_BENCH(BM_XlsxSerializeFloor);
 KELD_BUFFER_BENCH(BM_XlsxExportCsv);

@@ -6,8 +6,8 @@
 //      ninja -C build-bench bench_chat_stream && build-bench/bench/bench_chat_stream
 
 #include "config/env_config.h"
-#include "services/chat_service.h"
-#include "services/chat_stream_framer.h"
+#include "state/chat/chat_controller.h"
+#include "services/chat/chat_stream_framer.h"
 #include "services/dio_client.h"
 #include "services/memory_secure_store.h"
 #include "services/preferences_store.h"
@@ -204,7 +204,7 @@ void decodeAndFrame(benchmark::State& state)
 void decodeFrameAndDispatch(benchmark::State& state)
 {
     const Recording& reply = recording();
-    ChatService chat;
+    ChatController chat;
     qsizetype replyChars = 0;
     for (auto _ : state) {
         state.PauseTiming();

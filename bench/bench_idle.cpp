@@ -11,7 +11,7 @@
 
 #include "app/app_startup.h"
 #include "config/brand_config.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "services/web_authenticator.h"
 #include "theme/app_fonts.h"
 #include "utils/async_errors.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         ChatWidget page(std::move(options));
         page.resize(1100, 900);
         page.show();
-        if (!benchWaitUntil([&page] { return page.chatService()->messages().size() == 40; },
+        if (!benchWaitUntil([&page] { return page.chat()->messages().size() == 40; },
                             10000)) {
             std::fputs("bench_idle: the conversation did not load\n", stderr);
             return 1;

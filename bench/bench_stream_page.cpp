@@ -9,7 +9,7 @@
 #include "bench_service.h"
 
 #include "models/message.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/window_frame_pacer.h"
 #include "widgets/chat/chat_widget.h"
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
     page.show();
 
     // The stream starts once the initial query is sent.
-    if (!benchWaitUntil([&page] { return page.chatService()->isStreaming(); }, 10000)) {
+    if (!benchWaitUntil([&page] { return page.chat()->isStreaming(); }, 10000)) {
         std::fputs("bench_stream_page: the reply did not start\n", stderr);
         return 1;
     }
@@ -217,7 +217,7 @@ int main(int argc, char** argv)
 
     std::vector<Sample> samples;
     const auto sample = [&] {
-        const QList<Message> messages = page.chatService()->messages();
+        const QList<Message> messages = page.chat()->messages();
         const qsizetype chars = messages.isEmpty() ? 0 : messages.last().content().size();
         samples.push_back({benchNowNs(), benchThreadCpuNs(), chars, 0});
     };
@@ -230,14 +230,14 @@ int main(int argc, char** argv)
     app.startStretches();
 
     // The stream's end is seen within 10 ms.
-    (void)benchWaitUntil([&page] { return !page.chatService()->isStreaming(); }, 120000);
+    (void)benchWaitUntil([&page] { return !page.chat()->isStreaming(); }, 120000);
     const qint64 endNs = benchNowNs();
     app.stopStretches();
     sampler.stop();
     sample();
     app.observer = nullptr;
     app.afterDispatch = nullptr;
-    if (page.chatService()->isStreaming()) {
+    if (page.chat()->isStreaming()) {
         std::fputs("bench_stream_page: the reply did not end within two minutes\n", stderr);
         return 1;
     }

@@ -13,7 +13,7 @@
 //      QT_QPA_PLATFORM=offscreen build-bench/bench/bench_transcript
 
 #include "models/message.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "theme/app_fonts.h"
 #include "widgets/chat/transcript_view.h"
 
@@ -74,7 +74,7 @@ QList<Message> conversation(int count)
 }
 
 struct Setup {
-    ChatService service;
+    ChatController service;
     std::unique_ptr<TranscriptView> view;
     QImage canvas{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
 

@@ -5,11 +5,13 @@ Usage: make_seeds.py FIXTURES_DIR OUTPUT_DIR
 Each target gets OUTPUT_DIR/<target>/ with small inputs in the shape that target reads.
 """
 import hashlib
+import io
 import json
 import os
 import sqlite3
 import sys
 import tempfile
+import zipfile
 
 
 def save(out, target, data):
@@ -100,6 +102,43 @@ def markdown_texts(records):
     return sorted(seen)[:64]
 
 
+# A small workbook's parts in reading order: workbook, relations, shared strings, two sheets
+# (rich text, an inline string, a boolean, cells out of order and a repeated column).
+WORKBOOK_PARTS = [
+    b'<?xml version="1.0" encoding="UTF-8"?><workbook xmlns:r="urn:r"><sheets>'
+    b'<sheet name="Data" sheetId="1" r:id="rId1"/><sheet name="Notes" sheetId="2" r:id="rId2"/>'
+    b'</sheets></workbook>',
+    b'<?xml version="1.0" encoding="UTF-8"?><Relationships>'
+    b'<Relationship Id="rId1" Target="worksheets/sheet1.xml"/>'
+    b'<Relationship Id="rId2" Target="/xl/worksheets/sheet2.xml"/></Relationships>',
+    b'<?xml version="1.0" encoding="UTF-8"?><sst><si><t>Name</t></si>'
+    b'<si><r><t>Hel</t></r><r><t>lo</t></r></si><si><t xml:space="preserve"> x </t></si></sst>',
+    b'<?xml version="1.0" encoding="UTF-8"?><worksheet><sheetData>'
+    b'<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+    b'<row r="3"><c r="C3"><v>3.5</v></c><c r="A3" t="b"><v>1</v></c><c r="A3"><v>7</v></c>'
+    b'<c r="B3" t="inlineStr"><is><t>inline</t></is></c></row></sheetData></worksheet>',
+    b'<?xml version="1.0" encoding="UTF-8"?><worksheet><sheetData>'
+    b'<row r="2"><c r="XFD2" t="s"><v>2</v></c></row><row><c r="A9"><v>skipped</v></c></row>'
+    b'</sheetData></worksheet>',
+]
+
+NAME_SEEDS = [
+    "report.pdf", "CON", "nul.txt", "Com1.tar.gz", "LPT\u00b9.doc", "aux .txt", "report. ",
+    'a<b>c"d|e?f*g', "../C:x\\y", "report\u202efdp.exe", "a\u2066b\u200bc.pdf", ".hidden",
+    "caf\u00e9 \U0001f389.png", ".", "..", "",
+]
+
+
+def workbook_zip(parts):
+    names = ["xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+             "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"]
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in zip(names, parts):
+            archive.writestr(name, data)
+    return buffer.getvalue()
+
+
 def main():
     root, out = sys.argv[1], sys.argv[2]
     records = list(fixtures(root))
@@ -150,6 +189,13 @@ def main():
         save(out, "fuzz_key_value_box",
              b"\x01" + b"\x00" + bytes([len(key)]) + key + bytes([len(value)]) + value +
              b"\x01" + b"\x04note" + b"\x05hello" + b"\x02" + b"\x03int" + b"\x0242")
+    save(out, "fuzz_xlsx_reader", b"\x00" + b"\xff".join(WORKBOOK_PARTS))
+    save(out, "fuzz_xlsx_reader", b"\x00" + b"\xff".join(WORKBOOK_PARTS[:3] + WORKBOOK_PARTS[4:]))
+    save(out, "fuzz_xlsx_reader", b"\x01" + workbook_zip(WORKBOOK_PARTS))
+    for name in NAME_SEEDS:
+        save(out, "fuzz_download_name", b"\x00" + name.encode("utf-8", "surrogatepass"))
+        save(out, "fuzz_download_name", b"\x01" + name.encode("utf-16-le", "surrogatepass"))
+
     whole = box_file(rows)
     save(out, "fuzz_key_value_box", b"\x00" + whole)
     save(out, "fuzz_key_value_box", b"\x02" + whole[: len(whole) // 2])

@@ -4,11 +4,14 @@
 #include "app/router/route_matcher.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
-#include "services/chat_service.h"
 #include "services/file_logger.h"
+#include "services/file_upload_service.h"
+#include "services/messaging_composer_api.h"
+#include "services/projects_service.h"
 #include "services/service_locator.h"
 #include "state/active_screen_context.h"
 #include "state/auth_state.h"
+#include "state/chat/chat_controller.h"
 #include "state/navigation_history.h"
 #include "state/navigation_sink.h"
 #include "state/permission_utils.h"
@@ -29,6 +32,7 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/attachment_drop_region.h"
+#include "widgets/chat/resolved_interrupt_navigation.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
 #include "widgets/composer/floating_composer_host.h"
 
@@ -67,14 +71,39 @@ PageTransition transitionOf(const std::optional<RouteTransition>& kind)
     return PageTransitions::platformAware();
 }
 
+// The floating composer asks the messaging composer API for its AI reply drafts.
+FloatingComposerHost::ReplyDrafts composerReplyDrafts()
+{
+    FloatingComposerHost::ReplyDrafts drafts;
+    drafts.draftForThread = [](QString threadId, QString platform, QString platformAccountId,
+                               std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().draftForThread(
+            std::move(threadId), std::move(platform), std::move(platformAccountId),
+            std::move(guidance));
+    };
+    drafts.regenerateDraft = [](QString pendingActionId, std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().regenerateDraft(std::move(pendingActionId),
+                                                                std::move(guidance));
+    };
+    return drafts;
+}
+
+// A story project, for the links of resolved interrupts.
+QCoro::Task<std::optional<Project>> readProject(QString projectId)
+{
+    const ProjectsService projects;
+    std::optional<Project> project = co_await projects.getProject(std::move(projectId));
+    co_return project;
+}
+
 // Files dragged onto the shell's main pane (page and composer) are staged for the composer's
 // next turn, while the pane allows drops: the expanded frame, a route that shows the composer,
 // no modal open.
 void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
 {
     shell.wrapMainPane([&holders](ShellMainPane* pane) {
-        auto* region =
-            new AttachmentDropRegion(pane, &holders.attachmentStaging(), pane->dropsEnabled());
+        auto* region = new AttachmentDropRegion(pane, &holders.attachmentStaging(),
+                                                pane->dropsEnabled(), FileUploadService::upload());
         QObject::connect(pane, &ShellMainPane::dropsEnabledChanged, region,
                          &AttachmentDropRegion::setEnabledForDrops);
         // A dropped duplicate's stored copy opens in the app's artifact panel.
@@ -86,10 +115,12 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
     // others) reach the app's one panel through the link environment.
     ChatLinkEnvironment::current().panel =
         [panel = QPointer<ArtifactPanelController>(&holders.artifactPanel())] { return panel.data(); };
+    // A resolved interrupt's story project opens its manuscript once the service names it.
+    ResolvedInterruptNavigation::current().project = readProject;
     // A broadcast review answers its interrupt through the chat of its own conversation: the
     // one the floating composer is attached to, when it shows that conversation.
-    SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatService* {
-        ChatService* chat = holders.floatingComposer().attachedChatService();
+    SagaReviewGridView::setChatLookup([&holders](const QString& conversationId) -> ChatController* {
+        ChatController* chat = holders.floatingComposer().attachedChat();
         return chat && chat->conversationId() == conversationId ? chat : nullptr;
     });
 }
@@ -581,6 +612,7 @@ void AppRouter::rebuildComposer(const RouterState& state)
             ask(shellPath, text, files);
         },
         m_holders);
+    host->setReplyDrafts(composerReplyDrafts());
     // Leaving a page forgets what it declared to the composer (capabilities, pending action);
     // the host does that when it sees the path change.
     if (!m_composerPath.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "app/save_file_dialog_hook.h"
 #include "services/video/media_preview_player.h"
 #include "services/video/media_staging.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/media_module.h"
 #include "services/ui_bridge.h"
 #include "theme/app_icons.h"
@@ -54,6 +55,10 @@ void RootUiBridge::install(MyApp* root)
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
     });
     SaveFileDialogHook::install(root);
+    // The links of the chat's markdown and cards leave the app through the bridge.
+    ChatLinkEnvironment::current().launch = [](const QUrl& url) {
+        return UiBridge::instance().openExternal(url);
+    };
     // The media edits' previews play through the media module, loaded on the first preview.
     MediaPreviewPlayer::setFactory([](MediaPreviewPlayer::Kind kind, const QString& source) {
         return MediaModule::createPreviewPlayer(kind, source);

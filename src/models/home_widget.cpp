@@ -1,6 +1,5 @@
 #include "models/home_widget.h"
 
-#include "models/widget_tile_size.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
@@ -41,11 +40,6 @@ std::optional<QString> HomeWidget::metadataShapeId() const
         return std::nullopt;
     }
     return shapeId;
-}
-
-bool HomeWidget::hasRenderableContent() const
-{
-    return HomeWidgetPreview::hasRenderableContent(*this);
 }
 
 std::optional<QString> HomeWidget::drillLayoutId() const

@@ -81,9 +81,6 @@ public:
     [[nodiscard]] std::optional<QString> drillLayoutId() const;
     // True exactly when the metadata's "supportsResync" is the boolean true.
     [[nodiscard]] bool supportsResync() const;
-    // HomeWidgetPreview::hasRenderableContent: preview rows, queued items or stats. Throws
-    // JsonReadError when one of them is malformed.
-    [[nodiscard]] bool hasRenderableContent() const;
 
     // Every field but `action` and `dismissedAt`, which stay empty, with `isFresh` replaced.
     [[nodiscard]] HomeWidget collectedCopy(bool fresh) const;

@@ -654,18 +654,22 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
             co_return false;
         }
         const QUrlQuery query(callback);
+        // A callback without the state sent, or with another, did not come from this run: any
+        // page shown in the sign-in window can send the window to the callback address. Its
+        // own text is never shown, and it signs no one in.
+        const auto returnedState = queryValue(query, QStringLiteral("state"));
+        const bool fromThisRun = returnedState && *returnedState == state;
         const auto error = queryValue(query, QStringLiteral("error"));
         if (error == QStringLiteral("account_not_found")) {
             const auto description = queryValue(query, QStringLiteral("error_description"));
             throw AccountNotProvisionedException(
-                description ? *description : AccountNotProvisionedException::defaultDescription());
+                fromThisRun && description ? *description
+                                           : AccountNotProvisionedException::defaultDescription());
         }
         if (provider == QLatin1String("twitter") && error == QStringLiteral("access_denied")) {
             throw UserCanceledSignInException();
         }
-        // A callback without the state sent, or with another, did not come from this run.
-        const auto returnedState = queryValue(query, QStringLiteral("state"));
-        if (!returnedState || *returnedState != state) {
+        if (!fromThisRun) {
             authDebugLine(QStringLiteral("[AuthService] ") + provider +
                       QStringLiteral(" sign in refused: state missing or mismatched"));
             co_return false;

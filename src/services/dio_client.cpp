@@ -176,6 +176,18 @@ bool hasDotSegmentForDioClient(const QUrl& target)
     return false;
 }
 
+// What a failure's log line tells of its body: the body (redacted, cut short), or for a request
+// whose refusals may echo its secrets only the error code.
+QString loggedErrorBody(const DioException& error)
+{
+    if (!error.request().logErrorStatusOnly) {
+        return loggableBody(error);
+    }
+    const std::optional<QString> code = errorCode(error);
+    return QStringLiteral("code=") +
+           (code ? redactSensitive(code->left(64)) : QStringLiteral("none"));
+}
+
 QString loggableUrl(const HttpRequest& request)
 {
     return loggablePath(resolveTarget(request).toString());
@@ -267,6 +279,24 @@ DioExceptionType typeOf(QNetworkReply::NetworkError error)
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     return error != QNetworkReply::NoError && static_cast<int>(error) < 200;
+}
+
+// The network access may end a reply whose connection broke off after the head without an error
+// (seen after a reset on a request it had sent again): a success whose body is shorter than the
+// length its head stated is a broken connection. Only a body the network access did not decode
+// is measured; a decoded one has another length than the one stated.
+bool bodyCutShort(const QNetworkReply& reply, const QByteArray& body)
+{
+    if (reply.operation() == QNetworkAccessManager::HeadOperation) {
+        return false;
+    }
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        return false;
+    }
+    bool ok = false;
+    const qint64 stated = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && body.size() < stated;
 }
 
 QCoro::Task<void> refreshSessionContextQuietly()
@@ -560,6 +590,12 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         throw DioException(typeOf(reply->error()), request, std::nullopt, reply->errorString());
     }
     const QByteArray bytes = reply->readAll();
+    const int status = statusAttribute.toInt();
+    if (status >= 200 && status <= 299 && !request.onReplyChunk && bodyCutShort(*reply, bytes)) {
+        throw DioException(DioExceptionType::connectionError, request, std::nullopt,
+                           QStringLiteral("The connection broke off before the whole reply "
+                                          "arrived"));
+    }
     QList<std::pair<QByteArray, QByteArray>> headers;
     for (const auto& pair : reply->rawHeaderPairs()) {
         headers.append({pair.first, pair.second});
@@ -596,6 +632,9 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
 
 QCoro::Task<void> DioClient::onRequest(HttpRequest& request)
 {
+    if (request.logErrorStatusOnly && request.json) {
+        rememberSubmittedSecrets(*request.json);
+    }
     const QUrl target = resolveTarget(request);
     const QString fullUrl = target.toString();
     FileLogger::log(QStringLiteral("[REQUEST] ") + methodText(request) + QLatin1Char(' ') +
@@ -710,7 +749,7 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::onError(const DioException& erro
 {
     const HttpRequest& request = error.request();
     const QString status = statusText(error);
-    const QString body = loggableBody(error);
+    const QString body = loggedErrorBody(error);
     consolePrint(lcNet(), QStringLiteral("[DioClient] ERROR ") + status + QLatin1Char(' ') +
                               methodText(request) + QLatin1Char(' ') +
                               loggablePath(request.path) + QStringLiteral(": ") + body);
@@ -800,7 +839,7 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::on401(const DioException& error)
             if (refresh.flight != d->signedOutFlight) {
                 d->signedOutFlight = refresh.flight;
                 consolePrint(lcNet(), QStringLiteral("[DioClient] 401 LOGOUT: path=") + path +
-                                          QStringLiteral(" body=") + loggableBody(error) +
+                                          QStringLiteral(" body=") + loggedErrorBody(error) +
                                           QStringLiteral(" errorCode=") +
                                           code.value_or(QStringLiteral("null")));
                 co_await handleTokenExpiration(QStringLiteral("refresh_failed_after_401"),

@@ -1,6 +1,6 @@
 #include "services/file_logger.h"
 
-#include "services/hive_bootstrap.h"
+#include "services/data_folder.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 #include "utils/timestamp.h"
@@ -77,8 +77,7 @@ QString FileLogger::resolve() {
     if (!cached.isEmpty()) {
         return cached;
     }
-    const auto folder =
-        HiveBootstrap::documentsFolder() + QLatin1Char('/') + HiveBootstrap::subdirectory();
+    const auto folder = DataFolder::path();
     if (!QDir().mkpath(folder)) {
         return {};
     }
@@ -134,8 +133,7 @@ QString FileLogger::getLogFilePath() {
     if (!path.isEmpty()) {
         return path;
     }
-    return HiveBootstrap::documentsFolder() + QLatin1Char('/') + HiveBootstrap::subdirectory() +
-           QLatin1Char('/') + fileName();
+    return DataFolder::path() + QLatin1Char('/') + fileName();
 }
 
 QString FileLogger::getDeviceId() {

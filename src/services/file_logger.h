@@ -3,7 +3,7 @@
 #include <QFileDevice>
 #include <QString>
 
-// The program's one diagnostic file: "http_logs.txt" in the data folder (HiveBootstrap),
+// The program's one diagnostic file: "http_logs.txt" in the data folder (DataFolder),
 // append-only UTF-8 lines "[<local ISO time>] <message>". Each entry opens, appends in one
 // write and closes the file. Callers redact what they log: nothing here masks secrets. The
 // lines still hold e-mail addresses and request paths, so the file and its previous and upload

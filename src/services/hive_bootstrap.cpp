@@ -1,17 +1,16 @@
 #include "services/hive_bootstrap.h"
 
-#include "config/brand_config.h"
-#include "config/env_config.h"
+#include "services/data_folder.h"
 #include "services/file_logger.h"
 #include "services/key_value_box.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/owner_only_files.h"
 #include "utils/single_flight.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -20,7 +19,6 @@ namespace {
 struct BootstrapState {
     bool initialized = false;
     QString home;
-    QString documentsOverride;
     SingleFlight<void> start;
 };
 
@@ -36,16 +34,11 @@ QString quotedName(const QString& name) {
 } // namespace
 
 QString HiveBootstrap::subdirectory() {
-    return QStringLiteral("keld-") + BrandConfig::brand() + QLatin1Char('-') +
-           EnvConfig::environmentKey();
+    return DataFolder::subdirectory();
 }
 
 QString HiveBootstrap::documentsFolder() {
-    const auto& s = state();
-    if (!s.documentsOverride.isEmpty()) {
-        return s.documentsOverride;
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return DataFolder::documentsFolder();
 }
 
 QString HiveBootstrap::dataFolder() {
@@ -53,7 +46,7 @@ QString HiveBootstrap::dataFolder() {
     if (s.initialized) {
         return s.home;
     }
-    return documentsFolder() + QLatin1Char('/') + subdirectory();
+    return DataFolder::path();
 }
 
 QStringList HiveBootstrap::legacyBoxNames() {
@@ -76,7 +69,8 @@ QCoro::Task<void> HiveBootstrap::ensureInitialized() {
 QCoro::Task<void> HiveBootstrap::run() {
     const auto documents = documentsFolder();
     const auto home = documents + QLatin1Char('/') + subdirectory();
-    if (!QDir().mkpath(home) || !QFileInfo(home).isDir()) {
+    // The boxes and the log live here: the user's alone (older versions left it open).
+    if (!OwnerOnlyFiles::makeFolder(home) || !OwnerOnlyFiles::narrow(home)) {
         throw std::runtime_error(
             (QStringLiteral("cannot create the data folder ") + home).toStdString());
     }
@@ -113,6 +107,8 @@ void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& 
                                       QStringLiteral(": ") + source.errorString())
                                          .toStdString());
         }
+        // The copy keeps the legacy file's permissions.
+        OwnerOnlyFiles::narrow(target);
         debugPrint(lcStore(), QStringLiteral("[HiveBootstrap] migrated ") + quotedName(name) +
                                   QStringLiteral(" into ") + subdirectory());
         FileLogger::log(QStringLiteral("[HiveBootstrap] migrated box ") + quotedName(name) +
@@ -121,7 +117,7 @@ void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& 
 }
 
 void HiveBootstrap::setDocumentsFolderForTesting(const QString& path) {
-    state().documentsOverride = path;
+    DataFolder::setDocumentsFolderForTesting(path);
     FileLogger::resetForTesting();
 }
 

@@ -13,10 +13,10 @@ class HiveBootstrap final {
 public:
     HiveBootstrap() = delete;
 
-    // "keld-" + brand + "-" + environment, e.g. "keld-quobel-production". The diagnostic log
-    // lives in this folder too.
+    // DataFolder::subdirectory(), e.g. "keld-quobel-production". The diagnostic log lives in
+    // this folder too.
     [[nodiscard]] static QString subdirectory();
-    // The user's documents folder (or the folder tests set).
+    // DataFolder::documentsFolder(): the user's documents folder (or the folder tests set).
     [[nodiscard]] static QString documentsFolder();
     // The documents folder joined with subdirectory(): the home of the boxes.
     [[nodiscard]] static QString dataFolder();

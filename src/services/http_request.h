@@ -76,6 +76,10 @@ struct HttpRequest {
     bool isRetry = false;
     // Keep the reply as bytes only (files); no text or JSON decoding.
     bool rawResponse = false;
+    // The body carries secrets that a refusal may echo (a key set-up, a user connection): a
+    // failure is logged with its status and error code only, never its body, and the body's
+    // secrets are masked in every later log line (rememberSubmittedSecrets).
+    bool logErrorStatusOnly = false;
 
     // Called with the bytes of the body sent so far and the body's size while it is sent (the
     // size may be -1 while unknown). Also called for the resend after a token refresh.

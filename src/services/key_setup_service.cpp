@@ -40,8 +40,11 @@ QCoro::Task<KeySetupCall> KeySetupService::call(QString path, nlohmann::ordered_
 {
     KeySetupCall outcome;
     try {
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(
-            DioClient::url(path, MicroserviceHost::auth), std::move(body)));
+        HttpRequest request =
+            HttpRequest::post(DioClient::url(path, MicroserviceHost::auth), std::move(body));
+        // A refusal may echo the pasted key.
+        request.logErrorStatusOnly = true;
+        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
         outcome.answered = true;
         outcome.body = response.data();
     } catch (const DioException& error) {

@@ -35,8 +35,9 @@ struct KeySetupCall {
 };
 
 // The credential checks of the key-based connectors: one POST to the authentication host,
-// whose body carries the pasted secrets. The request log masks them (the shared redactor);
-// nothing here logs or keeps them.
+// whose body carries the pasted secrets. The request log masks them (the shared redactor), a
+// refusal is logged with its status and code only (it may echo them), and nothing here logs or
+// keeps them.
 class KeySetupService final {
 public:
     KeySetupService() = delete;

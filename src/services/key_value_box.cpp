@@ -2,6 +2,7 @@
 
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/owner_only_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,14 @@ bool KeyValueBox::open(const QString& folder, const QString& name)
         return fail(QStringLiteral("open"), QStringLiteral("no folder ") + folder);
     }
     const auto path = QDir(folder).filePath(fileNameFor(name));
+    // SQLite creates a missing file, and its journal files like it, readable by every account:
+    // the file is made owner-only first (and one from an older version narrowed).
+    if (!OwnerOnlyFiles::createIfMissing(path) ||
+        !OwnerOnlyFiles::narrow(path + QStringLiteral("-wal")) ||
+        !OwnerOnlyFiles::narrow(path + QStringLiteral("-shm"))) {
+        return fail(QStringLiteral("open of ") + name,
+                    QStringLiteral("cannot make the file private to this user"));
+    }
     const auto connection = nextConnectionName(name);
     QString error;
     {

@@ -460,3 +460,25 @@ QCoro::Task<void> KeychainSecureStore::removeAll() {
         state->noticeUnavailable();
     }
 }
+
+// The process-wide store lives beside its default backend, so that the interface knows no backend.
+namespace {
+
+std::unique_ptr<SecureStore>& installedSecureStore() {
+    static std::unique_ptr<SecureStore> store;
+    return store;
+}
+
+} // namespace
+
+SecureStore& SecureStore::instance() {
+    auto& store = installedSecureStore();
+    if (!store) {
+        store = std::make_unique<KeychainSecureStore>();
+    }
+    return *store;
+}
+
+void SecureStore::setInstance(std::unique_ptr<SecureStore> store) {
+    installedSecureStore() = std::move(store);
+}

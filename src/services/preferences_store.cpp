@@ -5,6 +5,7 @@
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/owner_only_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,8 +33,10 @@ PreferencesStore& PreferencesStore::instance()
 
 PreferencesStore::PreferencesStore() : d(std::make_unique<Data>())
 {
-    d->path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-              QStringLiteral("/preferences.json");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    d->path = folder + QStringLiteral("/preferences.json");
+    // The data folder of older versions was open to every account.
+    OwnerOnlyFiles::narrow(folder);
     load();
 }
 
@@ -85,6 +88,8 @@ void PreferencesStore::load()
     if (!file.exists()) {
         return;
     }
+    // Written readable by every account before: it holds the user's record and drafts.
+    OwnerOnlyFiles::narrow(d->path);
     if (!file.open(QIODevice::ReadOnly)) {
         consolePrint(lcStore(), QStringLiteral("[Preferences] cannot read ") + d->path + QStringLiteral(": ") +
                                     file.errorString());
@@ -121,12 +126,13 @@ bool PreferencesStore::save()
 {
     d->unsaved = true;
     const QFileInfo info(d->path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!OwnerOnlyFiles::makeFolder(info.absolutePath())) {
         consolePrint(lcStore(), QStringLiteral("[Preferences] cannot create ") + info.absolutePath());
         return false;
     }
     QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The new file is narrowed before a byte is written; the rename keeps its permissions.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnlyFiles::kFile)) {
         consolePrint(lcStore(), QStringLiteral("[Preferences] cannot write: ") + file.errorString());
         return false;
     }

@@ -52,7 +52,8 @@ public:
     virtual QCoro::Task<std::optional<SecureStoreError>> tryWrite(QString key, QString value);
     virtual QCoro::Task<std::optional<SecureStoreError>> tryRemove(QString key);
 
-    // The process-wide store: the one installed last, or a KeychainSecureStore made on first use.
+    // The process-wide store: the one installed last, or a KeychainSecureStore made on first use
+    // (both are defined with that backend, in keychain_secure_store.cpp).
     [[nodiscard]] static SecureStore& instance();
     // Replaces the process-wide store (tests install a MemorySecureStore). Operations still
     // running on the old store must have finished.

@@ -2,7 +2,7 @@
 
 #include "models/paginated_response.h"
 #include "models/pagination_params.h"
-#include "services/chat_service.h"
+#include "services/chat/chat_service.h"
 #include "services/conversation_service.h"
 #include "services/new_conversation_notifier.h"
 #include "services/repository_conventions.h"
@@ -188,6 +188,7 @@ void AppSidebarState::scheduleNextTick(int generation)
 
 void AppSidebarState::onTick(int generation)
 {
+    ++m_ticksFired;
     if (m_disposed || generation != m_refreshGeneration) {
         return;
     }

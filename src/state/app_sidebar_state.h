@@ -42,6 +42,9 @@ public:
 
     // The interval of the reload tick; takes effect from the next scheduled tick.
     void setTickInterval(std::chrono::milliseconds interval) { m_tickInterval = interval; }
+    // The ticks that have fired so far, whether they reloaded or not (the one still scheduled
+    // when dispose() ran included); tests wait on it instead of on the interval.
+    [[nodiscard]] int ticksFired() const { return m_ticksFired; }
 
     // Sets the lifecycle mark, runs the first (unforced) load, starts the tick and listens to
     // ChatService::newConversationNotifier(). Once.
@@ -135,6 +138,7 @@ private:
     quint64 m_loadSerial = 0;
     QSet<QString> m_deletedIds;
     std::chrono::milliseconds m_tickInterval = kTickInterval;
+    int m_ticksFired = 0;
     bool m_started = false;
     bool m_disposed = false;
 };

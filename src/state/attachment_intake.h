@@ -36,6 +36,8 @@ public:
 
     // Whether the intake may still write into the staging controller; absent means yes.
     using CanWriteBack = std::function<bool()>;
+    // Sends one file and gives back its record (FileUploadService::upload() is the app's).
+    using Upload = FileUploadService::Upload;
 
     AttachmentIntake() = delete;
 

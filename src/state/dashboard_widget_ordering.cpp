@@ -1,6 +1,7 @@
 #include "state/dashboard_widget_ordering.h"
 
 #include "models/widget_failure.h"
+#include "models/widget_tile_size.h"
 #include "services/widget_failure_bus.h"
 #include "state/dashboard_config_view_model.h"
 #include "utils/console.h"
@@ -65,7 +66,7 @@ bool shouldRenderHomeWidget(const HomeWidget& card, const DashboardConfigViewMod
                             const ModuleShapeLookup& moduleShape)
 {
     try {
-        if (card.hasRenderableContent()) {
+        if (HomeWidgetPreview::hasRenderableContent(card)) {
             return true;
         }
     } catch (const JsonReadError& error) {

@@ -1,12 +1,12 @@
 #include "state/floating_composer_session.h"
 
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "services/pending_actions_for_thread_service.h"
 #include "state/frame_build_scope.h"
 
 FloatingComposerSession::FloatingComposerSession(QObject* parent) : QObject(parent) {}
 
-ChatService* FloatingComposerSession::attachedChatService() const
+ChatController* FloatingComposerSession::attachedChat() const
 {
     return m_chat;
 }
@@ -41,7 +41,7 @@ void FloatingComposerSession::notifySafely()
     });
 }
 
-void FloatingComposerSession::attach(ChatService* chat, std::optional<QString> conversationId,
+void FloatingComposerSession::attach(ChatController* chat, std::optional<QString> conversationId,
                                      LibraryPicker libraryPicker)
 {
     if (m_chat == chat && m_conversationId == conversationId &&
@@ -54,7 +54,7 @@ void FloatingComposerSession::attach(ChatService* chat, std::optional<QString> c
     notifySafely();
 }
 
-void FloatingComposerSession::detach(const ChatService* owner)
+void FloatingComposerSession::detach(const ChatController* owner)
 {
     if (owner && m_chat && owner == m_chat.data()) {
         forceDetach();

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-class ChatService;
+class ChatController;
 class PendingActionsForThreadService;
 
 // The shell's floating composer, app-wide: the chat it sends into, what the visible page lets
-// it do, its mode, its draft and the pending reply draft it acts on. Holds the chat service,
+// it do, its mode, its draft and the pending reply draft it acts on. Holds the chat controller,
 // the capabilities and the pending-actions service by reference; each belongs to the page that
 // attached or declared it.
 //
@@ -29,7 +29,7 @@ public:
 
     explicit FloatingComposerSession(QObject* parent = nullptr);
 
-    [[nodiscard]] ChatService* attachedChatService() const;
+    [[nodiscard]] ChatController* attachedChat() const;
     [[nodiscard]] const std::optional<QString>& attachedConversationId() const
     {
         return m_conversationId;
@@ -47,11 +47,11 @@ public:
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
 
     // Nothing when all three are the ones held (the picker by identity).
-    void attach(ChatService* chat, std::optional<QString> conversationId,
+    void attach(ChatController* chat, std::optional<QString> conversationId,
                 LibraryPicker libraryPicker = {});
     // Lets go of everything but the draft, but only when `owner` is the attached chat (or the
     // capabilities held): a page never lets go of what a newer page attached.
-    void detach(const ChatService* owner);
+    void detach(const ChatController* owner);
     void detach(const std::shared_ptr<const ComposerCapabilities>& owner);
     // Chat, conversation, picker, capabilities (aiOnly), mode (youPlusAiRefine) and the pending
     // action go; the draft stays.
@@ -79,7 +79,7 @@ Q_SIGNALS:
 private:
     void notifySafely();
 
-    QPointer<ChatService> m_chat;
+    QPointer<ChatController> m_chat;
     std::optional<QString> m_conversationId;
     LibraryPicker m_libraryPicker;
     QString m_draft;

@@ -1,10 +1,10 @@
 #include "state/home_conversation_loader.h"
 
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "utils/timestamp.h"
 
 HomeConversationLoader::HomeConversationLoader()
-    : m_chatService(std::make_unique<ChatService>())
+    : m_chatService(std::make_unique<ChatController>())
 {
 }
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 
-class ChatService;
+class ChatController;
 
 // The record of the conversation the narrow home shows in its conversation mode, read through a
-// chat service of its own: the conversation's first message's first line is its title. Owned by
-// the page; destroying it ends its chat service with it, and a read still waiting then answers
+// chat controller of its own: the conversation's first message's first line is its title. Owned by
+// the page; destroying it ends its chat controller with it, and a read still waiting then answers
 // nothing. UI thread only.
 class HomeConversationLoader final {
 public:
@@ -27,7 +27,7 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<Conversation>> load(QString conversationId);
 
 private:
-    std::unique_ptr<ChatService> m_chatService;
+    std::unique_ptr<ChatController> m_chatService;
     // Expires with the loader: a read that resumes later finds it gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

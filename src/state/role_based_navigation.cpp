@@ -3,7 +3,6 @@
 #include "models/session_context.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
-#include "state/permission_utils.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
 #include "utils/responsive_utils.h"
@@ -40,6 +39,12 @@ constexpr std::array kDrawerPermissions{
     std::pair{"/office", ""},
     std::pair{"/contacts", "contacts_view"},
 };
+
+// The active workspace is another leader's: the holder has a current membership.
+bool insideTeamWorkspace(const NavigationContext& context)
+{
+    return context.teamContext && context.teamContext->currentTeam().has_value();
+}
 } // namespace
 
 QString RoleBasedNavigation::homeForBreakpoint(const NavigationContext& context)
@@ -72,7 +77,7 @@ QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
         if (session) {
             return homeForSession(context, *session);
         }
-        if (PermissionUtils::activeMembership(context.teamContext)) {
+        if (insideTeamWorkspace(context)) {
             return homeForBreakpoint(context);
         }
     } catch (...) {
@@ -97,7 +102,7 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context
     }
     if (context.isMounted()) {
         try {
-            if (PermissionUtils::activeMembership(context.teamContext)) {
+            if (insideTeamWorkspace(context)) {
                 co_return homeForBreakpoint(context);
             }
         } catch (...) {
@@ -135,8 +140,7 @@ bool RoleBasedNavigation::canAccessRoute(const NavigationContext& context, const
         if (isPublicRoute(route)) {
             return true;
         }
-        const auto membership = PermissionUtils::activeMembership(context.teamContext);
-        if (!membership) {
+        if (!insideTeamWorkspace(context)) {
             return isLeader();
         }
         for (const auto& [drawerRoute, key] : kDrawerPermissions) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/code_highlighter.h"
+#include "utils/code_token.h"
 
 #include <QList>
 #include <QObject>

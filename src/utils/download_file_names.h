@@ -7,13 +7,24 @@
 
 class QFile;
 
-// Where a downloaded file may land: directly inside one folder, under a name taken from outside
-// input. A name is refused when it is empty, "." or "..", holds a forward or backward slash, a
-// colon or a control character; a name that is taken is never replaced: the next free one of
-// "name (1).ext", "name (2).ext" ... is used instead.
+// Where a downloaded or saved file may land: directly inside one folder, under a name taken from
+// outside input, one rule for every name the service suggests. A name is refused when it is
+// empty, "." or ".."; holds a slash, a backslash or any of : * ? " < > |; holds a control
+// character, a line or paragraph separator, or an invisible formatting character (among them
+// the bidirectional controls such as U+202E, which make "report<U+202E>fdp.exe" show as
+// "reportexe.pdf"); ends in a dot or a space; or has a stem that Windows reserves for a device
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with the superscript digits ¹ ² ³, in
+// any case, under any extension: "nul.txt", "Com1.tar.gz"). A name that is taken is never
+// replaced: the next free one of "name (1).ext", "name (2).ext" ... is used instead.
 namespace DownloadFileNames {
 
 [[nodiscard]] bool isSafeName(const QString& name);
+
+// The name made safe: each slash, backslash and : * ? " < > | becomes "_"; control, separator
+// and formatting characters (and broken UTF-16) are dropped; trailing dots and spaces are cut;
+// a reserved stem gets a leading "_" ("_CON.txt"); nothing left gives "download". A safe name
+// comes back unchanged, and the result is always safe.
+[[nodiscard]] QString safeName(const QString& name);
 
 // "report (2).pdf" for "report.pdf" and 2; a name without an extension (or a leading dot only)
 // gets the number at its end.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -113,7 +114,112 @@ QString renderMasked(const nlohmann::ordered_json& value, int depth) {
     return QString::fromStdString(value.dump());
 }
 
+// The secrets just submitted; a word needs this many characters to count as one cut short.
+constexpr qsizetype kMinSecretLength = 8;
+constexpr qsizetype kRememberedSecrets = 8;
+
+struct SubmittedSecrets {
+    std::mutex mutex;
+    QStringList values;
+};
+
+SubmittedSecrets& submittedSecrets()
+{
+    static SubmittedSecrets secrets;
+    return secrets;
+}
+
+void collectSecrets(const nlohmann::ordered_json& value, bool underSensitiveName, int depth,
+                    QStringList& out)
+{
+    if (depth > kMaxDepth) {
+        return;
+    }
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            collectSecrets(it.value(),
+                           underSensitiveName || isSensitiveName(QString::fromStdString(it.key())),
+                           depth + 1, out);
+        }
+    } else if (value.is_array()) {
+        for (const auto& item : value) {
+            collectSecrets(item, underSensitiveName, depth + 1, out);
+        }
+    } else if (underSensitiveName && value.is_string()) {
+        const QString text = QString::fromStdString(value.get<std::string>());
+        if (text.size() >= kMinSecretLength) {
+            out.append(text);
+        }
+    }
+}
+
+// A word of a logged text: what stands between white space, quotes, brackets and the signs
+// of a name-value pair.
+const QRegularExpression& wordPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("[^\\s\"'`<>(){}\\[\\],;:=]+"));
+    return pattern;
+}
+
+QString maskSubmittedSecrets(const QString& text, const QStringList& secrets)
+{
+    QString result = text;
+    for (const QString& secret : secrets) {
+        result.replace(secret, kMask);
+    }
+    // An echo cut short: a word that the secret begins with, less its trailing dots.
+    QString out;
+    qsizetype at = 0;
+    auto words = wordPattern().globalMatch(result);
+    while (words.hasNext()) {
+        const auto word = words.next();
+        QStringView core = QStringView(result).mid(word.capturedStart(), word.capturedLength());
+        while (!core.isEmpty() && (core.endsWith(u'.') || core.endsWith(u'\u2026'))) {
+            core.chop(1);
+        }
+        const bool secretStart =
+            core.size() >= kMinSecretLength &&
+            std::any_of(secrets.cbegin(), secrets.cend(),
+                        [core](const QString& secret) { return secret.startsWith(core); });
+        if (secretStart) {
+            out += QStringView(result).mid(at, word.capturedStart() - at);
+            out += kMask;
+            at = word.capturedStart() + core.size();
+        }
+    }
+    if (at == 0) {
+        return result;
+    }
+    out += QStringView(result).mid(at);
+    return out;
+}
+
 } // namespace
+
+void rememberSubmittedSecrets(const nlohmann::ordered_json& body)
+{
+    QStringList found;
+    collectSecrets(body, false, 0, found);
+    if (found.isEmpty()) {
+        return;
+    }
+    auto& secrets = submittedSecrets();
+    const std::lock_guard lock(secrets.mutex);
+    for (const QString& value : found) {
+        secrets.values.removeAll(value);
+        secrets.values.prepend(value);
+    }
+    while (secrets.values.size() > kRememberedSecrets) {
+        secrets.values.removeLast();
+    }
+}
+
+void forgetSubmittedSecrets()
+{
+    auto& secrets = submittedSecrets();
+    const std::lock_guard lock(secrets.mutex);
+    secrets.values.clear();
+}
 
 const QStringList& sensitiveNameFragments() {
     static const QStringList fragments = {
@@ -173,6 +279,15 @@ QString redactSensitive(const QString& text) {
     }
     if (text.contains(QLatin1String("eyJ"))) {
         result.replace(jwtValuePattern(), kMask);
+    }
+    QStringList secrets;
+    {
+        auto& submitted = submittedSecrets();
+        const std::lock_guard lock(submitted.mutex);
+        secrets = submitted.values;
+    }
+    if (!secrets.isEmpty()) {
+        result = maskSubmittedSecrets(result, secrets);
     }
     return result;
 }

@@ -17,10 +17,21 @@
 // The text with the value of every sensitive name followed by ":" or "=" replaced by ***. A
 // quoted value is masked up to its closing quote; a bare one up to the next ",", "}", "]" or
 // line end. Credentials under no such name are masked too: the value after "Bearer " (the word
-// kept) and every JWT-shaped run ("eyJ…" "." "…" "." "…"). The program's one redactor: request
+// kept), every JWT-shaped run ("eyJ…" "." "…" "." "…") and the secrets just submitted
+// (rememberSubmittedSecrets). The program's one redactor: request
 // lines, the log tail of reports and every recorded console line go through it. Masking a
 // masked text changes nothing.
 [[nodiscard]] QString redactSensitive(const QString& text);
+
+// The secrets of a request about to go out that its reply may echo (a key set-up's "Invalid API
+// key sk-live-..."): the text values of the body's sensitive members, at any depth. From then
+// on redactSensitive() also masks each of them wherever it stands, and any word of at least 8
+// characters that the secret begins with (an echo cut short, "sk-live-12..."). Values shorter
+// than 8 characters are not kept: they would mask ordinary words. The newest few are kept, in
+// memory only, for the run. Any thread.
+void rememberSubmittedSecrets(const nlohmann::ordered_json& body);
+// Forgets them all (tests).
+void forgetSubmittedSecrets();
 
 // Compiles the patterns redactSensitive() uses on a thread of its own, once per process: called
 // at launch, so that the first line that names a credential does not wait for them.

@@ -1,5 +1,6 @@
 #include "widgets/add_widget_entry_point.h"
 
+#include "state/chat/chat_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -98,7 +99,8 @@ public:
                                  .conversationId = std::nullopt,
                                  .hintText = QStringLiteral("Tell me what you want me to watch..."),
                                  .presets = presets(),
-                                 .autofocus = true});
+                                 .autofocus = true,
+                                 .controller = std::make_unique<ChatController>()});
         column->addWidget(m_chat, 1);
 
         auto* footer = new PaddedBox(Qt::Horizontal, QMarginsF(24, 8, 24, 20));

@@ -8,16 +8,16 @@
 
 #include <functional>
 
-class ChatService;
+class LiveChat;
 class SuggestionStrip;
 
-// The suggestion strip that follows a chat service: nothing while the service loads, sends or
-// streams; otherwise a strip (without divider) of the chips SuggestionStrip::resolveChips
-// gives. Updated in place on every change of the service; hidden while it has no chips.
+// The suggestion strip that follows a chat: nothing while the chat loads, sends or streams;
+// otherwise a strip (without divider) of the chips SuggestionStrip::resolveChips gives. Updated
+// in place on every change of the chat; hidden while it has no chips.
 class LiveSuggestionStrip final : public QWidget {
     Q_OBJECT
 public:
-    LiveSuggestionStrip(ChatService* service, std::function<void(const QString&)> onTap,
+    LiveSuggestionStrip(LiveChat* chat, std::function<void(const QString&)> onTap,
                         QWidget* parent = nullptr);
 
     [[nodiscard]] SuggestionStrip* strip() const { return m_strip; }
@@ -26,6 +26,6 @@ public:
 private:
     void rebuild();
 
-    QPointer<ChatService> m_service;
+    QPointer<LiveChat> m_chat;
     SuggestionStrip* m_strip = nullptr;
 };

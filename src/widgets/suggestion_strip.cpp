@@ -1,6 +1,6 @@
 #include "widgets/suggestion_strip.h"
 
-#include "services/chat_service.h"
+#include "state/chat/live_chat.h"
 #include "theme/app_theme.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/zoom_scope.h"
@@ -76,9 +76,9 @@ const QList<SuggestionChip>& SuggestionStrip::chips() const
     return m_row->chips();
 }
 
-QList<SuggestionChip> SuggestionStrip::resolveChips(const ChatService* service)
+QList<SuggestionChip> SuggestionStrip::resolveChips(const LiveChat* chat)
 {
-    return service ? SuggestionChip::resolve(service->messages()) : QList<SuggestionChip>{};
+    return chat ? SuggestionChip::resolve(chat->messages()) : QList<SuggestionChip>{};
 }
 
 void SuggestionStrip::setShown(QWidget* widget, bool shown)

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-class ChatService;
 class FadingChipRow;
+class LiveChat;
 
 // A row of follow-up chips: with the divider flag a 1-pixel rule in the medium border colour and
 // 12 of space, then a 44-high row of chips. A tap hands the chip's prompt to `onTap`; the strip
@@ -28,9 +28,9 @@ public:
     [[nodiscard]] FadingChipRow* row() const { return m_row; }
     [[nodiscard]] bool hasDivider() const { return m_divider != nullptr; }
 
-    // The first three suggested prompts of the service's last message when it is the
-    // assistant's; otherwise none. A null service has none.
-    [[nodiscard]] static QList<SuggestionChip> resolveChips(const ChatService* service);
+    // The first three suggested prompts of the chat's last message when it is the assistant's;
+    // otherwise none. A null chat has none.
+    [[nodiscard]] static QList<SuggestionChip> resolveChips(const LiveChat* chat);
 
     // Hides `widget`, or lets it show again: a child at once, a widget without a parent once a
     // layout takes it (it never becomes a window of its own).

@@ -58,13 +58,6 @@ bool sameBlock(const MarkdownBlock& a, const MarkdownBlock& b)
 
 } // namespace
 
-QString toString(MarkdownWidgetVariant variant)
-{
-    static const char* names[] = {"standard", "compact", "digest", "conversation", "reasoning"};
-    return QStringLiteral("MarkdownWidgetVariant.") +
-           QLatin1String(names[static_cast<int>(variant)]);
-}
-
 UnifiedMarkdownWidget::UnifiedMarkdownWidget(const QString& markdown, const QMarginsF& padding,
                                              MarkdownWidgetVariant variant, QWidget* parent)
     : UnifiedMarkdownWidget(markdown, Options{variant, false, std::nullopt, {}}, parent)

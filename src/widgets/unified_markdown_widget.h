@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/markdown_sections.h"
+#include "widgets/markdown/markdown_widget_variant.h"
 
 #include <QColor>
 #include <QList>
@@ -14,23 +15,6 @@
 
 class MarkdownTextView;
 class QVBoxLayout;
-
-// The typographic scale of the renderer, by the surfaces that use it.
-enum class MarkdownWidgetVariant {
-    // Playbook chapters and the items of a multi-item card.
-    standard,
-    // Manuscript change rows.
-    compact,
-    // The digest page and the artifact panel's markdown preview.
-    digest,
-    // Chat replies, content, interrupt and multi-item cards, decision drafts, update cards.
-    conversation,
-    // Reasoning timeline rows (with their own text colour).
-    reasoning,
-};
-
-// "MarkdownWidgetVariant." followed by the value's name.
-[[nodiscard]] QString toString(MarkdownWidgetVariant variant);
 
 // The one renderer of the agent's markdown: selectable rich text that does not scroll by itself
 // and takes the height of its content for the width it gets. Beyond markdown it draws the

@@ -266,7 +266,12 @@ private Q_SLOTS:
         QVERIFY(app->buildCount() >= buildsBefore + 2);
         QVERIFY(&app->holders() != holdersBefore);
         QCOMPARE(app->holders().createdCount() >= 3, true);
-        QTest::qWait(50);
+        // A second run would be queued for the first frame of the rebuilt page: once it has
+        // painted and what that queued has run, it would have run.
+        const FirstPaintMark painted(startup.windowManager());
+        app->update();
+        QTRY_VERIFY(painted.linesBefore() >= 0);
+        QCoreApplication::processEvents();
         QCOMPARE(AppStartup::deferredStartRuns(), before + 1);
     }
 

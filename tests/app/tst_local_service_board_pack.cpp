@@ -9,7 +9,7 @@
 #include "services/artifact_panel/deck_magazine_records.h"
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/artifact_panel/viewer_artifacts.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "support/await_task.h"
 #include "theme/ui/web_module.h"
@@ -89,7 +89,7 @@ private Q_SLOTS:
     // as a PDF and a deck, and each link refreshes to itself from the conversation's artifacts.
     void theAnswerBindsAPdfAndADeck()
     {
-        ChatService chat;
+        ChatController chat;
         TestAwait::awaitTask(chat.initializeConversation(localserviceboardpacktest::kConversation));
         QCOMPARE(chat.error(), std::optional<QString>());
         const QList<BoundArtifact> cards = localserviceboardpacktest::cardsOf(chat.messages());
@@ -114,7 +114,7 @@ private Q_SLOTS:
     // not by the chat road of another conversation.
     void aTurnFromTheConversationIsAnsweredThere()
     {
-        ChatService chat;
+        ChatController chat;
         TestAwait::awaitTask(chat.initializeConversation(localserviceboardpacktest::kConversation));
         QVERIFY(TestAwait::awaitTask(chat.sendMessage(u"Turn the slides into a PDF"_s)));
         QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 5000);

@@ -4,7 +4,7 @@
 #include "local-service/local_service_routes.h"
 #include "services/tst_dio_client_support.h"
 
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/http_request.h"
@@ -109,7 +109,7 @@ private Q_SLOTS:
         EnvConfig::setHostOverridesForTesting(
             {m_services.at("api")->baseUrl(), m_services.at("auth")->baseUrl(),
              m_services.at("ai")->baseUrl(), m_services.at("sm")->baseUrl()});
-        m_chat = std::make_unique<ChatService>();
+        m_chat = std::make_unique<ChatController>();
     }
 
     void cleanup()
@@ -519,7 +519,7 @@ private Q_SLOTS:
 private:
     DioTestSupport::Fixture m_fixture;
     LocalServiceRoutes::Services m_services;
-    std::unique_ptr<ChatService> m_chat;
+    std::unique_ptr<ChatController> m_chat;
 };
 
 KELD_TEST(TestLocalServiceRoutes);

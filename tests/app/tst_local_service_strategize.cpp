@@ -4,7 +4,7 @@
 #include "local-service/local_service_routes.h"
 #include "services/tst_dio_client_support.h"
 
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "services/onboarding/onboarding_strategize_api.h"
 #include "support/await_task.h"
 
@@ -49,7 +49,7 @@ private Q_SLOTS:
 
         const StartSessionResult first = TestAwait::awaitTask(api.startSession(u"g-301"_s));
         QCOMPARE(first.conversationId, u"c-301"_s);
-        ChatService chat;
+        ChatController chat;
         TestAwait::awaitTask(chat.initializeConversation(first.conversationId));
         QCOMPARE(chat.error(), std::optional<QString>());
 

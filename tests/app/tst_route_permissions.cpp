@@ -5,6 +5,7 @@
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -86,7 +87,8 @@ private Q_SLOTS:
         NavigationContext context{&m_holders->teamContext(), 900, owner.get()};
         QVERIFY(PermissionUtils::checkRoutePermission(context, QStringLiteral("/tasks")));
         owner.reset();
-        QTest::qWait(20);
+        // The toast would come from a zero-delay timer: one pass of the event loop runs it.
+        QCoreApplication::processEvents();
         QVERIFY(m_env->toasts.isEmpty());
     }
 
@@ -112,7 +114,7 @@ private Q_SLOTS:
         // No workspace holder provided at all: the same.
         NavigationContext none{nullptr, 900, &owner};
         QCOMPARE(PermissionUtils::checkRoutePermission(none, key), std::nullopt);
-        QTest::qWait(5);
+        QCoreApplication::processEvents();
         QVERIFY(m_env->toasts.isEmpty());
     }
 

@@ -7,6 +7,9 @@
 #include "pages/conversations/conversation_detail_page.h"
 #include "router_test_support.h"
 #include "services/file_logger.h"
+#include "state/composer_capabilities.h"
+#include "state/floating_composer_session.h"
+#include "support/loopback_service_host.h"
 #include "state/navigation_context.h"
 #include "state/navigation_history.h"
 #include "state/navigation_sink.h"
@@ -383,6 +386,24 @@ private Q_SLOTS:
         ShellNavigatorKey::registerNavigator(nullptr);
         composer->submit(QStringLiteral("hello"));
         QCOMPARE(router->location(), QStringLiteral("/dashboard"));
+    }
+
+    // The shell's composer asks the service for the AI draft of a bound thread's reply.
+    void composerDraftsThroughTheService()
+    {
+        LoopbackServiceHost service;
+        const QString path = QStringLiteral("/pending-actions/threads/%2B15550100/draft");
+        service.fake.on(
+            "POST", path,
+            FakeService::Reply::json({{"status", "success"}, {"data", {{"id", "pa1"}}}}));
+        authState().setAuthenticated(true);
+        auto router = makeRouter(m_holders.get());
+        router->go(QStringLiteral("/dashboard"));
+        m_holders->floatingComposer().declareCapabilities(
+            ComposerCapabilities::make({.literalBinding = LiteralSendBinding::whatsappDm(
+                                            QStringLiteral("+15550100"), QStringLiteral("Ana"))}));
+        router->shell()->composer()->changeMode(ComposerMode::aiRegen);
+        QTRY_COMPARE(service.fake.count("POST", path), 1);
     }
 
     // The application's router over the real route table.

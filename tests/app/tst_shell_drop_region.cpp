@@ -3,6 +3,7 @@
 #include "router_test_support.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
+#include "support/await_task.h"
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
 #include "support/toast_titles.h"
@@ -15,6 +16,7 @@
 #include "widgets/chat/attachment_drop_region.h"
 #include "widgets/chat/duplicate_upload_card.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/resolved_interrupt_navigation.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void dropsFollowThePane();
     void aDroppedDuplicateOpensTheStoredCopyInThePanel();
     void transcriptCardsReachTheAppsPanel();
+    void studioLinksReadTheServicesProjects();
 
 private:
     std::unique_ptr<RouterEnv> m_env;
@@ -218,6 +221,25 @@ void TestShellDropRegion::transcriptCardsReachTheAppsPanel()
     const auto& panelOf = ChatLinkEnvironment::current().panel;
     QVERIFY(panelOf);
     QCOMPARE(panelOf(), &m_holders->artifactPanel());
+}
+
+// The studio link of a resolved interrupt reads its story project from the service, not the
+// default's none.
+void TestShellDropRegion::studioLinksReadTheServicesProjects()
+{
+    LoopbackServiceHost host;
+    host.fake.on(
+        "GET", "/projects/p1",
+        FakeService::Reply::json(
+            {{"data", {{"id", "p1"}, {"hasManuscript", true}, {"manuscriptFileUploadId", "f1"}}}}));
+    auto router = makeRouter(m_holders.get(), 1200);
+    router->go(QStringLiteral("/dashboard"));
+    QVERIFY(router->shell());
+    const auto& read = ResolvedInterruptNavigation::current().project;
+    QVERIFY(read);
+    const std::optional<Project> project = TestAwait::awaitTask(read(QStringLiteral("p1")));
+    QVERIFY(project && project->hasManuscript());
+    QCOMPARE(project->manuscriptFileUploadId(), std::optional<QString>(QStringLiteral("f1")));
 }
 
 KELD_TEST(TestShellDropRegion);

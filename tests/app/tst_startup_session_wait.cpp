@@ -14,6 +14,7 @@
 #include <qcorosignal.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <memory>
@@ -100,7 +101,9 @@ private Q_SLOTS:
         if (!m_gate->isOpen()) {
             m_gate->open();
         }
-        QTest::qWait(0);
+        // What the opened gate lets through runs before the store goes.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SecureStore::setInstance(std::make_unique<MemorySecureStore>());
         HiveBootstrap::setDocumentsFolderForTesting({});
         m_docs.reset();

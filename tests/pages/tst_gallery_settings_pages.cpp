@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/test_registry.h"
 
 #include "services/tst_auth_service_env.h"
@@ -125,7 +126,7 @@ private Q_SLOTS:
                 QTRY_COMPARE_WITH_TIMEOUT(notifications->phase(),
                                           NotificationsSettingsPage::Phase::content, 3000);
             }
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(
                          &root, QStringLiteral("settings_") + name + QLatin1Char('_') + tag, kPage)
                          .isEmpty());
@@ -139,7 +140,7 @@ private Q_SLOTS:
         root.resize(QSize(480, 900));
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        QTest::qWait(200);
+        finishAnimations(&root);
         QVERIFY(
             !Gallery::save(&root, QStringLiteral("settings_privacy_narrow_") + tag, QSize(480, 900))
                  .isEmpty());

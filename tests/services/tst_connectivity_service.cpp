@@ -1,3 +1,4 @@
+#include "client_waits.h"
 #include "settle_task.h"
 #include "support/fake_service.h"
 #include "support/test_registry.h"
@@ -186,7 +187,8 @@ private Q_SLOTS:
             // Each flush ends before the next change, so none is skipped as already running.
             QTRY_COMPARE_WITH_TIMEOUT(finished.count, int(returned.size()), kWaitMs);
         }
-        QTest::qWait(50);
+        // A flush a change started would be out before the round trip's answer.
+        QVERIFY(ClientWaits::roundTrip(*m_service));
         QCOMPARE(int(returned.size()), flushes);
         QCOMPARE(finished.count, flushes);
         QCOMPARE(m_service->count("POST", kPath), flushes);
@@ -204,7 +206,7 @@ private Q_SLOTS:
 
         scripted->change({ConnectionKind::wifi});
         QTRY_COMPARE_WITH_TIMEOUT(finished.count, 1, kWaitMs);
-        QTest::qWait(50);
+        QVERIFY(ClientWaits::roundTrip(*m_service));
         QCOMPARE(finished.count, 1);
         QCOMPARE(m_service->count("POST", kPath), 1);
     }

@@ -2,6 +2,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
+#include "client_waits.h"
 #include "tst_dio_client_support.h"
 
 #include "models/widget_failure.h"
@@ -174,9 +175,12 @@ private Q_SLOTS:
                     engineStream({{engineUpdate(QStringLiteral("a")) + kEngineComplete},
                                   {engineUpdate(QStringLiteral("late")), 300ms}})
                         .withCutAfter(1 << 20, FakeService::Cut::hang));
+        ClientWaits::FinishedReplies finished;
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
-        QTest::qWait(500);
+        // The client ended its reply although the service kept the connection open: nothing
+        // sent later can be read.
+        QVERIFY(finished.waitFor(kEngineStream, 1));
         QVERIFY(m_orchestrator->getModuleData(QStringLiteral("a")));
         QVERIFY(!m_orchestrator->getModuleData(QStringLiteral("late")));
         QCOMPARE(m_orchestrator->lastFetchError(), std::nullopt);
@@ -192,17 +196,20 @@ private Q_SLOTS:
                     engineStream({{": open\n\n"}, {burst, 300ms}, {kEngineComplete, 300ms}}));
         // What the listeners see at each call: how many modules were held.
         QList<int> seen;
+        // Set by the first call after the stream ended, the last one it causes.
+        bool heardTheEnd = false;
         QObject owner;
-        m_orchestrator->addUpdateListener(&owner, [this, &seen] {
+        m_orchestrator->addUpdateListener(&owner, [this, &seen, &heardTheEnd] {
             int held = 0;
             for (int i = 0; i < 30; ++i) {
                 held += m_orchestrator->getModuleData(QStringLiteral("m%1").arg(i)) ? 1 : 0;
             }
             seen.append(held);
+            heardTheEnd = !m_orchestrator->isStreaming();
         });
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
-        QTest::qWait(100);
+        QVERIFY(EventWaits::waitFor([&heardTheEnd] { return heardTheEnd; }));
         QCOMPARE(seen, (QList<int>{0, 30, 30}));
     }
 
@@ -253,6 +260,7 @@ private Q_SLOTS:
             [](const FakeService::RecordedRequest&) {
                 return engineStream({{engineUpdate(QStringLiteral("new")) + kEngineComplete}});
             });
+        ClientWaits::FinishedReplies finished;
         QObject owner;
         QStringList shownAfterChange;
         bool changed = false;
@@ -272,7 +280,9 @@ private Q_SLOTS:
         QVERIFY(!m_orchestrator->getModuleData(QStringLiteral("old")));
         QTRY_VERIFY_WITH_TIMEOUT(m_orchestrator->getModuleData(QStringLiteral("new")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
-        QTest::qWait(600);
+        // Both streams have ended, the old one cut off by the change: nothing of it is read
+        // any more.
+        QVERIFY(finished.waitFor(kEngineStream, 2));
         QCOMPARE(shownAfterChange, QStringList());
         QVERIFY(!m_orchestrator->getModuleData(QStringLiteral("old2")));
         const auto cards =
@@ -322,11 +332,13 @@ private Q_SLOTS:
                                    kEngineComplete}}));
         m.fake().on("GET", QStringLiteral("/dashboard/refresh/b"),
                     engineStream({{engineUpdate(QStringLiteral("b"), Json{{"title", "T2"}}, "h2")}}));
-        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
         QList<DashboardCardsUpdate> updates;
         connect(m_orchestrator.get(), &WidgetOrchestrator::cardsChanged, this,
                 [&updates](const DashboardCardsUpdate& update) { updates.append(update); });
+        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
+        // The stream's own handovers are over once one tells that it ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!updates.isEmpty() && !updates.last().streaming, 5000);
+        updates.clear();
         TestAwait::awaitTask(m_orchestrator->refreshModule(QStringLiteral("b")));
         QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 1, 5000);
         QVERIFY(!updates.first().whole);

@@ -2,6 +2,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
+#include "client_waits.h"
 #include "tst_dio_client_support.h"
 
 #include "state/dashboard/widget_orchestrator.h"
@@ -210,12 +211,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m.fake().count("GET", kStream), 1, 3000);
         QVERIFY(m_orchestrator->isStreaming());
         // The second call joined the running fetch instead of starting another one.
-        QTest::qWait(200);
+        QVERIFY(ClientWaits::roundTrip(m.fake(), ClientWaits::OtherReplies::leaveRunning));
         QCOMPARE(m.fake().count("GET", kStream), 1);
-        // Leaving the dashboard while the stream is silent ends nothing badly.
+        // Leaving the dashboard while the stream is silent ends nothing badly: its reply ends.
         m_orchestrator.reset();
         m.fake().close();
-        QTest::qWait(100);
+        QVERIFY(ClientWaits::settleClient());
     }
 
 private:

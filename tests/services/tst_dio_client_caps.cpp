@@ -2,6 +2,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
+#include "event_waits.h"
 #include "tst_dio_client_support.h"
 
 #include <QElapsedTimer>
@@ -20,11 +21,7 @@ const QString kDioClientCapsTooLarge = QStringLiteral("The reply was larger than
 // Waits for the request; fails the test past `limitMs`.
 std::shared_ptr<Pending> finishCapped(std::shared_ptr<Pending> pending, int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pending->done && clock.elapsed() < limitMs) {
-        QTest::qWait(10);
-    }
+    (void)EventWaits::waitFor([&pending] { return pending->done; }, limitMs);
     return pending;
 }
 

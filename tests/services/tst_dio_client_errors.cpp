@@ -3,6 +3,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
+#include "event_waits.h"
 #include "tst_dio_client_support.h"
 
 #include "config/brand_config.h"
@@ -526,7 +527,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(m.toastBriefs(), toasts, 5000);
         } else {
             // Nothing more may follow once the run has ended.
-            QTest::qWait(100);
+            EventWaits::runQueued();
             QCOMPARE(m.toastBriefs(), toasts);
         }
         WebAuthenticator::setInstance(nullptr);
@@ -564,7 +565,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QVERIFY(outcome->error);
         if (name.isEmpty()) {
-            QTest::qWait(20);
+            EventWaits::runQueued();
             QVERIFY(m.m_dialogs.isEmpty());
             return;
         }

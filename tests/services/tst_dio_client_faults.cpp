@@ -2,6 +2,7 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
+#include "event_waits.h"
 #include "tst_dio_client_support.h"
 
 #include <QElapsedTimer>
@@ -41,11 +42,7 @@ QByteArray recordsBody()
 // Waits for the request; fails the test past `limitMs`.
 std::shared_ptr<Pending> finish(std::shared_ptr<Pending> pending, int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pending->done && clock.elapsed() < limitMs) {
-        QTest::qWait(10);
-    }
+    (void)EventWaits::waitFor([&pending] { return pending->done; }, limitMs);
     return pending;
 }
 

@@ -220,7 +220,8 @@ private Q_SLOTS:
     {
         const QString folder = installFakeBuild();
         ffsWrite(folder + QStringLiteral("/probe.json"),
-                 R"({"streams":[{"codec_type":"video","width":8,"height":6,"duration":"1"}]})",
+                 R"({"streams":[{"codec_type":"video","width":8,"height":6,"duration":"1"}],)"
+                 R"("format":{"format_name":"mov,mp4,m4a,3gp,3g2,mj2"}})",
                  kFfsExecutable);
         const QString previous = QDir::currentPath();
         QDir::setCurrent(m_dir->path());
@@ -229,6 +230,7 @@ private Q_SLOTS:
         const QStringList calls = ffsCalls(folder);
         QCOMPARE(calls.last(),
                  QStringLiteral("ffprobe -v quiet -print_format json -show_streams -show_format ") +
+                     FfmpegArgs::inputGuard().join(u' ') + u' ' +
                      QDir(m_dir->path()).absoluteFilePath(QStringLiteral("-i x;y.mp4")));
     }
 
@@ -239,43 +241,60 @@ private Q_SLOTS:
         QTest::addColumn<VideoSourceInfo>("expected");
         QTest::addColumn<QString>("error");
         const QByteArray video = R"("codec_type":"video","width":1920,"height":1080)";
+        const QByteArray mov = R"("format_name":"mov,mp4,m4a,3gp,3g2,mj2")";
         QTest::newRow("rotate tag 90 turns the frame")
             << QByteArray(R"({"streams":[{)" + video +
                           R"(,"tags":{"rotate":"90"}}],)"
-                          R"("format":{"duration":"2"}})")
+                          R"("format":{)" +
+                          mov + R"(,"duration":"2"}})")
             << 0 << VideoSourceInfo{1080, 1920, 2000, false} << QString();
         QTest::newRow("side data -90 turns the frame")
             << QByteArray(R"({"streams":[{)" + video +
                           R"(,"side_data_list":[{"x":1},)"
-                          R"({"rotation":-90}]}],"format":{"duration":2}})")
+                          R"({"rotation":-90}]}],"format":{)" +
+                          mov + R"(,"duration":2}})")
             << 0 << VideoSourceInfo{1080, 1920, 2000, false} << QString();
         QTest::newRow("side data 180 keeps the frame")
             << QByteArray(R"({"streams":[{)" + video +
                           R"(,"side_data_list":[{"rotation":180}]}],)"
-                          R"("format":{"duration":2}})")
+                          R"("format":{)" +
+                          mov + R"(,"duration":2}})")
             << 0 << VideoSourceInfo{1920, 1080, 2000, false} << QString();
         QTest::newRow("format duration as text is rounded")
             << QByteArray(R"({"streams":[{)" + video +
                           R"(},{"codec_type":"audio"}],)"
-                          R"("format":{"duration":"12.3456"}})")
+                          R"("format":{)" +
+                          mov + R"(,"duration":"12.3456"}})")
             << 0 << VideoSourceInfo{1920, 1080, 12346, true} << QString();
         QTest::newRow("duration known only on the stream")
-            << QByteArray(R"({"streams":[{)" + video + R"(,"duration":3.5}],"format":{}})") << 0
-            << VideoSourceInfo{1920, 1080, 3500, false} << QString();
+            << QByteArray(R"({"streams":[{)" + video + R"(,"duration":3.5}],"format":{)" + mov +
+                          R"(}})")
+            << 0 << VideoSourceInfo{1920, 1080, 3500, false} << QString();
         QTest::newRow("no video stream")
-            << QByteArray(R"({"streams":[{"codec_type":"audio"}],"format":{"duration":"2"}})") << 0
-            << VideoSourceInfo{} << "That file doesn't contain any video.";
+            << QByteArray(R"({"streams":[{"codec_type":"audio"}],"format":{)" + mov +
+                          R"(,"duration":"2"}})")
+            << 0 << VideoSourceInfo{} << "That file doesn't contain any video.";
         QTest::newRow("no duration")
-            << QByteArray(R"({"streams":[{)" + video + R"(}]})") << 0 << VideoSourceInfo{}
-            << "Couldn't read how long that video is, so it can't be edited.";
+            << QByteArray(R"({"streams":[{)" + video + R"(}],"format":{)" + mov + "}}") << 0
+            << VideoSourceInfo{} << "Couldn't read how long that video is, so it can't be edited.";
         QTest::newRow("duration that is no number")
-            << QByteArray(R"({"streams":[{)" + video + R"(}],"format":{"duration":"N/A"}})") << 0
+            << QByteArray(R"({"streams":[{)" + video + R"(}],"format":{)" + mov +
+                          R"(,"duration":"N/A"}})")
+            << 0 << VideoSourceInfo{} << "Couldn't read that video file.";
+        // A tool that ignored the input guard: its answer is refused all the same.
+        QTest::newRow("playlist container outside the guard")
+            << QByteArray(R"({"streams":[{)" + video +
+                          R"(}],"format":{"format_name":"hls","duration":"2"}})")
+            << 0 << VideoSourceInfo{} << "Couldn't read that video file.";
+        QTest::newRow("no container name")
+            << QByteArray(R"({"streams":[{)" + video + R"(}],"format":{"duration":"2"}})") << 0
             << VideoSourceInfo{} << "Couldn't read that video file.";
         QTest::newRow("output that is no JSON object")
             << QByteArray("[1, 2]") << 0 << VideoSourceInfo{} << "Couldn't read that video file.";
         QTest::newRow("non-zero exit")
-            << QByteArray(R"({"streams":[{)" + video + R"(}],"format":{"duration":"2"}})") << 1
-            << VideoSourceInfo{} << "Couldn't read that video file.";
+            << QByteArray(R"({"streams":[{)" + video + R"(}],"format":{)" + mov +
+                          R"(,"duration":"2"}})")
+            << 1 << VideoSourceInfo{} << "Couldn't read that video file.";
     }
     void probe()
     {

@@ -38,9 +38,18 @@ VideoAudioTrack meaTrack(const QString& id, double volume)
                            id + QStringLiteral(".mp3"), volume};
 }
 
+// The expected list, with the input guard before every "-i" (its own check is in
+// tst_ffmpeg_input_guard.cpp).
 QStringList meaSplit(const char* text)
 {
-    return QString::fromUtf8(text).split(u' ');
+    QStringList arguments;
+    for (const QString& token : QString::fromUtf8(text).split(u' ')) {
+        if (token == QLatin1String("-i")) {
+            arguments << FfmpegArgs::inputGuard();
+        }
+        arguments << token;
+    }
+    return arguments;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
+#include "client_waits.h"
 #include "tst_dio_client_support.h"
 
 #include "models/bound_artifact.h"
@@ -181,7 +182,6 @@ private Q_SLOTS:
             controller.hydrateBindings(QStringLiteral("c-1"),
                                        {BoundArtifact(BoundArtifact::Fields{.artifactId = id})});
             controller.unbindFromConversation(QStringLiteral("c-1"), id);
-            QTest::qWait(300);
         } else if (kind == QLatin1String("dashboard module")) {
             WidgetOrchestrator orchestrator;
             TestAwait::awaitTask(orchestrator.refreshModule(id));
@@ -201,6 +201,7 @@ private Q_SLOTS:
             }
         }
         (void)TestAwait::awaitTask(DioClient::instance().request(HttpRequest::get(done)));
+        QVERIFY(ClientWaits::settleClient());
 
         QStringList arrived;
         for (const auto& request : m.fake().requests()) {

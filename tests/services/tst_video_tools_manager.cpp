@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         // "none", "error", or the names of the files read, joined by ",".
         QTest::addColumn<QString>("outcome");
-        const QByteArray one = "{'name':'a','url':'u','sha256':'s'}";
+        const QByteArray one = "{'name':'a','url':'https://h/a','sha256':'s','sizeBytes':1}";
         QTest::newRow("only file lacks sha256")
             << QByteArray("{'build':'b1','files':[{'name':'ffmpeg','url':'https://h/f'}]}")
             << "none";
@@ -186,7 +186,8 @@ private Q_SLOTS:
             << QByteArray("{'build':'b1','files':[{'name':7,'url':'u','sha256':'s'}]}") << "error";
         QTest::newRow("empty name only skips the entry")
             << QByteArray("{'build':'b1','files':[{'name':'','url':'u','sha256':'s'},"
-                          "{'name':'ffprobe','url':'u','sha256':'s'}, 5]}")
+                          "{'name':'ffprobe','url':'https://h/p','sha256':'s','sizeBytes':9},"
+                          " 5]}")
             << "ffprobe";
         QTest::newRow("build missing") << QByteArray("{'files':[" + one + "]}") << "none";
         QTest::newRow("files not a list") << QByteArray("{'build':'b','files':{}}") << "none";
@@ -302,17 +303,20 @@ private Q_SLOTS:
         }
     }
 
-    void noSizesMeansNoProgress()
+    // A file without its size is never downloaded: the size is what stops the download.
+    void noSizesMeansNoInstall()
     {
         QList<VtmServedFile> files = twoTools("C");
-        files[0].withSize = false;
         files[1].withSize = false;
         serveManifest(serve(QStringLiteral("b3"), files));
         bool told = false;
-        TestAwait::awaitTask(manager().ensureTools(
-            nullptr, [&told](double) { told = true; }, [&told](qint64) { told = true; }));
+        QCOMPARE(toolFailure(manager().ensureTools(
+                     nullptr, [&told](double) { told = true; }, [&told](qint64) { told = true; })),
+                 QStringLiteral("Couldn't reach the download. Please check your connection and "
+                                "try again."));
         QVERIFY(!told);
-        QCOMPARE(manager().installedBuild(), QStringLiteral("b3"));
+        QCOMPARE(m_service->count("GET", QStringLiteral("/files/") + files[0].name), 0);
+        QVERIFY(!manager().installedBuild());
     }
 
     void newBuildReplacesTheOthers()

@@ -1,3 +1,4 @@
+#include "../services/client_waits.h"
 #include "support/await_task.h"
 #include "support/test_metatypes.h"
 #include "support/message_capture.h"
@@ -214,8 +215,9 @@ private Q_SLOTS:
         QSignalSpy changed(&analytics, &AnalyticsViewModel::changed);
         analytics.setTimeRange(TimeRange::month);
         QVERIFY(changed.isEmpty());
-        QTest::qWait(20);
-        QVERIFY(m_host->fake.requests().isEmpty());
+        // A load would start at once, ahead of the round trip.
+        QVERIFY(ClientWaits::roundTrip(m_host->fake));
+        QVERIFY(ClientWaits::codeRequests(m_host->fake).isEmpty());
     }
 
     void theLatestLoadWins()
@@ -226,6 +228,7 @@ private Q_SLOTS:
                 Reply::json(dataOf(Json::array({snapshot("x", "old", "", {{"followers", 1}})})))
                     .withDelay(400ms),
                 Reply::json(dataOf(Json::array({snapshot("x", "new", "", {{"followers", 2}})})))});
+        ClientWaits::FinishedReplies finished;
         AnalyticsViewModel analytics;
         analytics.loadTabIfNeeded();
         QTRY_COMPARE_WITH_TIMEOUT(m_host->fake.count("GET", kAnalytics), 1, 2000);
@@ -233,7 +236,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(analytics.socialLoaded(), 5000);
         QCOMPARE(analytics.platforms().first().accountName, u"new"_s);
         // The earlier, slower load ends afterwards and changes nothing.
-        QTest::qWait(600);
+        QVERIFY(finished.waitFor(kAnalytics, 2));
         QCOMPARE(analytics.platforms().first().accountName, u"new"_s);
         QVERIFY(!analytics.isLoading());
     }

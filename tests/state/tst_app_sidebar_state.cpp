@@ -1,3 +1,4 @@
+#include "../services/client_waits.h"
 #include "support/await_task.h"
 #include "support/test_metatypes.h"
 #include "support/conversation_pages.h"
@@ -6,7 +7,7 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/chat_service.h"
+#include "services/chat/chat_service.h"
 #include "services/new_conversation_notifier.h"
 #include "state/app_sidebar_state.h"
 #include "state/conversation_source_filter.h"
@@ -308,13 +309,14 @@ private Q_SLOTS:
             }
             return ConversationPages::reply({"old"}).withDelay(300ms);
         });
+        ClientWaits::FinishedReplies finished;
         AppSidebarState& state = makeState();
         state.submitSearch(QStringLiteral("x"));
         QTRY_COMPARE_WITH_TIMEOUT(state.isLoading(), false, 5000);
         QCOMPARE(idsOf(state), QStringList{"new"});
         QTRY_COMPARE_WITH_TIMEOUT(gets(), 2, 5000);
         // The first answer arrives last and is dropped.
-        QTest::qWait(400);
+        QVERIFY(finished.waitFor(kList, 2));
         QCOMPARE(idsOf(state), QStringList{"new"});
     }
 
@@ -328,7 +330,9 @@ private Q_SLOTS:
         // In the background the tick keeps running but does not reload.
         state.onLifecycle(AppLifecycle::hidden);
         m_clock->advance(11'000);
-        QTest::qWait(150);
+        const int hiddenTicks = state.ticksFired();
+        QVERIFY(EventWaits::waitFor([&] { return state.ticksFired() > hiddenTicks; }));
+        QVERIFY(ClientWaits::roundTrip(m_host->fake));
         QCOMPARE(gets(), 2);
         state.onLifecycle(AppLifecycle::inactive);
         state.onLifecycle(AppLifecycle::resumed);
@@ -338,7 +342,10 @@ private Q_SLOTS:
         state.dispose();
         QCOMPARE(state.refreshGeneration(), generation + 1);
         m_clock->advance(60'000);
-        QTest::qWait(150);
+        // The tick scheduled before the dispose still fires, and reloads nothing.
+        const int disposedTicks = state.ticksFired();
+        QVERIFY(EventWaits::waitFor([&] { return state.ticksFired() > disposedTicks; }));
+        QVERIFY(ClientWaits::roundTrip(m_host->fake));
         QCOMPARE(gets(), 3);
     }
 

@@ -1,3 +1,4 @@
+#include "../services/client_waits.h"
 #include "../services/stored_zip_writer.h"
 #include "../services/tst_dio_client_support.h"
 #include "clock_lease_timers.h"
@@ -123,8 +124,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_panel.reset();
-        // Lets the releases and deferred disposals of the closed panel finish.
-        QTest::qWait(150);
+        // The releases of the closed panel end before the client goes.
+        QVERIFY(ClientWaits::settleClient());
         m.tearDown();
     }
 
@@ -232,7 +233,7 @@ private Q_SLOTS:
         m_panel->close();
         QTRY_COMPARE_WITH_TIMEOUT(m.fake().count("DELETE", u"/documents/d1/write-lease"_s), 1,
                                   5000);
-        QTest::qWait(100);
+        QVERIFY(ClientWaits::roundTrip(m.fake()));
         const auto deletes = m.fake().requestsTo("DELETE", u"/documents/d1/write-lease"_s);
         QCOMPARE(deletes.size(), 1);
         QCOMPARE(deletes.first().header("X-Lease-Token"), QByteArray("t1"));
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(buffer->text(), u"# Brief, edited"_s);
         // Lost stays lost: nothing asks again.
         m_timers->advance(m.clock(), ArtifactPanelController::kLeaseRenewalPeriod * 2);
-        QTest::qWait(50);
+        QVERIFY(ClientWaits::roundTrip(m.fake()));
         QCOMPARE(m.fake().count("POST", u"/documents/d1/write-lease"_s), 2);
     }
 
@@ -303,7 +304,7 @@ private Q_SLOTS:
         const int asked = m.fake().count("POST", u"/documents/d1/write-lease"_s);
 
         m_timers->advance(m.clock(), std::chrono::seconds(119));
-        QTest::qWait(50);
+        QVERIFY(ClientWaits::roundTrip(m.fake()));
         QCOMPARE(m.fake().count("POST", u"/documents/d1/write-lease"_s), asked);
         m_timers->advance(m.clock(), std::chrono::seconds(1));
         QTRY_COMPARE_WITH_TIMEOUT(failures(), 2, 5000);

@@ -1,3 +1,4 @@
+#include "../services/client_waits.h"
 #include "support/await_task.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
         panel.unbindFromConversation(u"c1"_s, u"a/1"_s);
         panel.unbindFromConversation(u"c1"_s, u"a/1"_s);
         QTRY_COMPARE(service.fake.count("DELETE", u"/conversations/c1/artifacts/a%2F1"_s), 1);
-        QTest::qWait(100);
+        QVERIFY(ClientWaits::roundTrip(service.fake));
         QCOMPARE(service.fake.count("DELETE", u"/conversations/c1/artifacts/a%2F1"_s), 1);
         QVERIFY(panel.boundFor(u"c1"_s).isEmpty());
     }

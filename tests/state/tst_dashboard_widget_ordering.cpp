@@ -146,7 +146,7 @@ private Q_SLOTS:
             fields.metadata = std::make_shared<const Json>(json);
         }
         const HomeWidget card(std::move(fields));
-        QCOMPARE(card.hasRenderableContent(), renderable);
+        QCOMPARE(HomeWidgetPreview::hasRenderableContent(card), renderable);
         QCOMPARE(shouldRenderHomeWidget(card, nullptr), renderable);
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
                          {"previewVisual", {{"stats", Json::array({{{"label", 7}}})}}}});
         const HomeWidget good =
             orderingCard("good_card", {{"previewItems", Json::array({{{"id", "1"}, {"title", "t"}}})}});
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)bad.hasRenderableContent());
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)HomeWidgetPreview::hasRenderableContent(bad));
         QVERIFY(!shouldRenderHomeWidget(bad, nullptr));
         QVERIFY(shouldRenderHomeWidget(good, nullptr));
         disconnect(connection);

@@ -1,3 +1,4 @@
+#include "../services/client_waits.h"
 #include "../services/tst_dio_client_support.h"
 #include "support/await_task.h"
 #include "support/test_registry.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_panel.reset();
-        QTest::qWait(150);
+        QVERIFY(ClientWaits::settleClient());
         qputenv("PATH", m_path);
         FfmpegService::instance().resetCache();
         MediaStaging::setFolderForTesting({});

@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "services/client_waits.h"
 #include "services/tst_dio_client_support.h"
 
 #include "services/pending_actions_for_thread_service.h"
@@ -276,13 +277,14 @@ void TestMessagingSources::onlyTheNewestOverlappingLoadIsApplied()
     MessagingThreadConversationDataSource source(QStringLiteral("t1"), std::nullopt,
                                                  QStringLiteral("page-1"), pending.get(),
                                                  QStringLiteral("facebook"));
+    ClientWaits::FinishedReplies finished;
     AsyncErrors::detach(source.refresh());
     QTRY_COMPARE(m_fixture.fake().count("GET", kThreadPath), 1);
     AsyncErrors::detach(source.refresh());
     QTRY_VERIFY(source.isLoaded());
     QCOMPARE(source.messages().first().id, QStringLiteral("new"));
     // The slow first answer arrives later and changes nothing.
-    QTest::qWait(600);
+    QVERIFY(finished.waitFor(kThreadPath, 2));
     QCOMPARE(source.messages().size(), 1);
     QCOMPARE(source.messages().first().id, QStringLiteral("new"));
     QVERIFY(!source.isLoading());
@@ -337,7 +339,7 @@ void TestMessagingSources::inboxKeepsEachAccountForSixtySeconds()
     m_now += 59 * 1000 * 1000;
     inbox.togglePlatform(QStringLiteral("FACEBOOK"));
     QTRY_COMPARE(inbox.conversations().size(), 1);
-    QTest::qWait(50);
+    QVERIFY(ClientWaits::roundTrip(m_fixture.fake()));
     // No second request within 60 s.
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations")), 1);
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/whatsapp/messaging/conversations")), 1);
@@ -357,13 +359,15 @@ void TestMessagingSources::inboxDropsASupersededLoad()
                             .withDelay(400ms));
     m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations"),
                         FakeService::Reply::json(conversationsReply("w1", "2026-12-17T07:00:00Z")));
+    ClientWaits::FinishedReplies finished;
     MessagingInboxController inbox;
     AsyncErrors::detach(inbox.loadAccounts());
     QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations")), 1);
     // WhatsApp alone, while the Facebook load of the first load is still out.
     inbox.togglePlatform(QStringLiteral("WHATSAPP"));
     QTRY_COMPARE(inbox.conversations().size(), 1);
-    QTest::qWait(600);
+    // The slow Facebook answer arrives and is dropped.
+    QVERIFY(finished.waitFor(QStringLiteral("/social-messaging/conversations"), 1));
     QCOMPARE(inbox.conversations().size(), 1);
     QCOMPARE(inbox.conversations().first().id, QStringLiteral("w1"));
 }
@@ -414,7 +418,7 @@ void TestMessagingSources::unsupportedSelectionShowsComingSoonWithoutARequest()
     inbox.togglePlatform(QStringLiteral("TELEGRAM"));
     AsyncErrors::detach(inbox.loadAccounts());
     QTRY_VERIFY(!inbox.isLoadingAccounts());
-    QTest::qWait(50);
+    QVERIFY(ClientWaits::roundTrip(m_fixture.fake()));
     QVERIFY(inbox.isUnsupportedSelected());
     QCOMPARE(inbox.comingSoonText(), QStringLiteral("Twitter and Telegram messaging coming soon"));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations")), 0);
@@ -508,7 +512,7 @@ void TestMessagingSources::mailProviderFilterFollowsTheSelection()
                  QStringLiteral("needs_operator"));
     const int count = m_fixture.fake().count("GET", QStringLiteral("/inbox/threads"));
     inbox.setWantsAttention(true);
-    QTest::qWait(30);
+    QVERIFY(ClientWaits::roundTrip(m_fixture.fake()));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/inbox/threads")), count);
 }
 
@@ -532,6 +536,7 @@ void TestMessagingSources::showOlderSendsTheCursorAndAReloadDropsIt()
                                        {{"data", {{"items", ordered_json::array({thread("t2")})}}}})
                                 .withDelay(300ms);
                         });
+    ClientWaits::FinishedReplies finished;
     EmailInboxController inbox;
     AsyncErrors::detach(inbox.load(true));
     QTRY_VERIFY(!inbox.isLoading());
@@ -548,7 +553,7 @@ void TestMessagingSources::showOlderSendsTheCursorAndAReloadDropsIt()
     AsyncErrors::detach(inbox.loadMore());
     AsyncErrors::detach(inbox.load());
     QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/inbox/threads")), 3);
-    QTest::qWait(500);
+    QVERIFY(finished.waitFor(QStringLiteral("/inbox/threads"), 3));
     QCOMPARE(inbox.threads().size(), 1);
     QVERIFY(!inbox.isLoadingMore());
 }

@@ -130,7 +130,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefsPath), 1, 3000);
         AUTH_JSON_COMPARE(m_env->service.requestsTo("PUT", kPrefsPath).first().json(), body);
         QTRY_VERIFY_WITH_TIMEOUT(!controller->isSaving(), 3000);
-        QTest::qWait(400);
+        // Nothing is left to send, so no later save follows the one PUT.
+        QVERIFY(controller->pendingChanges().empty());
         QCOMPARE(m_env->service.count("PUT", kPrefsPath), 1);
     }
 

@@ -113,6 +113,7 @@ private Q_SLOTS:
                                      Reply::json(status("COMPLETED", "IN_PROGRESS"))});
         MessageCapture capture;
         OnboardingProvider provider;
+        QSignalSpy scheduled(&provider, &OnboardingProvider::pollScheduled);
         TestAwait::awaitTask(provider.initialize(), 5s);
         QTRY_COMPARE_WITH_TIMEOUT(m_host->fake.count("GET", kSummary), 1, 5000);
         QVERIFY(!provider.isPolling());
@@ -120,7 +121,8 @@ private Q_SLOTS:
         QCOMPARE(linesStartingWith(capture.lines, u"[Onboarding] poll: stopping (complete=true)"_s)
                      .size(),
                  1);
-        QTest::qWait(100);
+        // Every poll scheduled has run, so none is left to ask again.
+        QCOMPARE(scheduled.size(), provider.pollCount());
         QCOMPARE(m_host->fake.count("GET", kStatus), 3);
         QCOMPARE(m_host->fake.count("GET", kSummary), 1);
     }

@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "services/client_waits.h"
 #include "services/tst_dio_client_support.h"
 
 #include "models/pending_action_rows.h"
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(queueStateRequestedPages(m_fixture.fake()), (QList<int>{1, 2, 2, 3}));
         QVERIFY(!queue.hasMore());
         queue.loadMore();
-        QTest::qWait(50);
+        QVERIFY(ClientWaits::roundTrip(m_fixture.fake()));
         QCOMPARE(queueStateRequestedPages(m_fixture.fake()).size(), 4);
     }
 
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(queue.visible().size(), 2);
         queue.removeItem(QStringLiteral("p1-0"));
         QCOMPARE(PendingActionRows::idsOf(queue.visible()), QStringList{"p1-1"});
-        QTest::qWait(50);
+        QVERIFY(ClientWaits::roundTrip(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().count("GET", kQueueStateListPath), 1);
         QCOMPARE(queue.totalPages(), 2);
     }
@@ -171,12 +172,13 @@ private Q_SLOTS:
             FakeService::Reply reply = FakeService::Reply::json(queueStateQueuePage(page, 2));
             return page == 2 ? reply.withDelay(300ms) : reply;
         });
+        ClientWaits::FinishedReplies finished;
         PendingQueueController queue(queueStateCommentScope());
         TestAwait::awaitTask(queue.fetch(true));
         queue.loadMore();
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kQueueStateListPath), 2, 2000);
         TestAwait::awaitTask(queue.fetch(true));
-        QTest::qWait(500);
+        QVERIFY(finished.waitFor(kQueueStateListPath, 3));
         // The late page 2 was dropped: only the refreshed first page is shown.
         QCOMPARE(PendingActionRows::idsOf(queue.items()), (QStringList{"p1-0", "p1-1"}));
         QCOMPARE(queue.page(), 1);

@@ -1,3 +1,4 @@
+#include "../services/client_waits.h"
 #include "clock_lease_timers.h"
 #include "support/await_task.h"
 #include "support/fake_service.h"
@@ -58,8 +59,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_grid.reset();
-        // Lets the deferred disposals and detached reads finish.
-        QTest::qWait(50);
+        // The detached reads of the grid end before the client goes.
+        QVERIFY(ClientWaits::settleClient());
         m_host.reset();
         m_clock.reset();
     }
@@ -132,7 +133,7 @@ void TestSagaReviewGridArtifact::pollReadsEveryEightSecondsOnlyWhileShown()
     QCOMPARE(m_timers->running(), 1);
 
     m_timers->advance(*m_clock, std::chrono::milliseconds(7999));
-    QTest::qWait(50);
+    QVERIFY(ClientWaits::roundTrip(m_host->fake));
     QCOMPARE(gridReads(m_host->fake), 1);
     m_timers->advance(*m_clock, std::chrono::milliseconds(1));
     QTRY_COMPARE(gridReads(m_host->fake), 2);
@@ -142,7 +143,7 @@ void TestSagaReviewGridArtifact::pollReadsEveryEightSecondsOnlyWhileShown()
     m_grid->onVisibilityChanged(false);
     QCOMPARE(m_timers->running(), 0);
     m_timers->advance(*m_clock, std::chrono::milliseconds(80000));
-    QTest::qWait(50);
+    QVERIFY(ClientWaits::roundTrip(m_host->fake));
     QCOMPARE(gridReads(m_host->fake), 3);
 }
 
@@ -224,7 +225,8 @@ void TestSagaReviewGridArtifact::olderReadNeverReplacesNewer()
                     QList<Reply>{gridSheet("OLDER", "[]").withDelay(std::chrono::milliseconds(300)),
                                  gridSheet("NEWER", "[]")});
     auto first = m_grid->refresh(true);
-    QTest::qWait(20);
+    // The first read is the one that gets the slow answer.
+    QTRY_COMPARE(gridReads(m_host->fake), 2);
     TestAwait::awaitTask(m_grid->refresh(true));
     QCOMPARE(m_grid->response()->saga.status, QStringLiteral("NEWER"));
     TestAwait::awaitTask(std::move(first));

@@ -1,3 +1,4 @@
+#include "../services/event_waits.h"
 #include "support/test_registry.h"
 
 #include "services/preferences_store.h"
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QSignalSpy changed(&theme, &ThemeProvider::changed);
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 1000);
         QCOMPARE(theme.themeMode(), loaded);
-        QTest::qWait(10);
+        EventWaits::runQueued();
         QCOMPARE(changed.count(), 1);
     }
 
@@ -76,7 +77,8 @@ private Q_SLOTS:
     {
         ThemeProvider theme;
         QSignalSpy changed(&theme, &ThemeProvider::changed);
-        QTest::qWait(10);
+        // The load's turn has come and gone.
+        EventWaits::runQueued();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(theme.themeMode(), ThemeMode::system);
     }
@@ -87,7 +89,7 @@ private Q_SLOTS:
         ThemeProvider theme;
         QSignalSpy changed(&theme, &ThemeProvider::changed);
         theme.setThemeMode(ThemeMode::light);
-        QTest::qWait(10);
+        EventWaits::runQueued();
         QCOMPARE(theme.themeMode(), ThemeMode::light);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(PreferencesStore::instance().getString(modeKey()),

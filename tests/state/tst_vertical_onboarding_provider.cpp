@@ -1,3 +1,4 @@
+#include "../services/event_waits.h"
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QSignalSpy changed(&provider, &VerticalOnboardingProvider::changed);
         auto vertical = provider.selectVertical(u"political"_s);
         auto answer = provider.select(u"role"_s, u"agency"_s);
-        QTest::qWait(20);
+        EventWaits::runQueued();
         QVERIFY(!provider.isHydrated());
         QVERIFY(provider.state() == State());
         QVERIFY(service->saved.isEmpty());

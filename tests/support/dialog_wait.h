@@ -5,16 +5,16 @@
 #include <QTest>
 #include <QWidget>
 
-// The shown dialog surface under `host`, waited for in steps of 10 ms up to `timeoutMs`; null
-// when none appeared.
+// The shown dialog surface under `host`, waited for up to `timeoutMs`; null when none appeared.
 inline ElegantDialogSurface* waitForShownDialog(QWidget* host, int timeoutMs = 2000)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        QTest::qWait(10);
-        auto* surface = host->findChild<ElegantDialogSurface*>();
-        if (surface && surface->isVisible()) {
-            return surface;
-        }
-    }
-    return nullptr;
+    ElegantDialogSurface* shown = nullptr;
+    [[maybe_unused]] const bool appeared = QTest::qWaitFor(
+        [host, &shown] {
+            auto* surface = host->findChild<ElegantDialogSurface*>();
+            shown = surface && surface->isVisible() ? surface : nullptr;
+            return shown != nullptr;
+        },
+        timeoutMs);
+    return shown;
 }

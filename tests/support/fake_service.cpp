@@ -391,6 +391,8 @@ struct FakeService::Connection {
     // No request read yet: the first head is peeked to spot an upgrade.
     bool fresh = true;
     bool continueSent = false;
+    // Left hanging on purpose: busy for good, though no reply is on its way.
+    bool hung = false;
 };
 
 // --- RecordedRequest ---------------------------------------------------------------------------
@@ -652,6 +654,15 @@ int FakeService::count(const QByteArray& method, const QString& path) const
 void FakeService::clearRequests()
 {
     m_requests.clear();
+}
+
+int FakeService::repliesUnderWay() const
+{
+    // One reply at a time on a connection: a busy one is making its reply.
+    return static_cast<int>(
+        std::count_if(m_connections.begin(), m_connections.end(), [](const auto& entry) {
+            return entry.second->busy && !entry.second->hung && isOpen(entry.first);
+        }));
 }
 
 void FakeService::addRoute(Route route)
@@ -979,6 +990,9 @@ void FakeService::sendPiece(QTcpSocket* socket, std::shared_ptr<Outgoing> out, i
 
 void FakeService::endCut(QTcpSocket* socket, Cut how)
 {
+    if (Connection* connection = connectionOf(socket); connection && how == Cut::hang) {
+        connection->hung = true;
+    }
     socket->flush();
     if (how == Cut::reset) {
         resetConnection(socket);

@@ -168,6 +168,14 @@ public:
                                                     const QString& path) const;
     [[nodiscard]] int count(const QByteArray& method, const QString& path) const;
     void clearRequests();
+    // The connections open now: one the client aborts closes, one whose reply hangs stays open.
+    [[nodiscard]] int openConnectionCount() const { return int(m_connections.size()); }
+    // Replies still on their way: requests received whose reply is waiting out its delay or is
+    // still being written, on connections still open. A hanging reply never ends and is not
+    // counted. At 0, every reply to what was recorded so far is out (or lost with a connection
+    // the client closed): a test waits for that instead of for a while, then lets the client
+    // read them (a request of its own answered after them) before it checks what they changed.
+    [[nodiscard]] int repliesUnderWay() const;
 
 Q_SIGNALS:
     // Emitted after the request is recorded and before its route is looked up.

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "support/await_task.h"
 #include "theme/ui/app_drawer.h"
@@ -59,7 +60,12 @@ QStringList labels(const QList<AppDrawer::Destination>& destinations)
 
 class TestAppDrawer final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void withoutPermissionsListsTheOpenDestinations();
     void closePaths_data();
     void closePaths();

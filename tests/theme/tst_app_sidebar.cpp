@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 #include "support/test_metatypes.h"
 
 #include "support/conversation_pages.h"
@@ -128,8 +129,16 @@ void clickRow(ConversationFilterPopup* popup, const QString& label)
 
 class TestAppSidebar final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
 
     void init()
     {
@@ -414,7 +423,7 @@ private Q_SLOTS:
         list.sidebar->showFilterPopup();
         QVERIFY(list.sidebar->filterPopup());
         list.sidebar->filterPopup()->rows().at(4)->setForcedHover(true);
-        QTest::qWait(200);
+        AnimationClock::finishRunning();
         QVERIFY(!Gallery::save(&list.window, "app_sidebar_filter_" + tag, size).isEmpty());
 
         m_host->fake.on("GET", kList, ConversationPages::reply({}));

@@ -1,4 +1,6 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
+#include "../services/event_waits.h"
 
 #include "services/console_log_service.h"
 #include "theme/ui/shell/debug_console.h"
@@ -37,8 +39,12 @@ void logFour()
 
 class TestDebugConsole final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init() { ConsoleLogService::instance().clear(); }
     void cleanup() { ConsoleLogService::instance().clear(); }
 
@@ -205,11 +211,12 @@ private Q_SLOTS:
         bar->setValue(10);
         ConsoleLogService::instance().info(QStringLiteral("while paused"));
         QTRY_COMPARE_WITH_TIMEOUT(console.visibleEntries().size(), 201, 1000);
-        QTest::qWait(50);
+        // The view has laid the new row out.
+        EventWaits::runQueued();
         QCOMPARE(bar->value(), 10);
         // Turning it on again does not jump until the next line.
         console.autoScrollButton()->click();
-        QTest::qWait(50);
+        EventWaits::runQueued();
         QCOMPARE(bar->value(), 10);
         ConsoleLogService::instance().info(QStringLiteral("after resume"));
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), 1000);

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "support/scripted_router.h"
 
@@ -88,7 +89,12 @@ struct DesktopShellStage {
 
 class TestDesktopShell final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init();
     void cleanup();
     void frameByWidthAndPath_data();

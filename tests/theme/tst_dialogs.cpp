@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "support/await_task.h"
 #include "theme/ui/circular_loader.h"
@@ -86,8 +87,12 @@ QStringList texts(const QWidget* root)
 
 class TestDialogs final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void confirmResolves_data()
     {
         QTest::addColumn<Press>("press");

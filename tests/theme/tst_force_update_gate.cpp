@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "services/update_service.h"
 #include "support/await_task.h"
@@ -35,8 +36,12 @@ UpdateInfo required(const QString& version, const QString& notes)
 
 class TestForceUpdateGate final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init() { UpdateService::instance().resetForTesting(); }
     void cleanup() { UpdateService::instance().resetForTesting(); }
 

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "services/app_version.h"
 #include "services/console_log_service.h"
@@ -107,12 +108,19 @@ void seedConsole()
 
 class TestGalleryAuth final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
 
     void cleanupTestCase()
     {
+        m_animations.release();
         ConsoleLogService::instance().clear();
         ShellChromeState::instance().setConsoleVisible(false);
         AppVersion::resetForTesting();

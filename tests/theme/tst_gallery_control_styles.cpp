@@ -1,5 +1,6 @@
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
@@ -421,7 +422,12 @@ QLabel* heading(const QString& text)
 // Every control family in every variant of its style record, light and dark, at 100 and 150 %.
 class TestGalleryControlStyles final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void families_data() { Gallery::addLookRows(true); }
 
     void families()

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "support/await_task.h"
 #include "support/screenshot.h"
@@ -104,8 +105,12 @@ enum class Shot { sheet, fullSheet, draggable, raw, confirm, info, unsaved, load
 
 class TestGalleryDialogs final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void renders_data()
     {
         QTest::addColumn<Shot>("shot");

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "support/await_task.h"
 #include "support/gallery_support.h"
@@ -243,9 +244,16 @@ void settle(QWidget* menu)
 
 class TestGalleryForms final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
 
     void formControls_data() { Gallery::addLookRows(true); }
 
@@ -315,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(menu->boxWidth(), qRound(240 * zoom));
         QCOMPARE(menu->rowWidget(0)->height(), qRound(36 * zoom));
         const QString tag = Gallery::tag(dark, zoom);
-        QTest::qWait(120); // lets the 80 ms highlight finish for the picture
+        AnimationClock::finishRunning(); // the 80 ms highlight ends for the picture
         QString path = Gallery::save(&stage.window, QStringLiteral("popup_") + tag, size);
         QVERIFY(QFileInfo(path).size() > 0);
         first.dismiss();
@@ -361,7 +369,7 @@ private Q_SLOTS:
         settle(body);
         QCOMPARE(body->geometry().right() + 1, size.width() - qRound(8 * zoom));
         QTest::keyClick(body, Qt::Key_Down);
-        QTest::qWait(120);
+        AnimationClock::finishRunning();
         path = Gallery::save(&stage.window, QStringLiteral("popup_context_") + tag, size);
         QVERIFY(QFileInfo(path).size() > 0);
         QTest::keyClick(body, Qt::Key_Escape);

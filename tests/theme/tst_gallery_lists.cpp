@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "services/preferences_store.h"
 #include "services/translate_error.h"
@@ -299,8 +300,16 @@ Built build(bool dark, double zoom)
 
 class TestGalleryLists final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
     void rendersEveryControl_data();
     void rendersEveryControl();
     void rendersSetupListPages_data();

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "support/gallery_support.h"
 #include "support/test_clock.h"
@@ -63,9 +64,16 @@ QList<TrackedEvent> marchEvents()
 
 class TestGalleryPickers final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
 
     void looks_data() { Gallery::addLookRows(); }
 

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "services/preferences_store.h"
 #include "support/gallery_support.h"
@@ -49,14 +50,18 @@ QList<QuestionCardOption> channels()
 
 class TestGalleryQuestions final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
     void initTestCase()
     {
+        m_animations.take();
         AppFonts::ensureLoaded();
         QVERIFY(m_dir.isValid());
         PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
     }
+    void cleanupTestCase() { m_animations.release(); }
 
     void themes_data() { Gallery::addLookRows(); }
 
@@ -146,8 +151,8 @@ private Q_SLOTS:
         savingMulti->setSubmitting(true);
         Gallery::hover(multi->body()->pills().at(2));
         multi->body()->pills().at(4)->setFocus(Qt::TabFocusReason);
-        // Lets the 150 ms selection blend and the ripples' fade finish for the picture.
-        QTest::qWait(400);
+        // The 150 ms selection blend and the ripples' fade end for the picture.
+        AnimationClock::finishRunning();
 
         // Measures: pills 16 + 8 padding around a 16 px line of 1.55; buttons 44 high.
         const QuestionOptionPill* pill = multi->body()->pills().at(0);

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "models/user.h"
 #include "services/update_service.h"
@@ -80,9 +81,16 @@ struct GalleryRailStage {
 
 class TestGalleryRail final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
     void init()
     {
         UpdateService::instance().resetForTesting();

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "services/desktop_context/desktop_context_service.h"
 #include "services/preferences_store.h"
@@ -104,7 +105,12 @@ QString galleryFolder()
 
 class TestGalleryShell final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init();
     void cleanup();
     void frame_data();

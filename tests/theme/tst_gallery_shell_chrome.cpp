@@ -1,6 +1,7 @@
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "models/session_context.h"
 #include "services/preferences_store.h"
@@ -95,6 +96,8 @@ struct Window {
 
 class TestGalleryShellChrome final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -115,6 +118,8 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -192,7 +197,7 @@ private Q_SLOTS:
                 QVERIFY(!menus->openViewMenu().isDismissed());
                 Gallery::hover(menus->viewLabel());
             }
-            QTest::qWait(300);
+            AnimationClock::finishRunning();
             const QString path = Gallery::save(
                 &window.root, QStringLiteral("shell_%1_%2").arg(what, Gallery::tag(dark, 1)),
                 {1280, 560});

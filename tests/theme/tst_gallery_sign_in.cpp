@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "services/tst_auth_service_env.h"
 #include "support/gallery_support.h"
@@ -65,7 +66,12 @@ QSize sizeAt(double zoom)
 
 class TestGallerySignIn final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init()
     {
         AppFonts::ensureLoaded();

@@ -1,6 +1,7 @@
 #include "support/gallery_support.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "models/bound_decision_summary.h"
 #include "state/team_context_view_model.h"
@@ -85,9 +86,16 @@ QHBoxLayout* row(QVBoxLayout* column, int spacing = 20)
 
 class TestGalleryTeam final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
 
     void rendersEveryControl_data() { Gallery::addLookRows(); }
     void rendersEveryControl()

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "theme/ui/elegant/camera_feed_view.h"
 #include "theme/ui/elegant/live_camera_tile.h"
@@ -77,8 +78,12 @@ QStringList tooltips(const LiveCameraTile& tile)
 
 class TestLiveCameraTile final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void whatTheViewLoads_data()
     {
         QTest::addColumn<QString>("stream");

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "services/tst_dio_client_support.h"
 #include "tst_menu_test_support.h"
@@ -49,7 +50,12 @@ QString chipText(const MenuItemTile* tile)
 
 class TestMenuColumns final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init();
     void cleanup();
     void columnsShareOneCountsFetch();

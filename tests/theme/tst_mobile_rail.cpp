@@ -1,5 +1,6 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "theme/ui/mobile_rail.h"
 #include "theme/ui/mobile_rail_tile.h"
@@ -27,10 +28,14 @@ QStringList labelsOf(const MobileRailPanel* panel)
 
 class TestMobileRail final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
     OverlayHost* m_host = nullptr;
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init()
     {
         m_host = openOverlayWindow(new QWidget, QSize(420, 860));

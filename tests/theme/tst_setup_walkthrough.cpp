@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../services/event_waits.h"
 
 #include "theme/ui/elegant/setup_walkthrough/copyable_code_block.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -233,7 +234,7 @@ private Q_SLOTS:
         // Destroyed during the two seconds: nothing runs afterwards.
         QTest::mouseClick(block->copyButton(), Qt::LeftButton);
         delete block;
-        QTest::qWait(0);
+        EventWaits::runQueued();
     }
 
     void morvestaActions_data()

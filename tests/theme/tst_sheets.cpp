@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "animation_clock.h"
 #include "support/await_task.h"
 #include "theme/ui/elegant/elegant_draggable_sheet.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -79,7 +80,13 @@ ElegantDraggableSheet* draggableOf(const Window& w)
 class TestSheets final : public QObject {
     Q_OBJECT
 
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
+
     void standardSheetWidth_data()
     {
         QTest::addColumn<int>("windowWidth");

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/toast_action_button.h"
@@ -77,8 +78,12 @@ Q_DECLARE_METATYPE(Press)
 
 class TestToasts final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init()
     {
         ToastLog::clear();

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "animation_clock.h"
 #include "support/test_metatypes.h"
 
 #include "support/await_task.h"
@@ -63,8 +64,12 @@ void click(QWidget* widget)
 
 class TestUpdateNotices final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
 
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void init()
     {
         UpdateService::instance().resetForTesting();

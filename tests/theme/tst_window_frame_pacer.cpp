@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../services/event_waits.h"
 
 #include "theme/ui/window_frame_pacer.h"
 
@@ -84,8 +85,13 @@ private Q_SLOTS:
     void paintsAtMostOncePerFrame()
     {
         PaceStage unpaced(false);
-        // Without pacing the window follows the ticker: the check below would catch it.
-        QVERIFY(unpaced.shortestGapNs(200) < 10'000'000);
+        // Without pacing the window follows the ticker: the check below would catch it. A busy
+        // machine can hold the ticker back for a whole run, so a few runs are allowed to show it.
+        qint64 unpacedGap = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 10 && unpacedGap >= 10'000'000; ++run) {
+            unpacedGap = std::min(unpacedGap, unpaced.shortestGapNs(200));
+        }
+        QVERIFY(unpacedGap < 10'000'000);
 
         PaceStage paced(true);
         auto* pacer = paced.window.findChild<WindowFramePacer*>();
@@ -109,8 +115,16 @@ private Q_SLOTS:
         // before it.
         QTRY_COMPARE_WITH_TIMEOUT(paced.probe->paintedValue, paced.probe->value, 1000);
 
-        // A single update after a quiet spell is painted without waiting for a frame's end.
-        QTest::qWait(50);
+        // A single update after a quiet spell is painted without waiting for a frame's end. The
+        // pacer reads the real time since the last paint, so a frame of it has to pass (and 2 ms
+        // more for the paint's own length: the probe notes when a paint starts).
+        const qint64 frame = paced.window.findChild<WindowFramePacer*>()->frameNs();
+        QVERIFY(!paced.probe->paintedAtNs.empty());
+        const qint64 lastPaint = paced.probe->paintedAtNs.back();
+        const auto quiet = [&] {
+            return paced.probe->clock.nsecsElapsed() - lastPaint > frame + 2'000'000;
+        };
+        QVERIFY(EventWaits::waitFor(quiet));
         const int held = paced.window.findChild<WindowFramePacer*>()->heldPaints();
         ++paced.probe->value;
         paced.probe->update();

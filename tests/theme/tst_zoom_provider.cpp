@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../services/event_waits.h"
 
 #include "services/preferences_store.h"
 #include "state/zoom_provider.h"
@@ -130,7 +131,8 @@ private Q_SLOTS:
         QSignalSpy changed(&zoom, &ZoomProvider::changed);
         zoom.reset();
         QCOMPARE(zoom.zoom(), 1.0);
-        QTest::qWait(20);
+        // The load's announcement has had its turn.
+        EventWaits::runQueued();
         QCOMPARE(zoom.zoom(), 1.0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(PreferencesStore::instance().getDouble(zoomKey()), std::optional(1.0));

@@ -12,7 +12,6 @@ if [ ! -d "$homes" ]; then
   exit 1
 fi
 unique="$(mktemp)"
-trap 'rm -f "$unique"' EXIT
 if [ -f "$secrets_file" ]; then
   LC_ALL=C sort -u "$secrets_file" | grep -v '^$' >"$unique" || true
 fi
@@ -23,14 +22,37 @@ if [ "$count" -eq 0 ]; then
   exit 0
 fi
 
+# Secrets of digits only (codes) are looked for where they stand alone: a log time's fraction of
+# a second (".123456") or a longer number holding the same digits is not a leak.
+words="$(mktemp)"
+digits="$(mktemp)"
+trap 'rm -f "$unique" "$words" "$digits"' EXIT
+grep -vE '^[0-9]+$' "$unique" >"$words" || true
+grep -E '^[0-9]+$' "$unique" >"$digits" || true
+digit_pattern=""
+if [ -s "$digits" ]; then
+  digit_pattern="(?<![0-9.:])($(paste -sd'|' "$digits"))(?![0-9])"
+fi
+
 hits=0
-while IFS= read -r file; do
+report() {
+  local file="$1" secret
   # Which secrets, shown by their first characters only.
   while IFS= read -r secret; do
     echo "secrets at rest: HIT in $file: ${secret:0:4}... ($(( ${#secret} )) characters)"
     hits=$((hits + 1))
-  done < <(grep -aoF -f "$unique" "$file" | LC_ALL=C sort -u)
-done < <(grep -rlaF -f "$unique" "$homes" || true)
+  done
+}
+if [ -s "$words" ]; then
+  while IFS= read -r file; do
+    report "$file" < <(grep -aoF -f "$words" "$file" | LC_ALL=C sort -u)
+  done < <(grep -rlaF -f "$words" "$homes" || true)
+fi
+if [ -n "$digit_pattern" ]; then
+  while IFS= read -r file; do
+    report "$file" < <(grep -aoP "$digit_pattern" "$file" | LC_ALL=C sort -u)
+  done < <(grep -rlaP "$digit_pattern" "$homes" || true)
+fi
 
 echo "secrets at rest: $count secrets looked for in $files files: $hits hits"
 [ "$hits" -eq 0 ]

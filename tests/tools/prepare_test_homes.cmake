@@ -1,6 +1,6 @@
-# Run before the test areas (cmake -DHOMES=... -DSECRETS=... -DAREAS=a,b -P): gives each area an
-# empty home and temporary folder, and starts an empty record of the secrets the fake service
-# hands out, so that the check after the run looks only at this run.
+# Run before the test areas (cmake -DHOMES=... -DSECRETS=... -DAREAS=a,b -P): gives each area (and
+# each part of a split area) an empty home and temporary folder, and starts an empty record of the
+# secrets the fake service hands out, so that the check after the run looks only at this run.
 foreach(var HOMES SECRETS AREAS)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")

@@ -274,6 +274,39 @@ private Q_SLOTS:
         data += reply->readAll();
         QCOMPARE(data, received);
     }
+
+    // A reply is under way from its request's arrival until its last byte is out, or until the
+    // client drops the connection; a hanging one never counts.
+    void repliesUnderWayUntilTheyAreOut_data()
+    {
+        QTest::addColumn<Reply>("scripted");
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<int>("whileOut");
+
+        QTest::newRow("delayed") << Reply::bytes("late").withDelay(200ms) << false << 1;
+        QTest::newRow("streamed") << Reply::stream({{"one ", 0ms}, {"two", 200ms}}) << false << 1;
+        QTest::newRow("hanging") << Reply::hanging() << false << 0;
+        QTest::newRow("dropped by the client") << Reply::bytes("late").withDelay(5s) << true << 1;
+    }
+
+    void repliesUnderWayUntilTheyAreOut()
+    {
+        QFETCH(Reply, scripted);
+        QFETCH(bool, abort);
+        QFETCH(int, whileOut);
+        m_service->on("GET", QStringLiteral("/r"), scripted);
+        QCOMPARE(m_service->repliesUnderWay(), 0);
+        auto reply = get(QStringLiteral("/r"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->count("GET", QStringLiteral("/r")), 1, kTimeoutMs);
+        QCOMPARE(m_service->repliesUnderWay(), whileOut);
+        if (abort) {
+            reply->abort();
+        } else if (whileOut > 0) {
+            QVERIFY(!reply->isFinished());
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), kTimeoutMs);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->repliesUnderWay(), 0, kTimeoutMs);
+    }
 };
 
 KELD_TEST(TestFakeService);

@@ -3,11 +3,13 @@
 #include "support/test_registry.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -27,8 +29,14 @@ struct Exchange {
     qint64 lastByteMs = 0;
 };
 
-// Sends one request and reads until the peer ends the connection or `waitMs` pass.
-Exchange exchange(const FakeService& service, int waitMs)
+// Whether `bytes` hold one whole response: a head and the body its Content-Length promises, or a
+// chunked body up to its final chunk.
+bool isWholeResponse(const QByteArray& bytes);
+
+// Sends one request and reads until the peer ends the connection or `waitMs` pass; with
+// `untilWhole`, also until a whole response has arrived (the connection is kept alive, so the
+// peer never ends it). Reading is driven by the socket's own signals.
+Exchange exchange(const FakeService& service, int waitMs, bool untilWhole = false)
 {
     Exchange out;
     QTcpSocket socket;
@@ -36,22 +44,34 @@ Exchange exchange(const FakeService& service, int waitMs)
     if (!socket.waitForConnected(2000)) {
         return out;
     }
-    socket.write("GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
     QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < waitMs) {
-        QTest::qWait(10);
+    QEventLoop loop;
+    const auto read = [&] {
         const QByteArray more = socket.readAll();
         if (!more.isEmpty()) {
             out.bytes += more;
             out.lastByteMs = clock.elapsed();
         }
-        if (socket.state() != QAbstractSocket::ConnectedState) {
-            out.closedByPeer = true;
-            break;
+        if (untilWhole && isWholeResponse(out.bytes)) {
+            loop.quit();
         }
-    }
+    };
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, read);
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
+        out.closedByPeer = true;
+        loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    socket.write("GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
+    clock.start();
+    deadline.start(waitMs);
+    loop.exec();
     out.bytes += socket.readAll();
+    if (socket.state() != QAbstractSocket::ConnectedState) {
+        out.closedByPeer = true;
+    }
     return out;
 }
 
@@ -80,6 +100,26 @@ std::pair<QByteArray, bool> unchunk(QByteArray body)
         }
         body.remove(0, lineEnd + 2 + size + 2);
     }
+}
+
+bool isWholeResponse(const QByteArray& bytes)
+{
+    const qsizetype headEnd = bytes.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        return false;
+    }
+    const QByteArray head = bytes.left(headEnd).toLower();
+    if (head.contains("transfer-encoding: chunked")) {
+        return unchunk(bodyOf(bytes)).second;
+    }
+    const qsizetype at = head.indexOf("content-length:");
+    if (at < 0) {
+        return false;
+    }
+    const qsizetype lineEnd = head.indexOf("\r\n", at);
+    const qsizetype length =
+        head.mid(at + 15, lineEnd < 0 ? -1 : lineEnd - at - 15).trimmed().toLongLong();
+    return bodyOf(bytes).size() >= length;
 }
 
 const QByteArray kBody = "0123456789abcdefghij";
@@ -172,7 +212,10 @@ private Q_SLOTS:
         QFETCH(Reply, reply);
         QFETCH(QByteArray, expected);
         m_service->on("GET", QStringLiteral("/x"), reply);
-        const Exchange seen = exchange(*m_service, 600);
+        // Nothing more may come: the window is ten times the longest gap between the pieces
+        // the service writes (20 ms between chunks), so a piece written after the cut would
+        // arrive within it.
+        const Exchange seen = exchange(*m_service, 200);
         QVERIFY(!seen.closedByPeer);
         if (expected.isEmpty() && reply.chunks.isEmpty() && reply.cutAfter < 0) {
             QCOMPARE(seen.bytes, QByteArray());
@@ -206,7 +249,7 @@ private Q_SLOTS:
         Reply reply =
             streamed ? Reply::stream({{body.left(700)}, {body.mid(700)}}) : Reply::bytes(body);
         m_service->on("GET", QStringLiteral("/x"), reply.withTrickle(1024));
-        const Exchange seen = exchange(*m_service, 5000);
+        const Exchange seen = exchange(*m_service, 5000, true);
         const QByteArray received =
             streamed ? unchunk(bodyOf(seen.bytes)).first : bodyOf(seen.bytes);
         QCOMPARE(received, body);
@@ -221,7 +264,7 @@ private Q_SLOTS:
         m_service->answerEveryRequest(Reply::empty(401), [](const auto& request) {
             return request.header("Authorization") == "Bearer fresh";
         });
-        QVERIFY(exchange(*m_service, 1000).bytes.startsWith("HTTP/1.1 401 "));
+        QVERIFY(exchange(*m_service, 1000, true).bytes.startsWith("HTTP/1.1 401 "));
 
         QTcpSocket exempt;
         exempt.connectToHost(QStringLiteral("127.0.0.1"), m_service->port());
@@ -232,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(exempt.readAll().startsWith("HTTP/1.1 200 "));
 
         m_service->stopAnsweringEveryRequest();
-        QVERIFY(exchange(*m_service, 1000).bytes.startsWith("HTTP/1.1 200 "));
+        QVERIFY(exchange(*m_service, 1000, true).bytes.startsWith("HTTP/1.1 200 "));
         // Answered by the outage or not, every request is recorded.
         QCOMPARE(m_service->count("GET", QStringLiteral("/x")), 3);
     }
@@ -257,7 +300,7 @@ private Q_SLOTS:
         m_service->on("GET", QStringLiteral("/x"), Reply::json(issued));
         m_service->on("GET", QStringLiteral("/refused"),
                       Reply::json({{"code", "TOKEN_EXPIRED"}}, 401));
-        QVERIFY(exchange(*m_service, 1000).bytes.contains("acc-123456"));
+        QVERIFY(exchange(*m_service, 1000, true).bytes.contains("acc-123456"));
 
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_service->port());

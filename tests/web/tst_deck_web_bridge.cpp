@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -176,12 +175,7 @@ QVariant TestDeckWebBridge::eval(const QString& script)
         result = value;
         done = true;
     });
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 5000) {
-        QTest::qWait(5);
-    }
-    if (!done) {
+    if (!QTest::qWaitFor([&done] { return done; }, 5000)) {
         fprintf(stderr, "script did not answer: %s\n", qPrintable(script));
     }
     return result;
@@ -247,11 +241,15 @@ void TestDeckWebBridge::pasteReplacesSelectionOnce()
     openDeck(QStringLiteral("/deck.sorel.html"));
     focusArea(QStringLiteral("hello world"), 6, 11);
     pressPaste();
+    // The second press comes 200 ms after the first, inside the 300 ms in which the page takes
+    // one paste: the gap is the case under test, not a wait for something.
     QTest::qWait(200);
     pressPaste();
     QTRY_COMPARE_WITH_TIMEOUT(
         eval(QStringLiteral("document.getElementById('area').value")).toString(),
         QStringLiteral("hello XY"), kWebWait);
+    // A second paste would come back over the web channel, and nothing on the page or in the
+    // program tells that none is coming: a fixed wait, long enough for that round trip.
     QTest::qWait(400);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("hello XY"));
@@ -282,6 +280,8 @@ void TestDeckWebBridge::emptyClipboardPastesNothing()
     focusArea(QStringLiteral("keep"), 0, 4);
     pressPaste();
     QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.keys.length")).toInt(), 1, kWebWait);
+    // The page's read of the empty clipboard comes back over the web channel with no sign on
+    // the page: a fixed wait, long enough for that round trip, before checking it pasted nothing.
     QTest::qWait(300);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("keep"));
@@ -309,6 +309,8 @@ void TestDeckWebBridge::installingTwiceKeepsOneAdapter()
     focusArea(QStringLiteral("ab"), 1, 1);
     pressPaste();
     QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.inputs")).toInt(), 1, kWebWait);
+    // A second adapter's paste would come back over the web channel with no sign before it: a
+    // fixed wait, long enough for that round trip.
     QTest::qWait(300);
     QCOMPARE(eval(QStringLiteral("document.getElementById('area').value")).toString(),
              QStringLiteral("aXYb"));
@@ -349,13 +351,17 @@ void TestDeckWebBridge::foreignPageGetsNoClipboardNorDeck()
     pressPaste();
     QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kWebWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
-    eval(QStringLiteral("window.host.deckClipboardWrite('overwritten', function () {}); true"));
-    QTest::qWait(200);
+    eval(QStringLiteral("window.written = false;"
+                        "window.host.deckClipboardWrite('overwritten', function () { window.written = true; }); true"));
+    // Once the host has answered the write.
+    QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("window.written")).toBool(), kWebWait);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("secret"));
     // Nor can it take the handlers away from the deck.
     const QPointer<SorelClipboardAdapter> adapter = m_adapter;
-    eval(QStringLiteral("window.host.deleteLater(); true"));
-    QTest::qWait(200);
+    eval(QStringLiteral("window.deleted = false;"
+                        "window.host.deleteLater(function () { window.deleted = true; }); true"));
+    // Once the host has taken the call (the web channel answers every call it makes).
+    QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("window.deleted")).toBool(), kWebWait);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(adapter);
     // The deck bridge does not read another origin's deck object either.
@@ -370,6 +376,8 @@ void TestDeckWebBridge::navigationAwayFromTheDeckIsBlocked()
     eval(
         QStringLiteral("window.location.href = %1; true")
             .arg(DeckWebPage::jsString(m_foreign.url(QStringLiteral("/foreign.html")).toString())));
+    // A refused navigation leaves no trace to wait for, and an allowed one takes a moment to
+    // load: a fixed wait, long enough for the foreign page to have loaded had it been allowed.
     QTest::qWait(700);
     QCOMPARE(m_page->url(), deck);
     QCOMPARE(eval(QStringLiteral("document.title")).toString(), QStringLiteral("Deck"));

@@ -259,6 +259,8 @@ private Q_SLOTS:
         // Navigation away, even to another page of the site, is refused.
         evaluate(view, QStringLiteral("location.href = 'https://example.invalid/'; 1"));
         evaluate(view, QStringLiteral("location.href = 'quobel-editor://image-editor/other.html'; 1"));
+        // A refused navigation leaves no trace to wait for: a fixed wait, long enough for the
+        // other page to have loaded had it been allowed.
         QTest::qWait(300);
         QCOMPARE(view.page()->url(), home);
         // A one-time address answers once.
@@ -322,6 +324,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(readies, 2, kWebWait);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWebWait);
         QCOMPARE(evaluate(*made, QStringLiteral("window.inits")).toInt(), 1);
+        // A third "ready" would come over the web channel with no sign before it: a fixed wait,
+        // long enough for that message.
         QTest::qWait(200);
         QCOMPARE(readies, 2);
         host.reset();
@@ -517,7 +521,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(*view, QStringLiteral("document.querySelectorAll('.swatch').length")).toInt() >= 3,
                                  HostedEditorsTest::kWebWait);
-        QTest::qWait(1500);
+        QVERIFY(settled(*view));
         QVERIFY(!Gallery::save(&host, QStringLiteral("image_editor_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
                                size)
                      .isEmpty());
@@ -565,13 +569,39 @@ private Q_SLOTS:
                                  HostedEditorsTest::kWebWait);
         // Select the clip so the inspector shows its fields.
         evaluate(*view, QStringLiteral("(function(){var c=document.querySelector('.clip.video');if(c){c.click();}return 1;})()"));
-        QTest::qWait(1500);
+        QVERIFY(settled(*view));
         QVERIFY(!Gallery::save(&host, QStringLiteral("video_composer_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
                                size)
                      .isEmpty());
     }
 
 private:
+    // Once the page has its pictures, video frames and fonts, runs no animation with an end, and
+    // has drawn two frames since: what the picture should show.
+    bool settled(HostedEditorWebView& view)
+    {
+        const QString ready = QStringLiteral(
+            "(function(){"
+            "if (!Array.from(document.images).every(function(i){return i.complete;})) return false;"
+            "if (!Array.from(document.querySelectorAll('video')).every(function(v){return v.readyState >= 2;})) return false;"
+            "if (document.fonts && document.fonts.status !== 'loaded') return false;"
+            "if (document.getAnimations && document.getAnimations().some(function(a){"
+            "  var t = a.effect && a.effect.getComputedTiming ? a.effect.getComputedTiming() : null;"
+            "  return a.playState === 'running' && t && t.endTime !== Infinity;})) return false;"
+            "return true;})()");
+        if (!QTest::qWaitFor([&] { return evaluate(view, ready).toBool(); },
+                             HostedEditorsTest::kWebWait)) {
+            return false;
+        }
+        evaluate(view, QStringLiteral("window.__galleryFrames = 0;"
+                                      "requestAnimationFrame(function(){ window.__galleryFrames++;"
+                                      "  requestAnimationFrame(function(){ window.__galleryFrames++; }); });"
+                                      "true"));
+        return QTest::qWaitFor(
+            [&] { return evaluate(view, QStringLiteral("window.__galleryFrames")).toInt() >= 2; },
+            HostedEditorsTest::kWebWait);
+    }
+
     QVariant evaluate(HostedEditorWebView& view, const QString& script)
     {
         QVariant result;

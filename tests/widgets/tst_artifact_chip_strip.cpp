@@ -306,6 +306,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(m_host->fake.count("GET", "/documents/a1"), 1);
         if (newerLoad) {
+            // The strip's fetch is answered 250 ms after it arrived; nothing to wait on once the
+            // strip is gone, so the window outlasts the answer.
             QTest::qWait(400);
             QVERIFY(panel.isLoading());
             QCOMPARE(panel.loadingTitle(), QStringLiteral("Another document"));

@@ -3,6 +3,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/markdown_buffer.h"
@@ -275,7 +276,8 @@ private Q_SLOTS:
         view.viewMode()->setValue(editor ? ArtifactViewMode::preview : ArtifactViewMode::edit);
         buffer->markManuscript(true);
         QTRY_COMPARE(rail->isEditing(), !editor);
-        QTest::qWait(20);
+        // What the notification posted in turn is handled too.
+        SettleWait::handlePending(&view);
         QCOMPARE(rail->isEditing(), !editor);
         QCOMPARE(view.documentView(), rail);
     }
@@ -500,6 +502,8 @@ private Q_SLOTS:
         QTRY_VERIFY((surface = host->findChild<ElegantDialogSurface*>()));
         QTest::mouseClick(surface->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
         QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        // Nothing to wait on for an upload that must not start: one the cancel started would
+        // reach the local service well within the window.
         QTest::qWait(50);
         QCOMPARE(service.fake.count("POST", u"/upload/multiple"_s), 0);
         QVERIFY(controller.boundFor(u"c1"_s).isEmpty());
@@ -636,7 +640,7 @@ private Q_SLOTS:
             Gallery::applyLook(root, dark, zoom);
             const QSize size = name == u"manuscript"_s ? QSize(900, 640) : QSize(528, 560);
             view->setGeometry(QRect(QPoint(0, 0), size));
-            QTest::qWait(30);
+            QVERIFY(SettleWait::finished(root));
             QVERIFY(
                 !Gallery::save(root, u"artifact_panel_"_s + name + u"_"_s + tag, size).isEmpty());
             delete root;

@@ -4,6 +4,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/viewer_artifacts.h"
@@ -12,6 +13,7 @@
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/preview_web_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"
 #include "theme/ui/web_module.h"
@@ -118,6 +120,30 @@ QStringList toastActionsOf(const QString& title)
 bool webEngineAvailable()
 {
     return WebModule::views() != nullptr;
+}
+
+// Whether the shown web view under `root` (if any) paints more than one colour: the engine draws
+// the page on its own compositor some time after the page has answered, with nothing a widget
+// could wait on.
+bool webPagePainted(QWidget* root)
+{
+    auto* view = root->findChild<PreviewWebView*>();
+    if (!view || !view->isVisible()) {
+        return true;
+    }
+    const QImage image = view->grab().toImage();
+    if (image.isNull()) {
+        return false;
+    }
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (image.pixel(x, y) != first) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace artifactpreviewstest
@@ -654,7 +680,10 @@ private Q_SLOTS:
             root->resize(size);
             root->show();
             QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
-            QTest::qWait(400);
+            QVERIFY(SettleWait::finished(root));
+            // Only the picture needs the page drawn: a view that never paints here is no fault.
+            static_cast<void>(QTest::qWaitFor(
+                [root] { return artifactpreviewstest::webPagePainted(root); }, 5000));
             QVERIFY(
                 !Gallery::save(root, u"artifact_preview_"_s + name + u"_"_s + tag, size).isEmpty());
             delete root;

@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 #include "support/test_metatypes.h"
+#include "widgets/settle_wait.h"
 
 #include "state/attachment_staging_controller.h"
 #include "state/duplicate_upload_resolver.h"
@@ -187,7 +188,7 @@ void TestAttachmentDrop::duplicateOpensTheCardOnlyWithAFetchUrl()
     if (card) {
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<DuplicateUploadCard*>(), 1000);
     } else {
-        QTest::qWait(50);
+        SettleWait::handlePending(window.get());
         QVERIFY(!window->findChild<DuplicateUploadCard*>());
     }
     QCOMPARE(staging.attachments().first().uploadStatus(), UploadStatus::Duplicate);

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "state/attachment_staging_controller.h"
 #include "support/await_task.h"
@@ -80,7 +81,8 @@ void TestAttachmentGallery::dropOverlay()
     QFETCH(bool, dark);
     QFETCH(double, zoom);
     AttachmentStagingController staging;
-    auto* region = new AttachmentDropRegion(conversationPage(), &staging, true);
+    // Nothing is dropped here, so nothing is uploaded.
+    auto* region = new AttachmentDropRegion(conversationPage(), &staging, true, {});
     std::unique_ptr<OverlayHost> window(openOverlayWindow(region, {960, 600}));
     QVERIFY(window);
     Gallery::applyLook(window.get(), dark, zoom);
@@ -90,7 +92,7 @@ void TestAttachmentGallery::dropOverlay()
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(region, &enter);
     QVERIFY(region->overlay()->isVisible());
-    QTest::qWait(100);
+    QVERIFY(SettleWait::finished(window.get()));
     const QString file = Screenshot::save(window.get(),
                                           QStringLiteral("drop_overlay_") + Gallery::tag(dark, zoom),
                                           QSize(int(960 * zoom), int(600 * zoom)), Gallery::folder());
@@ -112,7 +114,7 @@ void TestAttachmentGallery::duplicatePrompt()
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<DuplicateUploadCard*>(), 1000);
     auto* card = window->findChild<DuplicateUploadCard*>();
     QCOMPARE(card->offeredChoices().size(), 3);
-    QTest::qWait(600);
+    QVERIFY(SettleWait::finished(window.get()));
     const QSize size(int(960 * zoom), int(720 * zoom));
     QVERIFY(QFileInfo::exists(Screenshot::save(
         window.get(), QStringLiteral("duplicate_prompt_") + Gallery::tag(dark, zoom), size,
@@ -121,7 +123,7 @@ void TestAttachmentGallery::duplicatePrompt()
     TestAwait::awaitTask(card->confirm());
     QVERIFY(card->error().has_value());
     QCOMPARE(staging.attachments().first().uploadStatus(), UploadStatus::Duplicate);
-    QTest::qWait(200);
+    QVERIFY(SettleWait::settled(window.get()));
     // The sheet grew for the error line instead of squeezing the choices.
     for (ElegantRadioRow* row : card->findChildren<ElegantRadioRow*>()) {
         QVERIFY(row->height() >= row->heightForWidth(row->width()));

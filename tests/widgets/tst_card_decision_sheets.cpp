@@ -3,6 +3,7 @@
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/ink_tap_surface.h"
@@ -85,14 +86,18 @@ class TestCardDecisionSheets final : public QObject {
     template <typename S> S* waitForSheet()
     {
         S* sheet = nullptr;
-        for (int i = 0; i < 200 && !sheet; ++i) {
-            QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([&] {
             sheet = m_host->findChild<S*>();
-            if (sheet && !sheet->isVisible()) {
-                sheet = nullptr;
-            }
-        }
-        return sheet;
+            return sheet && sheet->isVisible();
+        }));
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+
+    // Waits until no sheet of type S is left in the window: its route has ended (the awaiting
+    // caller has its answer) and its surface has gone.
+    template <typename S> [[nodiscard]] bool waitForSheetGone()
+    {
+        return QTest::qWaitFor([this] { return !m_host->findChild<S*>(); });
     }
 
     // Opens "Keep this?" and hands back the sheet; the decision lands in `out`.
@@ -339,7 +344,8 @@ private Q_SLOTS:
             QVERIFY(!tile->findChild<QWidget*>(prefix + QStringLiteral("r1")));
             QVERIFY(tile->findChild<QWidget*>(prefix + QStringLiteral("r2")));
         } else {
-            QTest::qWait(300);
+            QVERIFY(captures ? waitForSheetGone<MemoryReviewSheet>()
+                             : waitForSheetGone<TrackingHealthSheet>());
             QCOMPARE(refreshed, 0);
             QVERIFY(tile->findChild<QWidget*>(prefix + QStringLiteral("r1")));
         }
@@ -419,11 +425,11 @@ private Q_SLOTS:
                                                   QStringLiteral("Koramangala"));
             QVERIFY(sheet);
             Gallery::applyLook(m_host.get(), dark, zoom);
-            QTest::qWait(400);
+            QVERIFY(SettleWait::finished(m_host.get()));
             QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("memory_review_sheet_") + Gallery::tag(dark, zoom),
                                             QSize(700, 800))).exists());
             press(sheet->button(QStringLiteral("Edit")));
-            QTest::qWait(100);
+            QVERIFY(SettleWait::finished(m_host.get()));
             QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("memory_review_sheet_edit_") + Gallery::tag(dark, zoom),
                                             QSize(700, 800))).exists());
         }
@@ -440,7 +446,7 @@ private Q_SLOTS:
             auto* tile = new WidgetTile(params);
             m_host.reset(openOverlayWindow(tile, QSize(480, 520)));
             Gallery::applyLook(m_host.get(), dark, zoom);
-            QTest::qWait(100);
+            QVERIFY(SettleWait::finished(m_host.get()));
             QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("card_decision_sections_") + Gallery::tag(dark, zoom),
                                             QSize(480, 520))).exists());
         }
@@ -448,7 +454,7 @@ private Q_SLOTS:
         TrackingHealthSheet* sheet = openTracker(result, QStringLiteral("broken"), QStringLiteral("HTTP 403 from the source"));
         QVERIFY(sheet);
         Gallery::applyLook(m_host.get(), dark, zoom);
-        QTest::qWait(400);
+        QVERIFY(SettleWait::finished(m_host.get()));
         QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("tracking_health_sheet_") + Gallery::tag(dark, zoom),
                                         QSize(700, 800))).exists());
     }

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/screen_snapshot.h"
 #include "models/setup_session_context.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         page->resize(size);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QTest::qWait(100);
+        QVERIFY(SettleWait::finished(page.get()));
         for (SnapshotModuleSection* section : full->findChildren<SnapshotModuleSection*>()) {
             section->setExpanded(true);
         }
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(middle->row()->fadeAtStart() && middle->row()->fadeAtEnd());
         QVERIFY(end->row()->fadeAtStart() && !end->row()->fadeAtEnd());
         QVERIFY(!fits->row()->fadeAtStart() && !fits->row()->fadeAtEnd());
-        QTest::qWait(300);
+        QVERIFY(SettleWait::finished(page.get()));
         const QString file = Screenshot::save(
             page.get(), QStringLiteral("context_strips_") + Gallery::tag(dark, zoom), size,
             galleryFolder());

@@ -3,6 +3,7 @@
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "state/dashboard_config_view_model.h"
 #include "theme/ui/elegant/elegant_switch.h"
@@ -126,13 +127,10 @@ class TestDashboardEditSheets final : public QObject {
         m_host.reset(openOverlayWindow(page, size));
         showWidgetCatalogDrawerWith(page, [this] { ++m_changed; }, options());
         WidgetCatalogDrawer* drawer = nullptr;
-        for (int i = 0; i < 200 && !drawer; ++i) {
-            QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([&] {
             drawer = m_host->findChild<WidgetCatalogDrawer*>();
-        }
-        for (int i = 0; i < 400 && drawer && drawer->isLoading(); ++i) {
-            QTest::qWait(10);
-        }
+            return drawer && !drawer->isLoading();
+        }, 6000));
         return drawer && !drawer->isLoading() ? drawer : nullptr;
     }
 
@@ -152,10 +150,8 @@ class TestDashboardEditSheets final : public QObject {
             auto onCatalog = [opened] { ++*opened; };
             *out = co_await showReorderWidgetsSheetWith(context, onCatalog, std::move(t), std::move(o));
         }(page, std::move(titles), options(), open.result, open.catalogOpened);
-        for (int i = 0; i < 200 && !open.sheet; ++i) {
-            QTest::qWait(10);
-            open.sheet = m_host->findChild<ReorderWidgetsSheet*>();
-        }
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return (open.sheet = m_host->findChild<ReorderWidgetsSheet*>()) != nullptr; }));
         return open;
     }
 
@@ -310,7 +306,8 @@ private Q_SLOTS:
         catalog(Json::array({entry("a", "tasks", "operating")}));
         WidgetCatalogDrawer* drawer = openDrawer(QSize(width, 800));
         QVERIFY(drawer);
-        QTest::qWait(300);
+        // Where the drawer comes to rest once it has slid in.
+        QVERIFY(SettleWait::settled(m_host.get()));
         const QRect inWindow(drawer->mapTo(m_host.get(), QPoint(0, 0)), drawer->size());
         if (side) {
             QCOMPARE(inWindow.right(), width - 1);
@@ -435,14 +432,14 @@ private Q_SLOTS:
         QVERIFY(drawer);
         drawer->toggleAvailable();
         Gallery::applyLook(m_host.get(), dark, 1.0);
-        QTest::qWait(400);
+        QVERIFY(SettleWait::finished(m_host.get()));
         const QString tag = (dark ? QStringLiteral("dark_") : QStringLiteral("light_")) + QString::number(width);
         QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("widget_catalog_") + tag, QSize(width, 800))).exists());
         if (width == 839) {
             OpenSheet open = openReorder({{"a", "Tasks due"}, {"b", "In the news"}, {"c", "Cash in hand"}});
             QVERIFY(open.sheet);
             Gallery::applyLook(m_host.get(), dark, 1.0);
-            QTest::qWait(400);
+            QVERIFY(SettleWait::finished(m_host.get()));
             QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("reorder_widgets_sheet_") + (dark ? "dark" : "light"),
                                             QSize(420, 800))).exists());
         }

@@ -5,7 +5,8 @@
 #include "support/test_registry.h"
 
 #include "models/pending_action_snapshot.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
+#include "services/messaging_composer_api.h"
 #include "services/pending_actions_for_thread_service.h"
 #include "state/attachment_staging_controller.h"
 #include "state/composer_capabilities.h"
@@ -81,6 +82,20 @@ QStringList idsOf(const QList<Attachment>& attachments)
     return ids;
 }
 
+// The drafts the app hands its composer: the messaging composer API's.
+FloatingComposerHost::ReplyDrafts apiDrafts()
+{
+    FloatingComposerHost::ReplyDrafts drafts;
+    drafts.draftForThread = [](QString thread, QString platform, QString account,
+                               std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().draftForThread(thread, platform, account, guidance);
+    };
+    drafts.regenerateDraft = [](QString id, std::optional<QString> guidance) {
+        return MessagingComposerApi::instance().regenerateDraft(id, guidance);
+    };
+    return drafts;
+}
+
 // A host on its own root holders, shown at desktop width.
 struct HostFixture {
     RootStateHolders holders;
@@ -92,6 +107,7 @@ struct HostFixture {
         host = std::make_unique<FloatingComposerHost>(
             [this](const QString& text, const QList<Attachment>&) { asked.append(text); },
             &holders);
+        host->setReplyDrafts(apiDrafts());
         host->resize(1000, 320);
         host->show();
     }
@@ -111,7 +127,7 @@ private Q_SLOTS:
 
     void changesDuringABuildNotifyOnceAfterIt()
     {
-        ChatService chat;
+        ChatController chat;
         FloatingComposerSession session;
         QSignalSpy changed(&session, &FloatingComposerSession::changed);
         const auto change = [&](const QString& draft) {
@@ -145,7 +161,7 @@ private Q_SLOTS:
 
     void attachComparesThePickerByIdentity()
     {
-        ChatService chat;
+        ChatController chat;
         FloatingComposerSession session;
         QSignalSpy changed(&session, &FloatingComposerSession::changed);
         const auto picker = std::make_shared<const std::function<void()>>([] {});
@@ -159,8 +175,8 @@ private Q_SLOTS:
 
     void onlyTheOwnerDetaches()
     {
-        ChatService mine;
-        ChatService other;
+        ChatController mine;
+        ChatController other;
         PendingActionsForThreadService pending(QStringLiteral("whatsapp"), QStringLiteral("t1"));
         FloatingComposerSession session;
         const auto caps = whatsApp();
@@ -175,11 +191,11 @@ private Q_SLOTS:
         session.detach(&other);
         session.detach(whatsApp());
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(session.attachedChatService(), &mine);
+        QCOMPARE(session.attachedChat(), &mine);
 
         session.detach(caps);
         QCOMPARE(changed.count(), 1);
-        QVERIFY(!session.attachedChatService());
+        QVERIFY(!session.attachedChat());
         QVERIFY(!session.attachedConversationId());
         QCOMPARE(session.capabilities(), ComposerCapabilities::aiOnly());
         QCOMPARE(session.mode(), ComposerMode::youPlusAiRefine);
@@ -300,18 +316,18 @@ private Q_SLOTS:
         LoopbackServiceHost service;
         service.fake.on("POST", "/conversation/respond", jsonReply(500, q("{'message':'x'}")));
         HostFixture f;
-        ChatService chat;
+        ChatController chat;
         f.session().attach(&chat, QStringLiteral("c1"));
 
         // While a reply streams the field keeps the text and nothing goes out.
-        chat.setStreaming(true);
+        chat.setPhase(ChatController::Phase::reasoning);
         f.type(QStringLiteral("next question"));
         f.host->submit(QStringLiteral("next question"), {uploaded(QStringLiteral("a1"))});
         QCOMPARE(f.text(), QStringLiteral("next question"));
         QCOMPARE(service.fake.count("POST", "/conversation/respond"), 0);
 
         // A turn the chat refuses (here the service fails) comes back with its files.
-        chat.setStreaming(false);
+        chat.setPhase(ChatController::Phase::idle);
         f.host->submit(QStringLiteral("next question"), {uploaded(QStringLiteral("a1"))});
         QCOMPARE(f.text(), QString());
         QTRY_COMPARE(f.text(), QStringLiteral("next question"));
@@ -433,6 +449,8 @@ private Q_SLOTS:
         f.type(QStringLiteral("shorter"));
         f.host->submit(f.text());
         QTRY_COMPARE(service.fake.count("POST", "/pending-actions/threads/%2B15550100/draft"), 2);
+        // The failing answer follows the request at once; with no window to show a toast in,
+        // nothing marks its handling, so a short window lets it arrive.
         QTest::qWait(50);
         QCOMPARE(f.text(), QStringLiteral("shorter"));
     }
@@ -451,7 +469,7 @@ private Q_SLOTS:
     void routeChangeForgetsThePagesCapabilities()
     {
         HostFixture f;
-        ChatService chat;
+        ChatController chat;
         f.session().attach(&chat, QStringLiteral("c1"));
         f.session().setDraft(QStringLiteral("half a thought"));
         f.host->setRoutePath(QStringLiteral("/messaging/t1"));
@@ -466,7 +484,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.session().capabilities(), ComposerCapabilities::aiOnly());
         QCOMPARE(f.session().mode(), ComposerMode::youPlusAiRefine);
         QVERIFY(!f.session().activePaId());
-        QCOMPARE(f.session().attachedChatService(), &chat);
+        QCOMPARE(f.session().attachedChat(), &chat);
         QCOMPARE(f.session().draft(), QStringLiteral("half a thought"));
     }
 
@@ -504,8 +522,8 @@ private Q_SLOTS:
         column->setContentsMargins(24, 16, 24, 16);
         column->setSpacing(4);
         std::vector<std::unique_ptr<RootStateHolders>> holders;
-        ChatService streaming;
-        streaming.setStreaming(true);
+        ChatController streaming;
+        streaming.setPhase(ChatController::Phase::reasoning);
         const auto add = [&](const QString& caption,
                              const std::function<void(FloatingComposerSession&)>& set) {
             holders.push_back(std::make_unique<RootStateHolders>());

@@ -1,7 +1,8 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/chat_service.h"
+#include "services/messaging_composer_api.h"
+#include "state/chat/chat_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_policy.h"
@@ -109,8 +110,8 @@ private Q_SLOTS:
         ComposerSurface surface(surfaceIn);
         QVERIFY(!surface.suggestionStrip());
 
-        ChatService chat;
-        chat.setStreaming(true);
+        ChatController chat;
+        chat.setPhase(ChatController::Phase::reasoning);
         const ComposerInputs streaming = ComposerSurface::composerInputsFor(host, &chat);
         QVERIFY(streaming.streaming);
         QVERIFY(streaming.onStop);
@@ -162,6 +163,13 @@ private Q_SLOTS:
         RootStateHolders holders;
         FloatingComposerSession& session = holders.floatingComposer();
         FloatingComposerHost host({}, &holders);
+        FloatingComposerHost::ReplyDrafts drafts;
+        drafts.draftForThread = [](QString thread, QString platform, QString account,
+                                   std::optional<QString> guidance) {
+            return MessagingComposerApi::instance().draftForThread(thread, platform, account,
+                                                                   guidance);
+        };
+        host.setReplyDrafts(std::move(drafts));
         host.resize(1000, 300);
         host.show();
         Composer* composer = host.surface()->composer();

@@ -1,9 +1,12 @@
 #include "services/tst_dio_client_support.h"
+#include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
+#include "services/artifact_panel/artifact_io.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/media_controls/media_tile.h"
 #include "widgets/media_controls/media_viewer.h"
@@ -24,6 +27,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -336,7 +340,15 @@ void TestMediaControls::anActionEndingAfterCloseShowsNothing()
     viewer->saveCurrent();
     QTest::mouseClick(viewer->findChild<QPushButton*>(u"mediaViewerClose"_s), Qt::LeftButton);
     QTRY_VERIFY(!viewer);
-    QTest::qWait(600);
+    // The save's answer comes after the close. A later fetch, answered after the same delay once
+    // the save's request (and the page picture's own) has arrived, ends after it: by then the
+    // save has ended too.
+    QTRY_COMPARE(m_fixture.fake().count("GET", u"/pics/slow.png"_s), 2);
+    m_fixture.fake().on("GET", u"/pics/later.png"_s,
+                        Reply::bytes(pngBytes(), 200, "image/png").withDelay(std::chrono::milliseconds(300)));
+    QCOMPARE(TestAwait::awaitTask(ArtifactIO::fetchUrl(url(u"/pics/later.png"_s), false, true)),
+             pngBytes());
+    QCoreApplication::processEvents();
     QVERIFY(shownToastTitles().isEmpty());
 }
 
@@ -475,9 +487,15 @@ void TestMediaControls::gallery()
     column->addLayout(tiles);
     column->addStretch();
     strip.resize(420, 200);
+    const QList<MediaTile*> tileList = strip.findChildren<MediaTile*>();
+    QCOMPARE(tileList.size(), 6);
     strip.show();
     QVERIFY(QTest::qWaitForWindowExposed(&strip));
-    QTest::qWait(800);
+    // The pictures the service has arrive; the others show the placeholder, loading or failed.
+    QTRY_VERIFY(std::all_of(tileList.begin(), tileList.end(), [](const MediaTile* tile) {
+        return !MediaTile::pictureUrlOf(tile->asset()).endsWith(u".png"_s) || tile->hasPicture();
+    }));
+    QVERIFY(SettleWait::finished(&strip));
     QVERIFY(!Gallery::save(&strip, u"media_tiles_"_s + Gallery::tag(dark, zoom), QSize(420, 200)).isEmpty());
 
     auto* page = new QWidget;
@@ -489,12 +507,12 @@ void TestMediaControls::gallery()
                                             0);
     auto* picture = viewer->findChild<MediaPicture*>(u"mediaPicture"_s);
     QTRY_COMPARE(picture->state(), MediaPicture::State::loaded);
-    QTest::qWait(100);
+    QVERIFY(SettleWait::finished(m_host.get()));
     QVERIFY(!Gallery::save(m_host.get(), u"media_viewer_image_"_s + Gallery::tag(dark, zoom), QSize(900, 600)).isEmpty());
     viewer->goTo(1);
     auto* poster = viewer->findChild<MediaPicture*>(u"mediaPoster"_s);
     QTRY_COMPARE(poster->state(), MediaPicture::State::loaded);
-    QTest::qWait(100);
+    QVERIFY(SettleWait::finished(m_host.get()));
     QVERIFY(!Gallery::save(m_host.get(), u"media_viewer_video_"_s + Gallery::tag(dark, zoom), QSize(900, 600)).isEmpty());
 }
 

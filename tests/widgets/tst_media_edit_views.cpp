@@ -1,9 +1,10 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/artifact_panel/editable_audio_artifact.h"
 #include "services/artifact_panel/editable_video_artifact.h"
@@ -268,7 +269,7 @@ private Q_SLOTS:
                                   ownConversation ? std::optional(QStringLiteral("c1"))
                                                   : std::nullopt));
         FloatingComposerSession composer;
-        ChatService service;
+        ChatController service;
         ArtifactPanelView view(&controller, &composer);
         view.resize(560, 600);
         view.show();
@@ -386,7 +387,7 @@ private Q_SLOTS:
             w->setFixedWidth(420);
             row->addWidget(w);
         }
-        QTest::qWait(50);
+        QVERIFY(SettleWait::finished(page.get()));
         QCOMPARE(labelText(sound, "AudioFootnote"),
                  QStringLiteral("You'll hear fades and reverse once you save. Saves as .m4a."));
         QVERIFY(crop->findChild<CropOverlay*>());

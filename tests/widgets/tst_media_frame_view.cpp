@@ -125,7 +125,8 @@ private Q_SLOTS:
         // The page that showed the picture closes while the video goes on playing.
         page.reset();
         QVERIFY(!view);
-        QTest::qWait(400);
+        const qint64 closedAt = player->positionMs();
+        QTRY_VERIFY_WITH_TIMEOUT(player->positionMs() > closedAt, 10000);
         QVERIFY(player->isPlaying());
         player.reset();
     }

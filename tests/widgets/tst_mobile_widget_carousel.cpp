@@ -2,6 +2,7 @@
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "services/preferences_store.h"
 #include "state/root_state_holders.h"
@@ -250,14 +251,14 @@ private Q_SLOTS:
         config.cards = {CarouselTest::card("a", 12, height == 400, height == 400), CarouselTest::card("b", 4)};
         MobileWidgetCarousel* carousel = open(config, QSize(420, height + 60));
         Gallery::applyLook(m_host.get(), dark, 1.0);
-        QTest::qWait(100);
+        QVERIFY(SettleWait::finished(m_host.get()));
         QVERIFY(QFileInfo(Gallery::save(m_host.get(),
                                         QStringLiteral("mobile_carousel_%1_%2").arg(height).arg(dark ? "dark" : "light"),
                                         QSize(420, height + 60))).exists());
         MobileWidgetCarousel::Config compiling;
         compiling.loading = true;
         carousel->setConfig(compiling);
-        QTest::qWait(50);
+        QVERIFY(SettleWait::finished(m_host.get()));
         if (height == 400) {
             QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("mobile_carousel_compiling_") + (dark ? "dark" : "light"),
                                             QSize(420, 560))).exists());

@@ -2,6 +2,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -94,6 +95,9 @@ private Q_SLOTS:
         // Three short rows fit the window: the load-more row is built at once, so the later pages
         // can follow the first within one pass of the loop (a check for 3 rows in between races).
         QTRY_COMPARE_WITH_TIMEOUT(view->controller().items().size(), 9, 5000);
+        // Nothing to wait on for a fourth request that must not go out: one the view asked for
+        // after the last page would reach the local service within the window.
+        SettleWait::handlePending(view);
         QTest::qWait(100);
         QList<int> pages;
         for (const auto& request : m_fixture.fake().requestsTo("GET", kQueueViewListPath)) {
@@ -103,6 +107,7 @@ private Q_SLOTS:
         QVERIFY(!view->controller().hasMore());
         // A search change alone sends nothing and filters what is loaded.
         view->setSearchQuery(QStringLiteral("zzz"));
+        // As above: a load the search started would have arrived within the window.
         QTest::qWait(50);
         QCOMPARE(m_fixture.fake().count("GET", kQueueViewListPath), 3);
         QCOMPARE(view->currentState()->objectName(), QStringLiteral("pendingQueueEmpty"));

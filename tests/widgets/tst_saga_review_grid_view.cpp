@@ -1,9 +1,10 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
@@ -133,7 +134,7 @@ void TestSagaReviewGridView::init()
     m_env.fake().on("GET", QStringLiteral("/conversation/c-1/run-status"),
                     Reply::json(Json{{"data", {{"active", false}}}}));
     m_env.fake().on("POST", QStringLiteral("/conversation/respond"), streamOf({}));
-    SagaReviewGridView::setChatLookup([this](const QString& id) -> ChatService* {
+    SagaReviewGridView::setChatLookup([this](const QString& id) -> ChatController* {
         return m_env.chat && m_env.chat->conversationId() == id ? m_env.chat.get() : nullptr;
     });
 }
@@ -143,7 +144,10 @@ void TestSagaReviewGridView::cleanup()
     m_host.reset();
     m_grid.reset();
     SagaReviewGridView::setChatLookup({});
-    QTest::qWait(30);
+    // What the view and grid left behind (deferred deletions, posted work) goes before the
+    // service does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     m_env.tearDown();
 }
 
@@ -338,6 +342,8 @@ void TestSagaReviewGridView::cancelledConfirmSendsNothing()
     QTRY_VERIFY((cancel = viewDialogButton(m_host.get(), "dialogCancel")));
     QTest::mouseClick(cancel, Qt::LeftButton);
     QTRY_VERIFY(!m_host->findChild<ElegantDialogSurface*>());
+    // Nothing to wait on for a request that must not go out: one the cancel started would reach
+    // the local service well within the window.
     QTest::qWait(50);
     QVERIFY(!view->isBusy());
     QVERIFY(m_env.fake().requestsTo("POST", QStringLiteral("/broadcast/saga/s1/cancel")).isEmpty());
@@ -356,7 +362,7 @@ void TestSagaReviewGridView::unchangedPollKeepsTypedText()
     field->setText(QStringLiteral("Typed"));
     const int builds = view->rowBuilds();
     TestAwait::awaitTask(m_grid->refresh(true));
-    QTest::qWait(30);
+    SettleWait::handlePending(view);
     QCOMPARE(view->rowBuilds(), builds);
     QCOMPARE(field->text(), QStringLiteral("Typed"));
     // New values for the row replace the controls and the typed text.
@@ -410,7 +416,7 @@ void TestSagaReviewGridView::gallery()
     auto* view = new SagaReviewGridView(grid, QStringLiteral("c-1"), root);
     Gallery::applyLook(root, dark, zoom);
     view->setGeometry(0, 0, 560, 1400);
-    QTest::qWait(30);
+    QVERIFY(SettleWait::finished(root));
     QVERIFY(!Gallery::save(root, QStringLiteral("saga_review_rows_") + tag, {560, 1400}).isEmpty());
     delete root;
 }

@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 #include "support/test_metatypes.h"
+#include "widgets/settle_wait.h"
 
 #include "models/task.h"
 #include "pages/office/office_pages.h"
@@ -204,7 +205,8 @@ void TestScreenContextMixins::closedWithinItsFirstTurnLeavesTheContextUntouched(
     {
         EntityPage page(screen, QStringLiteral("/tasks/t1"), QStringLiteral("tasks.detail"));
     }
-    QTest::qWait(20);
+    // The turns after the page's first one, where a registration would have come.
+    SettleWait::handlePending(&screen);
     QCOMPARE(screen.route(), std::optional<QString>(QStringLiteral("/calendar")));
     QVERIFY(screen.snapshotForRoute(QStringLiteral("/calendar")));
 }

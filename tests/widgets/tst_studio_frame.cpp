@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "services/tst_dio_client_support.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"
@@ -90,14 +90,11 @@ private:
 ElegantDialogSurface* waitForDialog(QWidget* host)
 {
     ElegantDialogSurface* surface = nullptr;
-    for (int i = 0; i < 200 && !surface; ++i) {
-        QTest::qWait(10);
+    static_cast<void>(QTest::qWaitFor([&] {
         surface = host->findChild<ElegantDialogSurface*>();
-        if (surface && !surface->isVisible()) {
-            surface = nullptr;
-        }
-    }
-    return surface;
+        return surface && surface->isVisible();
+    }));
+    return surface && surface->isVisible() ? surface : nullptr;
 }
 
 std::shared_ptr<EditableVideoArtifact> videoWith(const VideoSourceInfo& source,
@@ -162,7 +159,7 @@ private Q_SLOTS:
         const std::unique_ptr<OverlayHost> host(openOverlayWindow(scaffold, QSize(900, 600)));
         QVERIFY(host);
         QCOMPARE(scaffold->saveButton()->isEnabled(), dirty);
-        AsyncErrors::detach(scaffold->handleBackPress());
+        QCoro::Task<void> back = scaffold->handleBackPress();
         if (dirty) {
             ElegantDialogSurface* surface = studioframetest::waitForDialog(host.get());
             QVERIFY(surface);
@@ -176,7 +173,8 @@ private Q_SLOTS:
         QTRY_COMPARE(session.saves + session.discards + m_left > 0 || answer == u"escape"_s ||
                          answer == u"dialogCancel"_s,
                      true);
-        QTest::qWait(50);
+        // The back press has run to its end: whatever it saves, discards or leaves is done.
+        TestAwait::awaitTask(std::move(back));
         QCOMPARE(m_left, left);
         QCOMPARE(session.saves, saves);
         QCOMPARE(session.discards, discards);

@@ -1,8 +1,9 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/interaction_preset.h"
 #include "models/message.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "state/suggestion_chip.h"
 #include "widgets/chat_preset_grid.h"
 #include "widgets/chat_warning_banner.h"
@@ -82,7 +83,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<Message>, messages);
         QFETCH(QStringList, expected);
-        ChatService chat;
+        ChatController chat;
         chat.setTranscript(messages);
         const QList<SuggestionChip> chips = SuggestionStrip::resolveChips(&chat);
         QCOMPARE(prompts(chips), expected);
@@ -94,7 +95,7 @@ private Q_SLOTS:
 
     void liveStripFollowsTheService()
     {
-        ChatService chat;
+        ChatController chat;
         QStringList tapped;
         QWidget host;
         auto* column = new QVBoxLayout(&host);
@@ -111,10 +112,10 @@ private Q_SLOTS:
         QCOMPARE(prompts(live.shownChips()), (QStringList{"Show the numbers", "Compare to May"}));
         QVERIFY(!live.strip()->hasDivider());
         // Streaming hides the strip at once; it comes back when the reply ends.
-        chat.setStreaming(true);
+        chat.setPhase(ChatController::Phase::reasoning);
         QVERIFY(live.shownChips().isEmpty());
         QVERIFY(!live.isVisible());
-        chat.setStreaming(false);
+        chat.setPhase(ChatController::Phase::idle);
         QVERIFY(live.isVisible());
         auto pills = live.strip()->findChildren<SuggestionChipPill*>();
         QCOMPARE(pills.size(), 2);
@@ -160,7 +161,7 @@ private Q_SLOTS:
         fits.resize(600, 44);
         fits.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fits));
-        QTest::qWait(20);
+        SettleWait::handlePending(&fits);
         QVERIFY(!fits.fadeAtStart());
         QVERIFY(!fits.fadeAtEnd());
 

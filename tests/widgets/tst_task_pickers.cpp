@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "support/await_task.h"
 #include "support/gallery_support.h"
@@ -632,7 +633,7 @@ private Q_SLOTS:
 
         auto status = pickTaskStatus(w.anchor, w.page(), taskPickerTask({{"status", "IN_PROGRESS"}}));
         QVERIFY(w.find<ElegantPopupMenu>());
-        QTest::qWait(400);
+        QVERIFY(SettleWait::finished(w.window.get()));
         QString path = Gallery::save(w.window.get(), QStringLiteral("task_status_menu_") + tag,
                                      QSize(900, 700));
         QVERIFY(QFileInfo(path).size() > 0);
@@ -641,7 +642,7 @@ private Q_SLOTS:
 
         auto dependency = pickTaskDependency(w.page(), taskPickerTask());
         QTRY_VERIFY(w.find<DependencyPickerSheet>());
-        QTest::qWait(600);
+        QVERIFY(SettleWait::finished(w.window.get()));
         path = Gallery::save(w.window.get(), QStringLiteral("task_dependency_sheet_") + tag,
                              QSize(900, 700));
         QVERIFY(QFileInfo(path).size() > 0);
@@ -651,7 +652,7 @@ private Q_SLOTS:
         auto assignee = pickTaskAssignee(w.page(), taskPickerTask({{"assignedTo", "u2"}}),
                                          taskPickerMembers());
         QTRY_VERIFY(w.find<AssigneePickerSheet>());
-        QTest::qWait(600);
+        QVERIFY(SettleWait::finished(w.window.get()));
         path = Gallery::save(w.window.get(), QStringLiteral("task_assignee_sheet_") + tag,
                              QSize(900, 700));
         QVERIFY(QFileInfo(path).size() > 0);

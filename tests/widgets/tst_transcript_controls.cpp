@@ -80,6 +80,8 @@ void TestTranscriptControls::copyShowsCopiedUntilAfterTheLastPress()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Menu prices rose 4%"));
     QVERIFY(copy.isCopied());
     QCOMPARE(copy.tooltipText(), QStringLiteral("Copied"));
+    // What is checked is the button's own reset timer restarting on the second press: it runs on
+    // real time and cannot be driven from here, so the two waits stay.
     QTest::qWait(1000);
     QTest::mouseClick(&copy, Qt::LeftButton);
     // 1.2 s after the second press (2.2 s after the first) it still shows the check.

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/screen_snapshot.h"
 #include "models/setup_session_context.h"
@@ -252,7 +253,7 @@ void TestTranscriptGallery::chatPieces()
         image->setImage(swatch(QColor(0xD97548), QColor(0x6A3D94)));
     }
     const QSize size(int(1870 * zoom), int(1000 * zoom));
-    QTest::qWait(400);
+    QVERIFY(SettleWait::finished(page.get()));
     const QString file = Gallery::save(page.get(), QStringLiteral("chat_pieces_") +
                                                        Gallery::tag(dark, zoom), size);
     QVERIFY(QFileInfo::exists(file));

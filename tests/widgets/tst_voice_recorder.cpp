@@ -393,8 +393,9 @@ void TestVoiceRecorder::elapsedTimeRuns()
     button->setClockForTesting([&now] { return now; });
     TestAwait::awaitTask(button->start());
     now += 61 * 60 * 1000 + 2000;
-    QTest::qWait(VoiceRecorderButton::kTickMs + 100);
-    QCOMPARE(button->elapsedText(), QStringLiteral("1:01:02"));
+    // The text changes on the next tick of the button's ticker.
+    QTRY_COMPARE_WITH_TIMEOUT(button->elapsedText(), QStringLiteral("1:01:02"),
+                              VoiceRecorderButton::kTickMs * 8);
     TestAwait::awaitTask(button->stop());
     QCOMPARE(host.duration, qint64(61 * 60 * 1000 + 2000));
     QFile::remove(host.path);

@@ -3,7 +3,7 @@
 #include "app/app_router.h"
 #include "app/router/format_editor_registry.h"
 #include "pages/auth/auth_pages.h"
-#include "pages/conversations/conversation_pages.h"
+#include "app/router/builders/conversation_builders.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/studio/studio_pages.h"
 #include "pages/supporters/supporter_pages.h"

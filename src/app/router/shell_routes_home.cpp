@@ -2,7 +2,7 @@
 
 #include "app/app_router.h"
 #include "pages/auth/team_selector_route_page.h"
-#include "pages/conversations/conversation_pages.h"
+#include "app/router/builders/conversation_builders.h"
 #include "pages/home/home_pages.h"
 #include "pages/inbox/inbox_pages.h"
 #include "pages/landing/leader/leader_profile_page.h"

@@ -1,7 +1,7 @@
 #include "pages/conversations/conversation_detail_page.h"
 
 #include "models/interaction_preset.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"
 #include "theme/app_icons.h"
@@ -94,6 +94,8 @@ ConversationDetailPage::ConversationDetailPage(Options options, QWidget* parent)
         chat.maxContentWidth = kExpandedContentWidth;
     }
     chat.holders = m_options.holders;
+    chat.controller =
+        m_options.makeChat ? m_options.makeChat() : std::make_unique<ChatController>();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -112,10 +114,10 @@ ConversationDetailPage::ConversationDetailPage(Options options, QWidget* parent)
         column->addWidget(m_chat, 1);
     }
 
-    // The chat host's own service opens the conversation: the title is read from it, so the
+    // The chat host's own chat opens the conversation: the title is read from it, so the
     // conversation is loaded once.
     if (m_options.conversationId) {
-        connect(m_chat->chatService(), &ChatService::changed, this,
+        connect(m_chat->chat(), &ChatController::changed, this,
                 &ConversationDetailPage::updateTitle);
     }
     updateTitle();
@@ -288,9 +290,9 @@ void ConversationDetailPage::updateTitle()
     // chat host says nothing more of it: the source reads OTHERS and the creation time is the
     // moment the messages arrived.
     if (m_options.conversationId && !m_conversation) {
-        const ChatService* service = m_chat->chatService();
-        if (!service->messages().isEmpty()) {
-            const std::optional<QString>& named = service->conversationTitle();
+        const ChatController* chat = m_chat->chat();
+        if (!chat->messages().isEmpty()) {
+            const std::optional<QString>& named = chat->conversationTitle();
             Conversation::Fields fields;
             fields.id = *m_options.conversationId;
             fields.title = named && !named->isEmpty() ? *named : *m_options.conversationId;

@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ChatController;
 class ChatWidget;
 class ConversationFilesIcon;
 class LineIconView;
@@ -45,6 +47,9 @@ public:
         // Leaves the page: pops it when there is a page beneath, else goes to the location
         // given (default: the page's navigator, then the navigation sink).
         std::function<void(const QString& fallback)> back = {};
+        // Builds the page's chat with its services, once, when the page is made; default (the
+        // route builder always gives one): a plain chat that sends no desktop context.
+        std::function<std::unique_ptr<ChatController>()> makeChat = {};
     };
 
     static constexpr int kExpandedContentWidth = 920;

@@ -14,7 +14,7 @@
 #include "widgets/onboarding/areas_picker_card.h"
 #include "widgets/onboarding/onboarding_layout.h"
 #include "widgets/onboarding/onboarding_progress_strip.h"
-#include "widgets/onboarding/substeps/substep_renderer_registry.h"
+#include "widgets/onboarding/substeps/substep_descriptor.h"
 #include "widgets/onboarding/team_invites_card.h"
 
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "services/dio_client.h"
 #include "services/onboarding/onboarding_strategize_api.h"
 #include "services/onboarding_walker_api.h"
+#include "state/chat/chat_controller.h"
 #include "state/onboarding/goal_session_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -498,6 +499,7 @@ QWidget* OnboardingStrategizePage::buildSessionBody(int index, GoalSessionContro
             params.conversationId = *controller->conversationId();
             params.openingMessage = QStringLiteral("Help me build a strategy for: ") + goal.goalName + u'.';
             params.maxHeight = 600;
+            params.controller = std::make_unique<ChatController>();
             params.onFinalized = [this, goalId] { AsyncErrors::detach(onGoalRatified(goalId)); };
             params.onSessionLost = [guard] {
                 if (guard) {

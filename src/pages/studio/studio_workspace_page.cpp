@@ -4,10 +4,10 @@
 #include "pages/studio/studio_missing_artifact_page.h"
 #include "pages/studio/studio_page_leave.h"
 #include "services/artifact_panel/markdown_buffer.h"
-#include "services/chat_service.h"
 #include "services/projects_service.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/chat/chat_controller.h"
 #include "state/document_service.h"
 #include "state/floating_composer_session.h"
 #include "state/studio/manuscript_editor_session.h"
@@ -180,7 +180,7 @@ private:
 // the conversation of the chat page attached to the floating composer.
 class StudioWorkspaceParts::AskDock final : public QWidget {
 public:
-    AskDock(ChatService* chat, QString backendId, std::function<QString()> fingerprint,
+    AskDock(ChatController* chat, QString backendId, std::function<QString()> fingerprint,
             QWidget* parent = nullptr)
         : QWidget(parent)
         , m_chat(chat)
@@ -242,7 +242,7 @@ public:
     }
 
 private:
-    QPointer<ChatService> m_chat;
+    QPointer<ChatController> m_chat;
     QString m_backendId;
     std::function<QString()> m_fingerprint;
     TextController* m_text;
@@ -619,7 +619,7 @@ QWidget* StudioWorkspacePage::buildFrame()
     }
     config.headerActions = buildHeaderActions();
     const std::optional<QString> id = backendId();
-    ChatService* chat = m_composer ? m_composer->attachedChatService() : nullptr;
+    ChatController* chat = m_composer ? m_composer->attachedChat() : nullptr;
     if (chat && id) {
         std::weak_ptr<MarkdownBuffer> weak = buffer;
         auto* dock = new AskDock(chat, *id, [weak] {

@@ -8,6 +8,7 @@
 #include "services/http_response.h"
 #include "services/repository_conventions.h"
 #include "utils/console.h"
+#include "utils/download_file_names.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -160,7 +161,9 @@ QString ArtifactIO::documentFilenameWithExtension(const QString& title, const QS
         const qsizetype dot = safe.lastIndexOf(QLatin1Char('.'));
         stem = dot > 0 ? safe.left(dot) : safe;
     }
-    return stem + suffix + QLatin1Char('.') + extension;
+    // The rule every suggested name follows (reserved device stems, invisible and
+    // bidirectional characters, trailing dots and spaces).
+    return DownloadFileNames::safeName(stem + suffix + QLatin1Char('.') + extension);
 }
 
 QString ArtifactIO::documentFilename(const QString& title, DocumentFormat format)
@@ -471,7 +474,11 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveRawBytesAs(QByteArray bytes,
     }
     // A named request: a braced temporary inside the awaited call is mishandled by the compiler
     // in use.
-    SaveFileRequest request{QStringLiteral("Save document"), suggestedName, extension};
+    // Every name the dialog is offered passes the download-name rule, whoever made it (a deck
+    // export's file name comes from the service).
+    const QString offered =
+        suggestedName.isEmpty() ? suggestedName : DownloadFileNames::safeName(suggestedName);
+    SaveFileRequest request{QStringLiteral("Save document"), offered, extension};
     const std::optional<QString> path = co_await dialog(std::move(request));
     if (!path || path->isEmpty()) {
         co_return std::nullopt;

@@ -38,7 +38,8 @@ public:
 class ArtifactIO final {
 public:
     // File names for saving: the title with \ / : * ? " < > | made "_", its own extension
-    // replaced by `extension` (exactly as passed), `suffix` before the new extension.
+    // replaced by `extension` (exactly as passed), `suffix` before the new extension, then made
+    // safe by DownloadFileNames::safeName (a reserved stem such as "CON" gets a "_").
     [[nodiscard]] static QString documentFilenameWithExtension(const QString& title,
                                                                const QString& extension,
                                                                const QString& suffix = {});
@@ -124,7 +125,8 @@ public:
     // Gives the chosen path, or none when the user cancels.
     using SaveFileDialog = std::function<QCoro::Task<std::optional<QString>>(SaveFileRequest)>;
     static void setSaveFileDialog(SaveFileDialog dialog);
-    // The dialog titled "Save document"; writes the bytes whole and flushed to the chosen path
+    // The dialog titled "Save document", offering the suggested name made safe
+    // (DownloadFileNames::safeName); writes the bytes whole and flushed to the chosen path
     // and gives it; none when cancelled. Without an installed dialog it fails with "Saving to a
     // file isn't available here.".
     [[nodiscard]] static QCoro::Task<std::optional<QString>>

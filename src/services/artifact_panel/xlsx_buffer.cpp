@@ -23,19 +23,26 @@ std::shared_ptr<XlsxBuffer> XlsxBuffer::fromBytes(const QByteArray& bytes)
     return std::make_shared<XlsxBuffer>(bytes, XlsxWorkbookReader::read(bytes));
 }
 
-QCoro::Task<std::shared_ptr<XlsxBuffer>> XlsxBuffer::load(QByteArray bytes)
+QCoro::Task<std::shared_ptr<XlsxBuffer>>
+XlsxBuffer::load(QByteArray bytes, std::shared_ptr<std::atomic<bool>> cancelled)
 {
-    using Outcome = std::variant<QList<XlsxSheet>, QString>;
-    // The worker gets its own copy of the bytes and hands back plain values; the QObject is
-    // made here, on the thread that awaits.
-    QFuture<Outcome> future = QtConcurrent::run([bytes]() -> Outcome {
+    struct Cancelled {};
+    using Outcome = std::variant<QList<XlsxSheet>, QString, Cancelled>;
+    // The worker gets its own copy of the bytes and of the flag's owner and hands back plain
+    // values; the QObject is made here, on the thread that awaits.
+    QFuture<Outcome> future = QtConcurrent::run([bytes, cancelled]() -> Outcome {
         try {
-            return XlsxWorkbookReader::read(bytes);
+            return XlsxWorkbookReader::read(bytes, cancelled.get());
+        } catch (const XlsxReadCancelled&) {
+            return Cancelled{};
         } catch (const std::exception& error) {
             return QString::fromUtf8(error.what());
         }
     });
     Outcome outcome = co_await future;
+    if (std::holds_alternative<Cancelled>(outcome)) {
+        throw XlsxReadCancelled();
+    }
     if (auto* failure = std::get_if<QString>(&outcome)) {
         throw XlsxReadError(failure->toStdString());
     }

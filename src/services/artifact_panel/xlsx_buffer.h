@@ -25,8 +25,10 @@ public:
     // Reads the workbook on the calling thread. Throws XlsxReadError.
     [[nodiscard]] static std::shared_ptr<XlsxBuffer> fromBytes(const QByteArray& bytes);
     // Reads the workbook on a worker thread and builds the buffer on the calling (UI) thread
-    // when it is read. Fails with the reader's XlsxReadError.
-    [[nodiscard]] static QCoro::Task<std::shared_ptr<XlsxBuffer>> load(QByteArray bytes);
+    // when it is read. Fails with the reader's XlsxReadError, and with XlsxReadCancelled soon
+    // after the caller sets `cancelled` (the worker stops reading then).
+    [[nodiscard]] static QCoro::Task<std::shared_ptr<XlsxBuffer>>
+    load(QByteArray bytes, std::shared_ptr<std::atomic<bool>> cancelled = nullptr);
 
     [[nodiscard]] QString kind() const override { return QStringLiteral("xlsx"); }
     [[nodiscard]] DocumentFormat format() const override { return DocumentFormat::xlsx; }

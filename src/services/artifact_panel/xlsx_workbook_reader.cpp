@@ -24,10 +24,15 @@ PluginModule& xlsxZipModule()
     return module;
 }
 
+std::atomic<const XlsxArchiveFactory*> g_xlsxArchiveFactory{nullptr};
+
 // The archive of the bytes through the ZIP module, loaded on the first workbook.
 std::unique_ptr<XlsxArchive> xlsxOpenArchive(const QByteArray& bytes)
 {
-    const auto* factory = qobject_cast<XlsxArchiveFactory*>(xlsxZipModule().instance());
+    const XlsxArchiveFactory* factory = g_xlsxArchiveFactory.load();
+    if (!factory) {
+        factory = qobject_cast<XlsxArchiveFactory*>(xlsxZipModule().instance());
+    }
     if (!factory) {
         throw XlsxReadError("Spreadsheets cannot be opened here: the program's ZIP module is "
                             "missing or cannot be loaded.");
@@ -64,12 +69,20 @@ struct XlsxSheetRef {
     QString relationId;
 };
 
-QList<XlsxSheetRef> xlsxReadSheetRefs(const QString& text)
+void xlsxCheckCancelled(const std::atomic<bool>* cancelled)
+{
+    if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+        throw XlsxReadCancelled();
+    }
+}
+
+QList<XlsxSheetRef> xlsxReadSheetRefs(const QString& text, const std::atomic<bool>* cancelled)
 {
     QList<XlsxSheetRef> refs;
     QXmlStreamReader xml(text);
     xlsxPrepare(xml);
     while (!xml.atEnd()) {
+        xlsxCheckCancelled(cancelled);
         if (xml.readNext() == QXmlStreamReader::StartElement &&
             xml.qualifiedName() == QLatin1String("sheet")) {
             const QXmlStreamAttributes attributes = xml.attributes();
@@ -130,12 +143,13 @@ QString xlsxTextsOfT(QXmlStreamReader& xml)
     return out;
 }
 
-QStringList xlsxReadSharedStrings(const QString& text)
+QStringList xlsxReadSharedStrings(const QString& text, const std::atomic<bool>* cancelled)
 {
     QStringList strings;
     QXmlStreamReader xml(text);
     xlsxPrepare(xml);
     while (!xml.atEnd()) {
+        xlsxCheckCancelled(cancelled);
         if (xml.readNext() == QXmlStreamReader::StartElement &&
             xml.qualifiedName() == QLatin1String("si")) {
             strings.append(xlsxTextsOfT(xml));
@@ -192,6 +206,51 @@ QString xlsxReadCellValue(QXmlStreamReader& xml, const QString& type,
     throw XlsxReadError("The spreadsheet is too large to open here.");
 }
 
+using XlsxRowValues = std::vector<std::pair<qint64, QString>>;
+
+// One row's values as its cells come, one entry per column: a later cell of a column replaces
+// the earlier value through the column's slot, so a row costs one step per cell however its
+// cells repeat, and holds at most one entry per column. The slots are kept across rows (one
+// per column of the format) and cleared through the row's own entries.
+class XlsxRowIndex final {
+public:
+    void put(qint64 column, QString value)
+    {
+        if (m_slots.empty()) {
+            m_slots.assign(std::size_t(XlsxWorkbookReader::kMaxColumns), -1);
+        }
+        qint32& slot = m_slots[std::size_t(column)];
+        if (slot >= 0) {
+            m_values[std::size_t(slot)].second = std::move(value);
+            return;
+        }
+        if (!m_values.empty() && column < m_values.back().first) {
+            m_ordered = false;
+        }
+        slot = qint32(m_values.size());
+        m_values.emplace_back(column, std::move(value));
+    }
+
+    // The row's values in column order; the index is empty again afterwards.
+    [[nodiscard]] XlsxRowValues take()
+    {
+        for (const auto& entry : m_values) {
+            m_slots[std::size_t(entry.first)] = -1;
+        }
+        if (!m_ordered) {
+            std::sort(m_values.begin(), m_values.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        m_ordered = true;
+        return std::exchange(m_values, {});
+    }
+
+private:
+    std::vector<qint32> m_slots;
+    XlsxRowValues m_values;
+    bool m_ordered = true;
+};
+
 } // namespace
 
 qint64 XlsxWorkbookReader::columnRefToIndex(QStringView reference)
@@ -217,6 +276,11 @@ qint64 XlsxWorkbookReader::columnRefToIndex(QStringView reference)
     return any ? value - 1 : -1;
 }
 
+void XlsxWorkbookReader::useArchiveFactory(const XlsxArchiveFactory* factory)
+{
+    g_xlsxArchiveFactory.store(factory);
+}
+
 QString XlsxWorkbookReader::resolveRelative(const QString& target)
 {
     if (target.startsWith(QLatin1Char('/'))) {
@@ -227,7 +291,8 @@ QString XlsxWorkbookReader::resolveRelative(const QString& target)
 
 QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
                                                      const QStringList& sharedStrings,
-                                                     qint64& budget)
+                                                     qint64& budget,
+                                                     const std::atomic<bool>* cancelled)
 {
     QXmlStreamReader xml(text);
     xlsxPrepare(xml);
@@ -244,9 +309,11 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
         return {};
     }
     // Recorded rows by row index; a later row of the same index replaces the earlier one.
-    std::map<qint64, std::vector<std::pair<qint64, QString>>> recorded;
+    std::map<qint64, XlsxRowValues> recorded;
+    XlsxRowIndex cells;
     qint64 maxColumn = -1;
     while (!xml.atEnd()) {
+        xlsxCheckCancelled(cancelled);
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
             break; // the end of sheetData
@@ -271,7 +338,6 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
         if (rowIndex >= kMaxRows) {
             xlsxTooLarge();
         }
-        std::vector<std::pair<qint64, QString>> values;
         while (!xml.atEnd()) {
             const auto cellToken = xml.readNext();
             if (cellToken == QXmlStreamReader::EndElement) {
@@ -301,18 +367,18 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
             QString value = xlsxReadCellValue(
                 xml, cellAttributes.value(QLatin1String("t")).toString(), sharedStrings);
             if (!value.isEmpty()) {
-                const auto same =
-                    std::find_if(values.begin(), values.end(),
-                                 [column](const auto& v) { return v.first == column; });
-                if (same != values.end()) {
-                    same->second = std::move(value);
-                } else {
-                    values.emplace_back(column, std::move(value));
-                }
+                cells.put(column, std::move(value));
             }
         }
+        XlsxRowValues values = cells.take();
         if (!values.empty()) {
             recorded[rowIndex] = std::move(values);
+        }
+        // The grid only grows with later rows: once the rows so far pass the budget, the rest
+        // of the part is not read. Checked before anything is allocated, so a single far
+        // reference never sizes the grid.
+        if (!recorded.empty() && recorded.rbegin()->first + 1 > budget / (maxColumn + 1)) {
+            xlsxTooLarge();
         }
     }
     xlsxCheck(xml);
@@ -321,10 +387,6 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
     }
     const qint64 rowCount = recorded.rbegin()->first + 1;
     const qint64 columnCount = maxColumn + 1;
-    // Checked before anything is allocated: a single far reference must not size the grid.
-    if (rowCount > budget / columnCount) {
-        xlsxTooLarge();
-    }
     budget -= rowCount * columnCount;
     QList<QStringList> grid;
     grid.reserve(rowCount);
@@ -344,23 +406,29 @@ QList<QStringList> XlsxWorkbookReader::parseSheetXml(const QString& text,
     return grid;
 }
 
-QList<XlsxSheet> XlsxWorkbookReader::read(const QByteArray& bytes)
+QList<XlsxSheet> XlsxWorkbookReader::read(const QByteArray& bytes,
+                                          const std::atomic<bool>* cancelled)
 {
+    xlsxCheckCancelled(cancelled);
     const std::unique_ptr<XlsxArchive> archive = xlsxOpenArchive(bytes);
-    const auto part = [&archive](const QString& name) -> std::optional<QString> {
+    const auto part = [&archive, cancelled](const QString& name) -> std::optional<QString> {
+        xlsxCheckCancelled(cancelled);
         const std::optional<QByteArray> raw = archive->read(name);
         return raw ? std::optional<QString>(xlsxDecodePart(*raw)) : std::nullopt;
     };
     const std::optional<QString> workbook = part(QStringLiteral("xl/workbook.xml"));
     const QList<XlsxSheetRef> refs =
-        workbook ? xlsxReadSheetRefs(*workbook) : QList<XlsxSheetRef>{};
+        workbook ? xlsxReadSheetRefs(*workbook, cancelled) : QList<XlsxSheetRef>{};
     const std::optional<QString> rels = part(QStringLiteral("xl/_rels/workbook.xml.rels"));
     const QHash<QString, QString> relations =
         rels ? xlsxReadRelations(*rels) : QHash<QString, QString>{};
     const std::optional<QString> shared = part(QStringLiteral("xl/sharedStrings.xml"));
-    const QStringList sharedStrings = shared ? xlsxReadSharedStrings(*shared) : QStringList{};
+    const QStringList sharedStrings =
+        shared ? xlsxReadSharedStrings(*shared, cancelled) : QStringList{};
 
     QList<XlsxSheet> sheets;
+    // Each name's place in `sheets`: a workbook may list many sheets.
+    QHash<QString, qsizetype> places;
     qint64 budget = kMaxGridCells;
     for (const XlsxSheetRef& ref : refs) {
         const auto relation = relations.constFind(ref.relationId);
@@ -371,12 +439,12 @@ QList<XlsxSheet> XlsxWorkbookReader::read(const QByteArray& bytes)
         if (!sheetText) {
             continue;
         }
-        QList<QStringList> rows = parseSheetXml(*sheetText, sharedStrings, budget);
-        const auto same = std::find_if(sheets.begin(), sheets.end(),
-                                       [&ref](const XlsxSheet& s) { return s.name == ref.name; });
-        if (same != sheets.end()) {
-            same->rows = std::move(rows);
+        QList<QStringList> rows = parseSheetXml(*sheetText, sharedStrings, budget, cancelled);
+        const auto same = places.constFind(ref.name);
+        if (same != places.cend()) {
+            sheets[*same].rows = std::move(rows);
         } else {
+            places.insert(ref.name, sheets.size());
             sheets.append({ref.name, std::move(rows)});
         }
     }

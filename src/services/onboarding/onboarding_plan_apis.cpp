@@ -1,7 +1,6 @@
 #include "services/onboarding/onboarding_plan_apis.h"
 
 #include "services/onboarding/onboarding_plan_replies.h"
-#include "services/onboarding/onboarding_row_patch_api.h"
 
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
@@ -21,24 +20,8 @@ using OnboardingPlanReplies::dataObject;
 using OnboardingPlanReplies::failureBody;
 using OnboardingPlanReplies::failureMessage;
 using OnboardingPlanReplies::failureText;
+using OnboardingPlanReplies::readData;
 using OnboardingPlanReplies::shapeOf;
-
-[[noreturn]] void planApiFailShape(const HttpRequest& sent, const HttpResponse& response,
-                                   const QString& text)
-{
-    throw DioException(DioExceptionType::unknown, sent, response, text);
-}
-
-// The reply's "data" object read as a `Record`; a reply without one fails with `text`.
-template <class Record>
-Record planApiReadData(const HttpRequest& sent, const HttpResponse& response, const QString& text)
-{
-    const Json* data = dataObject(response);
-    if (!data) {
-        planApiFailShape(sent, response, text);
-    }
-    return Record::fromJson(*data);
-}
 
 // The "data" object of an object body when it holds one, else the body itself.
 const Json& planApiDataOrBody(const Json& body)
@@ -134,7 +117,7 @@ OnboardingPlanSheetApi::approvePlanSheet(QString sheetId, QList<PlanSheetRow> ro
         }
         if (status == 400) {
             throw PlanSheetValidationException(failureMessage(
-                error, QString::fromUtf8(OnboardingRowPatchApi::kDefaultRefused)));
+                error, QString::fromUtf8(kDefaultRefused)));
         }
         throw;
     }
@@ -145,57 +128,6 @@ OnboardingPlanSheetApi::approvePlanSheet(QString sheetId, QList<PlanSheetRow> ro
     PlanSheetApproveResult result;
     result.approved = true;
     result.approvedAt = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-    co_return result;
-}
-
-// ---- row patches ----------------------------------------------------------------------------
-
-OnboardingRowPatchApi::OnboardingRowPatchApi(DioClient& client)
-    : m_client(&client)
-{
-}
-
-QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patch) const
-{
-    HttpRequest request = HttpRequest::post(QStringLiteral("/onboarding/patch-row"), patch.toJson());
-    const HttpRequest sent = request;
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
-        const std::optional<int> status = error.statusCode();
-        if (status == 409) {
-            throw RowPatchConflictException();
-        }
-        if (status == 422) {
-            std::optional<QString> message;
-            const Json* body = failureBody(error);
-            const Json* data =
-                body && body->is_object() ? JsonRead::lenientObject(*body, "data") : nullptr;
-            if (data) {
-                const auto it = data->find("message");
-                if (it != data->end() && it->is_string()) {
-                    message = QString::fromStdString(it->get<std::string>());
-                }
-            } else {
-                message = failureText(error, "message");
-            }
-            throw RowPatchUnprocessableException(
-                message.value_or(QString::fromUtf8(kDefaultUnprocessable)));
-        }
-        if (status == 400 || status == 404) {
-            throw OnboardingPlanError(
-                failureMessage(error, QString::fromUtf8(kDefaultRefused)));
-        }
-        throw;
-    }
-    if (!response->data().is_object()) {
-        debugPrint(QStringLiteral("[RowPatchApi] unexpected response shape: ") +
-                   shapeOf(*response));
-        planApiFailShape(sent, *response, QStringLiteral("Unexpected response from patch-row."));
-    }
-    RowPatchResult result = planApiReadData<RowPatchResult>(
-        sent, *response, QStringLiteral("Unexpected data shape from patch-row."));
     co_return result;
 }
 
@@ -219,7 +151,7 @@ QCoro::Task<RulesPlanData> OnboardingRulesPlanApi::getRulesPlan() const
         }
         throw;
     }
-    RulesPlanData plan = planApiReadData<RulesPlanData>(
+    RulesPlanData plan = readData<RulesPlanData>(
         sent, *response, QStringLiteral("Unexpected response from rules-plan."));
     co_return plan;
 }
@@ -267,7 +199,7 @@ OnboardingRulesPlanApi::commitRulesPlan(QList<RulesPlanFlagRow> flag, QString ju
         }
         throw;
     }
-    CommitRulesPlanResult result = planApiReadData<CommitRulesPlanResult>(
+    CommitRulesPlanResult result = readData<CommitRulesPlanResult>(
         sent, *response, QStringLiteral("Unexpected response from rules-plan commit."));
     co_return result;
 }

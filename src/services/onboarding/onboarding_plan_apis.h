@@ -130,6 +130,9 @@ public:
 // onboarding demonstration's while one runs, else the shared one).
 class OnboardingPlanSheetApi final {
 public:
+    // The message of a refused change when the reply gives none (a row patch's too).
+    static constexpr auto kDefaultRefused = "That change did not go through.";
+
     explicit OnboardingPlanSheetApi(DioClient& client);
 
     // GET "/onboarding/plan-sheets". 409 (as a reply or a failure) raises

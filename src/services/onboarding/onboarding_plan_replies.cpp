@@ -1,6 +1,7 @@
 #include "services/onboarding/onboarding_plan_replies.h"
 
 #include "services/dio_exception.h"
+#include "services/http_request.h"
 #include "services/http_response.h"
 #include "utils/json_read.h"
 
@@ -45,6 +46,11 @@ const Json* dataObject(const HttpResponse& response)
         return nullptr;
     }
     return JsonRead::lenientObject(body, "data");
+}
+
+void failShape(const HttpRequest& sent, const HttpResponse& response, const QString& text)
+{
+    throw DioException(DioExceptionType::unknown, sent, response, text);
 }
 
 } // namespace OnboardingPlanReplies

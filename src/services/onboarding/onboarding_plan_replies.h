@@ -7,6 +7,7 @@
 #include <optional>
 
 class DioException;
+class HttpRequest;
 class HttpResponse;
 
 // How the onboarding plan clients read their replies and failures.
@@ -24,5 +25,20 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] QString failureMessage(const DioException& error, const QString& fallback);
 // The reply's "data" object, when the body is an object holding one.
 [[nodiscard]] const Json* dataObject(const HttpResponse& response);
+
+// Fails the call as a reply of the wrong shape: a DioException of type unknown with `text`.
+[[noreturn]] void failShape(const HttpRequest& sent, const HttpResponse& response,
+                            const QString& text);
+// The reply's "data" object read as a `Record`; a reply without one fails with `text`.
+template <class Record>
+[[nodiscard]] Record readData(const HttpRequest& sent, const HttpResponse& response,
+                              const QString& text)
+{
+    const Json* data = dataObject(response);
+    if (!data) {
+        failShape(sent, response, text);
+    }
+    return Record::fromJson(*data);
+}
 
 } // namespace OnboardingPlanReplies

@@ -33,7 +33,7 @@ class OnboardingRowPatchApi final {
 public:
     static constexpr auto kDefaultUnprocessable =
         "That change could not be applied. Try rephrasing.";
-    static constexpr auto kDefaultRefused = "That change did not go through.";
+    static constexpr auto kDefaultRefused = OnboardingPlanSheetApi::kDefaultRefused;
 
     explicit OnboardingRowPatchApi(DioClient& client);
 

@@ -1,11 +1,14 @@
 #include "services/video/ffmpeg_args.h"
 
-#include "services/video/ffmpeg_service.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The demuxers of the containers the editors take, by the first name ffmpeg gives each.
+const QStringList kFaDemuxers{
+    QStringLiteral("mov"), QStringLiteral("matroska"), QStringLiteral("mp3"), QStringLiteral("wav"),
+    QStringLiteral("aac"), QStringLiteral("ogg"),      QStringLiteral("flac")};
 
 QString faFixed(double value, int decimals)
 {
@@ -42,6 +45,20 @@ QString FfmpegArgs::encoderText(VideoEncoder encoder)
         return QStringLiteral("VideoEncoder.mpeg4");
     }
     return {};
+}
+
+QStringList FfmpegArgs::inputGuard()
+{
+    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file"),
+            QStringLiteral("-format_whitelist"), kFaDemuxers.join(u',')};
+}
+
+bool FfmpegArgs::isHandledContainer(const QString& formatName)
+{
+    // The tool's own rule: a demuxer is allowed when any of its names is listed.
+    const QStringList names = formatName.split(u',', Qt::SkipEmptyParts);
+    return std::any_of(names.cbegin(), names.cend(),
+                       [](const QString& name) { return kFaDemuxers.contains(name.trimmed()); });
 }
 
 QList<VideoEncoder> FfmpegArgs::detectionOrder()
@@ -97,10 +114,10 @@ QStringList FfmpegArgs::buildVideo(VideoEncoder encoder, const VideoSourceInfo& 
     if (total > 0) {
         args << QStringLiteral("-t") << seconds(total);
     }
-    args << QStringLiteral("-i") << inputPath;
+    args << inputGuard() << QStringLiteral("-i") << inputPath;
     for (const VideoAudioTrack& track : params.musicTracks) {
-        args << QStringLiteral("-stream_loop") << QStringLiteral("-1") << QStringLiteral("-i")
-             << track.localPath;
+        args << QStringLiteral("-stream_loop") << QStringLiteral("-1") << inputGuard()
+             << QStringLiteral("-i") << track.localPath;
     }
 
     QStringList picture;
@@ -228,8 +245,8 @@ QStringList FfmpegArgs::buildAudio(const AudioSourceInfo& info, const QString& i
     const qint64 d = info.durationMs;
     const qint64 t = params.trimmedDurationMs(d);
     const qint64 e = params.effectiveEndMs(d);
-    QStringList args{QStringLiteral("-y"), QStringLiteral("-hide_banner"), QStringLiteral("-i"),
-                     inputPath};
+    QStringList args{QStringLiteral("-y"), QStringLiteral("-hide_banner")};
+    args << inputGuard() << QStringLiteral("-i") << inputPath;
     QStringList filters;
     if (params.trimStartMs > 0 || e < d) {
         filters << QStringLiteral("atrim=start=") + seconds(params.trimStartMs) +

@@ -7,10 +7,18 @@
 
 #include <optional>
 
-struct VideoSourceInfo;
-
 // The H.264-class encoders the program can use, in the order they are looked for.
 enum class VideoEncoder { mediaFoundation, openH264, x264, mpeg4 };
+
+// The basic facts of a video as it is displayed (after rotation).
+struct VideoSourceInfo {
+    int width = 0;
+    int height = 0;
+    qint64 durationMs = 0;
+    bool hasAudio = false;
+
+    friend bool operator==(const VideoSourceInfo&, const VideoSourceInfo&) = default;
+};
 
 // The audio file's length as ffprobe read it.
 struct AudioSourceInfo {
@@ -35,6 +43,17 @@ namespace FfmpegArgs {
 [[nodiscard]] int evenDim(double size);
 // W x H x 30 x 0.08 / 1000, rounded, within 1000..20000 (kbit/s).
 [[nodiscard]] int targetBitrateKbps(int width, int height);
+
+// The input options that stand before every "-i" of a file the service sent (and before the
+// path of every ffprobe run): the tool reads local files only, and only through the demuxers of
+// the containers the editors take (MP4 and MOV, Matroska and WebM, MP3, WAV, AAC, Ogg, FLAC).
+// The tool picks its demuxer from the content, not the name: without this, an HLS or DASH
+// playlist (or a concat list) staged as "clip.mp4" would read every local file it names into
+// the probe and the edited export.
+[[nodiscard]] QStringList inputGuard();
+// Whether ffprobe's "format_name" (the demuxer's names, comma-separated) is one of the guard's
+// demuxers. An empty name is not.
+[[nodiscard]] bool isHandledContainer(const QString& formatName);
 
 // One ffmpeg run that makes the edited MP4 at `outputPath`. Each entry is one argument; no shell
 // ever reads them.

@@ -202,6 +202,36 @@ int ffRotation(const Json& stream)
     return 0;
 }
 
+// One ffprobe run over a file of the service's origin. An absolute path: a name beginning with
+// "-" would otherwise be read as an option.
+QStringList ffProbeArguments(const QString& path)
+{
+    QStringList arguments{
+        QStringLiteral("-v"),   QStringLiteral("quiet"),         QStringLiteral("-print_format"),
+        QStringLiteral("json"), QStringLiteral("-show_streams"), QStringLiteral("-show_format")};
+    arguments << FfmpegArgs::inputGuard() << QFileInfo(path).absoluteFilePath();
+    return arguments;
+}
+
+// Whether the probe read the file through one of the guard's demuxers. The tool enforces the
+// guard itself; this also refuses the answer of a build that ignored it, and one without a
+// container name.
+bool ffContainerHandled(const Json& json)
+{
+    std::optional<QString> name;
+    if (json.is_object()) {
+        if (const Json* format = JsonRead::lenientObject(json, "format")) {
+            name = JsonRead::lenientText(*format, "format_name");
+        }
+    }
+    if (name && FfmpegArgs::isHandledContainer(*name)) {
+        return true;
+    }
+    ffLog(QStringLiteral("refused a file read as ") +
+          (name ? name->left(64) : QStringLiteral("no container")));
+    return false;
+}
+
 } // namespace
 
 FfmpegService::FfmpegService()
@@ -297,19 +327,14 @@ QCoro::Task<VideoSourceInfo> FfmpegService::probe(QString path)
     if (!tools) {
         throw FfmpegUnavailableException();
     }
-    // An absolute path: a name beginning with "-" would otherwise be read as an option.
-    QStringList arguments{QStringLiteral("-v"),
-                          QStringLiteral("quiet"),
-                          QStringLiteral("-print_format"),
-                          QStringLiteral("json"),
-                          QStringLiteral("-show_streams"),
-                          QStringLiteral("-show_format"),
-                          QFileInfo(path).absoluteFilePath()};
-    const FfRun run = co_await ffRunTool(tools->ffprobe, arguments, kProbeLimit, true);
+    const FfRun run = co_await ffRunTool(tools->ffprobe, ffProbeArguments(path), kProbeLimit, true);
     if (!run.completed || run.exitCode != 0 || run.output.size() > kFfMaxProbeOutput) {
         throw FfmpegException(kFfUnreadable);
     }
     const Json json = Json::parse(run.output.constBegin(), run.output.constEnd(), nullptr, false);
+    if (!ffContainerHandled(json)) {
+        throw FfmpegException(kFfUnreadable);
+    }
     co_return readProbe(json);
 }
 
@@ -609,18 +634,14 @@ QCoro::Task<AudioSourceInfo> FfmpegService::probeAudio(QString path)
     if (!tools) {
         throw FfmpegUnavailableException();
     }
-    QStringList arguments{QStringLiteral("-v"),
-                          QStringLiteral("quiet"),
-                          QStringLiteral("-print_format"),
-                          QStringLiteral("json"),
-                          QStringLiteral("-show_streams"),
-                          QStringLiteral("-show_format"),
-                          QFileInfo(path).absoluteFilePath()};
-    const FfRun run = co_await ffRunTool(tools->ffprobe, arguments, kProbeLimit, true);
+    const FfRun run = co_await ffRunTool(tools->ffprobe, ffProbeArguments(path), kProbeLimit, true);
     if (!run.completed || run.exitCode != 0 || run.output.size() > kFfMaxProbeOutput) {
         throw FfmpegException(kFfAudioUnreadable);
     }
     const Json json = Json::parse(run.output.constBegin(), run.output.constEnd(), nullptr, false);
+    if (!ffContainerHandled(json)) {
+        throw FfmpegException(kFfAudioUnreadable);
+    }
     co_return readAudioProbe(json);
 }
 
@@ -656,12 +677,12 @@ QCoro::Task<QList<double>> FfmpegService::decodePcmPeaks(QString path)
         if (!tools) {
             co_return QList<double>{};
         }
-        QStringList arguments{QStringLiteral("-v"),  QStringLiteral("quiet"),
-                              QStringLiteral("-i"),  QFileInfo(path).absoluteFilePath(),
-                              QStringLiteral("-vn"), QStringLiteral("-ac"),
-                              QStringLiteral("1"),   QStringLiteral("-ar"),
-                              QStringLiteral("4000"), QStringLiteral("-f"),
-                              QStringLiteral("s16le"), QStringLiteral("pipe:1")};
+        QStringList arguments{QStringLiteral("-v"), QStringLiteral("quiet")};
+        arguments << FfmpegArgs::inputGuard() << QStringLiteral("-i")
+                  << QFileInfo(path).absoluteFilePath() << QStringLiteral("-vn")
+                  << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar")
+                  << QStringLiteral("4000") << QStringLiteral("-f") << QStringLiteral("s16le")
+                  << QStringLiteral("pipe:1");
         const FfRun run = co_await ffRunTool(tools->ffmpeg, arguments, kFfPeakLimit, true);
         if (!run.completed || run.exitCode != 0 || run.output.size() > kFfMaxPeakBytes) {
             co_return QList<double>{};

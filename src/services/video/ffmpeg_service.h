@@ -29,16 +29,6 @@ struct FfmpegBinaries {
     friend bool operator==(const FfmpegBinaries&, const FfmpegBinaries&) = default;
 };
 
-// The basic facts of a video as it is displayed (after rotation).
-struct VideoSourceInfo {
-    int width = 0;
-    int height = 0;
-    qint64 durationMs = 0;
-    bool hasAudio = false;
-
-    friend bool operator==(const VideoSourceInfo&, const VideoSourceInfo&) = default;
-};
-
 // The phases of a build as the editable media show them.
 enum class VideoRenderPhase { idle, rendering, done, error };
 enum class AudioRenderPhase { idle, rendering, done, error };

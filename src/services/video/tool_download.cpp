@@ -5,11 +5,13 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <qcoronetworkreply.h>
 
@@ -22,13 +24,34 @@ Error::Error(bool cancelled, QString text)
 {
 }
 
+bool isSecureAddress(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) {
+        return true;
+    }
+    if (scheme != QLatin1String("http")) {
+        return false;
+    }
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
 namespace {
+
+QString toolDownloadTooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("The reply was larger than %1 bytes").arg(maxBytes);
+}
 
 // Takes each piece of the body; false stops the download with `failure`.
 using ToolDownloadSink = std::function<bool(QByteArrayView piece, QString& failure)>;
 
 QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Options options,
-                                  ToolDownloadSink sink)
+                                  qint64 maxBytes, ToolDownloadSink sink)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
@@ -91,18 +114,34 @@ QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Opti
             cancel->setAbort({});
         }
     });
-    const DioTransferWatch watch(raw, {options.connectTimeout, options.receiveTimeout,
-                                       options.receiveTimeout, std::chrono::milliseconds{0}, 0});
+    // A reply that announces more than the cap is aborted before its body is read.
+    const DioTransferWatch watch(raw,
+                                 {options.connectTimeout, options.receiveTimeout,
+                                  options.receiveTimeout, std::chrono::milliseconds{0}, maxBytes});
+    const auto overTime = std::make_shared<bool>(false);
+    QTimer deadline;
+    if (options.totalTimeout.count() > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, raw, [raw, overTime] {
+            *overTime = true;
+            raw->abort();
+        });
+        deadline.start(options.totalTimeout);
+    }
     if (!raw->isFinished()) {
         co_await raw;
     }
+    deadline.stop();
     if (cancel && cancel->isCancelled()) {
         throw Error(true, QStringLiteral("The download was cancelled"));
     }
     if (!sinkFailure->isEmpty()) {
         throw Error(false, *sinkFailure);
     }
-    if (watch.expired()) {
+    if (watch.exceededCap()) {
+        throw Error(false, toolDownloadTooLarge(maxBytes));
+    }
+    if (watch.expired() || *overTime) {
         throw Error(false, QStringLiteral("The download timed out"));
     }
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -129,25 +168,33 @@ QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url, Opt
     const auto body = std::make_shared<QByteArray>();
     ToolDownloadSink sink = [body, maxBytes](QByteArrayView piece, QString& failure) {
         if (body->size() + piece.size() > maxBytes) {
-            failure = QStringLiteral("The reply was larger than %1 bytes").arg(maxBytes);
+            failure = toolDownloadTooLarge(maxBytes);
             return false;
         }
         body->append(piece);
         return true;
     };
-    co_await toolDownloadRun(network, std::move(url), std::move(options), std::move(sink));
+    co_await toolDownloadRun(network, std::move(url), std::move(options), maxBytes,
+                             std::move(sink));
     co_return QByteArray(*body);
 }
 
 QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QString path,
-                                 Options options)
+                                 Options options, qint64 maxBytes)
 {
     const auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         throw Error(false, QStringLiteral("Couldn't create the file: ") + file->errorString());
     }
     const auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
-    ToolDownloadSink sink = [file, hash](QByteArrayView piece, QString& failure) {
+    const auto written = std::make_shared<qint64>(0);
+    ToolDownloadSink sink = [file, hash, written, maxBytes](QByteArrayView piece,
+                                                            QString& failure) {
+        if (*written + piece.size() > maxBytes) {
+            failure = toolDownloadTooLarge(maxBytes);
+            return false;
+        }
+        *written += piece.size();
         if (file->write(piece.constData(), piece.size()) != piece.size()) {
             failure = QStringLiteral("Couldn't write the file: ") + file->errorString();
             return false;
@@ -155,7 +202,8 @@ QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QStri
         hash->addData(piece);
         return true;
     };
-    co_await toolDownloadRun(network, std::move(url), std::move(options), std::move(sink));
+    co_await toolDownloadRun(network, std::move(url), std::move(options), maxBytes,
+                             std::move(sink));
     if (!file->flush()) {
         throw Error(false, QStringLiteral("Couldn't write the file: ") + file->errorString());
     }

@@ -17,8 +17,13 @@ class QNetworkAccessManager;
 
 // Plain GET downloads for the encoder tools, on a network access of their own: no bearer token,
 // no session or client headers, never the shared client's hooks. Only http and https addresses;
-// a redirect may not go from https to http. UI thread only.
+// a redirect may not go from https to http. Every body has a cap and every download a total
+// time limit. UI thread only.
 namespace ToolDownload {
+
+// Where a tool file or its notice may come from: https, or plain http to this machine's own
+// loopback (which no other machine can answer for).
+[[nodiscard]] bool isSecureAddress(const QUrl& url);
 
 // Why a download failed. `cancelled` when the cancel token ended it.
 class Error final : public std::exception {
@@ -39,6 +44,8 @@ struct Options {
     // Until the reply head, and between two pieces of the body.
     std::chrono::milliseconds connectTimeout{30000};
     std::chrono::milliseconds receiveTimeout{300000};
+    // The whole download, from the request to the last byte; zero or less: none.
+    std::chrono::milliseconds totalTimeout{0};
     // Set: cancel() ends the download at once with a cancelled Error.
     std::shared_ptr<HttpCancelToken> cancelToken = {};
     // Called with the bytes received so far, never fewer than the call before.
@@ -50,9 +57,10 @@ struct Options {
                                                  Options options, qint64 maxBytes);
 
 // Writes the body of a 2xx reply to a new file at `path` (never over an existing file) as it
-// arrives, and gives the lower-case hexadecimal SHA-256 of the bytes written. The file stays
-// behind on failure; the caller owns its folder. Throws Error.
+// arrives, at most maxBytes of it (a reply announcing or bringing more fails as soon as it
+// shows, with nothing past the cap written), and gives the lower-case hexadecimal SHA-256 of
+// the bytes written. The file stays behind on failure; the caller owns its folder. Throws Error.
 [[nodiscard]] QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url,
-                                               QString path, Options options);
+                                               QString path, Options options, qint64 maxBytes);
 
 } // namespace ToolDownload

@@ -26,6 +26,10 @@ using Json = nlohmann::ordered_json;
 constexpr std::chrono::milliseconds kVtManifestTimeout{8000};
 constexpr std::chrono::milliseconds kVtFileConnectTimeout{30000};
 constexpr std::chrono::milliseconds kVtFileReceiveTimeout{300000};
+// One file from the request to its last byte, however steadily it trickles in.
+constexpr std::chrono::milliseconds kVtFileTotalTimeout{30 * 60 * 1000};
+// The notice is a licence text of a few kilobytes.
+constexpr qint64 kVtMaxNoticeBytes = 64 * 1024;
 // A manifest is a few hundred bytes; anything this large is not one.
 constexpr qint64 kVtMaxManifestBytes = 1024 * 1024;
 const QString kVtTempPrefix = QStringLiteral(".tmp-");
@@ -245,6 +249,7 @@ QCoro::Task<std::optional<VideoToolsManifest>> VideoToolsManager::fetchManifest(
     ToolDownload::Options options;
     options.connectTimeout = kVtManifestTimeout;
     options.receiveTimeout = kVtManifestTimeout;
+    options.totalTimeout = kVtManifestTimeout;
     QByteArray bytes;
     try {
         bytes = co_await ToolDownload::fetchBytes(network(), manifestUrl(), options,
@@ -282,6 +287,12 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
     if (!safe || manifest.files.isEmpty()) {
         vtLog(QStringLiteral("install refused: the manifest names an unsafe folder or file"));
         throw VideoToolsException(kVtDigestFailure);
+    }
+    for (const VideoToolsFile& file : manifest.files) {
+        if (!VideoToolsManifest::isDownloadable(file)) {
+            vtLog(QStringLiteral("install refused: a file without a size or an https address"));
+            throw VideoToolsException(kVtDigestFailure);
+        }
     }
 
     const QString root = toolsRoot();
@@ -328,13 +339,18 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
             ToolDownload::Options options;
             options.connectTimeout = kVtFileConnectTimeout;
             options.receiveTimeout = kVtFileReceiveTimeout;
+            options.totalTimeout = kVtFileTotalTimeout;
             options.cancelToken = cancelToken;
             options.onReceived = [counts, report, i](qint64 received) {
                 counts->received[i] = received;
                 report();
             };
-            const QString digest =
-                co_await ToolDownload::fetchToFile(net, QUrl(file.url), path, options);
+            const QString digest = co_await ToolDownload::fetchToFile(net, QUrl(file.url), path,
+                                                                      options, file.sizeBytes);
+            if (QFileInfo(path).size() != file.sizeBytes) {
+                vtLog(QStringLiteral("%1 is shorter than the manifest says").arg(file.name));
+                throw VideoToolsException(kVtDigestFailure);
+            }
             if (!vtDigestMatches(digest, file.sha256)) {
                 throw VideoToolsException(kVtDigestFailure);
             }
@@ -342,15 +358,20 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
                 throw std::runtime_error("Couldn't make a downloaded tool executable.");
             }
         }
-        if (manifest.notice) {
+        if (manifest.notice && !ToolDownload::isSecureAddress(QUrl(*manifest.notice))) {
+            vtLog(QStringLiteral("NOTICE.txt skipped (non-fatal): not an https address"));
+        } else if (manifest.notice) {
+            const QString notice = joinPath(temp, QStringLiteral("NOTICE.txt"));
             try {
                 ToolDownload::Options options;
                 options.connectTimeout = kVtFileConnectTimeout;
                 options.receiveTimeout = kVtFileReceiveTimeout;
-                co_await ToolDownload::fetchToFile(net, QUrl(*manifest.notice),
-                                                   joinPath(temp, QStringLiteral("NOTICE.txt")),
-                                                   options);
+                options.totalTimeout = kVtFileReceiveTimeout;
+                co_await ToolDownload::fetchToFile(net, QUrl(*manifest.notice), notice, options,
+                                                   kVtMaxNoticeBytes);
             } catch (const std::exception& error) {
+                // No part of a notice stays beside the tools.
+                QFile::remove(notice);
                 vtLog(QStringLiteral("NOTICE.txt download failed (non-fatal): ") +
                       QString::fromUtf8(error.what()));
             }

@@ -1,6 +1,9 @@
 #include "services/video/video_tools_manifest.h"
 
+#include "services/video/tool_download.h"
 #include "utils/json_read.h"
+
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +70,17 @@ std::optional<VideoToolsManifest> VideoToolsManifest::fromJson(const Json& json)
         if (file.name.isEmpty() || file.url.isEmpty() || file.sha256.isEmpty()) {
             continue;
         }
-        file.sizeBytes = qMax<qint64>(0, JsonRead::lenientInt(entry, "sizeBytes").value_or(0));
+        file.sizeBytes = JsonRead::lenientInt(entry, "sizeBytes").value_or(0);
+        JsonRead::readNested(QStringLiteral("files[%1]").arg(i).toUtf8().constData(), [&] {
+            if (!ToolDownload::isSecureAddress(QUrl(file.url))) {
+                throw JsonReadError(JsonReadError::Kind::Format, QStringLiteral("url"),
+                                    QStringLiteral("not an https address"));
+            }
+            if (!isDownloadable(file)) {
+                throw JsonReadError(JsonReadError::Kind::Format, QStringLiteral("sizeBytes"),
+                                    QStringLiteral("not a size from 1 to %1").arg(kMaxFileBytes));
+            }
+        });
         manifest.files.append(file);
     }
     if (manifest.files.isEmpty()) {
@@ -77,6 +90,12 @@ std::optional<VideoToolsManifest> VideoToolsManifest::fromJson(const Json& json)
     JsonRead::optionalText(json, "license");
     manifest.notice = JsonRead::optionalText(json, "notice");
     return manifest;
+}
+
+bool VideoToolsManifest::isDownloadable(const VideoToolsFile& file)
+{
+    return ToolDownload::isSecureAddress(QUrl(file.url)) && file.sizeBytes >= 1 &&
+           file.sizeBytes <= kMaxFileBytes;
 }
 
 qint64 VideoToolsManifest::totalBytes() const

@@ -158,6 +158,19 @@ void ArtifactPanelController::setLeaseTimers(std::shared_ptr<LeaseTimers> timers
     m_timers = timers ? std::move(timers) : LeaseTimers::qtTimers();
 }
 
+void ArtifactPanelController::setWorkbookLoader(WorkbookLoader loader)
+{
+    m_workbookLoader = std::move(loader);
+}
+
+void ArtifactPanelController::stopWorkbookRead()
+{
+    if (m_workbookRead) {
+        m_workbookRead->store(true, std::memory_order_relaxed);
+        m_workbookRead.reset();
+    }
+}
+
 bool ArtifactPanelController::isShown() const
 {
     if (!m_artifact && !m_loading && m_errorText.isEmpty()) {
@@ -276,6 +289,7 @@ void ArtifactPanelController::openSagaReview(const QString& conversationId,
 void ArtifactPanelController::show(OpenArtifact record, const QString& key)
 {
     ++m_loadGeneration;
+    stopWorkbookRead();
     endEditSession();
     detachBufferListener();
     std::shared_ptr<Artifact> previous = m_open ? m_open->artifact : nullptr;
@@ -321,6 +335,7 @@ void ArtifactPanelController::beginLoading()
         ShellChromeState::instance().setMiddleColumnCollapsed(true);
     }
     ++m_loadGeneration;
+    stopWorkbookRead();
     m_loading = true;
     m_errorText.clear();
     m_visible = true;
@@ -371,6 +386,7 @@ void ArtifactPanelController::close()
     }
     // A fetch still under way must not reopen what the user closed.
     ++m_loadGeneration;
+    stopWorkbookRead();
     endEditSession();
     detachBufferListener();
     if (m_open && m_open->artifact) {
@@ -510,12 +526,21 @@ QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpe
         case DocumentFormat::csv:
             buffer = CsvBuffer::fromBytes(bytes);
             break;
-        default:
-            buffer = co_await XlsxBuffer::load(bytes);
+        default: {
+            // The flag outlives this controller: the worker may still hold it.
+            auto cancelled = std::make_shared<std::atomic<bool>>(false);
+            m_workbookRead = cancelled;
+            if (m_workbookLoader) {
+                buffer = co_await m_workbookLoader(bytes, cancelled);
+            } else {
+                buffer = co_await XlsxBuffer::load(bytes, cancelled);
+            }
             if (!self || self->m_loadGeneration != generation) {
                 co_return;
             }
+            m_workbookRead.reset();
             break;
+        }
         }
         if (!options.backendArtifactId) {
             options.backendArtifactId = ArtifactIO::idFromServiceDocumentUrl(url);
@@ -1416,6 +1441,7 @@ void ArtifactPanelController::dispose()
     if (m_disposed) {
         return;
     }
+    stopWorkbookRead();
     endEditSession();
     detachBufferListener();
     if (m_open && m_open->artifact) {

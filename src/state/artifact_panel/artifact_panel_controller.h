@@ -15,14 +15,17 @@
 
 #include <qcorotask.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Artifact;
 class EditableArtifact;
 class EditableVideoArtifact;
+class XlsxBuffer;
 struct VideoEditParams;
 
 // What a caller of ArtifactPanelController::openFromUrl knows of the document beyond its
@@ -69,6 +72,14 @@ public:
 
     // The lease's timers (tests install ones driven by the scripted clock).
     void setLeaseTimers(std::shared_ptr<LeaseTimers> timers);
+
+    // What reads a fetched workbook into its buffer off the interface thread: the bytes and
+    // the flag that the controller sets once the read is no longer wanted (a newer load, an
+    // open or a close superseded it), at which the reader stops. XlsxBuffer::load unless a test
+    // puts a gate in front of it; an empty loader restores it.
+    using WorkbookLoader = std::function<QCoro::Task<std::shared_ptr<XlsxBuffer>>(
+        QByteArray bytes, std::shared_ptr<std::atomic<bool>> cancelled)>;
+    void setWorkbookLoader(WorkbookLoader loader);
 
     // The open artifact's key (its stored id, else its address, else its id); none while
     // nothing is open.
@@ -311,6 +322,10 @@ private:
     bool m_openingAudioEditor = false;
     // Raised by every load, open and close, so a late result sees a newer one.
     quint64 m_loadGeneration = 0;
+    // Stops the workbook read under way, if any: the same loads, opens and closes supersede it.
+    void stopWorkbookRead();
+    WorkbookLoader m_workbookLoader;
+    std::shared_ptr<std::atomic<bool>> m_workbookRead;
     QHash<QString, QList<BoundArtifact>> m_bound;
     QMetaObject::Connection m_bufferListener;
 

@@ -26,8 +26,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The whole video is read to probe and to bind it; a body above this is refused.
-constexpr qint64 kComposeVideoCap = qint64(2) * 1024 * 1024 * 1024;
+const QString kComposeSourceTooLarge =
+    QStringLiteral("This video is too large to compose here (over 80MB).");
 
 VideoComposeService::Probe& composeProbe()
 {
@@ -59,6 +59,31 @@ QCoro::Task<QByteArray> composeFetch(QString url, qint64 cap)
         throw std::runtime_error(("Empty response body for " + url).toStdString());
     }
     co_return response.bytes();
+}
+
+// The bytes of a document within the composer's limit: a stated size above it is refused
+// before any download, a longer body as soon as it passes the limit; both with `tooLarge`.
+QCoro::Task<QByteArray> composeFetchWithin(Document document, QString tooLarge)
+{
+    if (document.size() && *document.size() > VideoComposeService::kMaxAssetBytes) {
+        throw VideoComposeError(tooLarge);
+    }
+    const QString url = document.documentUrl().value_or(QString());
+    QByteArray bytes;
+    try {
+        bytes = co_await composeFetch(url, VideoComposeService::kMaxAssetBytes);
+    } catch (const DioException& error) {
+        // The client refuses a body above the cap without keeping it.
+        if (error.type() == DioExceptionType::unknown &&
+            error.message().startsWith(QLatin1String("The reply was larger than"))) {
+            throw VideoComposeError(tooLarge);
+        }
+        throw;
+    }
+    if (bytes.size() > VideoComposeService::kMaxAssetBytes) {
+        throw VideoComposeError(tooLarge);
+    }
+    co_return bytes;
 }
 
 std::optional<QString> composeText(const Json& object, const char* key)
@@ -396,7 +421,7 @@ QCoro::Task<VideoComposeInitData> VideoComposeService::loadInitData(QString docu
         composition = co_await composeFetchRecipe(*recipeId);
     }
     const QString url = *document.documentUrl();
-    QByteArray bytes = co_await composeFetch(url, kComposeVideoCap);
+    QByteArray bytes = co_await composeFetchWithin(document, kComposeSourceTooLarge);
     const VideoSourceInfo info = co_await composeProbeBytes(std::move(bytes));
 
     VideoComposeInitData data;
@@ -443,8 +468,7 @@ QCoro::Task<QByteArray> VideoComposeService::fetchCurrentBytes(QString documentI
     if (!document || !document->documentUrl()) {
         throw VideoComposeError(QStringLiteral("This video isn't available right now."));
     }
-    const QString url = *document->documentUrl();
-    co_return co_await composeFetch(url, kComposeVideoCap);
+    co_return co_await composeFetchWithin(*document, kComposeSourceTooLarge);
 }
 
 QCoro::Task<VideoComposeAssetData> VideoComposeService::fetchAssetData(QString assetId)
@@ -459,24 +483,7 @@ QCoro::Task<VideoComposeAssetData> VideoComposeService::fetchAssetData(QString a
     const QString tooLarge =
         document->fileName() +
         QStringLiteral(" is too large to preview here (over 80MB). The built video will still include it.");
-    if (document->size() && *document->size() > kMaxAssetBytes) {
-        throw VideoComposeError(tooLarge);
-    }
-    const QString url = *document->documentUrl();
-    QByteArray bytes;
-    try {
-        bytes = co_await composeFetch(url, kMaxAssetBytes);
-    } catch (const DioException& error) {
-        // The client refuses a body above the cap without keeping it.
-        if (error.type() == DioExceptionType::unknown &&
-            error.message().startsWith(QLatin1String("The reply was larger than"))) {
-            throw VideoComposeError(tooLarge);
-        }
-        throw;
-    }
-    if (bytes.size() > kMaxAssetBytes) {
-        throw VideoComposeError(tooLarge);
-    }
+    QByteArray bytes = co_await composeFetchWithin(*document, tooLarge);
     const QString mime = document->mimeType() && !document->mimeType()->isEmpty()
                              ? *document->mimeType()
                              : guessMime(document->fileName());
@@ -496,12 +503,15 @@ VideoComposeService::bindRecipe(Json composition, std::optional<QString> convers
         throw std::runtime_error("Couldn't prepare the video for upload.");
     }
     file.close();
+    // The upload reads the file: the bytes need not stay in memory beside it.
+    const qint64 videoSize = videoBytes.size();
+    videoBytes = QByteArray();
     Attachment pending(Attachment::Fields{
         .id = QStringLiteral("pending"),
         .fileName = fileName,
         .fileType = AttachmentFileType::Video,
         .mimeType = QStringLiteral("video/mp4"),
-        .size = videoBytes.size(),
+        .size = videoSize,
         .localPath = file.fileName(),
         .uploadStatus = UploadStatus::Uploading,
         .uploadProgress = 0,

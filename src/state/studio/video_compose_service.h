@@ -85,7 +85,9 @@ struct RenderJobStatus {
 class VideoComposeService final {
 public:
     using Json = nlohmann::ordered_json;
-    // Clips above this many bytes are not sent to the composer (80 MiB).
+    // Clips above this many bytes are not sent to the composer (80 MiB). The source video is
+    // held to the same limit: the composer needs its bytes to show it, and it is read whole to
+    // probe and to bind it.
     static constexpr qint64 kMaxAssetBytes = 83886080;
     // Clips this far apart on the timeline still count as one after the other.
     static constexpr qint64 kGapToleranceMs = 50;

@@ -19,10 +19,10 @@ struct PreviewWebOptions {
 // A web view that shows one stored document read-only, behind an interface so the panel's
 // previews can be built and tested without a browser engine in their library. The page browses
 // off the record, with no channel to the program, no access to local files and no new windows;
-// it stays on the origin it was loaded from, and links to other http(s) places open in the
-// system browser. Reports the end of each load of the page itself: loadFinished, loadFailed (a
-// network error) or httpError (the status of an error answer); nothing is reported for the
-// page's own resources.
+// it stays on the origin it was loaded from, and links to other http(s) places that the user
+// clicks open in the system browser (never those the page's scripts open). Reports the end of
+// each load of the page itself: loadFinished, loadFailed (a network error) or httpError (the
+// status of an error answer); nothing is reported for the page's own resources.
 class PreviewWebView : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ui/text_lines.h"
+#include <QString>
 
 class QFont;
 

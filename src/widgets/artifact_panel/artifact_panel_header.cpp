@@ -7,11 +7,11 @@
 #include "services/artifact_panel/markdown_buffer.h"
 #include "services/artifact_panel/write_lease.h"
 #include "services/artifact_panel/xlsx_buffer.h"
-#include "services/chat_service.h"
 #include "services/file_upload_service.h"
 #include "services/private_temp_folder.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -853,7 +853,7 @@ bool ArtifactPanelHeader::canRenderVideo() const
 {
     return m_controller && m_controller->openRecord() &&
            m_controller->openRecord()->backendArtifactId && actionConversationId() &&
-           m_composer && m_composer->attachedChatService();
+           m_composer && m_composer->attachedChat();
 }
 
 void ArtifactPanelHeader::editVideo()
@@ -868,7 +868,7 @@ namespace {
 
 // Asks the assistant for a narrated video of the open script; sending shows as busy until the
 // send has started or failed.
-QCoro::Task<void> headerRenderVideo(QPointer<ArtifactPanelHeader> header, QPointer<ChatService> chat,
+QCoro::Task<void> headerRenderVideo(QPointer<ArtifactPanelHeader> header, QPointer<ChatController> chat,
                                     QString artifactId, QString fingerprint)
 {
     ChatTurnOptions turn;
@@ -918,7 +918,7 @@ void ArtifactPanelHeader::renderVideo()
     }
     m_renderSending = true;
     refresh();
-    AsyncErrors::detach(headerRenderVideo(this, m_composer->attachedChatService(),
+    AsyncErrors::detach(headerRenderVideo(this, m_composer->attachedChat(),
                                           *open.backendArtifactId, markdown->fingerprint()));
 }
 

@@ -1,7 +1,7 @@
 #include "widgets/artifact_panel/convert_header_action.h"
 
 #include "services/artifact_panel/markdown_buffer.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -320,7 +320,7 @@ ConvertHeaderAction::ConvertHeaderAction(FloatingComposerSession* composer,
 
 bool ConvertHeaderAction::isActionEnabled() const
 {
-    return m_documentId && m_conversationId && m_composer && m_composer->attachedChatService();
+    return m_documentId && m_conversationId && m_composer && m_composer->attachedChat();
 }
 
 void ConvertHeaderAction::rebuild()
@@ -391,7 +391,7 @@ QCoro::Task<bool> ConvertHeaderAction::send(ConvertSubmission submission)
 {
     QPointer self(this);
     // The chat and document of this build: the ones the user pressed the action for.
-    QPointer<ChatService> chat = m_composer ? m_composer->attachedChatService() : nullptr;
+    QPointer<ChatController> chat = m_composer ? m_composer->attachedChat() : nullptr;
     if (!chat || !m_documentId) {
         co_return false;
     }

@@ -12,7 +12,6 @@
 
 #include <qcorotask.h>
 
-class ChatService;
 class FloatingComposerSession;
 class MarkdownBuffer;
 class QVBoxLayout;

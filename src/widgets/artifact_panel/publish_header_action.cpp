@@ -1,7 +1,7 @@
 #include "widgets/artifact_panel/publish_header_action.h"
 
-#include "services/chat_service.h"
 #include "services/oauth_connection_service.h"
+#include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
@@ -324,7 +324,7 @@ PublishHeaderAction::PublishHeaderAction(FloatingComposerSession* composer,
 
 bool PublishHeaderAction::isActionEnabled() const
 {
-    return m_documentId && m_conversationId && m_composer && m_composer->attachedChatService();
+    return m_documentId && m_conversationId && m_composer && m_composer->attachedChat();
 }
 
 void PublishHeaderAction::rebuild()
@@ -422,7 +422,7 @@ QCoro::Task<void> PublishHeaderAction::runOpen()
 QCoro::Task<bool> PublishHeaderAction::send(PublishSubmission submission)
 {
     QPointer self(this);
-    QPointer<ChatService> chat = m_composer ? m_composer->attachedChatService() : nullptr;
+    QPointer<ChatController> chat = m_composer ? m_composer->attachedChat() : nullptr;
     const std::optional<QString> message = composeMessage(submission);
     if (!chat || !m_documentId || !message) {
         co_return false;

@@ -33,12 +33,12 @@ bool carriesLocalFiles(const QMimeData* mime)
 } // namespace
 
 AttachmentDropRegion::AttachmentDropRegion(QWidget* child, AttachmentStagingController* staging,
-                                           bool enabled, FileUploadService::Upload upload,
+                                           bool enabled, AttachmentIntake::Upload upload,
                                            QWidget* parent)
     : QWidget(parent)
     , m_child(child)
     , m_staging(staging)
-    , m_upload(upload ? std::move(upload) : FileUploadService::upload())
+    , m_upload(std::move(upload))
     , m_enabled(enabled)
 {
     auto* layout = new QVBoxLayout(this);

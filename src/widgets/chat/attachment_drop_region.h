@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/file_upload_service.h"
+#include "state/attachment_intake.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -19,10 +19,10 @@ class AttachmentStagingController;
 class AttachmentDropRegion final : public QWidget {
     Q_OBJECT
 public:
-    // Takes ownership of `child`. Without an upload function the shared FileUploadService's is
-    // used.
+    // Takes ownership of `child`. Dropped files are sent with `upload` (the app hands the shared
+    // one); without it nothing dropped is taken.
     AttachmentDropRegion(QWidget* child, AttachmentStagingController* staging, bool enabled,
-                         FileUploadService::Upload upload = {}, QWidget* parent = nullptr);
+                         AttachmentIntake::Upload upload, QWidget* parent = nullptr);
 
     void setEnabledForDrops(bool enabled);
     // Where the duplicate-upload prompt opens the stored copy (the app-wide panel).
@@ -51,7 +51,7 @@ private:
     QWidget* m_child;
     QPointer<AttachmentStagingController> m_staging;
     QPointer<ArtifactPanelController> m_panel;
-    FileUploadService::Upload m_upload;
+    AttachmentIntake::Upload m_upload;
     AttachmentDropOverlay* m_overlay = nullptr;
     bool m_enabled;
     bool m_dragging = false;

@@ -1,6 +1,7 @@
 #include "widgets/chat/chat_input_bar.h"
 
 #include "services/clipboard_paste_service.h"
+#include "services/file_upload_service.h"
 #include "state/attachment_staging_controller.h"
 #include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
@@ -43,9 +44,9 @@ ChatInputBar::FilePicker& filePickerOverride()
     return picker;
 }
 
-FileUploadService::Upload& uploadOverride()
+AttachmentIntake::Upload& uploadOverride()
 {
-    static FileUploadService::Upload upload;
+    static AttachmentIntake::Upload upload;
     return upload;
 }
 
@@ -197,7 +198,7 @@ void ChatInputBar::setFilePicker(FilePicker picker)
     filePickerOverride() = std::move(picker);
 }
 
-void ChatInputBar::setUploadOperation(FileUploadService::Upload upload)
+void ChatInputBar::setUploadOperation(AttachmentIntake::Upload upload)
 {
     uploadOverride() = std::move(upload);
 }
@@ -585,8 +586,8 @@ QCoro::Task<void> ChatInputBar::addLocalFiles(QList<AttachmentIntake::File> file
             showWarning(self, title, message);
         }
     };
-    FileUploadService::Upload upload = uploadOverride() ? uploadOverride()
-                                                        : FileUploadService::upload();
+    AttachmentIntake::Upload upload =
+        uploadOverride() ? uploadOverride() : FileUploadService::upload();
     // An own controller goes with the bar; the host's keeps receiving progress and results
     // after the bar is gone, so an upload begun in a rebuilt composer still finishes.
     const bool owned = m_ownsStaging;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/file_upload_service.h"
 #include "state/attachment_intake.h"
 #include "theme/box_decoration.h"
 #include "widgets/composer/composer_inputs.h"
@@ -87,7 +86,7 @@ public:
 
     // Replace the platform's file picker and the upload (tests); empty restores the real one.
     static void setFilePicker(FilePicker picker);
-    static void setUploadOperation(FileUploadService::Upload upload);
+    static void setUploadOperation(AttachmentIntake::Upload upload);
 
 Q_SIGNALS:
     // The platform's file picker is about to open.

@@ -13,7 +13,7 @@ class DecoratedTapSurface;
 // The approval card of an interrupt that needs only a yes or a no: "APPROVAL NEEDED", the
 // interrupt's text, a hairline, and "Approve" / "Decline" side by side. A press hands the
 // interrupt id and "APPROVE" or "REJECT" to onAction at once; the card keeps no state (the
-// chat service refuses an answer while a turn is running).
+// chat refuses an answer while a turn is running).
 class ChatInterruptCard final : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
 #include "widgets/chat/chat_message_bubble_builder.h"
 
-#include "services/chat_service.h"
 #include "theme/app_theme.h"
 #include "utils/async_errors.h"
 #include "widgets/chat/assistant_message_content.h"
@@ -50,15 +49,13 @@ QString interruptIdOf(const Message& message)
     return message.interruptId().value_or(message.id());
 }
 
-// Answers are fire-and-forget: the service reports its own failures.
-void sendInterruptResponse(QPointer<ChatService> service, QString interruptId, QString text)
+// Answers are fire-and-forget: the chat reports its own failures.
+void sendInterruptResponse(ChatCardActions chat, QString interruptId, QString text)
 {
     AsyncErrors::detach(
-        [](QPointer<ChatService> service, QString id, QString text) -> QCoro::Task<void> {
-            if (service) {
-                co_await service->sendInterruptResponse(id, text);
-            }
-        }(std::move(service), std::move(interruptId), std::move(text)));
+        [](ChatCardActions chat, QString id, QString text) -> QCoro::Task<void> {
+            (void)co_await chat.answerInterrupt(std::move(id), std::move(text));
+        }(std::move(chat), std::move(interruptId), std::move(text)));
 }
 
 QString describe(const std::exception_ptr& failure)
@@ -130,10 +127,10 @@ QLabel* errorLabel(const QString& text, bool red)
 } // namespace
 
 ChatMessageBubbleBuilder::ChatMessageBubbleBuilder(ChatBubbleHostConfig config,
-                                                   ChatService* chatService,
+                                                   ChatCardActions chat,
                                                    ArtifactPanelController* panel)
     : m_config(std::move(config))
-    , m_chatService(chatService)
+    , m_chat(std::move(chat))
     , m_panel(panel)
 {
 }
@@ -221,7 +218,7 @@ QString ChatMessageBubbleBuilder::userTimeLabel(const Message& message) const
 
 bool ChatMessageBubbleBuilder::canEdit(const Message& message) const
 {
-    if (!m_chatService || m_chatService->isSending() || m_chatService->isStreaming()) {
+    if (!m_chat.hasChat() || m_chat.isBusy()) {
         return false;
     }
     if (message.id().startsWith(QLatin1String("temp-")) || message.content().trimmed().isEmpty()) {
@@ -323,7 +320,7 @@ QWidget* ChatMessageBubbleBuilder::buildContent(const Message& message, BubbleKi
 QWidget* ChatMessageBubbleBuilder::buildInterruptCard(const Message& message, BubbleKind kind) const
 {
     const QString interruptId = interruptIdOf(message);
-    QPointer<ChatService> service = m_chatService;
+    const ChatCardActions chat = m_chat;
     switch (kind) {
     case Kind::resolvedInterrupt:
         return new ResolvedInterruptBar(
@@ -334,25 +331,25 @@ QWidget* ChatMessageBubbleBuilder::buildInterruptCard(const Message& message, Bu
         inputs.items = message.multiItemHitlItems();
         inputs.header = message.multiItemHeader().value_or(message.content());
         inputs.mandateContext = message.multiItemMandateContext();
-        inputs.onSubmit = [service](const QString& id, const QString& decision) {
-            sendInterruptResponse(service, id, decision);
+        inputs.onSubmit = [chat](const QString& id, const QString& decision) {
+            sendInterruptResponse(chat, id, decision);
         };
         inputs.panel = m_panel.data();
         return new MultiItemHitlCard(std::move(inputs));
     }
     case Kind::interruptCard:
         return new ChatInterruptCard(message.content(), interruptId,
-                                     [service](const QString& id, const QString& action) {
-                                         sendInterruptResponse(service, id, action);
+                                     [chat](const QString& id, const QString& action) {
+                                         sendInterruptResponse(chat, id, action);
                                      });
     case Kind::questionCard:
-        return new QuestionCardMessage(message, m_chatService.data());
+        return new QuestionCardMessage(message, m_chat);
     case Kind::strategyDraftCard:
-        return new StrategyDraftCardMessage(message, m_chatService.data());
+        return new StrategyDraftCardMessage(message, m_chat);
     case Kind::hitlCard: {
         const std::optional<ChatPayloadKind> payload =
             chatPayloadKindFromWire(metadataText(message, "payloadKind"));
-        return new HITLInterruptCard(message, *payload, m_chatService.data());
+        return new HITLInterruptCard(message, *payload, m_chat);
     }
     default:
         return nullptr;
@@ -390,7 +387,7 @@ QWidget* ChatMessageBubbleBuilder::buildUserBubble(const Message& message) const
         auto* bubble = new UserMessageBubble(message.content(), attachments);
         const ChatMessageBubbleBuilder builder = *this;
         auto* editable = new EditableUserMessageBubble(
-            message, m_chatService.data(), [builder, message] { return builder.canEdit(message); },
+            message, m_chat, [builder, message] { return builder.canEdit(message); },
             bubble, userTimeLabel(message));
         editable->setObjectName(QStringLiteral("edit-") + message.id());
         return editable;

@@ -4,6 +4,7 @@
 #include "models/chat_payload_kind.h"
 #include "models/message.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/chat/chat_card_actions.h"
 #include "widgets/chat/chat_bubble_host_config.h"
 
 #include <QMargins>
@@ -12,7 +13,6 @@
 
 #include <optional>
 
-class ChatService;
 class QWidget;
 
 // Turns one transcript message into its view. Holds the host's options and nothing else; hosts
@@ -37,7 +37,8 @@ public:
         assistant,
     };
 
-    ChatMessageBubbleBuilder(ChatBubbleHostConfig config, ChatService* chatService,
+    // `chat`: what the cards may ask of their chat (none: they only show).
+    ChatMessageBubbleBuilder(ChatBubbleHostConfig config, ChatCardActions chat,
                              ArtifactPanelController* panel);
 
     // The view of `message` at `index` of `total`, parented to `parent`. `statusMessage` is the
@@ -64,7 +65,7 @@ public:
     // "h:mm a", after the trimmed sender name and " · " when someone other than the current
     // user sent it.
     [[nodiscard]] QString userTimeLabel(const Message& message) const;
-    // Editing needs an idle service, a stored (not "temp-") message with text, metadata
+    // Editing needs an idle chat, a stored (not "temp-") message with text, metadata
     // "role" "user", and a sender that is the current user (or none recorded).
     [[nodiscard]] bool canEdit(const Message& message) const;
     // The spacing above and below a message of this side at this place.
@@ -85,6 +86,6 @@ private:
     [[nodiscard]] QWidget* wrapWithReasoning(const Message& message, QWidget* card) const;
 
     ChatBubbleHostConfig m_config;
-    QPointer<ChatService> m_chatService;
+    ChatCardActions m_chat;
     QPointer<ArtifactPanelController> m_panel;
 };

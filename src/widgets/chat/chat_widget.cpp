@@ -3,13 +3,11 @@
 #include "config/brand_config.h"
 #include "services/artifact_panel/document_format_detector.h"
 #include "services/artifact_panel/editable_artifact.h"
-#include "services/auth_service.h"
-#include "services/chat_service.h"
-#include "services/service_locator.h"
 #include "services/speech_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
-#include "state/chat_service_conversation_data_source.h"
+#include "state/chat/chat_controller.h"
+#include "state/chat/chat_conversation_data_source.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_session.h"
 #include "state/pending_approval_group_state.h"
@@ -140,6 +138,8 @@ void clearLater(QBoxLayout* box)
 ChatWidget::ChatWidget(Options options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
+    , m_speech(m_options.speech)
+    , m_chat(m_options.controller.release())
     , m_lastActivityAt(millenniumMicros())
 {
     setObjectName(u"ChatWidget"_s);
@@ -164,15 +164,20 @@ ChatWidget::ChatWidget(Options options, QWidget* parent)
             });
     m_backgroundedAt = Clock::nowMicros();
 
-    m_chatService = new ChatService(this);
-    m_dataSource = new ChatServiceConversationDataSource(m_chatService, this);
+    if (!m_chat) {
+        // Every host hands its page a chat; one of its own keeps the page working regardless.
+        qWarning().noquote() << "[ChatWidget] built without a chat controller; using a plain one";
+        m_chat = new ChatController();
+    }
+    m_chat->setParent(this);
+    m_dataSource = new ChatConversationDataSource(m_chat, this);
     m_pageInput = new TextController({}, this);
     m_pageStaging = new AttachmentStagingController(this);
 
-    connect(m_chatService, &ChatService::changed, this, &ChatWidget::onChatServiceStateChanged);
-    connect(m_chatService, &ChatService::artifactsArrived, this,
+    connect(m_chat, &ChatController::changed, this, &ChatWidget::onChatStateChanged);
+    connect(m_chat, &ChatController::artifactsArrived, this,
             &ChatWidget::handleArtifactsArrived);
-    connect(m_chatService, &ChatService::artifactPreOpenChanged, this,
+    connect(m_chat, &ChatController::artifactPreOpenChanged, this,
             &ChatWidget::handleArtifactPreOpen);
     if (ownInputBar()) {
         connect(m_pageInput, &TextController::textChanged, this, [this](const QString& text) {
@@ -196,16 +201,17 @@ ChatWidget::ChatWidget(Options options, QWidget* parent)
 ChatWidget::~ChatWidget()
 {
     // A page destroyed while still in the tree lets go of the composer first: the session
-    // must never send into a service that is gone.
+    // must never send into a chat that is gone.
     if (!m_deactivated) {
         deactivate();
     }
     m_disposed = true;
     ++m_refreshGeneration;
     stopListeningToSession();
-    disconnect(m_chatService, nullptr, this, nullptr);
+    disconnect(m_chat, nullptr, this, nullptr);
     m_dataSource->dispose();
-    m_chatService->dispose();
+    // Ends every request of the chat; what they resume finds the page disposed.
+    m_chat->dispose();
 }
 
 bool ChatWidget::ownInputBar() const
@@ -215,7 +221,7 @@ bool ChatWidget::ownInputBar() const
 
 std::optional<QString> ChatWidget::hostConversationId() const
 {
-    if (const auto& id = m_chatService->conversationId(); id && !id->isEmpty()) {
+    if (const auto& id = m_chat->conversationId(); id && !id->isEmpty()) {
         return id;
     }
     return m_options.conversationId;
@@ -271,9 +277,9 @@ QCoro::Task<void> ChatWidget::initializeChat()
     const bool uploaded = std::any_of(attachments.begin(), attachments.end(), countsAsUploaded);
     const QString query = m_options.initialQuery.value_or(QString());
     if (!m_options.conversationId) {
-        m_chatService->initializeNewChat();
+        m_chat->initializeNewChat();
         if (m_options.seedSnapshot) {
-            m_chatService->seedScreenSnapshot(m_options.seedSnapshot);
+            m_chat->seedScreenSnapshot(m_options.seedSnapshot);
         }
         if (m_options.seedText && !m_options.seedText->isEmpty()) {
             m_hasText = true;
@@ -287,13 +293,13 @@ QCoro::Task<void> ChatWidget::initializeChat()
     // The first page lays out from the top; until it has landed on its newest message the
     // scroll position says nothing about what the reader wants.
     m_awaitingLanding = true;
-    co_await m_chatService->initializeConversation(id);
+    co_await m_chat->initializeConversation(id);
     if (!self || m_disposed) {
         co_return;
     }
     m_lastActivityAt = Clock::nowMicros();
     startMessageRefreshTimer();
-    if (!m_chatService->messages().isEmpty()) {
+    if (!m_chat->messages().isEmpty()) {
         scrollToBottom(false);
     } else {
         m_awaitingLanding = false;
@@ -302,10 +308,10 @@ QCoro::Task<void> ChatWidget::initializeChat()
         ArtifactPanelController* panel = m_artifactPanel   ? m_artifactPanel.data()
                                          : m_options.panel ? m_options.panel
                                                            : &m_options.holders->artifactPanel();
-        panel->hydrateBindings(id, m_chatService->openArtifacts());
+        panel->hydrateBindings(id, m_chat->openArtifacts());
     }
     // Never into a conversation that already has messages.
-    if ((!query.isEmpty() || uploaded) && m_chatService->messages().isEmpty()) {
+    if ((!query.isEmpty() || uploaded) && m_chat->messages().isEmpty()) {
         co_await sendInitialAfterDelay(query, attachments, std::nullopt, false);
     }
 }
@@ -355,7 +361,7 @@ QCoro::Task<void> ChatWidget::handleSendMessage(QString text, QList<Attachment> 
             turn.activeArtifactFingerprint = open.buffer->fingerprint();
         }
     }
-    const bool started = co_await m_chatService->sendMessage(std::move(text), std::move(turn));
+    const bool started = co_await m_chat->sendMessage(std::move(text), std::move(turn));
     if (started && self && !m_disposed) {
         m_lastActivityAt = Clock::nowMicros();
         scrollToBottom();
@@ -377,7 +383,7 @@ void ChatWidget::attachSession()
             }
         });
     }
-    m_composerSession->attach(m_chatService, m_options.conversationId, std::move(picker));
+    m_composerSession->attach(m_chat, m_options.conversationId, std::move(picker));
 }
 
 void ChatWidget::listenToSession()
@@ -457,7 +463,7 @@ bool ChatWidget::fireRefreshTick()
 
 QCoro::Task<void> ChatWidget::refreshMessages()
 {
-    const ChatService& chat = *m_chatService;
+    const ChatController& chat = *m_chat;
     if (chat.isStreaming() || chat.isSending() || chat.isLoading() || chat.pollingStatus() ||
         !chat.conversationId()) {
         co_return;
@@ -475,8 +481,8 @@ QCoro::Task<void> ChatWidget::refreshMessages()
     QPointer<ChatWidget> self(this);
     m_lastActivityAt = now;
     const qsizetype before = chat.messages().size();
-    co_await m_chatService->loadMessages();
-    if (self && !m_disposed && m_chatService->messages().size() > before) {
+    co_await m_chat->loadMessages();
+    if (self && !m_disposed && m_chat->messages().size() > before) {
         scrollToBottom();
     }
 }
@@ -516,8 +522,8 @@ void ChatWidget::onScroll()
     const bool gliding =
         m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
     if (!gliding && !m_awaitingLanding && !m_placingOlderPage &&
-        bar->value() < kLoadOlderThreshold && m_chatService->hasMoreMessages() &&
-        !m_chatService->isLoadingOlder()) {
+        bar->value() < kLoadOlderThreshold && m_chat->hasMoreMessages() &&
+        !m_chat->isLoadingOlder()) {
         AsyncErrors::detach(loadOlderMessages());
     }
     const bool show = bar->maximum() > 0 && bar->value() < bar->maximum() - kBottomSlack;
@@ -548,7 +554,7 @@ QCoro::Task<void> ChatWidget::loadOlderMessages()
     m_view->syncNow();
     const TranscriptView* transcript = m_view->transcript();
     const int value = m_view->scrollBar()->value();
-    const QList<Message> before = m_chatService->messages();
+    const QList<Message> before = m_chat->messages();
     QString placeId;
     int placeOffset = 0;
     for (int i = 0; i < transcript->rowCount() && i < before.size(); ++i) {
@@ -558,7 +564,7 @@ QCoro::Task<void> ChatWidget::loadOlderMessages()
             break;
         }
     }
-    const bool loaded = co_await m_chatService->loadOlderMessages();
+    const bool loaded = co_await m_chat->loadOlderMessages();
     if (!loaded || !self || m_disposed || !m_view) {
         co_return;
     }
@@ -566,7 +572,7 @@ QCoro::Task<void> ChatWidget::loadOlderMessages()
     if (placeId.isEmpty()) {
         co_return;
     }
-    const QList<Message> after = m_chatService->messages();
+    const QList<Message> after = m_chat->messages();
     const auto found = std::find_if(after.begin(), after.end(),
                                     [&](const Message& m) { return m.id() == placeId; });
     if (found == after.end()) {
@@ -631,14 +637,14 @@ void ChatWidget::scrollToBottom(bool animated)
     });
 }
 
-void ChatWidget::onChatServiceStateChanged()
+void ChatWidget::onChatStateChanged()
 {
-    const std::optional<QString>& polling = m_chatService->pollingStatus();
+    const std::optional<QString>& polling = m_chat->pollingStatus();
     if (!m_lastPollingStatus && polling) {
         scrollToBottom();
     }
     m_lastPollingStatus = polling;
-    if (m_chatService->isStreaming() || m_chatService->isSending()) {
+    if (m_chat->isStreaming() || m_chat->isSending()) {
         scrollToBottom();
     }
     refreshView();
@@ -776,7 +782,7 @@ void ChatWidget::buildPage()
         return buildMessageBubble(parent, *message.chatMessage, index, total, status);
     };
     view.rowKey = [this](int index) -> QString {
-        const QList<Message> messages = m_chatService->messages();
+        const QList<Message> messages = m_chat->messages();
         if (index < 0 || index >= messages.size()) {
             return {};
         }
@@ -798,8 +804,8 @@ void ChatWidget::buildPage()
     view.skeleton = [this](QWidget* parent) { return buildSkeletonContent(parent); };
     view.errorState = [this](QWidget* parent) { return buildErrorState(parent); };
     view.config = ChatBubbleHostConfig{hostConversationId(), {}};
-    if (const auto& session = ServiceLocator::instance().authService().sessionContext()) {
-        view.config.currentUserId = session->userId();
+    if (const std::optional<QString> user = m_chat->currentUserId()) {
+        view.config.currentUserId = *user;
     }
     view.panel = m_options.panel     ? m_options.panel
                  : m_options.holders ? &m_options.holders->artifactPanel()
@@ -871,7 +877,6 @@ void ChatWidget::buildSpeechPage()
     };
     m_pageComposer = new Composer(std::move(inputs));
     m_column->addWidget(constrainContent(m_pageComposer));
-    connect(&SpeechService::instance(), &SpeechService::changed, this, [this] { refreshSpeech(); });
     refreshSpeech();
 }
 
@@ -887,13 +892,13 @@ std::optional<int> ChatWidget::transcriptBottomPadding() const
 bool ChatWidget::floatingComposerOwnsChips() const
 {
     return m_options.chatContext == ChatContext::conversation && m_composerSession &&
-           m_composerSession->attachedChatService() == m_chatService;
+           m_composerSession->attachedChat() == m_chat;
 }
 
 QList<QPair<QString, QString>> ChatWidget::followUpChips() const
 {
     QList<QPair<QString, QString>> chips;
-    const QList<Message>& messages = m_chatService->messages();
+    const QList<Message>& messages = m_chat->messages();
     if (!messages.isEmpty() && messages.last().role() == u"assistant"_s &&
         !messages.last().suggestedPrompts().isEmpty()) {
         for (const QString& prompt : messages.last().suggestedPrompts()) {
@@ -909,7 +914,7 @@ QList<QPair<QString, QString>> ChatWidget::followUpChips() const
 
 bool ChatWidget::suggestionAreaShown() const
 {
-    const ChatService& chat = *m_chatService;
+    const ChatController& chat = *m_chat;
     const QList<Message>& messages = chat.messages();
     return !m_options.presets.isEmpty() && !m_hasText &&
            !(!messages.isEmpty() && messages.last().isPendingInterrupt()) && !chat.isStreaming() &&
@@ -923,7 +928,7 @@ void ChatWidget::rebuildSuggestionArea()
     }
     QString key;
     QList<QPair<QString, QString>> chips;
-    const bool empty = m_chatService->messages().isEmpty();
+    const bool empty = m_chat->messages().isEmpty();
     if (suggestionAreaShown()) {
         if (empty) {
             key = u"grid"_s;
@@ -984,7 +989,7 @@ void ChatWidget::refreshView()
     if (!m_view) {
         return;
     }
-    m_banner->setShown(m_showBanner && m_chatService->messages().isEmpty());
+    m_banner->setShown(m_showBanner && m_chat->messages().isEmpty());
     const std::optional<int> padding = transcriptBottomPadding();
     if (padding != m_builtPadding) {
         m_builtPadding = padding;
@@ -1030,10 +1035,10 @@ QWidget* ChatWidget::buildErrorState(QWidget* parent) const
     auto* host = new QWidget(parent);
     auto* box = new QVBoxLayout(host);
     box->addStretch(1);
-    QString text = m_chatService->error().value_or(QString());
+    QString text = m_chat->error().value_or(QString());
     if (text.isEmpty()) {
         text = u"Something went wrong"_s;
-    } else if (text == QLatin1String(ChatService::kSessionNotFound)) {
+    } else if (text == QLatin1String(ChatController::kSessionNotFound)) {
         // A conversation the service no longer has: readers get a sentence, not the signal.
         text = u"This conversation isn't there any more. It may have been deleted."_s;
     }
@@ -1043,7 +1048,7 @@ QWidget* ChatWidget::buildErrorState(QWidget* parent) const
     label->setObjectName(u"chat-error-text"_s);
     box->addWidget(label);
     box->addSpacing(16);
-    QPointer<ChatService> chat = m_chatService;
+    QPointer<ChatController> chat = m_chat;
     auto* retry = new CleanButton(u"Retry"_s, CleanButtonVariant::primary, [chat] {
         if (chat) {
             chat->retry();
@@ -1110,11 +1115,11 @@ QWidget* ChatWidget::buildMessageBubble(QWidget* parent, const Message& message,
                                         const std::optional<QString>& statusMessage) const
 {
     ChatBubbleHostConfig config{hostConversationId(), {}};
-    if (const auto& session = ServiceLocator::instance().authService().sessionContext()) {
-        config.currentUserId = session->userId();
+    if (const std::optional<QString> user = m_chat->currentUserId()) {
+        config.currentUserId = *user;
     }
-    const ChatMessageBubbleBuilder builder(config, m_chatService, m_artifactPanel.data());
-    const QList<Message> messages = m_chatService->messages();
+    const ChatMessageBubbleBuilder builder(config, ChatCardActions(m_chat), m_artifactPanel.data());
+    const QList<Message> messages = m_chat->messages();
     const auto run = pendingApprovalRunAt(messages, index, message.id());
     if (!run) {
         return builder.buildMessageBubble(message, index, total, statusMessage, parent);
@@ -1166,16 +1171,16 @@ void ChatWidget::refreshSpeech()
     if (!m_speechArea) {
         return;
     }
-    const SpeechService& speech = SpeechService::instance();
-    m_banner->setShown(m_showBanner && speech.transcript().isEmpty());
-    const bool error = speech.state() == SpeechState::error;
-    const QString key = error ? u"error"_s : u"t:"_s + speech.transcript();
+    const ChatSpeechView& speech = m_speech;
+    m_banner->setShown(m_showBanner && speech.transcript.isEmpty());
+    const bool error = speech.state == SpeechState::error;
+    const QString key = error ? u"error"_s : u"t:"_s + speech.transcript;
     if (m_pageComposer) {
         ComposerInputs inputs = m_pageComposer->inputs();
         if (inputs.enabled != !error ||
-            inputs.loading != (speech.state() == SpeechState::processing)) {
+            inputs.loading != (speech.state == SpeechState::processing)) {
             inputs.enabled = !error;
-            inputs.loading = speech.state() == SpeechState::processing;
+            inputs.loading = speech.state == SpeechState::processing;
             m_pageComposer->setInputs(std::move(inputs));
         }
     }
@@ -1186,7 +1191,7 @@ void ChatWidget::refreshSpeech()
     clearLater(m_speechBox);
     if (error) {
         m_speechBox->addWidget(buildSpeechErrorState());
-    } else if (!speech.transcript().isEmpty()) {
+    } else if (!speech.transcript.isEmpty()) {
         m_speechBox->addWidget(buildSpeechMessagesList());
     } else {
         m_speechBox->addWidget(buildEmptyState(nullptr));
@@ -1224,7 +1229,7 @@ QWidget* ChatWidget::buildSpeechMessagesList() const
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 16, 0, 0);
     box->setSpacing(16);
-    for (const auto& [text, user] : speechLines(SpeechService::instance().transcript())) {
+    for (const auto& [text, user] : speechLines(m_speech.transcript)) {
         auto* bubble = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(14, 10, 14, 10),
                                                [user](const QWidget* w) {
                                                    BoxDecoration d;
@@ -1268,7 +1273,7 @@ void ChatWidget::deactivate()
     }
     stopListeningToSession();
     if (m_composerSession) {
-        m_composerSession->detach(m_chatService);
+        m_composerSession->detach(m_chat);
     }
 }
 
@@ -1283,8 +1288,8 @@ void ChatWidget::activate()
             return;
         }
         if (m_composerSession) {
-            ChatService* attached = m_composerSession->attachedChatService();
-            if (attached && attached != m_chatService) {
+            ChatController* attached = m_composerSession->attachedChat();
+            if (attached && attached != m_chat) {
                 return;
             }
         }
@@ -1295,6 +1300,12 @@ void ChatWidget::activate()
         listenToSession();
         refreshView();
     });
+}
+
+void ChatWidget::setSpeech(ChatSpeechView speech)
+{
+    m_speech = std::move(speech);
+    refreshSpeech();
 }
 
 void ChatWidget::focusInput()

@@ -4,6 +4,7 @@
 #include "models/bound_artifact.h"
 #include "models/interaction_preset.h"
 #include "models/screen_snapshot.h"
+#include "state/chat/chat_controller.h"
 
 #include <QHash>
 #include <QList>
@@ -20,8 +21,7 @@
 class ArtifactPanelController;
 class AttachmentStagingController;
 class ChatPresetGrid;
-class ChatService;
-class ChatServiceConversationDataSource;
+class ChatConversationDataSource;
 class ChatWarningBanner;
 class Composer;
 class ConversationView;
@@ -37,6 +37,7 @@ class SuggestionStrip;
 class TextController;
 struct ArtifactPreOpenSignal;
 struct ComposerInputs;
+enum class SpeechState;
 
 // The mode a chat page runs in: the general assistant with its own input bar, the chat page of
 // one conversation (typed into through the shell's floating composer), or the running
@@ -46,14 +47,23 @@ enum class ChatContext { general, conversation, speech };
 // The application's life cycle as the chat page reads it.
 enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
 
-// The chat page: one conversation with the assistant over the page's own ChatService. It opens
-// a new chat or an existing conversation, sends the host's initial query once, lends its chat
-// service to the floating composer while it is the newest visible chat page, keeps an open
+// What the speech mode shows of the voice conversation, as its host hands it over.
+struct ChatSpeechView {
+    // The running transcript: a line for each text the voice server sent.
+    QString transcript = {};
+    // Value-initialised: idle.
+    SpeechState state{};
+};
+
+// The chat page: one conversation with the assistant over the chat controller its host hands it.
+// It opens a new chat or an existing conversation, sends the host's initial query once, lends its
+// chat to the floating composer while it is the newest visible chat page, keeps an open
 // conversation fresh (a 30 s idle chain and a return to the foreground), keeps the reading
 // position when older messages arrive, and feeds the artifact panel with what the assistant
 // produces. It shows the caution banner, the transcript (skeleton, error and empty states),
 // the starter cards or follow-up chips, runs of waiting approvals as one group and the
-// scroll-to-bottom button; in speech mode the voice transcript and its own input bar.
+// scroll-to-bottom button; in speech mode the voice transcript its host hands it (speech and
+// setSpeech()) and its own input bar.
 class ChatWidget final : public QWidget {
     Q_OBJECT
 public:
@@ -79,13 +89,19 @@ public:
         ArtifactPanelController* panel = nullptr;
         FloatingComposerSession* composerSession = nullptr;
         RootStateHolders* holders = nullptr;
+        // Speech mode: the voice conversation as it stands when the page opens.
+        ChatSpeechView speech = {};
+        // The page's chat, built by its host; required. The page takes it over (as its first
+        // child) and disposes of it when it closes, which ends every request of the chat.
+        std::unique_ptr<ChatController> controller = {};
     };
 
     explicit ChatWidget(Options options, QWidget* parent = nullptr);
     ~ChatWidget() override;
 
+    // As given, but for the controller (the page holds it).
     [[nodiscard]] const Options& options() const { return m_options; }
-    [[nodiscard]] ChatService* chatService() const { return m_chatService; }
+    [[nodiscard]] ChatController* chat() const { return m_chat; }
 
     // The page's parts (null while not shown).
     [[nodiscard]] ChatWarningBanner* banner() const { return m_banner; }
@@ -123,6 +139,8 @@ public:
     bool fireRefreshTick();
     // Puts the focus into the page's own input bar (general and speech modes).
     void focusInput();
+    // Speech mode: the voice conversation changed. The host hands over every change.
+    void setSpeech(ChatSpeechView speech);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -153,7 +171,7 @@ private:
     void onScroll();
     QCoro::Task<void> loadOlderMessages();
     void scrollToBottom(bool animated = true);
-    void onChatServiceStateChanged();
+    void onChatStateChanged();
     void handleArtifactPreOpen(const std::optional<ArtifactPreOpenSignal>& signal);
     void handleArtifactsArrived(const QList<BoundArtifact>& artifacts);
     void handlePickFromLibrary();
@@ -182,8 +200,9 @@ private:
     void placeScrollButton();
 
     Options m_options;
-    ChatService* m_chatService = nullptr;
-    ChatServiceConversationDataSource* m_dataSource = nullptr;
+    ChatSpeechView m_speech;
+    ChatController* m_chat = nullptr;
+    ChatConversationDataSource* m_dataSource = nullptr;
     TextController* m_pageInput = nullptr;
     AttachmentStagingController* m_pageStaging = nullptr;
 

@@ -1,6 +1,5 @@
 #include "widgets/chat/editable_user_message_bubble.h"
 
-#include "services/chat_service.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/primary_button.h"
@@ -19,13 +18,13 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-EditableUserMessageBubble::EditableUserMessageBubble(Message message, ChatService* chatService,
+EditableUserMessageBubble::EditableUserMessageBubble(Message message, ChatCardActions chat,
                                                      std::function<bool()> canEdit,
                                                      QWidget* bubble, QString timeLabel,
                                                      QWidget* parent)
     : QWidget(parent)
     , m_message(std::move(message))
-    , m_chatService(chatService)
+    , m_chat(std::move(chat))
     , m_canEdit(std::move(canEdit))
     , m_timeLabel(std::move(timeLabel))
 {
@@ -35,10 +34,8 @@ EditableUserMessageBubble::EditableUserMessageBubble(Message message, ChatServic
     m_hover = new MessageHoverActions(bubble, nullptr, Qt::AlignRight, this);
     column->addWidget(m_hover, 0, Qt::AlignRight);
     refreshActions(true);
-    if (m_chatService) {
-        // Who may edit can change with the transcript (a confirmed id, a new turn).
-        connect(m_chatService, &ChatService::changed, this, [this] { refreshActions(false); });
-    }
+    // Who may edit can change with the transcript (a confirmed id, a new turn).
+    m_chat.watch(this, [this] { refreshActions(false); });
 }
 
 EditableUserMessageBubble::~EditableUserMessageBubble() = default;
@@ -46,7 +43,7 @@ EditableUserMessageBubble::~EditableUserMessageBubble() = default;
 bool EditableUserMessageBubble::computeOffersEdit() const
 {
     // The service cannot cut the history at a message it has not stored yet.
-    if (!m_chatService || m_message.id().startsWith(QLatin1String("temp-"))) {
+    if (!m_chat.hasChat() || m_message.id().startsWith(QLatin1String("temp-"))) {
         return false;
     }
     return m_canEdit && m_canEdit();
@@ -201,15 +198,15 @@ void EditableUserMessageBubble::submitDetached()
 QCoro::Task<void> EditableUserMessageBubble::submit()
 {
     const QString text = m_controller ? m_controller->text().trimmed() : QString();
-    if (text.isEmpty() || m_submitting || !m_editing || !m_chatService) {
+    if (text.isEmpty() || m_submitting || !m_editing || !m_chat.hasChat()) {
         co_return;
     }
     QPointer<EditableUserMessageBubble> self(this);
-    QPointer<ChatService> service(m_chatService);
+    const ChatCardActions chat = m_chat;
     const QString id = m_message.id();
     setSubmitting(true);
-    const bool started = co_await service->editAndResume(id, text);
-    // On success the service drops this message and the transcript this bubble with it.
+    const bool started = co_await chat.editAndResume(id, text);
+    // On success the chat drops this message and the transcript this bubble with it.
     if (!self) {
         co_return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/message.h"
+#include "state/chat/chat_card_actions.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 
 #include <functional>
 
-class ChatService;
 class ComposerTextEdit;
 class MessageHoverActions;
 class PrimaryButton;
@@ -22,11 +22,11 @@ class TextController;
 // (copy, edit, time), and, while editing, an inline editor in its place whose "Send" cuts the
 // conversation at this message and resends the new text as a new turn.
 //
-// Edit is offered only while canEdit() holds; it is asked again on every change of the chat
-// service, and a message the service has not confirmed yet (a "temp-" id) is never editable.
+// Edit is offered only while canEdit() holds; it is asked again on every change of the chat, and
+// a message the service has not confirmed yet (a "temp-" id) is never editable.
 // The editing state and the text being edited survive those changes and new copies of the
 // message. Enter sends, Shift+Enter starts a new line, Escape cancels. A failed edit leaves the
-// editor open with the user's text (the service shows the error); a successful one closes it.
+// editor open with the user's text (the chat shows the error); a successful one closes it.
 class EditableUserMessageBubble final : public QWidget {
     Q_OBJECT
 public:
@@ -34,13 +34,13 @@ public:
     static constexpr double kEditorMaxWidth = 480;
     static constexpr double kSendHeight = 34;
 
-    // Takes ownership of `bubble`. chatService may be null (then nothing can be edited).
-    EditableUserMessageBubble(Message message, ChatService* chatService,
+    // Takes ownership of `bubble`. Without a chat nothing can be edited.
+    EditableUserMessageBubble(Message message, ChatCardActions chat,
                               std::function<bool()> canEdit, QWidget* bubble, QString timeLabel,
                               QWidget* parent = nullptr);
     ~EditableUserMessageBubble() override;
 
-    // Same id, new copy (the service replaces messages with copies). While not editing a new
+    // Same id, new copy (the chat replaces messages with copies). While not editing a new
     // content becomes the editor's starting text; while editing the user's text is kept.
     void setMessage(Message message);
     [[nodiscard]] const Message& message() const { return m_message; }
@@ -76,7 +76,7 @@ private:
     void submitDetached();
 
     Message m_message;
-    QPointer<ChatService> m_chatService;
+    ChatCardActions m_chat;
     std::function<bool()> m_canEdit;
     QString m_timeLabel;
     MessageHoverActions* m_hover = nullptr;

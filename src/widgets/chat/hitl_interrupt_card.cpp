@@ -3,7 +3,6 @@
 #include "models/confirm_proposal_event_v1.h"
 #include "models/hitl_draft.h"
 #include "models/interrupt_payload.h"
-#include "services/chat_service.h"
 #include "services/hitl_draft_cache.h"
 #include "services/oauth_connect_launcher.h"
 #include "state/navigation_sink.h"
@@ -94,11 +93,11 @@ protected:
 } // namespace
 
 HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
-                                     ChatService* chatService, QWidget* parent)
+                                     ChatCardActions chat, QWidget* parent)
     : QWidget(parent)
     , m_message(std::move(message))
     , m_kind(kind)
-    , m_service(chatService)
+    , m_chat(std::move(chat))
 {
     setObjectName(QStringLiteral("hitlInterruptCard"));
     setAccessibleName(QStringLiteral("Approval card"));
@@ -127,9 +126,7 @@ HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
         m_messageBar->hide();
     });
 
-    if (m_service) {
-        connect(m_service, &ChatService::changed, this, &HITLInterruptCard::onServiceChanged);
-    }
+    m_chat.watch(this, [this] { onChatChanged(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationInactive || state == Qt::ApplicationSuspended) {
@@ -157,8 +154,7 @@ QString HITLInterruptCard::proposalId() const
 
 bool HITLInterruptCard::isQueued() const
 {
-    return !m_busy && !m_connecting && m_service &&
-           (m_service->isSending() || m_service->isStreaming());
+    return !m_busy && !m_connecting && m_chat.isBusy();
 }
 
 QString HITLInterruptCard::headerText() const
@@ -287,7 +283,7 @@ Message HITLInterruptCard::messageWithRestoredEdits() const
     return m_message.copyWith(changes);
 }
 
-void HITLInterruptCard::onServiceChanged()
+void HITLInterruptCard::onChatChanged()
 {
     if (isQueued() != m_builtQueued) {
         rebuild();
@@ -452,11 +448,11 @@ QCoro::Task<bool> HITLInterruptCard::sendAnswer(bool approve)
     answer.resumeEvent = std::move(event);
     answer.resumeAddress = resumeAddress();
     answer.operatorNote = operatorNote();
-    QPointer<ChatService> service = m_service;
+    const ChatCardActions chat = m_chat;
     bool accepted = false;
-    if (service) {
+    if (chat.hasChat()) {
         const QString action = approve ? QStringLiteral("APPROVE") : QStringLiteral("REJECT");
-        accepted = co_await service->sendInterruptResponse(id, action, std::move(answer));
+        accepted = co_await chat.answerInterrupt(id, action, std::move(answer));
     }
     // Only an accepted answer clears the draft: after a refused or failed one (approve or
     // decline) the card stays, and so does what was typed.

@@ -2,6 +2,7 @@
 
 #include "models/chat_payload_kind.h"
 #include "models/message.h"
+#include "state/chat/chat_card_actions.h"
 #include "widgets/chat/hitl_payload_controller.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class ChatService;
 class ElegantHitlCard;
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -23,7 +23,7 @@ class QTimer;
 // The approval card of a typed interrupt in the transcript: the header, the body of the
 // interrupt's payload kind (drawn by the payload kind registry), a note to the agent and the
 // answer buttons, which send an interrupt response with the event the kind composes. While the
-// chat service sends or streams another answer the card waits ("NEXT UP", dimmed, no buttons).
+// chat sends or streams another answer the card waits ("NEXT UP", dimmed, no buttons).
 //
 // Unsent work (the note and the body's edits) is kept as a draft under the proposal id when the
 // application goes inactive or is paused and when the card goes away, and restored when a card
@@ -32,7 +32,7 @@ class QTimer;
 class HITLInterruptCard final : public QWidget {
     Q_OBJECT
 public:
-    HITLInterruptCard(Message message, ChatPayloadKind kind, ChatService* chatService,
+    HITLInterruptCard(Message message, ChatPayloadKind kind, ChatCardActions chat,
                       QWidget* parent = nullptr);
     ~HITLInterruptCard() override;
 
@@ -75,7 +75,7 @@ private:
     // them failed, which is logged).
     [[nodiscard]] std::shared_ptr<const nlohmann::ordered_json> snapshotEdits();
     void rebuild();
-    void onServiceChanged();
+    void onChatChanged();
     void showMessage(const QString& text);
     void startAnswer(bool approve);
     // Composes the kind's confirm (approve) or cancel event and sends it.
@@ -90,7 +90,7 @@ private:
 
     Message m_message;
     ChatPayloadKind m_kind;
-    QPointer<ChatService> m_service;
+    ChatCardActions m_chat;
     HitlPayloadController m_controller;
     bool m_busy = false;
     bool m_connecting = false;

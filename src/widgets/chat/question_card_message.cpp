@@ -2,7 +2,6 @@
 
 #include "models/question_card_payload_v1.h"
 #include "models/question_response.h"
-#include "services/chat_service.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -16,16 +15,14 @@
 
 #include <exception>
 
-QuestionCardMessage::QuestionCardMessage(Message message, ChatService* chatService,
+QuestionCardMessage::QuestionCardMessage(Message message, ChatCardActions chat,
                                          QWidget* parent)
     : QWidget(parent)
     , m_message(std::move(message))
-    , m_chatService(chatService)
+    , m_chat(std::move(chat))
 {
     build();
-    if (m_chatService) {
-        connect(m_chatService, &ChatService::changed, this, &QuestionCardMessage::syncBusy);
-    }
+    m_chat.watch(this, [this] { syncBusy(); });
 }
 
 void QuestionCardMessage::build()
@@ -72,8 +69,7 @@ void QuestionCardMessage::build()
 
 bool QuestionCardMessage::isBusy() const
 {
-    return !m_submitting && m_chatService &&
-           (m_chatService->isSending() || m_chatService->isStreaming());
+    return !m_submitting && m_chat.isBusy();
 }
 
 double QuestionCardMessage::itemOpacity() const
@@ -103,17 +99,17 @@ void QuestionCardMessage::onSubmit(const QuestionResponse& response)
 
 QCoro::Task<void> QuestionCardMessage::handleSubmit(QuestionResponse response)
 {
-    if (m_submitting || !m_chatService) {
+    if (m_submitting || !m_chat.hasChat()) {
         co_return;
     }
     QPointer<QuestionCardMessage> self(this);
-    QPointer<ChatService> service(m_chatService);
+    const ChatCardActions chat = m_chat;
     const QString interruptId = m_message.interruptId().value_or(m_message.id());
     m_submitting = true;
     m_card->setSubmitting(true);
     syncBusy();
-    co_await service->sendQuestionResponse(interruptId, response.confirmed(), response.freeText(),
-                                           response.selectedValues());
+    co_await chat.answerQuestion(interruptId, response.confirmed(), response.freeText(),
+                                 response.selectedValues());
     // Leaving the chat removes the item while the answer is on its way.
     if (!self) {
         co_return;

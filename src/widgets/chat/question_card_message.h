@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/message.h"
+#include "state/chat/chat_card_actions.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,26 +11,25 @@
 
 #include <optional>
 
-class ChatService;
 class QGraphicsOpacityEffect;
 class QuestionCard;
 class QuestionResponse;
 
 // The transcript item of a "question-card-v1" interrupt: the question of the message's
-// metadata "payload" as a question card, whose answer goes to the agent through the chat
-// service. While another turn is sending or streaming the item is dimmed and its submit does
-// nothing; while its own answer is being sent the card shows progress and a second answer is
-// ignored. A missing or malformed payload shows one line naming the reason instead.
+// metadata "payload" as a question card, whose answer goes to the agent through the chat. While
+// another turn is sending or streaming the item is dimmed and its submit does nothing; while its
+// own answer is being sent the card shows progress and a second answer is ignored. A missing or
+// malformed payload shows one line naming the reason instead.
 class QuestionCardMessage final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kBusyOpacity = 0.45;
 
-    // chatService may be null (then the card only shows the question).
-    QuestionCardMessage(Message message, ChatService* chatService, QWidget* parent = nullptr);
+    // Without a chat the card only shows the question.
+    QuestionCardMessage(Message message, ChatCardActions chat, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isSubmitting() const { return m_submitting; }
-    // Another turn of the service is running (the item is dimmed).
+    // Another turn of the chat is running (the item is dimmed).
     [[nodiscard]] bool isBusy() const;
     // 1 or kBusyOpacity.
     [[nodiscard]] double itemOpacity() const;
@@ -45,7 +45,7 @@ private:
     QCoro::Task<void> handleSubmit(QuestionResponse response);
 
     Message m_message;
-    QPointer<ChatService> m_chatService;
+    ChatCardActions m_chat;
     QuestionCard* m_card = nullptr;
     QPointer<QGraphicsOpacityEffect> m_dim;
     std::optional<QString> m_fallback;

@@ -1,13 +1,14 @@
 #include "widgets/chat/resolved_interrupt_navigation.h"
 
+#include "services/studio/manuscript_open_payload.h"
 #include "state/navigation_sink.h"
 
 ResolvedInterruptNavigation ResolvedInterruptNavigation::defaults()
 {
     ResolvedInterruptNavigation navigation;
     navigation.go = [](const QString& location) { NavigationSink::instance().go(location); };
-    navigation.pushStudio = [](const QString& location, const ManuscriptOpenPayload& payload) {
-        NavigationSink::instance().pushWithExtra(location, payload);
+    navigation.pushStudio = [](const QString& location, const QString& projectId) {
+        NavigationSink::instance().pushWithExtra(location, ManuscriptOpenPayload{projectId});
     };
     return navigation;
 }

@@ -3,7 +3,6 @@
 #include "models/chat_payload_kind.h"
 #include "models/strategy_draft_payload_v1.h"
 #include "models/strategy_draft_payload_v2.h"
-#include "services/chat_service.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -56,11 +55,11 @@ private:
     QPointer<StrategyDraftCardMessage> m_card;
 };
 
-StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatService* chatService,
+StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatCardActions chat,
                                                    QWidget* parent)
     : QWidget(parent)
     , m_message(std::move(message))
-    , m_service(chatService)
+    , m_chat(std::move(chat))
 {
     setObjectName(QStringLiteral("strategyDraftCardMessage"));
     build();
@@ -141,7 +140,7 @@ void StrategyDraftCardMessage::setBusy(bool busy)
 void StrategyDraftCardMessage::handleFinalize(std::optional<QString> name,
                                               std::optional<QString> narrative)
 {
-    if (m_busy || !m_service) {
+    if (m_busy || !m_chat.hasChat()) {
         return;
     }
     setBusy(true);
@@ -152,16 +151,14 @@ QCoro::Task<void> StrategyDraftCardMessage::finalize(std::optional<QString> name
                                                      std::optional<QString> narrative)
 {
     const StrategyDraftBusyScope busy(this);
-    const QPointer<ChatService> service = m_service;
+    const ChatCardActions chat = m_chat;
     const QString id = proposalId();
-    if (service) {
-        (void)co_await service->finalizeStrategyDraft(id, std::move(name), std::move(narrative));
-    }
+    (void)co_await chat.finalizeStrategyDraft(id, std::move(name), std::move(narrative));
 }
 
 void StrategyDraftCardMessage::handleRefine()
 {
-    if (m_busy || m_prompting || !m_service) {
+    if (m_busy || m_prompting || !m_chat.hasChat()) {
         return;
     }
     AsyncErrors::detach(refine());
@@ -184,14 +181,14 @@ QCoro::Task<void> StrategyDraftCardMessage::refine()
         co_return;
     }
     m_prompting = false;
-    const QPointer<ChatService> service = m_service;
-    if (!note || !service || m_busy) {
+    const ChatCardActions chat = m_chat;
+    if (!note || !chat.hasChat() || m_busy) {
         co_return;
     }
     setBusy(true);
     const StrategyDraftBusyScope busy(this);
     const QString id = proposalId();
-    (void)co_await service->refineStrategyDraft(id, *note);
+    (void)co_await chat.refineStrategyDraft(id, *note);
 }
 
 QCoro::Task<std::optional<QString>>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/message.h"
+#include "state/chat/chat_card_actions.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class ChatService;
 class StrategyDraftRatificationCardV3;
 class StrategyDraftV2Sheet;
 
@@ -22,7 +22,7 @@ class StrategyDraftV2Sheet;
 class StrategyDraftCardMessage final : public QWidget {
     Q_OBJECT
 public:
-    StrategyDraftCardMessage(Message message, ChatService* chatService, QWidget* parent = nullptr);
+    StrategyDraftCardMessage(Message message, ChatCardActions chat, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isBusy() const { return m_busy; }
     // "no payload" or "invalid payload" when the fallback line is shown.
@@ -49,7 +49,7 @@ private:
     QCoro::Task<void> refine();
 
     Message m_message;
-    QPointer<ChatService> m_service;
+    ChatCardActions m_chat;
     bool m_busy = false;
     // Set while the refinement dialog is up, so that a second tap opens no second dialog.
     bool m_prompting = false;

@@ -69,13 +69,16 @@ QCoro::Task<void> StudioOpenLink::open()
     setOpening(true);
     QPointer<StudioOpenLink> self(this);
     const QString projectId = *m_projectId;
-    const ProjectsService projects = m_projects;
+    // A copy: the navigation may be replaced while the project is read.
+    const auto read = ResolvedInterruptNavigation::current().project;
     std::optional<Project> project;
-    bool failed = false;
-    try {
-        project = co_await projects.getProject(projectId);
-    } catch (...) {
-        failed = true;
+    bool failed = !read;
+    if (read) {
+        try {
+            project = co_await read(projectId);
+        } catch (...) {
+            failed = true;
+        }
     }
     if (!self) {
         co_return;
@@ -93,7 +96,7 @@ QCoro::Task<void> StudioOpenLink::open()
                 QStringLiteral("/documents/manuscript/") +
                     UriComponents::encodePathComponent(*project->manuscriptFileUploadId()) +
                     QStringLiteral("/editor"),
-                ManuscriptOpenPayload{projectId});
+                projectId);
         }
     } catch (...) {
         // The navigation's own failure reaches the caller.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "services/projects_service.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -13,9 +11,9 @@ class IndeterminateSpinner;
 class TextActionButton;
 
 // The row of a story project that a resolved interrupt created: its name and "Open studio".
-// A tap opens the project's manuscript in the studio when the project has one, else the
-// projects page; while the project is being fetched an 11-pixel violet spinner stands in for
-// the link and further taps are ignored.
+// A tap reads the project (ResolvedInterruptNavigation::project) and opens its manuscript in the
+// studio when it has one, else the projects page; while the project is being fetched an 11-pixel
+// violet spinner stands in for the link and further taps are ignored.
 class StudioOpenLink final : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +32,6 @@ private:
 
     QString m_name;
     std::optional<QString> m_projectId;
-    ProjectsService m_projects;
     bool m_opening = false;
     TextActionButton* m_link = nullptr;
     IndeterminateSpinner* m_spinner = nullptr;

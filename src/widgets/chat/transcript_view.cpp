@@ -1,6 +1,6 @@
 #include "widgets/chat/transcript_view.h"
 
-#include "state/chat_service_conversation_data_source.h"
+#include "state/chat/chat_conversation_data_source.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -123,16 +123,16 @@ TranscriptView::TranscriptView(ConversationDataSource* source, Options options, 
     , m_source(source)
     , m_options(std::move(options))
 {
-    if (auto* chat = qobject_cast<ChatServiceConversationDataSource*>(source)) {
-        m_chat = chat->service();
+    if (auto* chat = qobject_cast<ChatConversationDataSource*>(source)) {
+        m_chat = chat->chat();
     }
     init();
 }
 
-TranscriptView::TranscriptView(ChatService* service, Options options, QWidget* parent)
+TranscriptView::TranscriptView(ChatController* chat, Options options, QWidget* parent)
     : QAbstractScrollArea(parent)
-    , m_source(new ChatServiceConversationDataSource(service, this))
-    , m_chat(service)
+    , m_source(new ChatConversationDataSource(chat, this))
+    , m_chat(chat)
     , m_options(std::move(options))
 {
     init();
@@ -202,7 +202,7 @@ QString TranscriptView::keyOf(int index) const
 
 ChatMessageBubbleBuilder TranscriptView::builder() const
 {
-    return ChatMessageBubbleBuilder(m_options.config, m_chat.data(), m_options.panel);
+    return ChatMessageBubbleBuilder(m_options.config, m_chat, m_options.panel);
 }
 
 std::optional<QString> TranscriptView::statusFor(int index, int total) const

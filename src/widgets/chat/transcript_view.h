@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/chat_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/chat/chat_card_actions.h"
 #include "state/conversation_data_source.h"
 #include "theme/ui/paint_end_clock.h"
 #include "widgets/chat/chat_bubble_host_config.h"
@@ -68,11 +68,11 @@ public:
 
     explicit TranscriptView(ConversationDataSource* source, Options options = {},
                             QWidget* parent = nullptr);
-    // Over a chat service, through a source of its own.
-    explicit TranscriptView(ChatService* service, Options options = {}, QWidget* parent = nullptr);
+    // Over a chat, through a source of its own.
+    explicit TranscriptView(ChatController* chat, Options options = {}, QWidget* parent = nullptr);
     ~TranscriptView() override;
 
-    // Applies a pending change of the service at once (otherwise it waits for the next frame).
+    // Applies a pending change of the source at once (otherwise it waits for the next frame).
     void syncNow();
     void scrollToEnd();
     [[nodiscard]] bool isPinnedToEnd() const { return m_pinned; }
@@ -184,8 +184,8 @@ private:
     void init();
 
     QPointer<ConversationDataSource> m_source;
-    // The chat behind the source, for the chat's own bubbles; null for other sources.
-    QPointer<ChatService> m_chat;
+    // What the chat behind the source lets its bubbles ask; no chat for other sources.
+    ChatCardActions m_chat;
     Options m_options;
     // Read one at a time: a row's message is made when the row is built.
     ConversationMessageList m_messages;

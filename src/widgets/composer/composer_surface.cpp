@@ -1,6 +1,6 @@
 #include "widgets/composer/composer_surface.h"
 
-#include "services/chat_service.h"
+#include "state/chat/live_chat.h"
 #include "theme/app_theme.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/zoom_scope.h"
@@ -49,7 +49,7 @@ QString ComposerSurface::defaultHint()
     return QStringLiteral("What can I do for you today?");
 }
 
-ComposerInputs ComposerSurface::composerInputsFor(const ComposerInputs& host, ChatService* chat)
+ComposerInputs ComposerSurface::composerInputsFor(const ComposerInputs& host, LiveChat* chat)
 {
     ComposerInputs in = host;
     in.defaultHint = defaultHint();
@@ -58,7 +58,7 @@ ComposerInputs ComposerSurface::composerInputsFor(const ComposerInputs& host, Ch
     in.streaming = chat && chat->isStreaming();
     in.onStop = {};
     if (chat) {
-        const QPointer<ChatService> guard(chat);
+        const QPointer<LiveChat> guard(chat);
         in.onStop = [guard] {
             if (guard) {
                 AsyncErrors::detach(guard->stopGeneration());
@@ -106,7 +106,7 @@ void ComposerSurface::rebuildStrip()
     m_contentColumn->insertWidget(1, m_stripGap);
     // The gap only stands between a shown strip and the composer.
     m_stripGap->setVisible(m_strip->isVisibleTo(this));
-    connect(m_inputs.chat, &ChatService::changed, m_stripGap, [this] {
+    connect(m_inputs.chat, &LiveChat::changed, m_stripGap, [this] {
         if (m_strip && m_stripGap) {
             m_stripGap->setVisible(!m_strip->shownChips().isEmpty());
         }

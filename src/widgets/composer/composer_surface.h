@@ -7,8 +7,8 @@
 
 #include <functional>
 
-class ChatService;
 class Composer;
+class LiveChat;
 class LiveSuggestionStrip;
 class QBoxLayout;
 
@@ -30,7 +30,8 @@ public:
         // conversation id and artifact panel, disclaimer, library picker, mode, capabilities,
         // mode change and AI status.
         ComposerInputs composer;
-        QPointer<ChatService> chat;
+        // The attached chat, if any: its busy state, stop and follow-up chips, followed live.
+        QPointer<LiveChat> chat;
         std::function<void(const QString& prompt)> onSuggestion;
     };
 
@@ -47,7 +48,7 @@ public:
     // one), the attach button, no autofocus, padding 0, no typing or voice callback, and the
     // toggle below the bar.
     [[nodiscard]] static ComposerInputs composerInputsFor(const ComposerInputs& host,
-                                                          ChatService* chat);
+                                                          LiveChat* chat);
     [[nodiscard]] static QString defaultHint();
 
 protected:
@@ -69,5 +70,5 @@ private:
     Composer* m_composer = nullptr;
     LiveSuggestionStrip* m_strip = nullptr;
     QWidget* m_stripGap = nullptr;
-    QPointer<ChatService> m_stripChat;
+    QPointer<LiveChat> m_stripChat;
 };

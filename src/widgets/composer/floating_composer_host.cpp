@@ -1,12 +1,11 @@
 #include "widgets/composer/floating_composer_host.h"
 
-#include "services/chat_service.h"
 #include "services/cold_start_no_seed_error.h"
-#include "services/messaging_composer_api.h"
 #include "services/pending_actions_for_thread_service.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
+#include "state/chat/chat_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_policy.h"
@@ -95,8 +94,7 @@ QCoro::Task<void> declineTakenOver(QPointer<PendingActionsForThreadService> serv
     }
 }
 
-QCoro::Task<void> sendToChat(QPointer<ChatService> chat, QString prompt,
-                             ChatService::TurnOptions options)
+QCoro::Task<void> sendToChat(QPointer<LiveChat> chat, QString prompt, ChatTurnOptions options)
 {
     if (chat) {
         co_await chat->sendMessage(std::move(prompt), std::move(options));
@@ -165,9 +163,14 @@ FloatingComposerHost::~FloatingComposerHost()
     disconnect(m_text, nullptr, nullptr, nullptr);
 }
 
+void FloatingComposerHost::setReplyDrafts(ReplyDrafts drafts)
+{
+    m_drafts = std::move(drafts);
+}
+
 void FloatingComposerHost::followChat()
 {
-    ChatService* chat = m_session ? m_session->attachedChatService() : nullptr;
+    LiveChat* chat = m_session ? m_session->attachedChat() : nullptr;
     if (chat == m_chat) {
         return;
     }
@@ -176,7 +179,7 @@ void FloatingComposerHost::followChat()
     }
     m_chat = chat;
     if (m_chat) {
-        connect(m_chat, &ChatService::changed, this, [this] {
+        connect(m_chat, &LiveChat::changed, this, [this] {
             // The flags only; a queued rebuild coalesces a burst of stream notifications.
             if (!m_rebuildQueued) {
                 m_rebuildQueued = true;
@@ -195,7 +198,7 @@ QString FloatingComposerHost::buildKey() const
         return {};
     }
     const auto ptr = [](const void* p) { return QString::number(quintptr(p), 16); };
-    return QStringList{ptr(m_session->attachedChatService()),
+    return QStringList{ptr(m_session->attachedChat()),
                        m_session->attachedConversationId().value_or(QStringLiteral("-")),
                        ptr(m_session->libraryPicker().get()),
                        QString::number(int(m_session->mode())),
@@ -305,7 +308,7 @@ QCoro::Task<void> FloatingComposerHost::draftAutonomously(ComposerMode previous)
         const QString platform = platformForBindingKind(binding.kind);
         const QString account = platformAccountIdForBinding(binding);
         const PendingActionSnapshot draft =
-            co_await MessagingComposerApi::instance().draftForThread(*threadId, platform, account);
+            co_await m_drafts.draftForThread(*threadId, platform, account, std::nullopt);
         if (!self) {
             co_return;
         }
@@ -433,8 +436,8 @@ QCoro::Task<void> FloatingComposerHost::sendToAttachedChat(QString text,
                                                            QList<Attachment> attachments)
 {
     QPointer<FloatingComposerHost> self(this);
-    QPointer<ChatService> chat = m_chat;
-    ChatService::TurnOptions options;
+    QPointer<LiveChat> chat = m_chat;
+    ChatTurnOptions options;
     options.attachments = attachments;
     options.activeArtifactId = activeArtifactContext();
     const bool started = co_await chat->sendMessage(text, std::move(options));
@@ -452,12 +455,11 @@ QCoro::Task<void> FloatingComposerHost::draftReply(QString threadId, QString pla
     QPointer<PendingActionsForThreadService> service = m_session->pendingActionsService();
     const std::optional<QString> activePa = m_session->activePaId();
     try {
-        const MessagingComposerApi& api = MessagingComposerApi::instance();
         std::optional<PendingActionSnapshot> draft;
         if (activePa) {
-            draft = co_await api.regenerateDraft(*activePa, guidance);
+            draft = co_await m_drafts.regenerateDraft(*activePa, guidance);
         } else {
-            draft = co_await api.draftForThread(threadId, platform, accountId, guidance);
+            draft = co_await m_drafts.draftForThread(threadId, platform, accountId, guidance);
         }
         if (!self) {
             co_return;
@@ -533,7 +535,7 @@ void FloatingComposerHost::acceptSuggestion(const QString& prompt)
         }
         return;
     }
-    ChatService::TurnOptions options;
+    ChatTurnOptions options;
     options.activeArtifactId = activeArtifactContext();
     AsyncErrors::detach(sendToChat(m_chat, prompt, std::move(options)));
     if (m_session) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/attachment.h"
+#include "models/pending_action_snapshot.h"
 #include "state/composer_mode.h"
 
 #include <QList>
@@ -16,11 +17,11 @@
 
 class ArtifactPanelController;
 class AttachmentStagingController;
-class ChatService;
 class ComposerCapabilities;
 class ComposerSurface;
 class FloatingComposerSession;
 class HeightReporter;
+class LiveChat;
 class QAbstractButton;
 class RootStateHolders;
 class TextController;
@@ -34,6 +35,7 @@ class TextController;
 //   declined as taken over;
 // - you + AI: the text is guidance for a new (or regenerated) AI draft of the thread's reply;
 // - AI: a draft (or redraft) without guidance.
+// The drafts are asked for through the ReplyDrafts the app hands over (setReplyDrafts).
 // The composer never loses what the user wrote: while the attached chat sends or streams a
 // send is refused and the field keeps its text, and a send that is refused or fails later puts
 // the text and the staged attachments back. The host keeps its bottom edge in place when its
@@ -44,9 +46,26 @@ public:
     using AskCallback =
         std::function<void(const QString& text, const QList<Attachment>& attachments)>;
 
+    // How the AI drafts of a direct-message thread's reply are asked for. Each answers the new
+    // draft or throws (ColdStartNoSeedError when the thread has nothing to draft from); one that
+    // is not given fails as a throw does.
+    struct ReplyDrafts {
+        // threadId: the contact's phone for WhatsApp, else the conversation id; platform:
+        // "WHATSAPP", "INSTAGRAM" or "FACEBOOK".
+        std::function<QCoro::Task<PendingActionSnapshot>(QString threadId, QString platform,
+                                                         QString platformAccountId,
+                                                         std::optional<QString> guidance)>
+            draftForThread;
+        std::function<QCoro::Task<PendingActionSnapshot>(QString pendingActionId,
+                                                         std::optional<QString> guidance)>
+            regenerateDraft;
+    };
+
     explicit FloatingComposerHost(AskCallback onAsk, RootStateHolders* holders = nullptr,
                                   QWidget* parent = nullptr);
     ~FloatingComposerHost() override;
+
+    void setReplyDrafts(ReplyDrafts drafts);
 
     // As the send button: a blank text without an uploaded attachment sends nothing.
     void submit(const QString& text, const QList<Attachment>& attachments = {});
@@ -98,11 +117,13 @@ private:
     QCoro::Task<void> draftAutonomously(ComposerMode previous);
 
     AskCallback m_onAsk;
+    ReplyDrafts m_drafts;
     TextController* m_text;
     QPointer<FloatingComposerSession> m_session;
     QPointer<ArtifactPanelController> m_panel;
     QPointer<AttachmentStagingController> m_staging;
-    QPointer<ChatService> m_chat;
+    // The session's attached chat, followed live.
+    QPointer<LiveChat> m_chat;
     ComposerSurface* m_surface = nullptr;
     HeightReporter* m_reporter = nullptr;
     bool m_rebuildQueued = false;

@@ -2,6 +2,7 @@
 
 #include "models/home_widget_preview.h"
 #include "models/widget_action_queue.h"
+#include "models/widget_tile_size.h"
 #include "state/dashboard_widget_ordering.h"
 #include "theme/strip_palette.h"
 #include "utils/json_read.h"
@@ -34,7 +35,7 @@ const Json* mapAt(const Json& json, const char* key)
 bool hasContent(const HomeWidget& card)
 {
     try {
-        return card.hasRenderableContent();
+        return HomeWidgetPreview::hasRenderableContent(card);
     } catch (...) {
         return false;
     }

@@ -5,7 +5,7 @@
 #include "theme/text_styles.h"
 #include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
-#include "widgets/unified_markdown_widget.h"
+#include "widgets/markdown/markdown_widget_variant.h"
 
 namespace {
 

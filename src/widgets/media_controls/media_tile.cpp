@@ -1,11 +1,11 @@
 #include "widgets/media_controls/media_tile.h"
 
 #include "services/remote_image_loader.h"
-#include "services/ui_bridge.h"
 #include "theme/app_icons.h"
 #include "theme/keld_palette.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
+#include "widgets/media_controls/media_opening.h"
 #include "widgets/media_controls/media_viewer.h"
 
 #include <QHBoxLayout>
@@ -221,18 +221,3 @@ void MediaCarousel::tapped(int index)
     }
     MediaViewer::open(this, m_assets, index);
 }
-
-namespace MediaOpening {
-
-bool openVideoOutside(const QString& url)
-{
-    const QUrl address(url);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        qCWarning(lcUi, "[MediaTile] refused to open a %s: link", qPrintable(scheme));
-        return false;
-    }
-    return UiBridge::instance().openExternal(address);
-}
-
-} // namespace MediaOpening

@@ -6,7 +6,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
-#include "widgets/media_controls/media_tile.h"
+#include "widgets/media_controls/media_opening.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/onboarding_walker_records.h"
-#include "widgets/onboarding/substeps/substep_renderer_registry.h"
+#include "widgets/onboarding/substeps/substep_descriptor.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/pending_action/pending_action_content.h"
+#include "widgets/pending_action/pending_action_content_inputs.h"
 #include "widgets/pending_action/pending_action_parts.h"
 
 #include <QList>

@@ -3,6 +3,9 @@
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/web/studio/sorel_chrome_css.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -31,6 +34,11 @@ bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
         return true;
     }
     if (type == NavigationTypeLinkClicked && web) {
+        if (!takeGesture()) {
+            qWarning("[PreviewWebPage] dropped a link to %s that no click in the view opened",
+                     qPrintable(originOf(url)));
+            return false;
+        }
         try {
             if (const auto& launch = ChatLinkEnvironment::current().launch) {
                 (void)launch(url);
@@ -45,6 +53,13 @@ bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
 QWebEnginePage* PreviewWebPage::createWindow(WebWindowType)
 {
     return nullptr;
+}
+
+bool PreviewWebPage::takeGesture()
+{
+    const bool fresh = m_gesture.isValid() && m_gesture.elapsed() <= kGestureWindowMs;
+    m_gesture.invalidate();
+    return fresh;
 }
 
 WebEnginePreviewView::WebEnginePreviewView(const PreviewWebOptions& options, QWidget* parent)
@@ -71,6 +86,12 @@ WebEnginePreviewView::WebEnginePreviewView(const PreviewWebOptions& options, QWi
         m_page->addDeckScripts(SorelChromeCss::userScripts(SorelChromeCss::deckViewCss()));
     }
     layout->addWidget(m_view);
+    // The view's render widget (its focus proxy) gets the mouse and keys; it is made and remade
+    // with the page's render process, so every child the view gains is watched.
+    watch(m_view);
+    for (QObject* child : m_view->children()) {
+        watch(child);
+    }
     connect(m_page, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& info) {
                 const bool httpFailure =
@@ -107,6 +128,39 @@ WebEnginePreviewView::~WebEnginePreviewView()
 {
     delete m_view;
     m_view = nullptr;
+}
+
+void WebEnginePreviewView::watch(QObject* object)
+{
+    if (object && object->isWidgetType()) {
+        object->installEventFilter(this);
+    }
+}
+
+bool WebEnginePreviewView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_view) {
+            watch(static_cast<QChildEvent*>(event)->child());
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_page->noteUserGesture();
+        }
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_page->noteUserGesture();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return PreviewWebView::eventFilter(watched, event);
 }
 
 void WebEnginePreviewView::load(const QUrl& url)

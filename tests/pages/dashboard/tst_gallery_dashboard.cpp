@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/fake_service.h"
 #include "support/fixtures.h"
 #include "support/gallery_support.h"
@@ -170,7 +171,7 @@ class TestGalleryDashboard final : public QObject {
                 height = std::min(DashboardGallery::kMaxHeight,
                                   std::max(900, scroll->widget()->sizeHint().height() + 40));
                 stage.host->resize(width, height);
-                QTest::qWait(60);
+                finishAnimations(stage.host.get());
             }
         }
         return {width, height};
@@ -229,9 +230,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stage.body->visibleIds().size(), qsizetype(std::size(DashboardGallery::kModules)),
                                   DashboardGallery::kWaitMs);
         QCOMPARE(stage.body->columnCount(), width < 640 ? 1 : width < 1000 ? 2 : 3);
-        QTest::qWait(400);
+        finishAnimations(stage.host.get());
         const QSize size = fitToContent(stage, width);
-        QTest::qWait(300);
+        finishAnimations(stage.host.get());
         const QString name = QStringLiteral("dashboard_grid_%1_%2")
                                  .arg(width)
                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -281,14 +282,14 @@ private Q_SLOTS:
         ActionQueueCard* queue = stage.body->tileFor(queueId)->queueCard();
         QCOMPARE(queue->visibleItems().size(), 4);
         queue->toggleExpand(QStringLiteral("hq-2"));
-        QTest::qWait(300);
+        finishAnimations(stage.host.get());
         const QString tag = dark ? QStringLiteral("dark") : QStringLiteral("light");
         QVERIFY(!Gallery::save(stage.host.get(), QStringLiteral("dashboard_briefing_today_") + tag,
                                QSize(1200, 1600)).isEmpty());
         briefing->expandedView()->select(BriefingTimeWindow::yesterday);
         QTRY_COMPARE_WITH_TIMEOUT(briefing->expandedView()->loadStatus(BriefingTimeWindow::yesterday),
                                   std::optional(PeriodReportCard::Status::loaded), DashboardGallery::kWaitMs);
-        QTest::qWait(200);
+        finishAnimations(stage.host.get());
         QVERIFY(!Gallery::save(stage.host.get(), QStringLiteral("dashboard_briefing_yesterday_") + tag,
                                QSize(1200, 1300)).isEmpty());
     }
@@ -323,9 +324,9 @@ private Q_SLOTS:
         stage.body->refreshWidget(QStringLiteral("shape-cloud"), QStringLiteral("cloud_spend"));
         QTRY_VERIFY_WITH_TIMEOUT(stage.body->refreshingIds().contains(QStringLiteral("cloud_spend")),
                                  DashboardGallery::kWaitMs);
-        QTest::qWait(400);
+        finishAnimations(stage.host.get());
         const QSize size = fitToContent(stage, 1200);
-        QTest::qWait(300);
+        finishAnimations(stage.host.get());
         QVERIFY(!Gallery::save(stage.host.get(),
                                QStringLiteral("dashboard_list_playing_") +
                                    (dark ? QStringLiteral("dark") : QStringLiteral("light")),
@@ -366,7 +367,9 @@ private Q_SLOTS:
         Stage stage = open(dark, 1000);
         QVERIFY(stage.host);
         QTRY_COMPARE_WITH_TIMEOUT(stage.body->content(), expected, DashboardGallery::kWaitMs);
-        QTest::qWait(state == u"error" ? 1500 : 400);
+        // A failed stream is reported first; the page then says the team was told.
+        QTRY_VERIFY_WITH_TIMEOUT(!stage.body->isReporting(), DashboardGallery::kWaitMs);
+        finishAnimations(stage.host.get());
         QVERIFY(!Gallery::save(stage.host.get(),
                                QStringLiteral("dashboard_state_%1_%2").arg(state, dark ? QStringLiteral("dark") : QStringLiteral("light")),
                                QSize(1000, 700))

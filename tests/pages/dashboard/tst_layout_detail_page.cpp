@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/fake_service.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
@@ -245,7 +246,7 @@ private Q_SLOTS:
         LayoutDetailPage* page = open(QStringLiteral("l1"), {}, QStringLiteral("Sales"), QSize(1000, 1100));
         Gallery::applyLook(m_host.get(), dark, 1.0);
         QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, LayoutPageTest::kWaitMs);
-        QTest::qWait(200);
+        finishAnimations(m_host.get());
         QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("layout_detail_1000_") + (dark ? "dark" : "light"),
                                         QSize(1000, 1100))).exists());
     }

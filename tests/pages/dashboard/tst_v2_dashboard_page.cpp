@@ -317,7 +317,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(body->error().has_value() && !body->isReporting(), DashboardPageTest::kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(fake().count("GET", QStringLiteral("/dashboard/stream")), 2, DashboardPageTest::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), DashboardPageTest::kWaitMs);
-        QTest::qWait(200);
         QCOMPARE(diagnosticsPosts(), 1);
         // A clean stream clears the message and shows the cards.
         fake().on("GET", QStringLiteral("/dashboard/stream"),
@@ -325,6 +324,8 @@ private Q_SLOTS:
         TestAwait::awaitTask(body->refreshWidgets());
         QTRY_COMPARE_WITH_TIMEOUT(body->content(), DashboardBody::Content::cards, DashboardPageTest::kWaitMs);
         QVERIFY(!body->error());
+        // A report of the second failure would have gone out before this stream was asked for.
+        QCOMPARE(diagnosticsPosts(), 1);
     }
 
     // The snapshot: one module per visible card, keyed by shape id (else id), with the rows
@@ -466,14 +467,15 @@ private Q_SLOTS:
         QVERIFY(!body->playingItemId());
         QCOMPARE(fake().count("POST", QStringLiteral("/digest/p/audio")), 0);
         // The first starts loading; the second overtakes it; the first answer is dropped.
-        body->toggleAudio(items.at(0));
+        auto first = body->toggleAudio(items.at(0));
         QCOMPARE(body->playingItemId(), std::optional<QString>(QStringLiteral("d1")));
         QVERIFY(body->isAudioLoading());
         TestAwait::awaitTask(body->toggleAudio(items.at(1)));
         QCOMPARE(body->playingItemId(), std::optional<QString>(QStringLiteral("d2")));
         QVERIFY(!body->isAudioLoading());
         QTRY_COMPARE_WITH_TIMEOUT(fake().count("POST", QStringLiteral("/digest/d1/audio")), 1, DashboardPageTest::kWaitMs);
-        QTest::qWait(500);
+        // Once the first press has ended, its late answer has been read.
+        TestAwait::awaitTask(std::move(first));
         QCOMPARE(stage->playerSources, QStringList{QStringLiteral("https://cdn.example.com/d2.mp3")});
         QVERIFY(body->isAudioPlaying());
         // The tile shows the strip of the playing row.

@@ -1,5 +1,7 @@
 #include "services/tst_dio_client_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -166,7 +168,8 @@ void TestDocumentsPage::formatsTravelInSelectionOrderAndStaleLoadsAreDropped()
     QCOMPARE(page.formatPill()->label(), u"2 formats"_s);
     QTRY_VERIFY(!page.isLoading());
     QCOMPARE(namesOf(page.shownDocuments()), QStringList{u"For images,documents"_s});
-    QTest::qWait(800);
+    // The first load's late answer, once the page has read it.
+    QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QCOMPARE(namesOf(page.shownDocuments()), QStringList{u"For images,documents"_s});
 
     const auto requests = m_fixture.fake().requestsTo("GET", u"/documents/available"_s);
@@ -305,7 +308,7 @@ void TestDocumentsPage::gallery()
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
     QTRY_VERIFY(!page->isLoading());
-    QTest::qWait(150);
+    finishAnimations(&root);
     QVERIFY(!Gallery::save(&root, u"documents_page_"_s + Gallery::tag(dark, zoom), size).isEmpty());
 }
 

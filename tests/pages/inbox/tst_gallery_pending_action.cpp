@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/fixtures.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&root));
             QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
             QVERIFY2(!page->controller().error(), qPrintable(name));
-            QTest::qWait(50);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("pending_action_") + name +
                                               QLatin1Char('_') + Gallery::tag(dark, zoom),
                                    QSize(1100, 1300))

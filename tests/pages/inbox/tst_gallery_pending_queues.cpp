@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
 
@@ -183,7 +184,7 @@ private Q_SLOTS:
                 list.toggleSelected(QStringLiteral("c2"));
                 list.toggleSelected(QStringLiteral("d1"));
             }
-            QTest::qWait(80);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root,
                                    QStringLiteral("pending_queue_") +
                                        (selecting ? QStringLiteral("selecting_") : QString()) +
@@ -227,7 +228,7 @@ private Q_SLOTS:
             root.show();
             QVERIFY(QTest::qWaitForWindowExposed(&root));
             QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
-            QTest::qWait(80);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("pending_action_") + name + QLatin1Char('_') +
                                               Gallery::tag(dark, zoom),
                                    QSize(900, 1400))
@@ -267,7 +268,7 @@ private Q_SLOTS:
         root.resize(640, 900);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        QTest::qWait(50);
+        finishAnimations(&root);
         QVERIFY(!Gallery::save(&root, QStringLiteral("call_outcome_") + Gallery::tag(dark, zoom),
                                QSize(640, 900))
                      .isEmpty());

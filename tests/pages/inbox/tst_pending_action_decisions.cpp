@@ -1,4 +1,5 @@
 #include "support/overlay_window.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -170,7 +171,7 @@ private Q_SLOTS:
                  QStringLiteral(R"({"recipientsHash":"h21"})"));
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(toast), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kDecisionsLoadPath), loads, 2000);
-        QTest::qWait(50);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().count("GET", kDecisionsLoadPath), loads);
     }
 
@@ -230,7 +231,7 @@ private Q_SLOTS:
                  QStringLiteral(R"({"channel":"email"})"));
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kDecisionsLoadPath), 2, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->decisionDraftDetail()->isBusy(), 2000);
-        QTest::qWait(100);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().count("GET", kDecisionsLoadPath), 2);
         QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/compose")), 1);
     }

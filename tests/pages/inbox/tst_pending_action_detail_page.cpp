@@ -1,4 +1,5 @@
 #include "support/json_metatype.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
@@ -318,7 +319,7 @@ private Q_SLOTS:
 
         // "AI" to "You": none.
         page->composer()->inputs().onModeChange(ComposerMode::you);
-        QTest::qWait(50);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/regenerate-draft")),
                  1);
 
@@ -377,12 +378,13 @@ private Q_SLOTS:
         PendingActionDetailPage* page = open();
         QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
         PendingActionDetailController& controller = page->controller();
-        AsyncErrors::detach(controller.load());
+        auto slow = controller.load();
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kLoadPath), 2, 2000);
         TestAwait::awaitTask(controller.load());
         QCOMPARE(labelText(page->currentContent(), QStringLiteral("pendingActionReason")),
                  QStringLiteral("latest"));
-        QTest::qWait(600);
+        // Once the slow reload has ended, its late answer has been read.
+        TestAwait::awaitTask(std::move(slow));
         QCOMPARE(labelText(page->currentContent(), QStringLiteral("pendingActionReason")),
                  QStringLiteral("latest"));
         QVERIFY(!controller.isLoading());

@@ -1,3 +1,5 @@
+#include "support/finish_animations.h"
+#include "support/replies_read.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
@@ -91,7 +93,9 @@ class TestGalleryMobileHome final : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(page->showsEmptyFeed() && !page->isBackgroundFetching(),
                                      4000);
         }
-        QTest::qWait(600);
+        // What the page read, read (the conversation's own fetch too).
+        QVERIFY(TestAwait::repliesRead(fake));
+        finishAnimations(&host);
         QString name = QStringLiteral("mobile_home_") + scene;
         if (openRail) {
             page->openSetupRail();

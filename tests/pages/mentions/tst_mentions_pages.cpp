@@ -1,4 +1,5 @@
 #include "support/overlay_window.h"
+#include "support/await_task.h"
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
@@ -240,13 +241,15 @@ void TestMentionsPages::pdfLinkOpensExternally()
     auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"), env));
     QTRY_VERIFY(page->offersPdf());
     const int asked = m_fixture.fake().count("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf"));
-    AsyncErrors::detach(page->downloadPdf());
+    auto download = page->downloadPdf();
     QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf")), asked + 1);
     if (opens) {
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first(), QUrl(link));
-    } else {
-        QTest::qWait(100);
+    }
+    // Once the download has ended, whatever it opens is open.
+    TestAwait::awaitTask(std::move(download));
+    if (!opens) {
         QVERIFY(opened.isEmpty());
     }
     QVERIFY(ToastLog::entries().isEmpty());

@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/conversation_pages.h"
 #include "support/fixtures.h"
 #include "support/gallery_support.h"
@@ -111,7 +112,7 @@ void TestConversationGallery::gallery()
         QVERIFY(host);
         Gallery::applyLook(host.get(), dark, 1.0);
         QTRY_VERIFY_WITH_TIMEOUT(ready(), 5000);
-        QTest::qWait(300);
+        finishAnimations(host.get());
         QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
     };
     m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations/15550001/messages"),

@@ -1,6 +1,7 @@
 #include "support/conversation_pages.h"
 #include "support/freed_memory_scribble.h"
 #include "support/overlay_window.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
@@ -168,12 +169,12 @@ void TestConversationScreens::contentAsksTwentyAPageAndTheNextPastEightyPercent(
     const auto firstRequest = m_fixture.fake().requestsTo("GET", QStringLiteral("/conversations")).first();
     QCOMPARE(firstRequest.query.queryItemValue(QStringLiteral("limit")), QStringLiteral("20"));
     QCOMPARE(firstRequest.query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
-    QTest::qWait(50);
+    QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/conversations")), 1);
     QScrollBar* bar = page->list()->list()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(int(bar->maximum() * 0.7));
-    QTest::qWait(50);
+    QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/conversations")), 1);
     bar->setValue(bar->maximum());
     QTRY_COMPARE(page->list()->items().size(), 21);
@@ -182,7 +183,7 @@ void TestConversationScreens::contentAsksTwentyAPageAndTheNextPastEightyPercent(
              QStringLiteral("2"));
     // The last page reports no next: the end asks for nothing more.
     bar->setValue(bar->maximum());
-    QTest::qWait(100);
+    QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/conversations")), 2);
 }
 
@@ -310,7 +311,7 @@ void TestConversationScreens::approvalsLensChoosesTheScope()
     QCOMPARE(query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
     // Searching filters what is loaded and asks for nothing.
     page->searchController()->setText(QStringLiteral("  "));
-    QTest::qWait(30);
+    QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/pending-actions")), 2);
     QVERIFY(ConversationScreensTest::showsText(page, QStringLiteral("You haven't handled anything yet")));
 }
@@ -461,7 +462,9 @@ void TestConversationScreens::readOnlyThreadLeavesTheComposerAlone()
     args.pageId = QStringLiteral("page-1");
     args.recipientId = QStringLiteral("r-1");
     auto* page = show(new ConversationMessagesPage(args, {&session, true, {}}));
-    QTest::qWait(50);
+    // Once the thread's messages have been read.
+    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations/t1/messages")), 1);
+    QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QVERIFY(!page->capabilities());
     QCOMPARE(session.capabilities(), before);
     QCOMPARE(page->channelLabel(), QStringLiteral("Instagram DM"));
@@ -647,14 +650,20 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
     }
     show(shown);
     QTRY_VERIFY(!m_fixture.fake().requests().isEmpty());
+    // What the page asked for as it opened has arrived once a request sent after it has (all
+    // before the first answer is due).
+    auto sentAfter = TestAwait::markerRequest();
+    QTRY_COMPARE(m_fixture.fake().count("GET", TestAwait::kRepliesReadPath), 1);
     const qsizetype asked = m_fixture.fake().requests().size();
     m_host.reset();
     // The page's memory is taken over and scribbled on, so a reply that resumes on the freed
     // page reads garbage rather than the page's old values.
     const TestSupport::FreedMemoryScribble scribble;
-    // The replies arrive on a closed page and change nothing.
-    QTest::qWait(400);
-    QCOMPARE(m_fixture.fake().requests().size(), asked);
+    // The replies arrive on a closed page and change nothing: once the client has read them,
+    // nothing more was asked for than the request that follows them.
+    QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
+    QCOMPARE(m_fixture.fake().requests().size(), asked + 1);
+    TestAwait::awaitTask(std::move(sentAfter));
 }
 
 KELD_TEST(TestConversationScreens);

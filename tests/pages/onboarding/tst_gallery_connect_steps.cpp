@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -40,7 +41,7 @@ Page* openScreen(Gallery::Backdrop& root, PlanStepScheduler& scheduler, const QS
 // Saves `root` as `name` once what the page set off has settled; whether the picture was written.
 bool saveScreen(Gallery::Backdrop& root, const QString& name, QSize size)
 {
-    QTest::qWait(300);
+    finishAnimations(&root);
     return !Gallery::save(&root, name, size).isEmpty();
 }
 

@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
@@ -65,7 +66,7 @@ template <class Page> Page* galleryPage(const QString& path, PlanStepScheduler* 
 
 void gallerySave(QWidget* root, const QString& name, QSize size)
 {
-    QTest::qWait(300);
+    finishAnimations(root);
     QVERIFY(!Gallery::save(root, name, size).isEmpty());
 }
 

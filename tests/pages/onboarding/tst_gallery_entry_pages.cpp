@@ -1,6 +1,7 @@
 #include "walker_test_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/await_task.h"
@@ -16,6 +17,7 @@
 #include "services/preferences_store.h"
 #include "state/vertical_onboarding_provider.h"
 #include "theme/app_fonts.h"
+#include "widgets/onboarding/accounts_to_read_section.h"
 #include "widgets/onboarding/areas_picker_card.h"
 #include "widgets/onboarding/substeps/api_key_paste_card.h"
 #include "widgets/onboarding/substeps/file_upload_card.h"
@@ -45,9 +47,20 @@ void stageCard(Gallery::Backdrop& root, QWidget* card, bool dark, QSize size)
 
 bool shoot(Gallery::Backdrop& root, const QString& name, bool dark, QSize size)
 {
-    QTest::qWait(300);
+    finishAnimations(&root);
     return !Gallery::save(&root, QStringLiteral("entry_") + name + u'_' + Gallery::tag(dark, 1.0), size)
                 .isEmpty();
+}
+
+// Once the accounts section has read the service's connections (LinkedIn is connected there).
+bool linkedInShownConnected(Gallery::Backdrop& root)
+{
+    return QTest::qWaitFor(
+        [&root] {
+            auto* section = root.findChild<AccountsToReadSection*>();
+            return section && section->connected().contains(QStringLiteral("linkedin"));
+        },
+        5000);
 }
 
 SubstepDescriptor descriptor(SubstepAnswerType type, const char* config)
@@ -128,6 +141,7 @@ private Q_SLOTS:
             onboardingGalleryStage(root, page, dark, QSize(1200, 1900));
             page->chooseAccountType(PersonaAccountType::self);
             page->pickRole(*page->shownRoles().first());
+            QVERIFY(linkedInShownConnected(root));
             QVERIFY(shoot(root, QStringLiteral("persona_pick"), dark, QSize(1200, 1900)));
         }
         {
@@ -137,6 +151,7 @@ private Q_SLOTS:
             onboardingGalleryStage(root, page, dark, QSize(560, 2600));
             page->chooseAccountType(PersonaAccountType::business);
             page->pickRole(*page->shownRoles().first());
+            QVERIFY(linkedInShownConnected(root));
             QVERIFY(shoot(root, QStringLiteral("persona_pick_narrow"), dark, QSize(560, 2600)));
         }
         {

@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_clock.h"
@@ -12,6 +13,10 @@
 #include "../../services/chat_engine_helpers_test_host.h"
 #include "theme/app_fonts.h"
 #include "utils/text_controller.h"
+#include "state/chat/chat_controller.h"
+#include "widgets/chat/transcript_view.h"
+#include "widgets/conversations/conversation_view.h"
+#include "widgets/onboarding/strategize/embedded_setup_session_canvas.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -51,7 +56,7 @@ private Q_SLOTS:
         ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         const auto shoot = [&](Gallery::Backdrop& root, const QString& name, QSize size) {
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, name + u'_' + tag, size).isEmpty());
         };
         {
@@ -170,7 +175,17 @@ private Q_SLOTS:
             auto* page = new OnboardingStrategizePage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("strategy-canvas")));
-            QTest::qWait(500);
+            // The conversation so far, read and shown (the view takes it in on its next frame).
+            QTRY_VERIFY([page] {
+                auto* canvas = page->findChild<EmbeddedSetupSessionCanvas*>();
+                TranscriptView* transcript = canvas && canvas->conversationView()
+                                                 ? canvas->conversationView()->transcript()
+                                                 : nullptr;
+                return canvas && canvas->chat() &&
+                       canvas->chat()->messages().size() == 2 && transcript &&
+                       transcript->builtRowCount() >= 2;
+            }());
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("strategize_") + Gallery::tag(dark, zoom), QSize(1100, 1000)).isEmpty());
         }
     }

@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -97,20 +98,21 @@ private Q_SLOTS:
             auto* page = new OnboardingPlanSheetPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 2300));
             QTRY_COMPARE(page->view(), OnboardingPlanSheetPage::View::ready);
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_") + tag, QSize(1100, 2300))
                          .isEmpty());
             // The row editor's panel, with a result shown.
             auto* editor = page->findChild<RowEditAffordance*>();
             QVERIFY(editor);
             editor->openPanel();
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_editor_input_") + tag,
                                    QSize(1100, 900))
                          .isEmpty());
             editor->instructionField()->setText(QStringLiteral("wait 45 days"));
             editor->submit();
             QTRY_VERIFY(editor->patchResult());
-            QTest::qWait(200);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_editor_diff_") + tag,
                                    QSize(1100, 900))
                          .isEmpty());
@@ -126,7 +128,7 @@ private Q_SLOTS:
             auto* page = new OnboardingPlanSheetPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->isWarming());
-            QTest::qWait(200);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_warming_") + tag, QSize(1100, 800))
                          .isEmpty());
         }
@@ -137,7 +139,7 @@ private Q_SLOTS:
             auto* page = new OnboardingRulesPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_COMPARE(page->view(), OnboardingRulesPlanPage::View::ready);
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("rules_plan_") + tag, QSize(1100, 1300))
                          .isEmpty());
         }
@@ -150,7 +152,7 @@ private Q_SLOTS:
             auto* page = new OnboardingReviewPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1200));
             QTRY_COMPARE(page->view(), OnboardingReviewPlanPage::View::plan);
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("review_plan_blockers_") + tag,
                                    QSize(1100, 1200))
                          .isEmpty());
@@ -162,7 +164,7 @@ private Q_SLOTS:
             QTRY_VERIFY(page->plan() && page->plan()->blockers.isEmpty());
             page->activate();
             QTRY_COMPARE(page->view(), OnboardingReviewPlanPage::View::done);
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("review_plan_failures_") + tag,
                                    QSize(1100, 800))
                          .isEmpty());

@@ -1,5 +1,6 @@
 #include "walker_test_support.h"
 
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -37,7 +38,7 @@ void stage(Gallery::Backdrop& root, QWidget* content, bool dark, QSize size, int
 
 bool shoot(Gallery::Backdrop& root, const QString& name, bool dark, QSize size)
 {
-    QTest::qWait(300);
+    finishAnimations(&root);
     return !Gallery::save(&root, QStringLiteral("qa_") + name + u'_' + Gallery::tag(dark, 1.0), size)
                 .isEmpty();
 }

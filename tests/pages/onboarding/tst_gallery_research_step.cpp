@@ -1,6 +1,7 @@
 #include "research_test_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
             onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->isGenerating(QStringLiteral("offer")));
             QTRY_VERIFY(page->visibleHook());
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_generating_") + tag,
                                    QSize(1100, 1000))
                          .isEmpty());
@@ -100,21 +101,21 @@ private Q_SLOTS:
             page->onContinue();
             QTRY_VERIFY(!page->competitorOutcomes().isEmpty());
             QTRY_VERIFY(!page->isSaving());
-            QTest::qWait(500);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_ready_") + tag,
                                    QSize(1100, 3000))
                          .isEmpty());
             page->reopenOperatesChapter();
             page->addOperatesRow();
-            QTest::qWait(400);
+            finishAnimations(&root);
             root.resize(500, 3200);
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_ready_narrow_") + tag,
                                    QSize(500, 3200))
                          .isEmpty());
             // Narrow enough that the piece controls fold into "Answer" and the more menu.
             root.resize(420, 1500);
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_ready_compact_") + tag,
                                    QSize(420, 1500))
                          .isEmpty());
@@ -133,7 +134,7 @@ private Q_SLOTS:
             onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_VERIFY(page->isSkipped(QStringLiteral("offer")));
             QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kAutoSkipGather));
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_single_location_") + tag,
                                    QSize(1100, 1300))
                          .isEmpty());
@@ -151,7 +152,7 @@ private Q_SLOTS:
             auto* page = new OnboardingResearchPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1000));
             QTRY_VERIFY(page->showsOperatesCandidates());
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_operates_candidates_") + tag,
                                    QSize(1100, 1000))
                          .isEmpty());
@@ -169,7 +170,7 @@ private Q_SLOTS:
             auto* page = new OnboardingResearchPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_COMPARE(page->view(), OnboardingResearchPage::View::identityGate);
-            QTest::qWait(400);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_identity_") + tag,
                                    QSize(1100, 800))
                          .isEmpty());
@@ -185,7 +186,7 @@ private Q_SLOTS:
             auto* page = new OnboardingResearchPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 700));
             QTRY_COMPARE(page->view(), OnboardingResearchPage::View::initError);
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("research_init_error_") + tag,
                                    QSize(1100, 700))
                          .isEmpty());

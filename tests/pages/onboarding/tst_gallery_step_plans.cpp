@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
                 QTRY_VERIFY(!page->requestedCatalogKeys().isEmpty());
                 page->sectionCard(QStringLiteral("dates"))->openAddDate();
             }
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("tracking_plan_") +
                                               (warming ? QStringLiteral("warming_") : QString()) + tag,
                                    QSize(1100, 1900))
@@ -132,14 +133,14 @@ private Q_SLOTS:
             auto* page = new OnboardingDecisionsPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 700));
             QTRY_VERIFY(page->isWarming());
-            QTest::qWait(200);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("decisions_plan_warming_") + tag, QSize(1100, 700))
                          .isEmpty());
             host.fake.on("GET", "/onboarding/decisions-plan", planJson(decisionsPlan()));
             page->bootstrap();
             QTRY_COMPARE(page->view(), OnboardingDecisionsPlanPage::View::ready);
             page->toggleFloor();
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("decisions_plan_") + tag, QSize(1100, 2200))
                          .isEmpty());
         }
@@ -153,7 +154,7 @@ private Q_SLOTS:
             auto* page = new OnboardingAreaCardsPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1500));
             QTRY_COMPARE(page->view(), OnboardingAreaCardsPage::View::cards);
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root, QStringLiteral("area_cards_") +
                                               (warming ? QStringLiteral("warming_") : QString()) + tag,
                                    QSize(1100, 1500))

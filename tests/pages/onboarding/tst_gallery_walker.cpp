@@ -1,6 +1,7 @@
 #include "walker_test_support.h"
 
 #include "gallery_steps_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
                 auto* page = new OnboardingWalkerPage({});
                 onboardingGalleryStage(root, page, dark, size);
                 QTRY_COMPARE(page->view(), OnboardingWalkerPage::View::beat);
-                QTest::qWait(400);
+                finishAnimations(&root);
                 const QString suffix = size == kWide ? QString() : QStringLiteral("_narrow");
                 QVERIFY(!Gallery::save(&root,
                                        QStringLiteral("walker_") + name + suffix + u'_' + tag,
@@ -113,7 +114,7 @@ private Q_SLOTS:
         auto* card = new ResearchConfirmCard(std::move(params));
         onboardingGalleryStage(root, card, dark, QSize(720, 900));
         QTRY_COMPARE(card->view(), ResearchConfirmCard::View::result);
-        QTest::qWait(400);
+        finishAnimations(&root);
         QVERIFY(!Gallery::save(&root, QStringLiteral("walker_research_") + Gallery::tag(dark, zoom),
                                QSize(720, 900))
                      .isEmpty());
@@ -138,7 +139,7 @@ private Q_SLOTS:
         Gallery::Backdrop root;
         auto* panel = new CategoryReviewPanel({first, second}, [] {});
         onboardingGalleryStage(root, panel, dark, QSize(720, 640));
-        QTest::qWait(300);
+        finishAnimations(&root);
         QVERIFY(!Gallery::save(&root, QStringLiteral("walker_category_review_") +
                                           Gallery::tag(dark, zoom),
                                QSize(720, 640))
@@ -169,7 +170,7 @@ private Q_SLOTS:
             }
             Gallery::Backdrop root;
             onboardingGalleryStage(root, new OnboardingCompletePage(std::move(params)), dark, kWide);
-            QTest::qWait(300);
+            finishAnimations(&root);
             QVERIFY(!Gallery::save(&root,
                                    QStringLiteral("walker_complete_") +
                                        (withCompletion ? QStringLiteral("full_")

@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "support/loopback_service_host.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
@@ -283,7 +284,7 @@ private Q_SLOTS:
             // A failed empty commit stays with Retry instead of going round the walker.
             QTRY_COMPARE(stage.page->view(), OnboardingConditionalConnectPage::View::emptyFailed);
             QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingConditionalConnectPage::kEmptyCommitFailed)));
-            QTest::qWait(50);
+            QVERIFY(TestAwait::repliesRead(stage.host.fake));
             QCOMPARE(stage.host.fake.count("POST", kConditionalCommit), 1);
             QVERIFY(stage.routes.isEmpty());
             stage.host.fake.on("POST", kConditionalCommit, planJson("{}"));

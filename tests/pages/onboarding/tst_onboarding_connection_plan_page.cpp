@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "support/loopback_service_host.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(stage.routes, routes);
         // A second Continue sends nothing.
         stage.page->onContinue();
-        QTest::qWait(50);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/connection-plan/ack"), 1);
     }
 
@@ -288,7 +289,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!stage.page->connectingProvider());
         QTRY_COMPARE(stage.planReads(), reads);
-        QTest::qWait(100);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.planReads(), reads);
         QCOMPARE(stage.host.fake.count("POST", "/oauth/initiate-connection"), 1);
         QCOMPARE(stage.host.fake.requestsTo("POST", "/oauth/initiate-connection").first().json().at("provider").get<std::string>(),
@@ -365,7 +366,8 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.host.fake.count("POST", "/onboarding/assisted-connect"), 1);
         QCOMPARE(stage.host.fake.requestsTo("POST", "/onboarding/assisted-connect").first().body,
                  planQ("{'category':'erp'}"));
-        QTest::qWait(100);
+        // Its answer, once the page has read it.
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QTRY_COMPARE(stage.page->requestedCategories().contains(QStringLiteral("erp")), onIt);
         QTRY_COMPARE(planShows(stage.page, QStringLiteral("On it.")), onIt);
     }
@@ -385,7 +387,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.planReads(), before + 1);
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
         QTRY_COMPARE(stage.planReads(), before + 2);
-        QTest::qWait(100);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::content);
         QVERIFY(stage.page->plan());
     }

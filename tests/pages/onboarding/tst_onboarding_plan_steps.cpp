@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "support/loopback_service_host.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
         stage.page->reload();
         QTRY_COMPARE(stage.page->view(), OnboardingPlanSheetPage::View::ready);
         // The slow "generating" answer lands after the sheets.
-        QTest::qWait(600);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.page->view(), OnboardingPlanSheetPage::View::ready);
         QCOMPARE(stage.page->sheets().size(), 2);
         QVERIFY(stage.scheduler.delays().isEmpty());
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(sent.dump()),
                  QString::fromUtf8(planQ("{'surface':'plan-sheet','instruction':'make it 45 days',"
                                          "'sheetId':'a/b c','rowKey':'days'}")));
-        QTest::qWait(200);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.host.fake.count("GET", "/onboarding/plan-sheets"), 2);
     }
 

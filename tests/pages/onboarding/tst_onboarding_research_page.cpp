@@ -1,6 +1,7 @@
 #include "research_test_support.h"
 
 #include "support/test_clock.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_research_page.h"
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingResearchPage::View::identityGate);
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Before I look you up")));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("dana.test")));
-        QTest::qWait(100);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.generates(QStringLiteral("offer")), 0);
         QCOMPARE(stage.generates(QStringLiteral("audience")), 0);
         QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("identity-confirm")),
@@ -224,7 +225,9 @@ private Q_SLOTS:
         QVERIFY(stage.page->isPollPassOut());
         clock.advance(4000);
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
-        QTest::qWait(100);
+        QCOMPARE(stage.generates(QStringLiteral("offer")), 2);
+        // A request of that tick would have gone out before the slow answer came back.
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.generates(QStringLiteral("offer")), 2);
         QTRY_VERIFY(!stage.page->isPollPassOut());
         clock.advance(4000);
@@ -360,16 +363,28 @@ private Q_SLOTS:
                                ++answered;
                                return planJson("{}").withDelay(std::chrono::milliseconds(300));
                            });
+        // What else was still on its way when the next commit arrived.
+        int othersUnderWay = -1;
+        QObject::connect(&stage.host.fake, &FakeService::requestReceived, &stage.host.fake,
+                         [&stage, &othersUnderWay](const FakeService::RecordedRequest& request) {
+                             if (othersUnderWay < 0 &&
+                                 request.path.endsWith(QLatin1String("/commit")) &&
+                                 !request.path.contains(QLatin1String("/audience/"))) {
+                                 // Less its own reply, which is being made.
+                                 othersUnderWay = stage.host.fake.repliesUnderWay() - 1;
+                             }
+                         });
         stage.page->skipPiece(QStringLiteral("audience"));
         QTRY_COMPARE(answered, 1);
         stage.page->onContinue();
         QVERIFY(stage.page->isSaving());
-        // The skip's answer is still on its way: nothing else is sent meanwhile.
-        QTest::qWait(100);
+        // The skip's answer is still on its way: nothing else is sent meanwhile (the next commit
+        // arrives once no other reply is under way).
         QCOMPARE(stage.commits().size(), 1);
         QTRY_COMPARE(stage.routeNames(), QStringList{QStringLiteral("/onboarding/walker")});
         const auto commits = stage.commits();
         QCOMPARE(commits.size(), 3);
+        QCOMPARE(othersUnderWay, 0);
         QCOMPARE(commits.at(0).path, QStringLiteral("/onboarding/substep/research/audience/commit"));
         QCOMPARE(commits.at(1).path, QStringLiteral("/onboarding/substep/research/offer/commit"));
         QCOMPARE(bodyOf(commits.at(2)).dump(),

@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "support/loopback_service_host.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
 #include "support/test_clock.h"
@@ -641,7 +642,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!stage.scheduler.delays().isEmpty() || elapsedSeconds() > 240);
             QVERIFY(polls < 60);
         }
-        QTest::qWait(100);
+        // The last poll's answer, once the page has read it.
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QVERIFY(stage.scheduler.delays().isEmpty());
         QCOMPARE(polls, 41);
         QVERIFY(!stage.page->isPolling());
@@ -664,7 +666,8 @@ private Q_SLOTS:
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.host.fake.count("POST", "/onboarding/cards/goals"), 1);
         stage.page->pickGoal(goalOf(QStringLiteral("g2")));
-        QTest::qWait(500);
+        // The poll's late answer, once the page has read it.
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         const QList<CardGoal>& goals = stage.page->envelope()->areas.first().goals;
         QVERIFY(goals.at(1).selected);
         QCOMPARE(stage.page->selectedGoalIds(), (QStringList{QStringLiteral("g1"), QStringLiteral("g2")}));
@@ -721,7 +724,7 @@ private Q_SLOTS:
         shortId.rowId = QStringLiteral("x:google");
         shortId.state = CardRowState::connect;
         stage.page->connectRow(shortId);
-        QTest::qWait(50);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.host.fake.count("POST", "/oauth/initiate-connection"), 0);
         stage.page->connectRow(stage.page->envelope()->areas.first().rows.at(3));
         QTRY_COMPARE(stage.host.fake.count("GET", "/onboarding/cards"), 2);

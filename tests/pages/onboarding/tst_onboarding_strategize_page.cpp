@@ -5,7 +5,7 @@
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_strategize_page.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "state/onboarding/goal_session_controller.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"

@@ -1,6 +1,7 @@
 #include "plan_steps_support.h"
 
 #include "support/loopback_service_host.h"
+#include "support/replies_read.h"
 #include "support/dialog_wait.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
@@ -206,7 +207,8 @@ private Q_SLOTS:
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
         QTRY_COMPARE(calls, 2);
         QTRY_VERIFY(stage.page->connections().value(QStringLiteral("zoho")));
-        QTest::qWait(400);
+        // The first read's late answer, once the page has read it.
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QVERIFY(stage.page->connections().value(QStringLiteral("zoho")));
     }
 
@@ -310,7 +312,7 @@ private Q_SLOTS:
         // "Not now" records nothing.
         stage.page->connectConnector(cash.connectors.at(2), cash);
         answerDialog(stage.page.get(), QStringLiteral("Tally Prime"), QStringLiteral("dialogCancel"));
-        QTest::qWait(50);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QVERIFY(stage.page->fdeNeeds().isEmpty());
         // A connector without a route asks too, even when it is integrated.
         stage.page->connectConnector(cash.connectors.at(3), cash);
@@ -322,7 +324,7 @@ private Q_SLOTS:
         // One request per subject label.
         stage.page->requestSetup(cash);
         answerDialog(stage.page.get(), QString(), QStringLiteral("dialogConfirm"));
-        QTest::qWait(50);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.page->fdeNeeds().size(), 1);
         stage.page->requestSetup(stage.page->proposals().at(1));
         answerDialog(stage.page.get(), QString(), QStringLiteral("dialogConfirm"));

@@ -1,6 +1,7 @@
 #include "walker_test_support.h"
 
 #include "support/loopback_service_host.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_walker_page.h"
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/complete"), 0);
         // The step's own page does the beat's work: nothing is generated or committed on the
         // way to it (a research beat waits for the identity check of its page).
-        QTest::qWait(100);
+        QVERIFY(TestAwait::repliesRead(stage.host.fake));
         for (const auto& request : stage.host.fake.requests()) {
             QVERIFY2(!request.path.startsWith(QStringLiteral("/onboarding/substep/")),
                      qPrintable(request.path));

@@ -12,6 +12,7 @@
 #include "theme/ui/toast_log.h"
 #include "widgets/onboarding/row_edit_affordance.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <memory>
@@ -145,8 +146,9 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);
         QTRY_VERIFY(planShows(stage.page, QStringLiteral("Grow")));
         QVERIFY(!planShows(stage.page, QStringLiteral("gone")));
-        // An unlabelled row is titled with its identifier, shown once.
-        QCOMPARE(planTexts(stage.page).count(QStringLiteral("https://b")), 1);
+        // An unlabelled row is titled with its identifier, shown once (counted once it is on
+        // screen, which may come a pass of the event loop after the plan's first texts).
+        QTRY_COMPARE(planTexts(stage.page).count(QStringLiteral("https://b")), 1);
         QTRY_VERIFY(planShows(stage.page, QStringLiteral("as it happens")));
         QStringList chips;
         for (ElegantDropdownButton* chip :
@@ -185,7 +187,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shownAddField(stage.page) && shownAddField(stage.page)->editor());
         QTest::keyClicks(shownAddField(stage.page)->editor(), QStringLiteral("   "));
         QTest::keyClick(shownAddField(stage.page)->editor(), Qt::Key_Return);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCOMPARE(stage.page->sections().at(0).rows.size(), 2);
         QVERIFY(shownAddField(stage.page));
         shownAddField(stage.page)->setText(QString());

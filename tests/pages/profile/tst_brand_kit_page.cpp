@@ -1,4 +1,6 @@
+#include "support/finish_animations.h"
 #include "support/await_task.h"
+#include "support/replies_read.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -27,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 using nlohmann::ordered_json;
@@ -383,6 +386,12 @@ private Q_SLOTS:
             }
             return out;
         };
+        // The kits' rows are shown a pass of the event loop after they are laid out.
+        QTRY_COMPARE([page] {
+            const auto buttons = page->findChildren<QWidget*>(QStringLiteral("kitMore"));
+            return std::count_if(buttons.begin(), buttons.end(),
+                                 [](const QWidget* button) { return button->isVisible(); });
+        }(), 2);
         page->openKitMenu(QStringLiteral("a"));
         QTRY_COMPARE(labels(), (QStringList{"Edit", "Remove"}));
         QTest::keyClick(host->findChild<ElegantPopupMenu*>(), Qt::Key_Escape);
@@ -461,7 +470,7 @@ private Q_SLOTS:
         if (!id.isEmpty()) {
             // A slot holding a file takes no BrandKitPageTest::tap: a replacement needs a clear first.
             BrandKitPageTest::tap(BrandKitPageTest::form(page, BrandKitPage::kNewKey)->findChild<QWidget*>(QStringLiteral("slot_logo")));
-            QTest::qWait(50);
+            QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
             QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/upload/multiple")).size(), qsizetype(1));
         }
     }
@@ -563,7 +572,7 @@ private Q_SLOTS:
             Gallery::applyLook(host.get(), dark, 1.0);
             QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
             TestAwait::awaitTask(page->toggleExpand(QStringLiteral("k1")));
-            QTest::qWait(400);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), QSize(1100, 1500)).isEmpty());
         }
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits"), BrandKitPageTest::listOf(ordered_json::array()));
@@ -573,7 +582,7 @@ private Q_SLOTS:
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
             QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
-            QTest::qWait(300);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("brand_kit_empty_") + Gallery::tag(dark, 1.0),
                                    QSize(1100, 700)).isEmpty());
             page->openNewForm();
@@ -581,7 +590,7 @@ private Q_SLOTS:
             page->editor(BrandKitPage::kNewKey)->saving = true;
             page->editor(BrandKitPage::kNewKey)->name = QStringLiteral("Summer line");
             page->openNewForm();
-            QTest::qWait(400);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("brand_kit_new_") + Gallery::tag(dark, 1.0),
                                    QSize(1100, 1400)).isEmpty());
         }

@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -538,7 +539,7 @@ private Q_SLOTS:
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
             QTRY_VERIFY_WITH_TIMEOUT(ready(), 5000);
-            QTest::qWait(300);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
         };
         auto* list = new CompetitorsPage;
@@ -559,7 +560,7 @@ private Q_SLOTS:
             QVERIFY(dialog);
             rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_INSTAGRAM")),
                        QStringLiteral("ruabakery"));
-            QTest::qWait(400);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("add_competitor_dialog_") + Gallery::tag(dark, 1.0),
                                    QSize(1000, 900))
                          .isEmpty());

@@ -1,4 +1,6 @@
+#include "support/finish_animations.h"
 #include "support/await_task.h"
+#include "support/replies_read.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -299,7 +301,7 @@ private Q_SLOTS:
         KnowledgePagesTest::typeInto(picker->nameField(), QStringLiteral("ab"));
         QTRY_COMPARE_WITH_TIMEOUT(calls, 3, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!picker->isSearching(), 5000);
-        QTest::qWait(500);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(picker->results().size(), qsizetype(1));
         QCOMPARE(picker->results().first().name, QStringLiteral("Found ab"));
         QCOMPARE(CanonicalPickerDialog::detailLine({QString(), QString(), QStringLiteral("TN"), QStringLiteral("assembly"),
@@ -538,7 +540,7 @@ private Q_SLOTS:
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
             QTRY_VERIFY_WITH_TIMEOUT(ready(), 5000);
-            QTest::qWait(300);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
         };
         auto* playbooks = new PlaybooksSetupPage;
@@ -561,7 +563,7 @@ private Q_SLOTS:
             ElegantDialogSurface* dialog = KnowledgePagesTest::dialogIn(host.get());
             QVERIFY(dialog);
             QTRY_VERIFY_WITH_TIMEOUT(!dialog->findChild<CanonicalPickerDialog*>()->isSearching(), 5000);
-            QTest::qWait(400);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("constituency_picker_") + Gallery::tag(dark, 1.0),
                                    QSize(1000, 800)).isEmpty());
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -575,7 +577,7 @@ private Q_SLOTS:
             auto shown = DiscoveredAddDialog::show(holder, scope, QStringLiteral("PLACE"));
             ElegantDialogSurface* dialog = KnowledgePagesTest::dialogIn(host.get());
             QVERIFY(dialog);
-            QTest::qWait(400);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("subject_name_dialog_") + Gallery::tag(dark, 1.0),
                                    QSize(900, 600)).isEmpty());
             QTest::keyClick(dialog, Qt::Key_Escape);

@@ -1,4 +1,6 @@
+#include "support/finish_animations.h"
 #include "support/freed_memory_scribble.h"
+#include "support/replies_read.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -149,7 +151,9 @@ private Q_SLOTS:
                                  5000);
         host.reset();
         const TestSupport::FreedMemoryScribble scribble;
-        QTest::qWait(400);
+        // The read's late answer reaches a closed page: once the client has read it, nothing
+        // was written.
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QVERIFY(m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/prompts")).isEmpty());
     }
 
@@ -221,7 +225,7 @@ private Q_SLOTS:
             QCOMPARE(m_went, QStringList{QStringLiteral("/profile")});
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Failed to save")), 5000);
-            QTest::qWait(50);
+            QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
             QCOMPARE(closed.size(), 0);
             QVERIFY(m_went.isEmpty());
             QVERIFY(page->hasUnsavedChanges());
@@ -289,7 +293,9 @@ private Q_SLOTS:
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 640)));
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
-            QTest::qWait(400);
+            // What the editor reads first, read.
+            QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), QSize(1000, 640)).isEmpty());
         }
     }

@@ -1,4 +1,5 @@
 #include "support/gallery_support.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -130,7 +131,8 @@ private Q_SLOTS:
                                      .value_or(QString())
                                      .contains(QStringLiteral("Bea Costa")),
                                  5000);
-        QTest::qWait(50);
+        // The refresh's answer, once the page has read it.
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(page->buildCount(), builds);
         QCOMPARE(page->content()->findChild<StyledTextLabel*>(QStringLiteral("profileName"))->text(),
                  QStringLiteral("Ana Lima"));

@@ -1,4 +1,6 @@
+#include "support/finish_animations.h"
 #include "support/await_task.h"
+#include "support/replies_read.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -421,7 +423,7 @@ private Q_SLOTS:
         list->layoutNow();
         QVERIFY(list->maxScrollExtent() > 0);
         list->scrollToOffset(list->maxScrollExtent() * 0.79);
-        QTest::qWait(50);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/tracking/twitter")).size(), qsizetype(1));
         list->scrollToOffset(std::ceil(list->maxScrollExtent() * 0.8));
         QTRY_COMPARE_WITH_TIMEOUT(page->list()->itemCount(), qsizetype(40), 5000);
@@ -559,7 +561,7 @@ private Q_SLOTS:
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
             QTRY_VERIFY_WITH_TIMEOUT(ready(), 5000);
-            QTest::qWait(300);
+            finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
         };
         auto* instagram = new TrackerListPage(QStringLiteral("instagram"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 
 #include "services/tst_dio_client_support.h"
@@ -42,10 +43,11 @@ inline QString errorShown(SetupWizardFrame* page)
     return text ? text->text() : QString();
 }
 
-// "Continue", then the slide to the entry step.
+// "Continue", then the slide to the entry step, run to its end.
 inline void toEntryStep(SetupWizardFrame* page)
 {
     page->primaryButton()->click();
+    finishAnimations(page->pager());
     QTRY_VERIFY_WITH_TIMEOUT(!page->pager()->isSliding(), 2000);
 }
 
@@ -65,16 +67,14 @@ inline void addShotRows(const QList<std::pair<const char*, const char*>>& shots,
     }
 }
 
-// Once `pager` (when given) has settled and `fadeMs` have passed (the buttons fade between their
-// enabled and disabled looks), writes "<name>_<look>" at `size`.
+// Once the slide of `pager` (when given) and the fades under `host` (the buttons fade between their
+// enabled and disabled looks) have run to their ends, writes "<name>_<look>" at `size`.
 inline void saveShot(QWidget* host, SetupStepPager* pager, const QString& name, bool dark,
-                     QSize size, int fadeMs)
+                     QSize size)
 {
+    finishAnimations(host);
     if (pager) {
         QTRY_VERIFY_WITH_TIMEOUT(!pager->isSliding(), 2000);
-    }
-    if (fadeMs > 0) {
-        QTest::qWait(fadeMs);
     }
     QVERIFY(
         !Gallery::save(host, name + QLatin1Char('_') + Gallery::tag(dark, 1.0), size).isEmpty());

@@ -1,3 +1,5 @@
+#include "support/await_task.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
@@ -341,12 +343,13 @@ private Q_SLOTS:
         Stage stage;
         QVERIFY(stage.open());
         QVERIFY(stage.page->connectedProviders().value(QStringLiteral("slack")));
-        AsyncErrors::detach(stage.page->fetchConnections());
+        auto older = stage.page->fetchConnections();
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", kConnections), 2, 2000);
         AsyncErrors::detach(stage.page->fetchConnections());
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", kConnections), 3, 2000);
         QTRY_VERIFY_WITH_TIMEOUT(!stage.page->connectedProviders().value(QStringLiteral("slack"), true), 3000);
-        QTest::qWait(700);
+        // Once the older reload has ended, its late answer has been read.
+        TestAwait::awaitTask(std::move(older));
         QVERIFY(!stage.page->connectedProviders().value(QStringLiteral("slack"), true));
     }
 
@@ -472,7 +475,7 @@ private Q_SLOTS:
                 ->click();
             QTRY_VERIFY_WITH_TIMEOUT(stage.host->findChildren<ManageAccountRow*>().size() == 2, 3000);
             QTRY_VERIFY_WITH_TIMEOUT(!stage.host->findChildren<ManageAccountRow*>().first()->isLoadingStatus(), 3000);
-            QTest::qWait(400);
+            finishAnimations(stage.host.get());
         }
         QVERIFY(!Gallery::save(stage.host.get(),
                                QStringLiteral("accounts_") + state + QLatin1Char('_') +

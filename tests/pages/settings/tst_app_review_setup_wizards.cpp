@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -94,6 +95,7 @@ void toCredentials(SetupWizardFrame* page)
 {
     page->primaryButton()->click();
     page->primaryButton()->click();
+    finishAnimations(page->pager());
     QTRY_VERIFY_WITH_TIMEOUT(!page->pager()->isSliding(), 2000);
     QCOMPARE(page->step(), 2);
 }
@@ -312,6 +314,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page->error().has_value(), 5000);
         QCOMPARE(page->step(), 3);
         QCOMPARE(*page->error(), text);
+        // The validation step is on screen once the slide to it has ended.
+        finishAnimations(page->pager());
         QVERIFY(shows(page, QStringLiteral("Couldn't validate")));
         QCOMPARE(textOf(page->pager()->pageAt(3), "validation-error"), text);
         page->findChild<QAbstractButton*>(QStringLiteral("back-to-credentials"))->click();
@@ -553,7 +557,7 @@ private Q_SLOTS:
         SetupWizardTestSupport::saveShot(host.get(), page->pager(),
                                          QStringLiteral("setup_wizard_") + wizard +
                                              QLatin1Char('_') + state,
-                                         dark, QSize(1000, 900), 250);
+                                         dark, QSize(1000, 900));
     }
 };
 

@@ -162,11 +162,12 @@ private Q_SLOTS:
         QVERIFY(shows(wizard, QStringLiteral("Replace these before you run it")));
         QVERIFY(shows(wizard, QStringLiteral("Worth knowing")));
 
+        // Back and forward with the same selection fetches nothing: the fetch for the changed
+        // selection below is only the second one, and the last.
         wizard->backButton()->click();
         QCOMPARE(wizard->step(), 0);
         wizard->primaryButton()->click();
         QCOMPARE(wizard->step(), 1);
-        QTest::qWait(100);
         QCOMPARE(m_fixture.fake().requestsTo("POST", kRecipe).size(), qsizetype(1));
 
         wizard->backButton()->click();
@@ -176,6 +177,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().requestsTo("POST", kRecipe).size(), qsizetype(2),
                                   5000);
         QTRY_COMPARE_WITH_TIMEOUT(wizard->recipeKey(), QStringLiteral("alarms,findings,spend"), 5000);
+        requests = m_fixture.fake().requestsTo("POST", kRecipe);
+        QCOMPARE(requests.size(), qsizetype(2));
+        QVERIFY(recipeRequestKeys(requests.at(1)).contains(QStringLiteral("findings")));
     }
 
     // A recipe reply for a selection that changed meanwhile is not taken for the new one.
@@ -550,7 +554,7 @@ private Q_SLOTS:
         SetupWizardTestSupport::saveShot(host.get(), nullptr,
                                          QStringLiteral("cloud_connect_") + cloud +
                                              QLatin1Char('_') + state,
-                                         dark, QSize(1100, 1100), 250);
+                                         dark, QSize(1100, 1100));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
                                                 "you finish.");
         }
         QVERIFY(noted);
-        QTest::qWait(100);
+        // Sent nothing: the save below is the first and only one (checked once it has landed).
         QCOMPARE(fake.count("PATCH", QStringLiteral("/bios/input-streams/s1")), 0);
         stage.page->setPlaceSelection({});
         QVERIFY(!stage.page->findChild<PlacePicker*>()->showsMissingNote());
@@ -132,6 +133,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(body.at("placeSubjectIds").dump()), QStringLiteral("[]"));
         QTRY_VERIFY_WITH_TIMEOUT(
             shownToastTitles().contains(QStringLiteral("I'll watch Razorpay on your dashboard.")), 3000);
+        QCOMPARE(fake.count("PATCH", QStringLiteral("/bios/input-streams/s1")), 1);
     }
 
     // One place: no question, and no place ids go out.
@@ -338,7 +340,7 @@ private Q_SLOTS:
             m_fixture.fake().count("POST", QStringLiteral("/oauth/initiate-connection")) == 1 &&
                 !stage.page->isReconnecting(),
             3000);
-        QTest::qWait(100);
+        // A toast would come in the same step that ends the reconnect.
         QVERIFY(shownToastTitles().isEmpty());
         WebAuthenticator::setInstance(nullptr);
     }
@@ -386,7 +388,7 @@ private Q_SLOTS:
         Stage stage;
         QVERIFY(stage.open(params, true, QSize(1100, 1300)));
         Gallery::applyLook(stage.host.get(), dark, 1.0);
-        QTest::qWait(200);
+        finishAnimations(stage.host.get());
         QVERIFY(!Gallery::save(stage.host.get(),
                                QStringLiteral("connection_settings_") + state + QLatin1Char('_') +
                                    Gallery::tag(dark, 1.0),

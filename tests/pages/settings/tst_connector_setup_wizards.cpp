@@ -440,7 +440,7 @@ private Q_SLOTS:
         SetupWizardTestSupport::saveShot(host.get(), page->pager(),
                                          QStringLiteral("setup_wizard_") + wizard +
                                              QLatin1Char('_') + state,
-                                         dark, QSize(1100, 1000), 0);
+                                         dark, QSize(1100, 1000));
     }
 
 private:

@@ -654,7 +654,7 @@ private Q_SLOTS:
         SetupWizardTestSupport::saveShot(host.get(), page->pager(),
                                          QStringLiteral("setup_wizard_") + wizard +
                                              QLatin1Char('_') + state,
-                                         dark, QSize(1000, 900), 250);
+                                         dark, QSize(1000, 900));
     }
 };
 

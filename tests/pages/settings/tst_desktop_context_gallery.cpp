@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/test_registry.h"
 
 #include "services/tst_auth_service_env.h"
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(QTest::qWaitFor([page] { return !page->isLoading(); }, 5000));
         QVERIFY(page->settings().has_value());
-        QTest::qWait(350);
+        finishAnimations(&window);
 
         std::optional<QCoro::Task<bool>> consent;
         QString name = QStringLiteral("desktop_context_page_");
@@ -117,7 +118,10 @@ private Q_SLOTS:
             QTest::mouseClick(button, Qt::LeftButton);
             name = QStringLiteral("desktop_context_delete_");
         }
-        QTest::qWait(400);
+        // The dialog's entrance.
+        QTRY_VERIFY_WITH_TIMEOUT(host->topEntry(OverlayHost::Layer::sheet) || shot == Shot::page,
+                                 2000);
+        finishAnimations(&window);
         const QString path =
             Gallery::save(&window, name + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
                           window.size());

@@ -23,6 +23,7 @@
 #include "theme/ui/toast_log.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -190,13 +191,16 @@ private Q_SLOTS:
         const QString warning =
             QStringLiteral("Pick at least one app or site — right now I'm not watching anything.");
         clickSegment(mode, 0);
-        QTest::qWait(200);
         QCOMPARE(m_env->service.requests().size(), 2);
         QVERIFY(!appsCard->isVisibleTo(page));
 
+        // Writes go one at a time: once the change to "selected" has landed, a write for the
+        // mode in force would have landed before it.
+        QCoreApplication::processEvents();
         clickSegment(mode, 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefs), 1, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isSaving(), 3000);
+        QCOMPARE(m_env->service.requests().size(), 4);
         QVERIFY(appsCard->isVisibleTo(page));
         QVERIFY(textsUnder(page).contains(warning));
         QVERIFY(textsUnder(appsCard).contains(QStringLiteral("Nothing picked yet.")));
@@ -247,8 +251,9 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         DesktopContextSettingsPage* page = open();
         answerNextPrompt(EntryList::offLimitsSites, answer);
-        QTest::qWait(300);
-        QCOMPARE(m_env->service.requests().size(), 2);
+        writeAfterwards(page);
+        // The two reads of the load and the later write alone.
+        QCOMPARE(m_env->service.requests().size(), 3);
         QVERIFY(page->settings()->excludedDomains().isEmpty());
     }
 
@@ -259,8 +264,9 @@ private Q_SLOTS:
         DesktopContextSettingsPage* page = open();
         answerNextPrompt(EntryList::offLimitsApps, QStringLiteral("Slack"), true);
         QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("GET", kPrefs), 2, 3000);
-        QTest::qWait(300);
-        QCOMPARE(m_env->service.count("PUT", kPrefs), 0);
+        writeAfterwards(page);
+        // The later write alone.
+        QCOMPARE(m_env->service.count("PUT", kPrefs), 1);
         QCOMPARE(page->settings()->excludedApps().size(), 1);
         QVERIFY(shownToastTitles().isEmpty());
     }
@@ -305,8 +311,9 @@ private Q_SLOTS:
         QVERIFY(dialog);
         clickNamed(dialog, "dialogCancel");
         QTRY_VERIFY_WITH_TIMEOUT(!m_host->topEntry(OverlayHost::Layer::sheet), 2000);
-        QTest::qWait(200);
-        QCOMPARE(m_env->service.requests().size(), 2);
+        writeAfterwards(page);
+        // The two reads of the load and the later write alone.
+        QCOMPARE(m_env->service.requests().size(), 3);
         QVERIFY(!page->masterSwitch()->value());
         QVERIFY(!PreferencesStore::instance().contains(kConsentKey));
         QCOMPARE(DesktopContextService::instance().status(), DesktopContextStatus::unavailable);
@@ -345,7 +352,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefs), canObserve || saveFails ? 1 : 2,
                                   3000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isSaving(), 3000);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(page->masterSwitch()->value(), switchAfter, 2000);
         QCOMPARE(m_prefs["captureEnabled"].get<bool>(), storedAfter);
         QCOMPARE(page->masterSwitch()->value(), switchAfter);
         QCOMPARE(page->settings()->enabled(), storedAfter);
@@ -492,6 +499,19 @@ private:
             },
             2000);
         return surface;
+    }
+
+    // A retention tap, waited for until its save has landed. The page writes one change at a
+    // time, in the order they were asked for: once this one has landed, any write that an earlier
+    // step asked for has landed too, so what the service holds then proves what was not sent.
+    void writeAfterwards(DesktopContextSettingsPage* page)
+    {
+        // The steps before resume from the event loop (a dialog's answer does).
+        QCoreApplication::processEvents();
+        const int puts = m_env->service.count("PUT", kPrefs);
+        clickSegment(page->retentionControl(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefs), puts + 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isSaving(), 3000);
     }
 
     static void clickSegment(ElegantSegmentedControl* control, int index)

@@ -569,7 +569,7 @@ private Q_SLOTS:
         SetupWizardTestSupport::saveShot(host.get(), page->pager(),
                                          QStringLiteral("key_wizard_") + wizard + QLatin1Char('_') +
                                              state,
-                                         dark, QSize(1100, 1000), 400);
+                                         dark, QSize(1100, 1000));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "services/tst_dio_client_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/dialog_wait.h"
 #include "support/overlay_window.h"
@@ -61,9 +62,7 @@ QVariant eval(DeckEditorWebView* view, const QString& script)
         result = value;
         done = true;
     });
-    for (int waited = 0; !done && waited < kWebWait; waited += 10) {
-        QTest::qWait(10);
-    }
+    [[maybe_unused]] const bool answered = QTest::qWaitFor([&done] { return done; }, kWebWait);
     return result;
 }
 
@@ -237,6 +236,10 @@ void TestDeckEditorPage::pasteKeysAndClipboardReads()
     // The page asking by itself gets nothing.
     eval(page->webView(),
          u"document.dispatchEvent(new KeyboardEvent('keydown',{key:'v',ctrlKey:true,bubbles:true})); true"_s);
+    // The page's paste handler asks the host for the clipboard over the web channel, and nothing
+    // on the page or in the program tells when the host has refused: a fixed wait, long enough for
+    // that round trip, so that the refusal has been given before the real paste key below (a read
+    // still on its way then would take the paste window that key opens).
     QTest::qWait(300);
     QCOMPARE(eval(page->webView(), u"document.getElementById('area').value"_s).toString(), QString());
 
@@ -267,6 +270,8 @@ void TestDeckEditorPage::closingRightAfterTheLoadIsSafe()
     QVERIFY(!page->loadFailed());
     m_host.reset();
     QVERIFY(!page);
+    // A poll started again on the page being destroyed would fire one interval later, on freed
+    // memory; nothing else happens then to wait for: a fixed wait of one interval and a margin.
     QTest::qWait(DeckEditorPage::kDirtyPollMs + 300);
 }
 
@@ -306,7 +311,7 @@ void TestDeckEditorPage::gallery()
     QVERIFY(QTest::qWaitForWindowExposed(&root));
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWebWait);
     edit(page);
-    QTest::qWait(300);
+    finishAnimations(&root);
     QVERIFY(!Gallery::save(&root, u"deck_editor_"_s + Gallery::tag(dark, zoom), size).isEmpty());
 }
 

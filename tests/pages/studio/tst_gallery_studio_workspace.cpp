@@ -1,4 +1,6 @@
 #include "services/tst_dio_client_support.h"
+#include "support/finish_animations.h"
+#include "support/replies_read.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
 
@@ -65,7 +67,10 @@ private Q_SLOTS:
         root.resize(size);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        QTest::qWait(400);
+        // The project's context, read.
+        QTRY_COMPARE(fixture.fake().count("GET", QStringLiteral("/projects/p-7/context")), 1);
+        QVERIFY(TestAwait::repliesRead(fixture.fake()));
+        finishAnimations(&root);
         QVERIFY(!Gallery::save(&root,
                                QStringLiteral("studio_workspace_") + Gallery::tag(dark, zoom), size)
                      .isEmpty());

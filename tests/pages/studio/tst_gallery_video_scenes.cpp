@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/tst_dio_client_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
 
@@ -116,14 +117,14 @@ private Q_SLOTS:
             AsyncErrors::detach(page->editClip(1));
             VideoClipEditSheet* sheet = nullptr;
             QTRY_VERIFY((sheet = host.findChild<VideoClipEditSheet*>()));
-            QTest::qWait(500);
+            finishAnimations(&host);
             auto* end = qobject_cast<QLineEdit*>(sheet->endField()->editor());
             QVERIFY(end);
             end->setFocus();
             end->selectAll();
             QTest::keyClicks(end, QStringLiteral("0.05"));
         }
-        QTest::qWait(600);
+        finishAnimations(&host);
         QVERIFY(!Gallery::save(&host, QStringLiteral("video_scenes_") + scene + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")), size)
                      .isEmpty());
     }

@@ -2,6 +2,7 @@
 
 #include "services/tst_dio_client_support.h"
 #include "support/overlay_window.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_view);
         if (!loadFirst) {
             QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/files/photo.png")), 1);
-            QTest::qWait(100);
+            QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         }
         m_view->finishLoad();
         m_view->finishLoad();
@@ -199,7 +200,8 @@ private Q_SLOTS:
         const qsizetype before = m_view->sent().size();
         m_view->post(Json{{"type", "requestArtifactImage"}, {"id", "x"}});
         m_view->post(Json{{"type", "requestBrandKit"}, {"requestId", 7}});
-        QTest::qWait(100);
+        // An answer would follow what they fetched.
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_view->sent().size(), before);
     }
 
@@ -253,7 +255,8 @@ private Q_SLOTS:
                  bytes);
         const Json brand = m_view->sentOfType("brandImage").first();
         QCOMPARE(QString::fromStdString(brand.at("name").get<std::string>()), fileName);
-        QTest::qWait(50);
+        // A second answer, or an error, would follow what was fetched.
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_view->sentOfType("error").size(), qsizetype(0));
     }
 
@@ -329,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(shownToastTitles().contains(QStringLiteral("Could not save")));
         // A late result revives nothing.
         m_view->post(Json{{"type", "exportResult"}, {"imageBase64", "AAAA"}});
-        QTest::qWait(100);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/doc-1/derived-version")), 0);
     }
 

@@ -1,4 +1,5 @@
 #include "services/tst_dio_client_support.h"
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/dialog_wait.h"
 #include "support/overlay_window.h"
@@ -515,12 +516,12 @@ void TestMagazineEditorPage::gallery()
         {MagazineEditorPage::Tab::design, u"design"_s}};
     for (const auto& [tab, name] : tabs) {
         page->setTab(tab);
-        QTest::qWait(150);
+        finishAnimations(m_host.get());
         QVERIFY(!Gallery::save(m_host.get(), u"magazine_"_s + name + u"_"_s + tag, size).isEmpty());
     }
     page->setTab(MagazineEditorPage::Tab::stories);
     AsyncErrors::detach(page->editStory(u"s1"_s));
-    QTest::qWait(400);
+    finishAnimations(m_host.get());
     QVERIFY(!Gallery::save(m_host.get(), u"magazine_story_form_"_s + tag, size).isEmpty());
     m_host.reset();
 }

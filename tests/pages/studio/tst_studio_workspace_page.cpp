@@ -1,6 +1,7 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "services/tst_dio_client_support.h"
 #include "support/await_task.h"
+#include "support/replies_read.h"
 #include "support/dialog_wait.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -291,7 +292,8 @@ void TestStudioWorkspacePage::theDocumentOpenedHereClosesOnLeave()
         StudioWorkspacePage page(u"k1"_s, payload, &panel);
         QTRY_VERIFY(page.session());
     }
-    QTest::qWait(20);
+    // A close would follow what the page sent as it left.
+    QVERIFY(TestAwait::repliesRead(fixture.fake()));
     QVERIFY(panel.openRecord());
 }
 

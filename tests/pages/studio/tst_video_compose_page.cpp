@@ -2,6 +2,7 @@
 
 #include "services/tst_dio_client_support.h"
 #include "support/await_task.h"
+#include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -125,7 +126,8 @@ private Q_SLOTS:
         VideoComposePage* page = open();
         QTRY_VERIFY(m_view);
         // The data is in first; "init" waits for "ready".
-        QTest::qWait(200);
+        QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/documents/v1")), 1);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_view->sentOfType("init").size(), qsizetype(0));
         QVERIFY(page->isLoading());
         m_view->post(Json{{"type", "ready"}});
@@ -146,7 +148,7 @@ private Q_SLOTS:
         // A second "ready" of the same load sends nothing more; a request without an id is ignored.
         m_view->post(Json{{"type", "ready"}});
         m_view->post(Json{{"type", "requestAsset"}, {"payload", Json{{"assetId", ""}}}});
-        QTest::qWait(100);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_view->sentOfType("init").size(), qsizetype(1));
         QCOMPARE(m_view->assetPushes(), 1);
     }
@@ -160,6 +162,8 @@ private Q_SLOTS:
         QCOMPARE(timer->interval(), 20000);
         QVERIFY(timer->isActive());
         QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/files/v1")), 1);
+        // The video is in; only "ready" is missing when the time runs out.
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         timer->start(0);
         QTRY_VERIFY(page->loadFailed());
         QCOMPARE(page->errorText(), std::optional<QString>(QStringLiteral("The composer didn't start. Try again.")));

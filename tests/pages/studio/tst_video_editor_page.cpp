@@ -1,3 +1,4 @@
+#include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -13,6 +14,7 @@
 #include "theme/ui/primary_button.h"
 #include "widgets/studio/studio_scaffold.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -101,12 +103,13 @@ void TestVideoEditorPage::closesOnceWhenThePanelDropsTheVideo()
     QVERIFY(page->sawEditable());
     // Another editable video in the panel leaves the page on its own video.
     panel.open(record(video(), DocumentFormat::video));
-    QTest::qWait(20);
+    // The page would leave from a zero-delay timer: one pass of the event loop runs it.
+    QCoreApplication::processEvents();
     QCOMPARE(m_left, 0);
     panel.open(record(std::make_shared<MarkdownBuffer>(u"# Notes"_s), DocumentFormat::markdown));
     QTRY_COMPARE(m_left, 1);
     panel.close();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCOMPARE(m_left, 1);
 }
 
@@ -119,7 +122,8 @@ void TestVideoEditorPage::changesBeforeThePanelHeldTheVideoKeepItOpen()
     const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 700)));
     QVERIFY(host);
     panel.open(record(std::make_shared<MarkdownBuffer>(u"# Other"_s), DocumentFormat::markdown));
-    QTest::qWait(20);
+    // The page would leave from a zero-delay timer: one pass of the event loop runs it.
+    QCoreApplication::processEvents();
     QCOMPARE(m_left, 0);
     QVERIFY(!page->sawEditable());
     panel.open(record(edited, DocumentFormat::video));
@@ -149,7 +153,7 @@ void TestVideoEditorPage::gallery()
     root.resize(size);
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
-    QTest::qWait(300);
+    finishAnimations(&root);
     QVERIFY(!Gallery::save(&root, u"video_editor_page_"_s + Gallery::tag(dark, zoom), size).isEmpty());
 }
 

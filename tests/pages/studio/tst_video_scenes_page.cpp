@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/tst_dio_client_support.h"
+#include "support/finish_animations.h"
 #include "support/await_task.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <memory>
@@ -358,10 +360,11 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Discard your changes?")));
         QVERIFY(texts.contains(QStringLiteral("You'll lose the reordering and trims you made.")));
         QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogCancel")), Qt::LeftButton);
-        QTest::qWait(50);
-        QCOMPARE(m_left, 1);
         QTRY_VERIFY(!m_host->findChild<ElegantDialogSurface*>() ||
                     !m_host->findChild<ElegantDialogSurface*>()->isVisible());
+        // The answer reaches the page from the event loop: a leave would have come with it.
+        QCoreApplication::processEvents();
+        QCOMPARE(m_left, 1);
         AsyncErrors::detach(page->handleBackPress());
         QTRY_VERIFY((surface = visibleSurface()));
         QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
@@ -494,7 +497,8 @@ private Q_SLOTS:
         AsyncErrors::detach(run());
         VideoClipEditSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = m_host->findChild<VideoClipEditSheet*>()));
-        QTest::qWait(400);
+        // The sheet's entrance, then the tap.
+        finishAnimations(m_host.get());
         QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
         QTRY_VERIFY(result.has_value());
         QVERIFY(result->has_value());

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../animation_clock.h"
 
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -177,8 +178,16 @@ QWidget* page(ViewEnvironmentScaffold* scaffold, bool compact)
 
 class TestGalleryViewEnvironment final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
-    void initTestCase() { AppFonts::ensureLoaded(); }
+    void initTestCase()
+    {
+        m_animations.take();
+        AppFonts::ensureLoaded();
+    }
+    void cleanupTestCase() { m_animations.release(); }
     void environment_data();
     void environment();
     void fullscreen_data();
@@ -219,7 +228,7 @@ void TestGalleryViewEnvironment::environment()
     } else {
         QCOMPARE(scaffold->railChips().size(), 3);
     }
-    QTest::qWait(300);
+    AnimationClock::finishRunning();
     const QString name = QStringLiteral("view_environment_%1_%2")
                              .arg(mode, dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY(QFileInfo(Gallery::save(root.get(), name, size)).size() > 0);
@@ -246,7 +255,7 @@ void TestGalleryViewEnvironment::fullscreen()
     auto* stage = host->findChild<EnvironmentFullscreenStage*>();
     QVERIFY(stage);
     // After the fade-in.
-    QTest::qWait(400);
+    AnimationClock::finishRunning();
     const QString name = QStringLiteral("view_environment_fullscreen_") +
                          (dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY(QFileInfo(Gallery::save(host.get(), name, host->size())).size() > 0);

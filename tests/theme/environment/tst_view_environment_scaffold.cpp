@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../animation_clock.h"
 
 #include "support/await_task.h"
 #include "support/overlay_window.h"
@@ -82,7 +83,12 @@ void settle(QWidget* w)
 
 class TestViewEnvironmentScaffold final : public QObject {
     Q_OBJECT
+    // The slides and fades at eight times their pace: the checks wait for their ends.
+    AnimationClock::Driver m_animations{8};
+
 private Q_SLOTS:
+    void initTestCase() { m_animations.take(); }
+    void cleanupTestCase() { m_animations.release(); }
     void regularLayout_data();
     void regularLayout();
     void compactLayout_data();

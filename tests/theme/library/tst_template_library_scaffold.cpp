@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "../../services/event_waits.h"
 
 #include "services/preferences_store.h"
 #include "support/overlay_window.h"
@@ -293,13 +294,16 @@ void TestTemplateLibraryScaffold::tryAgainRunsTheRefreshOnceAtATime()
 {
     int refreshes = 0;
     auto release = std::make_shared<bool>(false);
+    auto ended = std::make_shared<bool>(false);
     TemplateLibraryScaffold::Params p =
         params(kLibrary, false, QStringLiteral("Could not load the goal library."));
-    p.onRefresh = [&refreshes, release]() -> QCoro::Task<void> {
+    p.onRefresh = [&refreshes, release, ended]() -> QCoro::Task<void> {
         ++refreshes;
+        *ended = false;
         while (!*release) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         }
+        *ended = true;
     };
     TemplateLibraryScaffold scaffold(p);
     scaffold.resize(800, 600);
@@ -311,7 +315,8 @@ void TestTemplateLibraryScaffold::tryAgainRunsTheRefreshOnceAtATime()
     QTest::mouseClick(retry, Qt::LeftButton);
     QCOMPARE(refreshes, 1);
     *release = true;
-    QTest::qWait(30);
+    // The retry that ran it is over once the refresh has returned.
+    QVERIFY(EventWaits::waitFor([&ended] { return *ended; }));
     QTest::mouseClick(retry, Qt::LeftButton);
     QCOMPARE(refreshes, 2);
 }

@@ -4,6 +4,7 @@
 #include "support/screenshot.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "widgets/settle_wait.h"
 
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/ui/clamped_text_label.h"
@@ -282,7 +283,7 @@ private Q_SLOTS:
         page->resize(560, 560);
         page->show();
         Gallery::hover(hovered);
-        QTest::qWait(200);
+        QVERIFY(SettleWait::finished(page.get()));
         QVERIFY(hovered->isHovered());
         const QString folder = qEnvironmentVariableIsSet("KELD_GALLERY_DIR")
                                    ? qEnvironmentVariable("KELD_GALLERY_DIR")

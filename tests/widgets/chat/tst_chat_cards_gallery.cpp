@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
@@ -169,19 +170,21 @@ void TestChatCardsGallery::chatCards()
     editing->startEdit();
     editing->editorField()->insertPlainText(QStringLiteral(" Keep it under 40 minutes."));
 
-    // Another turn streams while the picture is taken: the multi-select dims.
+    // Another turn streams while the picture is taken: the multi-select dims. The stream stays
+    // open after its first event until the turn is stopped.
+    const QByteArray meta = sse(Json{{"type", "meta"}, {"conversationId", "c-1"}});
     m_env.fake().on("POST", QStringLiteral("/conversation/respond"),
-                    FakeService::Reply::stream(
-                        {{sse(Json{{"type", "meta"}, {"conversationId", "c-1"}})},
-                         {QByteArray("data: [DONE]\n"), std::chrono::milliseconds(1500)}},
-                        200, "text/event-stream"));
+                    FakeService::Reply::stream({{meta}}, 200, "text/event-stream")
+                        .withCutAfter(meta.size(), FakeService::Cut::hang));
     QVERIFY(TestAwait::awaitTask(m_env.chat->sendMessage(QStringLiteral("another turn"))));
     QVERIFY(dimmed->isBusy());
-    QTest::qWait(400);
+    QVERIFY(SettleWait::finished(page.get()));
+    QVERIFY(m_env.chat->isStreaming());
     const QString file = Screenshot::save(
         page.get(), QStringLiteral("chat_cards_") + (dark ? "dark" : "light"), size, Gallery::folder());
     fprintf(stderr, "%s\n", qPrintable(file));
     QVERIFY(QFileInfo::exists(file));
+    TestAwait::awaitTask(m_env.chat->stopGeneration());
     QTRY_VERIFY_WITH_TIMEOUT(!m_env.chat->isStreaming(), 4000);
 }
 

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/message.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "widgets/chat/assistant_message_content.h"
 #include "widgets/chat/chat_interrupt_card.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
@@ -138,7 +138,7 @@ void TestChatMessageBubbleBuilder::dispatchOrder()
                   fromUser ? MessageDirection::Outbound : MessageDirection::Inbound);
     QCOMPARE(ChatMessageBubbleBuilder::kindOf(message), kind);
 
-    ChatService service;
+    ChatController service;
     const ChatMessageBubbleBuilder builder({}, &service, nullptr);
     std::unique_ptr<QWidget> view(builder.buildMessageBubble(message, 1, 3, std::nullopt, nullptr));
     QVERIFY(view);
@@ -187,7 +187,7 @@ void TestChatMessageBubbleBuilder::dispatchOrder()
 
 void TestChatMessageBubbleBuilder::nothingTakesNoRoom()
 {
-    ChatService service;
+    ChatController service;
     const ChatMessageBubbleBuilder builder({}, &service, nullptr);
     // Empty assistant text with nothing else, and a progress line: no view, no spacing.
     for (const Message& message :
@@ -257,8 +257,8 @@ void TestChatMessageBubbleBuilder::editOffered()
         fields.sentBy = sentBy;
     }
     const Message message(std::move(fields));
-    ChatService service;
-    service.setStreaming(streaming);
+    ChatController service;
+    service.setPhase(streaming ? ChatController::Phase::reasoning : ChatController::Phase::idle);
     const ChatMessageBubbleBuilder builder({.currentUserId = QStringLiteral("u1")}, &service,
                                            nullptr);
     QCOMPARE(builder.canEdit(message), offered);
@@ -300,7 +300,7 @@ void TestChatMessageBubbleBuilder::senderInTimeLabel()
 
 void TestChatMessageBubbleBuilder::interruptIdFallsBackToMessageId()
 {
-    ChatService service;
+    ChatController service;
     const ChatMessageBubbleBuilder builder({}, &service, nullptr);
     Message::Fields fields;
     fields.id = QStringLiteral("msg-7");

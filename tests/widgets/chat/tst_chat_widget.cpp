@@ -1,10 +1,12 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/await_task.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/message.h"
 #include "services/artifact_panel/markdown_buffer.h"
+#include "services/speech_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/ui/elegant/segmented_control.h"
@@ -16,6 +18,7 @@
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/chat_warning_banner.h"
+#include "widgets/composer/composer.h"
 #include "widgets/conversations/conversation_view.h"
 
 #include <QScrollBar>
@@ -76,11 +79,13 @@ private Q_SLOTS:
         options.composerSession = &session;
         open(std::move(options));
         QTRY_COMPARE(session.draft(), u"draft me"_s);
-        QTest::qWait(250);
+        // Nothing to wait on for a send that must not come: it would follow the initial-send
+        // delay, so the window is that delay and a round trip to the local service.
+        QTest::qWait(ChatWidget::kInitialSendDelayMs + 150);
         QCOMPARE(m_env.fake().count("POST", kRespond), 0);
         QVERIFY(m_page->hasText());
         QVERIFY(!m_page->suggestionAreaShown());
-        QCOMPARE(session.attachedChatService(), m_page->chatService());
+        QCOMPARE(session.attachedChat(), m_page->chat());
     }
 
     void initialSend_data()
@@ -114,9 +119,20 @@ private Q_SLOTS:
             options.conversationId = u"c-1"_s;
         }
         open(std::move(options));
-        QTest::qWait(60);
+        // The send waits for the initial-send delay: well inside it, nothing has gone out.
+        QTest::qWait(ChatWidget::kInitialSendDelayMs * 6 / 10);
         QCOMPARE(m_env.fake().count("POST", kRespond), 0);
-        QTest::qWait(400);
+        if (sends) {
+            QTRY_COMPARE(m_env.fake().count("POST", kRespond), sends);
+            // Once the turn has ended, still only the one send.
+            QTRY_VERIFY(!m_page->chat()->isSending() &&
+                        !m_page->chat()->isStreaming());
+        } else {
+            // Nothing to wait on for a send that must not come: the conversation has loaded, and
+            // a send would follow it after the initial-send delay and a round trip.
+            QTRY_COMPARE(m_page->chat()->messages().size(), qsizetype(existing));
+            QTest::qWait(ChatWidget::kInitialSendDelayMs + 150);
+        }
         QCOMPARE(m_env.fake().count("POST", kRespond), sends);
         if (sends) {
             QCOMPARE(QString::fromStdString(m_env.turnBody().value("command", std::string())),
@@ -136,6 +152,8 @@ private Q_SLOTS:
         // The window's own activation must not decide the ticks below.
         m_page->handleAppLifecycle(AppLifecycleState::resumed);
         const auto loads = [this] { return m_env.fake().count("GET", u"/conversations/c-1"_s); };
+        // A reload that must not come has nothing to wait on: the short windows below are long
+        // enough for a reload the page started to reach the local service.
 
         // Within 10 s of opening: the tick does nothing.
         clock.advance(9000);
@@ -216,14 +234,17 @@ private Q_SLOTS:
         ChatWidget::Options options;
         options.conversationId = u"c-1"_s;
         open(std::move(options));
-        QTRY_COMPARE(m_page->chatService()->messages().size(), 50);
+        QTRY_COMPARE(m_page->chat()->messages().size(), 50);
         ConversationView* view = m_page->conversationView();
         QVERIFY(view);
         view->syncNow();
         TranscriptView* transcript = view->transcript();
         QScrollBar* bar = view->scrollBar();
         QTRY_VERIFY(bar->maximum() > 400);
-        QTest::qWait(400); // the opening scroll to the end settles
+        // The opening scroll lands on the end and settles.
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        view->syncNow();
+        QVERIFY(SettleWait::settled(m_page.get()));
 
         // Near the top (but not within reach of the next page) the reader looks at one message.
         bar->setValue(ChatWidget::kLoadOlderThreshold + 40);
@@ -231,15 +252,17 @@ private Q_SLOTS:
         while (top + 1 < transcript->rowCount() && transcript->rowTop(top) < bar->value()) {
             ++top;
         }
-        const QString topId = m_page->chatService()->messages().at(top).id();
+        const QString topId = m_page->chat()->messages().at(top).id();
 
         // Scrolling into reach loads the older page; the same message stays where it was.
         bar->setValue(bar->value() - 60);
         const int offsetAfterScroll = transcript->rowTop(top) - bar->value();
-        QTRY_VERIFY(m_page->chatService()->messages().size() >= 100);
-        QTRY_VERIFY(!m_page->chatService()->isLoadingOlder());
-        QTest::qWait(50);
-        const QList<Message> messages = m_page->chatService()->messages();
+        QTRY_VERIFY(m_page->chat()->messages().size() >= 100);
+        QTRY_VERIFY(!m_page->chat()->isLoadingOlder());
+        // The older rows are laid out and placed.
+        view->syncNow();
+        QVERIFY(SettleWait::settled(m_page.get()));
+        const QList<Message> messages = m_page->chat()->messages();
         const auto moved = std::find_if(messages.begin(), messages.end(),
                                         [&](const Message& m) { return m.id() == topId; });
         QVERIFY(moved != messages.end());
@@ -264,13 +287,16 @@ private Q_SLOTS:
         ChatWidget::Options options;
         options.conversationId = u"c-1"_s;
         open(std::move(options));
-        QTRY_COMPARE(m_page->chatService()->messages().size(), 30);
+        QTRY_COMPARE(m_page->chat()->messages().size(), 30);
         ConversationView* view = m_page->conversationView();
         QVERIFY(view);
         QScrollBar* bar = view->scrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
-        QTest::qWait(400); // the opening scroll to the end settles
+        // The opening scroll lands on the end and settles.
         QTRY_COMPARE(bar->value(), bar->maximum());
+        view->syncNow();
+        QVERIFY(SettleWait::settled(m_page.get()));
+        QCOMPARE(bar->value(), bar->maximum());
 
         // While the reply grows at the end, the reader is carried down and never back up.
         int last = bar->value();
@@ -281,8 +307,10 @@ private Q_SLOTS:
             }
             last = value;
         });
-        QVERIFY(TestAwait::awaitTask(m_page->chatService()->sendMessage(u"Go on"_s)));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_page->chatService()->isStreaming(), 10000);
+        QVERIFY(TestAwait::awaitTask(m_page->chat()->sendMessage(u"Go on"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->chat()->isStreaming(), 10000);
+        // What is checked is that nothing scrolls back over the tail of the reply: the window
+        // holds the view's own last sync a frame later and the glide to the end after it.
         QTest::qWait(400);
         QVERIFY2(backwards.isEmpty(),
                  qPrintable(u"scrolled back %1 times, first by %2 px"_s.arg(backwards.size())
@@ -297,33 +325,34 @@ private Q_SLOTS:
         const auto pageWith = [&session] {
             ChatWidget::Options options;
             options.composerSession = &session;
+            options.controller = std::make_unique<ChatController>();
             auto page = std::make_unique<ChatWidget>(std::move(options));
             page->resize(600, 500);
             page->show();
             return page;
         };
         auto older = pageWith();
-        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        QTRY_COMPARE(session.attachedChat(), older->chat());
         auto newer = pageWith();
-        QTRY_COMPARE(session.attachedChatService(), newer->chatService());
+        QTRY_COMPARE(session.attachedChat(), newer->chat());
 
         // Out of view and back while the newer page holds the composer: it stays there.
         older->hide();
         QVERIFY(older->isDeactivated());
-        QCOMPARE(session.attachedChatService(), newer->chatService());
+        QCOMPARE(session.attachedChat(), newer->chat());
         older->show();
-        QTest::qWait(50);
-        QVERIFY(!older->isDeactivated());
-        QCOMPARE(session.attachedChatService(), newer->chatService());
+        QTRY_VERIFY(!older->isDeactivated());
+        SettleWait::handlePending(older.get());
+        QCOMPARE(session.attachedChat(), newer->chat());
 
         // The newer page leaves: the older one takes the composer when it comes back.
         newer->hide();
-        QVERIFY(session.attachedChatService() != newer->chatService());
+        QVERIFY(session.attachedChat() != newer->chat());
         older->hide();
         older->show();
-        QTRY_COMPARE(session.attachedChatService(), older->chatService());
+        QTRY_COMPARE(session.attachedChat(), older->chat());
         newer.reset();
-        QCOMPARE(session.attachedChatService(), older->chatService());
+        QCOMPARE(session.attachedChat(), older->chat());
     }
 
     void newVersionOfADirtyOpenDocumentDoesNotOpen_data()
@@ -343,12 +372,13 @@ private Q_SLOTS:
         options.panel = &panel;
         options.conversationId = u"c-1"_s;
         m_env.serveConversation(userMessages(2));
+        options.controller = std::make_unique<ChatController>();
         auto* page = new ChatWidget(std::move(options));
         host->setPage(page);
         host->resize(900, 700);
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host));
-        QTRY_COMPARE(page->chatService()->messages().size(), 2);
+        QTRY_COMPARE(page->chat()->messages().size(), 2);
 
         m_env.fake().on("GET", u"/files/plan.md"_s, FakeService::Reply::bytes("# Plan"));
         m_env.fake().on("GET", u"/files/plan-v2.md"_s, FakeService::Reply::bytes("# Plan v2"));
@@ -366,12 +396,14 @@ private Q_SLOTS:
                                   .fileName = u"plan-v2.md"_s,
                                   .downloadUrl = m_env.fake().url(u"/files/plan-v2.md"_s).toString(),
                                   .parentArtifactId = u"art-1"_s});
-        Q_EMIT page->chatService()->artifactsArrived({next});
+        Q_EMIT page->chat()->artifactsArrived({next});
         const auto shownId = [&panel] {
             return panel.openRecord() ? panel.openRecord()->backendArtifactId.value_or(QString())
                                       : QString();
         };
         if (edited) {
+            // Nothing to wait on for a fetch that must not start: a fetch of the new version
+            // would reach the local service well within the window.
             QTest::qWait(50);
             QCOMPARE(shownId(), u"art-1"_s);
             QCOMPARE(m_env.fake().count("GET", u"/files/plan-v2.md"_s), 0);
@@ -493,9 +525,51 @@ private Q_SLOTS:
         QCOMPARE(lines.at(2), std::make_pair(u"plain line"_s, false));
     }
 
+    // Speech mode shows the voice conversation its host hands it, and each later change.
+    void speechModeFollowsItsHost()
+    {
+        ChatWidget::Options options;
+        options.chatContext = ChatContext::speech;
+        options.speech = {u"User: Move the tasting\nAI: Done"_s, SpeechState::listening};
+        open(std::move(options));
+        // What the speech area shows (a new part shows once the event loop has run; a replaced
+        // one hides at once and is deleted later).
+        const auto shown = [this](const QString& name) -> QWidget* {
+            for (QWidget* part : m_page->speechArea()->findChildren<QWidget*>(name)) {
+                if (part->isVisibleTo(m_page.get())) {
+                    return part;
+                }
+            }
+            return nullptr;
+        };
+        const auto lines = [&shown] {
+            QStringList texts;
+            if (QWidget* list = shown(u"speech-transcript"_s)) {
+                for (const StyledTextLabel* label : list->findChildren<StyledTextLabel*>()) {
+                    texts.append(label->text());
+                }
+            }
+            return texts;
+        };
+        QTRY_COMPARE(lines(), (QStringList{u"Move the tasting"_s, u"Done"_s}));
+        QVERIFY(m_page->pageComposer()->inputs().enabled);
+        QVERIFY(!m_page->pageComposer()->inputs().loading);
+
+        m_page->setSpeech(
+            {u"User: Move the tasting\nAI: Done\nUser: Thanks"_s, SpeechState::processing});
+        QVERIFY(m_page->pageComposer()->inputs().loading);
+        QTRY_COMPARE(lines(), (QStringList{u"Move the tasting"_s, u"Done"_s, u"Thanks"_s}));
+
+        m_page->setSpeech({QString(), SpeechState::error});
+        QVERIFY(!m_page->pageComposer()->inputs().enabled);
+        QTRY_VERIFY(shown(u"speech-error"_s));
+        QVERIFY(lines().isEmpty());
+    }
+
 private:
     void open(ChatWidget::Options options)
     {
+        options.controller = std::make_unique<ChatController>();
         m_page = std::make_unique<ChatWidget>(std::move(options));
         m_page->resize(900, 700);
         m_page->show();

@@ -1,11 +1,13 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "pages/conversations/conversation_detail_page.h"
 #include "services/speech_service.h"
 #include "state/floating_composer_session.h"
 #include "widgets/chat/chat_widget.h"
+#include "widgets/conversations/conversation_view.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -105,6 +107,9 @@ private Q_SLOTS:
         Gallery::applyLook(m_root.get(), dark, 1.0);
         auto* layout = new QVBoxLayout(m_root.get());
         layout->setContentsMargins(0, 0, 0, 0);
+        ChatWidget* chat = nullptr;
+        // The state of the conversation the scene shows, for the scenes that load one.
+        std::optional<ConversationView::State> shows;
 
         if (scene == u"new_chat"_s) {
             ConversationDetailPage::Options options;
@@ -123,29 +128,44 @@ private Q_SLOTS:
                     u"AI: Two meetings: the supplier call at ten and the tasting at four."_s);
                 SpeechService::instance().appendTranscript(u"User: Move the tasting to five."_s);
                 SpeechService::instance().setState(SpeechState::listening);
+                // The page shows what its host hands it of the voice conversation.
+                options.speech = {SpeechService::instance().transcript(),
+                                  SpeechService::instance().state()};
             } else {
                 options.conversationId = u"c-1"_s;
                 const QString path = u"/conversations/c-1"_s;
                 if (scene == u"reply"_s) {
                     m_env.serveConversation(replyConversation());
+                    shows = ConversationView::State::transcript;
                 } else if (scene == u"interrupt_run"_s) {
                     m_env.serveConversation(interruptRun());
+                    shows = ConversationView::State::transcript;
                 } else if (scene == u"error"_s) {
                     m_env.fake().on("GET", path,
                                     FakeService::Reply::json(Json{{"message", "down"}}, 500));
+                    shows = ConversationView::State::error;
                 } else {
+                    // Answered long after the picture: the page still waits for it.
+                    shows = ConversationView::State::skeleton;
                     FakeService::Reply slow = FakeService::Reply::json(
                         conversationJson(u"c-1"_s, replyConversation()));
                     slow.delay = std::chrono::milliseconds(2000);
                     m_env.fake().on("GET", path, slow);
                 }
             }
-            layout->addWidget(new ChatWidget(std::move(options)));
+            options.controller = std::make_unique<ChatController>();
+            chat = new ChatWidget(std::move(options));
+            layout->addWidget(chat);
         }
         m_root->resize(kSize);
         m_root->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
-        QTest::qWait(scene == u"skeleton"_s ? 300 : 1200);
+        if (shows) {
+            const bool loads = *shows == ConversationView::State::skeleton;
+            QTRY_VERIFY(chat->conversationView() && chat->conversationView()->state() == *shows &&
+                        chat->chat()->isLoading() == loads);
+        }
+        QVERIFY(SettleWait::finished(m_root.get()));
         const QString name = u"chat_page_"_s + scene + (dark ? u"_dark"_s : u"_light"_s);
         const QString file = Gallery::save(m_root.get(), name, kSize);
         QVERIFY(QFileInfo::exists(file));

@@ -1,6 +1,7 @@
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/asset_icon_view.h"
@@ -455,8 +456,8 @@ private Q_SLOTS:
         plain->toggleExtended();
         plain->toggleWhy();
         right->addWidget(plain);
-        // Let the chevrons finish turning.
-        QTest::qWait(180 + 60);
+        // The chevrons finish turning.
+        QVERIFY(SettleWait::finished(page.get()));
         right->addStretch(1);
         Gallery::applyLook(page.get(), dark, zoom);
         QCOMPARE(news->findChild<ScoreChip*>()->text(), QStringLiteral("8.4 / 10"));

@@ -4,6 +4,7 @@
 #include "support/overlay_window.h"
 #include "support/screenshot.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/bound_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
@@ -153,7 +154,8 @@ private Q_SLOTS:
         QCoro::Task<void> shown = DocumentPickerSheet::show(page, [](const BoundArtifact&) {});
         auto* sheet = window->findChild<DocumentPickerSheet*>();
         QVERIFY(sheet);
-        QTRY_VERIFY(sheet->isSettled());
+        QVERIFY(SettleWait::finished(window.get()));
+        QVERIFY(sheet->isSettled());
         if (state != u"loading") {
             QTRY_VERIFY(!sheet->isLoading());
         }
@@ -168,7 +170,7 @@ private Q_SLOTS:
             sheet->toggleKind(QStringLiteral("csv"));
             Gallery::hover(sheet->rows().at(1));
         }
-        QTest::qWait(120);
+        QVERIFY(SettleWait::finished(window.get()));
         QVERIFY(!Screenshot::save(window.get(),
                                   QStringLiteral("picker_%1_%2").arg(state, Gallery::tag(dark, zoom)),
                                   QSize(1000, 760), kFolder)
@@ -199,7 +201,7 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> window(openOverlayWindow(page, {1100, 420}));
         QVERIFY(window);
         Gallery::applyLook(window.get(), dark, zoom);
-        QTest::qWait(50);
+        QVERIFY(SettleWait::finished(window.get()));
         const auto cards = strip->findChildren<BoundArtifactPreviewCard*>();
         QCOMPARE(cards.size(), 4);
         Gallery::hover(cards.at(1));
@@ -212,7 +214,7 @@ private Q_SLOTS:
         BoundArtifactsSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = window->findChild<BoundArtifactsSheet*>()) != nullptr);
         window->resize(1000, 760);
-        QTest::qWait(300);
+        QVERIFY(SettleWait::finished(window.get()));
         QVERIFY(!Screenshot::save(window.get(),
                                   QStringLiteral("bound_sheet_%1").arg(Gallery::tag(dark, zoom)),
                                   QSize(int(1000 * zoom), int(760 * zoom)), kFolder)

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"

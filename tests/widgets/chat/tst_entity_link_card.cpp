@@ -453,6 +453,8 @@ private Q_SLOTS:
             &parent);
         QTRY_COMPARE(host.fake.requests().size(), 1);
         delete card.data();
+        // The answer comes 150 ms after the request; nothing to wait on once the card is gone,
+        // so the window outlasts it.
         QTest::qWait(300);
         QVERIFY(card.isNull());
         QVERIFY(parent.children().isEmpty());

@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
@@ -778,10 +778,11 @@ void TestHitlInterruptCard::gallery()
                 TestAwait::awaitTask(card->handleConnectNow());
             }
             if (shot.queued) {
+                // The other reply stays open after its first event until the turn is stopped.
+                const QByteArray working = sse(Json{{"text", "Working"}});
                 m_env.fake().on("POST", kHitlInterruptCardRespond,
-                                FakeService::Reply::stream({{sse(Json{{"text", "Working"}})},
-                                                            {QByteArray("data: [DONE]\n"), 800ms}},
-                                                           200, "text/event-stream"));
+                                FakeService::Reply::stream({{working}}, 200, "text/event-stream")
+                                    .withCutAfter(working.size(), FakeService::Cut::hang));
                 turn.emplace(m_env.chat->sendMessage(u"next"_s));
                 QTRY_VERIFY(card->isQueued());
             }
@@ -790,6 +791,7 @@ void TestHitlInterruptCard::gallery()
                          .isEmpty());
             if (turn) {
                 TestAwait::awaitTask(std::move(*turn));
+                TestAwait::awaitTask(m_env.chat->stopGeneration());
                 QTRY_VERIFY(!m_env.chat->isStreaming() && !m_env.chat->isSending());
             }
             // Leave no draft behind for the next shot.

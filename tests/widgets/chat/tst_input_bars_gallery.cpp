@@ -1,6 +1,7 @@
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "services/transcription_service.h"
 #include "state/attachment_staging_controller.h"
@@ -169,7 +170,7 @@ private Q_SLOTS:
         page.root->resize(width, home ? 1180 : 980);
         page.root->show();
         // Past the action button's cross-fade.
-        QTest::qWait(300);
+        QVERIFY(SettleWait::finished(page.root.get()));
         const QString path = Screenshot::save(page.root.get(), name, page.root->size(), Gallery::folder());
         QVERIFY(QFileInfo(path).size() > 0);
 
@@ -183,7 +184,7 @@ private Q_SLOTS:
         }
         dictating.root->resize(width, 200);
         dictating.root->show();
-        QTest::qWait(300);
+        QVERIFY(SettleWait::finished(dictating.root.get()));
         QVERIFY(QFileInfo(Screenshot::save(dictating.root.get(), name + QStringLiteral("_dictating"),
                                            dictating.root->size(), Gallery::folder()))
                     .size() > 0);

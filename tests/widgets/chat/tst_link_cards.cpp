@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "support/await_task.h"
 #include "support/fake_service.h"
@@ -195,7 +196,7 @@ private Q_SLOTS:
         file.handleTap();
         m_expanded = true;
         file.handleTap();
-        QTest::qWait(20);
+        SettleWait::handlePending(&file);
         QVERIFY(m_launched.isEmpty());
         QVERIFY(!m_panel->hasOpenArtifact());
     }

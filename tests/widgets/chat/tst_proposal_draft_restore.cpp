@@ -1,4 +1,4 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/await_task.h"
 #include "support/test_registry.h"
 #include "widgets/proposals/single_proposal_test_support.h"

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"

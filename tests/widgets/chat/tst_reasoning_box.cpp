@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/thinking_round.h"
 #include "models/thinking_step.h"
@@ -18,7 +19,9 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -160,13 +163,26 @@ void TestReasoningBox::elapsedSuffixFollowsTheTicker()
     ReasoningBox box(live({}, {}, QStringLiteral("Looking")));
     box.setClock(clock.fn());
     box.show();
+    // The box's own ticker runs at its interval; the clock is scripted, so the test lets it tick
+    // at once and waits for each tick instead of a second of real time.
+    QTimer* ticker = nullptr;
+    for (QTimer* timer : box.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive() && timer->interval() == ReasoningBox::kTickMs) {
+            ticker = timer;
+        }
+    }
+    QVERIFY(ticker);
+    ticker->setInterval(1);
+    QSignalSpy ticks(ticker, &QTimer::timeout);
     clock.now += 2900;
-    QTest::qWait(ReasoningBox::kTickMs + 200);
+    QVERIFY(ticks.wait());
     QCOMPARE(box.lineWidget()->text(), QStringLiteral("Looking"));
     clock.now += 100;
-    QTRY_COMPARE_WITH_TIMEOUT(box.lineWidget()->text(), QStringLiteral("Looking · 3s"), 1500);
+    QVERIFY(ticks.wait());
+    QCOMPARE(box.lineWidget()->text(), QStringLiteral("Looking · 3s"));
     clock.now += 57'000;
-    QTRY_COMPARE_WITH_TIMEOUT(box.lineWidget()->text(), QStringLiteral("Looking · 1:00"), 1500);
+    QVERIFY(ticks.wait());
+    QCOMPARE(box.lineWidget()->text(), QStringLiteral("Looking · 1:00"));
 }
 
 void TestReasoningBox::tickerRunsOnlyWhileLive()
@@ -477,7 +493,7 @@ void TestReasoningBox::gallery()
         if (prepare) {
             prepare(box);
         }
-        QTest::qWait(450);
+        QVERIFY(SettleWait::finished(&root));
         const QString path = Screenshot::save(&root, name + (dark ? "_dark" : "_light"),
                                               QSize(560, height),
                                               Gallery::folder());

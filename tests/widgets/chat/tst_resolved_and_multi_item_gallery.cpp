@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
@@ -122,7 +123,9 @@ bool shoot(const QString& name, bool dark, double zoom, QSize size,
     layout->setContentsMargins(28, 24, 28, 24);
     layout->addWidget(sample(page.get()), 0, Qt::AlignTop);
     layout->addStretch(1);
-    QTest::qWait(400);
+    if (!SettleWait::finished(page.get())) {
+        return false;
+    }
     return !Screenshot::save(page.get(), name + QLatin1Char('_') + Gallery::tag(dark, zoom),
                              QSize(int(size.width() * zoom), int(size.height() * zoom)), Gallery::folder())
                 .isEmpty();

@@ -56,6 +56,14 @@ QStringList detailTexts(const ResolvedInterruptBar& bar)
     return texts;
 }
 
+// The projects as the app reads them for the studio links.
+QCoro::Task<std::optional<Project>> readProject(QString projectId)
+{
+    const ProjectsService projects;
+    std::optional<Project> project = co_await projects.getProject(std::move(projectId));
+    co_return project;
+}
+
 } // namespace
 
 class TestResolvedInterruptBar final : public QObject {
@@ -72,11 +80,10 @@ private Q_SLOTS:
         m_pushed.clear();
         ResolvedInterruptNavigation& navigation = ResolvedInterruptNavigation::current();
         navigation.go = [this](const QString& location) { m_went.append(location); };
-        navigation.pushStudio = [this](const QString& location,
-                                       const ManuscriptOpenPayload& payload) {
-            m_pushed.append(location + QStringLiteral(" project=") +
-                            payload.projectId.value_or(QStringLiteral("-")));
+        navigation.pushStudio = [this](const QString& location, const QString& projectId) {
+            m_pushed.append(location + QStringLiteral(" project=") + projectId);
         };
+        navigation.project = readProject;
     }
     void cleanup() { ResolvedInterruptNavigation::current() = ResolvedInterruptNavigation::defaults(); }
 

@@ -1,6 +1,7 @@
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "services/preferences_store.h"
 #include "state/root_state_holders.h"
@@ -99,14 +100,16 @@ private Q_SLOTS:
         options.chatContext = ChatContext::general;
         options.conversationId = u"c-1"_s;
         options.maxContentWidth = 920;
-        auto* shell =
-            new DesktopShellV2(new ChatWidget(std::move(options)), new FloatingComposerHost({}));
+        options.controller = std::make_unique<ChatController>();
+        auto* chat = new ChatWidget(std::move(options));
+        auto* shell = new DesktopShellV2(chat, new FloatingComposerHost({}));
         host->setPage(shell);
         shell->attach(&router, m_holders.get());
         m_window->resize(kShellChatSize);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTest::qWait(1200);
+        QTRY_VERIFY(!chat->chat()->isLoading() && !chat->chat()->messages().isEmpty());
+        QVERIFY(SettleWait::finished(m_window.get()));
         const QString file = Gallery::save(
             m_window.get(), u"shell_chat_approval_"_s + Gallery::tag(dark, 1.0), kShellChatSize);
         QVERIFY(QFileInfo(file).size() > 0);

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "support/test_metatypes.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/overlay_window.h"
 
 #include "models/message.h"

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "services/tst_dio_client_support.h"
 #include "support/gallery_support.h"
@@ -139,11 +140,12 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->noteToggle(), Qt::LeftButton);
         QTRY_VERIFY(sheet->isNoteOpen());
         auto* reveal = sheet->findChild<ExpandableReveal*>();
-        QTRY_VERIFY(reveal && !reveal->isAnimating());
+        QVERIFY(reveal);
         sheet->noteToggle()->setHoveredForTest(false);
-        QTRY_VERIFY(!sheet->noteToggle()->isRippling());
-        // Lets the hover wash fade out before the shot.
-        QTest::qWait(InkTapSurface::kHoverFadeMs + 50);
+        // The note opens, the ripple ends and the hover wash fades out before the shot.
+        QVERIFY(SettleWait::finished(&root));
+        QVERIFY(!reveal->isAnimating());
+        QVERIFY(!sheet->noteToggle()->isRippling());
         if (QWidget* focused = root.focusWidget()) {
             focused->clearFocus();
         }

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/message.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "widgets/chat/assistant_message_content.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/chat/user_message_bubble.h"
@@ -64,7 +64,7 @@ QList<Message> conversation(int count)
 }
 
 struct Fixture {
-    ChatService service;
+    ChatController service;
     std::unique_ptr<TranscriptView> view;
 
     explicit Fixture(int count)
@@ -147,6 +147,7 @@ void TestTranscriptView::changesCoalescePerFrame()
         f.service.notifyListeners();
     }
     QTRY_COMPARE_WITH_TIMEOUT(f.view->syncs(), syncs + 1, 500);
+    // A second sync would follow within a frame (17 ms); the window holds three.
     QTest::qWait(50);
     QCOMPARE(f.view->syncs(), syncs + 1);
 }
@@ -324,7 +325,7 @@ void TestTranscriptView::estimatesAfterTheFirstFrameKeepTheReadersPlace()
     for (int i = 0; i < kCount; ++i) {
         messages.append(i % 2 == 1 && i < kCount - 200 ? messageAt(i, longReply) : messageAt(i));
     }
-    ChatService service;
+    ChatController service;
     service.setTranscript(messages);
     TranscriptView view(&service);
     // A scroll bar that is always there: the width stays the same once shown.

@@ -1,7 +1,8 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "models/message.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "widgets/artifact_card_stack.h"
@@ -124,7 +125,7 @@ void TestTranscriptViewGallery::transcript_data()
 void TestTranscriptViewGallery::transcript()
 {
     QFETCH(bool, dark);
-    ChatService service;
+    ChatController service;
     service.setTranscript(sampleConversation());
     auto page = std::make_unique<Gallery::Backdrop>();
     Gallery::applyLook(page.get(), dark, 1.0);
@@ -141,13 +142,13 @@ void TestTranscriptViewGallery::transcript()
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     view->syncNow();
-    QTest::qWait(400);
+    QVERIFY(SettleWait::finished(page.get()));
     view->syncNow();
     // The reply's reasoning opened, to show its tool step: the row grows to fit.
     auto* reasoning = view->findChild<ReasoningBox*>();
     QVERIFY(reasoning);
     reasoning->setExpanded(true);
-    QTest::qWait(600);
+    QVERIFY(SettleWait::finished(page.get()));
     view->syncNow();
     QVERIFY(view->findChild<ChatInterruptCard*>());
     QVERIFY(view->findChild<QuestionCardMessage*>());

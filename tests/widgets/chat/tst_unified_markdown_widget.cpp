@@ -188,7 +188,9 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("int main() { return 0; }"));
         QVERIFY(button->isCopied());
         QCOMPARE(button->toolTip(), QStringLiteral("Copied"));
-        // A second copy 1 s later keeps "Copied" until 1.5 s after it.
+        // A second copy 1 s later keeps "Copied" until 1.5 s after it. What is checked is the
+        // button's own reset timer restarting: it runs on real time and cannot be driven from
+        // here, so the two waits stay.
         QTest::qWait(1000);
         button->handleCopy();
         QTest::qWait(1000);

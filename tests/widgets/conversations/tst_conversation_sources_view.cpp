@@ -1,5 +1,6 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -38,6 +39,8 @@ public:
     QList<std::pair<QString, HitlAction>> actions;
     std::exception_ptr failure;
     bool hold = false;
+    // Actions that have ended (with or without their failure).
+    int ended = 0;
 
     [[nodiscard]] QList<ConversationMessage> messages() const override { return items; }
     [[nodiscard]] QList<HitlInterruptCell> hitlCells() const override { return cells; }
@@ -58,6 +61,7 @@ public:
             timer.start(100);
             co_await qCoro(&timer, &QTimer::timeout);
         }
+        ++ended;
         if (failure) {
             std::rethrow_exception(failure);
         }
@@ -217,7 +221,7 @@ void TestConversationSourcesView::firstLoadOnceAndResumeOnForeground()
     ScriptedSource source;
     ConversationView* view = open(source);
     QTRY_COMPARE(source.initialLoads, 1);
-    QTest::qWait(20);
+    SettleWait::handlePending(view);
     QCOMPARE(source.initialLoads, 1);
     view->onApplicationStateChanged(Qt::ApplicationInactive);
     view->onApplicationStateChanged(Qt::ApplicationActive);
@@ -285,7 +289,9 @@ void TestConversationSourcesView::aRemovedRowReportsNothing()
     source.notify();
     view->syncNow();
     QTRY_VERIFY(!view->findChild<DmReplyHitlCard*>());
-    QTest::qWait(250);
+    // The held action fails after the row has gone; what its end would show comes with it.
+    QTRY_COMPARE(source.ended, 1);
+    SettleWait::handlePending(view);
     QCOMPARE(ToastLog::entries().size(), 0);
 }
 
@@ -362,6 +368,8 @@ void TestConversationSourcesView::filesIconListsAndFollowsTheController()
 
     m_fixture.fake().on("GET", path, FakeService::Reply::json(artifacts(12)));
     controller.bumpConversationArtifactsRefresh(QStringLiteral("other"));
+    // Nothing to wait on for a load that must not start: one the bump started would reach the
+    // local service well within the window.
     QTest::qWait(50);
     QCOMPARE(m_fixture.fake().count("GET", path), 1);
     controller.bumpConversationArtifactsRefresh(QStringLiteral("c-1"));
@@ -397,6 +405,8 @@ void TestConversationSourcesView::filesIconAppliesOnlyTheNewestLoad()
     QTRY_COMPARE(m_fixture.fake().count("GET", path), 2);
     controller.bumpConversationArtifactsRefresh(QStringLiteral("c-1"));
     QTRY_COMPARE(icon->files().size(), 2);
+    // The older load's answer is held for 300 ms; the window outlasts it, so it has come and
+    // been set aside.
     QTest::qWait(450);
     QCOMPARE(icon->files().size(), 2);
 }

@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 
-#include "state/chat_service_conversation_data_source.h"
+#include "state/chat/chat_conversation_data_source.h"
 #include "widgets/chat/screen_snapshot_accordion.h"
 #include "widgets/chat/setup_session_context_accordion.h"
 #include "widgets/chat/transcript_view.h"
@@ -80,7 +80,7 @@ private Q_SLOTS:
 private:
     ConversationView* open(ConversationViewOptions options = {})
     {
-        m_source = std::make_unique<ChatServiceConversationDataSource>(m_env.chat.get());
+        m_source = std::make_unique<ChatConversationDataSource>(m_env.chat.get());
         options.dataSource = m_source.get();
         m_view = std::make_unique<ConversationView>(std::move(options));
         m_view->resize(800, 600);
@@ -90,7 +90,7 @@ private:
     }
 
     Env m_env;
-    std::unique_ptr<ChatServiceConversationDataSource> m_source;
+    std::unique_ptr<ChatConversationDataSource> m_source;
     std::unique_ptr<ConversationView> m_view;
 };
 
@@ -390,15 +390,15 @@ void TestConversationView::sourceMapsMessagesAndStopsOnDispose()
     Json list = messages(2);
     list[0].erase("metadata");
     m_env.openConversation(list);
-    ChatServiceConversationDataSource source(m_env.chat.get());
-    QCOMPARE(source.service(), m_env.chat.get());
+    ChatConversationDataSource source(m_env.chat.get());
+    QCOMPARE(source.chat(), m_env.chat.get());
     const QList<ConversationMessage> items = source.messages();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items.at(0).id, QStringLiteral("m0"));
     QCOMPARE(items.at(0).createdAt, m_env.chat->messages().at(0).createdAt().toQDateTime());
     QVERIFY(items.at(0).metadata.isEmpty());
     QVERIFY(items.at(1).metadata.find("role"));
-    QSignalSpy changed(&source, &ChatServiceConversationDataSource::changed);
+    QSignalSpy changed(&source, &ChatConversationDataSource::changed);
     m_env.chat->notifyListeners();
     QCOMPARE(changed.size(), 1);
     source.dispose();

@@ -1,11 +1,12 @@
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 
 #include "models/screen_snapshot.h"
-#include "state/chat_service_conversation_data_source.h"
+#include "state/chat/chat_conversation_data_source.h"
 #include "widgets/chat/transcript_view.h"
 #include "widgets/conversations/conversation_view.h"
 
@@ -74,15 +75,17 @@ private:
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
-    QString shoot(bool dark, const QString& name, const std::function<void()>& prepare);
+    QString shoot(bool dark, const QString& name, ConversationView::State shows,
+                  const std::function<void()>& prepare);
 
     Env m_env;
 };
 
 QString TestConversationViewGallery::shoot(bool dark, const QString& name,
+                                           ConversationView::State shows,
                                            const std::function<void()>& prepare)
 {
-    ChatServiceConversationDataSource source(m_env.chat.get());
+    ChatConversationDataSource source(m_env.chat.get());
     auto page = std::make_unique<Gallery::Backdrop>();
     Gallery::applyLook(page.get(), dark, 1.0);
     auto* layout = new QVBoxLayout(page.get());
@@ -101,7 +104,10 @@ QString TestConversationViewGallery::shoot(bool dark, const QString& name,
     }
     prepare();
     view->syncNow();
-    QTest::qWait(400);
+    if (!QTest::qWaitFor([&] { return view->state() == shows; }) ||
+        !SettleWait::finished(page.get())) {
+        return {};
+    }
     view->syncNow();
     return Screenshot::save(page.get(),
                             name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")),
@@ -114,21 +120,24 @@ void TestConversationViewGallery::conversation()
     m_env.chat->seedScreenSnapshot(snapshot());
     m_env.chat->setTranscript(sample());
     m_env.chat->setPollingStatus(QStringLiteral("Waiting for broadcast results..."));
-    const QString file = shoot(dark, QStringLiteral("conversation_view"), [] {});
+    const QString file = shoot(dark, QStringLiteral("conversation_view"),
+                              ConversationView::State::transcript, [] {});
     QVERIFY(QFileInfo::exists(file));
 }
 
 void TestConversationViewGallery::skeleton()
 {
     QFETCH(bool, dark);
-    FakeService::Reply slow = FakeService::Reply::json(conversationJson("c-1", Json::array()));
-    slow.delay = std::chrono::milliseconds(3000);
-    m_env.fake().on("GET", QStringLiteral("/conversations/c-1"), slow);
+    // Never answered while the picture is taken; closing the service afterwards ends the load.
+    m_env.fake().on("GET", QStringLiteral("/conversations/c-1"), FakeService::Reply::hanging());
     std::optional<QCoro::Task<void>> load;
-    const QString file = shoot(dark, QStringLiteral("conversation_view_skeleton"), [&] {
-        load.emplace(m_env.chat->initializeConversation(QStringLiteral("c-1")));
-    });
+    const QString file = shoot(dark, QStringLiteral("conversation_view_skeleton"),
+                               ConversationView::State::skeleton, [&] {
+                                   load.emplace(
+                                       m_env.chat->initializeConversation(QStringLiteral("c-1")));
+                               });
     QVERIFY(QFileInfo::exists(file));
+    m_env.fake().close();
     TestAwait::awaitTask(std::move(*load));
 }
 

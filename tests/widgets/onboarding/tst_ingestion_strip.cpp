@@ -9,6 +9,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/onboarding/ingestion_progress_strip.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -157,9 +158,11 @@ private Q_SLOTS:
                      FakeService::Reply::bytes(body, status, "application/json"));
         IngestionProgressStrip strip(
             std::make_shared<const OnboardingWalkerApi>(DioClient::instance()), &scheduler);
+        // The controller says when it has handled the answer of its poll.
+        QSignalSpy polled(strip.controller(), &IngestionPollController::changed);
         strip.show();
         QTRY_COMPARE(host.fake.count("GET", "/onboarding/ingestion-status"), 1);
-        QTest::qWait(50);
+        QTRY_COMPARE(polled.count(), 1);
         QVERIFY(strip.isHidden());
         QVERIFY(scheduler.delays().isEmpty());
     }

@@ -317,6 +317,8 @@ private Q_SLOTS:
         auto card = env.card();
         QTRY_COMPARE(env.host.fake.count("GET", kNext), 1);
         card.reset();
+        // The answer comes 100 ms after the request; nothing to wait on once the card is gone, so
+        // the window outlasts it.
         QTest::qWait(250);
         QCOMPARE(env.doneCalls, 0);
     }
@@ -387,6 +389,8 @@ private Q_SLOTS:
         QVERIFY(!shown<PrimaryButton>(*card, "qa-connect-launch"));
         card->controller()->launchConnect();
         card->controller()->confirmConnected();
+        // Nothing to wait on for a page or a check that must not come: either would have started
+        // well within the window.
         QTest::qWait(50);
         QVERIFY(env.opened.isEmpty());
         QCOMPARE(env.host.fake.count("GET", "/oauth/connections"), 0);

@@ -180,6 +180,8 @@ private Q_SLOTS:
         RowEditStage stage;
         stage.open(QString::fromUtf8(RowEditAffordance::kSurfacePlanSheet));
         stage.send(QStringLiteral("   "));
+        // Nothing to wait on for a request that must not go out: one the editor sent would reach
+        // the local service well within the window.
         QTest::qWait(100);
         QVERIFY(stage.host.fake.requests().isEmpty());
         QVERIFY(!stage.editor->isSubmitting());
@@ -208,6 +210,7 @@ private Q_SLOTS:
         QVERIFY(!stage.editor->isPanelOpen());
         stage.editor->submit();
         OnboardingHttpOverride::clear();
+        // As above: a write the editor started would have arrived within the window.
         QTest::qWait(100);
         QVERIFY(stage.host.fake.requests().isEmpty());
     }

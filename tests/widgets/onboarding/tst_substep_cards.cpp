@@ -10,6 +10,7 @@
 #include "widgets/onboarding/substeps/goal_proposal_card.h"
 #include "widgets/onboarding/substeps/multi_select_card.h"
 #include "widgets/onboarding/substeps/single_select_card.h"
+#include "widgets/onboarding/substeps/substep_renderer_registry.h"
 #include "widgets/onboarding/substeps/substep_stand_in_card.h"
 #include "widgets/onboarding/substeps/text_edit_card.h"
 #include "data/persona_catalogue.h"

@@ -2,7 +2,7 @@
 
 #include "proposal_kind_samples.h"
 #include "proposal_test_support.h"
-#include "services/chat_service_test_support.h"
+#include "state/chat_test_support.h"
 #include "support/scripted_web_authenticator.h"
 
 #include "config/brand_config.h"

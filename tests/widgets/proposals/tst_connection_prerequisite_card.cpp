@@ -80,6 +80,8 @@ void TestConnectionPrerequisiteCard::secondTapWhileConnectingStartsNothing()
     // Connected is final: a further tap starts nothing.
     card->openConnectFlow();
     ProposalTest::tap(card->tile());
+    // Nothing to wait on for a request that must not go out: one the tap started would reach the
+    // local service well within the window.
     QTest::qWait(50);
     QCOMPARE(m_env.fake().count("POST", u"/oauth/initiate-connection"_s), 1);
 }

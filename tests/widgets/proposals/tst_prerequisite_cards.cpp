@@ -4,7 +4,7 @@
 #include "prerequisite_test_support.h"
 #include "proposal_test_support.h"
 
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "widgets/chat/hitl_interrupt_card.h"
 #include "widgets/chat/hitl_payload_controller.h"
 #include "widgets/chat/payload_kind_registry.h"

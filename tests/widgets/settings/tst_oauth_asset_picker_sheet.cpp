@@ -1,6 +1,7 @@
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "widgets/settle_wait.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -338,7 +339,8 @@ private Q_SLOTS:
         auto* surface = qobject_cast<ElegantSheetSurface*>(
             host->topEntry(OverlayHost::Layer::sheet)->content());
         QVERIFY(surface);
-        QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 3000);
+        QVERIFY(SettleWait::finished(host.get()));
+        QVERIFY(surface->isSettled());
         QVERIFY(!Gallery::save(host.get(),
                                QStringLiteral("oauth_asset_picker_") + state + QLatin1Char('_') +
                                    Gallery::tag(dark, 1.0),

@@ -2,6 +2,7 @@
 
 #include "models/interaction_preset.h"
 #include "pages/landing/leader/mobile_home_page_parts.h"
+#include "state/chat/chat_controller.h"
 #include "state/home_conversation_loader.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -143,6 +144,7 @@ void MobileHomeConversation::rebuildChat()
     options.conversationId = m_conversationId;
     options.hintText = QStringLiteral("Tell me what to do...");
     options.presets = InteractionPreset::quickPresets();
+    options.controller = std::make_unique<ChatController>();
     m_chat = new ChatWidget(std::move(options));
     m_chat->setObjectName(QStringLiteral("chat-") + QString::number(m_key));
     m_chatHost->layout()->addWidget(m_chat);

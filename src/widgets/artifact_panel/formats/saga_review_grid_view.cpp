@@ -3,7 +3,7 @@
 #include "models/cancel_broadcast_event_v1.h"
 #include "models/release_broadcast_event_v1.h"
 #include "services/artifact_panel/saga_review_grid_artifact.h"
-#include "services/chat_service.h"
+#include "state/chat/chat_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -1370,12 +1370,12 @@ QCoro::Task<SagaReviewGridView::Answer> SagaReviewGridView::answerInterrupt(bool
         co_return Answer::notNeeded;
     }
     const ChatLookup& lookup = sagaGridChatLookup();
-    QPointer<ChatService> chat =
+    QPointer<ChatController> chat =
         lookup && m_conversationId ? lookup(*m_conversationId) : nullptr;
     if (!chat || chat->conversationId() != m_conversationId) {
         co_return Answer::notTold;
     }
-    ChatService::InterruptAnswer answer;
+    ChatInterruptAnswer answer;
     if (release) {
         answer.resumeEvent =
             std::make_shared<ReleaseBroadcastEventV1>(interruptId, m_artifact->sagaId());

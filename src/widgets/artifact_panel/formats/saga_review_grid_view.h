@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-class ChatService;
+class ChatController;
 class ElegantTextField;
 class PrimaryButton;
 class QScrollArea;
@@ -40,7 +40,7 @@ class SagaReviewGridView final : public QWidget {
     Q_OBJECT
 public:
     // The chat engine showing a conversation, or null when none is open for it.
-    using ChatLookup = std::function<ChatService*(const QString& conversationId)>;
+    using ChatLookup = std::function<ChatController*(const QString& conversationId)>;
     static void setChatLookup(ChatLookup lookup);
 
     static constexpr int kBannerThreshold = 20;

@@ -1,6 +1,5 @@
 #include "widgets/chat/link_cards/chat_link_environment.h"
 
-#include "services/ui_bridge.h"
 #include "state/navigation_sink.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "utils/external_link_policy.h"
@@ -20,7 +19,6 @@ ChatLinkEnvironment ChatLinkEnvironment::defaults()
     environment.isExpanded = [](const QWidget* context) {
         return WidgetResponsive::isExpanded(context);
     };
-    environment.launch = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
     environment.showMedia = [](QWidget* context, const QList<MediaAsset>& assets, int start) {
         MediaViewer::open(context, assets, start);
     };

@@ -12,7 +12,8 @@ struct MediaAsset;
 
 // What the markdown renderer and the link cards open links through: the in-app router's push,
 // the artifact panel, the layout class, the outside browser and the full-screen media viewer.
-// The interface root installs the real handlers; tests install their own. UI thread only.
+// The interface root installs the real handlers (the app's panel, and the launch through the UI
+// bridge); tests install their own. UI thread only.
 struct ChatLinkEnvironment {
     // Pushes an in-app path; may throw.
     std::function<void(const QString& location)> push;
@@ -22,7 +23,7 @@ struct ChatLinkEnvironment {
     std::function<ArtifactPanelController*()> panel;
     std::function<bool(const QWidget* context)> isExpanded;
     // Hands an address to the platform; true when it took it. Only called for addresses that
-    // pass isLaunchable.
+    // pass isLaunchable. None in a fresh run: nothing is launched until the app installs it.
     std::function<bool(const QUrl& url)> launch;
     std::function<void(QWidget* context, const QList<MediaAsset>& assets, int start)> showMedia;
 

@@ -3,8 +3,8 @@
 #include "models/chat_payload_kind.h"
 #include "models/json_object.h"
 #include "models/message.h"
-#include "services/chat_service.h"
-#include "state/chat_service_conversation_data_source.h"
+#include "state/chat/chat_controller.h"
+#include "state/chat/chat_conversation_data_source.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -17,6 +17,7 @@
 #include "widgets/composer/composer.h"
 #include "widgets/conversations/conversation_view.h"
 
+#include <QDebug>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -73,10 +74,16 @@ EmbeddedSetupSessionCanvas::EmbeddedSetupSessionCanvas(Params params, QWidget* p
 {
     setObjectName(QStringLiteral("strategy-canvas"));
     registerDefaultPayloadKinds();
-    m_service = new ChatService(this);
-    m_source = new ChatServiceConversationDataSource(m_service, this);
+    m_chat = m_params.controller.release();
+    if (!m_chat) {
+        // The page hands every canvas a chat; one of its own keeps the canvas working regardless.
+        qWarning().noquote() << "[EmbeddedSetupSessionCanvas] built without a chat controller";
+        m_chat = new ChatController();
+    }
+    m_chat->setParent(this);
+    m_source = new ChatConversationDataSource(m_chat, this);
     m_text = new TextController(QString(), this);
-    connect(m_service, &ChatService::changed, this, &EmbeddedSetupSessionCanvas::onServiceChanged);
+    connect(m_chat, &ChatController::changed, this, &EmbeddedSetupSessionCanvas::onChatChanged);
 
     ConversationViewOptions view;
     view.dataSource = m_source;
@@ -98,7 +105,7 @@ EmbeddedSetupSessionCanvas::EmbeddedSetupSessionCanvas(Params params, QWidget* p
         return box;
     };
     view.errorState = [this](QWidget* p) -> QWidget* {
-        if (m_service->error() == QLatin1String(ChatService::kSessionNotFound)) {
+        if (m_chat->error() == QLatin1String(ChatController::kSessionNotFound)) {
             return centredLine(p, QStringLiteral("Refreshing your session…"), QStringLiteral("canvas-refreshing"));
         }
         auto* box = centredLine(p, QStringLiteral("Could not load the session. Please try again."),
@@ -141,8 +148,8 @@ EmbeddedSetupSessionCanvas::EmbeddedSetupSessionCanvas(Params params, QWidget* p
 
 EmbeddedSetupSessionCanvas::~EmbeddedSetupSessionCanvas()
 {
-    disconnect(m_service, nullptr, this, nullptr);
-    m_service->dispose();
+    disconnect(m_chat, nullptr, this, nullptr);
+    m_chat->dispose();
 }
 
 QCoro::Task<void> EmbeddedSetupSessionCanvas::initConversation()
@@ -152,15 +159,15 @@ QCoro::Task<void> EmbeddedSetupSessionCanvas::initConversation()
     }
     m_openingStarted = true;
     QPointer<EmbeddedSetupSessionCanvas> self(this);
-    QPointer<ChatService> service(m_service);
+    QPointer<ChatController> service(m_chat);
     const QString id = m_params.conversationId;
     co_await service->initializeConversation(id);
     if (!self || !service) {
         co_return;
     }
     const QString opening = m_params.openingMessage.trimmed();
-    if (!opening.isEmpty() && m_service->messages().isEmpty() && !m_service->error()) {
-        QCoro::Task<bool> sending = m_service->sendMessage(opening);
+    if (!opening.isEmpty() && m_chat->messages().isEmpty() && !m_chat->error()) {
+        QCoro::Task<bool> sending = m_chat->sendMessage(opening);
         (void)co_await std::move(sending);
     }
 }
@@ -178,13 +185,13 @@ bool EmbeddedSetupSessionCanvas::isFinalizedStrategyDraft(const Message& message
            metadataText(*metadata, "resolutionKind") == QStringLiteral("finalized");
 }
 
-void EmbeddedSetupSessionCanvas::onServiceChanged()
+void EmbeddedSetupSessionCanvas::onChatChanged()
 {
     refreshComposer();
-    if (m_service->isStreaming() || m_service->isSending()) {
+    if (m_chat->isStreaming() || m_chat->isSending()) {
         scrollToBottom();
     }
-    if (!m_lostSignalled && m_service->error() == QLatin1String(ChatService::kSessionNotFound)) {
+    if (!m_lostSignalled && m_chat->error() == QLatin1String(ChatController::kSessionNotFound)) {
         m_lostSignalled = true;
         QTimer::singleShot(0, this, [this] {
             if (m_params.onSessionLost) {
@@ -197,7 +204,7 @@ void EmbeddedSetupSessionCanvas::onServiceChanged()
     if (m_finalizedSignalled) {
         return;
     }
-    const QList<Message> messages = m_service->messages();
+    const QList<Message> messages = m_chat->messages();
     if (std::any_of(messages.begin(), messages.end(), &isFinalizedStrategyDraft)) {
         m_finalizedSignalled = true;
         QTimer::singleShot(0, this, [this] {
@@ -215,7 +222,7 @@ void EmbeddedSetupSessionCanvas::refreshComposer()
     inputs.textController = m_text;
     inputs.onSend = [this](const QString& text, const auto&) { handleSend(text); };
     inputs.defaultHint = QStringLiteral("Reply to the strategist…");
-    const bool busy = m_service->isStreaming() || m_service->isSending();
+    const bool busy = m_chat->isStreaming() || m_chat->isSending();
     inputs.enabled = !busy;
     inputs.loading = busy;
     inputs.streaming = false;
@@ -228,7 +235,7 @@ void EmbeddedSetupSessionCanvas::refreshComposer()
 void EmbeddedSetupSessionCanvas::handleSend(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || m_service->isStreaming() || m_service->isSending()) {
+    if (trimmed.isEmpty() || m_chat->isStreaming() || m_chat->isSending()) {
         return;
     }
     AsyncErrors::detach(runSend(trimmed));
@@ -238,7 +245,7 @@ void EmbeddedSetupSessionCanvas::handleSend(const QString& text)
 
 QCoro::Task<void> EmbeddedSetupSessionCanvas::runSend(QString text)
 {
-    QPointer<ChatService> service(m_service);
+    QPointer<ChatController> service(m_chat);
     QCoro::Task<bool> sending = service->sendMessage(std::move(text));
     (void)co_await std::move(sending);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/chat/chat_controller.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -7,16 +9,16 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 
-class ChatService;
-class ChatServiceConversationDataSource;
+class ChatConversationDataSource;
 class Composer;
 class ConversationView;
 class Message;
 class TextController;
 
-// One goal's planning conversation inside the strategize step: its own chat service, the
-// transcript and a composer. After the conversation's messages have loaded it sends the opening
+// One goal's planning conversation inside the strategize step: its own chat (handed in by the
+// page), the transcript and a composer. After the conversation's messages have loaded it sends the opening
 // turn, only into an empty conversation. It tells the page once, after the frame, when a
 // strategy draft of the transcript was finalized, and once when the service no longer knows
 // the conversation. A new conversation id takes a new canvas.
@@ -31,12 +33,15 @@ public:
         std::function<void()> onFinalized;
         std::function<void()> onSessionLost;
         std::function<void()> onRetry;
+        // The canvas's chat, built by the page; required. The canvas takes it over (as a child)
+        // and disposes of it when it closes.
+        std::unique_ptr<ChatController> controller = {};
     };
 
     explicit EmbeddedSetupSessionCanvas(Params params, QWidget* parent = nullptr);
     ~EmbeddedSetupSessionCanvas() override;
 
-    [[nodiscard]] ChatService* chatService() const { return m_service; }
+    [[nodiscard]] ChatController* chat() const { return m_chat; }
     [[nodiscard]] ConversationView* conversationView() const { return m_view; }
     [[nodiscard]] Composer* composer() const { return m_composer; }
     [[nodiscard]] TextController* text() const { return m_text; }
@@ -51,13 +56,13 @@ public:
 private:
     QCoro::Task<void> initConversation();
     QCoro::Task<void> runSend(QString text);
-    void onServiceChanged();
+    void onChatChanged();
     void refreshComposer();
     void scrollToBottom();
 
     Params m_params;
-    ChatService* m_service = nullptr;
-    ChatServiceConversationDataSource* m_source = nullptr;
+    ChatController* m_chat = nullptr;
+    ChatConversationDataSource* m_source = nullptr;
     ConversationView* m_view = nullptr;
     Composer* m_composer = nullptr;
     TextController* m_text = nullptr;

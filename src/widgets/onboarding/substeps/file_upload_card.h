@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/file_upload_service.h"
-#include "widgets/onboarding/substeps/substep_renderer_registry.h"
+#include "widgets/onboarding/substeps/substep_descriptor.h"
 
 #include <QWidget>
 

@@ -1,33 +1,8 @@
 #pragma once
 
-#include "models/substep_answer_type.h"
-
-#include <QString>
-#include <QStringList>
-
-#include <nlohmann/json.hpp>
-
-#include <functional>
-#include <optional>
+#include "widgets/onboarding/substeps/substep_descriptor.h"
 
 class QWidget;
-
-// What an inline card is built from: the beat's ids, its answer type and its inputs.
-struct SubstepDescriptor {
-    QString moduleId;
-    QString substepId;
-    SubstepAnswerType answerType = SubstepAnswerType::text;
-    // Always an object.
-    nlohmann::ordered_json config = nlohmann::ordered_json::object();
-};
-
-// What a card hands back; the keys are the card's own.
-struct SubstepResult {
-    nlohmann::ordered_json editedOutputs = nlohmann::ordered_json::object();
-};
-
-// Called once per submission; the walker posts the commit. The card may be deleted inside.
-using SubstepCommit = std::function<void(const SubstepResult&)>;
 
 // The inline card of every answer type. A card reads only its descriptor, calls onCommit once
 // per answer and never posts anything itself; it has no busy or error state of its own.
@@ -38,16 +13,3 @@ public:
     // A new card for descriptor.answerType; the caller owns it.
     [[nodiscard]] static QWidget* build(const SubstepDescriptor& descriptor, SubstepCommit onCommit);
 };
-
-// Reading the config keys that the cards share.
-namespace SubstepConfig {
-
-// The texts of a list under key (other items left out); none when absent or not a list.
-[[nodiscard]] QStringList texts(const nlohmann::ordered_json& config, const char* key);
-// The text under key, or the fallback.
-[[nodiscard]] QString text(const nlohmann::ordered_json& config, const char* key,
-                           const QString& fallback = {});
-// A number under key, the fraction dropped; none otherwise.
-[[nodiscard]] std::optional<qint64> integer(const nlohmann::ordered_json& config, const char* key);
-
-} // namespace SubstepConfig

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/onboarding/substeps/substep_renderer_registry.h"
+#include "widgets/onboarding/substeps/substep_descriptor.h"
 
 #include <QWidget>
 
