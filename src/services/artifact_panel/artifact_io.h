@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <qcorotask.h>
 

@@ -4,13 +4,7 @@
 #include "pages/landing/leader/acting_banner.h"
 #include "pages/landing/leader/landing_parts.h"
 #include "pages/landing/leader/swipe_watch.h"
-#include "repositories/onboarding_repository.h"
-#include "services/analytics_service.h"
-#include "services/audit_service.h"
-#include "services/auth_service.h"
-#include "services/dio_client.h"
 #include "services/repository_conventions.h"
-#include "services/service_locator.h"
 #include "services/translate_error.h"
 #include "state/floating_composer_metrics.h"
 #include "state/menu_counts_bus.h"
@@ -98,25 +92,6 @@ CCCPage::CCCPage(NavigationContext navigation, Environment environment, QWidget*
     , m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("CCCPage"));
-    if (!m_env.loadConnectedPlatforms) {
-        m_env.loadConnectedPlatforms = [] { return AnalyticsService().getConnectedPlatforms(); };
-    }
-    if (!m_env.loadLatestAudit) {
-        m_env.loadLatestAudit = [] {
-            return AuditService(DioClient::instance()).getLatestReport();
-        };
-    }
-    if (!m_env.resetOnboarding) {
-        m_env.resetOnboarding = []() -> QCoro::Task<void> {
-            OnboardingRepository repository(DioClient::instance());
-            co_await repository.reset();
-        };
-    }
-    if (!m_env.signOut) {
-        m_env.signOut = [](QString reason) {
-            return ServiceLocator::instance().authService().signOut(std::move(reason));
-        };
-    }
     if (!m_env.openCopySheet) {
         m_env.openCopySheet = [](QWidget*) {
             LandingParts::push(QStringLiteral("/settings/diagnostics/copy"));
@@ -159,7 +134,10 @@ QCoro::Task<void> CCCPage::loadConnectedPlatforms()
 {
     QPointer<CCCPage> self(this);
     try {
-        QSet<QString> platforms = co_await m_env.loadConnectedPlatforms();
+        QSet<QString> platforms;
+        if (m_env.loadConnectedPlatforms) {
+            platforms = co_await m_env.loadConnectedPlatforms();
+        }
         if (self) {
             self->m_connected = std::move(platforms);
             self->rebuild();
@@ -174,7 +152,10 @@ QCoro::Task<void> CCCPage::loadLatestAudit()
 {
     QPointer<CCCPage> self(this);
     try {
-        std::optional<AuditReport> report = co_await m_env.loadLatestAudit();
+        std::optional<AuditReport> report;
+        if (m_env.loadLatestAudit) {
+            report = co_await m_env.loadLatestAudit();
+        }
         if (self) {
             self->m_audit = std::move(report);
         }
@@ -197,7 +178,7 @@ QCoro::Task<void> CCCPage::restartOnboarding()
                         "has built about you (introduction, research, narrative, news "
                         "preferences) will be replaced with new data."),
          nullptr, QStringLiteral("Cancel")});
-    if (!self || confirmed != true) {
+    if (!self || confirmed != true || !m_env.resetOnboarding) {
         co_return;
     }
     try {
@@ -221,7 +202,7 @@ QCoro::Task<void> CCCPage::signOut()
     const std::optional<bool> confirmed = co_await showElegantConfirm(
         this, QStringLiteral("Logout"), QStringLiteral("Logout"),
         {QStringLiteral("Are you sure you want to logout?"), nullptr, QStringLiteral("Cancel")});
-    if (!self || confirmed != true) {
+    if (!self || confirmed != true || !m_env.signOut) {
         co_return;
     }
     auto signOutFn = m_env.signOut;
@@ -434,10 +415,8 @@ void CCCPage::rebuild()
     const NavigationContext context = navigation();
     const bool member = PermissionUtils::isTeamMember(context);
     if (member) {
-        auto* banner = new ActingBanner(m_navigation.teamContext, [] {
-            const auto& user = ServiceLocator::instance().authService().currentUser();
-            return user ? user->id() : QString();
-        }());
+        auto* banner = new ActingBanner(m_navigation.teamContext,
+                                        m_env.userId ? m_env.userId() : QString());
         column->addWidget(banner);
         if (banner->isHidden()) {
             column->addWidget(new ScaledGap(16));

@@ -29,7 +29,8 @@ public:
     static constexpr QRgb kRed = KeldPalette::red500;
     static constexpr QRgb kAmber = KeldPalette::amber600;
 
-    // What the page calls; each empty member takes the application's own.
+    // What the page calls; the route builder fills every member (HomeBuilders::cccEnvironment).
+    // An empty read answers nothing, an empty action does nothing.
     struct Environment {
         std::function<QCoro::Task<QSet<QString>>()> loadConnectedPlatforms;
         std::function<QCoro::Task<std::optional<AuditReport>>()> loadLatestAudit;
@@ -37,6 +38,8 @@ public:
         std::function<QCoro::Task<void>(QString reason)> signOut;
         // Opens the diagnostics copy sheet ("/settings/diagnostics/copy" without a sheet).
         std::function<void(QWidget* context)> openCopySheet;
+        // The signed-in user's id (the acting banner's).
+        std::function<QString()> userId;
     };
 
     explicit CCCPage(NavigationContext navigation, Environment environment = {},

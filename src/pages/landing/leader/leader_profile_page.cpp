@@ -10,15 +10,12 @@
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/widgets/competitors_section.h"
 #include "repositories/decision_repository.h"
-#include "services/auth_service.h"
 #include "services/data_cache.h"
 #include "services/leader_profile_data.h"
 #include "services/repository_conventions.h"
-#include "services/service_locator.h"
 #include "services/user_service.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
-#include "state/session_context_cache.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -156,17 +153,6 @@ ProfilePage::ProfilePage(NavigationContext navigation, Environment environment, 
             TrackerListPage::open(context, type);
         };
     }
-    if (!m_env.loadSession) {
-        m_env.loadSession = [] {
-            return SessionContextCache::getSessionContext(ServiceLocator::instance().authService());
-        };
-    }
-    if (!m_env.userId) {
-        m_env.userId = [] {
-            const auto& user = ServiceLocator::instance().authService().currentUser();
-            return user ? user->id() : QString();
-        };
-    }
     for (const char* key : LeaderProfileData::kPromptKeys) {
         m_prompts.insert(QString::fromLatin1(key), QString());
     }
@@ -208,7 +194,9 @@ QCoro::Task<void> ProfilePage::loadSessionContext()
     QPointer<ProfilePage> self(this);
     std::optional<SessionContext> session;
     try {
-        session = co_await m_env.loadSession();
+        if (m_env.loadSession) {
+            session = co_await m_env.loadSession();
+        }
     } catch (const std::exception& error) {
         consolePrint(QStringLiteral("Error loading session context: ") +
                      RepositoryConventions::errorText(error));
@@ -359,7 +347,8 @@ void ProfilePage::rebuild()
         column->setSpacing(0);
         const NavigationContext context = navigation();
         if (PermissionUtils::isTeamMember(context)) {
-            column->addWidget(new ActingBanner(m_navigation.teamContext, m_env.userId()));
+            column->addWidget(new ActingBanner(m_navigation.teamContext,
+                                                m_env.userId ? m_env.userId() : QString()));
         }
         column->addWidget(buildUserInfo());
         column->addWidget(new ScaledGap(32));

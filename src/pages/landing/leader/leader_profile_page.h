@@ -31,7 +31,8 @@ namespace LeaderLanding {
 class ProfilePage final : public QWidget {
     Q_OBJECT
 public:
-    // What the page opens and reads; each empty member takes the application's own.
+    // What the page opens and reads; an empty editor takes the application's own, the readers
+    // come from the route builder (an empty one answers nothing).
     struct Environment {
         // The instruction editor; completes with the saved text, or nothing.
         std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString title,
@@ -40,9 +41,9 @@ public:
         // The research-context editor; completes when it closes.
         std::function<QCoro::Task<void>(QWidget* context, QString text)> openResearchContext;
         std::function<void(QWidget* context, QString type)> openTracker;
-        // The session context (default: SessionContextCache).
+        // The session context (the builder's: SessionContextCache).
         std::function<QCoro::Task<std::optional<SessionContext>>()> loadSession;
-        // The signed-in user's id (default: AuthService's user).
+        // The signed-in user's id (the builder's: AuthService's user).
         std::function<QString()> userId;
     };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/landing/leader/ccc_page.h"
+
 class QWidget;
 struct RouterState;
 
@@ -18,6 +20,15 @@ struct RouterState;
 [[nodiscard]] QWidget* buildTeamSwitchingPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildMobileSetupPage(const RouterState& state);
+
+// The leader's own profile page of the narrow home, not the Personalize page of "/profile".
+[[nodiscard]] QWidget* buildLeaderProfilePage(const RouterState& state);
+
+namespace HomeBuilders {
+// What the command centre calls in the running app: the analytics and audit services, the
+// onboarding reset, AuthService's sign-out and user.
+[[nodiscard]] CCCPage::Environment cccEnvironment();
+} // namespace HomeBuilders
 
 // The Automation area: a placeholder by design, with an icon (shown in a band).
 [[nodiscard]] QWidget* buildAutomationPage(const RouterState& state);
