@@ -707,8 +707,9 @@ V2DashboardPage::V2DashboardPage(DashboardEnvironment environment, QWidget* pare
             }
         });
     }
-    m_states->showLoading();
-    loadSessionContext();
+    m_session = new HomeSessionLoad({.cached = m_env.cachedSession, .fetch = m_env.fetchSession}, this);
+    connect(m_session, &HomeSessionLoad::changed, this, &V2DashboardPage::showSessionPhase);
+    m_session->load();
 }
 
 V2DashboardPage::~V2DashboardPage() = default;
@@ -804,34 +805,18 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
     };
 }
 
-QCoro::Task<void> V2DashboardPage::loadSessionContext()
+void V2DashboardPage::showSessionPhase()
 {
-    QPointer<V2DashboardPage> self(this);
-    std::optional<QString> failure;
-    std::optional<SessionContext> session;
-    try {
-        session = m_env.cachedSession ? m_env.cachedSession() : std::nullopt;
-        if (!session && m_env.fetchSession) {
-            session = co_await m_env.fetchSession();
-        }
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    switch (m_session->phase()) {
+    case HomeSessionLoad::Phase::loading:
+        m_states->showLoading();
+        return;
+    case HomeSessionLoad::Phase::failed:
+        m_states->showError(m_session->failure().value_or(QStringLiteral("Unable to load session")));
+        return;
+    case HomeSessionLoad::Phase::ready:
+        break;
     }
-    // The session reader is the router's, not this page's: its answer may find the page gone.
-    if (!self) {
-        co_return;
-    }
-    m_loading = false;
-    if (failure) {
-        m_error = failure;
-        m_states->showError(*failure);
-        co_return;
-    }
-    if (!session) {
-        m_states->showError(QStringLiteral("Unable to load session"));
-        co_return;
-    }
-    m_session = session;
     m_states->showContent();
     // The actions follow the body from now on.
     PageChrome chrome = m_scaffold->chrome();
@@ -842,10 +827,10 @@ QCoro::Task<void> V2DashboardPage::loadSessionContext()
 HomeContextBridge::Fields V2DashboardPage::bridgeFields() const
 {
     HomeContextBridge::Fields fields;
-    if (m_session) {
-        fields.hasOwnWorkspace = m_session->hasOwnWorkspace();
-        fields.hasTeamMemberships = !m_session->teamMembershipsOrEmpty().isEmpty();
-        fields.teamMemberships = m_session->teamMemberships();
+    if (const std::optional<SessionContext>& session = m_session->session()) {
+        fields.hasOwnWorkspace = session->hasOwnWorkspace();
+        fields.hasTeamMemberships = !session->teamMembershipsOrEmpty().isEmpty();
+        fields.teamMemberships = session->teamMemberships();
     }
     if (m_env.team) {
         fields.activeMembership = m_env.team->currentTeam();
@@ -859,7 +844,7 @@ HomeContextBridge::Fields V2DashboardPage::bridgeFields() const
 
 QString V2DashboardPage::stateText() const
 {
-    if (m_loading) {
+    if (m_session->isLoading()) {
         return QStringLiteral("Compiling insights");
     }
     if (!m_body) {

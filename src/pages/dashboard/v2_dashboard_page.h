@@ -5,6 +5,7 @@
 #include "models/session_context.h"
 #include "models/widget_tile_size.h"
 #include "state/dashboard/dashboard_controller.h"
+#include "state/dashboard/home_session_load.h"
 #include "state/dashboard_view_mode.h"
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/widget_tile.h"
@@ -212,8 +213,8 @@ public:
     explicit V2DashboardPage(DashboardEnvironment environment = {}, QWidget* parent = nullptr);
     ~V2DashboardPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& loadError() const { return m_error; }
+    [[nodiscard]] bool isLoading() const { return m_session->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& loadError() const { return m_session->failure(); }
     // The body once the session context is known; null before and on failure.
     [[nodiscard]] DashboardBody* body() const { return m_body; }
     [[nodiscard]] HomeContextBridge* bridge() const { return m_bridge; }
@@ -223,14 +224,12 @@ public:
     [[nodiscard]] QString stateText() const;
 
 private:
-    QCoro::Task<void> loadSessionContext();
+    void showSessionPhase();
     [[nodiscard]] QList<std::function<QWidget*(QWidget*)>> actionFactories();
     [[nodiscard]] HomeContextBridge::Fields bridgeFields() const;
 
     DashboardEnvironment m_env;
-    std::optional<SessionContext> m_session;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    HomeSessionLoad* m_session = nullptr;
     PageScaffold* m_scaffold = nullptr;
     PageStates* m_states = nullptr;
     QPointer<HomeContextBridge> m_bridge;
