@@ -7,6 +7,7 @@
 #include "services/repository_conventions.h"
 #include "services/translate_error.h"
 #include "state/floating_composer_metrics.h"
+#include "state/landing/command_centre_reads.h"
 #include "state/menu_counts_bus.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
@@ -119,54 +120,33 @@ CCCPage::CCCPage(NavigationContext navigation, Environment environment, QWidget*
     if (navigation.teamContext) {
         connect(navigation.teamContext, &TeamContextViewModel::changed, this, &CCCPage::rebuild);
     }
+    m_reads = new CommandCentreReads(
+        {.connectedPlatforms = m_env.loadConnectedPlatforms, .latestAudit = m_env.loadLatestAudit},
+        this);
+    connect(m_reads, &CommandCentreReads::changed, this, &CCCPage::rebuild);
+    m_reads->start();
     rebuild();
-    AsyncErrors::detach(loadConnectedPlatforms());
-    AsyncErrors::detach(loadLatestAudit());
     bus.ensureLoaded();
+}
+
+const QSet<QString>& CCCPage::connectedPlatforms() const
+{
+    return m_reads->connectedPlatforms();
+}
+
+bool CCCPage::isAuditLoading() const
+{
+    return m_reads->isAuditLoading();
+}
+
+const std::optional<AuditReport>& CCCPage::latestAudit() const
+{
+    return m_reads->latestAudit();
 }
 
 double CCCPage::bottomMargin(double composerHeight)
 {
     return composerHeight > 0 ? composerHeight + 40 : 160;
-}
-
-QCoro::Task<void> CCCPage::loadConnectedPlatforms()
-{
-    QPointer<CCCPage> self(this);
-    try {
-        QSet<QString> platforms;
-        if (m_env.loadConnectedPlatforms) {
-            platforms = co_await m_env.loadConnectedPlatforms();
-        }
-        if (self) {
-            self->m_connected = std::move(platforms);
-            self->rebuild();
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[CCC] Error loading connected platforms: ") +
-                     RepositoryConventions::errorText(error));
-    }
-}
-
-QCoro::Task<void> CCCPage::loadLatestAudit()
-{
-    QPointer<CCCPage> self(this);
-    try {
-        std::optional<AuditReport> report;
-        if (m_env.loadLatestAudit) {
-            report = co_await m_env.loadLatestAudit();
-        }
-        if (self) {
-            self->m_audit = std::move(report);
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[CCC] Error loading latest audit: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (self) {
-        self->m_auditLoading = false;
-        self->rebuild();
-    }
 }
 
 QCoro::Task<void> CCCPage::restartOnboarding()
@@ -256,7 +236,7 @@ QList<ElegantListRow> CCCPage::platformRows()
         const QString route = id.isEmpty() ? QStringLiteral("/analytics")
                                            : QStringLiteral("/analytics?platform=") + id;
         ElegantListRow row = pushRow(icon(platform.icon), label, route);
-        if (!id.isEmpty() && !m_connected.contains(id)) {
+        if (!id.isEmpty() && !m_reads->connectedPlatforms().contains(id)) {
             row.showDot = true;
             row.onTap = [self, label] {
                 if (!self) {
@@ -326,7 +306,7 @@ QWidget* CCCPage::buildAuditBlock() const
         });
     card->setObjectName(QStringLiteral("auditCard"));
     column->addWidget(card);
-    if (m_auditLoading) {
+    if (m_reads->isAuditLoading()) {
         const auto muted = [](double width, double height) {
             auto* bar = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* w) {
                 BoxDecoration decoration;
@@ -362,20 +342,20 @@ QWidget* CCCPage::buildAuditBlock() const
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    const QString title =
-        m_audit ? QStringLiteral("Latest Audit") : QStringLiteral("No audits yet");
+    const std::optional<AuditReport>& audit = m_reads->latestAudit();
+    const QString title = audit ? QStringLiteral("Latest Audit") : QStringLiteral("No audits yet");
     auto* titleLabel = new StyledTextLabel(title, AppTheme::labelLarge);
     titleLabel->setObjectName(QStringLiteral("auditTitle"));
     lines->addWidget(titleLabel);
     auto* subtitle =
-        new StyledTextLabel(m_audit ? m_audit->dateRangeLabel()
-                                    : QStringLiteral("Generate your first intelligence audit"),
+        new StyledTextLabel(audit ? audit->dateRangeLabel()
+                                  : QStringLiteral("Generate your first intelligence audit"),
                             AppTheme::bodySmall, secondary());
     subtitle->setObjectName(QStringLiteral("auditSubtitle"));
     lines->addWidget(subtitle);
     row->addLayout(lines, 1);
-    if (m_audit) {
-        for (const QString& platform : m_audit->platforms().mid(0, 2)) {
+    if (audit) {
+        for (const QString& platform : audit->platforms().mid(0, 2)) {
             auto* chip = new TintedBadge(platform.toLower(), AppTheme::caption, secondary());
             chip->setObjectName(QStringLiteral("auditPlatform"));
             chip->setAccessibleName(platform.toLower());
@@ -384,8 +364,8 @@ QWidget* CCCPage::buildAuditBlock() const
     }
     row->addWidget(new LineIconView(AppIcons::chevronRight, 18, secondary()), 0, Qt::AlignVCenter);
     card->box()->addLayout(row);
-    if (m_audit) {
-        if (const auto summary = m_audit->displaySummary()) {
+    if (audit) {
+        if (const auto summary = audit->displaySummary()) {
             card->box()->addSpacing(10);
             auto* text = new StyledTextLabel(*summary, AppTheme::bodySmall, secondary());
             text->setObjectName(QStringLiteral("auditSummary"));

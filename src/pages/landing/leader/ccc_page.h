@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class CommandCentreReads;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -45,9 +46,9 @@ public:
     explicit CCCPage(NavigationContext navigation, Environment environment = {},
                      QWidget* parent = nullptr);
 
-    [[nodiscard]] const QSet<QString>& connectedPlatforms() const { return m_connected; }
-    [[nodiscard]] bool isAuditLoading() const { return m_auditLoading; }
-    [[nodiscard]] const std::optional<AuditReport>& latestAudit() const { return m_audit; }
+    [[nodiscard]] const QSet<QString>& connectedPlatforms() const;
+    [[nodiscard]] bool isAuditLoading() const;
+    [[nodiscard]] const std::optional<AuditReport>& latestAudit() const;
     // The content column, rebuilt on every change.
     [[nodiscard]] QWidget* content() const { return m_content; }
 
@@ -58,8 +59,6 @@ public:
     QCoro::Task<void> signOut();
 
 private:
-    QCoro::Task<void> loadConnectedPlatforms();
-    QCoro::Task<void> loadLatestAudit();
     void rebuild();
     [[nodiscard]] NavigationContext navigation() const;
     [[nodiscard]] QList<ElegantListRow> rightNowRows() const;
@@ -70,9 +69,8 @@ private:
 
     NavigationContext m_navigation;
     Environment m_env;
-    QSet<QString> m_connected;
-    std::optional<AuditReport> m_audit;
-    bool m_auditLoading = true;
+    // The platforms and the latest audit, read when the page opens.
+    CommandCentreReads* m_reads = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
 };
