@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class LeaderProfileController;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -51,11 +52,11 @@ public:
                          QWidget* parent = nullptr);
     ~ProfilePage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] bool isLoadingDecisions() const { return m_isLoadingDecisions; }
-    [[nodiscard]] const QMap<QString, QString>& prompts() const { return m_prompts; }
-    [[nodiscard]] const nlohmann::ordered_json& profile() const { return m_profile; }
-    [[nodiscard]] const QList<Decision>& decisions() const { return m_decisions; }
+    [[nodiscard]] bool isLoading() const;
+    [[nodiscard]] bool isLoadingDecisions() const;
+    [[nodiscard]] const QMap<QString, QString>& prompts() const;
+    [[nodiscard]] const nlohmann::ordered_json& profile() const;
+    [[nodiscard]] const QList<Decision>& decisions() const;
     // The content column, rebuilt on every change of state.
     [[nodiscard]] QWidget* content() const { return m_content; }
 
@@ -70,10 +71,6 @@ public:
     [[nodiscard]] static QString researchPreview(const QString& text);
 
 private:
-    QCoro::Task<void> start();
-    QCoro::Task<void> loadSessionContext();
-    QCoro::Task<void> fetchData();
-    QCoro::Task<void> fetchDecisions();
     void rebuild();
 
     [[nodiscard]] NavigationContext navigation() const;
@@ -90,12 +87,8 @@ private:
 
     NavigationContext m_navigation;
     Environment m_env;
-    nlohmann::ordered_json m_profile = nlohmann::ordered_json::object();
-    QMap<QString, QString> m_prompts;
-    QList<Decision> m_decisions;
-    bool m_isLoading = true;
-    bool m_isLoadingDecisions = true;
-    std::optional<SessionContext> m_sessionContext;
+    // The session, the profile, the instructions and the rules, with their reads.
+    LeaderProfileController* m_controller = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
 };
