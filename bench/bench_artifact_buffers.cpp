@@ -16,8 +16,8 @@
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
 //      ninja -C build-bench bench_artifact_buffers && build-bench/bench/bench_artifact_buffers
 
-#include "services/artifact_panel/csv_buffer.h"
-#include "services/artifact_panel/xlsx_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 
 #include <QBuffer>
 #include <QByteArray>

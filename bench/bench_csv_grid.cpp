@@ -11,7 +11,7 @@
 //      ninja -C build-bench bench_csv_grid && QT_QPA_PLATFORM=offscreen
 //      build-bench/bench/bench_csv_grid
 
-#include "services/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
 #include "theme/app_fonts.h"
 #include "widgets/artifact_panel/formats/csv_grid.h"
 

@@ -17,11 +17,11 @@
 
 #include "pages/dashboard/v2_dashboard_page.h"
 #include "services/service_locator.h"
-#include "services/video/media_preview_player.h"
 #include "services/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/generic_list_widget_provider.h"
+#include "state/media/media_preview_player.h"
 #include "theme/app_fonts.h"
 
 #include <QElapsedTimer>

@@ -12,6 +12,8 @@
 #include "bench_service.h"
 
 #include "pages/studio/image_editor_page.h"
+#include "services/dio_client.h"
+#include "state/studio/image_editor_remote.h"
 #include "pages/studio/video_compose_page.h"
 #include "services/artifact_panel/artifact_io.h"
 #include "state/studio/video_compose_service.h"
@@ -227,7 +229,7 @@ int main(int argc, char** argv)
     {
         auto* warm = new ImageEditorPage(ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
                                                              QStringLiteral("picture.jpg")},
-                                         nullptr, &window);
+                                         nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window);
         warm->setGeometry(window.rect());
         warm->show();
         (void)bheWaitFor([warm] { return !warm->isLoading(); }, 120000);
@@ -246,7 +248,7 @@ int main(int argc, char** argv)
         clock.start();
         openToReady(new ImageEditorPage(ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
                                                             QStringLiteral("picture.jpg")},
-                                        nullptr, &window),
+                                        nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window),
                     "image_editor_24mp_ms", clock);
     }
     {
@@ -266,7 +268,7 @@ int main(int argc, char** argv)
         });
         auto* page = new ImageEditorPage(ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
                                                              QStringLiteral("picture.jpg")},
-                                         nullptr, &window);
+                                         nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window);
         page->setGeometry(window.rect());
         page->show();
         (void)bheWaitFor([&view] { return bool(view); }, 60000);

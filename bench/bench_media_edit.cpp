@@ -7,10 +7,10 @@
 // Prints one "RESULT <case>_ms=<value>" line per figure. Needs Debian's ffmpeg on the search
 // path. Run: bench/run, or build-bench/bench/bench_media_edit.
 
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/video/ffmpeg_args.h"
 #include "services/video/ffmpeg_service.h"
 #include "services/video/media_staging.h"
+#include "state/artifact_panel/editable_video_artifact.h"
 
 #include <QCoreApplication>
 #include <QDir>

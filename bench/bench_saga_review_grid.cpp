@@ -14,7 +14,7 @@
 #include "bench_result_reporter.h"
 #include "bench_service.h"
 
-#include "services/artifact_panel/saga_review_grid_artifact.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
 #include "theme/app_fonts.h"
 #include "widgets/artifact_panel/formats/saga_review_grid_view.h"
 

@@ -20,7 +20,7 @@
 
 #include "pages/studio/deck_editor_page.h"
 #include "pages/studio/magazine_editor_page.h"
-#include "services/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/deck_editor_web_view.h"
 #include "theme/ui/web_module.h"

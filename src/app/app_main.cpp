@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include "app/app_startup.h"
+#include "app/embedded_web_authenticator.h"
 #include "app/keld_application.h"
 #include "config/brand_config.h"
 #include "pages/voice/speech_page.h"
@@ -9,7 +10,6 @@
 #include "theme/app_fonts.h"
 #include "utils/async_errors.h"
 #include "utils/log_redaction.h"
-#include "widgets/auth/embedded_web_authenticator.h"
 #include "widgets/calendar_event_card.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 

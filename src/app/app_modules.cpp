@@ -28,6 +28,7 @@
 #include "state/widget_providers/today_briefing_widget_provider.h"
 #include "state/widget_providers/vendor_health_widget_provider.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/single_flight.h"
 
 namespace {
@@ -152,8 +153,8 @@ std::vector<std::shared_ptr<WidgetProvider>> cardProviders()
 
 QCoro::Task<void> runStart()
 {
-    consolePrint(QStringLiteral("[AppModules] Initializing app modules..."));
-    consolePrint(QStringLiteral("[AppModules] Creating WidgetOrchestrator..."));
+    consolePrint(lcMain(), QStringLiteral("[AppModules] Initializing app modules..."));
+    consolePrint(lcMain(), QStringLiteral("[AppModules] Creating WidgetOrchestrator..."));
     // The card cache (SQLite) opens on the orchestrator's first use, the home page's first
     // cards: the sign-in page, where this start runs too, has no use for it.
     auto orchestrator = std::make_unique<WidgetOrchestrator>();
@@ -163,18 +164,19 @@ QCoro::Task<void> runStart()
 
     auto& locator = ServiceLocator::instance();
     locator.setWidgetOrchestrator(std::move(orchestrator));
-    consolePrint(QStringLiteral("[AppModules] ✅ WidgetOrchestrator created and registered"));
+    consolePrint(lcMain(),
+                 QStringLiteral("[AppModules] ✅ WidgetOrchestrator created and registered"));
 
-    consolePrint(QStringLiteral("[AppModules] Registering widget providers..."));
+    consolePrint(lcMain(), QStringLiteral("[AppModules] Registering widget providers..."));
     auto& registered = locator.widgetOrchestrator();
     for (auto& provider : cardProviders()) {
         registered.registerProvider(std::move(provider));
     }
-    consolePrint(QStringLiteral("[AppModules] ✅ Registered %1 widget providers")
-                     .arg(registered.providers().size()));
+    consolePrint(lcMain(), QStringLiteral("[AppModules] ✅ Registered %1 widget providers")
+                               .arg(registered.providers().size()));
 
     state().initialized = true;
-    consolePrint(QStringLiteral("[AppModules] ✅ App modules initialized successfully"));
+    consolePrint(lcMain(), QStringLiteral("[AppModules] ✅ App modules initialized successfully"));
 }
 
 } // namespace
@@ -182,7 +184,7 @@ QCoro::Task<void> runStart()
 QCoro::Task<void> AppModules::initialize()
 {
     if (state().initialized) {
-        consolePrint(QStringLiteral("[AppModules] Already initialized, skipping"));
+        consolePrint(lcMain(), QStringLiteral("[AppModules] Already initialized, skipping"));
         co_return;
     }
     co_await state().start.run(&runStart);

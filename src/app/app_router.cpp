@@ -25,6 +25,7 @@
 #include "theme/ui/shell/shell_main_pane.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/page_transitions.h"
 #include "utils/uri_components.h"
 #include "widgets/artifact_panel/artifact_panel_view.h"
@@ -138,13 +139,14 @@ QString AppRouter::initialLocation()
         (void)ServiceLocator::instance().notificationService();
     } catch (const std::exception& e) {
         consolePrint(
-            QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: ") +
-            QString::fromUtf8(e.what()));
+            lcUi(), QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: ") +
+                        QString::fromUtf8(e.what()));
     } catch (...) {
-        consolePrint(QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: "
+        consolePrint(lcUi(),
+                     QStringLiteral("[AppRouter] ⚠️ Error checking for pending notification: "
                                     "unknown error"));
     }
-    consolePrint(QStringLiteral("[AppRouter] 🚀 Normal app launch, initial route: /login"));
+    consolePrint(lcUi(), QStringLiteral("[AppRouter] 🚀 Normal app launch, initial route: /login"));
     return QStringLiteral("/login");
 }
 
@@ -432,7 +434,7 @@ AppRouter::Resolved AppRouter::resolve(const QString& location, const std::any& 
             return resolved;
         }
         if (++redirects > kMaxRedirects || seen.contains(*next)) {
-            debugPrint(QStringLiteral("[ROUTER] Redirect limit or loop at %1").arg(*next));
+            debugPrint(lcUi(), QStringLiteral("[ROUTER] Redirect limit or loop at %1").arg(*next));
             resolved.failed = true;
             resolved.location = location;
             return resolved;

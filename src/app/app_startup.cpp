@@ -14,6 +14,7 @@
 #include "services/diagnostics_reporter.h"
 #include "services/dio_client.h"
 #include "services/file_logger.h"
+#include "services/net/logged_call.h"
 #include "services/notification_service.h"
 #include "services/secure_store.h"
 #include "services/service_locator.h"
@@ -26,6 +27,8 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/oauth/oauth_asset_picker_sheet.h"
 
 #include <QGuiApplication>
@@ -33,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -43,46 +47,38 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// One start-up step whose failure never stops the start: its line after it, or the failure's.
+QCoro::Task<void> startStep(std::function<QCoro::Task<void>()> step, QString done, QString failed)
+{
+    auto running = RestCall::succeeded(RestCall::guarded({&lcMain(), failed}, std::move(step)));
+    if (co_await std::move(running)) {
+        consolePrint(lcMain(), done);
+    }
+}
+
 QCoro::Task<void> coldStartProbe()
 {
-    try {
-        auto& store = SecureStore::instance();
-        // The three reads go to the credential service together: one round trip, not three.
-        // Each is awaited, so none is left running if an earlier one fails.
-        auto accessRead = store.read(SessionKeys::accessToken);
-        auto refreshRead = store.read(SessionKeys::refreshToken);
-        auto expiryRead = store.read(SessionKeys::tokenExpiresAt);
-        std::exception_ptr failure;
-        std::optional<QString> access;
-        std::optional<QString> refresh;
-        std::optional<QString> expiry;
-        try {
-            access = co_await std::move(accessRead);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            refresh = co_await std::move(refreshRead);
-        } catch (...) {
-            failure = failure ? failure : std::current_exception();
-        }
-        try {
-            expiry = co_await std::move(expiryRead);
-        } catch (...) {
-            failure = failure ? failure : std::current_exception();
-        }
+    auto& store = SecureStore::instance();
+    // The three reads go to the credential service together: one round trip, not three.
+    // Each is awaited, so none is left running if an earlier one fails.
+    auto accessRead = settle([&store] { return store.read(SessionKeys::accessToken); });
+    auto refreshRead = settle([&store] { return store.read(SessionKeys::refreshToken); });
+    auto expiryRead = settle([&store] { return store.read(SessionKeys::tokenExpiresAt); });
+    const Settled<std::optional<QString>> access = co_await std::move(accessRead);
+    const Settled<std::optional<QString>> refresh = co_await std::move(refreshRead);
+    const Settled<std::optional<QString>> expiry = co_await std::move(expiryRead);
+    for (const std::exception_ptr& failure : {access.failure, refresh.failure, expiry.failure}) {
         if (failure) {
-            std::rethrow_exception(failure);
+            FileLogger::log(QStringLiteral("[COLD_START] Keychain probe FAILED: ") +
+                            AsyncErrors::describe(failure));
+            co_return;
         }
-        // Presence only; never a token.
-        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") +
-                        boolText(access.has_value()) + QStringLiteral(" refresh=") +
-                        boolText(refresh.has_value()) + QStringLiteral(" expiry=") +
-                        (expiry ? *expiry : QStringLiteral("null")));
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe FAILED: ") +
-                        AsyncErrors::describe(std::current_exception()));
     }
+    // Presence only; never a token.
+    FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") +
+                    boolText(access.value->has_value()) + QStringLiteral(" refresh=") +
+                    boolText(refresh.value->has_value()) + QStringLiteral(" expiry=") +
+                    expiry.value->value_or(QStringLiteral("null")));
 }
 } // namespace
 
@@ -121,7 +117,7 @@ int AppStartup::deferredStartRuns()
 QCoro::Task<void> AppStartup::run()
 {
     QPointer self(this);
-    consolePrint(QStringLiteral("[MAIN] 🚀 App starting..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🚀 App starting..."));
 
     // Before anything can send a request or end a session: the client's session behaviour and
     // what a sign-out clears above the services.
@@ -135,7 +131,7 @@ QCoro::Task<void> AppStartup::run()
     } catch (const std::exception& e) {
         const QString line =
             QStringLiteral("[MAIN] Window manager initialization failed: ") + QString::fromUtf8(e.what());
-        consolePrint(line);
+        consolePrint(lcMain(), line);
         FileLogger::log(line);
     }
 
@@ -149,13 +145,13 @@ QCoro::Task<void> AppStartup::run()
     } catch (const std::exception& e) {
         const QString line = QStringLiteral("[MAIN] Window ready callback registration failed: ") +
                              QString::fromUtf8(e.what());
-        consolePrint(line);
+        consolePrint(lcMain(), line);
         FileLogger::log(line);
     }
     m_windowManager->startShowFallback(m_options.showFallback);
 
     ConsoleLogService::instance().initialize();
-    consolePrint(QStringLiteral("[MAIN] Widgets binding initialized"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] Widgets binding initialized"));
 
     installErrorHandlers();
 
@@ -175,23 +171,25 @@ QCoro::Task<void> AppStartup::run()
         co_return;
     }
 
-    consolePrint(QStringLiteral("[MAIN] ⏭️ Firebase skipped (not supported on this platform)"));
+    consolePrint(lcMain(),
+                 QStringLiteral("[MAIN] ⏭️ Firebase skipped (not supported on this platform)"));
     FileLogger::log(QStringLiteral("[MAIN] Firebase skipped (not supported on this platform)"));
 
-    consolePrint(QStringLiteral("[MAIN] About to initialize DioClient..."));
-    try {
-        co_await DioClient::init();
-        consolePrint(QStringLiteral("[MAIN] ✅ DioClient initialization completed successfully"));
-    } catch (...) {
-        consolePrint(QStringLiteral("[MAIN] ❌ DioClient initialization failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-    }
+    consolePrint(lcMain(), QStringLiteral("[MAIN] About to initialize DioClient..."));
+    auto clientStep =
+        startStep([] { return DioClient::init(); },
+                  QStringLiteral("[MAIN] ✅ DioClient initialization completed successfully"),
+                  QStringLiteral("[MAIN] ❌ DioClient initialization failed: "));
+    co_await std::move(clientStep);
 
-    consolePrint(QStringLiteral("[MAIN] About to initialize NotificationService (critical only)..."));
+    consolePrint(
+        lcMain(),
+        QStringLiteral("[MAIN] About to initialize NotificationService (critical only)..."));
     co_await ServiceLocator::instance().notificationService().initCritical();
-    consolePrint(QStringLiteral("[MAIN] ✅ NotificationService critical initialization complete"));
+    consolePrint(lcMain(),
+                 QStringLiteral("[MAIN] ✅ NotificationService critical initialization complete"));
 
-    consolePrint(QStringLiteral("[MAIN] About to initialize AuthService..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] About to initialize AuthService..."));
     auto& auth = ServiceLocator::instance().authService();
     co_await auth.initialize();
     if (!self) {
@@ -201,12 +199,15 @@ QCoro::Task<void> AppStartup::run()
     m_sessionWait->stop();
     const bool signedIn = auth.hasCurrentUser();
     authState().setAuthenticated(signedIn);
-    consolePrint(QStringLiteral("[MAIN] ✅ AuthService initialized, authenticated: ") + boolText(signedIn));
-    consolePrint(QStringLiteral("[MAIN] AppModules and FileLogger will initialize after first frame"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ AuthService initialized, authenticated: ") +
+                               boolText(signedIn));
+    consolePrint(
+        lcMain(),
+        QStringLiteral("[MAIN] AppModules and FileLogger will initialize after first frame"));
 
     FileLogger::log(QStringLiteral("[APP_START] Application started - logging system initialized"));
 
-    consolePrint(QStringLiteral("[MAIN] 🎉 Running app..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🎉 Running app..."));
     m_app = new MyApp([] { AsyncErrors::detach(runDeferredStart()); });
     RootUiBridge::install(m_app);
     // The page picker after a connection: the onboarding OAuth card and the connect flows reach
@@ -222,7 +223,7 @@ QCoro::Task<void> AppStartup::run()
     if (m_options.windowReportsReady) {
         m_windowManager->markReadyToShow();
     }
-    consolePrint(QStringLiteral("[MAIN] 🎉 App is now running!"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🎉 App is now running!"));
     Q_EMIT interfaceStarted();
 }
 
@@ -240,7 +241,7 @@ void AppStartup::showSessionWait()
     const QString line = QStringLiteral("[MAIN] The secure store has not answered within ") +
                          QString::number(m_options.sessionWait.count()) +
                          QStringLiteral(" ms: showing the window while the session is read");
-    consolePrint(line);
+    consolePrint(lcMain(), line);
     FileLogger::log(line);
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("sessionWait"));
@@ -263,37 +264,33 @@ void AppStartup::installErrorHandlers()
 QCoro::Task<void> AppStartup::runDeferredStart()
 {
     ++g_deferredRuns;
-    consolePrint(QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
 
     auto& locator = ServiceLocator::instance();
-    try {
-        co_await locator.notificationService().init();
-        consolePrint(QStringLiteral("[MAIN] ✅ NotificationService fully initialized (deferred)"));
-    } catch (...) {
-        consolePrint(QStringLiteral("[MAIN] ❌ NotificationService full initialization failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-    }
-
-    try {
-        co_await locator.connectivityService().init();
-        consolePrint(QStringLiteral("[MAIN] ✅ ConnectivityService initialized (deferred)"));
-    } catch (...) {
-        consolePrint(QStringLiteral("[MAIN] ❌ ConnectivityService initialization failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-    }
+    auto notificationStep =
+        startStep([&locator] { return locator.notificationService().init(); },
+                  QStringLiteral("[MAIN] ✅ NotificationService fully initialized (deferred)"),
+                  QStringLiteral("[MAIN] ❌ NotificationService full initialization failed: "));
+    co_await std::move(notificationStep);
+    auto connectivityStep =
+        startStep([&locator] { return locator.connectivityService().init(); },
+                  QStringLiteral("[MAIN] ✅ ConnectivityService initialized (deferred)"),
+                  QStringLiteral("[MAIN] ❌ ConnectivityService initialization failed: "));
+    co_await std::move(connectivityStep);
 
     AsyncErrors::detach(DiagnosticsReporter::flushQueued());
 
     try {
         co_await AppModules::initialize();
-        consolePrint(QStringLiteral("[MAIN] ✅ AppModules initialized (deferred)"));
+        consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ AppModules initialized (deferred)"));
     } catch (...) {
         const QString error = AsyncErrors::describe(std::current_exception());
-        consolePrint(QStringLiteral("[MAIN] ❌ AppModules initialization failed: ") + error);
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] ❌ AppModules initialization failed: ") + error);
         FileLogger::log(QStringLiteral("[MAIN] AppModules initialization failed: ") + error);
     }
 
-    consolePrint(QStringLiteral("[MAIN] ✅ Deferred initialization complete"));
+    consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ Deferred initialization complete"));
 }
 
 void AppStartup::onLifecycleChanged(Qt::ApplicationState state)
@@ -308,7 +305,9 @@ void AppStartup::onLifecycleChanged(Qt::ApplicationState state)
 
 QCoro::Task<void> AppStartup::probeSecureStoreOnResume()
 {
-    try {
+    const RestCall::FailureLine failed{nullptr,
+                                       QStringLiteral("[LIFECYCLE_PROBE] resume KEYCHAIN_ERROR: ")};
+    return RestCall::orNothing(RestCall::guarded(failed.inFile(), []() -> QCoro::Task<void> {
         auto& store = SecureStore::instance();
         const auto access = co_await store.read(SessionKeys::accessToken);
         const auto refresh = co_await store.read(SessionKeys::refreshToken);
@@ -317,8 +316,5 @@ QCoro::Task<void> AppStartup::probeSecureStoreOnResume()
         };
         FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume: access_token=") + presence(access) +
                         QStringLiteral(" refresh_token=") + presence(refresh));
-    } catch (...) {
-        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume KEYCHAIN_ERROR: ") +
-                        AsyncErrors::describe(std::current_exception()));
-    }
+    }));
 }

@@ -3,6 +3,7 @@
 #include "services/file_logger.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QStringList>
 
@@ -30,13 +31,13 @@ void ErrorHandlers::reportUiError(const QString& error, const QString& library,
                                   const QString& context, const QString& stack)
 {
     // The toolkit's own presentation first.
-    consolePrint(kUiTag + QStringLiteral(" Exception caught by the ") + library +
-                 QStringLiteral(" library: ") + error);
+    consolePrint(lcMain(), kUiTag + QStringLiteral(" Exception caught by the ") + library +
+                               QStringLiteral(" library: ") + error);
     const QString stackLines = stackText(stack);
-    consolePrint(kUiTag + QLatin1Char(' ') + error);
-    consolePrint(kUiTag + QStringLiteral(" library=") + library);
-    consolePrint(kUiTag + QStringLiteral(" context=") + context);
-    consolePrint(kUiTag + QStringLiteral(" stack:\n") + stackLines);
+    consolePrint(lcMain(), kUiTag + QLatin1Char(' ') + error);
+    consolePrint(lcMain(), kUiTag + QStringLiteral(" library=") + library);
+    consolePrint(lcMain(), kUiTag + QStringLiteral(" context=") + context);
+    consolePrint(lcMain(), kUiTag + QStringLiteral(" stack:\n") + stackLines);
     FileLogger::log(kUiTag + QLatin1Char(' ') + error + QStringLiteral(" | library=") + library +
                     QStringLiteral(" | context=") + context + QLatin1Char('\n') + stackLines);
 }
@@ -44,7 +45,7 @@ void ErrorHandlers::reportUiError(const QString& error, const QString& library,
 void ErrorHandlers::reportAsyncError(const QString& error, const QString& stack)
 {
     const QString stackLines = stackText(stack);
-    consolePrint(QStringLiteral("[ASYNC_ERROR] ") + error);
-    consolePrint(QStringLiteral("[ASYNC_ERROR] stack:\n") + stackLines);
+    consolePrint(lcMain(), QStringLiteral("[ASYNC_ERROR] ") + error);
+    consolePrint(lcMain(), QStringLiteral("[ASYNC_ERROR] stack:\n") + stackLines);
     FileLogger::log(QStringLiteral("[ASYNC_ERROR] ") + error + QLatin1Char('\n') + stackLines);
 }

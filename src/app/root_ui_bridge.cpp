@@ -3,14 +3,14 @@
 #include "app/app_router.h"
 #include "app/my_app.h"
 #include "app/save_file_dialog_hook.h"
-#include "services/video/media_preview_player.h"
-#include "services/video/media_staging.h"
-#include "widgets/chat/link_cards/chat_link_environment.h"
-#include "widgets/media_module.h"
 #include "services/ui_bridge.h"
+#include "services/video/media_staging.h"
+#include "state/media/media_preview_player.h"
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_choice_dialog.h"
 #include "theme/ui/toasts.h"
+#include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/media_module.h"
 
 #include <QDesktopServices>
 #include <QPointer>

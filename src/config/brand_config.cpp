@@ -1,6 +1,7 @@
 #include "config/brand_config.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -21,12 +22,13 @@ void BrandConfig::initialize()
 {
     auto& s = state();
     if (s.initialized) {
-        consolePrint(QStringLiteral("[BrandConfig] Already initialized with brand: ") + s.brand);
+        consolePrint(lcMain(),
+                     QStringLiteral("[BrandConfig] Already initialized with brand: ") + s.brand);
         return;
     }
     s.brand = QStringLiteral(KELD_BRAND).toLower();
     s.initialized = true;
-    consolePrint(QStringLiteral("[BrandConfig] Initialized with brand: ") + s.brand);
+    consolePrint(lcMain(), QStringLiteral("[BrandConfig] Initialized with brand: ") + s.brand);
 }
 
 bool BrandConfig::isInitialized()

@@ -2,6 +2,7 @@
 
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,8 @@ QList<JsonObject> detailList(const std::optional<JsonObject>& metadata, const ch
         }
     }
     if (!wellFormed) {
-        debugPrint(QStringLiteral("[Contact] %1: metadata \"%2\" is not a list of objects; "
+        debugPrint(lcPeople(),
+                   QStringLiteral("[Contact] %1: metadata \"%2\" is not a list of objects; "
                                   "shown as empty")
                        .arg(contactId, QString::fromUtf8(key)));
         return {};

@@ -2,6 +2,7 @@
 
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -136,7 +137,8 @@ std::optional<ScreenSnapshot> Conversation::screenSnapshot() const
     QString error;
     std::optional<ScreenSnapshot> snapshot = JsonRead::tryFromJson<ScreenSnapshot>(*stored, &error);
     if (!snapshot) {
-        debugPrint(QStringLiteral("[Conversation] stored screen snapshot unreadable: ") + error);
+        debugPrint(lcChat(),
+                   QStringLiteral("[Conversation] stored screen snapshot unreadable: ") + error);
     }
     return snapshot;
 }

@@ -3,6 +3,7 @@
 #include "models/metadata_reading.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -378,7 +379,7 @@ QList<BoundArtifact> Message::artifacts() const
         if (auto artifact = JsonRead::tryFromJson<BoundArtifact>(element, &error)) {
             artifacts.append(std::move(*artifact));
         } else {
-            debugPrint(QStringLiteral("[Message] artifact skipped: ") + error);
+            debugPrint(lcChat(), QStringLiteral("[Message] artifact skipped: ") + error);
         }
     }
     return artifacts;

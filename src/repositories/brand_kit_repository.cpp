@@ -3,9 +3,11 @@
 #include "repositories/brand_kit_upload_exception.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "services/repository_exception.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -20,7 +22,7 @@ using Conventions = RepositoryConventions;
 // The largest file the service's upload takes (25 MiB), as for chat attachments.
 constexpr qint64 kMaxUploadBytes = 26214400;
 
-const QString kBrandKitRepositoryTag = QStringLiteral("BrandKitRepository");
+constexpr RestCall::Origin kBrandKitRepository{lcContent, "BrandKitRepository"};
 
 QString kitPath(const QString& id)
 {
@@ -219,65 +221,37 @@ BrandKitRepository::BrandKitRepository(DioClient& client)
 
 QCoro::Task<QList<BrandKit>> BrandKitRepository::list()
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::get(QStringLiteral("/brand-kits")));
-        auto kits = kitsOf(response.data());
-        co_return kits;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("list error"), error);
-        throw;
-    }
+    return RestCall::json(*m_client, kBrandKitRepository.repository(QStringLiteral("list error")),
+                          HttpRequest::get(QStringLiteral("/brand-kits")), kitsOf);
 }
 
 QCoro::Task<std::optional<BrandKit>> BrandKitRepository::getDefault()
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::get(QStringLiteral("/brand-kits/default")));
-        auto kit = defaultKitOf(response.data());
-        co_return kit;
-    } catch (const DioException& error) {
-        if (error.statusCode() == 404) {
-            co_return std::nullopt;
-        }
-        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("getDefault error"), error);
-        throw;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("getDefault error"), error);
-        throw;
-    }
+    return RestCall::json(*m_client,
+                          kBrandKitRepository.repository(QStringLiteral("getDefault error")),
+                          HttpRequest::get(QStringLiteral("/brand-kits/default")), defaultKitOf,
+                          [](const DioException& error) -> std::optional<std::optional<BrandKit>> {
+                              if (error.statusCode() == 404) {
+                                  return std::optional<BrandKit>();
+                              }
+                              return std::nullopt;
+                          });
 }
 
 QCoro::Task<BrandKit> BrandKitRepository::create(QString name, KitFields fields)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response = co_await client.request(
-            HttpRequest::post(QStringLiteral("/brand-kits"), kitBody(name, fields)));
-        auto kit = savedKitOf(response.data());
-        co_return kit;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("create error"), error);
-        throw;
-    }
+    return RestCall::json(*m_client, kBrandKitRepository.repository(QStringLiteral("create error")),
+                          HttpRequest::post(QStringLiteral("/brand-kits"), kitBody(name, fields)),
+                          savedKitOf);
 }
 
 QCoro::Task<BrandKit> BrandKitRepository::update(QString id, std::optional<QString> name,
                                                  KitFields fields)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::patch(kitPath(id), kitBody(name, fields)));
-        auto kit = savedKitOf(response.data());
-        co_return kit;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("update error"), error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kBrandKitRepository.repository(QStringLiteral("update error")),
+        [id, name, fields] { return HttpRequest::patch(kitPath(id), kitBody(name, fields)); },
+        savedKitOf);
 }
 
 QCoro::Task<BrandKit> BrandKitRepository::create(QString name)
@@ -292,14 +266,11 @@ QCoro::Task<BrandKit> BrandKitRepository::update(QString id, std::optional<QStri
 
 QCoro::Task<bool> BrandKitRepository::remove(QString id)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response = co_await client.request(HttpRequest::del(kitPath(id)));
-        co_return deletedIn(response.data());
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kBrandKitRepositoryTag, QStringLiteral("delete error"), error);
-    }
-    co_return false;
+    return RestCall::orElse(RestCall::json(
+                                *m_client,
+                                kBrandKitRepository.repository(QStringLiteral("delete error")),
+                                [id] { return HttpRequest::del(kitPath(id)); }, deletedIn),
+                            false);
 }
 
 QCoro::Task<QString> BrandKitRepository::uploadFile(QString filePath, QString fileName,

@@ -1,8 +1,10 @@
 #include "repositories/contact_list_repository.h"
 
 #include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kContactListRepositoryTag = QStringLiteral("ContactListRepository");
+constexpr RestCall::Origin kContactListRepository{lcPeople, "ContactListRepository"};
 
 QString listPath(const QString& id)
 {
@@ -49,31 +51,24 @@ QCoro::Task<PaginatedResponse<T>>
 ContactListRepository::page(std::function<QString()> path, PaginationParams request,
                             std::optional<QString> search, QString failure)
 {
-    DioClient& client = *m_client;
-    try {
-        HttpRequest get = HttpRequest::get(path());
-        get.query = Conventions::pageQuery(request, search);
-        const HttpResponse response = co_await client.request(std::move(get));
-        if (!Conventions::statusEnvelope(response.data())) {
-            co_return Conventions::emptyPage<T>(request);
-        }
-        auto result = Conventions::extractedPage<T>(response.data(), request);
-        co_return result;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactListRepositoryTag, failure, error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kContactListRepository.repository(failure),
+        [path, request, search] {
+            HttpRequest get = HttpRequest::get(path());
+            get.query = Conventions::pageQuery(request, search);
+            return get;
+        },
+        [request](const Json& body) {
+            if (!Conventions::statusEnvelope(body)) {
+                return Conventions::emptyPage<T>(request);
+            }
+            return Conventions::extractedPage<T>(body, request);
+        });
 }
 
 QCoro::Task<void> ContactListRepository::send(std::function<HttpRequest()> build, QString failure)
 {
-    DioClient& client = *m_client;
-    try {
-        co_await Conventions::sendIgnoringBody(client, build());
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactListRepositoryTag, failure, error);
-        throw;
-    }
+    return RestCall::send(*m_client, kContactListRepository.repository(failure), std::move(build));
 }
 
 QCoro::Task<PaginatedResponse<ContactList>>
@@ -103,16 +98,10 @@ ContactListRepository::getCombinedContactLists(PaginationParams request,
 
 QCoro::Task<ContactList> ContactListRepository::getContactList(QString id)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response = co_await client.request(HttpRequest::get(listPath(id)));
-        auto list = ContactList::fromJson(response.data());
-        co_return list;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactListRepositoryTag,
-                                QStringLiteral("Error getting contact list"), error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kContactListRepository.repository(QStringLiteral("Error getting contact list")),
+        [id] { return HttpRequest::get(listPath(id)); },
+        [](const Json& body) { return ContactList::fromJson(body); });
 }
 
 QCoro::Task<ContactList>
@@ -120,26 +109,19 @@ ContactListRepository::createContactList(ContactListType type, QString name,
                                          std::optional<QString> description,
                                          std::optional<QStringList> tags)
 {
-    DioClient& client = *m_client;
-    try {
-        Json body = Json::object();
-        body["type"] = JsonWrite::text(wireText(type));
-        body["name"] = JsonWrite::text(name.trimmed());
-        if (description && !description->isEmpty()) {
-            body["description"] = JsonWrite::text(description->trimmed());
-        }
-        if (tags && !tags->isEmpty()) {
-            body["tags"] = JsonWrite::textList(*tags);
-        }
-        const HttpResponse response = co_await client.request(
-            HttpRequest::post(QStringLiteral("/contact-lists"), std::move(body)));
-        auto list = ContactList::fromJson(response.data());
-        co_return list;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactListRepositoryTag,
-                                QStringLiteral("Error creating contact list"), error);
-        throw;
+    Json body = Json::object();
+    body["type"] = JsonWrite::text(wireText(type));
+    body["name"] = JsonWrite::text(name.trimmed());
+    if (description && !description->isEmpty()) {
+        body["description"] = JsonWrite::text(description->trimmed());
     }
+    if (tags && !tags->isEmpty()) {
+        body["tags"] = JsonWrite::textList(*tags);
+    }
+    return RestCall::json(
+        *m_client, kContactListRepository.repository(QStringLiteral("Error creating contact list")),
+        HttpRequest::post(QStringLiteral("/contact-lists"), std::move(body)),
+        [](const Json& reply) { return ContactList::fromJson(reply); });
 }
 
 QCoro::Task<void> ContactListRepository::deleteContactList(QString id)
@@ -160,17 +142,13 @@ ContactListRepository::getContactListMembers(QString listId, PaginationParams re
 QCoro::Task<ContactListMember> ContactListRepository::addContactToList(QString listId,
                                                                        QString contactId)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::post(membersPath(listId), memberBody(contactId)));
-        auto member = ContactListMember::fromJson(response.data());
-        co_return member;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactListRepositoryTag,
-                                QStringLiteral("Error adding contact to list"), error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client,
+        kContactListRepository.repository(QStringLiteral("Error adding contact to list")),
+        [listId, contactId] {
+            return HttpRequest::post(membersPath(listId), memberBody(contactId));
+        },
+        [](const Json& body) { return ContactListMember::fromJson(body); });
 }
 
 QCoro::Task<void> ContactListRepository::removeContactFromList(QString listId, QString contactId)

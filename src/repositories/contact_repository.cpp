@@ -1,8 +1,10 @@
 #include "repositories/contact_repository.h"
 
 #include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +13,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kContactRepositoryTag = QStringLiteral("ContactRepository");
+constexpr RestCall::Origin kContactRepository{lcPeople, "ContactRepository"};
+
+Contact contactOf(const Json& body)
+{
+    return Contact::fromJson(Conventions::unwrappedPayload(body));
+}
 
 QString contactPath(const QString& id)
 {
@@ -117,74 +124,42 @@ QCoro::Task<PaginatedResponse<Contact>> ContactRepository::page(QString path,
                                                                 std::optional<QString> search,
                                                                 QString failure)
 {
-    DioClient& client = *m_client;
-    try {
-        HttpRequest get = HttpRequest::get(path);
-        get.query = Conventions::pageQuery(request, search);
-        const HttpResponse response = co_await client.request(std::move(get));
-        if (!Conventions::statusEnvelope(response.data())) {
-            co_return Conventions::emptyPage<Contact>(request);
-        }
-        auto result = Conventions::extractedPage<Contact>(response.data(), request);
-        co_return result;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactRepositoryTag, failure, error);
-        throw;
-    }
+    HttpRequest get = HttpRequest::get(path);
+    get.query = Conventions::pageQuery(request, search);
+    return RestCall::json(*m_client, kContactRepository.repository(failure), std::move(get),
+                          [request](const Json& body) {
+                              if (!Conventions::statusEnvelope(body)) {
+                                  return Conventions::emptyPage<Contact>(request);
+                              }
+                              return Conventions::extractedPage<Contact>(body, request);
+                          });
 }
 
 QCoro::Task<Contact> ContactRepository::getContact(QString id)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response = co_await client.request(HttpRequest::get(contactPath(id)));
-        auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
-        co_return contact;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error getting contact"),
-                                error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kContactRepository.repository(QStringLiteral("Error getting contact")),
+        [id] { return HttpRequest::get(contactPath(id)); }, contactOf);
 }
 
 QCoro::Task<Contact> ContactRepository::createContact(NewContact values)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response = co_await client.request(
-            HttpRequest::post(QStringLiteral("/contacts"), createBody(values)));
-        auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
-        co_return contact;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error creating contact"),
-                                error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kContactRepository.repository(QStringLiteral("Error creating contact")),
+        HttpRequest::post(QStringLiteral("/contacts"), createBody(values)), contactOf);
 }
 
 QCoro::Task<Contact> ContactRepository::updateContact(QString id, ContactChanges changes)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::put(contactPath(id), updateBody(changes)));
-        auto contact = Contact::fromJson(Conventions::unwrappedPayload(response.data()));
-        co_return contact;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error updating contact"),
-                                error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kContactRepository.repository(QStringLiteral("Error updating contact")),
+        [id, changes] { return HttpRequest::put(contactPath(id), updateBody(changes)); },
+        contactOf);
 }
 
 QCoro::Task<void> ContactRepository::deleteContact(QString id)
 {
-    DioClient& client = *m_client;
-    try {
-        co_await Conventions::sendIgnoringBody(client, HttpRequest::del(contactPath(id)));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kContactRepositoryTag, QStringLiteral("Error deleting contact"),
-                                error);
-        throw;
-    }
+    return RestCall::send(*m_client,
+                          kContactRepository.repository(QStringLiteral("Error deleting contact")),
+                          [id] { return HttpRequest::del(contactPath(id)); });
 }

@@ -2,8 +2,10 @@
 
 #include "services/dio_client.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +14,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kDigestRepositoryTag = QStringLiteral("DigestRepository");
+constexpr RestCall::Origin kDigestRepository{lcContent, "DigestRepository"};
 
 } // namespace
 
@@ -26,70 +28,68 @@ HttpRequest DigestRepository::audioRequest(const QString& id)
 
 QCoro::Task<std::optional<Digest>> DigestRepository::getLatestDigest() const
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::get(QStringLiteral("/digest/latest")));
-        const std::optional<Json> payload = Conventions::successFlag(response.data());
-        if (!payload || payload->is_null()) {
-            co_return std::nullopt;
-        }
-        co_return Digest::fromJson(*payload);
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kDigestRepositoryTag,
-                                QStringLiteral("Error fetching latest digest"), error);
-        co_return std::nullopt;
-    }
+    return RestCall::orElse(
+        RestCall::json(kDigestRepository.repository(QStringLiteral("Error fetching latest digest")),
+                       HttpRequest::get(QStringLiteral("/digest/latest")),
+                       [](const Json& body) -> std::optional<Digest> {
+                           const std::optional<Json> payload = Conventions::successFlag(body);
+                           if (!payload || payload->is_null()) {
+                               return std::nullopt;
+                           }
+                           return Digest::fromJson(*payload);
+                       }),
+        std::nullopt);
 }
 
 QCoro::Task<std::optional<Digest>> DigestRepository::getDigest(QString id) const
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::get(QStringLiteral("/digest/") + Conventions::pathSegment(id)));
-        const Json& body = response.data();
-        if (body.is_null()) {
-            co_return std::nullopt;
-        }
-        const Json* data = JsonRead::find(body, "data");
-        co_return Digest::fromJson(data ? *data : body);
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kDigestRepositoryTag, QStringLiteral("Error fetching digest ") + id,
-                                error);
-        co_return std::nullopt;
-    }
+    return RestCall::orElse(
+        RestCall::json(
+            kDigestRepository.repository(QStringLiteral("Error fetching digest ") + id),
+            [id] {
+                return HttpRequest::get(QStringLiteral("/digest/") + Conventions::pathSegment(id));
+            },
+            [](const Json& body) -> std::optional<Digest> {
+                if (body.is_null()) {
+                    return std::nullopt;
+                }
+                const Json* data = JsonRead::find(body, "data");
+                return Digest::fromJson(data ? *data : body);
+            }),
+        std::nullopt);
 }
 
 QCoro::Task<DigestListResponse> DigestRepository::getDigests(qint64 page) const
 {
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/digest/history"));
-        request.query = {{QStringLiteral("page"), QString::number(page)},
-                         {QStringLiteral("limit"), QString::number(kHistoryLimit)}};
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        // With or without "success": true the body is read the same way; no body reads as {}.
-        const Json& body = response.data();
-        co_return DigestListResponse::fromJson(body.is_null() ? Json::object() : body);
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kDigestRepositoryTag, QStringLiteral("Error fetching digests"),
-                                error);
-        co_return DigestListResponse(
-            {.digests = {}, .pagination = DigestPagination({.page = page, .totalPages = 0})});
-    }
+    HttpRequest request = HttpRequest::get(QStringLiteral("/digest/history"));
+    request.query = {{QStringLiteral("page"), QString::number(page)},
+                     {QStringLiteral("limit"), QString::number(kHistoryLimit)}};
+    return RestCall::orElse(
+        RestCall::json(kDigestRepository.repository(QStringLiteral("Error fetching digests")),
+                       std::move(request),
+                       [](const Json& body) {
+                           // With or without "success": true the body is read the same way; no
+                           // body reads as {}.
+                           return DigestListResponse::fromJson(body.is_null() ? Json::object()
+                                                                              : body);
+                       }),
+        DigestListResponse(
+            {.digests = {}, .pagination = DigestPagination({.page = page, .totalPages = 0})}));
 }
 
 QCoro::Task<std::optional<JsonObject>> DigestRepository::generateAudio(QString id) const
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(audioRequest(id));
-        const std::optional<Json> payload = Conventions::successFlag(response.data());
-        if (!payload || payload->is_null()) {
-            co_return std::nullopt;
-        }
-        Conventions::requireObject(*payload, "data");
-        co_return JsonObject(*payload);
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kDigestRepositoryTag,
-                                QStringLiteral("Error generating audio for ") + id, error);
-        co_return std::nullopt;
-    }
+    return RestCall::orElse(
+        RestCall::json(
+            kDigestRepository.repository(QStringLiteral("Error generating audio for ") + id),
+            [id] { return audioRequest(id); },
+            [](const Json& body) -> std::optional<JsonObject> {
+                const std::optional<Json> payload = Conventions::successFlag(body);
+                if (!payload || payload->is_null()) {
+                    return std::nullopt;
+                }
+                Conventions::requireObject(*payload, "data");
+                return JsonObject(*payload);
+            }),
+        std::nullopt);
 }

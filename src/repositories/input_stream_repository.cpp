@@ -3,8 +3,10 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,79 +15,78 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kInputStreamRepositoryTag = QStringLiteral("InputStreamRepository");
+constexpr RestCall::Origin kInputStreamRepository{lcConnectors, "InputStreamRepository"};
 const QString kPath = QStringLiteral("/bios/input-streams");
+
+InputStreamListResult inputStreamsOf(const Json& body)
+{
+    InputStreamListResult result;
+    // A "data" that is not an object makes the reply no success rather than a failure.
+    if (!JsonRead::lenientObject(body, "data")) {
+        return result;
+    }
+    const std::optional<Json> payload =
+        Conventions::okEnvelope(body, Conventions::OkStatuses::okOnly);
+    if (!payload) {
+        return result;
+    }
+    JsonRead::readNested("data", [&] {
+        if (const Json* items = JsonRead::find(*payload, "items"); items && !items->is_array()) {
+            throw JsonReadError(
+                JsonReadError::Kind::Type, QStringLiteral("items"),
+                QStringLiteral("expected a list, found %1").arg(JsonRead::typeName(*items)));
+        }
+        JsonRead::forEachObject(*payload, "items", [&](const Json& element) {
+            result.rows.append(InputStreamRow::fromJson(element));
+        });
+        result.total = JsonRead::truncatedNumber(*payload, "total").value_or(result.rows.size());
+    });
+    return result;
+}
 
 } // namespace
 
 QCoro::Task<InputStreamListResult>
 InputStreamRepository::listStreams(std::optional<QString> provider, QString statusFilter) const
 {
-    try {
-        HttpRequest request = HttpRequest::get(kPath);
-        // A null text would go out as "status" without "="; an empty one is "status=".
-        request.query = {
-            {QStringLiteral("status"), statusFilter.isNull() ? QStringLiteral("") : statusFilter},
-            {QStringLiteral("limit"), QString::number(kListLimit)},
-            {QStringLiteral("offset"), QStringLiteral("0")}};
-        if (provider && !provider->isEmpty()) {
-            request.query.append({QStringLiteral("provider"), *provider});
-        }
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        InputStreamListResult result;
-        // A "data" that is not an object makes the reply no success rather than a failure.
-        if (!JsonRead::lenientObject(response.data(), "data")) {
-            co_return result;
-        }
-        const std::optional<Json> payload =
-            Conventions::okEnvelope(response.data(), Conventions::OkStatuses::okOnly);
-        if (!payload) {
-            co_return result;
-        }
-        JsonRead::readNested("data", [&] {
-            if (const Json* items = JsonRead::find(*payload, "items");
-                items && !items->is_array()) {
-                throw JsonReadError(
-                    JsonReadError::Kind::Type, QStringLiteral("items"),
-                    QStringLiteral("expected a list, found %1").arg(JsonRead::typeName(*items)));
-            }
-            JsonRead::forEachObject(*payload, "items", [&](const Json& element) {
-                result.rows.append(InputStreamRow::fromJson(element));
-            });
-            result.total =
-                JsonRead::truncatedNumber(*payload, "total").value_or(result.rows.size());
-        });
-        co_return result;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kInputStreamRepositoryTag, QStringLiteral("list failed"), error);
-        throw;
+    HttpRequest request = HttpRequest::get(kPath);
+    // A null text would go out as "status" without "="; an empty one is "status=".
+    request.query = {
+        {QStringLiteral("status"), statusFilter.isNull() ? QStringLiteral("") : statusFilter},
+        {QStringLiteral("limit"), QString::number(kListLimit)},
+        {QStringLiteral("offset"), QStringLiteral("0")}};
+    if (provider && !provider->isEmpty()) {
+        request.query.append({QStringLiteral("provider"), *provider});
     }
+    return RestCall::json(kInputStreamRepository.repository(QStringLiteral("list failed")),
+                          std::move(request), inputStreamsOf);
 }
 
 QCoro::Task<bool> InputStreamRepository::patchStream(QString id,
                                                      std::optional<InputStreamRowStatus> status,
                                                      std::optional<qint64> cadenceMinutes) const
 {
-    try {
-        const QString path = kPath + u'/' + Conventions::pathSegment(id);
-        Json body = Json::object();
-        if (status) {
-            body["status"] = JsonWrite::text(inputStreamRowStatusWire(*status));
-        }
-        if (cadenceMinutes) {
-            body["cadenceMinutes"] = *cadenceMinutes;
-        }
-        if (body.empty()) {
-            co_return true;
-        }
-        co_await Conventions::sendIgnoringBody(DioClient::instance(),
-                                               HttpRequest::patch(path, std::move(body)));
-        co_return true;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kInputStreamRepositoryTag,
-                                QStringLiteral("patch ") + id + QStringLiteral(" failed"), error);
-        co_return false;
+    Json body = Json::object();
+    if (status) {
+        body["status"] = JsonWrite::text(inputStreamRowStatusWire(*status));
     }
+    if (cadenceMinutes) {
+        body["cadenceMinutes"] = *cadenceMinutes;
+    }
+    const RestCall::FailureLine failure = kInputStreamRepository.repository(
+        QStringLiteral("patch ") + id + QStringLiteral(" failed"));
+    // Nothing to change sends nothing; an id that is no usable segment still fails.
+    if (body.empty()) {
+        return RestCall::orElse(RestCall::guarded(failure,
+                                                  [id]() -> QCoro::Task<bool> {
+                                                      (void)Conventions::pathSegment(id);
+                                                      co_return true;
+                                                  }),
+                                false);
+    }
+    return RestCall::succeeded(RestCall::send(failure, [id, body = std::move(body)] {
+        return HttpRequest::patch(kPath + u'/' + Conventions::pathSegment(id), body);
+    }));
 }
 
 QCoro::Task<HttpResponse> InputStreamRepository::updateCadence(QString id,

@@ -1,10 +1,12 @@
 #include "repositories/note_repository.h"
 
 #include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "services/repository_exception.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kNoteRepositoryTag = QStringLiteral("NoteRepository");
+constexpr RestCall::Origin kNoteRepository{lcContent, "NoteRepository"};
 
 QString notePath(const QString& id)
 {
@@ -126,89 +128,68 @@ HttpRequest scanRequest(int page)
 QCoro::Task<PaginatedResponse<Note>> NoteRepository::getNotes(PaginationParams request,
                                                               std::optional<QString> search)
 {
-    try {
-        HttpRequest get = HttpRequest::get(QStringLiteral("/notes"));
-        get.query = Conventions::pageQuery(request, search);
-        const HttpResponse response = co_await DioClient::instance().request(std::move(get));
-        const std::optional<Json> data = Conventions::statusEnvelope(response.data());
-        if (!data) {
-            co_return Conventions::emptyPage<Note>(request);
-        }
-        auto page = Conventions::directPage<Note>(*data);
-        co_return page;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to fetch notes"), error);
-        throw;
-    }
+    HttpRequest get = HttpRequest::get(QStringLiteral("/notes"));
+    get.query = Conventions::pageQuery(request, search);
+    return RestCall::json(kNoteRepository.repository(QStringLiteral("Failed to fetch notes")),
+                          std::move(get), [request](const Json& body) {
+                              const std::optional<Json> data = Conventions::statusEnvelope(body);
+                              if (!data) {
+                                  return Conventions::emptyPage<Note>(request);
+                              }
+                              return Conventions::directPage<Note>(*data);
+                          });
 }
 
 QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id)
 {
-    try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::get(notePath(id)));
-        auto note = noteOf(response.data());
-        co_return note;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to fetch note ") + id,
-                                error);
-    }
-    co_return std::nullopt;
+    return RestCall::orElse(
+        RestCall::json(
+            kNoteRepository.repository(QStringLiteral("Failed to fetch note ") + id),
+            [id] { return HttpRequest::get(notePath(id)); }, noteOf),
+        std::nullopt);
 }
 
 QCoro::Task<std::optional<Note>> NoteRepository::createNote(NoteValues values)
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::post(QStringLiteral("/notes"), noteBody(values)));
-        auto note = noteOf(response.data());
-        co_return note;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to create note"), error);
-    }
-    co_return std::nullopt;
+    return RestCall::orElse(
+        RestCall::json(kNoteRepository.repository(QStringLiteral("Failed to create note")),
+                       HttpRequest::post(QStringLiteral("/notes"), noteBody(values)), noteOf),
+        std::nullopt);
 }
 
 QCoro::Task<std::optional<Note>> NoteRepository::updateNote(QString id, NoteValues values)
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::put(notePath(id), noteBody(values)));
-        auto note = noteOf(response.data());
-        co_return note;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to update note ") + id,
-                                error);
-    }
-    co_return std::nullopt;
+    return RestCall::orElse(
+        RestCall::json(
+            kNoteRepository.repository(QStringLiteral("Failed to update note ") + id),
+            [id, values] { return HttpRequest::put(notePath(id), noteBody(values)); }, noteOf),
+        std::nullopt);
 }
 
 QCoro::Task<bool> NoteRepository::deleteNote(QString id)
 {
-    try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::del(notePath(id)));
-        co_return Conventions::statusEnvelope(response.data()).has_value();
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to delete note ") + id,
-                                error);
-    }
-    co_return false;
+    return RestCall::orElse(
+        RestCall::json(
+            kNoteRepository.repository(QStringLiteral("Failed to delete note ") + id),
+            [id] { return HttpRequest::del(notePath(id)); },
+            [](const Json& body) { return Conventions::statusEnvelope(body).has_value(); }),
+        false);
 }
 
 QCoro::Task<JsonObject> NoteRepository::performBulkAction(JsonObject action)
 {
+    auto call = RestCall::json(
+        kNoteRepository.repository(QStringLiteral("Failed to perform bulk action")),
+        HttpRequest::post(QStringLiteral("/notes/bulk"), action.json()), [](const Json& body) {
+            if (!Conventions::statusEnvelope(body)) {
+                throw RepositoryException(QStringLiteral("Bulk action failed"));
+            }
+            return JsonObject(body);
+        });
     QString failure;
     try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::post(QStringLiteral("/notes/bulk"), action.json()));
-        if (!Conventions::statusEnvelope(response.data())) {
-            throw RepositoryException(QStringLiteral("Bulk action failed"));
-        }
-        co_return JsonObject(response.data());
+        co_return co_await std::move(call);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to perform bulk action"),
-                                error);
         failure = Conventions::errorText(error);
     }
     throw RepositoryException(QStringLiteral("Failed to perform bulk action: ") + failure);
@@ -216,88 +197,79 @@ QCoro::Task<JsonObject> NoteRepository::performBulkAction(JsonObject action)
 
 QCoro::Task<bool> NoteRepository::recordRelevanceFeedback(QString feedback, QString userId)
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::post(QStringLiteral("/notes/feedback"), feedbackBody(feedback, userId)));
-        co_return Conventions::statusEnvelope(response.data()).has_value();
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag,
-                                QStringLiteral("Failed to record relevance feedback"), error);
-    }
-    co_return false;
+    return RestCall::orElse(
+        RestCall::json(
+            kNoteRepository.repository(QStringLiteral("Failed to record relevance feedback")),
+            HttpRequest::post(QStringLiteral("/notes/feedback"), feedbackBody(feedback, userId)),
+            [](const Json& body) { return Conventions::statusEnvelope(body).has_value(); }),
+        false);
 }
 
 QCoro::Task<QList<PlaybookLibraryEntry>> NoteRepository::listPlaybookLibrary()
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            quiet(HttpRequest::get(QStringLiteral("/notes/library"))));
-        QList<PlaybookLibraryEntry> entries;
-        const std::optional<Json> data = Conventions::statusEnvelope(response.data());
-        if (data && data->is_object()) {
-            const Json* items = JsonRead::find(*data, "items");
-            if (items && !items->is_array()) {
-                throw JsonReadError(
-                    JsonReadError::Kind::Type, QStringLiteral("items"),
-                    QStringLiteral("expected a list, found %1").arg(JsonRead::typeName(*items)));
+    return RestCall::json(
+        kNoteRepository.repository(QStringLiteral("Failed to fetch playbook library")),
+        quiet(HttpRequest::get(QStringLiteral("/notes/library"))), [](const Json& body) {
+            QList<PlaybookLibraryEntry> entries;
+            const std::optional<Json> data = Conventions::statusEnvelope(body);
+            if (data && data->is_object()) {
+                const Json* items = JsonRead::find(*data, "items");
+                if (items && !items->is_array()) {
+                    throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("items"),
+                                        QStringLiteral("expected a list, found %1")
+                                            .arg(JsonRead::typeName(*items)));
+                }
+                JsonRead::forEachObject(*data, "items", [&](const Json& item) {
+                    entries.append(PlaybookLibraryEntry::fromJson(item));
+                });
             }
-            JsonRead::forEachObject(*data, "items", [&](const Json& item) {
-                entries.append(PlaybookLibraryEntry::fromJson(item));
-            });
-        }
-        co_return entries;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag,
-                                QStringLiteral("Failed to fetch playbook library"), error);
-        throw;
-    }
+            return entries;
+        });
 }
 
 QCoro::Task<std::optional<LibraryPlaybookDetail>> NoteRepository::getLibraryPlaybook(QString tag)
 {
-    try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(quiet(HttpRequest::get(libraryPath(tag))));
-        const std::optional<Json> data = Conventions::statusEnvelope(response.data());
-        if (data && data->is_object()) {
-            co_return LibraryPlaybookDetail::fromJson(*data);
-        }
-        co_return std::nullopt;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag,
-                                QStringLiteral("Failed to fetch library playbook ") + tag, error);
-    }
-    co_return std::nullopt;
+    return RestCall::orElse(
+        RestCall::json(
+            kNoteRepository.repository(QStringLiteral("Failed to fetch library playbook ") + tag),
+            [tag] { return quiet(HttpRequest::get(libraryPath(tag))); },
+            [](const Json& body) -> std::optional<LibraryPlaybookDetail> {
+                const std::optional<Json> data = Conventions::statusEnvelope(body);
+                if (data && data->is_object()) {
+                    return LibraryPlaybookDetail::fromJson(*data);
+                }
+                return std::nullopt;
+            }),
+        std::nullopt);
 }
 
 QCoro::Task<PlaybookImportResult> NoteRepository::importPlaybook(QString tag)
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            quiet(HttpRequest::post(libraryPath(tag) + QStringLiteral("/import"))));
-        const std::optional<Json> data = Conventions::statusEnvelope(response.data());
-        if (!data || !data->is_object()) {
-            throw RepositoryException(QStringLiteral("Failed to import playbook"));
-        }
-        co_return PlaybookImportResult::fromJson(*data);
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag,
-                                QStringLiteral("Failed to import playbook ") + tag, error);
-        throw;
-    }
+    return RestCall::json(
+        kNoteRepository.repository(QStringLiteral("Failed to import playbook ") + tag),
+        [tag] { return quiet(HttpRequest::post(libraryPath(tag) + QStringLiteral("/import"))); },
+        [](const Json& body) {
+            const std::optional<Json> data = Conventions::statusEnvelope(body);
+            if (!data || !data->is_object()) {
+                throw RepositoryException(QStringLiteral("Failed to import playbook"));
+            }
+            return PlaybookImportResult::fromJson(*data);
+        });
 }
 
 QCoro::Task<QList<PlaybookNoteEntry>> NoteRepository::listPlaybookNotes()
 {
-    try {
+    const auto scan = []() -> QCoro::Task<QList<PlaybookNoteEntry>> {
         QList<PlaybookNoteEntry> found;
         for (int page = 1; page <= kScanPageLimit; ++page) {
-            const HttpResponse response = co_await DioClient::instance().request(scanRequest(page));
+            auto reading = DioClient::instance().request(scanRequest(page));
+            const HttpResponse response = co_await std::move(reading);
             if (!scanPage(response.data(), found).goOn) {
                 break;
             }
             if (page == kScanPageLimit) {
-                consolePrint(QStringLiteral("[NoteRepository] listPlaybookNotes stopped at %1 "
+                consolePrint(lcContent(),
+                             QStringLiteral("[NoteRepository] listPlaybookNotes stopped at %1 "
                                             "pages (%2 playbooks from %3 notes scanned) — there "
                                             "may be more.")
                                  .arg(kScanPageLimit)
@@ -306,9 +278,7 @@ QCoro::Task<QList<PlaybookNoteEntry>> NoteRepository::listPlaybookNotes()
             }
         }
         co_return found;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNoteRepositoryTag, QStringLiteral("Failed to list playbook notes"),
-                                error);
-        throw;
-    }
+    };
+    return RestCall::guarded(
+        kNoteRepository.repository(QStringLiteral("Failed to list playbook notes")), scan);
 }

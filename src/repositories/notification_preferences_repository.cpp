@@ -4,8 +4,10 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +16,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kNotificationPreferencesRepositoryTag =
-    QStringLiteral("NotificationPreferencesRepository");
+constexpr RestCall::Origin kNotificationPreferencesRepository{lcSettings,
+                                                              "NotificationPreferencesRepository"};
 const QString kNotificationPreferencesRepositoryPath =
     QStringLiteral("/user/notification-preferences");
 
@@ -38,53 +40,47 @@ Json payloadOf(const Json& body)
 
 QCoro::Task<NotificationPreferencesResponse> NotificationPreferencesRepository::fetch() const
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::get(kNotificationPreferencesRepositoryPath));
-        const Json data = payloadOf(response.data());
-        NotificationPreferencesResponse result;
-        if (const Json* prefs = JsonRead::lenientObject(data, "prefs")) {
-            JsonRead::readNested("prefs",
-                                 [&] { result.prefs = NotificationPrefs::fromJson(*prefs); });
-        }
-        JsonRead::forEachObject(data, "catalog", [&](const Json& element) {
-            result.catalog.append(NotificationCategoryCatalogEntry::fromJson(element));
+    return RestCall::rethrownAs<NotificationPreferencesException>(
+        RestCall::json(
+            kNotificationPreferencesRepository.repository(QStringLiteral("fetch failed")),
+            HttpRequest::get(kNotificationPreferencesRepositoryPath),
+            [](const Json& body) {
+                const Json data = payloadOf(body);
+                NotificationPreferencesResponse result;
+                if (const Json* prefs = JsonRead::lenientObject(data, "prefs")) {
+                    JsonRead::readNested(
+                        "prefs", [&] { result.prefs = NotificationPrefs::fromJson(*prefs); });
+                }
+                JsonRead::forEachObject(data, "catalog", [&](const Json& element) {
+                    result.catalog.append(NotificationCategoryCatalogEntry::fromJson(element));
+                });
+                return result;
+            }),
+        [] {
+            return NotificationPreferencesException(QStringLiteral(
+                "I couldn't load your notification settings. Try again in a moment."));
         });
-        co_return result;
-    } catch (const NotificationPreferencesException& error) {
-        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
-                                QStringLiteral("fetch failed"), error);
-        throw;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
-                                QStringLiteral("fetch failed"), error);
-        throw NotificationPreferencesException(
-            QStringLiteral("I couldn't load your notification settings. Try again in a moment."));
-    }
 }
 
 QCoro::Task<NotificationPrefs> NotificationPreferencesRepository::update(Json changes) const
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::put(kNotificationPreferencesRepositoryPath, std::move(changes)));
-        const Json data = payloadOf(response.data());
-        const Json* prefs = JsonRead::lenientObject(data, "prefs");
-        if (!prefs) {
-            throw NotificationPreferencesException(
-                QStringLiteral("Server returned an unexpected response shape."));
-        }
-        NotificationPrefs saved;
-        JsonRead::readNested("prefs", [&] { saved = NotificationPrefs::fromJson(*prefs); });
-        co_return saved;
-    } catch (const NotificationPreferencesException& error) {
-        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
-                                QStringLiteral("update failed"), error);
-        throw;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kNotificationPreferencesRepositoryTag,
-                                QStringLiteral("update failed"), error);
-        throw NotificationPreferencesException(
-            QStringLiteral("I couldn't save that change. Try again in a moment."));
-    }
+    return RestCall::rethrownAs<NotificationPreferencesException>(
+        RestCall::json(
+            kNotificationPreferencesRepository.repository(QStringLiteral("update failed")),
+            HttpRequest::put(kNotificationPreferencesRepositoryPath, std::move(changes)),
+            [](const Json& body) {
+                const Json data = payloadOf(body);
+                const Json* prefs = JsonRead::lenientObject(data, "prefs");
+                if (!prefs) {
+                    throw NotificationPreferencesException(
+                        QStringLiteral("Server returned an unexpected response shape."));
+                }
+                NotificationPrefs saved;
+                JsonRead::readNested("prefs", [&] { saved = NotificationPrefs::fromJson(*prefs); });
+                return saved;
+            }),
+        [] {
+            return NotificationPreferencesException(
+                QStringLiteral("I couldn't save that change. Try again in a moment."));
+        });
 }

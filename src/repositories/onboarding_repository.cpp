@@ -2,10 +2,12 @@
 
 #include "services/auth_service.h"
 #include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "services/service_locator.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +16,20 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kOnboardingRepositoryTag = QStringLiteral("OnboardingRepository");
+constexpr RestCall::Origin kOnboardingRepository{lcOnboarding, "OnboardingRepository"};
+
+// T read from the reply's payload (Conventions::unwrappedPayload).
+template <class T> T onboardingRecord(const Json& body)
+{
+    return T::fromJson(Conventions::unwrappedPayload(body));
+}
+
+template <class T, class Source>
+QCoro::Task<T> onboardingRead(DioClient& client, const char* failure, Source request)
+{
+    return RestCall::json(client, kOnboardingRepository.repository(QLatin1String(failure)),
+                          std::move(request), onboardingRecord<T>);
+}
 
 OnboardingRepository::SessionRefresh& sessionRefreshSeam()
 {
@@ -84,154 +99,85 @@ OnboardingRepository::OnboardingRepository(DioClient& client)
 
 QCoro::Task<OnboardingStatus> OnboardingRepository::getStatus()
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::get(QStringLiteral("/onboarding")));
-        co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching status"),
-                                error);
-        throw;
-    }
+    return onboardingRead<OnboardingStatus>(*m_client, "Error fetching status",
+                                            HttpRequest::get(QStringLiteral("/onboarding")));
 }
 
 QCoro::Task<OnboardingConfig> OnboardingRepository::getConfig()
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::get(QStringLiteral("/onboarding/config")));
-        co_return OnboardingConfig::fromJson(Conventions::unwrappedPayload(response.data()));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching config"),
-                                error);
-        throw;
-    }
+    return onboardingRead<OnboardingConfig>(*m_client, "Error fetching config",
+                                            HttpRequest::get(QStringLiteral("/onboarding/config")));
 }
 
 QCoro::Task<OnboardingSummary> OnboardingRepository::getSummary()
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::get(QStringLiteral("/onboarding/summary")));
-        co_return OnboardingSummary::fromJson(Conventions::unwrappedPayload(response.data()));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching summary"),
-                                error);
-        throw;
-    }
+    return onboardingRead<OnboardingSummary>(
+        *m_client, "Error fetching summary",
+        HttpRequest::get(QStringLiteral("/onboarding/summary")));
 }
 
 QCoro::Task<QANextResponse> OnboardingRepository::getQANext(QString stepId, QString substepId)
 {
-    DioClient& client = *m_client;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/qa/next"));
-        request.query.append({QStringLiteral("stepId"), stepId});
-        request.query.append({QStringLiteral("substepId"), substepId});
-        const HttpResponse response = co_await client.request(std::move(request));
-        co_return QANextResponse::fromJson(Conventions::unwrappedPayload(response.data()));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error fetching QA next"),
-                                error);
-        throw;
-    }
+    HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/qa/next"));
+    request.query.append({QStringLiteral("stepId"), stepId});
+    request.query.append({QStringLiteral("substepId"), substepId});
+    return onboardingRead<QANextResponse>(*m_client, "Error fetching QA next", std::move(request));
 }
 
 QCoro::Task<qint64> OnboardingRepository::submitQAAnswer(QAAnswer answer)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response = co_await client.request(
-            HttpRequest::post(QStringLiteral("/onboarding/qa/answer"), qaAnswerBody(answer)));
-        co_return JsonRead::optionalInt(Conventions::unwrappedPayload(response.data()),
-                                        "qaHistoryLength")
-            .value_or(0);
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag,
-                                QStringLiteral("Error submitting QA answer"), error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kOnboardingRepository.repository(QStringLiteral("Error submitting QA answer")),
+        HttpRequest::post(QStringLiteral("/onboarding/qa/answer"), qaAnswerBody(answer)),
+        [](const Json& body) {
+            return JsonRead::optionalInt(Conventions::unwrappedPayload(body), "qaHistoryLength")
+                .value_or(0);
+        });
 }
 
 QCoro::Task<OnboardingStatus> OnboardingRepository::reset()
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::post(QStringLiteral("/onboarding/reset")));
-        co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag,
-                                QStringLiteral("Error resetting onboarding"), error);
-        throw;
-    }
+    return onboardingRead<OnboardingStatus>(*m_client, "Error resetting onboarding",
+                                            HttpRequest::post(QStringLiteral("/onboarding/reset")));
 }
 
 QCoro::Task<OnboardingStatus> OnboardingRepository::retryStep(QString stepId)
 {
-    DioClient& client = *m_client;
-    try {
-        const HttpResponse response =
-            co_await client.request(HttpRequest::post(stepPath(stepId, "retry")));
-        co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error retrying step"),
-                                error);
-        throw;
-    }
+    return onboardingRead<OnboardingStatus>(*m_client, "Error retrying step", [stepId] {
+        return HttpRequest::post(stepPath(stepId, "retry"));
+    });
 }
 
 QCoro::Task<OnboardingStatus> OnboardingRepository::skipStep(QString stepId)
 {
-    DioClient& client = *m_client;
-    try {
+    return onboardingRead<OnboardingStatus>(*m_client, "Error skipping step", [stepId] {
         HttpRequest request = HttpRequest::put(stepPath(stepId, "skip"), Json());
         request.json.reset();
-        const HttpResponse response = co_await client.request(std::move(request));
-        co_return OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error skipping step"),
-                                error);
-        throw;
-    }
+        return request;
+    });
 }
 
 QCoro::Task<void> OnboardingRepository::kickOff(QString stepId, Json data)
 {
-    DioClient& client = *m_client;
-    try {
-        co_await Conventions::sendIgnoringBody(
-            client,
-            HttpRequest::put(QStringLiteral("/onboarding/kick-off"), kickOffBody(stepId, data)));
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag, QStringLiteral("Error kicking off step"),
-                                error);
-        throw;
-    }
+    return RestCall::send(
+        *m_client, kOnboardingRepository.repository(QStringLiteral("Error kicking off step")),
+        HttpRequest::put(QStringLiteral("/onboarding/kick-off"), kickOffBody(stepId, data)));
 }
 
 QCoro::Task<OnboardingStatus> OnboardingRepository::completeOnboarding(QString reason)
 {
-    DioClient& client = *m_client;
-    std::optional<OnboardingStatus> status;
+    auto completing = onboardingRead<OnboardingStatus>(
+        *m_client, "Error completing onboarding",
+        HttpRequest::put(QStringLiteral("/onboarding/complete"), reasonBody(reason)));
+    const OnboardingStatus status = co_await std::move(completing);
     try {
-        const HttpResponse response = co_await client.request(
-            HttpRequest::put(QStringLiteral("/onboarding/complete"), reasonBody(reason)));
-        status = OnboardingStatus::fromJson(Conventions::unwrappedPayload(response.data()));
+        auto refreshing = refreshSession();
+        co_await std::move(refreshing);
     } catch (const std::exception& error) {
-        Conventions::logFailure(kOnboardingRepositoryTag,
-                                QStringLiteral("Error completing onboarding"), error);
-        throw;
-    }
-    try {
-        co_await refreshSession();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OnboardingRepository] Session refresh after completion "
+        consolePrint(lcOnboarding(),
+                     QStringLiteral("[OnboardingRepository] Session refresh after completion "
                                     "failed: ") +
-                     Conventions::errorText(error));
+                         Conventions::errorText(error));
     }
-    co_return OnboardingStatus(*status);
+    co_return status;
 }

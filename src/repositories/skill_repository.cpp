@@ -4,8 +4,10 @@
 #include "services/http_request.h"
 #include "services/http_response.h"
 #include "services/repository_conventions.h"
+#include "services/net/rest_call.h"
 #include "services/repository_exception.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,53 +16,50 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kTag = QStringLiteral("SkillRepository");
+constexpr RestCall::Origin kSkillRepository{lcSettings, "SkillRepository"};
 
 } // namespace
 
 QCoro::Task<QList<SkillCatalogItem>> SkillRepository::list() const
 {
-    try {
-        const HttpResponse response =
-            co_await m_client->request(HttpRequest::get(QStringLiteral("/skills")));
-        QList<SkillCatalogItem> items;
-        const std::optional<Json> payload = Conventions::lenientEnvelope(
-            response.data().is_null() ? Json::object() : response.data());
-        if (!payload || !payload->is_array()) {
-            co_return items;
-        }
-        // Read through a holder so that a failure names "data[index]".
-        Json holder = Json::object();
-        holder["data"] = *payload;
-        JsonRead::readObjectList(holder, "data", [&](const Json& element) {
-            items.append(SkillCatalogItem::fromJson(element));
-        });
-        co_return items;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("list error"), error);
-        throw;
-    }
+    return RestCall::json(*m_client, kSkillRepository.repository(QStringLiteral("list error")),
+                          HttpRequest::get(QStringLiteral("/skills")), [](const Json& body) {
+                              QList<SkillCatalogItem> items;
+                              const std::optional<Json> payload = Conventions::lenientEnvelope(
+                                  body.is_null() ? Json::object() : body);
+                              if (!payload || !payload->is_array()) {
+                                  return items;
+                              }
+                              // Read through a holder so that a failure names "data[index]".
+                              Json holder = Json::object();
+                              holder["data"] = *payload;
+                              JsonRead::readObjectList(holder, "data", [&](const Json& element) {
+                                  items.append(SkillCatalogItem::fromJson(element));
+                              });
+                              return items;
+                          });
 }
 
 QCoro::Task<SkillCatalogItem> SkillRepository::setEnabled(QString key, bool enabled) const
 {
-    try {
-        const QString path = QStringLiteral("/skills/") + Conventions::pathSegment(key);
-        Json body = Json::object();
-        body["isEnabled"] = enabled;
-        const HttpResponse response =
-            co_await m_client->request(HttpRequest::patch(path, std::move(body)));
-        const Json& reply = response.data();
-        if (!reply.is_null()) {
-            JsonRead::requireObject(reply);
-        }
-        const Json* data = JsonRead::lenientObject(reply, "data");
-        if (!data) {
-            throw RepositoryException(QStringLiteral("Empty response from PATCH ") + path);
-        }
-        co_return SkillCatalogItem::fromJson(*data);
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kTag, QStringLiteral("setEnabled error"), error);
-        throw;
-    }
+    return RestCall::json(
+        *m_client, kSkillRepository.repository(QStringLiteral("setEnabled error")),
+        [key, enabled] {
+            Json body = Json::object();
+            body["isEnabled"] = enabled;
+            return HttpRequest::patch(QStringLiteral("/skills/") + Conventions::pathSegment(key),
+                                      std::move(body));
+        },
+        [key](const Json& reply) {
+            if (!reply.is_null()) {
+                JsonRead::requireObject(reply);
+            }
+            const Json* data = JsonRead::lenientObject(reply, "data");
+            if (!data) {
+                throw RepositoryException(QStringLiteral("Empty response from PATCH ") +
+                                          QStringLiteral("/skills/") +
+                                          Conventions::pathSegment(key));
+            }
+            return SkillCatalogItem::fromJson(*data);
+        });
 }

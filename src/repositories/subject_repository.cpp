@@ -4,9 +4,11 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,12 +20,8 @@ using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
 const QString kSubjectRepositoryTag = QStringLiteral("SubjectRepository");
+constexpr RestCall::Origin kSubjectRepository{lcOffice, "SubjectRepository"};
 const QString kOperatesPath = QStringLiteral("/user/operates-subjects");
-
-void logLine(const QString& text)
-{
-    consolePrint(QStringLiteral("[") + kSubjectRepositoryTag + QStringLiteral("] ") + text);
-}
 
 // The subjects of a reply: "data" when it is a list, else its "items", else its "subjects" when
 // "data" is an object; nothing for any other shape. The body must be an object and a present
@@ -70,25 +68,23 @@ QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
     } catch (const DioException& error) {
         // A 404 means the service predates "/subjects"; no reply at all has been told already.
         if (error.statusCode() && *error.statusCode() != 404) {
-            logLine(QStringLiteral("/subjects failed (") + QString::number(*error.statusCode()) +
-                    QStringLiteral("): ") + error.message());
+            consolePrint(lcOffice(), kSubjectRepository.prefix() +
+                                         QStringLiteral("/subjects failed (") +
+                                         QString::number(*error.statusCode()) +
+                                         QStringLiteral("): ") + error.message());
         }
     } catch (const std::exception& error) {
-        Conventions::logFailure(kSubjectRepositoryTag, QStringLiteral("/subjects unexpected"),
-                                error);
+        Conventions::logFailure(lcOffice(), kSubjectRepositoryTag,
+                                QStringLiteral("/subjects unexpected"), error);
     }
 
-    try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::get(kOperatesPath));
-        if (std::optional<QList<Subject>> subjects = subjectsOf(response.data())) {
-            co_return QList<Subject>(*subjects);
-        }
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kSubjectRepositoryTag, QStringLiteral("operates fallback failed"),
-                                error);
-    }
-    co_return QList<Subject>();
+    auto fallback = RestCall::orElse(
+        RestCall::json(
+            kSubjectRepository.repository(QStringLiteral("operates fallback failed")),
+            HttpRequest::get(kOperatesPath),
+            [](const Json& body) { return subjectsOf(body).value_or(QList<Subject>()); }),
+        QList<Subject>());
+    co_return co_await std::move(fallback);
 }
 
 QCoro::Task<bool> SubjectRepository::stopWatching(QString id) const
@@ -105,29 +101,25 @@ QCoro::Task<bool> SubjectRepository::stopWatching(QString id) const
             // Only an endpoint that does not know the request sends us to the older one: after
             // any other failure the older endpoint could undo a relation the user kept.
             if (status) {
-                logLine(QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" failed: ") +
-                        QString::number(*status));
+                consolePrint(lcOffice(),
+                             kSubjectRepository.prefix() + QStringLiteral("DELETE /subjects/") +
+                                 id + QStringLiteral(" failed: ") + QString::number(*status));
             } else {
                 Conventions::logFailure(
-                    kSubjectRepositoryTag,
+                    lcOffice(), kSubjectRepositoryTag,
                     QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"), error);
             }
             co_return false;
         }
     } catch (const std::exception& error) {
-        Conventions::logFailure(kSubjectRepositoryTag,
+        Conventions::logFailure(lcOffice(), kSubjectRepositoryTag,
                                 QStringLiteral("DELETE /subjects/") + id + QStringLiteral(" error"),
                                 error);
         co_return false;
     }
 
-    try {
-        co_await Conventions::sendIgnoringBody(DioClient::instance(),
-                                               HttpRequest::del(kOperatesPath + u'/' + segment));
-        co_return true;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kSubjectRepositoryTag,
-                                QStringLiteral("operates DELETE fallback failed"), error);
-        co_return false;
-    }
+    auto fallback = RestCall::succeeded(RestCall::send(
+        kSubjectRepository.repository(QStringLiteral("operates DELETE fallback failed")),
+        HttpRequest::del(kOperatesPath + u'/' + segment)));
+    co_return co_await std::move(fallback);
 }

@@ -2,8 +2,10 @@
 
 #include "models/update_supporter_status_request.h"
 #include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kSupporterRepositoryTag = QStringLiteral("SupporterRepository");
+constexpr RestCall::Origin kSupporterRepository{lcPeople, "SupporterRepository"};
 
 // Sends the request that build makes and reads the reply body with read; builds, sends and
 // reads inside one failure handling, which logs and rethrows.
@@ -22,14 +24,8 @@ template <class T>
 QCoro::Task<T> exchange(QString failure, std::function<HttpRequest()> build,
                         std::function<T(const Json& body)> read)
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(build());
-        T result = read(response.data());
-        co_return result;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kSupporterRepositoryTag, failure, error);
-        throw;
-    }
+    return RestCall::json(kSupporterRepository.repository(failure), std::move(build),
+                          std::move(read));
 }
 
 // The record under "data" of a success reply; none when the reply is not a success.

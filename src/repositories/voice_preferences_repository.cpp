@@ -4,8 +4,10 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Conventions = RepositoryConventions;
 
-const QString kVoicePreferencesRepositoryTag = QStringLiteral("VoicePreferencesRepository");
+constexpr RestCall::Origin kVoicePreferencesRepository{lcSettings, "VoicePreferencesRepository"};
 const QString kVoicePreferencesPath = QStringLiteral("/user/voice-preferences");
 
 [[noreturn]] void throwShapeFailure()
@@ -41,44 +43,36 @@ Json prefsOf(const Json& body)
 
 QCoro::Task<bool> VoicePreferencesRepository::fetch() const
 {
-    try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::get(kVoicePreferencesPath));
-        const Json prefs = prefsOf(response.data());
-        co_return JsonRead::strictFlag(prefs, "transcriptDisclosure", false);
-    } catch (const VoicePreferencesException& error) {
-        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("fetch failed"),
-                                error);
-        throw;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("fetch failed"),
-                                error);
-        throw VoicePreferencesException(
-            QStringLiteral("I couldn't load your call settings. Try again in a moment."));
-    }
+    return RestCall::rethrownAs<VoicePreferencesException>(
+        RestCall::json(kVoicePreferencesRepository.repository(QStringLiteral("fetch failed")),
+                       HttpRequest::get(kVoicePreferencesPath),
+                       [](const Json& body) {
+                           return JsonRead::strictFlag(prefsOf(body), "transcriptDisclosure",
+                                                       false);
+                       }),
+        [] {
+            return VoicePreferencesException(
+                QStringLiteral("I couldn't load your call settings. Try again in a moment."));
+        });
 }
 
 QCoro::Task<bool> VoicePreferencesRepository::update(bool transcriptDisclosure) const
 {
-    try {
-        Json body = Json::object();
-        body["transcriptDisclosure"] = transcriptDisclosure;
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::put(kVoicePreferencesPath, std::move(body)));
-        const Json prefs = prefsOf(response.data());
-        const Json* saved = JsonRead::find(prefs, "transcriptDisclosure");
-        if (!saved || !saved->is_boolean()) {
-            throwShapeFailure();
-        }
-        co_return saved->get<bool>();
-    } catch (const VoicePreferencesException& error) {
-        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("update failed"),
-                                error);
-        throw;
-    } catch (const std::exception& error) {
-        Conventions::logFailure(kVoicePreferencesRepositoryTag, QStringLiteral("update failed"),
-                                error);
-        throw VoicePreferencesException(
-            QStringLiteral("I couldn't save that change. Try again in a moment."));
-    }
+    Json body = Json::object();
+    body["transcriptDisclosure"] = transcriptDisclosure;
+    return RestCall::rethrownAs<VoicePreferencesException>(
+        RestCall::json(kVoicePreferencesRepository.repository(QStringLiteral("update failed")),
+                       HttpRequest::put(kVoicePreferencesPath, std::move(body)),
+                       [](const Json& reply) {
+                           const Json prefs = prefsOf(reply);
+                           const Json* saved = JsonRead::find(prefs, "transcriptDisclosure");
+                           if (!saved || !saved->is_boolean()) {
+                               throwShapeFailure();
+                           }
+                           return saved->get<bool>();
+                       }),
+        [] {
+            return VoicePreferencesException(
+                QStringLiteral("I couldn't save that change. Try again in a moment."));
+        });
 }

@@ -1,10 +1,11 @@
 #include "services/analytics_service.h"
 
 #include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "services/translate_ads_mutation_error.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QDateTime>
 
@@ -16,6 +17,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using MutationResult = AnalyticsService::MutationResult;
+
+constexpr RestCall::Origin kAnalyticsService{lcContent, "AnalyticsService"};
+
+RestCall::FailureLine analyticsFailure(const QString& operation)
+{
+    return kAnalyticsService.line(operation + QStringLiteral(" error: "), RestCall::namedText);
+}
 
 Json dateBody(const Timestamp& start, const Timestamp& end)
 {
@@ -58,16 +66,19 @@ QString campaignPath(const QString& campaignId)
            RepositoryConventions::pathSegment(campaignId);
 }
 
-QCoro::Task<MutationResult> mutate(HttpRequest request, QString platform, QString operation)
+// A change of an ad setting: its success flag, or the failure translated for the user. The
+// request is built inside the call, so that an id it refuses is reported the same way.
+template <class Source>
+QCoro::Task<MutationResult> mutate(Source request, QString platform, QString operation)
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        co_return MutationResult{successTrue(response.data()), std::nullopt};
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] ") + operation +
-                     QStringLiteral(" error: ") + RepositoryConventions::errorText(error));
-        co_return MutationResult{false, translateAdsMutationError(error, platform)};
-    }
+    return RestCall::recover(
+        RestCall::json(analyticsFailure(operation), std::move(request),
+                       [](const Json& body) {
+                           return MutationResult{successTrue(body), std::nullopt};
+                       }),
+        [platform](const std::exception& error) {
+            return MutationResult{false, translateAdsMutationError(error, platform)};
+        });
 }
 
 } // namespace
@@ -100,64 +111,60 @@ QCoro::Task<QList<AccountAnalyticsRecord>> AnalyticsService::getAccountAnalytics
 
 QCoro::Task<ConnectedSocialAccounts> AnalyticsService::getConnectedAccounts()
 {
-    ConnectedSocialAccounts accounts;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/user/social-media-accounts"));
-        request.query = {{QStringLiteral("category"), QStringLiteral("SOCIAL")}};
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        const Json& body = response.data();
-        if (!body.is_object() ||
-            JsonRead::lenientText(body, "status") != QStringLiteral("success")) {
-            co_return accounts;
-        }
-        const Json* data = JsonRead::find(body, "data");
-        if (!data || !data->is_object()) {
-            co_return accounts;
-        }
-        const Json* list = JsonRead::find(*data, "accounts");
-        if (list && !list->is_array()) {
-            throw std::runtime_error("data.accounts is not a list");
-        }
-        JsonRead::forEachObject(*data, "accounts", [&](const Json& account) {
-            if (JsonRead::lenientText(account, "accountStatus").value_or(QString()).toUpper() !=
-                QStringLiteral("ACTIVE")) {
-                return;
-            }
-            if (const auto platform = JsonRead::lenientText(account, "platform")) {
-                if (!platform->isEmpty()) {
-                    accounts.platforms.insert(platform->toLower());
-                }
-            }
-            const auto id = JsonRead::lenientText(account, "platformUserId");
-            const auto name = JsonRead::lenientText(account, "displayName");
-            if (id && name && !id->isEmpty() && !name->isEmpty()) {
-                accounts.namesById.insert(*id, *name);
-            }
-        });
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] getConnectedAccounts error: ") +
-                     RepositoryConventions::errorText(error));
-        co_return ConnectedSocialAccounts();
-    }
-    co_return accounts;
+    HttpRequest request = HttpRequest::get(QStringLiteral("/user/social-media-accounts"));
+    request.query = {{QStringLiteral("category"), QStringLiteral("SOCIAL")}};
+    return RestCall::orElse(
+        RestCall::json(analyticsFailure(QStringLiteral("getConnectedAccounts")), std::move(request),
+                       [](const Json& body) {
+                           ConnectedSocialAccounts accounts;
+                           if (!body.is_object() ||
+                               JsonRead::lenientText(body, "status") != QStringLiteral("success")) {
+                               return accounts;
+                           }
+                           const Json* data = JsonRead::find(body, "data");
+                           if (!data || !data->is_object()) {
+                               return accounts;
+                           }
+                           const Json* list = JsonRead::find(*data, "accounts");
+                           if (list && !list->is_array()) {
+                               throw std::runtime_error("data.accounts is not a list");
+                           }
+                           JsonRead::forEachObject(*data, "accounts", [&](const Json& account) {
+                               if (JsonRead::lenientText(account, "accountStatus")
+                                       .value_or(QString())
+                                       .toUpper() != QStringLiteral("ACTIVE")) {
+                                   return;
+                               }
+                               if (const auto platform =
+                                       JsonRead::lenientText(account, "platform")) {
+                                   if (!platform->isEmpty()) {
+                                       accounts.platforms.insert(platform->toLower());
+                                   }
+                               }
+                               const auto id = JsonRead::lenientText(account, "platformUserId");
+                               const auto name = JsonRead::lenientText(account, "displayName");
+                               if (id && name && !id->isEmpty() && !name->isEmpty()) {
+                                   accounts.namesById.insert(*id, *name);
+                               }
+                           });
+                           return accounts;
+                       }),
+        ConnectedSocialAccounts());
 }
 
 QCoro::Task<std::optional<MessagingSummary>> AnalyticsService::getMessagingSummary()
 {
-    std::optional<MessagingSummary> summary;
-    try {
-        const HttpRequest request = HttpRequest::get(QStringLiteral("/broadcast/messaging-summary"));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (!response.data().is_null()) {
-            JsonRead::requireObject(response.data());
-            summary = MessagingSummary::fromJson(response.data());
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] getMessagingSummary error: ") +
-                     RepositoryConventions::errorText(error));
-        summary.reset();
-    }
-    co_return summary;
+    return RestCall::orElse(
+        RestCall::json(analyticsFailure(QStringLiteral("getMessagingSummary")),
+                       HttpRequest::get(QStringLiteral("/broadcast/messaging-summary")),
+                       [](const Json& body) -> std::optional<MessagingSummary> {
+                           if (body.is_null()) {
+                               return std::nullopt;
+                           }
+                           JsonRead::requireObject(body);
+                           return MessagingSummary::fromJson(body);
+                       }),
+        std::nullopt);
 }
 
 QCoro::Task<QSet<QString>> AnalyticsService::getConnectedPlatforms()
@@ -219,17 +226,14 @@ AnalyticsService::listAdsForAudience(QString platform, QString adSetId,
 QCoro::Task<MutationResult> AnalyticsService::deleteCampaign(QString adAccountId,
                                                              QString campaignId, QString platform)
 {
-    HttpRequest request;
-    try {
-        request = HttpRequest::del(campaignPath(campaignId));
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] deleteCampaign error: ") +
-                     RepositoryConventions::errorText(error));
-        co_return MutationResult{false, translateAdsMutationError(error, platform)};
-    }
-    request.query = {{QStringLiteral("platform"), platform},
-                     {QStringLiteral("adAccountId"), adAccountId}};
-    co_return co_await mutate(std::move(request), platform, QStringLiteral("deleteCampaign"));
+    return mutate(
+        [campaignId, platform, adAccountId] {
+            HttpRequest request = HttpRequest::del(campaignPath(campaignId));
+            request.query = {{QStringLiteral("platform"), platform},
+                             {QStringLiteral("adAccountId"), adAccountId}};
+            return request;
+        },
+        platform, QStringLiteral("deleteCampaign"));
 }
 
 QCoro::Task<MutationResult> AnalyticsService::setCampaignStatus(QString adAccountId,
@@ -239,16 +243,10 @@ QCoro::Task<MutationResult> AnalyticsService::setCampaignStatus(QString adAccoun
     const Json body{{"platform", JsonWrite::text(platform)},
                     {"adAccountId", JsonWrite::text(adAccountId)},
                     {"status", active ? "ACTIVE" : "PAUSED"}};
-    QString path;
-    try {
-        path = campaignPath(campaignId);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] setCampaignStatus error: ") +
-                     RepositoryConventions::errorText(error));
-        co_return MutationResult{false, translateAdsMutationError(error, platform)};
-    }
-    co_return co_await mutate(HttpRequest::put(path, body), platform,
-                              QStringLiteral("setCampaignStatus"));
+    auto changing =
+        mutate([body, campaignId] { return HttpRequest::put(campaignPath(campaignId), body); },
+               platform, QStringLiteral("setCampaignStatus"));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<MutationResult> AnalyticsService::setCampaignBudget(BudgetChange change)
@@ -260,16 +258,12 @@ QCoro::Task<MutationResult> AnalyticsService::setCampaignBudget(BudgetChange cha
     const Json body{{"platform", JsonWrite::text(change.platform)},
                     {"adAccountId", JsonWrite::text(change.adAccountId)},
                     {"budget", std::move(budget)}};
-    QString path;
-    try {
-        path = campaignPath(change.campaignId);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] setCampaignBudget error: ") +
-                     RepositoryConventions::errorText(error));
-        co_return MutationResult{false, translateAdsMutationError(error, change.platform)};
-    }
-    co_return co_await mutate(HttpRequest::put(path, body), change.platform,
-                              QStringLiteral("setCampaignBudget"));
+    auto changing = mutate(
+        [body, campaignId = change.campaignId] {
+            return HttpRequest::put(campaignPath(campaignId), body);
+        },
+        change.platform, QStringLiteral("setCampaignBudget"));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<MutationResult>
@@ -290,16 +284,10 @@ AnalyticsService::setCampaignSchedule(QString adAccountId, QString campaignId, Q
     const Json body{{"platform", JsonWrite::text(platform)},
                     {"adAccountId", JsonWrite::text(adAccountId)},
                     {"schedule", std::move(schedule)}};
-    QString path;
-    try {
-        path = campaignPath(campaignId);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] setCampaignSchedule error: ") +
-                     RepositoryConventions::errorText(error));
-        co_return MutationResult{false, translateAdsMutationError(error, platform)};
-    }
-    co_return co_await mutate(HttpRequest::put(path, body), platform,
-                              QStringLiteral("setCampaignSchedule"));
+    auto changing =
+        mutate([body, campaignId] { return HttpRequest::put(campaignPath(campaignId), body); },
+               platform, QStringLiteral("setCampaignSchedule"));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<MutationResult> AnalyticsService::setDayparting(QString adAccountId, QString audienceId,
@@ -311,15 +299,13 @@ QCoro::Task<MutationResult> AnalyticsService::setDayparting(QString adAccountId,
     const Json body{{"platform", JsonWrite::text(platform)},
                     {"adAccountId", JsonWrite::text(adAccountId)},
                     {"dayparting", Json{{"timezone", "USER"}, {"windows", std::move(windows)}}}};
-    QString path;
-    try {
-        path = QStringLiteral("/ads-management/audiences/") +
-               RepositoryConventions::pathSegment(audienceId) + QStringLiteral("/dayparting");
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AnalyticsService] setDayparting error: ") +
-                     RepositoryConventions::errorText(error));
-        co_return MutationResult{false, translateAdsMutationError(error, platform)};
-    }
-    co_return co_await mutate(HttpRequest::put(path, body), platform,
-                              QStringLiteral("setDayparting"));
+    auto changing = mutate(
+        [body, audienceId] {
+            return HttpRequest::put(QStringLiteral("/ads-management/audiences/") +
+                                        RepositoryConventions::pathSegment(audienceId) +
+                                        QStringLiteral("/dayparting"),
+                                    body);
+        },
+        platform, QStringLiteral("setDayparting"));
+    co_return co_await std::move(changing);
 }

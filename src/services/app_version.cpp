@@ -2,6 +2,7 @@
 
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <stdexcept>
 
@@ -45,8 +46,8 @@ QCoro::Task<void> AppVersion::initialize()
         s.buildNumber = info.buildNumber;
         s.initialized = true;
     } catch (...) {
-        consolePrint(QStringLiteral("[AppVersion] init failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
+        consolePrint(lcMain(), QStringLiteral("[AppVersion] init failed: ") +
+                                   AsyncErrors::describe(std::current_exception()));
     }
     co_return;
 }

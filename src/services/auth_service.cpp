@@ -8,6 +8,7 @@
 #include "services/dio_exception.h"
 #include "services/file_logger.h"
 #include "services/leader_profile_data.h"
+#include "services/net/rest_call.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
 #include "services/session_keys.h"
@@ -18,6 +19,7 @@
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/token_expiry.h"
 
 #include <QDateTime>
@@ -53,14 +55,37 @@ QString describe(std::exception_ptr error)
     return AsyncErrors::describe(std::move(error));
 }
 
-void authLogLine(const QString& text)
+// The diagnostic file's entry for a failed keychain step: "[AUTH_DIAG] <step> KEYCHAIN_ERROR: ".
+RestCall::FailureLine keychainFailure(const char* step)
 {
-    FileLogger::log(text);
+    return RestCall::FailureLine{nullptr, QStringLiteral("[AUTH_DIAG] ") + QLatin1String(step) +
+                                              QStringLiteral(" KEYCHAIN_ERROR: ")}
+        .inFile();
 }
 
-void authDebugLine(const QString& text)
+// A debug line of the auth category: text, then the error's what().
+RestCall::FailureLine authFailure(const QString& text)
 {
-    debugPrint(lcAuth(), text);
+    return RestCall::FailureLine{&lcAuth(), text}.atDebugLevel();
+}
+
+// A call answering an outcome: reader(reply) on success; a failed reply answers its outcome and
+// any other failure a network error, after the line is written.
+template <typename Reader>
+QCoro::Task<AuthOutcome> outcomeCall(const QString& text, HttpRequest request, Reader reader)
+{
+    return RestCall::recover(
+        RestCall::reply(authFailure(text), std::move(request), std::move(reader)),
+        [](const std::exception& error) {
+            const auto* failed = dynamic_cast<const DioException*>(&error);
+            return failed ? AuthOutcome::fromDioException(*failed) : AuthOutcome::networkError();
+        });
+}
+
+// A call whose reply is read by no one.
+QCoro::Task<void> unreadCall(const QString& text, HttpRequest request)
+{
+    return RestCall::reply(authFailure(text), std::move(request), [](const HttpResponse&) {});
 }
 
 // Awaits every task even when an earlier one fails, so that no store operation is left running
@@ -69,12 +94,10 @@ QCoro::Task<void> awaitAll(std::vector<QCoro::Task<void>> tasks)
 {
     std::exception_ptr first;
     for (auto& task : tasks) {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            if (!first) {
-                first = std::current_exception();
-            }
+        auto settling = settle([&task] { return std::move(task); });
+        const std::exception_ptr failure = (co_await std::move(settling)).failure;
+        if (!first) {
+            first = failure;
         }
     }
     if (first) {
@@ -175,23 +198,24 @@ QCoro::Task<void> AuthService::initialize()
         co_return;
     }
     QPointer self(this);
-    authDebugLine(QStringLiteral("[AuthService] Initializing..."));
-    authLogLine(QStringLiteral("[AUTH_INIT] Starting initialization"));
+    debugPrint(lcAuth(), QStringLiteral("[AuthService] Initializing..."));
+    FileLogger::log(QStringLiteral("[AUTH_INIT] Starting initialization"));
 
     auto& prefs = PreferencesStore::instance();
     if (!prefs.contains(SessionKeys::migrated)) {
-        authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
+        FileLogger::log(QStringLiteral("[AUTH_INIT] One-time secure store migration: starting"));
         // The flag reaches the disk with the next write: the keychain's list of the keys it is to
         // remove, written before it tries any removal. A start that ends before the removals
         // are done finds them listed and retries them; the flag needs no write of its own
         // unless no such list was written.
         prefs.stageBool(SessionKeys::migrated, true);
-        try {
-            co_await SecureStore::instance().removeAll();
-            authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
-        } catch (...) {
-            authLogLine(QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ") +
-                    describe(std::current_exception()));
+        const RestCall::FailureLine failed{
+            nullptr, QStringLiteral("[AUTH_INIT] One-time secure store migration FAILED: ")};
+        auto migrating = RestCall::succeeded(
+            RestCall::guarded(failed.inFile(), [] { return SecureStore::instance().removeAll(); }));
+        if (co_await std::move(migrating)) {
+            FileLogger::log(
+                QStringLiteral("[AUTH_INIT] One-time secure store migration: complete"));
         }
         prefs.saveStaged();
     }
@@ -201,13 +225,12 @@ QCoro::Task<void> AuthService::initialize()
 
     const auto stored = prefs.getString(SessionKeys::userData);
     if (!stored) {
-        authLogLine(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
+        FileLogger::log(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
         co_await tryAutoLogin();
     } else {
-        authLogLine(QStringLiteral("[AUTH_INIT] Found stored user data"));
-        std::exception_ptr failure;
-        try {
-            const QByteArray text = stored->toUtf8();
+        FileLogger::log(QStringLiteral("[AUTH_INIT] Found stored user data"));
+        auto restoring = settle([this, stored = *stored]() -> QCoro::Task<void> {
+            const QByteArray text = stored.toUtf8();
             const auto json = ordered_json::parse(text.constBegin(), text.constEnd());
             User user = User::fromJson(json);
             const QString userId = user.id();
@@ -215,35 +238,38 @@ QCoro::Task<void> AuthService::initialize()
             co_await SecureStore::instance().write(SessionKeys::userId, userId);
 
             if (co_await isAccessTokenExpired()) {
-                authDebugLine(QStringLiteral("[AuthService] Token expired on startup, refreshing..."));
-                authLogLine(QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh"));
+                debugPrint(lcAuth(),
+                           QStringLiteral("[AuthService] Token expired on startup, refreshing..."));
+                FileLogger::log(
+                    QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh"));
                 if (co_await refreshTokens()) {
-                    authLogLine(QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup"));
+                    FileLogger::log(
+                        QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup"));
                 } else {
-                    authDebugLine(QStringLiteral("[AuthService] Token refresh failed on startup"));
-                    authLogLine(QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup"));
+                    debugPrint(lcAuth(),
+                               QStringLiteral("[AuthService] Token refresh failed on startup"));
+                    FileLogger::log(QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup"));
                 }
             } else {
-                authLogLine(QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh"));
+                FileLogger::log(QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh"));
             }
 
             const auto context = co_await fetchSessionContextWithRetry();
             if (!context) {
                 if (co_await hasValidToken()) {
-                    authLogLine(QStringLiteral("[AUTH_INIT] Session context fetch failed but token "
-                                           "valid — network error on startup"));
+                    FileLogger::log(
+                        QStringLiteral("[AUTH_INIT] Session context fetch failed but token "
+                                       "valid — network error on startup"));
                 }
             } else {
                 validateOrClearDelegationContext();
             }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
+        });
+        if (const std::exception_ptr failure = (co_await std::move(restoring)).failure) {
             const QString error = describe(failure);
-            authDebugLine(QStringLiteral("[AuthService] Init error: ") + error);
-            authLogLine(QStringLiteral("[AUTH_INIT] Init error: ") + error +
-                    QStringLiteral(" — clearing storage"));
+            debugPrint(lcAuth(), QStringLiteral("[AuthService] Init error: ") + error);
+            FileLogger::log(QStringLiteral("[AUTH_INIT] Init error: ") + error +
+                            QStringLiteral(" — clearing storage"));
             co_await clearStorage();
         }
     }
@@ -253,8 +279,9 @@ QCoro::Task<void> AuthService::initialize()
 
     m_isInitialized = true;
     const QString authenticated = boolText(m_currentUser.has_value());
-    authDebugLine(QStringLiteral("[AuthService] Initialized - authenticated: ") + authenticated);
-    authLogLine(QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authenticated);
+    debugPrint(lcAuth(),
+               QStringLiteral("[AuthService] Initialized - authenticated: ") + authenticated);
+    FileLogger::log(QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authenticated);
 }
 
 // ---- Stored session ----------------------------------------------------------------------------
@@ -264,7 +291,7 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
     try {
         const auto stored = co_await SecureStore::instance().read(SessionKeys::tokenExpiresAt);
         if (!stored) {
-            authLogLine(QStringLiteral(
+            FileLogger::log(QStringLiteral(
                 "[AUTH_DIAG] isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
             co_return true;
         }
@@ -280,14 +307,16 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
         }
         const qint64 now = Clock::nowMillis();
         const bool expired = now > expiresAt - kExpirySkewMillis;
-        authLogLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + boolText(expired) +
-                QStringLiteral(" (expiresAt=") + QString::number(expiresAt) +
-                QStringLiteral(", now=") + QString::number(now) + QStringLiteral(")"));
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + boolText(expired) +
+                        QStringLiteral(" (expiresAt=") + QString::number(expiresAt) +
+                        QStringLiteral(", now=") + QString::number(now) + QStringLiteral(")"));
         co_return expired;
     } catch (...) {
         const QString error = describe(std::current_exception());
-        authLogLine(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + error);
-        authDebugLine(QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") +
+                        error);
+        debugPrint(lcAuth(),
+                   QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
     }
     co_return true;
 }
@@ -297,32 +326,29 @@ QCoro::Task<bool> AuthService::refreshTokens()
     co_return co_await DioClient::instance().attemptTokenRefresh();
 }
 
+// The stored token under key, or none when the keychain fails; step names the diagnostic lines.
+QCoro::Task<std::optional<QString>> readToken(QString key, const char* step)
+{
+    return RestCall::orElse(
+        RestCall::guarded(keychainFailure(step),
+                          [key, step]() -> QCoro::Task<std::optional<QString>> {
+                              const auto value = co_await SecureStore::instance().read(key);
+                              FileLogger::log(QStringLiteral("[AUTH_DIAG] ") + QLatin1String(step) +
+                                              QStringLiteral(": present=") +
+                                              boolText(value && !value->isEmpty()));
+                              co_return value;
+                          }),
+        std::optional<QString>());
+}
+
 QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
-    try {
-        const auto value = co_await SecureStore::instance().read(SessionKeys::accessToken);
-        authLogLine(QStringLiteral("[AUTH_DIAG] getAccessToken: present=") +
-                boolText(value && !value->isEmpty()));
-        co_return std::optional<QString>(value);
-    } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
-    }
-    co_return std::nullopt;
+    return readToken(SessionKeys::accessToken, "getAccessToken");
 }
 
 QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 {
-    try {
-        const auto value = co_await SecureStore::instance().read(SessionKeys::refreshToken);
-        authLogLine(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=") +
-                boolText(value && !value->isEmpty()));
-        co_return std::optional<QString>(value);
-    } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
-    }
-    co_return std::nullopt;
+    return readToken(SessionKeys::refreshToken, "getRefreshToken");
 }
 
 QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expiresInSeconds,
@@ -330,19 +356,15 @@ QCoro::Task<void> AuthService::storeTokenPair(QString accessToken, qint64 expire
 {
     const qint64 expiresAt = tokenExpiresAtMillis(Clock::nowMillis(), expiresInSeconds);
     auto& store = SecureStore::instance();
-    try {
-        std::vector<QCoro::Task<void>> writes;
-        writes.push_back(store.write(SessionKeys::accessToken, std::move(accessToken)));
-        writes.push_back(store.write(SessionKeys::refreshToken, std::move(refreshToken)));
-        writes.push_back(store.write(SessionKeys::tokenExpiresAt, QString::number(expiresAt)));
-        co_await awaitAll(std::move(writes));
-    } catch (...) {
-        const auto error = std::current_exception();
-        authLogLine(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + describe(error));
-        std::rethrow_exception(error);
-    }
-    authLogLine(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") +
-            QString::number(expiresInSeconds) + QStringLiteral("s"));
+    std::vector<QCoro::Task<void>> writes;
+    writes.push_back(store.write(SessionKeys::accessToken, std::move(accessToken)));
+    writes.push_back(store.write(SessionKeys::refreshToken, std::move(refreshToken)));
+    writes.push_back(store.write(SessionKeys::tokenExpiresAt, QString::number(expiresAt)));
+    auto storing =
+        RestCall::guarded(keychainFailure("storeTokenPair"), awaitAll(std::move(writes)));
+    co_await std::move(storing);
+    FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") +
+                    QString::number(expiresInSeconds) + QStringLiteral("s"));
 }
 
 QCoro::Task<void> AuthService::storeAccessTokenOnly(QString accessToken)
@@ -354,31 +376,29 @@ QCoro::Task<void> AuthService::clearTokens()
 {
     // Each removal is attempted even when another fails: a sign-out must never leave a token.
     auto& store = SecureStore::instance();
-    try {
-        std::vector<QCoro::Task<void>> removals;
-        removals.push_back(store.remove(SessionKeys::accessToken));
-        removals.push_back(store.remove(SessionKeys::refreshToken));
-        removals.push_back(store.remove(SessionKeys::tokenExpiresAt));
-        co_await awaitAll(std::move(removals));
-        authLogLine(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
-    } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
+    std::vector<QCoro::Task<void>> removals;
+    removals.push_back(store.remove(SessionKeys::accessToken));
+    removals.push_back(store.remove(SessionKeys::refreshToken));
+    removals.push_back(store.remove(SessionKeys::tokenExpiresAt));
+    auto clearing = RestCall::succeeded(
+        RestCall::guarded(keychainFailure("clearTokens"), awaitAll(std::move(removals))));
+    if (co_await std::move(clearing)) {
+        FileLogger::log(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
     }
 }
 
 QCoro::Task<bool> AuthService::hasValidToken()
 {
-    try {
-        const auto token = co_await SecureStore::instance().read(SessionKeys::accessToken);
-        const bool valid = token && !token->isEmpty();
-        authLogLine(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
-        co_return valid;
-    } catch (...) {
-        authLogLine(QStringLiteral("[AUTH_DIAG] _hasValidToken KEYCHAIN_ERROR: ") +
-                describe(std::current_exception()));
-    }
-    co_return false;
+    return RestCall::orElse(
+        RestCall::guarded(
+            keychainFailure("_hasValidToken"),
+            []() -> QCoro::Task<bool> {
+                const auto token = co_await SecureStore::instance().read(SessionKeys::accessToken);
+                const bool valid = token && !token->isEmpty();
+                FileLogger::log(QStringLiteral("[AUTH_DIAG] _hasValidToken: ") + boolText(valid));
+                co_return valid;
+            }),
+        false);
 }
 
 QCoro::Task<void> AuthService::saveToStorage(User user)
@@ -420,8 +440,8 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
         PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
         signedIn = true;
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Auto-login failed: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] Auto-login failed: ") +
+                                 describe(std::current_exception()));
     }
     if (!signedIn) {
         co_await clearTokens();
@@ -527,8 +547,9 @@ void AuthService::validateOrClearDelegationContext()
             }
         }
         prefs.remove(SessionKeys::lastLeaderId);
-        authDebugLine(QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") +
-                  *leaderId);
+        debugPrint(lcAuth(),
+                   QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") +
+                       *leaderId);
     } catch (...) {
         try {
             prefs.remove(SessionKeys::lastLeaderId);
@@ -555,49 +576,46 @@ void AuthService::clearCachedSessionContext()
 QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
 {
     QPointer self(this);
-    std::optional<User> signedIn;
-    try {
-        ordered_json body;
-        body["email"] = email.toStdString();
-        body["password"] = password.toStdString();
-        body["origin"] = "mobile";
-        auto request = HttpRequest::post(
-            DioClient::url(QStringLiteral("/auth/login"), MicroserviceHost::auth), std::move(body));
-        request.setHeader("X-Brand", BrandConfig::brand().toUtf8());
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        if (!self) {
-            throw std::runtime_error("the session service is gone");
-        }
-        const ordered_json& reply = response.data();
-        const auto user = reply.is_object() ? reply.find("user") : reply.end();
-        if (!reply.is_object() || user == reply.end() || !user->is_object()) {
-            throw std::runtime_error("the sign-in reply carries no user");
-        }
-        User record = User::fromJson(*user);
-        setCurrentUser(record);
-        co_await saveToStorage(record);
-        PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
+    auto signingIn = RestCall::guarded(
+        authFailure(QStringLiteral("Email sign in error: ")),
+        [this, self, email, password]() -> QCoro::Task<User> {
+            ordered_json body;
+            body["email"] = email.toStdString();
+            body["password"] = password.toStdString();
+            body["origin"] = "mobile";
+            auto request = HttpRequest::post(
+                DioClient::url(QStringLiteral("/auth/login"), MicroserviceHost::auth),
+                std::move(body));
+            request.setHeader("X-Brand", BrandConfig::brand().toUtf8());
+            const HttpResponse response =
+                co_await DioClient::instance().request(std::move(request));
+            if (!self) {
+                throw std::runtime_error("the session service is gone");
+            }
+            const ordered_json& reply = response.data();
+            const auto user = reply.is_object() ? reply.find("user") : reply.end();
+            if (!reply.is_object() || user == reply.end() || !user->is_object()) {
+                throw std::runtime_error("the sign-in reply carries no user");
+            }
+            User record = User::fromJson(*user);
+            setCurrentUser(record);
+            co_await saveToStorage(record);
+            PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
 
-        const auto access = optionalText(reply, "access_token");
-        const auto refresh = optionalText(reply, "refresh_token");
-        if (access && refresh) {
-            co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
-        } else if (access) {
-            co_await storeAccessTokenOnly(*access);
-        }
-        signedIn = std::move(record);
-    } catch (...) {
-        const auto error = std::current_exception();
-        authDebugLine(QStringLiteral("Email sign in error: ") + describe(error));
-        std::rethrow_exception(error);
-    }
-    try {
-        co_await registerDevice();
-    } catch (...) {
-        authDebugLine(QStringLiteral("Device registration failed (non-fatal): ") +
-                  describe(std::current_exception()));
-    }
-    co_return User(*signedIn);
+            const auto access = optionalText(reply, "access_token");
+            const auto refresh = optionalText(reply, "refresh_token");
+            if (access && refresh) {
+                co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
+            } else if (access) {
+                co_await storeAccessTokenOnly(*access);
+            }
+            co_return record;
+        });
+    User signedIn = co_await std::move(signingIn);
+    auto registering = RestCall::orNothing(RestCall::guarded(
+        authFailure(QStringLiteral("Device registration failed (non-fatal): ")), registerDevice()));
+    co_await std::move(registering);
+    co_return signedIn;
 }
 
 QString AuthService::generateState()
@@ -670,8 +688,9 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
             throw UserCanceledSignInException();
         }
         if (!fromThisRun) {
-            authDebugLine(QStringLiteral("[AuthService] ") + provider +
-                      QStringLiteral(" sign in refused: state missing or mismatched"));
+            debugPrint(lcAuth(),
+                       QStringLiteral("[AuthService] ") + provider +
+                           QStringLiteral(" sign in refused: state missing or mismatched"));
             co_return false;
         }
         if (queryValue(query, QStringLiteral("isTemporary")) == QStringLiteral("true")) {
@@ -697,41 +716,37 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
     } catch (const UserCanceledSignInException&) {
         throw;
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] ") + provider +
+                                 QStringLiteral(" sign in error: ") +
+                                 describe(std::current_exception()));
     }
     co_return false;
 }
 
 QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, QString stateKey)
 {
-    try {
-        ordered_json body;
-        body["stateKey"] = stateKey.toStdString();
-        body["email"] = email.toStdString();
-        body["origin"] = "mobile";
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(
-            DioClient::url(QStringLiteral("/oauth/verify-email"), MicroserviceHost::auth),
-            std::move(body)));
-        if (response.statusCode() != 200 || !response.hasBody()) {
-            co_return AuthOutcome::refused(response.statusCode(), std::nullopt);
-        }
-        const ordered_json& reply = response.data();
-        ordered_json data = ordered_json::object();
-        data["verificationKey"] = reply.is_object() ? reply.value("verificationKey", ordered_json())
-                                                    : ordered_json();
-        data["message"] =
-            reply.is_object() ? reply.value("message", ordered_json()) : ordered_json();
-        co_return AuthOutcome::succeeded(JsonObject(std::move(data)));
-    } catch (const DioException& error) {
-        authDebugLine(QStringLiteral("[AuthService] Email verification error: ") +
-                  QString::fromUtf8(error.what()));
-        co_return AuthOutcome::fromDioException(error);
-    } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Email verification error: ") +
-                  describe(std::current_exception()));
-    }
-    co_return AuthOutcome::networkError();
+    ordered_json body;
+    body["stateKey"] = stateKey.toStdString();
+    body["email"] = email.toStdString();
+    body["origin"] = "mobile";
+    return outcomeCall(QStringLiteral("[AuthService] Email verification error: "),
+                       HttpRequest::post(DioClient::url(QStringLiteral("/oauth/verify-email"),
+                                                        MicroserviceHost::auth),
+                                         std::move(body)),
+                       [](const HttpResponse& response) {
+                           if (response.statusCode() != 200 || !response.hasBody()) {
+                               return AuthOutcome::refused(response.statusCode(), std::nullopt);
+                           }
+                           const ordered_json& reply = response.data();
+                           ordered_json data = ordered_json::object();
+                           data["verificationKey"] =
+                               reply.is_object() ? reply.value("verificationKey", ordered_json())
+                                                 : ordered_json();
+                           data["message"] = reply.is_object()
+                                                 ? reply.value("message", ordered_json())
+                                                 : ordered_json();
+                           return AuthOutcome::succeeded(JsonObject(std::move(data)));
+                       });
 }
 
 QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString stateKey,
@@ -767,21 +782,21 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
             co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
         }
     } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] OTP verification error: ") +
-                  describe(std::current_exception()));
+        debugPrint(lcAuth(), QStringLiteral("[AuthService] OTP verification error: ") +
+                                 describe(std::current_exception()));
         co_return false;
     }
-    try {
-        const auto user = reply.find("user");
-        if (user != reply.end() && user->is_object() && user->contains("email")) {
-            User record = User::fromJson(*user);
-            setCurrentUser(record);
-            co_await saveToStorage(record);
-        }
-    } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") +
-                  describe(std::current_exception()));
-    }
+    auto keepingUser = RestCall::orNothing(RestCall::guarded(
+        authFailure(QStringLiteral("[AuthService] minimal user payload; hydrating via session: ")),
+        [this, reply]() -> QCoro::Task<void> {
+            const auto user = reply.find("user");
+            if (user != reply.end() && user->is_object() && user->contains("email")) {
+                User record = User::fromJson(*user);
+                setCurrentUser(record);
+                co_await saveToStorage(record);
+            }
+        }));
+    co_await std::move(keepingUser);
     try {
         co_await registerDevice();
     } catch (...) {
@@ -791,107 +806,76 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
 
 QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
 {
-    try {
-        ordered_json body;
-        body["email"] = email.toStdString();
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(
+    ordered_json body;
+    body["email"] = email.toStdString();
+    return outcomeCall(
+        QStringLiteral("Password reset request error: "),
+        HttpRequest::post(
             DioClient::url(QStringLiteral("/auth/reset-password/request"), MicroserviceHost::auth),
-            std::move(body)));
-        co_return AuthOutcome::succeeded(JsonObject(response.data()));
-    } catch (const DioException& error) {
-        authDebugLine(QStringLiteral("Password reset request error: ") +
-                  QString::fromUtf8(error.what()));
-        co_return AuthOutcome::fromDioException(error);
-    } catch (...) {
-        authDebugLine(QStringLiteral("Password reset request error: ") +
-                  describe(std::current_exception()));
-    }
-    co_return AuthOutcome::networkError();
+            std::move(body)),
+        [](const HttpResponse& response) {
+            return AuthOutcome::succeeded(JsonObject(response.data()));
+        });
 }
 
 QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPassword,
                                                     QString resetCode)
 {
-    try {
-        ordered_json body;
-        body["email"] = email.toStdString();
-        body["token"] = resetCode.toStdString();
-        body["newPassword"] = newPassword.toStdString();
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::post(
+    ordered_json body;
+    body["email"] = email.toStdString();
+    body["token"] = resetCode.toStdString();
+    body["newPassword"] = newPassword.toStdString();
+    return outcomeCall(
+        QStringLiteral("Password reset verification error: "),
+        HttpRequest::post(
             DioClient::url(QStringLiteral("/auth/reset-password/verify"), MicroserviceHost::auth),
-            std::move(body)));
-        co_return AuthOutcome::succeeded(JsonObject(response.data()));
-    } catch (const DioException& error) {
-        authDebugLine(QStringLiteral("Password reset verification error: ") +
-                  QString::fromUtf8(error.what()));
-        co_return AuthOutcome::fromDioException(error);
-    } catch (...) {
-        authDebugLine(QStringLiteral("Password reset verification error: ") +
-                  describe(std::current_exception()));
-    }
-    co_return AuthOutcome::networkError();
+            std::move(body)),
+        [](const HttpResponse& response) {
+            return AuthOutcome::succeeded(JsonObject(response.data()));
+        });
 }
 
 QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString newPassword)
 {
-    try {
-        const auto token = co_await getAccessToken();
-        ordered_json body;
-        body["currentPassword"] = currentPassword.toStdString();
-        body["newPassword"] = newPassword.toStdString();
-        auto request = HttpRequest::post(
-            DioClient::url(QStringLiteral("/auth/update-password"), MicroserviceHost::auth),
-            std::move(body));
-        if (token && !token->isEmpty()) {
-            request.setHeader("Authorization", "Bearer " + token->toUtf8());
-        }
-        co_await DioClient::instance().request(std::move(request));
-        co_return true;
-    } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Failed to change password: ") +
-                  describe(std::current_exception()));
+    const auto token = co_await getAccessToken();
+    ordered_json body;
+    body["currentPassword"] = currentPassword.toStdString();
+    body["newPassword"] = newPassword.toStdString();
+    auto request = HttpRequest::post(
+        DioClient::url(QStringLiteral("/auth/update-password"), MicroserviceHost::auth),
+        std::move(body));
+    if (token && !token->isEmpty()) {
+        request.setHeader("Authorization", "Bearer " + token->toUtf8());
     }
-    co_return false;
+    auto changing = RestCall::succeeded(unreadCall(
+        QStringLiteral("[AuthService] Failed to change password: "), std::move(request)));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<void> AuthService::requestAccountDeletion()
 {
-    try {
-        co_await DioClient::instance().request(HttpRequest::post(
-            DioClient::url(QStringLiteral("/auth/delete-account/request"), MicroserviceHost::auth)));
-    } catch (...) {
-        const auto error = std::current_exception();
-        authDebugLine(QStringLiteral("[AuthService] Request account deletion error: ") +
-                  describe(error));
-        std::rethrow_exception(error);
-    }
+    return unreadCall(QStringLiteral("[AuthService] Request account deletion error: "),
+                      HttpRequest::post(DioClient::url(
+                          QStringLiteral("/auth/delete-account/request"), MicroserviceHost::auth)));
 }
 
 QCoro::Task<void> AuthService::confirmAccountDeletion(QString code)
 {
-    try {
-        ordered_json body;
-        body["token"] = code.toStdString();
-        co_await DioClient::instance().request(HttpRequest::post(
+    ordered_json body;
+    body["token"] = code.toStdString();
+    return unreadCall(
+        QStringLiteral("[AuthService] Confirm account deletion error: "),
+        HttpRequest::post(
             DioClient::url(QStringLiteral("/auth/delete-account/confirm"), MicroserviceHost::auth),
             std::move(body)));
-    } catch (...) {
-        const auto error = std::current_exception();
-        authDebugLine(QStringLiteral("[AuthService] Confirm account deletion error: ") +
-                  describe(error));
-        std::rethrow_exception(error);
-    }
 }
 
 QCoro::Task<void> AuthService::revokeAppleToken()
 {
-    try {
-        co_await DioClient::instance().request(HttpRequest::post(
-            DioClient::url(QStringLiteral("/oauth/apple/revoke"), MicroserviceHost::auth)));
-    } catch (...) {
-        authDebugLine(QStringLiteral("[AuthService] Apple token revocation (non-fatal): ") +
-                  describe(std::current_exception()));
-    }
+    return RestCall::orNothing(
+        unreadCall(QStringLiteral("[AuthService] Apple token revocation (non-fatal): "),
+                   HttpRequest::post(DioClient::url(QStringLiteral("/oauth/apple/revoke"),
+                                                    MicroserviceHost::auth))));
 }
 
 void AuthService::setSignOutHooks(SignOutHooks hooks)
@@ -907,8 +891,9 @@ void AuthService::setDeviceRegistration(std::function<QCoro::Task<void>()> regis
 QCoro::Task<void> AuthService::signOut(QString reason)
 {
     QPointer self(this);
-    authDebugLine(QStringLiteral("[AuthService] Signing out..."));
-    authLogLine(QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" logoutAll=false"));
+    debugPrint(lcAuth(), QStringLiteral("[AuthService] Signing out..."));
+    FileLogger::log(QStringLiteral("[SIGNOUT] reason=") + reason +
+                    QStringLiteral(" logoutAll=false"));
 
     const auto refreshToken = co_await getRefreshToken();
     const auto accessToken = co_await getAccessToken();

@@ -2,6 +2,7 @@
 
 #include "services/setup_session_exception.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 AuthoringService::AuthoringService(SetupSessionService sessions)
     : m_sessions(sessions)
@@ -17,7 +18,8 @@ QCoro::Task<QString> AuthoringService::openSession(JsonObject context, QString o
     const SetupSessionHandle handle =
         co_await m_sessions.openSession(std::move(context), SetupKind::strategy, *hint);
     if (handle.conversationId.trimmed().isEmpty()) {
-        debugPrint(QStringLiteral("[AuthoringService] setup session opened without a "
+        debugPrint(lcConnectors(),
+                   QStringLiteral("[AuthoringService] setup session opened without a "
                                   "conversation id"));
         throw SetupSessionException(QStringLiteral("Couldn't open setup session — try again?"));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/selectable_calendar.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,23 +11,6 @@
 #include <qcorotask.h>
 
 #include <optional>
-
-// One calendar of a connected outside calendar account, and whether it is synced.
-struct SelectableCalendar {
-    QString vendorCalendarId;
-    QString displayName;
-    bool isPrimary = false;
-    bool canEdit = true;
-    bool selected = false;
-    std::optional<QString> streamStatus = {};
-
-    // Absent stream status, or "ACTIVE".
-    [[nodiscard]] bool isHealthy() const;
-
-    // Absent keys take their defaults; a present value of the wrong type (the text "true" for a
-    // flag, a number for a text) throws JsonReadError.
-    [[nodiscard]] static SelectableCalendar fromJson(const nlohmann::ordered_json& json);
-};
 
 // The calendars of one calendar connection and which of them are synced. Stateless; talks
 // through the shared DioClient on the API host. Every failure (of the request or of reading an

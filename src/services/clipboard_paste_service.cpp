@@ -3,6 +3,7 @@
 #include "services/private_temp_folder.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,11 +22,6 @@ namespace {
 const QString kOctetStream = QStringLiteral("application/octet-stream");
 // Name clashes within one millisecond get a "-1", "-2", ... suffix, this many at most.
 constexpr int kMaxNameAttempts = 100;
-
-void logFailure(const char* what, const QString& error)
-{
-    debugPrint(QStringLiteral("[ClipboardPasteService] ") + QLatin1String(what) + error);
-}
 
 // The clipboard's contents, or null (with the reason) when there is no clipboard to read.
 const QMimeData* clipboardData(QString& error)
@@ -133,8 +129,9 @@ QCoro::Task<QList<PastedFile>> ClipboardPasteService::read(int maxItems) const
     QString error;
     const QMimeData* data = clipboardData(error);
     if (!data) {
-        logFailure("files() failed: ", error);
-        logFailure("image read failed: ", error);
+        debugPrint(lcContent(), QStringLiteral("[ClipboardPasteService] files() failed: ") + error);
+        debugPrint(lcContent(),
+                   QStringLiteral("[ClipboardPasteService] image read failed: ") + error);
         co_return files;
     }
 
@@ -159,7 +156,8 @@ QCoro::Task<QList<PastedFile>> ClipboardPasteService::read(int maxItems) const
 
     const QByteArray png = clipboardImagePng(*data, error);
     if (!error.isEmpty()) {
-        logFailure("image read failed: ", error);
+        debugPrint(lcContent(),
+                   QStringLiteral("[ClipboardPasteService] image read failed: ") + error);
     } else if (!png.isEmpty()) {
         if (std::optional<PastedFile> stored = storeImage(png)) {
             files.append(*std::move(stored));
@@ -190,9 +188,11 @@ std::optional<PastedFile> ClipboardPasteService::storeImage(const QByteArray& pn
         if (inTheWay.exists() || inTheWay.isSymLink()) {
             continue;
         }
-        logFailure("temp write failed: ", error);
+        debugPrint(lcContent(),
+                   QStringLiteral("[ClipboardPasteService] temp write failed: ") + error);
         return std::nullopt;
     }
-    logFailure("temp write failed: ", QStringLiteral("no free file name in ") + folder.path());
+    debugPrint(lcContent(), QStringLiteral("[ClipboardPasteService] temp write failed: ") +
+                                QStringLiteral("no free file name in ") + folder.path());
     return std::nullopt;
 }

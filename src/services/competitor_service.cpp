@@ -4,9 +4,10 @@
 #include "services/domain_reply.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,10 +34,11 @@ template <class T> QList<T> competitorObjects(const Json& json, const char* key)
     return records;
 }
 
-void competitorLog(const char* what, const std::exception& error)
+constexpr RestCall::Origin kCompetitorService{lcOffice, "CompetitorService"};
+
+RestCall::FailureLine competitorFailure(const char* what)
 {
-    consolePrint(QStringLiteral("[CompetitorService] ") + QLatin1String(what) +
-                 RepositoryConventions::errorText(error));
+    return kCompetitorService.line(QLatin1String(what), RestCall::namedText);
 }
 
 Json competitorAddBody(const QString& handle, const std::optional<QString>& label,
@@ -128,22 +130,18 @@ QCoro::Task<QList<CompetitorPerson>> CompetitorService::getCompetitorPersons() c
 
 QCoro::Task<std::optional<QList<CompetitorPerson>>> CompetitorService::findCompetitorPersons() const
 {
-    DioClient* client = m_client;
-    std::optional<QList<CompetitorPerson>> persons;
-    try {
-        const HttpRequest request = HttpRequest::get(QStringLiteral("/competitors"));
-        const HttpResponse response = co_await client->request(request);
-        if (DomainReply::hasSuccessStatus(response.data())) {
-            const Json* data = DomainReply::dataObject(response.data());
-            if (data) {
-                persons = competitorObjects<CompetitorPerson>(*data, "items");
-            }
-        }
-    } catch (const std::exception& error) {
-        competitorLog("Failed to fetch competitors: ", error);
-        persons.reset();
-    }
-    co_return persons;
+    return RestCall::orElse(
+        RestCall::json(*m_client, competitorFailure("Failed to fetch competitors: "),
+                       HttpRequest::get(QStringLiteral("/competitors")),
+                       [](const Json& body) -> std::optional<QList<CompetitorPerson>> {
+                           if (DomainReply::hasSuccessStatus(body)) {
+                               if (const Json* data = DomainReply::dataObject(body)) {
+                                   return competitorObjects<CompetitorPerson>(*data, "items");
+                               }
+                           }
+                           return std::nullopt;
+                       }),
+        std::nullopt);
 }
 
 QCoro::Task<QList<Competitor>> CompetitorService::getCompetitors() const
@@ -159,62 +157,57 @@ QCoro::Task<QList<Competitor>> CompetitorService::getCompetitors() const
 QCoro::Task<std::optional<CompetitorDetail>>
 CompetitorService::getCompetitorDetail(QString competitorUserId) const
 {
-    DioClient* client = m_client;
-    std::optional<CompetitorDetail> detail;
     if (competitorUserId.isEmpty()) {
-        co_return detail;
+        co_return std::nullopt;
     }
-    try {
-        const HttpRequest request = HttpRequest::get(QStringLiteral("/competitors/person/") +
-                                                     RepositoryConventions::pathSegment(competitorUserId));
-        const HttpResponse response = co_await client->request(request);
-        const Json* data = DomainReply::dataObject(response.data());
-        if (DomainReply::hasSuccessStatus(response.data()) && data) {
-            detail = CompetitorDetail::fromJson(*data);
-        }
-    } catch (const std::exception& error) {
-        competitorLog("Failed to fetch competitor detail: ", error);
-        detail.reset();
-    }
-    co_return detail;
+    auto call = RestCall::orElse(
+        RestCall::json(
+            *m_client, competitorFailure("Failed to fetch competitor detail: "),
+            [competitorUserId] {
+                return HttpRequest::get(QStringLiteral("/competitors/person/") +
+                                        RepositoryConventions::pathSegment(competitorUserId));
+            },
+            [](const Json& body) -> std::optional<CompetitorDetail> {
+                const Json* data = DomainReply::dataObject(body);
+                if (DomainReply::hasSuccessStatus(body) && data) {
+                    return CompetitorDetail::fromJson(*data);
+                }
+                return std::nullopt;
+            }),
+        std::optional<CompetitorDetail>());
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<bool> CompetitorService::addCompetitor(QString handle, std::optional<QString> label,
                                                    QString platform) const
 {
-    DioClient* client = m_client;
-    bool added = false;
-    try {
-        const HttpRequest request = HttpRequest::post(QStringLiteral("/competitors"),
-                                                      competitorAddBody(handle, label, platform));
-        const HttpResponse response = co_await client->request(request);
-        added = DomainReply::hasSuccessStatus(response.data());
-    } catch (const std::exception& error) {
-        competitorLog("Failed to add competitor: ", error);
-        added = false;
-    }
-    co_return added;
+    return RestCall::orElse(
+        RestCall::json(*m_client, competitorFailure("Failed to add competitor: "),
+                       HttpRequest::post(QStringLiteral("/competitors"),
+                                         competitorAddBody(handle, label, platform)),
+                       [](const Json& body) { return DomainReply::hasSuccessStatus(body); }),
+        false);
 }
 
 QCoro::Task<bool> CompetitorService::removeCompetitor(QString accountId) const
 {
-    DioClient* client = m_client;
-    bool removed = false;
     if (accountId.isEmpty()) {
-        co_return removed;
+        co_return false;
     }
-    try {
-        const HttpRequest request = HttpRequest::del(QStringLiteral("/competitors/") +
-                                                     RepositoryConventions::pathSegment(accountId));
-        const HttpResponse response = co_await client->request(request);
-        // A bodiless 2xx is a removal; a body must be the success envelope, so an error
-        // envelope sent with 200 is never read as one.
-        const Json& body = response.data();
-        removed = body.is_null() || (body.is_string() && body.get_ref<const std::string&>().empty()) ||
-                  DomainReply::hasSuccessStatus(body);
-    } catch (const std::exception& error) {
-        competitorLog("Failed to remove competitor: ", error);
-        removed = false;
-    }
-    co_return removed;
+    auto call = RestCall::orElse(
+        RestCall::json(
+            *m_client, competitorFailure("Failed to remove competitor: "),
+            [accountId] {
+                return HttpRequest::del(QStringLiteral("/competitors/") +
+                                        RepositoryConventions::pathSegment(accountId));
+            },
+            [](const Json& body) {
+                // A bodiless 2xx is a removal; a body must be the success envelope, so
+                // an error envelope sent with 200 is never read as one.
+                return body.is_null() ||
+                       (body.is_string() && body.get_ref<const std::string&>().empty()) ||
+                       DomainReply::hasSuccessStatus(body);
+            }),
+        false);
+    co_return co_await std::move(call);
 }

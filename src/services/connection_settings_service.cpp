@@ -4,10 +4,10 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QString kConnectionSettingsTag = QStringLiteral("[ConnectionSettingsService] ");
+constexpr RestCall::Origin kConnectionSettings{lcConnectors, "ConnectionSettingsService"};
 const QString kInputStreams = QStringLiteral("/bios/input-streams");
 
 QString connectionStreamPath(const QString& streamId)
@@ -25,37 +25,29 @@ QString connectionStreamPath(const QString& streamId)
     return kInputStreams + QLatin1Char('/') + RepositoryConventions::pathSegment(streamId);
 }
 
-// Only the reply's status tells a stream that does not exist.
-bool connectionSettingsNotFound(std::exception_ptr error)
+RestCall::FailureLine connectionSettingsFailure(const char* operation)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DioException& e) {
-        return e.statusCode() == 404;
-    } catch (...) {
-        return false;
-    }
+    return kConnectionSettings.line(QLatin1String(operation) + QStringLiteral(" error: "));
 }
 
+// Only the reply's status tells a stream that does not exist.
 QCoro::Task<std::optional<ConnectionStreamSettings>> connectionSettingsRead(HttpRequest request,
-                                                                            QString operation)
+                                                                            const char* operation)
 {
-    std::exception_ptr failure;
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        if (!response.data().is_object()) {
-            co_return std::nullopt;
-        }
-        co_return ConnectionStreamSettings::fromJson(response.data());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (connectionSettingsNotFound(failure)) {
-        co_return std::nullopt;
-    }
-    consolePrint(kConnectionSettingsTag + operation + QStringLiteral(" error: ") +
-                 AsyncErrors::describe(failure));
-    std::rethrow_exception(failure);
+    return RestCall::json(
+        connectionSettingsFailure(operation), std::move(request),
+        [](const Json& body) -> std::optional<ConnectionStreamSettings> {
+            if (!body.is_object()) {
+                return std::nullopt;
+            }
+            return ConnectionStreamSettings::fromJson(body);
+        },
+        [](const DioException& error) -> std::optional<std::optional<ConnectionStreamSettings>> {
+            if (error.statusCode() == 404) {
+                return std::optional<ConnectionStreamSettings>();
+            }
+            return std::nullopt;
+        });
 }
 
 } // namespace
@@ -68,7 +60,7 @@ ConnectionSettingsService::fetchByProduct(std::optional<QString> product, QStrin
     if (product && !product->isEmpty()) {
         request.query.append({QStringLiteral("product"), *product});
     }
-    co_return co_await connectionSettingsRead(std::move(request), QStringLiteral("fetchByProduct"));
+    return connectionSettingsRead(std::move(request), "fetchByProduct");
 }
 
 QCoro::Task<std::optional<ConnectionStreamSettings>>
@@ -76,46 +68,40 @@ ConnectionSettingsService::fetchByConnectionId(QString connectionId)
 {
     HttpRequest request = HttpRequest::get(kInputStreams + QStringLiteral("/by-connection"));
     request.query.append({QStringLiteral("connectionId"), connectionId});
-    co_return co_await connectionSettingsRead(std::move(request),
-                                              QStringLiteral("fetchByConnectionId"));
+    return connectionSettingsRead(std::move(request), "fetchByConnectionId");
 }
 
 QCoro::Task<QList<OperatorPlace>> ConnectionSettingsService::fetchOperatorPlaces()
 {
-    QList<OperatorPlace> places;
-    try {
-        const HttpRequest request = HttpRequest::get(kInputStreams + QStringLiteral("/places"));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        JsonRead::forEachObject(response.data(), "places", [&places](const Json& element) {
-            OperatorPlace place = OperatorPlace::fromJson(element);
-            if (place.isUsable()) {
-                places.append(std::move(place));
-            }
-        });
-    } catch (...) {
-        consolePrint(kConnectionSettingsTag + QStringLiteral("fetchOperatorPlaces error: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        places.clear();
-    }
-    co_return places;
+    return RestCall::orElse(
+        RestCall::json(connectionSettingsFailure("fetchOperatorPlaces"),
+                       HttpRequest::get(kInputStreams + QStringLiteral("/places")),
+                       [](const Json& body) {
+                           QList<OperatorPlace> places;
+                           JsonRead::forEachObject(body, "places", [&places](const Json& element) {
+                               OperatorPlace place = OperatorPlace::fromJson(element);
+                               if (place.isUsable()) {
+                                   places.append(std::move(place));
+                               }
+                           });
+                           return places;
+                       }),
+        QList<OperatorPlace>());
 }
 
 QCoro::Task<QList<ConnectionHealthIssue>> ConnectionSettingsService::fetchHealthIssues()
 {
-    QList<ConnectionHealthIssue> issues;
-    try {
-        const HttpRequest request =
-            HttpRequest::get(QStringLiteral("/bios/connections/health-issues"));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        JsonRead::forEachObject(response.data(), "issues", [&issues](const Json& element) {
-            issues.append(ConnectionHealthIssue::fromJson(element));
-        });
-    } catch (...) {
-        consolePrint(kConnectionSettingsTag + QStringLiteral("fetchHealthIssues error: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        issues.clear();
-    }
-    co_return issues;
+    return RestCall::orElse(
+        RestCall::json(connectionSettingsFailure("fetchHealthIssues"),
+                       HttpRequest::get(QStringLiteral("/bios/connections/health-issues")),
+                       [](const Json& body) {
+                           QList<ConnectionHealthIssue> issues;
+                           JsonRead::forEachObject(body, "issues", [&issues](const Json& element) {
+                               issues.append(ConnectionHealthIssue::fromJson(element));
+                           });
+                           return issues;
+                       }),
+        QList<ConnectionHealthIssue>());
 }
 
 QCoro::Task<AttachedWidget> ConnectionSettingsService::attachWidget(QString streamId,
@@ -159,15 +145,14 @@ ConnectionSettingsService::patch(QString streamId, Patch patch)
 
 QCoro::Task<bool> ConnectionSettingsService::syncNow(QString connectionId)
 {
-    try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/connections/") +
-                                                RepositoryConventions::pathSegment(connectionId) +
-                                                QStringLiteral("/sync-now"));
-        co_await DioClient::instance().request(std::move(request));
-        co_return true;
-    } catch (...) {
-        consolePrint(kConnectionSettingsTag + QStringLiteral("syncNow error: ") +
-                     AsyncErrors::describe(std::current_exception()));
-    }
-    co_return false;
+    return RestCall::orElse(RestCall::reply(
+                                connectionSettingsFailure("syncNow"),
+                                [connectionId] {
+                                    return HttpRequest::post(
+                                        QStringLiteral("/connections/") +
+                                        RepositoryConventions::pathSegment(connectionId) +
+                                        QStringLiteral("/sync-now"));
+                                },
+                                [](const HttpResponse&) { return true; }),
+                            false);
 }

@@ -1,19 +1,17 @@
 #include "services/content_service.h"
 
 #include "services/data_cache.h"
-#include "services/dio_client.h"
 #include "services/domain_reply.h"
 #include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -21,10 +19,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<bool> g_contentLastHasNextPage;
 
-void contentServiceLog(const QString& line)
-{
-    consolePrint(QStringLiteral("[ContentService] ") + line);
-}
+constexpr RestCall::Origin kContentService{lcContent, "ContentService"};
 
 std::optional<QString> contentPlatformFromType(const QString& type)
 {
@@ -62,12 +57,12 @@ std::optional<bool> contentHasNextPage(const Json& body)
 
 Json contentRawItems(const Json& body, const QString& contentType)
 {
-    contentServiceLog(QStringLiteral("Processing response for ") + contentType +
-                      QStringLiteral(" content"));
+    consolePrint(lcContent(), QStringLiteral("[ContentService] Processing response for ") +
+                                  contentType + QStringLiteral(" content"));
     if (body.is_array()) {
-        contentServiceLog(QStringLiteral("Response is a List with ") +
-                          QString::number(body.size()) + QStringLiteral(" items"));
-        contentServiceLog(QStringLiteral("Using direct list response"));
+        consolePrint(lcContent(), QStringLiteral("[ContentService] Response is a List with ") +
+                                      QString::number(body.size()) + QStringLiteral(" items"));
+        consolePrint(lcContent(), QStringLiteral("[ContentService] Using direct list response"));
         return body;
     }
     if (!body.is_object()) {
@@ -77,13 +72,14 @@ Json contentRawItems(const Json& body, const QString& contentType)
     for (auto it = body.begin(); it != body.end(); ++it) {
         keys.append(QString::fromStdString(it.key()));
     }
-    contentServiceLog(QStringLiteral("Response is a Map with keys: ") + keys.join(QStringLiteral(", ")));
+    consolePrint(lcContent(), QStringLiteral("[ContentService] Response is a Map with keys: ") +
+                                  keys.join(QStringLiteral(", ")));
     for (const char* key : {"items", "data", "content"}) {
         const Json* list = JsonRead::find(body, key);
         if (list && list->is_array()) {
-            contentServiceLog(QStringLiteral("Using ") + QLatin1String(key) +
-                              QStringLiteral(" field with ") + QString::number(list->size()) +
-                              QStringLiteral(" items"));
+            consolePrint(lcContent(), QStringLiteral("[ContentService] Using ") +
+                                          QLatin1String(key) + QStringLiteral(" field with ") +
+                                          QString::number(list->size()) + QStringLiteral(" items"));
             return *list;
         }
     }
@@ -132,8 +128,7 @@ QCoro::Task<std::optional<QList<SocialUpdate>>>
 ContentService::fetchContent(QString contentType, int page, std::optional<QStringList> types,
                              std::optional<QString> day, bool forceRefresh)
 {
-    std::optional<QList<SocialUpdate>> updates;
-    try {
+    const auto read = [=]() -> QCoro::Task<std::optional<QList<SocialUpdate>>> {
         QStringList kept;
         for (const QString& type : types.value_or(QStringList())) {
             if (!type.trimmed().isEmpty()) {
@@ -144,8 +139,8 @@ ContentService::fetchContent(QString contentType, int page, std::optional<QStrin
         const QString segment = kept.isEmpty() ? contentType : QStringLiteral("all");
         const DataCache::Fetch fetch = [segment, page, kept, day,
                                         contentType]() -> QCoro::Task<Json> {
-            HttpRequest request =
-                HttpRequest::get(QStringLiteral("/content/") + RepositoryConventions::pathSegment(segment));
+            HttpRequest request = HttpRequest::get(QStringLiteral("/content/") +
+                                                   RepositoryConventions::pathSegment(segment));
             request.query = {{QStringLiteral("page"), QString::number(page)},
                              {QStringLiteral("limit"), QString::number(kPageSize)}};
             if (!kept.isEmpty()) {
@@ -154,45 +149,39 @@ ContentService::fetchContent(QString contentType, int page, std::optional<QStrin
             if (day && !day->isEmpty()) {
                 request.query.append({QStringLiteral("date"), *day});
             }
-            const HttpResponse response = co_await DioClient::instance().request(request);
+            const HttpResponse response = co_await RestCall::sharedClient().request(request);
             g_contentLastHasNextPage = contentHasNextPage(response.data());
             co_return contentRawItems(response.data(), contentType);
         };
-        const Json items = co_await DataCache::getOrFetch(
-            kPageTtlSeconds, fetch, cacheKey(contentType, page, kept, day), DataCache::Kind::Array,
-            forceRefresh);
-        QList<SocialUpdate> read;
+        const Json items = co_await DataCache::getOrFetch(kPageTtlSeconds, fetch,
+                                                          cacheKey(contentType, page, kept, day),
+                                                          DataCache::Kind::Array, forceRefresh);
+        QList<SocialUpdate> updates;
         for (const Json& item : items) {
             JsonRead::requireObject(item);
             Json copy = item;
             copy["platform"] = JsonWrite::text(platformOf(item, contentType));
-            read.append(SocialUpdate::fromJson(copy));
+            updates.append(SocialUpdate::fromJson(copy));
         }
-        contentServiceLog(QStringLiteral("Final items count: ") + QString::number(read.size()));
-        updates = std::move(read);
-    } catch (...) {
-        contentServiceLog(QStringLiteral("Failed to fetch ") + contentType +
-                          QStringLiteral(" content: ") +
-                          AsyncErrors::describe(std::current_exception()));
-        updates.reset();
-    }
-    co_return updates;
+        consolePrint(lcContent(), QStringLiteral("[ContentService] Final items count: ") +
+                                      QString::number(updates.size()));
+        co_return updates;
+    };
+    return RestCall::orElse(
+        RestCall::guarded(kContentService.line(QStringLiteral("Failed to fetch ") + contentType +
+                                               QStringLiteral(" content: ")),
+                          read),
+        std::nullopt);
 }
 
 QCoro::Task<std::optional<SocialUpdate>> ContentService::fetchUpdateById(QString id)
 {
-    std::optional<SocialUpdate> update;
-    try {
-        const HttpRequest request = HttpRequest::get(QStringLiteral("/content/item/") +
-                                                     RepositoryConventions::pathSegment(id));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (const Json* data = DomainReply::dataObject(response.data())) {
-            update = SocialUpdate::fromJson(*data);
-        }
-    } catch (...) {
-        contentServiceLog(QStringLiteral("fetchUpdateById(") + id + QStringLiteral(") failed: ") +
-                          AsyncErrors::describe(std::current_exception()));
-        update.reset();
-    }
-    co_return update;
+    return RestCall::orElse(RestCall::json(
+                                kContentService.failed("fetchUpdateById", id),
+                                [id] {
+                                    return HttpRequest::get(QStringLiteral("/content/item/") +
+                                                            RepositoryConventions::pathSegment(id));
+                                },
+                                DomainReply::dataRecord<SocialUpdate>),
+                            std::nullopt);
 }

@@ -1,17 +1,17 @@
 #include "services/conversation_artifact_service.h"
 
-#include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
-
-#include <exception>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr RestCall::Origin kConversationArtifactService{lcArtifacts, "ConversationArtifactService"};
 
 const Json* artifactList(const Json& body)
 {
@@ -30,23 +30,29 @@ const Json* artifactList(const Json& body)
 
 QCoro::Task<QList<BoundArtifact>> ConversationArtifactService::list(QString conversationId)
 {
-    try {
-        const QString path = QStringLiteral("/conversations/") +
-                             RepositoryConventions::pathSegment(conversationId) +
-                             QStringLiteral("/artifacts");
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::get(path));
-        QList<BoundArtifact> artifacts;
-        if (const Json* list = artifactList(response.data())) {
-            for (const Json& element : *list) {
-                if (element.is_object()) {
-                    artifacts.append(BoundArtifact::fromJson(element));
-                }
-            }
-        }
-        co_return artifacts;
-    } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[ConversationArtifactService] list(") + conversationId +
-                   QStringLiteral(") failed: ") + RepositoryConventions::errorText(error));
-    }
-    co_return QList<BoundArtifact>();
+    const RestCall::FailureLine failure =
+        kConversationArtifactService
+            .line(QStringLiteral("list(") + conversationId + QStringLiteral(") failed: "),
+                  RestCall::namedText)
+            .atDebugLevel();
+    return RestCall::orElse(RestCall::json(
+                                failure,
+                                [conversationId] {
+                                    return HttpRequest::get(
+                                        QStringLiteral("/conversations/") +
+                                        RepositoryConventions::pathSegment(conversationId) +
+                                        QStringLiteral("/artifacts"));
+                                },
+                                [](const Json& body) {
+                                    QList<BoundArtifact> artifacts;
+                                    if (const Json* list = artifactList(body)) {
+                                        for (const Json& element : *list) {
+                                            if (element.is_object()) {
+                                                artifacts.append(BoundArtifact::fromJson(element));
+                                            }
+                                        }
+                                    }
+                                    return artifacts;
+                                }),
+                            QList<BoundArtifact>());
 }

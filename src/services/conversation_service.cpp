@@ -7,6 +7,7 @@
 #include "services/truncate_failed_exception.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,11 +22,7 @@ const QString kDefaultTruncateFailure =
     QStringLiteral("Failed to edit this message. Please try again.");
 const QString kUnexpectedTruncateShape =
     QStringLiteral("Unexpected response shape from truncate endpoint");
-
-void log(const QString& text)
-{
-    debugPrint(QStringLiteral("[ConversationService] ") + text);
-}
+const QString kConversationTag = QStringLiteral("[ConversationService] ");
 
 QString conversationPath(const QString& id)
 {
@@ -41,22 +38,24 @@ QString orNull(const std::optional<qint64>& value)
 // that failed is what locates the fault.
 void logParseFailure(const QString& what, const std::exception& error)
 {
-    log(QStringLiteral("Error parsing ") + what + QStringLiteral(": ") +
-        Conventions::errorText(error));
+    debugPrint(lcContent(), kConversationTag + QStringLiteral("Error parsing ") + what +
+                                QStringLiteral(": ") + Conventions::errorText(error));
     const auto* read = dynamic_cast<const JsonReadError*>(&error);
-    log(QStringLiteral("Stack trace: ") +
-        (read && !read->key().isEmpty() ? read->key() : QStringLiteral("-")));
+    debugPrint(lcContent(),
+               kConversationTag + QStringLiteral("Stack trace: ") +
+                   (read && !read->key().isEmpty() ? read->key() : QStringLiteral("-")));
 }
 
 PaginatedResponse<Conversation> readConversationPage(const Json& body,
                                                      const PaginationParams& params)
 {
     if (body.is_object() && JsonRead::find(body, "data")) {
-        log(QStringLiteral("Processing paginated response"));
+        debugPrint(lcContent(), kConversationTag + QStringLiteral("Processing paginated response"));
         return Conventions::directPage<Conversation>(body.at("data"));
     }
     if (body.is_array()) {
-        log(QStringLiteral("Processing legacy list response"));
+        debugPrint(lcContent(),
+                   kConversationTag + QStringLiteral("Processing legacy list response"));
         QList<Conversation> conversations;
         for (std::size_t i = 0; i < body.size(); ++i) {
             JsonRead::readNested(QStringLiteral("[%1]").arg(i).toUtf8().constData(),
@@ -71,7 +70,7 @@ PaginatedResponse<Conversation> readConversationPage(const Json& body,
                                                                .hasNext = false,
                                                                .hasPrevious = false}));
     }
-    log(QStringLiteral("No valid conversation data found"));
+    debugPrint(lcContent(), kConversationTag + QStringLiteral("No valid conversation data found"));
     return Conventions::emptyPage<Conversation>(params);
 }
 
@@ -79,18 +78,20 @@ std::optional<Conversation> readConversation(const Json& body)
 {
     try {
         if (body.is_object() && body.contains("id")) {
-            log(QStringLiteral("Processing direct conversation response"));
+            debugPrint(lcContent(), kConversationTag +
+                                        QStringLiteral("Processing direct conversation response"));
             return Conversation::fromJson(body);
         }
         if (body.is_object() && JsonRead::find(body, "data")) {
-            log(QStringLiteral("Processing wrapped conversation response"));
+            debugPrint(lcContent(), kConversationTag +
+                                        QStringLiteral("Processing wrapped conversation response"));
             return Conversation::fromJson(body.at("data"));
         }
     } catch (const std::exception& error) {
         logParseFailure(QStringLiteral("conversation"), error);
         return std::nullopt;
     }
-    log(QStringLiteral("No valid conversation data found"));
+    debugPrint(lcContent(), kConversationTag + QStringLiteral("No valid conversation data found"));
     return std::nullopt;
 }
 
@@ -140,9 +141,10 @@ QCoro::Task<PaginatedResponse<Conversation>>
 ConversationService::getConversations(PaginationParams params, std::optional<QString> search,
                                       std::optional<QString> source)
 {
-    log(QStringLiteral("Getting conversations: page=") + QString::number(params.page) +
-        QStringLiteral(", limit=") + QString::number(params.limit) + QStringLiteral(", search=") +
-        (search ? *search : QStringLiteral("-")));
+    debugPrint(lcContent(), kConversationTag + QStringLiteral("Getting conversations: page=") +
+                                QString::number(params.page) + QStringLiteral(", limit=") +
+                                QString::number(params.limit) + QStringLiteral(", search=") +
+                                (search ? *search : QStringLiteral("-")));
     try {
         HttpRequest request = HttpRequest::get(QStringLiteral("/conversations"));
         request.query.append({QStringLiteral("page"), QString::number(params.page)});
@@ -155,7 +157,8 @@ ConversationService::getConversations(PaginationParams params, std::optional<QSt
         }
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
         const Json& body = response.data();
-        log(QStringLiteral("Response type: ") + JsonRead::typeName(body));
+        debugPrint(lcContent(),
+                   kConversationTag + QStringLiteral("Response type: ") + JsonRead::typeName(body));
         try {
             PaginatedResponse<Conversation> page = readConversationPage(body, params);
             co_return page;
@@ -164,7 +167,9 @@ ConversationService::getConversations(PaginationParams params, std::optional<QSt
             throw;
         }
     } catch (const std::exception& error) {
-        log(QStringLiteral("Failed to fetch conversations: ") + Conventions::errorText(error));
+        debugPrint(lcContent(), kConversationTag +
+                                    QStringLiteral("Failed to fetch conversations: ") +
+                                    Conventions::errorText(error));
         throw;
     }
 }
@@ -172,8 +177,9 @@ ConversationService::getConversations(PaginationParams params, std::optional<QSt
 QCoro::Task<std::optional<Conversation>>
 ConversationService::getConversationById(QString id, ByIdOptions options)
 {
-    log(QStringLiteral("Getting conversation by ID: ") + id + QStringLiteral(" (page=") +
-        orNull(options.page) + QStringLiteral(", limit=") + orNull(options.limit) + u')');
+    debugPrint(lcContent(), kConversationTag + QStringLiteral("Getting conversation by ID: ") + id +
+                                QStringLiteral(" (page=") + orNull(options.page) +
+                                QStringLiteral(", limit=") + orNull(options.limit) + u')');
     try {
         HttpRequest request = HttpRequest::get(conversationPath(id));
         if (options.page) {
@@ -187,16 +193,21 @@ ConversationService::getConversationById(QString id, ByIdOptions options)
         }
         request.suppressErrorToast = options.suppressErrorToast;
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        log(QStringLiteral("Response type: ") + JsonRead::typeName(response.data()));
+        debugPrint(lcContent(), kConversationTag + QStringLiteral("Response type: ") +
+                                    JsonRead::typeName(response.data()));
         std::optional<Conversation> conversation = readConversation(response.data());
         co_return conversation;
     } catch (const DioException& error) {
         if (error.statusCode() == 404) {
             throw ConversationNotFoundException(id);
         }
-        log(QStringLiteral("Failed to fetch conversation: ") + Conventions::errorText(error));
+        debugPrint(lcContent(), kConversationTag +
+                                    QStringLiteral("Failed to fetch conversation: ") +
+                                    Conventions::errorText(error));
     } catch (const std::exception& error) {
-        log(QStringLiteral("Failed to fetch conversation: ") + Conventions::errorText(error));
+        debugPrint(lcContent(), kConversationTag +
+                                    QStringLiteral("Failed to fetch conversation: ") +
+                                    Conventions::errorText(error));
     }
     co_return std::nullopt;
 }
@@ -214,10 +225,12 @@ QCoro::Task<TruncateResult> ConversationService::truncateMessages(QString conver
     } catch (const TruncateFailedException&) {
         throw;
     } catch (const DioException& error) {
-        log(QStringLiteral("Failed to truncate messages: ") + Conventions::errorText(error));
+        debugPrint(lcContent(), kConversationTag + QStringLiteral("Failed to truncate messages: ") +
+                                    Conventions::errorText(error));
         throw TruncateFailedException(truncateRefusalText(error));
     } catch (const std::exception& error) {
-        log(QStringLiteral("Failed to truncate messages: ") + Conventions::errorText(error));
+        debugPrint(lcContent(), kConversationTag + QStringLiteral("Failed to truncate messages: ") +
+                                    Conventions::errorText(error));
         throw TruncateFailedException(kDefaultTruncateFailure);
     }
 }
@@ -230,7 +243,9 @@ QCoro::Task<bool> ConversationService::deleteConversation(QString id)
         // 204 is how a delete without a body answers; both are a deletion.
         co_return response.statusCode() == 200 || response.statusCode() == 204;
     } catch (const std::exception& error) {
-        log(QStringLiteral("Failed to delete conversation: ") + Conventions::errorText(error));
+        debugPrint(lcContent(), kConversationTag +
+                                    QStringLiteral("Failed to delete conversation: ") +
+                                    Conventions::errorText(error));
     }
     co_return false;
 }

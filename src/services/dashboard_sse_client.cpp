@@ -12,6 +12,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -31,18 +32,6 @@ const QString kSseTag = QStringLiteral("[DashboardSSE] ");
 // The dashboard's stream holds every module at once, so its body may run well past the shared
 // client's usual cap; each event's line stays within the event-stream reader's own limit.
 constexpr qint64 kDashboardStreamMaxReplyBytes = 64 * 1024 * 1024;
-
-// The console and the log file.
-void sseLogBoth(const QString& console, const QString& file)
-{
-    consolePrint(lcDash(), kSseTag + console);
-    FileLogger::log(kSseTag + file);
-}
-
-void sseConsole(const QString& line)
-{
-    consolePrint(lcDash(), kSseTag + line);
-}
 
 QString sseSubjectQuery(const std::optional<QString>& subjectId)
 {
@@ -143,10 +132,12 @@ QCoro::Task<void> DashboardModuleStream::run()
     const auto alive = m_alive;
     const bool all = m_mode == Mode::allModules;
     if (all) {
-        sseLogBoth(QStringLiteral("🌊 Opening ") + m_path + QStringLiteral(" connection"),
-                   QStringLiteral("Opening ") + m_path + QStringLiteral(" connection"));
+        consolePrint(lcDash(), kSseTag + QStringLiteral("🌊 Opening ") + m_path +
+                                   QStringLiteral(" connection"));
+        FileLogger::log(kSseTag + QStringLiteral("Opening ") + m_path +
+                        QStringLiteral(" connection"));
     } else {
-        sseConsole(QStringLiteral("🔄 Refreshing module: ") + m_moduleId);
+        consolePrint(lcDash(), kSseTag + QStringLiteral("🔄 Refreshing module: ") + m_moduleId);
     }
     HttpRequest request = HttpRequest::get(m_path);
     request.setHeader("Accept", "text/event-stream");
@@ -158,12 +149,10 @@ QCoro::Task<void> DashboardModuleStream::run()
     request.onReplyChunk = [this, alive](QByteArrayView chunk) {
         return *alive && takeChunk(chunk);
     };
-    std::exception_ptr failure;
-    try {
-        (void)co_await DioClient::instance().request(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto streaming = settle([request = std::move(request)]() mutable {
+        return DioClient::instance().request(std::move(request));
+    });
+    std::exception_ptr failure = (co_await std::move(streaming)).failure;
     if (!*alive || m_stopped) {
         co_return;
     }
@@ -176,20 +165,22 @@ QCoro::Task<void> DashboardModuleStream::run()
     if (failure) {
         const QString why = AsyncErrors::describe(failure);
         if (all) {
-            sseLogBoth(QStringLiteral("❌ Stream error: ") + why,
-                       QStringLiteral("Stream error: ") + why);
+            consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Stream error: ") + why);
+            FileLogger::log(kSseTag + QStringLiteral("Stream error: ") + why);
             finish(failure);
         } else {
-            sseConsole(QStringLiteral("❌ Refresh error for ") + m_moduleId + QStringLiteral(": ") +
-                       why);
+            consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Refresh error for ") + m_moduleId +
+                                       QStringLiteral(": ") + why);
             finish();
         }
         co_return;
     }
     if (all) {
-        sseLogBoth(QStringLiteral("🔌 Stream ended"), QStringLiteral("Stream ended normally"));
+        consolePrint(lcDash(), kSseTag + QStringLiteral("🔌 Stream ended"));
+        FileLogger::log(kSseTag + QStringLiteral("Stream ended normally"));
     } else {
-        sseConsole(QStringLiteral("⚠️ No module-update received for ") + m_moduleId);
+        consolePrint(lcDash(), kSseTag + QStringLiteral("⚠️ No module-update received for ") +
+                                   m_moduleId);
     }
     finish();
 }
@@ -236,28 +227,31 @@ bool DashboardModuleStream::takeEvent(const SseEvent& event)
         }
         if (!update) {
             if (all) {
-                sseLogBoth(QStringLiteral("❌ Failed to parse module-update: ") + why,
-                           QStringLiteral("Failed to parse module-update: ") + why);
+                consolePrint(lcDash(),
+                             kSseTag + QStringLiteral("❌ Failed to parse module-update: ") + why);
+                FileLogger::log(kSseTag + QStringLiteral("Failed to parse module-update: ") + why);
                 return true;
             }
-            sseConsole(QStringLiteral("❌ Failed to parse module-update: ") + why);
+            consolePrint(lcDash(),
+                         kSseTag + QStringLiteral("❌ Failed to parse module-update: ") + why);
             return false;
         }
         if (all) {
-            sseLogBoth(QStringLiteral("✅ Module update: ") + update->module,
-                       QStringLiteral("Module update received: ") + update->module);
+            consolePrint(lcDash(), kSseTag + QStringLiteral("✅ Module update: ") + update->module);
+            FileLogger::log(kSseTag + QStringLiteral("Module update received: ") + update->module);
         } else {
-            sseConsole(QStringLiteral("✅ Module refreshed: ") + update->module);
+            consolePrint(lcDash(),
+                         kSseTag + QStringLiteral("✅ Module refreshed: ") + update->module);
         }
         m_updates.enqueue(std::move(*update));
         return all;
     }
     if (name == QLatin1String("module-error")) {
         if (all) {
-            sseLogBoth(QStringLiteral("❌ Module error: ") + event.data,
-                       QStringLiteral("Module error: ") + event.data);
+            consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Module error: ") + event.data);
+            FileLogger::log(kSseTag + QStringLiteral("Module error: ") + event.data);
         } else {
-            sseConsole(QStringLiteral("❌ Module error: ") + event.data);
+            consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Module error: ") + event.data);
         }
         ssePublishFailure(event.data);
         return all;
@@ -266,12 +260,13 @@ bool DashboardModuleStream::takeEvent(const SseEvent& event)
         return true;
     }
     if (name == QLatin1String("complete")) {
-        sseLogBoth(QStringLiteral("🏁 Stream complete"), QStringLiteral("Stream complete"));
+        consolePrint(lcDash(), kSseTag + QStringLiteral("🏁 Stream complete"));
+        FileLogger::log(kSseTag + QStringLiteral("Stream complete"));
         return false;
     }
     if (name == QLatin1String("error")) {
-        sseLogBoth(QStringLiteral("❌ Server error: ") + event.data,
-                   QStringLiteral("Server error: ") + event.data);
+        consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Server error: ") + event.data);
+        FileLogger::log(kSseTag + QStringLiteral("Server error: ") + event.data);
     }
     return true;
 }

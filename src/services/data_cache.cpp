@@ -4,6 +4,7 @@
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QHash>
 #include <QStringList>
@@ -116,8 +117,7 @@ QString errorText(const std::exception_ptr& error)
 QCoro::Task<void> refreshInBackground(DataCache::Fetch fetch, QString key, DataCache::Kind kind,
                                       ordered_json cached, Stamp stamp)
 {
-    std::exception_ptr error;
-    try {
+    auto settlingError = settle([&]() -> QCoro::Task<void> {
         const ordered_json fresh = co_await fetch();
         requireKind(fresh, kind, key, "fetched value");
         // Maps and lists are stored again even when equal, which renews the entry's time, so an
@@ -126,9 +126,8 @@ QCoro::Task<void> refreshInBackground(DataCache::Fetch fetch, QString key, DataC
         if (!sameScalar && stampOf(key) == stamp) {
             store(key, fresh);
         }
-    } catch (...) {
-        error = std::current_exception();
-    }
+    });
+    const std::exception_ptr error = (co_await std::move(settlingError)).failure;
     if (error) {
         debugPrint(lcStore(),
                    QStringLiteral("[DataCache] Background fetch failed: ") + errorText(error));

@@ -4,6 +4,7 @@
 #include "services/decision_compose_error.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
 
@@ -85,13 +86,10 @@ QCoro::Task<JsonObject> DecisionDraftActionApi::compose(QString pendingActionId,
     Json body = Json::object();
     body["channel"] = channel.toStdString();
     HttpRequest request = HttpRequest::post(actionPath(pendingActionId, "compose"), std::move(body));
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await DioClient::instance().request(std::move(request));
-    } catch (const DioException& error) {
-        throw composeRefusal(error);
-    }
-    const Json& reply = response->data();
+    auto sending = RestCall::mapped(DioClient::instance(), std::move(request),
+                                    [](const DioException& error) { throw composeRefusal(error); });
+    const HttpResponse response = co_await std::move(sending);
+    const Json& reply = response.data();
     if (reply.is_object() && JsonRead::lenientText(reply, "status") == QStringLiteral("success")) {
         if (const Json* data = JsonRead::lenientObject(reply, "data")) {
             if (const Json* payload = JsonRead::lenientObject(*data, "payload")) {
@@ -113,11 +111,10 @@ QCoro::Task<void> DecisionDraftActionApi::approve(QString pendingActionId, QStri
         body["draftText"] = draftText->trimmed().toStdString();
     }
     HttpRequest request = HttpRequest::post(actionPath(pendingActionId, "approve"), std::move(body));
-    try {
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-    } catch (const DioException& error) {
-        throw actionRefusal(error, kApproveDefault, true);
-    }
+    auto sending = RestCall::mappedSend(
+        DioClient::instance(), std::move(request),
+        [](const DioException& error) { throw actionRefusal(error, kApproveDefault, true); });
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> DecisionDraftActionApi::hold(QString pendingActionId, Timestamp until) const
@@ -125,19 +122,17 @@ QCoro::Task<void> DecisionDraftActionApi::hold(QString pendingActionId, Timestam
     Json body = Json::object();
     body["until"] = until.toUtc().toIso8601().toStdString();
     HttpRequest request = HttpRequest::post(actionPath(pendingActionId, "hold"), std::move(body));
-    try {
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-    } catch (const DioException& error) {
-        throw actionRefusal(error, kHoldDefault, false);
-    }
+    auto sending = RestCall::mappedSend(
+        DioClient::instance(), std::move(request),
+        [](const DioException& error) { throw actionRefusal(error, kHoldDefault, false); });
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> DecisionDraftActionApi::reopen(QString pendingActionId) const
 {
     HttpRequest request = HttpRequest::post(actionPath(pendingActionId, "reopen"));
-    try {
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-    } catch (const DioException& error) {
-        throw actionRefusal(error, kReopenDefault, false);
-    }
+    auto sending = RestCall::mappedSend(
+        DioClient::instance(), std::move(request),
+        [](const DioException& error) { throw actionRefusal(error, kReopenDefault, false); });
+    co_await std::move(sending);
 }

@@ -4,6 +4,7 @@
 #include "services/log_file_upload.h"
 #include "services/ui_bridge.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "utils/shared_result.h"
 
 #include <QClipboard>
@@ -53,10 +54,9 @@ QCoro::Task<void> DiagnosticsActions::handleUploadLogs(UploadScreen screen)
     if (!co_await upload.waitFor(uploadTimeLimit())) {
         failure = QStringLiteral("Upload timed out after 30 seconds");
     } else {
-        try {
-            co_await upload.wait();
-        } catch (...) {
-            failure = AsyncErrors::describe(std::current_exception());
+        auto waiting = settle([upload] { return upload.wait(); });
+        if (const std::exception_ptr failed = (co_await std::move(waiting)).failure) {
+            failure = AsyncErrors::describe(failed);
         }
     }
 

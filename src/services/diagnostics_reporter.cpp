@@ -4,12 +4,15 @@
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/file_logger.h"
+#include "services/net/logged_call.h"
+#include "services/net/rest_call.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
 #include "services/session_keys.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/log_redaction.h"
 #include "utils/timestamp.h"
 
@@ -95,7 +98,8 @@ QString deviceModel()
     name = QSysInfo::prettyProductName();
 #endif
     if (name.trimmed().isEmpty()) {
-        debugPrint(QStringLiteral("[Diagnostics] device model unavailable: no product name "
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] device model unavailable: no product name "
                                   "reported"));
         return QStringLiteral("unknown");
     }
@@ -110,18 +114,21 @@ QString logTail()
         return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        debugPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
         return {};
     }
     const qint64 size = file.size();
     const qint64 start = size > kTailBytes ? size - kTailBytes : 0;
     if (!file.seek(start)) {
-        debugPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
         return {};
     }
     const QByteArray bytes = file.read(kTailBytes);
     if (bytes.size() != size - start) {
-        debugPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] log tail unavailable: ") + file.errorString());
         return {};
     }
     // Malformed sequences (a cut at the start) become replacement characters.
@@ -189,8 +196,8 @@ std::vector<ordered_json> readQueue()
         }
         return entries;
     } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[Diagnostics] could not read queue: ") +
-                   QString::fromUtf8(e.what()));
+        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] could not read queue: ") +
+                                 QString::fromUtf8(e.what()));
         return {};
     }
 }
@@ -210,7 +217,8 @@ void writeQueue(const std::vector<ordered_json>& entries)
             prefs.setString(DiagnosticsReporter::queueKey(), QString::fromStdString(array.dump()));
     }
     if (!saved) {
-        debugPrint(QStringLiteral("[Diagnostics] could not write queue: the preferences file "
+        debugPrint(lcDiag(),
+                   QStringLiteral("[Diagnostics] could not write queue: the preferences file "
                                   "was not saved"));
     }
 }
@@ -232,8 +240,8 @@ void enqueue(const ordered_json& payload)
         }
         writeQueue(entries);
     } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[Diagnostics] could not queue report: ") +
-                   QString::fromUtf8(e.what()));
+        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] could not queue report: ") +
+                                 QString::fromUtf8(e.what()));
     }
 }
 
@@ -249,41 +257,39 @@ QString keyOfEntry(const ordered_json& entry)
 
 QCoro::Task<std::optional<QString>> DiagnosticsReporter::readUserId()
 {
-    try {
-        const auto userId = co_await SecureStore::instance().read(SessionKeys::userId);
-        co_return std::optional<QString>(userId);
-    } catch (...) {
-        debugPrint(QStringLiteral("[Diagnostics] user id unavailable: ") +
-                   AsyncErrors::describe(std::current_exception()));
-        co_return std::nullopt;
-    }
+    return RestCall::orElse(
+        RestCall::guarded(
+            RestCall::FailureLine{&lcDiag(), QStringLiteral("[Diagnostics] user id unavailable: ")}
+                .atDebugLevel(),
+            [] { return SecureStore::instance().read(SessionKeys::userId); }),
+        std::optional<QString>());
 }
 
 QCoro::Task<bool> DiagnosticsReporter::send(ordered_json payload)
 {
-    try {
-        auto request =
-            HttpRequest::post(QStringLiteral("/diagnostics/client-failure"), std::move(payload));
-        // A report that does not reach the service is queued, never shown.
-        request.suppressErrorToast = true;
-        const auto response = co_await DioClient::instance().request(std::move(request));
-        const auto& body = response.data();
-        if (!body.is_object()) {
-            co_return false;
-        }
-        const auto data = body.find("data");
-        if (data == body.end() || !data->is_object()) {
-            co_return false;
-        }
-        const auto notified = data->find("notified");
-        co_return notified != data->end() && notified->is_boolean() && notified->get<bool>();
-    } catch (const DioException& e) {
-        debugPrint(QStringLiteral("[Diagnostics] report not delivered: ") + e.message());
-    } catch (...) {
-        debugPrint(QStringLiteral("[Diagnostics] report not delivered: ") +
-                   AsyncErrors::describe(std::current_exception()));
-    }
-    co_return false;
+    auto request =
+        HttpRequest::post(QStringLiteral("/diagnostics/client-failure"), std::move(payload));
+    // A report that does not reach the service is queued, never shown.
+    request.suppressErrorToast = true;
+    return RestCall::orElse(
+        RestCall::json(RestCall::FailureLine{&lcMain(),
+                                             QStringLiteral("[Diagnostics] report not delivered: "),
+                                             RestCall::messageText}
+                           .atDebugLevel(),
+                       std::move(request),
+                       [](const ordered_json& body) {
+                           if (!body.is_object()) {
+                               return false;
+                           }
+                           const auto data = body.find("data");
+                           if (data == body.end() || !data->is_object()) {
+                               return false;
+                           }
+                           const auto notified = data->find("notified");
+                           return notified != data->end() && notified->is_boolean() &&
+                                  notified->get<bool>();
+                       }),
+        false);
 }
 
 QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)
@@ -308,8 +314,8 @@ QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)
         assemblyFailure = AsyncErrors::describe(std::current_exception());
     }
     if (assemblyFailure) {
-        debugPrint(QStringLiteral("[Diagnostics] degraded payload (") + *assemblyFailure +
-                   QLatin1Char(')'));
+        debugPrint(lcDiag(), QStringLiteral("[Diagnostics] degraded payload (") + *assemblyFailure +
+                                 QLatin1Char(')'));
         const auto userIdAgain = co_await readUserId();
         payload = degradedPayload(userIdAgain, errorDetail, *assemblyFailure);
     }
@@ -372,9 +378,9 @@ QCoro::Task<void> DiagnosticsReporter::runFlush()
         return std::find(delivered.begin(), delivered.end(), entry) != delivered.end();
     });
     writeQueue(current);
-    debugPrint(QStringLiteral("[Diagnostics] flushed %1/%2 queued reports")
-                   .arg(delivered.size())
-                   .arg(entries.size()));
+    debugPrint(lcDiag(), QStringLiteral("[Diagnostics] flushed %1/%2 queued reports")
+                             .arg(delivered.size())
+                             .arg(entries.size()));
 }
 
 void DiagnosticsReporter::resetForTesting()

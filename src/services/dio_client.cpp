@@ -8,6 +8,7 @@
 #include "services/dio_exception.h"
 #include "services/dio_transfer_watch.h"
 #include "services/file_logger.h"
+#include "services/net/logged_call.h"
 #include "services/preferences_store.h"
 #include "services/secure_store.h"
 #include "services/session_keys.h"
@@ -225,27 +226,21 @@ QString dataPart(const HttpRequest& request)
 // A read that counts a failing store as an absent entry.
 QCoro::Task<std::optional<QString>> readQuietly(QString key)
 {
-    std::optional<QString> value;
-    try {
-        value = co_await SecureStore::instance().read(key);
-    } catch (...) {
-        consolePrint(lcNet(), QStringLiteral("[DioClient] secure store read failed for ") + key +
-                                  QStringLiteral(": ") +
-                                  AsyncErrors::describe(std::current_exception()));
-        value.reset();
-    }
-    co_return std::optional<QString>(value);
+    const RestCall::FailureLine line{&lcNet(),
+                                     QStringLiteral("[DioClient] secure store read failed for ") +
+                                         key + QStringLiteral(": ")};
+    return RestCall::orElse(
+        RestCall::guarded(line, [key] { return SecureStore::instance().read(key); }),
+        std::optional<QString>());
 }
 
 QCoro::Task<void> removeQuietly(QString key)
 {
-    try {
-        co_await SecureStore::instance().remove(key);
-    } catch (...) {
-        consolePrint(lcNet(), QStringLiteral("[DioClient] secure store delete failed for ") + key +
-                                  QStringLiteral(": ") +
-                                  AsyncErrors::describe(std::current_exception()));
-    }
+    const RestCall::FailureLine line{&lcNet(),
+                                     QStringLiteral("[DioClient] secure store delete failed for ") +
+                                         key + QStringLiteral(": ")};
+    return RestCall::orNothing(
+        RestCall::guarded(line, [key] { return SecureStore::instance().remove(key); }));
 }
 
 DioExceptionType typeOf(QNetworkReply::NetworkError error)
@@ -301,29 +296,27 @@ bool bodyCutShort(const QNetworkReply& reply, const QByteArray& body)
 
 QCoro::Task<void> refreshSessionContextQuietly()
 {
-    try {
+    const RestCall::FailureLine line{
+        &lcNet(), QStringLiteral("[DioClient] session context refresh failed: ")};
+    return RestCall::orNothing(RestCall::guarded(line.atDebugLevel(), []() -> QCoro::Task<void> {
         // A copy: the hooks may be replaced while the read is suspended.
         if (const auto refresh = sessionHooks().refreshSessionContext) {
             co_await refresh();
         }
-    } catch (...) {
-        debugPrint(lcNet(), QStringLiteral("[DioClient] session context refresh failed: ") +
-                                AsyncErrors::describe(std::current_exception()));
-    }
+    }));
 }
 
 // The "Reconnect" action of the lapsed-connection toast.
 QCoro::Task<void> reconnect(QString provider)
 {
-    try {
-        // A copy: the hooks may be replaced while the reconnection is suspended.
-        if (const auto reconnectAccount = sessionHooks().reconnectAccount) {
-            co_await reconnectAccount(std::move(provider));
-        }
-    } catch (...) {
-        debugPrint(lcNet(), QStringLiteral("[DioClient] reconnect failed: ") +
-                                AsyncErrors::describe(std::current_exception()));
-    }
+    const RestCall::FailureLine line{&lcNet(), QStringLiteral("[DioClient] reconnect failed: ")};
+    return RestCall::orNothing(
+        RestCall::guarded(line.atDebugLevel(), [provider]() mutable -> QCoro::Task<void> {
+            // A copy: the hooks may be replaced while the reconnection is suspended.
+            if (const auto reconnectAccount = sessionHooks().reconnectAccount) {
+                co_await reconnectAccount(std::move(provider));
+            }
+        }));
 }
 
 QCoro::Task<void> runBrandDialog(BrandMismatchException refusal)
@@ -761,13 +754,11 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::onError(const DioException& erro
     const auto statusCode = error.statusCode();
     ErrorOutcome outcome;
     if (statusCode == 401) {
-        try {
-            outcome = co_await on401(error);
-        } catch (...) {
-            consolePrint(lcNet(), QStringLiteral("[DioClient] 401 handling failed: ") +
-                                      AsyncErrors::describe(std::current_exception()));
-            outcome = {};
-        }
+        auto healing = RestCall::orElse(
+            RestCall::guarded({&lcNet(), QStringLiteral("[DioClient] 401 handling failed: ")},
+                              on401(error)),
+            ErrorOutcome{});
+        outcome = co_await std::move(healing);
     }
     if (outcome.healed) {
         co_return ErrorOutcome{std::move(outcome.healed), std::nullopt};
@@ -1078,20 +1069,17 @@ QCoro::Task<void> DioClient::handleTokenExpiration(QString reason, QString path)
     FileLogger::log(QStringLiteral("[LOGOUT] reason=") + reason + QStringLiteral(" path=") +
                     loggablePath(path));
 
-    bool signedOut = true;
-    try {
-        const QString signOutReason = QStringLiteral("dio_") + reason;
-        // A copy: the hooks may be replaced while the sign-out is suspended.
-        const auto signOut = seams().signOut ? seams().signOut : sessionHooks().signOut;
-        if (!signOut) {
-            throw std::logic_error("no sign-out hook installed");
-        }
-        co_await signOut(signOutReason);
-    } catch (...) {
-        signedOut = false;
-        consolePrint(lcNet(), QStringLiteral("[DioClient] signOut failed: ") +
-                                  AsyncErrors::describe(std::current_exception()));
-    }
+    auto signingOut = RestCall::succeeded(RestCall::guarded(
+        {&lcNet(), QStringLiteral("[DioClient] signOut failed: ")},
+        [signOutReason = QStringLiteral("dio_") + reason]() -> QCoro::Task<void> {
+            // A copy: the hooks may be replaced while the sign-out is suspended.
+            const auto signOut = seams().signOut ? seams().signOut : sessionHooks().signOut;
+            if (!signOut) {
+                throw std::logic_error("no sign-out hook installed");
+            }
+            co_await signOut(signOutReason);
+        }));
+    const bool signedOut = co_await std::move(signingOut);
     if (!signedOut) {
         co_await clearAllTokens();
     }

@@ -1,5 +1,7 @@
 #include "services/domain_reply.h"
 
+#include "utils/json_read.h"
+
 namespace DomainReply {
 
 const Json* dataObject(const Json& body)
@@ -51,6 +53,29 @@ QList<Json> plainList(const Json& body, const char* secondKey)
         }
     }
     return {};
+}
+
+QList<Json> listOrPage(const Json& body)
+{
+    const Json* data = body.is_object() ? JsonRead::find(body, "data") : nullptr;
+    if (!data) {
+        return {};
+    }
+    if (data->is_array()) {
+        return objectsOf(*data);
+    }
+    if (!data->is_object()) {
+        return {};
+    }
+    const Json* items = JsonRead::find(*data, "items");
+    if (!items) {
+        return {};
+    }
+    if (!items->is_array()) {
+        throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data.items"),
+                            QStringLiteral("expected a list, found ") + JsonRead::typeName(*items));
+    }
+    return objectsOf(*items);
 }
 
 bool hasSuccessStatus(const Json& body)

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 // The reply shapes that the domain services read, tolerant of anything else.
 namespace DomainReply {
 
@@ -19,6 +21,31 @@ using Json = nlohmann::ordered_json;
 // that, under secondKey (may be null) of a "data" object. Only the object entries; anything else
 // gives an empty list.
 [[nodiscard]] QList<Json> plainList(const Json& body, const char* secondKey);
+
+// T::fromJson of the object under "data" of an object body; none without one.
+template <class T> [[nodiscard]] std::optional<T> dataRecord(const Json& body)
+{
+    if (const Json* data = dataObject(body)) {
+        return T::fromJson(*data);
+    }
+    return std::nullopt;
+}
+
+// T::fromJson of each entry, in order.
+template <class T> [[nodiscard]] QList<T> records(const QList<Json>& entries)
+{
+    QList<T> read;
+    read.reserve(entries.size());
+    for (const Json& entry : entries) {
+        read.append(T::fromJson(entry));
+    }
+    return read;
+}
+
+// The list of an object body: "data" when it is a list, else the "items" of a "data" page, which
+// must then be a list (a reading failure otherwise). Only the object entries; none for any other
+// shape.
+[[nodiscard]] QList<Json> listOrPage(const Json& body);
 
 // Whether an object body reports success: its "status" is the text "success" or its "success"
 // is the JSON value true (the text "true" is not).

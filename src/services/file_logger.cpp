@@ -88,6 +88,16 @@ QString FileLogger::resolve() {
     return cached;
 }
 
+void FileLogger::logAndPrint(const QLoggingCategory& category, const QString& message, bool debug)
+{
+    if (debug) {
+        debugPrint(category, message);
+    } else {
+        consolePrint(category, message);
+    }
+    log(message);
+}
+
 void FileLogger::log(const QString& message) {
     const QMutexLocker lock(&logMutex());
     const auto path = resolve();
@@ -123,7 +133,8 @@ void FileLogger::log(const QString& message) {
     }
     if (!error.isEmpty()) {
         cachedPath().clear();
-        consolePrint(QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + error);
+        consolePrint(lcDiag(),
+                     QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + error);
     }
 }
 
@@ -164,7 +175,8 @@ quint64 FileLogger::rotationCount() {
 void FileLogger::dropUploadedPrefix(qint64 bytes, quint64 rotation) {
     const QMutexLocker lock(&logMutex());
     if (fileLoggerRotations() != rotation) {
-        consolePrint(QStringLiteral("[FileLogger] the log rotated during the upload; kept as is"));
+        consolePrint(lcDiag(),
+                     QStringLiteral("[FileLogger] the log rotated during the upload; kept as is"));
         return;
     }
     QFile file(resolve());

@@ -3,6 +3,8 @@
 #include <QFileDevice>
 #include <QString>
 
+class QLoggingCategory;
+
 // The program's one diagnostic file: "http_logs.txt" in the data folder (DataFolder),
 // append-only UTF-8 lines "[<local ISO time>] <message>". Each entry opens, appends in one
 // write and closes the file. Callers redact what they log: nothing here masks secrets. The
@@ -27,6 +29,10 @@ public:
     // Appends one entry; never fails the caller. After a file-system error the path is resolved
     // again (and its folder made again) on the next call.
     static void log(const QString& message);
+    // Prints message as a console line of category (a debug line when debug is set), then appends
+    // it as log() does: for the lines that belong in the file as well as on the console.
+    static void logAndPrint(const QLoggingCategory& category, const QString& message,
+                            bool debug = false);
     // The full path of the log file, resolved as for a write (the folder is made when missing).
     [[nodiscard]] static QString getLogFilePath();
     // The platform's device identifier; empty when it has none.

@@ -7,6 +7,7 @@
 #include "services/http_request.h"
 #include "services/http_response.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -223,9 +224,10 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
         const ReplyReading reading = readReply(response.data());
         if (reading.duplicate) {
             if (const auto match = extractDuplicateMatch(*reading.duplicate)) {
-                debugPrint(QStringLiteral("[FileUploadService] ") + attachment.fileName() +
-                           QStringLiteral(" is already stored as ") + match->fileName() +
-                           QStringLiteral(" (") + match->id() + QLatin1Char(')'));
+                debugPrint(lcNet(), QStringLiteral("[FileUploadService] ") + attachment.fileName() +
+                                        QStringLiteral(" is already stored as ") +
+                                        match->fileName() + QStringLiteral(" (") + match->id() +
+                                        QLatin1Char(')'));
                 co_return attachment.copyWith({.duplicateOf = *match,
                                                .uploadProgress = 100,
                                                .uploadStatus = UploadStatus::Duplicate});
@@ -238,22 +240,25 @@ QCoro::Task<Attachment> FileUploadService::uploadFile(Attachment attachment,
                                                .url = *url});
             }
         }
-        debugPrint(QStringLiteral("[FileUploadService] Upload reply without an address: ") +
-                   DioErrorRules::loggableBody(response.data()));
+        debugPrint(lcNet(),
+                   QStringLiteral("[FileUploadService] Upload reply without an address: ") +
+                       DioErrorRules::loggableBody(response.data()));
         co_return failed(attachment, QStringLiteral("Upload failed: No URL returned"));
     } catch (const DioException& error) {
         const auto status = error.statusCode();
-        debugPrint(QStringLiteral("[FileUploadService] ") + dioExceptionTypeName(error.type()) +
-                   QStringLiteral(": ") + error.message() + QStringLiteral(" (status ") +
-                   (status ? QString::number(*status) : QStringLiteral("none")) +
-                   QStringLiteral(") ") +
-                   (error.response() ? QString::fromUtf8(error.response()->bytes()) : QString()));
+        debugPrint(
+            lcNet(),
+            QStringLiteral("[FileUploadService] ") + dioExceptionTypeName(error.type()) +
+                QStringLiteral(": ") + error.message() + QStringLiteral(" (status ") +
+                (status ? QString::number(*status) : QStringLiteral("none")) +
+                QStringLiteral(") ") +
+                (error.response() ? QString::fromUtf8(error.response()->bytes()) : QString()));
         co_return failed(attachment, error.message().isEmpty() ? QStringLiteral("Upload failed")
                                                                : error.message());
     } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[FileUploadService] ") + QString::fromUtf8(error.what()) +
-                   QStringLiteral(" (") + QString::fromUtf8(typeid(error).name()) +
-                   QLatin1Char(')'));
+        debugPrint(lcNet(), QStringLiteral("[FileUploadService] ") +
+                                QString::fromUtf8(error.what()) + QStringLiteral(" (") +
+                                QString::fromUtf8(typeid(error).name()) + QLatin1Char(')'));
         co_return failed(attachment,
                          QStringLiteral("Upload failed: ") + QString::fromUtf8(error.what()));
     }

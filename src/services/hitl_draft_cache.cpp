@@ -3,6 +3,7 @@
 #include "services/preferences_store.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
@@ -13,12 +14,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-void logFailure(const char* operation, const QString& id, const QString& error)
-{
-    debugPrint(QStringLiteral("[HitlDraftCache] %1 failed for %2: %3")
-                   .arg(QLatin1String(operation), id, error));
-}
 
 QString errorText(const std::exception& error)
 {
@@ -60,7 +55,8 @@ QCoro::Task<void> HitlDraftCache::save(QString interruptId, HitlDraft draft)
             throw std::runtime_error("the store could not write the entry");
         }
     } catch (const std::exception& error) {
-        logFailure("save", interruptId, errorText(error));
+        debugPrint(lcStore(), QStringLiteral("[HitlDraftCache] %1 failed for %2: %3")
+                                  .arg(QLatin1String("save"), interruptId, errorText(error)));
     }
     co_return;
 }
@@ -96,7 +92,8 @@ QCoro::Task<std::optional<HitlDraft>> HitlDraftCache::load(QString interruptId)
         }
         co_return draft;
     } catch (const std::exception& error) {
-        logFailure("load", interruptId, errorText(error));
+        debugPrint(lcStore(), QStringLiteral("[HitlDraftCache] %1 failed for %2: %3")
+                                  .arg(QLatin1String("load"), interruptId, errorText(error)));
     }
     co_return std::nullopt;
 }
@@ -108,7 +105,8 @@ QCoro::Task<void> HitlDraftCache::clear(QString interruptId)
             throw std::runtime_error("the store could not remove the entry");
         }
     } catch (const std::exception& error) {
-        logFailure("clear", interruptId, errorText(error));
+        debugPrint(lcStore(), QStringLiteral("[HitlDraftCache] %1 failed for %2: %3")
+                                  .arg(QLatin1String("clear"), interruptId, errorText(error)));
     }
     co_return;
 }

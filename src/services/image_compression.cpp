@@ -2,6 +2,7 @@
 
 #include "services/private_temp_folder.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,11 +27,6 @@ constexpr int kMaxSide = 2600;
 constexpr int kQualities[] = {82, 70, 60};
 
 const QString kFolderName = QStringLiteral("quobel_attachments");
-
-void logFailure(const QString& error)
-{
-    debugPrint(QStringLiteral("[ImageCompression] ") + error);
-}
 
 QByteArray encodeJpeg(const QImage& image, int quality)
 {
@@ -146,8 +142,9 @@ QCoro::Task<Attachment> compressAttachmentIfImage(Attachment attachment, QString
     }
     QFile file(*attachment.localPath());
     if (!file.open(QIODevice::ReadOnly)) {
-        logFailure(QStringLiteral("cannot read ") + attachment.fileName() + QStringLiteral(": ") +
-                   file.errorString());
+        debugPrint(lcContent(), QStringLiteral("[ImageCompression] ") +
+                                    QStringLiteral("cannot read ") + attachment.fileName() +
+                                    QStringLiteral(": ") + file.errorString());
         co_return attachment;
     }
     ImageCompressionRequest request{file.readAll()};
@@ -163,7 +160,7 @@ QCoro::Task<Attachment> compressAttachmentIfImage(Attachment attachment, QString
         PrivateTempFolder(kFolderName, tempFolder)
             .writeNew(Attachment::generateId(jpegName), result->jpeg, error);
     if (!written) {
-        logFailure(error);
+        debugPrint(lcContent(), QStringLiteral("[ImageCompression] ") + error);
         co_return attachment;
     }
     co_return attachment.copyWith({.fileName = jpegName,

@@ -5,11 +5,29 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/service_locator.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr RestCall::Origin kLeadService{lcPeople, "LeadService"};
+
+// " failed: <message>" for an HTTP error, " unexpected error: <error>" for any other.
+QString leadFailureTail(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DioException& error) {
+        return QStringLiteral(" failed: ") + error.message();
+    } catch (...) {
+    }
+    return QStringLiteral(" unexpected error: ") + RestCall::plainText(failure);
+}
+
+} // namespace
 
 QCoro::Task<void> LeadService::submitContact(QString email, QString message, QString name,
                                              QString phone)
@@ -33,17 +51,11 @@ QCoro::Task<void> LeadService::submitContact(QString email, QString message, QSt
         payload["message"] = message.trimmed().toStdString();
     }
     nlohmann::ordered_json body{{"kind", "CONTACT"}, {"payload", std::move(payload)}};
-    try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/lead/submit"), std::move(body));
-        co_await DioClient::instance().request(std::move(request));
-    } catch (const DioException& error) {
-        consolePrint(QStringLiteral("[LeadService] submit (CONTACT) failed: ") + error.message());
-        throw;
-    } catch (...) {
-        consolePrint(QStringLiteral("[LeadService] submit (CONTACT) unexpected error: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        throw;
-    }
+    auto sending =
+        RestCall::reply(kLeadService.line(QStringLiteral("submit (CONTACT)"), leadFailureTail),
+                        HttpRequest::post(QStringLiteral("/lead/submit"), std::move(body)),
+                        [](const HttpResponse&) {});
+    co_await std::move(sending);
 }
 
 QString LeadService::failureText(const std::exception_ptr& failure)

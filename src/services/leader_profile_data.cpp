@@ -8,6 +8,7 @@
 #include "services/user_service.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -114,8 +115,8 @@ QCoro::Task<QMap<QString, QString>> LeaderProfileData::fetchPrompts()
         reply = co_await DataCache::getOrFetch(kLifetimeSeconds, &readPrompts, kPromptsCacheKey,
                                                DataCache::Kind::Object);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error fetching prompts: ") +
-                     RepositoryConventions::errorText(error));
+        consolePrint(lcPeople(), QStringLiteral("Error fetching prompts: ") +
+                                     RepositoryConventions::errorText(error));
         reply = Json::object();
     }
     QMap<QString, QString> prompts;

@@ -7,6 +7,7 @@
 #include "services/session_keys.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -91,9 +92,9 @@ QCoro::Task<void> LogFileUpload::uploadLogFileToBackend()
                     .arg(response.statusCode())
                     .toStdString());
         }
-        consolePrint(QStringLiteral("📤 Log file uploaded successfully"));
+        consolePrint(lcDiag(), QStringLiteral("📤 Log file uploaded successfully"));
         FileLogger::dropUploadedPrefix(content.size(), rotation);
-        consolePrint(QStringLiteral("🧼 Log file cleared"));
+        consolePrint(lcDiag(), QStringLiteral("🧼 Log file cleared"));
     } catch (const DioException& e) {
         error = e.type() == DioExceptionType::badResponse && e.statusCode()
                     ? QStringLiteral("Upload failed with status code: %1").arg(*e.statusCode())
@@ -103,7 +104,7 @@ QCoro::Task<void> LogFileUpload::uploadLogFileToBackend()
     }
     QFile::remove(copyPath);
     if (error) {
-        consolePrint(QStringLiteral("🚨 Log upload failed: ") + *error);
+        consolePrint(lcDiag(), QStringLiteral("🚨 Log upload failed: ") + *error);
         throw std::runtime_error(error->toStdString());
     }
 }

@@ -7,6 +7,7 @@
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,7 +91,8 @@ QCoro::Task<void> MentionsDossierService::requestDossier(DossierRequest request)
         co_return;
     }
     const QString message = mentionsDossierMessage(body, QStringLiteral("Unknown error"));
-    consolePrint(QStringLiteral("[MentionsDossierService] Backend rejected: ") + message);
+    consolePrint(lcPeople(),
+                 QStringLiteral("[MentionsDossierService] Backend rejected: ") + message);
     throw std::runtime_error(message.toStdString());
 }
 
@@ -104,7 +106,8 @@ MentionsDossierService::requestSelfDossier(QString period)
     if (!DomainReply::hasSuccessStatus(body)) {
         const QString message = mentionsDossierMessage(
             body, QStringLiteral("I couldn't start your dossier just now. Please try again."));
-        consolePrint(QStringLiteral("[MentionsDossierService] Self-dossier rejected: ") + message);
+        consolePrint(lcPeople(),
+                     QStringLiteral("[MentionsDossierService] Self-dossier rejected: ") + message);
         throw std::runtime_error(message.toStdString());
     }
     SelfDossierOutcome outcome;

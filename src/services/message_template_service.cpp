@@ -1,16 +1,13 @@
 #include "services/message_template_service.h"
 
-#include "services/dio_client.h"
 #include "services/domain_reply.h"
 #include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -23,10 +20,22 @@ QString messageTemplatePath(const QString& id)
     return kMessageTemplatesPath + QLatin1Char('/') + RepositoryConventions::pathSegment(id);
 }
 
-void messageTemplateLog(const QString& what, const std::exception_ptr& failure)
+constexpr RestCall::Origin kMessageTemplateService{lcContent, "MessageTemplateService"};
+
+QList<MessageTemplate> messageTemplatesOf(const Json& body)
 {
-    consolePrint(QStringLiteral("[MessageTemplateService] ") + what + QStringLiteral(" failed: ") +
-                 AsyncErrors::describe(failure));
+    QList<MessageTemplate> templates;
+    if (const Json* data = DomainReply::dataObject(body)) {
+        const Json* items = JsonRead::find(*data, "items");
+        if (items && !items->is_array()) {
+            throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data.items"),
+                                QStringLiteral("expected a list"));
+        }
+        if (items) {
+            templates = DomainReply::records<MessageTemplate>(DomainReply::objectsOf(*items));
+        }
+    }
+    return templates;
 }
 
 int messageTemplateCount(const Json& json, const char* key)
@@ -107,32 +116,12 @@ QString TemplateSyncResult::summaryMessage() const
 QCoro::Task<QList<MessageTemplate>> MessageTemplateService::listTemplates(QString channel,
                                                                           QString vendor) const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::get(kMessageTemplatesPath);
-        request.query = {{QStringLiteral("channel"), channel},
-                         {QStringLiteral("vendor"), vendor},
-                         {QStringLiteral("limit"), QStringLiteral("all")}};
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        QList<MessageTemplate> templates;
-        if (const Json* data = DomainReply::dataObject(response.data())) {
-            const Json* items = JsonRead::find(*data, "items");
-            if (items && !items->is_array()) {
-                throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data.items"),
-                                    QStringLiteral("expected a list"));
-            }
-            if (items) {
-                for (const Json& entry : DomainReply::objectsOf(*items)) {
-                    templates.append(MessageTemplate::fromJson(entry));
-                }
-            }
-        }
-        co_return templates;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    messageTemplateLog(QStringLiteral("listTemplates"), failure);
-    std::rethrow_exception(failure);
+    HttpRequest request = HttpRequest::get(kMessageTemplatesPath);
+    request.query = {{QStringLiteral("channel"), channel},
+                     {QStringLiteral("vendor"), vendor},
+                     {QStringLiteral("limit"), QStringLiteral("all")}};
+    return RestCall::json(kMessageTemplateService.failed(QStringLiteral("listTemplates")),
+                          std::move(request), messageTemplatesOf);
 }
 
 QCoro::Task<QList<MessageTemplate>> MessageTemplateService::listWhatsAppTemplates() const
@@ -142,44 +131,24 @@ QCoro::Task<QList<MessageTemplate>> MessageTemplateService::listWhatsAppTemplate
 
 QCoro::Task<std::optional<TemplateSyncResult>> MessageTemplateService::syncTemplates() const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::post(kMessageTemplatesPath + QStringLiteral("/sync"));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        std::optional<TemplateSyncResult> result;
-        if (const Json* data = DomainReply::dataObject(response.data())) {
-            result = TemplateSyncResult::fromJson(*data);
-        }
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    messageTemplateLog(QStringLiteral("syncTemplates"), failure);
-    std::rethrow_exception(failure);
+    return RestCall::json(kMessageTemplateService.failed(QStringLiteral("syncTemplates")),
+                          HttpRequest::post(kMessageTemplatesPath + QStringLiteral("/sync")),
+                          DomainReply::dataRecord<TemplateSyncResult>);
 }
 
 QCoro::Task<std::optional<MessageTemplate>>
 MessageTemplateService::send(std::optional<QString> templateId, nlohmann::ordered_json body,
                              QString operation) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request =
-            templateId ? HttpRequest::put(messageTemplatePath(*templateId), std::move(body))
-                       : HttpRequest::post(kMessageTemplatesPath, std::move(body));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        std::optional<MessageTemplate> result;
-        if (const Json* data = DomainReply::dataObject(response.data())) {
-            result = MessageTemplate::fromJson(*data);
-        }
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    messageTemplateLog(templateId ? operation + QLatin1Char('(') + *templateId + QLatin1Char(')')
-                                  : operation,
-                       failure);
-    std::rethrow_exception(failure);
+    return RestCall::json(
+        templateId ? kMessageTemplateService.failed(operation + QLatin1Char('(') + *templateId +
+                                                    QLatin1Char(')'))
+                   : kMessageTemplateService.failed(operation),
+        [templateId, body = std::move(body)] {
+            return templateId ? HttpRequest::put(messageTemplatePath(*templateId), body)
+                              : HttpRequest::post(kMessageTemplatesPath, body);
+        },
+        DomainReply::dataRecord<MessageTemplate>);
 }
 
 QCoro::Task<std::optional<MessageTemplate>>
@@ -293,14 +262,8 @@ MessageTemplateService::updateVoiceTemplate(QString templateId,
 
 QCoro::Task<bool> MessageTemplateService::deleteTemplate(QString templateId) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::del(messageTemplatePath(templateId));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    messageTemplateLog(QStringLiteral("deleteTemplate(") + templateId + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return RestCall::send(
+        kMessageTemplateService.failed("deleteTemplate", templateId),
+        [templateId] { return HttpRequest::del(messageTemplatePath(templateId)); },
+        [] { return true; });
 }

@@ -1,11 +1,13 @@
 #include "services/messaging_composer_api.h"
 
+#include "services/net/rest_call.h"
 #include "services/cold_start_no_seed_error.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,8 +49,8 @@ std::optional<ColdStartNoSeedError> coldStartOf(const DioException& error)
         return std::nullopt;
     }
     std::optional<QString> message = JsonRead::lenientText(body, "message");
-    consolePrint(QStringLiteral("[MessagingComposerApi] cold_start_no_seed: ") +
-                 message.value_or(QStringLiteral("null")));
+    consolePrint(lcContent(), QStringLiteral("[MessagingComposerApi] cold_start_no_seed: ") +
+                                  message.value_or(QStringLiteral("null")));
     if (message && message->isEmpty()) {
         message.reset();
     }
@@ -57,16 +59,14 @@ std::optional<ColdStartNoSeedError> coldStartOf(const DioException& error)
 
 QCoro::Task<PendingActionSnapshot> requestDraft(HttpRequest request)
 {
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await DioClient::instance().request(std::move(request));
-    } catch (const DioException& error) {
-        if (std::optional<ColdStartNoSeedError> coldStart = coldStartOf(error)) {
-            throw *coldStart;
-        }
-        throw;
-    }
-    PendingActionSnapshot snapshot = snapshotOf(response->data());
+    auto sending =
+        RestCall::mapped(DioClient::instance(), std::move(request), [](const DioException& error) {
+            if (std::optional<ColdStartNoSeedError> coldStart = coldStartOf(error)) {
+                throw *coldStart;
+            }
+        });
+    const HttpResponse response = co_await std::move(sending);
+    PendingActionSnapshot snapshot = snapshotOf(response.data());
     co_return snapshot;
 }
 

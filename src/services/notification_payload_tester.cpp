@@ -3,6 +3,7 @@
 #include "services/notification_service.h"
 #include "services/service_locator.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/timestamp.h"
 
 #include <nlohmann/json.hpp>
@@ -111,8 +112,8 @@ QCoro::Task<void> NotificationPayloadTester::simulateNotification(NotificationTy
                                                                   QString title, QString body)
 {
     const auto payload = generatePayload(type, title, body);
-    debugPrint(QStringLiteral("Simulating notification with payload: ") +
-               QString::fromStdString(payload.dump()));
+    debugPrint(lcDiag(), QStringLiteral("Simulating notification with payload: ") +
+                             QString::fromStdString(payload.dump()));
     const ordered_json carried = {{"notification", payload.at("notification")},
                                   {"data", payload.at("data")}};
     co_await ServiceLocator::instance().notificationService().showLocalNotification(

@@ -1,6 +1,7 @@
 #include "services/notification_service.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <stdexcept>
 
@@ -11,13 +12,14 @@ NotificationService::NotificationService(QObject* parent)
 
 QCoro::Task<void> NotificationService::initCritical()
 {
-    consolePrint(QStringLiteral("[NotificationService] Critical init skipped on this platform"));
+    consolePrint(lcMain(),
+                 QStringLiteral("[NotificationService] Critical init skipped on this platform"));
     co_return;
 }
 
 QCoro::Task<void> NotificationService::init()
 {
-    consolePrint(QStringLiteral("[NotificationService] Init skipped on this platform"));
+    consolePrint(lcMain(), QStringLiteral("[NotificationService] Init skipped on this platform"));
     co_return;
 }
 
@@ -44,8 +46,9 @@ void NotificationService::setNavigator(Navigator navigator)
 void NotificationService::navigateTo(const QString& location)
 {
     if (!m_navigator) {
-        consolePrint(QStringLiteral("[NotificationService] No navigator set, cannot navigate to ") +
-                     location);
+        consolePrint(lcMain(),
+                     QStringLiteral("[NotificationService] No navigator set, cannot navigate to ") +
+                         location);
         return;
     }
     // A copy: the navigator may replace itself while it runs.

@@ -4,6 +4,7 @@
 #include "services/oauth_connection_service.h"
 #include "services/web_authenticator.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 
@@ -83,6 +84,7 @@ QCoro::Task<InPlaceConnectResult> runInPlaceConnect(QObject* context, OAuthConne
     if (cancelled) {
         co_return InPlaceConnectResult::cancelled;
     }
-    debugPrint(QStringLiteral("[oauth_connect_launcher] connect failed: ") + failure);
+    debugPrint(lcConnectors(),
+               QStringLiteral("[oauth_connect_launcher] connect failed: ") + failure);
     co_return InPlaceConnectResult::failed;
 }

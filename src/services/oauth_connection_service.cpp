@@ -4,11 +4,13 @@
 #include "config/env_config.h"
 #include "services/auth_service.h"
 #include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "services/repository_exception.h"
 #include "services/web_authenticator.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QRandomGenerator>
 #include <QUrl>
@@ -22,7 +24,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kLogPrefix = QStringLiteral("[OAuthConnectionService] ");
+constexpr RestCall::Origin kOAuthConnectionService{lcConnectors, "OAuthConnectionService"};
+
+// "<operation> error: " + the error's what(), as a debug line.
+RestCall::FailureLine oauthFailure(const QString& operation)
+{
+    return kOAuthConnectionService.line(operation + QStringLiteral(" error: ")).atDebugLevel();
+}
 
 // One path segment from data through the shared helper; a refused id (empty, "." or "..")
 // reaches callers of this service as std::invalid_argument.
@@ -38,11 +46,6 @@ QString segment(const QString& value)
 QString authUrl(const QString& path)
 {
     return DioClient::url(path, MicroserviceHost::auth);
-}
-
-QString describe(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
 }
 
 QString authBase()
@@ -98,78 +101,62 @@ std::optional<QUrl> consentAddress(const QString& redirect, const QString& state
     return address;
 }
 
+// The records of a list reply: the body itself when it is a list, else its "data", else its
+// secondKey (when given); none without one. A present list that is no list is a reading failure.
+template <class T> QList<T> oauthList(const Json& body, const char* secondKey)
+{
+    const Json* list = nullptr;
+    if (body.is_object()) {
+        list = JsonRead::find(body, "data");
+        if (!list && secondKey) {
+            list = JsonRead::find(body, secondKey);
+        }
+    } else if (body.is_array()) {
+        list = &body;
+    }
+    QList<T> records;
+    if (list) {
+        if (!list->is_array()) {
+            throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
+                                QStringLiteral("expected a list"));
+        }
+        for (const Json& element : *list) {
+            records.append(T::fromJson(element));
+        }
+    }
+    return records;
+}
+
 QCoro::Task<bool> postWithoutBody(QString prefix, QString id, QString operation)
 {
-    try {
-        co_await DioClient::instance().request(HttpRequest::post(authUrl(prefix + segment(id))));
-        co_return true;
-    } catch (const std::exception& e) {
-        debugPrint(kLogPrefix + operation + QStringLiteral(" error: ") + describe(e));
-    }
-    co_return false;
+    return RestCall::orElse(
+        RestCall::reply(
+            oauthFailure(operation),
+            [prefix, id] { return HttpRequest::post(authUrl(prefix + segment(id))); },
+            [](const HttpResponse&) { return true; }),
+        false);
 }
 
 } // namespace
 
 QCoro::Task<QList<OAuthConnection>> OAuthConnectionService::fetchConnections()
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::get(authUrl(QStringLiteral("/oauth/connections"))));
-        const Json& body = response.data();
-        const Json* list = nullptr;
-        if (body.is_object()) {
-            list = JsonRead::find(body, "data");
-            if (!list) {
-                list = JsonRead::find(body, "connections");
-            }
-        } else if (body.is_array()) {
-            list = &body;
-        }
-        QList<OAuthConnection> connections;
-        if (list) {
-            if (!list->is_array()) {
-                throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
-                                    QStringLiteral("expected a list"));
-            }
-            for (const Json& element : *list) {
-                connections.append(OAuthConnection::fromJson(element));
-            }
-        }
-        co_return connections;
-    } catch (const std::exception& e) {
-        debugPrint(kLogPrefix + QStringLiteral("fetchConnections error: ") + describe(e));
-    }
-    co_return {};
+    return RestCall::orElse(
+        RestCall::json(
+            oauthFailure(QStringLiteral("fetchConnections")),
+            HttpRequest::get(authUrl(QStringLiteral("/oauth/connections"))),
+            [](const Json& body) { return oauthList<OAuthConnection>(body, "connections"); }),
+        QList<OAuthConnection>());
 }
 
 QCoro::Task<QList<ProductConnection>> OAuthConnectionService::fetchProductConnections()
 {
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(
-            HttpRequest::get(authUrl(QStringLiteral("/oauth/product-connections"))));
-        const Json& body = response.data();
-        const Json* list = nullptr;
-        if (body.is_object()) {
-            list = JsonRead::find(body, "data");
-        } else if (body.is_array()) {
-            list = &body;
-        }
-        QList<ProductConnection> products;
-        if (list) {
-            if (!list->is_array()) {
-                throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
-                                    QStringLiteral("expected a list"));
-            }
-            for (const Json& element : *list) {
-                products.append(ProductConnection::fromJson(element));
-            }
-        }
-        co_return products;
-    } catch (const std::exception& e) {
-        debugPrint(kLogPrefix + QStringLiteral("fetchProductConnections error: ") + describe(e));
-    }
-    co_return {};
+    return RestCall::orElse(
+        RestCall::json(
+            oauthFailure(QStringLiteral("fetchProductConnections")),
+            HttpRequest::get(authUrl(QStringLiteral("/oauth/product-connections"))),
+            [](const Json& body) { return oauthList<ProductConnection>(body, nullptr); }),
+        QList<ProductConnection>());
 }
 
 QCoro::Task<OAuthAvailableAssetsResult>
@@ -237,7 +224,9 @@ QCoro::Task<QMap<QString, QString>> OAuthConnectionService::connect(QString prov
     const QUrlQuery query(callback);
     if (!query.hasQueryItem(QStringLiteral("state")) ||
         query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state) {
-        debugPrint(kLogPrefix + QStringLiteral("connect refused: state missing or mismatched"));
+        debugPrint(lcConnectors(),
+                   kOAuthConnectionService.prefix() +
+                       QStringLiteral("connect refused: state missing or mismatched"));
         throw std::runtime_error("The connection could not be confirmed");
     }
     QMap<QString, QString> result;

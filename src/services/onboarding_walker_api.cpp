@@ -4,16 +4,16 @@
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
-
-#include <exception>
+#include "utils/log_categories.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr RestCall::Origin kWalkerApi{lcOnboarding, "OnboardingWalkerApi"};
 
 // What a reply of the wrong shape carried, for the error's message: its JSON type and size. The
 // body itself never goes into a message, which may be shown or logged.
@@ -232,13 +232,9 @@ QCoro::Task<void> OnboardingWalkerApi::sendResearchContextIdentity(Json context)
 
 QCoro::Task<void> OnboardingWalkerApi::patchResearchContextIdentity(Json context) const
 {
-    try {
-        co_await sendResearchContextIdentity(std::move(context));
-    } catch (...) {
-        consolePrint(QStringLiteral("[OnboardingWalkerApi] patchResearchContextIdentity "
-                                    "soft-fail: ") +
-                     AsyncErrors::describe(std::current_exception()));
-    }
+    return RestCall::orNothing(RestCall::guarded(
+        kWalkerApi.line(QStringLiteral("patchResearchContextIdentity soft-fail: ")),
+        [this, context] { return sendResearchContextIdentity(context); }));
 }
 
 QCoro::Task<QList<IngestionConnectorStatus>> OnboardingWalkerApi::getIngestionStatus() const
@@ -278,14 +274,9 @@ QCoro::Task<void> OnboardingWalkerApi::selectLinkedInCompany(QString slug) const
 
 QCoro::Task<void> OnboardingWalkerApi::triggerScrape() const
 {
-    try {
-        co_await RepositoryConventions::sendIgnoringBody(
-            *m_client, HttpRequest::post(QStringLiteral("/onboarding/scrape/trigger")));
-    } catch (...) {
-        consolePrint(QStringLiteral("[OnboardingWalkerApi] triggerScrape failed "
-                                    "(fire-and-forget): ") +
-                     AsyncErrors::describe(std::current_exception()));
-    }
+    return RestCall::orNothing(RestCall::send(
+        *m_client, kWalkerApi.line(QStringLiteral("triggerScrape failed (fire-and-forget): ")),
+        HttpRequest::post(QStringLiteral("/onboarding/scrape/trigger"))));
 }
 
 QCoro::Task<void> OnboardingWalkerApi::requestAssistedConnect(QString category) const

@@ -5,6 +5,7 @@
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 #include "utils/single_flight.h"
 
 #include <QPointer>
@@ -125,9 +126,11 @@ QCoro::Task<void> loadItems(std::shared_ptr<State> state)
             state->apply(response.data());
         }
     } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("refresh failed"), error);
+        RepositoryConventions::logFailure(lcActions(), kTag, QStringLiteral("refresh failed"),
+                                          error);
     } catch (...) {
-        consolePrint(QLatin1Char('[') + kTag + QStringLiteral("] refresh failed: unknown error"));
+        consolePrint(lcActions(),
+                     QLatin1Char('[') + kTag + QStringLiteral("] refresh failed: unknown error"));
     }
     state->notify();
 }
@@ -170,39 +173,44 @@ QCoro::Task<void> settle(std::shared_ptr<State> state, QString id, Verdict verdi
     state->replace(
         before.copyWith(approving ? QStringLiteral("APPROVED") : QStringLiteral("REJECTED")));
 
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = verdictRequest(id, verdict, reason);
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-        if (!state->disposed) {
-            co_await refreshState(state);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    state->inFlight.remove(id);
-    if (!failure) {
-        state->settleLocally(id);
-        co_return;
-    }
-    if (state->disposed) {
-        std::rethrow_exception(failure);
-    }
-    state->replace(before);
     const QString what =
         approving ? QStringLiteral("approve failed") : QStringLiteral("decline failed");
     const QString fallback = approving ? QStringLiteral("Could not approve the draft")
                                        : QStringLiteral("Could not decline the draft");
+    // A failure gives the item back its state before the verdict, unless the state is gone.
+    const auto restore = [&] {
+        state->inFlight.remove(id);
+        if (state->disposed) {
+            return false;
+        }
+        state->replace(before);
+        return true;
+    };
     try {
-        std::rethrow_exception(failure);
+        HttpRequest request = verdictRequest(id, verdict, reason);
+        auto sending =
+            RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
+        co_await std::move(sending);
+        if (!state->disposed) {
+            auto refreshing = refreshState(state);
+            co_await std::move(refreshing);
+        }
     } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, what, error);
+        if (!restore()) {
+            throw;
+        }
+        RepositoryConventions::logFailure(lcActions(), kTag, what, error);
         throw PendingActionApiError::fromDioError(error, fallback);
     } catch (...) {
-        consolePrint(QLatin1Char('[') + kTag + QStringLiteral("] ") + what +
-                     QStringLiteral(": unknown error"));
+        if (!restore()) {
+            throw;
+        }
+        consolePrint(lcActions(), QLatin1Char('[') + kTag + QStringLiteral("] ") + what +
+                                      QStringLiteral(": unknown error"));
         throw PendingActionApiError(fallback);
     }
+    state->inFlight.remove(id);
+    state->settleLocally(id);
 }
 
 } // namespace

@@ -1,26 +1,39 @@
 #include "services/pipeline_service.h"
 
-#include "services/dio_client.h"
 #include "services/domain_reply.h"
 #include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/scope_service.h"
-#include "utils/async_errors.h"
 #include "utils/clock.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QDateTime>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <exception>
 #include <initializer_list>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr RestCall::Origin kPipelineService{lcPeople, "PipelineService"};
+
+// The first subject whose metadata names the sales sector.
+std::optional<Subject> pipelineSalesSubject(const QList<Subject>& subjects)
+{
+    for (const Subject& subject : subjects) {
+        const Json* metadata = subject.metadata();
+        const std::optional<QString> sector =
+            metadata ? JsonRead::lenientText(*metadata, "sector") : std::nullopt;
+        if (sector && sector->toLower() == QLatin1String("sales")) {
+            return subject;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<QString> pipelineFirstText(const Json& row, std::initializer_list<const char*> keys)
 {
@@ -75,46 +88,34 @@ PipelineService::PipelineService(ScopeService& scope)
 
 QCoro::Task<std::optional<Subject>> PipelineService::resolveSalesSubject()
 {
-    std::optional<Subject> sales;
-    try {
-        const ScopeService::SubjectFetch fetch = co_await m_scope->fetchOperatesSubjects();
-        for (const Subject& subject : fetch.subjects) {
-            const Json* metadata = subject.metadata();
-            const std::optional<QString> sector =
-                metadata ? JsonRead::lenientText(*metadata, "sector") : std::nullopt;
-            if (sector && sector->toLower() == QLatin1String("sales")) {
-                sales = subject;
-                break;
-            }
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[PipelineService] resolveSalesSubject failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        sales.reset();
-    }
-    co_return sales;
+    return RestCall::orElse(
+        RestCall::guarded(kPipelineService.failed(QStringLiteral("resolveSalesSubject")),
+                          [scope = m_scope]() -> QCoro::Task<std::optional<Subject>> {
+                              const ScopeService::SubjectFetch fetch =
+                                  co_await scope->fetchOperatesSubjects();
+                              co_return pipelineSalesSubject(fetch.subjects);
+                          }),
+        std::nullopt);
 }
 
 QCoro::Task<QList<PipelineProspect>> PipelineService::fetchProspects(QString subjectId)
 {
-    QList<PipelineProspect> prospects;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/dashboard/widget-observations"));
-        request.query = {{QStringLiteral("subjectId"), subjectId},
-                         {QStringLiteral("sector"), QStringLiteral("sales")},
-                         {QStringLiteral("templateName"), QStringLiteral("prospects")}};
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const Json* rows = response.data().is_object() ? JsonRead::find(response.data(), "rows")
-                                                       : nullptr;
-        for (const Json& row : DomainReply::objectsOf(rows ? *rows : Json())) {
-            prospects.append(PipelineProspect::fromRow(row));
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[PipelineService] fetchProspects(") + subjectId +
-                     QStringLiteral(") failed: ") + AsyncErrors::describe(std::current_exception()));
-        prospects.clear();
-    }
-    co_return prospects;
+    HttpRequest request = HttpRequest::get(QStringLiteral("/dashboard/widget-observations"));
+    request.query = {{QStringLiteral("subjectId"), subjectId},
+                     {QStringLiteral("sector"), QStringLiteral("sales")},
+                     {QStringLiteral("templateName"), QStringLiteral("prospects")}};
+    return RestCall::orElse(
+        RestCall::json(kPipelineService.failed("fetchProspects", subjectId), std::move(request),
+                       [](const Json& body) {
+                           QList<PipelineProspect> prospects;
+                           const Json* rows =
+                               body.is_object() ? JsonRead::find(body, "rows") : nullptr;
+                           for (const Json& row : DomainReply::objectsOf(rows ? *rows : Json())) {
+                               prospects.append(PipelineProspect::fromRow(row));
+                           }
+                           return prospects;
+                       }),
+        QList<PipelineProspect>());
 }
 
 QCoro::Task<PipelineData> PipelineService::loadPipeline()

@@ -1,18 +1,16 @@
 #include "services/reports_service.h"
 
-#include "services/dio_client.h"
 #include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
-
 namespace {
+
+constexpr RestCall::Origin kReportsService{lcOffice, "ReportsService"};
 
 ReportDetail reportOf(const nlohmann::ordered_json& body)
 {
@@ -30,104 +28,94 @@ ReportDetail reportOf(const nlohmann::ordered_json& body)
                         QStringLiteral("Unexpected /reports/:id response shape"));
 }
 
+ReportsListResponse reportsListOf(const nlohmann::ordered_json& body)
+{
+    ReportsListResponse result;
+    if (body.is_object()) {
+        const nlohmann::ordered_json* data = JsonRead::find(body, "data");
+        const nlohmann::ordered_json* groups = JsonRead::find(body, "groups");
+        if (data && data->is_object()) {
+            result = ReportsListResponse::fromJson(*data);
+        } else if (groups && groups->is_array()) {
+            result = ReportsListResponse::fromJson(body);
+        }
+    }
+    return result;
+}
+
+SpecialReportsListResponse specialReportsOf(const nlohmann::ordered_json& body)
+{
+    SpecialReportsListResponse result;
+    if (body.is_object()) {
+        const nlohmann::ordered_json* rows = JsonRead::find(body, "rows");
+        const nlohmann::ordered_json* data = JsonRead::find(body, "data");
+        if (rows && rows->is_array()) {
+            result = SpecialReportsListResponse::fromJson(body);
+        } else if (data && data->is_object()) {
+            result = SpecialReportsListResponse::fromJson(*data);
+        }
+    }
+    return result;
+}
+
+// The weekly report of the subject's group, else its first one.
+std::optional<QString> latestReportOf(const ReportsListResponse& reports, const QString& subjectId)
+{
+    for (const ReportGroup& group : reports.groups()) {
+        if (group.subjectId != subjectId) {
+            continue;
+        }
+        for (const ReportListItem& report : group.reports) {
+            if (report.period == ReportPeriod::weekly) {
+                return report.id;
+            }
+        }
+        if (!group.reports.isEmpty()) {
+            return group.reports.first().id;
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<ReportDetail> ReportsService::getReport(QString id) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpResponse response = co_await DioClient::instance().request(HttpRequest::get(
-            QStringLiteral("/reports/") + RepositoryConventions::pathSegment(id)));
-        auto report = reportOf(response.data());
-        co_return report;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    consolePrint(QStringLiteral("[ReportsService] getReport(") + id + QStringLiteral(") failed: ") +
-                 AsyncErrors::describe(failure));
-    std::rethrow_exception(failure);
+    return RestCall::json(
+        kReportsService.failed("getReport", id),
+        [id] {
+            return HttpRequest::get(QStringLiteral("/reports/") +
+                                    RepositoryConventions::pathSegment(id));
+        },
+        reportOf);
 }
 
 QCoro::Task<ReportsListResponse> ReportsService::list() const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::get(QStringLiteral("/reports"));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const nlohmann::ordered_json& body = response.data();
-        ReportsListResponse result;
-        if (body.is_object()) {
-            const nlohmann::ordered_json* data = JsonRead::find(body, "data");
-            const nlohmann::ordered_json* groups = JsonRead::find(body, "groups");
-            if (data && data->is_object()) {
-                result = ReportsListResponse::fromJson(*data);
-            } else if (groups && groups->is_array()) {
-                result = ReportsListResponse::fromJson(body);
-            }
-        }
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    consolePrint(QStringLiteral("[ReportsService] list failed: ") + AsyncErrors::describe(failure));
-    std::rethrow_exception(failure);
+    return RestCall::json(kReportsService.failed(QStringLiteral("list")),
+                          HttpRequest::get(QStringLiteral("/reports")), reportsListOf);
 }
 
 QCoro::Task<SpecialReportsListResponse>
 ReportsService::listSpecial(std::optional<QString> capability) const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/reports/special"));
-        if (capability) {
-            request.query.append({QStringLiteral("capability"), *capability});
-        }
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const nlohmann::ordered_json& body = response.data();
-        SpecialReportsListResponse result;
-        if (body.is_object()) {
-            const nlohmann::ordered_json* rows = JsonRead::find(body, "rows");
-            const nlohmann::ordered_json* data = JsonRead::find(body, "data");
-            if (rows && rows->is_array()) {
-                result = SpecialReportsListResponse::fromJson(body);
-            } else if (data && data->is_object()) {
-                result = SpecialReportsListResponse::fromJson(*data);
-            }
-        }
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
+    HttpRequest request = HttpRequest::get(QStringLiteral("/reports/special"));
+    if (capability) {
+        request.query.append({QStringLiteral("capability"), *capability});
     }
-    consolePrint(QStringLiteral("[ReportsService] listSpecial failed: ") +
-                 AsyncErrors::describe(failure));
-    std::rethrow_exception(failure);
+    return RestCall::json(kReportsService.failed(QStringLiteral("listSpecial")), std::move(request),
+                          specialReportsOf);
 }
 
 QCoro::Task<std::optional<QString>>
 ReportsService::getLatestReportIdForSubject(QString subjectId) const
 {
-    std::optional<QString> latest;
-    try {
-        const ReportsListResponse reports = co_await list();
-        for (const ReportGroup& group : reports.groups()) {
-            if (group.subjectId != subjectId) {
-                continue;
-            }
-            for (const ReportListItem& report : group.reports) {
-                if (report.period == ReportPeriod::weekly) {
-                    latest = report.id;
-                    break;
-                }
-            }
-            if (!latest && !group.reports.isEmpty()) {
-                latest = group.reports.first().id;
-            }
-            break;
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[ReportsService] getLatestReportIdForSubject failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        latest.reset();
-    }
-    co_return latest;
+    return RestCall::orElse(
+        RestCall::guarded(kReportsService.failed(QStringLiteral("getLatestReportIdForSubject")),
+                          [this, subjectId]() -> QCoro::Task<std::optional<QString>> {
+                              auto reading = list();
+                              co_return latestReportOf(co_await std::move(reading), subjectId);
+                          }),
+        std::nullopt);
 }

@@ -140,11 +140,11 @@ QString RepositoryConventions::errorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-void RepositoryConventions::logFailure(const QString& tag, const QString& text,
-                                       const std::exception& error)
+void RepositoryConventions::logFailure(const QLoggingCategory& category, const QString& tag,
+                                       const QString& text, const std::exception& error)
 {
-    consolePrint(QLatin1Char('[') + tag + QStringLiteral("] ") + text + QStringLiteral(": ") +
-                 errorText(error));
+    consolePrint(category, QLatin1Char('[') + tag + QStringLiteral("] ") + text +
+                               QStringLiteral(": ") + errorText(error));
 }
 
 void RepositoryConventions::requireObject(const Json& value, const char* key)

@@ -18,6 +18,7 @@
 
 class DioClient;
 class DioException;
+class QLoggingCategory;
 
 // What every REST repository shares: the five reply rules, the two ways of reading a page, the
 // empty page, the page query, path segments made from ids, and the one diagnostic line of a
@@ -117,9 +118,10 @@ public:
     // "Exception: <message>" for RepositoryException, the reason of a JsonReadError.
     [[nodiscard]] static QString errorText(const std::exception& error);
 
-    // Writes the operation's one diagnostic line to the console:
+    // Writes the operation's one diagnostic line to the console, on category:
     // "[" + tag + "] " + text + ": " + errorText(error).
-    static void logFailure(const QString& tag, const QString& text, const std::exception& error);
+    static void logFailure(const QLoggingCategory& category, const QString& tag,
+                           const QString& text, const std::exception& error);
 
     // Throws a type error naming key unless value is an object.
     static void requireObject(const Json& value, const char* key);

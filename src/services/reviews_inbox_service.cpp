@@ -1,18 +1,14 @@
 #include "services/reviews_inbox_service.h"
 
-#include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/domain_reply.h"
 #include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
-
-#include <exception>
 
 namespace {
 
@@ -35,7 +31,62 @@ QString reviewsInboxFailureTail(const std::exception_ptr& failure)
         return QStringLiteral(" failed: ") + error.message();
     } catch (...) {
     }
-    return QStringLiteral(" error: ") + AsyncErrors::describe(failure);
+    return QStringLiteral(" error: ") + RestCall::plainText(failure);
+}
+
+constexpr RestCall::Origin kReviewsService{lcContent, "ReviewsService"};
+constexpr RestCall::Origin kInboxService{lcContent, "InboxService"};
+
+ReviewsPage reviewsPageOf(const Json& body)
+{
+    ReviewsPage page;
+    if (body.is_object()) {
+        const Json* items = JsonRead::find(body, "items");
+        page.items = DomainReply::records<Review>(DomainReply::objectsOf(items ? *items : Json()));
+        const Json* next = JsonRead::find(body, "nextCursor");
+        const std::optional<QString> nextText =
+            next ? JsonRead::boundedTextForm(*next) : std::nullopt;
+        page.nextCursor = nextText && !nextText->isEmpty() ? nextText : std::nullopt;
+        const Json* total = JsonRead::find(body, "totalApprox");
+        std::optional<qint64> approx;
+        if (total && total->is_number_integer()) {
+            approx = total->get<qint64>();
+        } else if (total && total->is_string()) {
+            bool ok = false;
+            const qint64 value = QString::fromStdString(total->get<std::string>()).toLongLong(&ok);
+            if (ok) {
+                approx = value;
+            }
+        }
+        page.totalApprox = approx.value_or(page.items.size());
+    }
+    return page;
+}
+
+EmailThreadsPage emailThreadsOf(const Json& reply)
+{
+    EmailThreadsPage page;
+    // The page is the body itself, or the page object of the older envelope under "data".
+    const Json* enveloped =
+        JsonRead::find(reply, "items") ? nullptr : DomainReply::dataObject(reply);
+    const Json& body = enveloped ? *enveloped : reply;
+    if (body.is_object()) {
+        const Json* items = JsonRead::find(body, "items");
+        page.items =
+            DomainReply::records<EmailThread>(DomainReply::objectsOf(items ? *items : Json()));
+        page.nextCursor = JsonRead::optionalText(body, "nextCursor");
+        page.hotWindowDays = JsonRead::truncatedNumber(body, "hotWindowDays").value_or(30);
+    }
+    return page;
+}
+
+// T::fromJson of an object body; none for any other.
+template <class T> std::optional<T> reviewsInboxRecord(const Json& body)
+{
+    if (body.is_object()) {
+        return T::fromJson(body);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -45,114 +96,60 @@ QCoro::Task<ReviewsPage> ReviewsService::listReviews(std::optional<QString> prov
                                                     std::optional<QString> subjectId,
                                                     std::optional<QString> cursor)
 {
-    ReviewsPage page;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/reviews"));
-        request.query = {{QStringLiteral("state"), state}, {QStringLiteral("limit"), QStringLiteral("20")}};
-        reviewsInboxAddIfGiven(request, "provider", provider);
-        if (rating) {
-            request.query.append({QStringLiteral("rating"), QString::number(*rating)});
-        }
-        reviewsInboxAddIfGiven(request, "subjectId", subjectId);
-        reviewsInboxAddIfGiven(request, "cursor", cursor);
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const Json& body = response.data();
-        if (body.is_object()) {
-            const Json* items = JsonRead::find(body, "items");
-            for (const Json& entry : DomainReply::objectsOf(items ? *items : Json())) {
-                page.items.append(Review::fromJson(entry));
-            }
-            const Json* next = JsonRead::find(body, "nextCursor");
-            const std::optional<QString> nextText =
-                next ? JsonRead::boundedTextForm(*next) : std::nullopt;
-            page.nextCursor = nextText && !nextText->isEmpty() ? nextText : std::nullopt;
-            const Json* total = JsonRead::find(body, "totalApprox");
-            std::optional<qint64> approx;
-            if (total && total->is_number_integer()) {
-                approx = total->get<qint64>();
-            } else if (total && total->is_string()) {
-                bool ok = false;
-                const qint64 value = QString::fromStdString(total->get<std::string>()).toLongLong(&ok);
-                if (ok) {
-                    approx = value;
-                }
-            }
-            page.totalApprox = approx.value_or(page.items.size());
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[ReviewsService] listReviews") +
-                     reviewsInboxFailureTail(std::current_exception()));
-        page = ReviewsPage{};
+    HttpRequest request = HttpRequest::get(QStringLiteral("/reviews"));
+    request.query = {{QStringLiteral("state"), state},
+                     {QStringLiteral("limit"), QStringLiteral("20")}};
+    reviewsInboxAddIfGiven(request, "provider", provider);
+    if (rating) {
+        request.query.append({QStringLiteral("rating"), QString::number(*rating)});
     }
-    co_return page;
+    reviewsInboxAddIfGiven(request, "subjectId", subjectId);
+    reviewsInboxAddIfGiven(request, "cursor", cursor);
+    return RestCall::orElse(
+        RestCall::json(kReviewsService.line(QStringLiteral("listReviews"), reviewsInboxFailureTail),
+                       std::move(request), reviewsPageOf),
+        ReviewsPage{});
 }
 
 QCoro::Task<std::optional<Review>> ReviewsService::getReview(QString provider, QString reviewId)
 {
-    std::optional<Review> review;
-    try {
-        const HttpRequest request = HttpRequest::get(
-            QStringLiteral("/reviews/") + RepositoryConventions::pathSegment(provider) +
-            QLatin1Char('/') + RepositoryConventions::pathSegment(reviewId));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (response.data().is_object()) {
-            review = Review::fromJson(response.data());
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[ReviewsService] getReview(") + provider +
-                     QStringLiteral(", ") + reviewId + QLatin1Char(')') +
-                     reviewsInboxFailureTail(std::current_exception()));
-        review.reset();
-    }
-    co_return review;
+    return RestCall::orElse(
+        RestCall::json(
+            kReviewsService.line(QStringLiteral("getReview(") + provider + QStringLiteral(", ") +
+                                     reviewId + QLatin1Char(')'),
+                                 reviewsInboxFailureTail),
+            [provider, reviewId] {
+                return HttpRequest::get(
+                    QStringLiteral("/reviews/") + RepositoryConventions::pathSegment(provider) +
+                    QLatin1Char('/') + RepositoryConventions::pathSegment(reviewId));
+            },
+            reviewsInboxRecord<Review>),
+        std::nullopt);
 }
 
 QCoro::Task<EmailThreadsPage> InboxService::listThreads(std::optional<QString> classification,
                                                         std::optional<QString> provider,
                                                         std::optional<QString> cursor)
 {
-    EmailThreadsPage page;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/inbox/threads"));
-        request.query = {{QStringLiteral("limit"), QStringLiteral("30")}};
-        reviewsInboxAddIfGiven(request, "provider", provider);
-        reviewsInboxAddIfGiven(request, "classification", classification);
-        reviewsInboxAddIfGiven(request, "cursor", cursor);
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const Json& reply = response.data();
-        // The page is the body itself, or the page object of the older envelope under "data".
-        const Json* enveloped = JsonRead::find(reply, "items") ? nullptr : DomainReply::dataObject(reply);
-        const Json& body = enveloped ? *enveloped : reply;
-        if (body.is_object()) {
-            const Json* items = JsonRead::find(body, "items");
-            for (const Json& entry : DomainReply::objectsOf(items ? *items : Json())) {
-                page.items.append(EmailThread::fromJson(entry));
-            }
-            page.nextCursor = JsonRead::optionalText(body, "nextCursor");
-            page.hotWindowDays = JsonRead::truncatedNumber(body, "hotWindowDays").value_or(30);
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[InboxService] listThreads failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        page = EmailThreadsPage{};
-    }
-    co_return page;
+    HttpRequest request = HttpRequest::get(QStringLiteral("/inbox/threads"));
+    request.query = {{QStringLiteral("limit"), QStringLiteral("30")}};
+    reviewsInboxAddIfGiven(request, "provider", provider);
+    reviewsInboxAddIfGiven(request, "classification", classification);
+    reviewsInboxAddIfGiven(request, "cursor", cursor);
+    return RestCall::orElse(RestCall::json(kInboxService.failed(QStringLiteral("listThreads")),
+                                           std::move(request), emailThreadsOf),
+                            EmailThreadsPage{});
 }
 
 QCoro::Task<std::optional<EmailThreadDetail>> InboxService::getThread(QString threadKey)
 {
-    std::optional<EmailThreadDetail> thread;
-    try {
-        const HttpRequest request = HttpRequest::get(QStringLiteral("/inbox/threads/") +
-                                                     RepositoryConventions::pathSegment(threadKey));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (response.data().is_object()) {
-            thread = EmailThreadDetail::fromJson(response.data());
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[InboxService] getThread failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        thread.reset();
-    }
-    co_return thread;
+    return RestCall::orElse(RestCall::json(
+                                kInboxService.failed(QStringLiteral("getThread")),
+                                [threadKey] {
+                                    return HttpRequest::get(
+                                        QStringLiteral("/inbox/threads/") +
+                                        RepositoryConventions::pathSegment(threadKey));
+                                },
+                                reviewsInboxRecord<EmailThreadDetail>),
+                            std::nullopt);
 }

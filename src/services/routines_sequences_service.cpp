@@ -1,17 +1,14 @@
 #include "services/routines_sequences_service.h"
 
-#include "services/dio_client.h"
 #include "services/domain_reply.h"
 #include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -21,27 +18,6 @@ using Json = nlohmann::ordered_json;
 QString routinesSeg(const QString& id)
 {
     return RepositoryConventions::pathSegment(id);
-}
-
-// "data" as a list, or a page's "items" (which must then be a list).
-QList<Json> routinesListRule(const Json& body)
-{
-    const Json* data = body.is_object() ? JsonRead::find(body, "data") : nullptr;
-    if (!data) {
-        return {};
-    }
-    if (data->is_array()) {
-        return DomainReply::objectsOf(*data);
-    }
-    if (!data->is_object()) {
-        return {};
-    }
-    const Json* items = JsonRead::find(*data, "items");
-    if (items && !items->is_array()) {
-        throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data.items"),
-                            QStringLiteral("expected a list, found ") + JsonRead::typeName(*items));
-    }
-    return items ? DomainReply::objectsOf(*items) : QList<Json>();
 }
 
 QList<Json> routinesLibraryRule(const Json& body)
@@ -58,34 +34,11 @@ QList<Json> routinesLibraryRule(const Json& body)
     return items ? DomainReply::objectsOf(*items) : QList<Json>();
 }
 
-template <class T> QList<T> routinesReadAll(const QList<Json>& entries)
-{
-    QList<T> records;
-    for (const Json& entry : entries) {
-        records.append(T::fromJson(entry));
-    }
-    return records;
-}
-
-template <class T> std::optional<T> routinesRecord(const Json& body)
-{
-    if (const Json* data = DomainReply::dataObject(body)) {
-        return T::fromJson(*data);
-    }
-    return std::nullopt;
-}
-
 Json routinesStatusBody(const char* word)
 {
     Json body = Json::object();
     body["status"] = word;
     return body;
-}
-
-void routinesLog(const char* tag, const QString& what, const std::exception_ptr& failure)
-{
-    consolePrint(QLatin1Char('[') + QLatin1String(tag) + QStringLiteral("] ") + what +
-                 QStringLiteral(" failed: ") + AsyncErrors::describe(failure));
 }
 
 const char* routineWire(RoutineStatus status)
@@ -138,40 +91,96 @@ const char* enrollmentWire(EnrollmentStatus status)
     return "ACTIVE";
 }
 
-QCoro::Task<HttpResponse> routinesSend(HttpRequest request)
+// What routines and sequences share: the service's name in its failure lines and the base of
+// its paths.
+struct RoutinesKind {
+    RestCall::Origin origin;
+    const char* base;
+    // base + tail.
+    [[nodiscard]] QString path(const QString& tail = {}) const
+    {
+        return QLatin1String(base) + tail;
+    }
+    // base + "/" + the encoded id + tail.
+    [[nodiscard]] QString path(const QString& id, const QString& tail) const
+    {
+        return path(QLatin1Char('/') + routinesSeg(id) + tail);
+    }
+};
+
+constexpr RoutinesKind kRoutinesKind{{lcOffice, "RoutinesService"}, "/routines"};
+constexpr RoutinesKind kSequencesKind{{lcOffice, "SequencesService"}, "/sequences"};
+
+HttpRequest routinesQuiet(HttpRequest request)
 {
-    co_return co_await DioClient::instance().request(std::move(request));
+    request.suppressErrorToast = true;
+    return request;
+}
+
+template <class T, class Source>
+QCoro::Task<QList<T>> routinesList(RestCall::FailureLine failure, Source request)
+{
+    return RestCall::json(std::move(failure), std::move(request), [](const Json& body) {
+        return DomainReply::records<T>(DomainReply::listOrPage(body));
+    });
+}
+
+template <class T, class Source>
+QCoro::Task<std::optional<T>> routinesGet(RestCall::FailureLine failure, Source request)
+{
+    return RestCall::json(std::move(failure), std::move(request), DomainReply::dataRecord<T>);
+}
+
+// PATCH base + "/" + id with {"status": status}: the record under "data", if any.
+template <class T>
+QCoro::Task<std::optional<T>> routinesPatchStatus(const RoutinesKind& kind, QString id,
+                                                  const char* status)
+{
+    return routinesGet<T>(kind.origin.failed("patchStatus", id), [kind, id, status] {
+        return HttpRequest::patch(kind.path(id, {}), routinesStatusBody(status));
+    });
+}
+
+template <class T> QCoro::Task<QList<T>> routinesLibrary(const RoutinesKind& kind)
+{
+    return RestCall::json(
+        kind.origin.failed(QStringLiteral("listLibrary")),
+        routinesQuiet(HttpRequest::get(kind.path(QStringLiteral("/library")))),
+        [](const Json& body) { return DomainReply::records<T>(routinesLibraryRule(body)); });
+}
+
+// POST base + "/library/" + tag + "/import": fails with refusal unless the reply is a success
+// with a "data" object.
+template <class T>
+QCoro::Task<T> routinesImport(const RoutinesKind& kind, QString tag, const char* refusal)
+{
+    return RestCall::json(
+        kind.origin.failed("importFromLibrary", tag),
+        [kind, tag] {
+            return routinesQuiet(HttpRequest::post(kind.path(
+                QStringLiteral("/library/") + routinesSeg(tag) + QStringLiteral("/import"))));
+        },
+        [refusal](const Json& body) {
+            const Json* data = DomainReply::dataObject(body);
+            if (!DomainReply::hasSuccessStatus(body) || !data) {
+                throw std::runtime_error(refusal);
+            }
+            return T::fromJson(*data);
+        });
 }
 
 } // namespace
 
 QCoro::Task<QList<Routine>> RoutinesService::listRoutines() const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpResponse response = co_await routinesSend(HttpRequest::get(QStringLiteral("/routines")));
-        co_return routinesReadAll<Routine>(routinesListRule(response.data()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("RoutinesService", QStringLiteral("listRoutines"), failure);
-    std::rethrow_exception(failure);
+    return routinesList<Routine>(kRoutinesKind.origin.failed(QStringLiteral("listRoutines")),
+                                 HttpRequest::get(kRoutinesKind.path()));
 }
 
 QCoro::Task<std::optional<Routine>> RoutinesService::patchStatus(QString routineId,
                                                                  RoutineStatus status) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::patch(QStringLiteral("/routines/") + routinesSeg(routineId),
-                                                       routinesStatusBody(routineWire(status)));
-        const HttpResponse response = co_await routinesSend(request);
-        co_return routinesRecord<Routine>(response.data());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("RoutinesService", QStringLiteral("patchStatus(") + routineId + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return routinesPatchStatus<Routine>(kRoutinesKind, std::move(routineId), routineWire(status));
 }
 
 QCoro::Task<std::optional<Routine>> RoutinesService::pause(QString routineId) const
@@ -186,79 +195,37 @@ QCoro::Task<std::optional<Routine>> RoutinesService::resume(QString routineId) c
 
 QCoro::Task<bool> RoutinesService::trigger(QString routineId) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request =
-            HttpRequest::post(QStringLiteral("/routines/") + routinesSeg(routineId) + QStringLiteral("/trigger"));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("RoutinesService", QStringLiteral("trigger(") + routineId + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return RestCall::send(
+        kRoutinesKind.origin.failed("trigger", routineId),
+        [routineId] {
+            return HttpRequest::post(kRoutinesKind.path(routineId, QStringLiteral("/trigger")));
+        },
+        [] { return true; });
 }
 
 QCoro::Task<bool> RoutinesService::remove(QString routineId) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::del(QStringLiteral("/routines/") + routinesSeg(routineId));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("RoutinesService", QStringLiteral("remove(") + routineId + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return RestCall::send(
+        kRoutinesKind.origin.failed("remove", routineId),
+        [routineId] { return HttpRequest::del(kRoutinesKind.path(routineId, {})); },
+        [] { return true; });
 }
 
 QCoro::Task<QList<CheckinLibraryEntry>> RoutinesService::listLibrary() const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/routines/library"));
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await routinesSend(request);
-        co_return routinesReadAll<CheckinLibraryEntry>(routinesLibraryRule(response.data()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("RoutinesService", QStringLiteral("listLibrary"), failure);
-    std::rethrow_exception(failure);
+    return routinesLibrary<CheckinLibraryEntry>(kRoutinesKind);
 }
 
 QCoro::Task<CheckinImportResult> RoutinesService::importFromLibrary(QString tag) const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/routines/library/") + routinesSeg(tag) +
-                                                QStringLiteral("/import"));
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await routinesSend(request);
-        const Json* data = DomainReply::dataObject(response.data());
-        if (!DomainReply::hasSuccessStatus(response.data()) || !data) {
-            throw std::runtime_error("Failed to import check-in");
-        }
-        co_return CheckinImportResult::fromJson(*data);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("RoutinesService", QStringLiteral("importFromLibrary(") + tag + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return routinesImport<CheckinImportResult>(kRoutinesKind, std::move(tag),
+                                               "Failed to import check-in");
 }
 
 QCoro::Task<QList<Sequence>> SequencesService::listSequences() const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpResponse response = co_await routinesSend(HttpRequest::get(QStringLiteral("/sequences")));
-        co_return routinesReadAll<Sequence>(routinesListRule(response.data()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("SequencesService", QStringLiteral("listSequences"), failure);
-    std::rethrow_exception(failure);
+    return routinesList<Sequence>(kSequencesKind.origin.failed(QStringLiteral("listSequences")),
+                                  HttpRequest::get(kSequencesKind.path()));
 }
 
 QCoro::Task<std::optional<Sequence>> SequencesService::getSequence(QString sequenceId) const
@@ -266,69 +233,41 @@ QCoro::Task<std::optional<Sequence>> SequencesService::getSequence(QString seque
     if (sequenceId.trimmed().isEmpty()) {
         co_return std::nullopt;
     }
-    std::exception_ptr failure;
-    try {
-        const HttpResponse response =
-            co_await routinesSend(HttpRequest::get(QStringLiteral("/sequences/") + routinesSeg(sequenceId)));
-        co_return routinesRecord<Sequence>(response.data());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("SequencesService", QStringLiteral("getSequence(") + sequenceId + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    auto call = routinesGet<Sequence>(
+        kSequencesKind.origin.failed("getSequence", sequenceId),
+        [sequenceId] { return HttpRequest::get(kSequencesKind.path(sequenceId, {})); });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<SequenceEnrollment>> SequencesService::listEnrollments(QString sequenceId) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpResponse response = co_await routinesSend(HttpRequest::get(
-            QStringLiteral("/sequences/") + routinesSeg(sequenceId) + QStringLiteral("/enrollments")));
-        co_return routinesReadAll<SequenceEnrollment>(routinesListRule(response.data()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("SequencesService", QStringLiteral("listEnrollments(") + sequenceId + QLatin1Char(')'),
-                failure);
-    std::rethrow_exception(failure);
+    return routinesList<SequenceEnrollment>(
+        kSequencesKind.origin.failed("listEnrollments", sequenceId), [sequenceId] {
+            return HttpRequest::get(
+                kSequencesKind.path(sequenceId, QStringLiteral("/enrollments")));
+        });
 }
 
 QCoro::Task<std::optional<SequenceEnrollment>>
 SequencesService::patchEnrollment(QString sequenceId, QString enrollmentId,
                                   EnrollmentStatus status) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::patch(
-            QStringLiteral("/sequences/") + routinesSeg(sequenceId) + QStringLiteral("/enrollments/") +
-                routinesSeg(enrollmentId),
-            routinesStatusBody(enrollmentWire(status)));
-        const HttpResponse response = co_await routinesSend(request);
-        co_return routinesRecord<SequenceEnrollment>(response.data());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("SequencesService",
-                QStringLiteral("patchEnrollment(") + sequenceId + QLatin1Char('/') + enrollmentId +
-                    QLatin1Char(')'),
-                failure);
-    std::rethrow_exception(failure);
+    return routinesGet<SequenceEnrollment>(
+        kSequencesKind.origin.failed(QStringLiteral("patchEnrollment(") + sequenceId +
+                                     QLatin1Char('/') + enrollmentId + QLatin1Char(')')),
+        [sequenceId, enrollmentId, status] {
+            return HttpRequest::patch(
+                kSequencesKind.path(sequenceId,
+                                    QStringLiteral("/enrollments/") + routinesSeg(enrollmentId)),
+                routinesStatusBody(enrollmentWire(status)));
+        });
 }
 
 QCoro::Task<std::optional<Sequence>> SequencesService::patchStatus(QString sequenceId,
                                                                    SequenceStatus status) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::patch(QStringLiteral("/sequences/") + routinesSeg(sequenceId),
-                                                       routinesStatusBody(sequenceWire(status)));
-        const HttpResponse response = co_await routinesSend(request);
-        co_return routinesRecord<Sequence>(response.data());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("SequencesService", QStringLiteral("patchStatus(") + sequenceId + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return routinesPatchStatus<Sequence>(kSequencesKind, std::move(sequenceId),
+                                         sequenceWire(status));
 }
 
 QCoro::Task<std::optional<Sequence>> SequencesService::pause(QString sequenceId) const
@@ -348,55 +287,31 @@ QCoro::Task<std::optional<Sequence>> SequencesService::archive(QString sequenceI
 
 QCoro::Task<QList<FollowUpPlanLibraryEntry>> SequencesService::listLibrary() const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/sequences/library"));
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await routinesSend(request);
-        co_return routinesReadAll<FollowUpPlanLibraryEntry>(routinesLibraryRule(response.data()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("SequencesService", QStringLiteral("listLibrary"), failure);
-    std::rethrow_exception(failure);
+    return routinesLibrary<FollowUpPlanLibraryEntry>(kSequencesKind);
 }
 
 QCoro::Task<std::optional<FollowUpPlanLibraryDetail>>
 SequencesService::getLibraryEntry(QString tag) const
 {
-    std::optional<FollowUpPlanLibraryDetail> detail;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/sequences/library/") + routinesSeg(tag));
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await routinesSend(request);
-        const Json* data = DomainReply::dataObject(response.data());
-        if (DomainReply::hasSuccessStatus(response.data()) && data) {
-            detail = FollowUpPlanLibraryDetail::fromJson(*data);
-        }
-    } catch (...) {
-        routinesLog("SequencesService", QStringLiteral("getLibraryEntry(") + tag + QLatin1Char(')'),
-                    std::current_exception());
-        detail.reset();
-    }
-    co_return detail;
+    return RestCall::orElse(RestCall::json(
+                                kSequencesKind.origin.failed("getLibraryEntry", tag),
+                                [tag] {
+                                    return routinesQuiet(HttpRequest::get(kSequencesKind.path(
+                                        QStringLiteral("/library/") + routinesSeg(tag))));
+                                },
+                                [](const Json& body) {
+                                    const Json* data = DomainReply::dataObject(body);
+                                    std::optional<FollowUpPlanLibraryDetail> detail;
+                                    if (DomainReply::hasSuccessStatus(body) && data) {
+                                        detail = FollowUpPlanLibraryDetail::fromJson(*data);
+                                    }
+                                    return detail;
+                                }),
+                            std::nullopt);
 }
 
 QCoro::Task<FollowUpPlanImportResult> SequencesService::importFromLibrary(QString tag) const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/sequences/library/") + routinesSeg(tag) +
-                                                QStringLiteral("/import"));
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await routinesSend(request);
-        const Json* data = DomainReply::dataObject(response.data());
-        if (!DomainReply::hasSuccessStatus(response.data()) || !data) {
-            throw std::runtime_error("Failed to import follow-up plan");
-        }
-        co_return FollowUpPlanImportResult::fromJson(*data);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    routinesLog("SequencesService", QStringLiteral("importFromLibrary(") + tag + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return routinesImport<FollowUpPlanImportResult>(kSequencesKind, std::move(tag),
+                                                    "Failed to import follow-up plan");
 }

@@ -2,10 +2,10 @@
 
 #include "services/dio_client.h"
 #include "services/http_request.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +16,7 @@ using nlohmann::ordered_json;
 namespace {
 
 const QString kOperates = QStringLiteral("/user/operates-subjects");
+constexpr RestCall::Origin kScopeService{lcOffice, "ScopeService"};
 constexpr const char* kAddMalformed = "ScopeService.addOperates: malformed response";
 constexpr const char* kRenameMalformed = "ScopeService.renameOperates: malformed response";
 
@@ -49,48 +50,47 @@ ScopeService::ScopeService()
 
 QCoro::Task<ScopeService::SubjectFetch> ScopeService::fetchOperatesSubjects()
 {
-    SubjectFetch result;
-    try {
-        const HttpResponse response = co_await m_client->request(HttpRequest::get(kOperates));
-        JsonRead::forEachObject(response.data(), "data", [&](const ordered_json& element) {
-            result.subjects.append(Subject::fromJson(element));
-        });
-    } catch (...) {
-        consolePrint(QStringLiteral("[ScopeService] fetchOperatesSubjects failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        result = SubjectFetch{{}, true};
-    }
-    co_return SubjectFetch(result);
+    return RestCall::orElse(
+        RestCall::json(*m_client, kScopeService.failed(QStringLiteral("fetchOperatesSubjects")),
+                       HttpRequest::get(kOperates),
+                       [](const ordered_json& body) {
+                           SubjectFetch result;
+                           JsonRead::forEachObject(body, "data", [&](const ordered_json& element) {
+                               result.subjects.append(Subject::fromJson(element));
+                           });
+                           return result;
+                       }),
+        SubjectFetch{{}, true});
 }
 
 QCoro::Task<ScopeService::ConstituencySearch>
 ScopeService::searchConstituencies(QString country, std::optional<QString> level,
                                    std::optional<QString> q, std::optional<QString> state)
 {
-    ConstituencySearch result;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/catalog/constituencies"));
-        request.query.append({QStringLiteral("country"), country});
-        if (state) {
-            request.query.append({QStringLiteral("state"), *state});
-        }
-        if (level) {
-            request.query.append({QStringLiteral("level"), *level});
-        }
-        if (q) {
-            request.query.append({QStringLiteral("q"), *q});
-        }
-        request.query.append({QStringLiteral("limit"), QString::number(kConstituencyLimit)});
-        const HttpResponse response = co_await m_client->request(std::move(request));
-        JsonRead::forEachObject(response.data(), "data", [&](const ordered_json& element) {
-            result.constituencies.append(CanonicalConstituency::fromJson(element));
-        });
-    } catch (...) {
-        consolePrint(QStringLiteral("[ScopeService] searchConstituencies failed: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        result = ConstituencySearch{{}, true};
+    HttpRequest request = HttpRequest::get(QStringLiteral("/catalog/constituencies"));
+    request.query.append({QStringLiteral("country"), country});
+    if (state) {
+        request.query.append({QStringLiteral("state"), *state});
     }
-    co_return ConstituencySearch(result);
+    if (level) {
+        request.query.append({QStringLiteral("level"), *level});
+    }
+    if (q) {
+        request.query.append({QStringLiteral("q"), *q});
+    }
+    request.query.append({QStringLiteral("limit"), QString::number(kConstituencyLimit)});
+    return RestCall::orElse(
+        RestCall::json(*m_client, kScopeService.failed(QStringLiteral("searchConstituencies")),
+                       std::move(request),
+                       [](const ordered_json& body) {
+                           ConstituencySearch result;
+                           JsonRead::forEachObject(body, "data", [&](const ordered_json& element) {
+                               result.constituencies.append(
+                                   CanonicalConstituency::fromJson(element));
+                           });
+                           return result;
+                       }),
+        ConstituencySearch{{}, true});
 }
 
 QCoro::Task<Subject> ScopeService::addOperates(std::optional<QString> canonicalId,

@@ -5,6 +5,7 @@
 #include "services/notification_service.h"
 #include "services/widget_orchestrator_unavailable.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QCoreApplication>
 
@@ -99,7 +100,7 @@ QCoro::Task<WidgetOrchestrator*> ServiceLocator::widgetOrchestratorAsync()
 void ServiceLocator::setWidgetOrchestrator(std::shared_ptr<WidgetOrchestrator> orchestrator)
 {
     if (!orchestrator) {
-        consolePrint(QStringLiteral("[ServiceLocator] Ignored an empty orchestrator"));
+        consolePrint(lcMain(), QStringLiteral("[ServiceLocator] Ignored an empty orchestrator"));
         return;
     }
     m_orchestrator = std::move(orchestrator);
@@ -108,7 +109,7 @@ void ServiceLocator::setWidgetOrchestrator(std::shared_ptr<WidgetOrchestrator> o
 
 void ServiceLocator::resetForTeamSwitch()
 {
-    consolePrint(QStringLiteral("[ServiceLocator] Reset for team switch"));
+    consolePrint(lcMain(), QStringLiteral("[ServiceLocator] Reset for team switch"));
 }
 
 void ServiceLocator::setOrchestratorWaitLimitForTesting(std::chrono::milliseconds limit)

@@ -4,25 +4,25 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "services/service_locator.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <utility>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-void smAccountLog(const char* operation)
+constexpr RestCall::Origin kSMAccountService{lcConnectors, "SMAccountService"};
+
+RestCall::FailureLine smAccountFailure(const char* operation)
 {
-    consolePrint(QStringLiteral("[SMAccountService] ") + QLatin1String(operation) +
-               QStringLiteral(" error: ") + AsyncErrors::describe(std::current_exception()));
+    return kSMAccountService.line(QLatin1String(operation) + QStringLiteral(" error: "));
 }
 
 // The reply body as an object: an absent body reads as the empty object; a body of another kind
@@ -40,25 +40,14 @@ Json smAccountBody(const HttpResponse& response)
     return body;
 }
 
-QCoro::Task<Json> smAccountExchange(HttpRequest request)
+// Sends `request` and reads the reply's object body through `read`; a failure of either is
+// logged under `operation` and passed on.
+template <class Read> auto smAccountFetch(const char* operation, HttpRequest request, Read read)
 {
-    const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    co_return smAccountBody(response);
-}
-
-// Sends `request` and reads the reply through `read`; a failure of either is logged under
-// `operation` and passed on.
-template <class Read>
-auto smAccountFetch(const char* operation, HttpRequest request, Read read)
-    -> QCoro::Task<decltype(read(std::declval<const Json&>()))>
-{
-    try {
-        const Json reply = co_await smAccountExchange(std::move(request));
-        co_return read(reply);
-    } catch (...) {
-        smAccountLog(operation);
-        throw;
-    }
+    return RestCall::reply(smAccountFailure(operation), std::move(request),
+                           [read = std::move(read)](const HttpResponse& response) {
+                               return read(smAccountBody(response));
+                           });
 }
 
 HttpRequest smAccountGet(const char* path, QList<std::pair<QString, QString>> query)
@@ -141,13 +130,7 @@ Json smAccountModerationBody(const char* ownerKey, const QString& ownerId,
 
 QCoro::Task<void> smAccountModerate(const char* operation, const char* path, Json body)
 {
-    try {
-        HttpRequest request = smAccountPost(path, std::move(body));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-    } catch (...) {
-        smAccountLog(operation);
-        throw;
-    }
+    return RestCall::send(smAccountFailure(operation), smAccountPost(path, std::move(body)));
 }
 
 } // namespace
@@ -173,7 +156,7 @@ QCoro::Task<QList<SMAccount>> SMAccountService::getAccounts(QString category)
         (userId.isEmpty() ? QString() : RepositoryConventions::pathSegment(userId));
     HttpRequest request = HttpRequest::get(path);
     request.query = {{QStringLiteral("category"), category}};
-    co_return co_await smAccountFetch("getAccounts", std::move(request), [](const Json& body) {
+    auto call = smAccountFetch("getAccounts", std::move(request), [](const Json& body) {
         const Json* data = JsonRead::find(body, "data");
         if (!data) {
             return QList<SMAccount>();
@@ -185,6 +168,7 @@ QCoro::Task<QList<SMAccount>> SMAccountService::getAccounts(QString category)
         }
         return smAccountRecords<SMAccount>(JsonRead::find(*data, "accounts"));
     });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<InstagramComment>> SMAccountService::getInstagramComments(QString igUserId,
@@ -195,10 +179,10 @@ QCoro::Task<QList<InstagramComment>> SMAccountService::getInstagramComments(QStr
     body["igUserId"] = JsonWrite::text(igUserId);
     body["mediaId"] = JsonWrite::text(mediaId);
     HttpRequest request = smAccountPost("/instagram/get-comments", std::move(body));
-    co_return co_await smAccountFetch(
-        "getInstagramComments", std::move(request), [](const Json& reply) {
-            return smAccountRecords<InstagramComment>(smAccountNestedList(reply));
-        });
+    auto call = smAccountFetch("getInstagramComments", std::move(request), [](const Json& reply) {
+        return smAccountRecords<InstagramComment>(smAccountNestedList(reply));
+    });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<FacebookComment>> SMAccountService::getFacebookComments(QString pageId,
@@ -208,10 +192,10 @@ QCoro::Task<QList<FacebookComment>> SMAccountService::getFacebookComments(QStrin
         smAccountGet("/facebook/get-comments", {{QStringLiteral("userId"), actingUserId()},
                                                 {QStringLiteral("pageId"), pageId},
                                                 {QStringLiteral("postId"), postId}});
-    co_return co_await smAccountFetch(
-        "getFacebookComments", std::move(request), [](const Json& reply) {
-            return smAccountRecords<FacebookComment>(smAccountNestedList(reply));
-        });
+    auto call = smAccountFetch("getFacebookComments", std::move(request), [](const Json& reply) {
+        return smAccountRecords<FacebookComment>(smAccountNestedList(reply));
+    });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<InstagramPost>> SMAccountService::getInstagramPosts(QString accountId)
@@ -221,10 +205,10 @@ QCoro::Task<QList<InstagramPost>> SMAccountService::getInstagramPosts(QString ac
     body["accountId"] = JsonWrite::text(accountId);
     body["limit"] = 25;
     HttpRequest request = smAccountPost("/instagram/media", std::move(body));
-    co_return co_await smAccountFetch(
-        "getInstagramPosts", std::move(request), [](const Json& reply) {
-            return smAccountRecords<InstagramPost>(smAccountNestedList(reply));
-        });
+    auto call = smAccountFetch("getInstagramPosts", std::move(request), [](const Json& reply) {
+        return smAccountRecords<InstagramPost>(smAccountNestedList(reply));
+    });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<FacebookPost>> SMAccountService::getFacebookPosts(QString pageId)
@@ -233,14 +217,14 @@ QCoro::Task<QList<FacebookPost>> SMAccountService::getFacebookPosts(QString page
         smAccountGet("/facebook/get-user-posts", {{QStringLiteral("userId"), actingUserId()},
                                                   {QStringLiteral("pageId"), pageId},
                                                   {QStringLiteral("limit"), QStringLiteral("25")}});
-    co_return co_await smAccountFetch("getFacebookPosts", std::move(request),
-                                      [](const Json& reply) {
-                                          const Json* list = JsonRead::find(reply, "data");
-                                          if (!list) {
-                                              list = JsonRead::find(reply, "posts");
-                                          }
-                                          return smAccountRecords<FacebookPost>(list);
-                                      });
+    auto call = smAccountFetch("getFacebookPosts", std::move(request), [](const Json& reply) {
+        const Json* list = JsonRead::find(reply, "data");
+        if (!list) {
+            list = JsonRead::find(reply, "posts");
+        }
+        return smAccountRecords<FacebookPost>(list);
+    });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<InstagramProfile> SMAccountService::getInstagramProfile(QString accountId)
@@ -250,35 +234,33 @@ QCoro::Task<InstagramProfile> SMAccountService::getInstagramProfile(QString acco
     body["userId"] = JsonWrite::text(actingUserId());
     body["accountId"] = JsonWrite::text(accountId);
     HttpRequest request = smAccountPost("/instagram/profiles", std::move(body));
-    co_return co_await smAccountFetch(
-        "getInstagramProfile", std::move(request), [](const Json& reply) {
-            const Json* data = JsonRead::find(reply, "data");
-            if (data && data->is_array() && !data->empty()) {
-                data = &data->front();
-            }
-            return InstagramProfile::fromJson(data && data->is_object() ? *data : Json::object());
-        });
+    auto call = smAccountFetch("getInstagramProfile", std::move(request), [](const Json& reply) {
+        const Json* data = JsonRead::find(reply, "data");
+        if (data && data->is_array() && !data->empty()) {
+            data = &data->front();
+        }
+        return InstagramProfile::fromJson(data && data->is_object() ? *data : Json::object());
+    });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<FacebookProfile> SMAccountService::getFacebookProfile(QString pageId)
 {
     const QString userId = actingUserId();
-    try {
-        HttpRequest request = smAccountGet("/facebook/get-user-profile",
-                                           {{QStringLiteral("userId"), userId},
-                                            {QStringLiteral("pageId"), pageId}});
-        const Json reply = co_await smAccountExchange(std::move(request));
-        const Json* data = JsonRead::find(reply, "data");
-        if (!data) {
-            data = &reply;
-        }
-        co_return FacebookProfile::fromJson(data->is_object() ? *data : Json::object());
-    } catch (...) {
-        consolePrint(QStringLiteral("[SMAccountService] getFacebookProfile error (userId=") + userId +
-                   QStringLiteral(", pageId=") + pageId + QStringLiteral("): ") +
-                   AsyncErrors::describe(std::current_exception()));
-        throw;
-    }
+    HttpRequest request =
+        smAccountGet("/facebook/get-user-profile",
+                     {{QStringLiteral("userId"), userId}, {QStringLiteral("pageId"), pageId}});
+    return RestCall::reply(
+        kSMAccountService.line(QStringLiteral("getFacebookProfile error (userId=") + userId +
+                               QStringLiteral(", pageId=") + pageId + QStringLiteral("): ")),
+        std::move(request), [](const HttpResponse& response) {
+            const Json reply = smAccountBody(response);
+            const Json* data = JsonRead::find(reply, "data");
+            if (!data) {
+                data = &reply;
+            }
+            return FacebookProfile::fromJson(data->is_object() ? *data : Json::object());
+        });
 }
 
 QCoro::Task<QList<JsonObject>> SMAccountService::getPublicInstagramPosts(QString handle)
@@ -286,16 +268,16 @@ QCoro::Task<QList<JsonObject>> SMAccountService::getPublicInstagramPosts(QString
     Json body = Json::object();
     body["handle"] = JsonWrite::text(handle);
     HttpRequest request = smAccountPost("/instagram/public-posts", std::move(body));
-    co_return co_await smAccountFetch("getPublicInstagramPosts", std::move(request),
-                                      smAccountPublicPosts);
+    auto call = smAccountFetch("getPublicInstagramPosts", std::move(request), smAccountPublicPosts);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<JsonObject>> SMAccountService::getPublicFacebookPosts(QString pageUrl)
 {
     HttpRequest request =
         smAccountGet("/facebook/get-user-posts", {{QStringLiteral("url"), pageUrl}});
-    co_return co_await smAccountFetch("getPublicFacebookPosts", std::move(request),
-                                      smAccountPublicPosts);
+    auto call = smAccountFetch("getPublicFacebookPosts", std::move(request), smAccountPublicPosts);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<JsonObject> SMAccountService::getLinkedInPostInsights(QString providerId,
@@ -306,8 +288,8 @@ QCoro::Task<JsonObject> SMAccountService::getLinkedInPostInsights(QString provid
     body["postUrn"] = JsonWrite::text(postUrn);
     body["providerId"] = JsonWrite::text(providerId);
     HttpRequest request = smAccountPost("/linkedin/post-analytics", std::move(body));
-    co_return co_await smAccountFetch("getLinkedInPostInsights", std::move(request),
-                                      smAccountInsights);
+    auto call = smAccountFetch("getLinkedInPostInsights", std::move(request), smAccountInsights);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<JsonObject> SMAccountService::getInstagramPostInsights(QString igUserId,
@@ -318,8 +300,8 @@ QCoro::Task<JsonObject> SMAccountService::getInstagramPostInsights(QString igUse
     body["igUserId"] = JsonWrite::text(igUserId);
     body["mediaId"] = JsonWrite::text(mediaId);
     HttpRequest request = smAccountPost("/instagram/get-post-insights", std::move(body));
-    co_return co_await smAccountFetch("getInstagramPostInsights", std::move(request),
-                                      smAccountInsights);
+    auto call = smAccountFetch("getInstagramPostInsights", std::move(request), smAccountInsights);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<JsonObject> SMAccountService::getFacebookPostInsights(QString pageId, QString postId,
@@ -332,8 +314,8 @@ QCoro::Task<JsonObject> SMAccountService::getFacebookPostInsights(QString pageId
         query.append({QStringLiteral("contentType"), *contentType});
     }
     HttpRequest request = smAccountGet("/facebook/get-post-insights", std::move(query));
-    co_return co_await smAccountFetch("getFacebookPostInsights", std::move(request),
-                                      smAccountInsights);
+    auto call = smAccountFetch("getFacebookPostInsights", std::move(request), smAccountInsights);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<void> SMAccountService::hideInstagramComment(QString igUserId, QString commentId,

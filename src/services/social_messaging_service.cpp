@@ -1,10 +1,10 @@
 #include "services/social_messaging_service.h"
 
-#include "services/dio_client.h"
-#include "services/repository_conventions.h"
-
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
+#include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +13,8 @@
 namespace {
 
 using SocialMessagingQuery = QList<std::pair<QString, QString>>;
+
+constexpr RestCall::Origin kSocialMessaging{lcContent, "SocialMessagingService"};
 
 SocialMessagingQuery socialMessagingQuery(const QString& platform, const QString& pageId,
                                           const std::optional<QString>& igAccountId)
@@ -51,42 +53,39 @@ QCoro::Task<SocialConversationsResponse>
 SocialMessagingService::getConversations(std::optional<QString> igAccountId, QString pageId,
                                          QString platform)
 {
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/social-messaging/conversations"));
-        request.query = socialMessagingQuery(platform, pageId, igAccountId);
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const auto payload = socialMessagingPayload(response.data());
-        if (!payload) {
-            co_return SocialConversationsResponse{};
-        }
-        co_return SocialConversationsResponse::fromJson(*payload, pageId, platform, igAccountId);
-    } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(QStringLiteral("SocialMessagingService"),
-                                          QStringLiteral("getConversations error"), error);
-        throw;
-    }
+    HttpRequest request = HttpRequest::get(QStringLiteral("/social-messaging/conversations"));
+    request.query = socialMessagingQuery(platform, pageId, igAccountId);
+    return RestCall::json(
+        kSocialMessaging.repository(QStringLiteral("getConversations error")), std::move(request),
+        [igAccountId, pageId, platform](const nlohmann::ordered_json& body) {
+            const auto payload = socialMessagingPayload(body);
+            if (!payload) {
+                return SocialConversationsResponse{};
+            }
+            return SocialConversationsResponse::fromJson(*payload, pageId, platform, igAccountId);
+        });
 }
 
 QCoro::Task<SocialMessagesResponse>
 SocialMessagingService::getMessages(QString conversationId, std::optional<QString> igAccountId,
                                     QString pageId, QString platform)
 {
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/social-messaging/conversations/") +
-                                               RepositoryConventions::pathSegment(conversationId) +
-                                               QStringLiteral("/messages"));
-        request.query = socialMessagingQuery(platform, pageId, igAccountId);
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const auto payload = socialMessagingPayload(response.data());
-        if (!payload) {
-            co_return SocialMessagesResponse{};
-        }
-        co_return SocialMessagesResponse::fromJson(*payload);
-    } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(QStringLiteral("SocialMessagingService"),
-                                          QStringLiteral("getMessages error"), error);
-        throw;
-    }
+    return RestCall::json(
+        kSocialMessaging.repository(QStringLiteral("getMessages error")),
+        [conversationId, igAccountId, pageId, platform] {
+            HttpRequest request = HttpRequest::get(
+                QStringLiteral("/social-messaging/conversations/") +
+                RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/messages"));
+            request.query = socialMessagingQuery(platform, pageId, igAccountId);
+            return request;
+        },
+        [](const nlohmann::ordered_json& body) {
+            const auto payload = socialMessagingPayload(body);
+            if (!payload) {
+                return SocialMessagesResponse{};
+            }
+            return SocialMessagesResponse::fromJson(*payload);
+        });
 }
 
 QCoro::Task<void> SocialMessagingService::sendReply(QString conversationId, QString message,
@@ -94,23 +93,20 @@ QCoro::Task<void> SocialMessagingService::sendReply(QString conversationId, QStr
                                                     QString recipientId,
                                                     std::optional<QString> igAccountId)
 {
-    try {
-        nlohmann::ordered_json body = nlohmann::ordered_json::object();
-        body["platform"] = platform.toStdString();
-        body["pageId"] = pageId.toStdString();
-        if (igAccountId) {
-            body["igAccountId"] = igAccountId->toStdString();
-        }
-        body["recipientId"] = recipientId.toStdString();
-        body["message"] = message.toStdString();
-        const QString path = QStringLiteral("/social-messaging/conversations/") +
-                             RepositoryConventions::pathSegment(conversationId) +
-                             QStringLiteral("/reply");
-        HttpRequest request = HttpRequest::post(path, std::move(body));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-    } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(QStringLiteral("SocialMessagingService"),
-                                          QStringLiteral("sendReply error"), error);
-        throw;
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["platform"] = platform.toStdString();
+    body["pageId"] = pageId.toStdString();
+    if (igAccountId) {
+        body["igAccountId"] = igAccountId->toStdString();
     }
+    body["recipientId"] = recipientId.toStdString();
+    body["message"] = message.toStdString();
+    return RestCall::send(kSocialMessaging.repository(QStringLiteral("sendReply error")),
+                          [conversationId, body = std::move(body)] {
+                              return HttpRequest::post(
+                                  QStringLiteral("/social-messaging/conversations/") +
+                                      RepositoryConventions::pathSegment(conversationId) +
+                                      QStringLiteral("/reply"),
+                                  body);
+                          });
 }

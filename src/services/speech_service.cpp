@@ -1,7 +1,9 @@
 #include "services/speech_service.h"
 
+#include "services/net/logged_call.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QUuid>
 
@@ -48,13 +50,11 @@ QCoro::Task<void> SpeechService::initialize()
     if (!prepare) {
         co_return;
     }
-    try {
-        co_await prepare();
-    } catch (...) {
-        debugPrint(QStringLiteral("[SpeechService] initialize failed: ") +
-                       AsyncErrors::describe(std::current_exception()));
-        throw;
-    }
+    auto preparing = RestCall::guarded(
+        RestCall::FailureLine{&lcChat(), QStringLiteral("[SpeechService] initialize failed: ")}
+            .atDebugLevel(),
+        [prepare] { return prepare(); });
+    co_await std::move(preparing);
 }
 
 QCoro::Task<bool> SpeechService::startConversation()
@@ -66,19 +66,18 @@ QCoro::Task<bool> SpeechService::startConversation()
     m_transcript.clear();
     const auto connect = m_channel.connect;
     if (!connect) {
-        debugPrint(QStringLiteral("[SpeechService] no voice channel"));
+        debugPrint(lcChat(), QStringLiteral("[SpeechService] no voice channel"));
         setState(SpeechState::idle);
         co_return false;
     }
     setState(SpeechState::connecting);
-    bool connected = false;
-    try {
-        connected = co_await connect(m_sessionId);
-    } catch (...) {
-        debugPrint(QStringLiteral("[SpeechService] start failed: ") +
-                       AsyncErrors::describe(std::current_exception()));
-        connected = false;
-    }
+    auto connecting = RestCall::orElse(
+        RestCall::guarded(
+            RestCall::FailureLine{&lcChat(), QStringLiteral("[SpeechService] start failed: ")}
+                .atDebugLevel(),
+            [connect, sessionId = m_sessionId] { return connect(sessionId); }),
+        false);
+    const bool connected = co_await std::move(connecting);
     m_running = connected;
     setState(connected ? SpeechState::listening : SpeechState::idle);
     co_return connected;
@@ -90,12 +89,11 @@ QCoro::Task<QString> SpeechService::stopConversation()
     m_running = false;
     const auto disconnect = m_channel.disconnect;
     if (wasRunning && disconnect) {
-        try {
-            co_await disconnect();
-        } catch (...) {
-            debugPrint(QStringLiteral("[SpeechService] stop failed: ") +
-                           AsyncErrors::describe(std::current_exception()));
-        }
+        auto stopping = RestCall::orNothing(RestCall::guarded(
+            RestCall::FailureLine{&lcChat(), QStringLiteral("[SpeechService] stop failed: ")}
+                .atDebugLevel(),
+            [disconnect] { return disconnect(); }));
+        co_await std::move(stopping);
     }
     setState(SpeechState::idle);
     const QString transcript = m_transcript;

@@ -1,78 +1,56 @@
 #include "services/strategy_service.h"
 
-#include "services/dio_client.h"
 #include "services/domain_reply.h"
 #include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
-
-#include <exception>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr RestCall::Origin kStrategyService{lcOffice, "StrategyService"};
 
 QString strategyServicePath(const QString& id)
 {
     return QStringLiteral("/strategies/") + RepositoryConventions::pathSegment(id);
 }
 
-void strategyServiceLog(const QString& what, const std::exception_ptr& failure)
-{
-    consolePrint(QStringLiteral("[StrategyService] ") + what + QStringLiteral(" failed: ") +
-                 AsyncErrors::describe(failure));
-}
-
 } // namespace
 
 QCoro::Task<QList<Strategy>> StrategyService::listStrategies(QString status) const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/strategies"));
-        if (!status.isEmpty()) {
-            request.query.append({QStringLiteral("status"), status});
-        }
-        request.query.append({QStringLiteral("limit"), QStringLiteral("500")});
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        QList<Strategy> strategies;
-        for (const Json& entry : DomainReply::plainList(response.data(), "strategies")) {
-            strategies.append(Strategy::fromJson(entry));
-        }
-        co_return strategies;
-    } catch (...) {
-        failure = std::current_exception();
+    HttpRequest request = HttpRequest::get(QStringLiteral("/strategies"));
+    if (!status.isEmpty()) {
+        request.query.append({QStringLiteral("status"), status});
     }
-    strategyServiceLog(QStringLiteral("listStrategies"), failure);
-    std::rethrow_exception(failure);
+    request.query.append({QStringLiteral("limit"), QStringLiteral("500")});
+    return RestCall::json(kStrategyService.failed(QStringLiteral("listStrategies")),
+                          std::move(request), [](const Json& body) {
+                              return DomainReply::records<Strategy>(
+                                  DomainReply::plainList(body, "strategies"));
+                          });
 }
 
 QCoro::Task<PaginatedResponse<Strategy>>
 StrategyService::listStrategiesPaginated(std::optional<QString> goalId, PaginationParams params,
                                          std::optional<QString> status) const
 {
-    std::exception_ptr failure;
-    try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/strategies"));
-        request.query = RepositoryConventions::pageQuery(params);
-        if (status && !status->isEmpty()) {
-            request.query.append({QStringLiteral("status"), *status});
-        }
-        if (goalId && !goalId->isEmpty()) {
-            request.query.append({QStringLiteral("goalId"), *goalId});
-        }
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        auto page = RepositoryConventions::extractedPage<Strategy>(response.data(), params);
-        co_return page;
-    } catch (...) {
-        failure = std::current_exception();
+    HttpRequest request = HttpRequest::get(QStringLiteral("/strategies"));
+    request.query = RepositoryConventions::pageQuery(params);
+    if (status && !status->isEmpty()) {
+        request.query.append({QStringLiteral("status"), *status});
     }
-    strategyServiceLog(QStringLiteral("listStrategiesPaginated"), failure);
-    std::rethrow_exception(failure);
+    if (goalId && !goalId->isEmpty()) {
+        request.query.append({QStringLiteral("goalId"), *goalId});
+    }
+    return RestCall::json(kStrategyService.failed(QStringLiteral("listStrategiesPaginated")),
+                          std::move(request), [params](const Json& body) {
+                              return RepositoryConventions::extractedPage<Strategy>(body, params);
+                          });
 }
 
 QCoro::Task<std::optional<Strategy>> StrategyService::getStrategy(QString id) const
@@ -80,39 +58,26 @@ QCoro::Task<std::optional<Strategy>> StrategyService::getStrategy(QString id) co
     if (id.trimmed().isEmpty()) {
         co_return std::nullopt;
     }
-    std::optional<Strategy> strategy;
-    try {
-        HttpRequest request = HttpRequest::get(strategyServicePath(id));
-        request.query.append({QStringLiteral("expand"), QStringLiteral("goals,subjects,playbooks")});
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (const Json* data = DomainReply::dataObject(response.data())) {
-            strategy = Strategy::fromJson(*data);
-        }
-    } catch (...) {
-        strategyServiceLog(QStringLiteral("getStrategy(") + id + QLatin1Char(')'),
-                           std::current_exception());
-        strategy.reset();
-    }
-    co_return strategy;
+    auto call =
+        RestCall::orElse(RestCall::json(
+                             kStrategyService.failed("getStrategy", id),
+                             [id] {
+                                 HttpRequest request = HttpRequest::get(strategyServicePath(id));
+                                 request.query.append({QStringLiteral("expand"),
+                                                       QStringLiteral("goals,subjects,playbooks")});
+                                 return request;
+                             },
+                             DomainReply::dataRecord<Strategy>),
+                         std::optional<Strategy>());
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<std::optional<Strategy>> StrategyService::transition(QString id, QString word) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request =
-            HttpRequest::post(strategyServicePath(id) + QLatin1Char('/') + word);
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        std::optional<Strategy> strategy;
-        if (const Json* data = DomainReply::dataObject(response.data())) {
-            strategy = Strategy::fromJson(*data);
-        }
-        co_return strategy;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    strategyServiceLog(word + QLatin1Char('(') + id + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return RestCall::json(
+        kStrategyService.failed(word + QLatin1Char('(') + id + QLatin1Char(')')),
+        [id, word] { return HttpRequest::post(strategyServicePath(id) + QLatin1Char('/') + word); },
+        DomainReply::dataRecord<Strategy>);
 }
 
 QCoro::Task<std::optional<Strategy>> StrategyService::activateStrategy(QString id) const
@@ -142,14 +107,7 @@ QCoro::Task<std::optional<Strategy>> StrategyService::markAchieved(QString id) c
 
 QCoro::Task<bool> StrategyService::deleteStrategy(QString id) const
 {
-    std::exception_ptr failure;
-    try {
-        const HttpRequest request = HttpRequest::del(strategyServicePath(id));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    strategyServiceLog(QStringLiteral("deleteStrategy(") + id + QLatin1Char(')'), failure);
-    std::rethrow_exception(failure);
+    return RestCall::send(
+        kStrategyService.failed("deleteStrategy", id),
+        [id] { return HttpRequest::del(strategyServicePath(id)); }, [] { return true; });
 }

@@ -4,17 +4,16 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QFile>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -26,11 +25,7 @@ QString taskServicePath(const QString& id)
     return QStringLiteral("/tasks/") + RepositoryConventions::pathSegment(id);
 }
 
-void taskServiceLog(const char* what, std::exception_ptr error)
-{
-    consolePrint(QStringLiteral("[TaskService] ") + QLatin1String(what) +
-                 AsyncErrors::describe(error));
-}
+constexpr RestCall::Origin kTaskService{lcOffice, "TaskService"};
 
 // The "data" of a reply when present and not null.
 const Json* taskServiceData(const HttpResponse& response)
@@ -43,6 +38,30 @@ QString taskServiceBodyText(const HttpResponse& response)
     return QString::fromUtf8(response.bytes());
 }
 
+// The task under "data" of a change's reply, which makes the cached lists stale; none without
+// one.
+std::optional<Task> taskServiceChanged(const Json& body)
+{
+    const Json* data = JsonRead::find(body, "data");
+    if (!data) {
+        return std::nullopt;
+    }
+    TaskService::invalidateListCaches();
+    return Task::fromJson(*data);
+}
+
+// Sends a change whose reply is not read: true when it went through (the cached lists are then
+// stale), false when it failed.
+template <class Source> QCoro::Task<bool> taskServiceSent(QString failure, Source request)
+{
+    return RestCall::orElse(RestCall::send(kTaskService.line(failure), std::move(request),
+                                           [] {
+                                               TaskService::invalidateListCaches();
+                                               return true;
+                                           }),
+                            false);
+}
+
 } // namespace
 
 void TaskService::invalidateListCaches()
@@ -53,8 +72,7 @@ void TaskService::invalidateListCaches()
 
 QCoro::Task<std::optional<QList<Task>>> TaskService::getAllUserTasks()
 {
-    std::optional<QList<Task>> tasks;
-    try {
+    const auto read = []() -> QCoro::Task<std::optional<QList<Task>>> {
         const DataCache::Fetch fetch = []() -> QCoro::Task<Json> {
             const HttpRequest request = HttpRequest::get(QStringLiteral("/tasks"));
             const HttpResponse response = co_await DioClient::instance().request(request);
@@ -70,16 +88,16 @@ QCoro::Task<std::optional<QList<Task>>> TaskService::getAllUserTasks()
         const Json value = co_await DataCache::getOrFetch(kTaskListTtlSeconds, fetch,
                                                           QString::fromLatin1(kAllTasksCacheKey),
                                                           DataCache::Kind::Array);
-        QList<Task> read;
+        QList<Task> tasks;
         for (const Json& entry : value) {
-            read.append(Task::fromJson(entry));
+            tasks.append(Task::fromJson(entry));
         }
-        tasks = std::move(read);
-    } catch (...) {
-        taskServiceLog("Failed to fetch all user tasks: ", std::current_exception());
-        tasks.reset();
-    }
-    co_return tasks;
+        co_return tasks;
+    };
+    return RestCall::orElse(
+        RestCall::guarded(kTaskService.line(QStringLiteral("Failed to fetch all user tasks: ")),
+                          read),
+        std::nullopt);
 }
 
 QCoro::Task<QList<Task>> TaskService::fetchChildrenOrThrow(QString parentTaskId)
@@ -101,145 +119,104 @@ QCoro::Task<QList<Task>> TaskService::fetchChildrenOrThrow(QString parentTaskId)
 
 QCoro::Task<QList<Task>> TaskService::fetchChildren(QString parentTaskId)
 {
-    QList<Task> children;
-    try {
-        children = co_await fetchChildrenOrThrow(parentTaskId);
-    } catch (...) {
-        consolePrint(QStringLiteral("[TaskService] Failed to fetch children of ") + parentTaskId +
-                     QStringLiteral(": ") + AsyncErrors::describe(std::current_exception()));
-        children.clear();
-    }
-    co_return children;
+    return RestCall::orElse(
+        RestCall::guarded(kTaskService.line(QStringLiteral("Failed to fetch children of ") +
+                                            parentTaskId + QStringLiteral(": ")),
+                          [parentTaskId] { return fetchChildrenOrThrow(parentTaskId); }),
+        QList<Task>());
 }
 
 QCoro::Task<std::optional<Task>> TaskService::getTaskById(QString id)
 {
-    std::optional<Task> task;
-    try {
-        const HttpRequest request = HttpRequest::get(taskServicePath(id));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (const Json* data = taskServiceData(response)) {
-            task = Task::fromJson(*data);
-        }
-    } catch (...) {
-        taskServiceLog("Failed to fetch task: ", std::current_exception());
-        task.reset();
-    }
-    co_return task;
+    return RestCall::orElse(RestCall::json(
+                                kTaskService.line(QStringLiteral("Failed to fetch task: ")),
+                                [id] { return HttpRequest::get(taskServicePath(id)); },
+                                [](const Json& body) {
+                                    const Json* data = JsonRead::find(body, "data");
+                                    return data ? std::optional<Task>(Task::fromJson(*data))
+                                                : std::nullopt;
+                                }),
+                            std::nullopt);
 }
 
 QCoro::Task<std::optional<Task>> TaskService::createTask(QString title,
                                                          std::optional<QString> parentTaskId)
 {
-    std::optional<Task> task;
-    try {
-        Json body = Json::object();
-        body["title"] = JsonWrite::text(title);
-        body["teamId"] = "";
-        body["status"] = "PENDING";
-        body["priority"] = "MEDIUM";
-        body["parentTaskId"] = JsonWrite::text(parentTaskId);
-        const HttpRequest request = HttpRequest::post(QStringLiteral("/tasks"), std::move(body));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (const Json* data = taskServiceData(response)) {
-            invalidateListCaches();
-            task = Task::fromJson(*data);
-        }
-    } catch (...) {
-        taskServiceLog("Failed to create task: ", std::current_exception());
-        task.reset();
-    }
-    co_return task;
+    Json body = Json::object();
+    body["title"] = JsonWrite::text(title);
+    body["teamId"] = "";
+    body["status"] = "PENDING";
+    body["priority"] = "MEDIUM";
+    body["parentTaskId"] = JsonWrite::text(parentTaskId);
+    return RestCall::orElse(
+        RestCall::json(kTaskService.line(QStringLiteral("Failed to create task: ")),
+                       HttpRequest::post(QStringLiteral("/tasks"), std::move(body)),
+                       taskServiceChanged),
+        std::nullopt);
 }
 
 QCoro::Task<std::optional<Task>> TaskService::updateTask(QString id, TaskUpdate update)
 {
-    std::optional<Task> task;
-    try {
-        Json body = Json::object();
-        if (update.title) {
-            body["title"] = JsonWrite::text(*update.title);
-        }
-        if (update.description) {
-            body["description"] = JsonWrite::text(*update.description);
-        }
-        if (update.clearDueDate) {
-            body["dueDate"] = nullptr;
-        } else if (update.dueDate) {
-            body["dueDate"] = JsonWrite::time(*update.dueDate);
-        }
-        if (update.assignedTo) {
-            body["assignedTo"] =
-                update.assignedTo->isEmpty() ? Json(nullptr) : JsonWrite::text(*update.assignedTo);
-        }
-        if (update.priority) {
-            body["priority"] = JsonWrite::text(*update.priority);
-        }
-        if (update.tags) {
-            body["tags"] = JsonWrite::textList(*update.tags);
-        }
-        const HttpRequest request = HttpRequest::put(taskServicePath(id), std::move(body));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (const Json* data = taskServiceData(response)) {
-            invalidateListCaches();
-            task = Task::fromJson(*data);
-        }
-    } catch (...) {
-        taskServiceLog("Failed to update task: ", std::current_exception());
-        task.reset();
+    Json body = Json::object();
+    if (update.title) {
+        body["title"] = JsonWrite::text(*update.title);
     }
-    co_return task;
+    if (update.description) {
+        body["description"] = JsonWrite::text(*update.description);
+    }
+    if (update.clearDueDate) {
+        body["dueDate"] = nullptr;
+    } else if (update.dueDate) {
+        body["dueDate"] = JsonWrite::time(*update.dueDate);
+    }
+    if (update.assignedTo) {
+        body["assignedTo"] =
+            update.assignedTo->isEmpty() ? Json(nullptr) : JsonWrite::text(*update.assignedTo);
+    }
+    if (update.priority) {
+        body["priority"] = JsonWrite::text(*update.priority);
+    }
+    if (update.tags) {
+        body["tags"] = JsonWrite::textList(*update.tags);
+    }
+    return RestCall::orElse(
+        RestCall::json(
+            kTaskService.line(QStringLiteral("Failed to update task: ")),
+            [id, body = std::move(body)] { return HttpRequest::put(taskServicePath(id), body); },
+            taskServiceChanged),
+        std::nullopt);
 }
 
 QCoro::Task<std::optional<Task>> TaskService::updateTaskStatus(QString status, QString id)
 {
-    std::optional<Task> task;
-    try {
-        Json body = Json::object();
-        body["status"] = JsonWrite::text(status);
-        const HttpRequest request =
-            HttpRequest::put(taskServicePath(id) + QStringLiteral("/status"), std::move(body));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        if (const Json* data = taskServiceData(response)) {
-            invalidateListCaches();
-            task = Task::fromJson(*data);
-        }
-    } catch (...) {
-        taskServiceLog("Failed to update task status: ", std::current_exception());
-        task.reset();
-    }
-    co_return task;
+    Json body = Json::object();
+    body["status"] = JsonWrite::text(status);
+    return RestCall::orElse(RestCall::json(
+                                kTaskService.line(QStringLiteral("Failed to update task status: ")),
+                                [id, body = std::move(body)] {
+                                    return HttpRequest::put(
+                                        taskServicePath(id) + QStringLiteral("/status"), body);
+                                },
+                                taskServiceChanged),
+                            std::nullopt);
 }
 
 QCoro::Task<bool> TaskService::deleteTask(QString id)
 {
-    bool deleted = false;
-    try {
-        const HttpRequest request = HttpRequest::del(taskServicePath(id));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        invalidateListCaches();
-        deleted = true;
-    } catch (...) {
-        taskServiceLog("Failed to delete task: ", std::current_exception());
-        deleted = false;
-    }
-    co_return deleted;
+    return taskServiceSent(QStringLiteral("Failed to delete task: "),
+                           [id] { return HttpRequest::del(taskServicePath(id)); });
 }
 
 QCoro::Task<std::optional<Task>> TaskService::addDependency(QString dependsOnTaskId, QString taskId)
 {
-    bool stored = false;
-    try {
-        Json body = Json::object();
-        body["dependsOnTaskId"] = JsonWrite::text(dependsOnTaskId);
-        const HttpRequest request = HttpRequest::post(
-            taskServicePath(taskId) + QStringLiteral("/dependencies"), std::move(body));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        invalidateListCaches();
-        stored = true;
-    } catch (...) {
-        taskServiceLog("Failed to add dependency: ", std::current_exception());
-    }
+    Json body = Json::object();
+    body["dependsOnTaskId"] = JsonWrite::text(dependsOnTaskId);
+    auto sending = taskServiceSent(
+        QStringLiteral("Failed to add dependency: "), [taskId, body = std::move(body)] {
+            return HttpRequest::post(taskServicePath(taskId) + QStringLiteral("/dependencies"),
+                                     body);
+        });
+    const bool stored = co_await std::move(sending);
     if (!stored) {
         co_return std::nullopt;
     }
@@ -249,17 +226,12 @@ QCoro::Task<std::optional<Task>> TaskService::addDependency(QString dependsOnTas
 QCoro::Task<std::optional<Task>> TaskService::removeDependency(QString dependsOnTaskId,
                                                                QString taskId)
 {
-    bool removed = false;
-    try {
-        const HttpRequest request =
-            HttpRequest::del(taskServicePath(taskId) + QStringLiteral("/dependencies/") +
-                             RepositoryConventions::pathSegment(dependsOnTaskId));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        invalidateListCaches();
-        removed = true;
-    } catch (...) {
-        taskServiceLog("Failed to remove dependency: ", std::current_exception());
-    }
+    auto sending =
+        taskServiceSent(QStringLiteral("Failed to remove dependency: "), [taskId, dependsOnTaskId] {
+            return HttpRequest::del(taskServicePath(taskId) + QStringLiteral("/dependencies/") +
+                                    RepositoryConventions::pathSegment(dependsOnTaskId));
+        });
+    const bool removed = co_await std::move(sending);
     if (!removed) {
         co_return std::nullopt;
     }
@@ -268,23 +240,23 @@ QCoro::Task<std::optional<Task>> TaskService::removeDependency(QString dependsOn
 
 QCoro::Task<std::optional<TaskHistoryEntry>> TaskService::addTaskUpdate(QString note, QString id)
 {
-    std::optional<TaskHistoryEntry> entry;
-    try {
-        Json body = Json::object();
-        body["note"] = JsonWrite::text(note);
-        const HttpRequest request =
-            HttpRequest::post(taskServicePath(id) + QStringLiteral("/updates"), std::move(body));
-        const HttpResponse response = co_await DioClient::instance().request(request);
-        const Json* data = taskServiceData(response);
-        if (data && data->is_object()) {
-            invalidateListCaches();
-            entry = TaskHistoryEntry::fromJson(*data);
-        }
-    } catch (...) {
-        taskServiceLog("Failed to add task update: ", std::current_exception());
-        entry.reset();
-    }
-    co_return entry;
+    Json body = Json::object();
+    body["note"] = JsonWrite::text(note);
+    return RestCall::orElse(
+        RestCall::json(
+            kTaskService.line(QStringLiteral("Failed to add task update: ")),
+            [id, body = std::move(body)] {
+                return HttpRequest::post(taskServicePath(id) + QStringLiteral("/updates"), body);
+            },
+            [](const Json& body) {
+                const Json* data = JsonRead::find(body, "data");
+                if (!data || !data->is_object()) {
+                    return std::optional<TaskHistoryEntry>();
+                }
+                invalidateListCaches();
+                return std::optional<TaskHistoryEntry>(TaskHistoryEntry::fromJson(*data));
+            }),
+        std::nullopt);
 }
 
 QCoro::Task<Attachment> TaskService::uploadTaskAttachment(QString filePath, QString taskId,
@@ -349,19 +321,10 @@ QCoro::Task<Attachment> TaskService::uploadTaskAttachment(QString filePath, QStr
 
 QCoro::Task<bool> TaskService::removeTaskAttachment(QString attachmentId, QString taskId)
 {
-    bool removed = false;
-    try {
-        const HttpRequest request =
-            HttpRequest::del(taskServicePath(taskId) + QStringLiteral("/attachments/") +
-                             RepositoryConventions::pathSegment(attachmentId));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), request);
-        invalidateListCaches();
-        removed = true;
-    } catch (...) {
-        taskServiceLog("Failed to remove attachment: ", std::current_exception());
-        removed = false;
-    }
-    co_return removed;
+    return taskServiceSent(QStringLiteral("Failed to remove attachment: "), [taskId, attachmentId] {
+        return HttpRequest::del(taskServicePath(taskId) + QStringLiteral("/attachments/") +
+                                RepositoryConventions::pathSegment(attachmentId));
+    });
 }
 
 QString TaskService::mimeFromPath(const QString& path)

@@ -3,10 +3,11 @@
 #include "services/dio_client.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
-#include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QStringList>
 
@@ -18,6 +19,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+constexpr RestCall::Origin kTrackingService{lcConnectors, "TrackingService"};
 const QString kTrackingTag = QStringLiteral("[TrackingService] ");
 
 JsonObject trackedItemOf(const Json& element)
@@ -88,12 +90,13 @@ PaginatedResponse<JsonObject> trackedPageOf(const Json& body, const QString& typ
             const Json* items = JsonRead::find(*data, "items");
             const Json* meta = JsonRead::find(*data, "pagination");
             consolePrint(
+                lcConnectors(),
                 kTrackingTag + QStringLiteral("Paginated reply, keys: ") + trackedKeysOf(*data) +
-                QStringLiteral("; items: ") +
-                (items && items->is_array() ? QString::number(items->size())
-                                            : QStringLiteral("none")) +
-                QStringLiteral("; pagination: ") +
-                (meta && meta->is_object() ? trackedKeysOf(*meta) : QStringLiteral("none")));
+                    QStringLiteral("; items: ") +
+                    (items && items->is_array() ? QString::number(items->size())
+                                                : QStringLiteral("none")) +
+                    QStringLiteral("; pagination: ") +
+                    (meta && meta->is_object() ? trackedKeysOf(*meta) : QStringLiteral("none")));
             return PaginatedResponse<JsonObject>::fromJson(*data, &trackedItemOf);
         }
         return trackedOnePage(trackedLegacyItems(body, type), pagination);
@@ -105,7 +108,7 @@ PaginatedResponse<JsonObject> trackedPageOf(const Json& body, const QString& typ
         }
         return trackedOnePage(std::move(items), pagination);
     }
-    consolePrint(kTrackingTag + QStringLiteral("No valid tracking data found"));
+    consolePrint(lcConnectors(), kTrackingTag + QStringLiteral("No valid tracking data found"));
     return RepositoryConventions::emptyPage<JsonObject>(pagination);
 }
 
@@ -135,35 +138,37 @@ QString TrackingService::endpointFor(const QString& type)
 QCoro::Task<PaginatedResponse<JsonObject>>
 TrackingService::getTrackedItems(PaginationParams pagination, QString type)
 {
-    try {
-        consolePrint(kTrackingTag + QStringLiteral("Getting %1 items: page=%2, limit=%3")
+    const auto fetch = [pagination, type]() -> QCoro::Task<PaginatedResponse<JsonObject>> {
+        consolePrint(lcConnectors(),
+                     kTrackingTag + QStringLiteral("Getting %1 items: page=%2, limit=%3")
                                         .arg(type)
                                         .arg(pagination.page)
                                         .arg(pagination.limit));
         HttpRequest request = HttpRequest::get(endpointFor(type));
         request.query = RepositoryConventions::pageQuery(pagination);
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
+        auto sending = DioClient::instance().request(std::move(request));
+        const HttpResponse response = co_await std::move(sending);
         // The body's shape and size only: tracked items name people and pages.
-        consolePrint(kTrackingTag + QStringLiteral("Reply: %1, %2 bytes")
-                                        .arg(trackedBodyType(response.data()))
-                                        .arg(response.bytes().size()));
+        consolePrint(lcConnectors(), kTrackingTag + QStringLiteral("Reply: %1, %2 bytes")
+                                                        .arg(trackedBodyType(response.data()))
+                                                        .arg(response.bytes().size()));
         try {
             co_return trackedPageOf(response.data(), type, pagination);
         } catch (const std::exception& parsing) {
-            consolePrint(kTrackingTag + QStringLiteral("Error parsing tracked items: ") +
-                         RepositoryConventions::errorText(parsing));
+            consolePrint(lcConnectors(), kTrackingTag +
+                                             QStringLiteral("Error parsing tracked items: ") +
+                                             RepositoryConventions::errorText(parsing));
             throw;
         }
-    } catch (...) {
-        consolePrint(kTrackingTag + QStringLiteral("Failed to fetch tracked items: ") +
-                     AsyncErrors::describe(std::current_exception()));
-        throw;
-    }
+    };
+    return RestCall::guarded(
+        kTrackingService.line(QStringLiteral("Failed to fetch tracked items: ")), fetch);
 }
 
 QCoro::Task<void> TrackingService::deleteTrackedItem(QString itemId, QString type)
 {
-    consolePrint(kTrackingTag + QStringLiteral("Deleting %1 item: %2").arg(type, itemId));
+    consolePrint(lcConnectors(),
+                 kTrackingTag + QStringLiteral("Deleting %1 item: %2").arg(type, itemId));
     const QString endpoint = endpointFor(type);
     Json idBody = Json::object();
     idBody["id"] = itemId.toStdString();
@@ -177,6 +182,7 @@ QCoro::Task<void> TrackingService::deleteTrackedItem(QString itemId, QString typ
         }
     }
     co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-    consolePrint(kTrackingTag +
-                 QStringLiteral("Successfully deleted %1 item: %2").arg(type, itemId));
+    consolePrint(lcConnectors(),
+                 kTrackingTag +
+                     QStringLiteral("Successfully deleted %1 item: %2").arg(type, itemId));
 }

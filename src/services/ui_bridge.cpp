@@ -1,5 +1,6 @@
 #include "services/ui_bridge.h"
 
+#include "services/net/logged_call.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
@@ -16,6 +17,11 @@ QString failureText(const std::exception_ptr& failure)
     } catch (...) {
         return QStringLiteral("unknown failure");
     }
+}
+
+RestCall::FailureLine uiFailure(const QString& text)
+{
+    return RestCall::FailureLine{&lcUi(), text, failureText}.atDebugLevel();
 }
 
 } // namespace
@@ -68,15 +74,10 @@ QCoro::Task<void> UiBridge::navigate(QString location) const
         debugPrint(lcUi(), QStringLiteral("[UiBridge] navigation dropped (no root): ") + location);
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        co_await m_handlers.navigate(location);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        debugPrint(lcUi(), QStringLiteral("[UiBridge] navigation failed: ") + failureText(failure));
-    }
+    auto navigating = RestCall::orNothing(RestCall::guarded(
+        uiFailure(QStringLiteral("[UiBridge] navigation failed: ")),
+        [navigate = m_handlers.navigate, location] { return navigate(location); }));
+    co_await std::move(navigating);
 }
 
 QCoro::Task<std::optional<int>> UiBridge::choose(ChoiceDialog dialog) const
@@ -85,15 +86,11 @@ QCoro::Task<std::optional<int>> UiBridge::choose(ChoiceDialog dialog) const
         debugPrint(lcUi(), QStringLiteral("[UiBridge] dialog dropped (no root): ") + dialog.title);
         co_return std::nullopt;
     }
-    std::optional<int> answer;
-    try {
-        answer = co_await m_handlers.choose(dialog);
-    } catch (...) {
-        debugPrint(lcUi(), QStringLiteral("[UiBridge] dialog failed: ") +
-                               failureText(std::current_exception()));
-        answer.reset();
-    }
-    co_return std::optional<int>(answer);
+    auto choosing = RestCall::orElse(
+        RestCall::guarded(uiFailure(QStringLiteral("[UiBridge] dialog failed: ")),
+                          [choose = m_handlers.choose, dialog] { return choose(dialog); }),
+        std::optional<int>());
+    co_return co_await std::move(choosing);
 }
 
 bool UiBridge::openExternal(const QUrl& url) const

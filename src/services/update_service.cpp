@@ -1,6 +1,7 @@
 #include "services/update_service.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <exception>
 
@@ -13,7 +14,8 @@ UpdateService& UpdateService::instance()
 QCoro::Task<void> UpdateService::checkForUpdate()
 {
     ++m_checks;
-    debugPrint(QStringLiteral("[UpdateService] No update manifest configured; skipping check"));
+    debugPrint(lcMain(),
+               QStringLiteral("[UpdateService] No update manifest configured; skipping check"));
     co_return;
 }
 
@@ -31,11 +33,11 @@ QCoro::Task<UpdateCheckOutcome> UpdateService::checkForUpdateUserInitiated()
         try {
             co_await check();
         } catch (const std::exception& failure) {
-            debugPrint(QStringLiteral("[UpdateService] Update check failed: ") +
-                       QString::fromUtf8(failure.what()));
+            debugPrint(lcMain(), QStringLiteral("[UpdateService] Update check failed: ") +
+                                     QString::fromUtf8(failure.what()));
             co_return UpdateCheckOutcome::error;
         } catch (...) {
-            debugPrint(QStringLiteral("[UpdateService] Update check failed"));
+            debugPrint(lcMain(), QStringLiteral("[UpdateService] Update check failed"));
             co_return UpdateCheckOutcome::error;
         }
     }
@@ -68,10 +70,12 @@ QCoro::Task<void> UpdateService::startDownloadAndPrepare()
     ++m_downloadStarts;
     if (!m_available->download) {
         debugPrint(
+            lcMain(),
             QStringLiteral("[UpdateService] No installer for this platform; nothing to download"));
         co_return;
     }
-    debugPrint(QStringLiteral("[UpdateService] Installer download is not available in this build"));
+    debugPrint(lcMain(),
+               QStringLiteral("[UpdateService] Installer download is not available in this build"));
     co_return;
 }
 
@@ -79,7 +83,8 @@ void UpdateService::restartToUpdate()
 {
     ++m_restarts;
     // This build never prepares an installer.
-    debugPrint(QStringLiteral("[UpdateService] No prepared installer; nothing to install"));
+    debugPrint(lcMain(),
+               QStringLiteral("[UpdateService] No prepared installer; nothing to install"));
 }
 
 void UpdateService::setProgress(const UpdateProgress& progress)

@@ -1,24 +1,14 @@
 #pragma once
 
+#include "models/web_auth_options.h"
+
 #include <QString>
 #include <QUrl>
 
 #include <qcorotask.h>
 
-#include <chrono>
 #include <exception>
 #include <memory>
-
-// Settings of one web-authentication run.
-struct WebAuthOptions {
-    // The scheme of the address the service redirects to when the flow ends ("<brand>-auth").
-    QString callbackScheme;
-    std::chrono::milliseconds timeout = std::chrono::seconds(300);
-    // A private browsing profile that keeps no cookies of earlier runs.
-    bool preferEphemeral = true;
-    // Shown in the window once the callback has been caught; empty shows nothing.
-    QString landingPageHtml = {};
-};
 
 // The flow ended without a callback: closed by the user ("CANCELED"), timed out or impossible.
 class WebAuthenticationError final : public std::exception {

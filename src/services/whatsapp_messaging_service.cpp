@@ -1,8 +1,9 @@
 #include "services/whatsapp_messaging_service.h"
 
-#include "services/dio_client.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kTag = QStringLiteral("WhatsAppMessagingService");
+constexpr RestCall::Origin kWhatsAppMessaging{lcContent, "WhatsAppMessagingService"};
 const QString kBase = QStringLiteral("/whatsapp/messaging");
 
 QString threadPath(const QString& contactPhone, const char* leaf)
@@ -37,11 +38,11 @@ const Json* listPayload(const Json& body)
     return &body;
 }
 
-QCoro::Task<HttpResponse> getList(QString path, const char* limit)
+HttpRequest listRequest(QString path, const char* limit)
 {
     HttpRequest request = HttpRequest::get(std::move(path));
     request.query = {{QStringLiteral("limit"), QLatin1String(limit)}};
-    co_return co_await DioClient::instance().request(std::move(request));
+    return request;
 }
 
 } // namespace
@@ -49,47 +50,36 @@ QCoro::Task<HttpResponse> getList(QString path, const char* limit)
 QCoro::Task<void> WhatsAppMessagingService::sendReply(QString contactPhone, QString message,
                                                       std::optional<QString> platformAccountId)
 {
-    try {
-        Json body = Json::object();
-        body["message"] = message.toStdString();
-        if (platformAccountId) {
-            body["platformAccountId"] = platformAccountId->toStdString();
-        }
-        HttpRequest request = HttpRequest::post(threadPath(contactPhone, "reply"), std::move(body));
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
-    } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("sendReply error"), error);
-        throw;
+    Json body = Json::object();
+    body["message"] = message.toStdString();
+    if (platformAccountId) {
+        body["platformAccountId"] = platformAccountId->toStdString();
     }
+    return RestCall::send(kWhatsAppMessaging.repository(QStringLiteral("sendReply error")),
+                          [contactPhone, body = std::move(body)] {
+                              return HttpRequest::post(threadPath(contactPhone, "reply"), body);
+                          });
 }
 
 QCoro::Task<SocialMessagesResponse> WhatsAppMessagingService::getMessages(QString contactPhone)
 {
-    try {
-        const HttpResponse response = co_await getList(threadPath(contactPhone, "messages"), "50");
-        const Json* payload = listPayload(response.data());
-        SocialMessagesResponse messages =
-            payload ? SocialMessagesResponse::fromJson(*payload) : SocialMessagesResponse{};
-        co_return messages;
-    } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("getMessages error"), error);
-        throw;
-    }
+    return RestCall::json(
+        kWhatsAppMessaging.repository(QStringLiteral("getMessages error")),
+        [contactPhone] { return listRequest(threadPath(contactPhone, "messages"), "50"); },
+        [](const Json& body) {
+            const Json* payload = listPayload(body);
+            return payload ? SocialMessagesResponse::fromJson(*payload) : SocialMessagesResponse{};
+        });
 }
 
 QCoro::Task<SocialConversationsResponse> WhatsAppMessagingService::getConversations()
 {
-    try {
-        const HttpResponse response =
-            co_await getList(kBase + QStringLiteral("/conversations"), "25");
-        const Json* payload = listPayload(response.data());
-        SocialConversationsResponse conversations =
-            payload ? SocialConversationsResponse::fromJson(*payload, QStringLiteral("self"),
-                                                            QStringLiteral("whatsapp"))
-                    : SocialConversationsResponse{};
-        co_return conversations;
-    } catch (const std::exception& error) {
-        RepositoryConventions::logFailure(kTag, QStringLiteral("getConversations error"), error);
-        throw;
-    }
+    return RestCall::json(
+        kWhatsAppMessaging.repository(QStringLiteral("getConversations error")),
+        listRequest(kBase + QStringLiteral("/conversations"), "25"), [](const Json& body) {
+            const Json* payload = listPayload(body);
+            return payload ? SocialConversationsResponse::fromJson(*payload, QStringLiteral("self"),
+                                                                   QStringLiteral("whatsapp"))
+                           : SocialConversationsResponse{};
+        });
 }

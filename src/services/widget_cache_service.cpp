@@ -32,17 +32,6 @@ int& cacheMemoryBoxSeq()
     return seq;
 }
 
-void cacheConsole(const QString& line)
-{
-    consolePrint(lcStore(), kCacheTag + line);
-}
-
-void cacheLogBoth(const QString& console, const QString& file)
-{
-    consolePrint(lcStore(), kCacheTag + console);
-    FileLogger::log(kCacheTag + file);
-}
-
 // Whether the file begins as every SQLite database does.
 bool cacheFileIsSqlite(const QString& path)
 {
@@ -202,14 +191,16 @@ QCoro::Task<void> WidgetCacheService::runInitialize()
             const QString line = QStringLiteral("Store start-up failed (") +
                                  AsyncErrors::describe(std::current_exception()) +
                                  QStringLiteral(") — memory only");
-            cacheLogBoth(line, line);
+            FileLogger::logAndPrint(lcStore(), kCacheTag + line);
         }
     }
     m_cacheBox = openBox(kCacheBoxName);
     m_dismissedBox = openBox(kDismissedBoxName);
     m_initialized = true;
-    cacheConsole(QStringLiteral("Initialized with %1 cached modules")
-                     .arg(m_cacheBox->keys().size()));
+    consolePrint(
+        lcStore(),
+        kCacheTag +
+            QStringLiteral("Initialized with %1 cached modules").arg(m_cacheBox->keys().size()));
 }
 
 std::unique_ptr<WidgetCacheService::Box> WidgetCacheService::openBox(const QString& name)
@@ -232,17 +223,20 @@ std::unique_ptr<WidgetCacheService::Box> WidgetCacheService::openBox(const QStri
                 const QString line = QStringLiteral("Set aside the unreadable box file \"") +
                                      name + QStringLiteral("\" as ") +
                                      QFileInfo(aside).fileName();
-                cacheLogBoth(QStringLiteral("⚠️ ") + line, line);
+                consolePrint(lcStore(), kCacheTag + QStringLiteral("⚠️ ") + line);
+                FileLogger::log(kCacheTag + line);
                 if (disk->open(folder, name)) {
                     return std::make_unique<Box>(std::move(disk));
                 }
                 why = disk->lastError();
             }
         }
-        cacheLogBoth(QStringLiteral("⚠️ Disk box \"") + name + QStringLiteral("\" unavailable (") +
-                         why + QStringLiteral(") — running from memory"),
-                     QStringLiteral("Disk box \"") + name + QStringLiteral("\" unavailable (") +
-                         why + QStringLiteral(") — memory-only for this session"));
+        consolePrint(lcStore(), kCacheTag + QStringLiteral("⚠️ Disk box \"") + name +
+                                    QStringLiteral("\" unavailable (") + why +
+                                    QStringLiteral(") — running from memory"));
+        FileLogger::log(kCacheTag + QStringLiteral("Disk box \"") + name +
+                        QStringLiteral("\" unavailable (") + why +
+                        QStringLiteral(") — memory-only for this session"));
     }
     const int n = cacheMemoryBoxSeq()++;
     return std::make_unique<Box>(name + QStringLiteral("__memory") + QString::number(n));
@@ -281,10 +275,10 @@ QCoro::Task<void> WidgetCacheService::saveModuleData(QString moduleId, Json data
     entry.ttl = ttlFor(moduleId);
     entry.owner = m_owner;
     m_cacheBox->put(moduleId, QString::fromStdString(entry.toJson().dump()));
-    cacheConsole(QStringLiteral("💾 Saved %1 (TTL: %2min, hash: %3)")
-                     .arg(moduleId)
-                     .arg(entry.ttl.count())
-                     .arg(hash));
+    consolePrint(lcStore(), kCacheTag + QStringLiteral("💾 Saved %1 (TTL: %2min, hash: %3)")
+                                            .arg(moduleId)
+                                            .arg(entry.ttl.count())
+                                            .arg(hash));
 }
 
 QCoro::Task<QHash<QString, std::shared_ptr<const Json>>> WidgetCacheService::getAllValidModules()
@@ -302,7 +296,9 @@ QCoro::Task<QHash<QString, std::shared_ptr<const Json>>> WidgetCacheService::get
     for (const QString& key : std::as_const(stale)) {
         m_cacheBox->remove(key);
     }
-    cacheConsole(QStringLiteral("📦 Loaded %1 valid modules from cache").arg(valid.size()));
+    consolePrint(lcStore(),
+                 kCacheTag +
+                     QStringLiteral("📦 Loaded %1 valid modules from cache").arg(valid.size()));
     co_return valid;
 }
 
@@ -339,22 +335,24 @@ QCoro::Task<void> WidgetCacheService::addDismissedWidget(QString cardId,
     json["dismissedAt"] = Timestamp::now().toIso8601().toStdString();
     json["contentHash"] = contentHash.value_or(QString()).toStdString();
     m_dismissedBox->put(cardId, QString::fromStdString(json.dump()));
-    cacheConsole(QStringLiteral("❌ Added %1 to dismissed list (hash: %2)")
-                     .arg(cardId, contentHash.value_or(QStringLiteral("null"))));
+    consolePrint(lcStore(),
+                 kCacheTag + QStringLiteral("❌ Added %1 to dismissed list (hash: %2)")
+                                 .arg(cardId, contentHash.value_or(QStringLiteral("null"))));
 }
 
 QCoro::Task<void> WidgetCacheService::removeDismissedWidget(QString cardId)
 {
     co_await initialize();
     m_dismissedBox->remove(cardId);
-    cacheConsole(QStringLiteral("♻️ Removed %1 from dismissed list").arg(cardId));
+    consolePrint(lcStore(),
+                 kCacheTag + QStringLiteral("♻️ Removed %1 from dismissed list").arg(cardId));
 }
 
 QCoro::Task<void> WidgetCacheService::clearAll()
 {
     co_await initialize();
     m_cacheBox->clear();
-    cacheConsole(QStringLiteral("🧹 Cleared all cached modules"));
+    consolePrint(lcStore(), kCacheTag + QStringLiteral("🧹 Cleared all cached modules"));
 }
 
 QCoro::Task<void> WidgetCacheService::clearEverything()
@@ -362,5 +360,7 @@ QCoro::Task<void> WidgetCacheService::clearEverything()
     co_await initialize();
     m_cacheBox->clear();
     m_dismissedBox->clear();
-    cacheConsole(QStringLiteral("🧹 Cleared the cached modules and the dismissed cards"));
+    consolePrint(lcStore(),
+                 kCacheTag +
+                     QStringLiteral("🧹 Cleared the cached modules and the dismissed cards"));
 }

@@ -1,6 +1,7 @@
 #include "services/windows_auth_webview_reset.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -93,25 +94,28 @@ QCoro::Task<void> WindowsAuthWebviewReset::clear()
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         const QFileInfo info(folder);
         if (isWebviewResetLink(info)) {
-            consolePrint(QStringLiteral("[WindowsAuthWebviewReset] not cleared: ") +
-                         QDir::toNativeSeparators(folder) + QStringLiteral(" is a link"));
+            consolePrint(lcAuth(), QStringLiteral("[WindowsAuthWebviewReset] not cleared: ") +
+                                       QDir::toNativeSeparators(folder) +
+                                       QStringLiteral(" is a link"));
             co_return;
         }
         if (!info.exists()) {
             co_return;
         }
         if (!info.isDir()) {
-            consolePrint(QStringLiteral("[WindowsAuthWebviewReset] not cleared: ") +
-                         QDir::toNativeSeparators(folder) + QStringLiteral(" is not a folder"));
+            consolePrint(lcAuth(), QStringLiteral("[WindowsAuthWebviewReset] not cleared: ") +
+                                       QDir::toNativeSeparators(folder) +
+                                       QStringLiteral(" is not a folder"));
             co_return;
         }
         if (removeWebviewResetTree(folder)) {
             co_return;
         }
         if (attempt == kAttempts) {
-            consolePrint(QStringLiteral("[WindowsAuthWebviewReset] clear failed (non-fatal): "
+            consolePrint(lcAuth(),
+                         QStringLiteral("[WindowsAuthWebviewReset] clear failed (non-fatal): "
                                         "could not delete ") +
-                         QDir::toNativeSeparators(folder));
+                             QDir::toNativeSeparators(folder));
             co_return;
         }
         QTimer timer;

@@ -3,6 +3,7 @@
 #include "services/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 
@@ -139,8 +140,8 @@ QCoro::Task<void> AdsViewModel::runLoads()
             apply(std::move(*figures));
             m_error.reset();
         } else {
-            consolePrint(QStringLiteral("[AdsVM] load failed: ") + *failure +
-                         QStringLiteral("\n<no stack>"));
+            consolePrint(lcContent(), QStringLiteral("[AdsVM] load failed: ") + *failure +
+                                          QStringLiteral("\n<no stack>"));
             m_error = kLoadFailed;
         }
     } while (m_reloadRequested);
@@ -260,8 +261,9 @@ QCoro::Task<void> AdsViewModel::loadAdSetsFor(AdsPlatform platform, QString camp
         }
         result = std::move(gathered);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AdsVM] loadAdSetsFor ") + key + QStringLiteral(" failed: ") +
-                     RepositoryConventions::errorText(error) + QStringLiteral("\n<no stack>"));
+        consolePrint(lcContent(),
+                     QStringLiteral("[AdsVM] loadAdSetsFor ") + key + QStringLiteral(" failed: ") +
+                         RepositoryConventions::errorText(error) + QStringLiteral("\n<no stack>"));
         result = AdSetsResult{{}, {kAdSetsFailed}};
     }
     if (!self) {
@@ -319,8 +321,9 @@ QCoro::Task<void> AdsViewModel::loadAdsFor(AdsPlatform platform, QString audienc
         }
         result = std::move(gathered);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[AdsVM] loadAdsFor ") + key + QStringLiteral(" failed: ") +
-                     RepositoryConventions::errorText(error) + QStringLiteral("\n<no stack>"));
+        consolePrint(lcContent(),
+                     QStringLiteral("[AdsVM] loadAdsFor ") + key + QStringLiteral(" failed: ") +
+                         RepositoryConventions::errorText(error) + QStringLiteral("\n<no stack>"));
         result = AdsResult{{}, {kAdsFailed}};
     }
     if (!self) {

@@ -5,6 +5,7 @@
 #include "services/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -75,9 +76,10 @@ QCoro::Task<void> AnalyticsViewModel::load()
         auto accounts = service->getConnectedAccounts();
         const QList<AccountAnalyticsRecord> loaded = co_await std::move(records);
         names = (co_await std::move(accounts)).namesById;
-        consolePrint(QStringLiteral("[AnalyticsVM] Social: ") + QString::number(loaded.size()) +
-                     QStringLiteral(" records, ") + QString::number(names.size()) +
-                     QStringLiteral(" account names"));
+        consolePrint(lcContent(), QStringLiteral("[AnalyticsVM] Social: ") +
+                                      QString::number(loaded.size()) +
+                                      QStringLiteral(" records, ") + QString::number(names.size()) +
+                                      QStringLiteral(" account names"));
         figures = buildFigures(loaded, names);
     } catch (const std::exception& error) {
         failure = RepositoryConventions::errorText(error);
@@ -92,7 +94,7 @@ QCoro::Task<void> AnalyticsViewModel::load()
         m_socialLoaded = true;
     } else {
         m_error = kAnalyticsViewModelLoadFailed;
-        consolePrint(QStringLiteral("[AnalyticsVM] Social error: ") + *failure);
+        consolePrint(lcContent(), QStringLiteral("[AnalyticsVM] Social error: ") + *failure);
     }
     m_loading = false;
     Q_EMIT changed();

@@ -10,6 +10,7 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -40,8 +41,8 @@ QCoro::Task<PageOutcome> fetchPage(qint64 page, std::optional<QString> search,
         outcome.error = RepositoryConventions::errorText(error);
     }
     if (outcome.error) {
-        consolePrint(QStringLiteral("[AppSidebar] ") + what + QStringLiteral(": ") +
-                     *outcome.error);
+        consolePrint(lcUi(), QStringLiteral("[AppSidebar] ") + what + QStringLiteral(": ") +
+                                 *outcome.error);
     }
     co_return outcome;
 }

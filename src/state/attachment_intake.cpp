@@ -4,6 +4,7 @@
 #include "services/image_compression.h"
 #include "state/attachment_staging_controller.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -65,8 +66,8 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
         const QFileInfo info(file.path);
         const QString name = info.fileName();
         if (!info.exists() || !info.isFile()) {
-            debugPrint(tag + QStringLiteral("cannot read ") + name +
-                       QStringLiteral(": no such file"));
+            debugPrint(lcChat(), tag + QStringLiteral("cannot read ") + name +
+                                     QStringLiteral(": no such file"));
             if (callbacks.onError) {
                 callbacks.onError(QStringLiteral("Could not read ") + name);
             }
@@ -84,9 +85,9 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
         const Attachment staged = Attachment::fromLocalFile(
             name, Attachment::generateId(name), info.filePath(), mimeType, info.size());
         controller->add(staged);
-        debugPrint(tag + QStringLiteral("staged ") + name + QStringLiteral(" from ") +
-                   info.filePath() + QStringLiteral(" (") + QString::number(info.size()) +
-                   QStringLiteral(" bytes)"));
+        debugPrint(lcChat(), tag + QStringLiteral("staged ") + name + QStringLiteral(" from ") +
+                                 info.filePath() + QStringLiteral(" (") +
+                                 QString::number(info.size()) + QStringLiteral(" bytes)"));
 
         Attachment current = staged;
         if (current.fileType() == AttachmentFileType::Image) {
@@ -106,9 +107,9 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
         };
         try {
             const Attachment result = co_await upload(current, onProgress);
-            debugPrint(tag + name + QStringLiteral(" upload ended: ") +
-                       enumText(result.uploadStatus()) + QStringLiteral(" ") +
-                       result.url().value_or(QString()));
+            debugPrint(lcChat(), tag + name + QStringLiteral(" upload ended: ") +
+                                     enumText(result.uploadStatus()) + QStringLiteral(" ") +
+                                     result.url().value_or(QString()));
             if (mayWrite()) {
                 controller->update(id, result);
             }
@@ -121,8 +122,8 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
                 callbacks.onDuplicate(result);
             }
         } catch (const std::exception& error) {
-            debugPrint(tag + name + QStringLiteral(" upload failed: ") +
-                       QString::fromUtf8(error.what()));
+            debugPrint(lcChat(), tag + name + QStringLiteral(" upload failed: ") +
+                                     QString::fromUtf8(error.what()));
             if (mayWrite()) {
                 controller->update(id, current.copyWith({.errorMessage = QString::fromUtf8(
                                                              error.what()),

@@ -9,6 +9,7 @@
 #include "state/post_auth_navigation.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QRegularExpression>
 
@@ -105,7 +106,7 @@ QCoro::Task<void> CollectEmailPageState::sendOtp()
                                                       AuthPageText::CodeFlow::emailVerification));
         }
     } catch (const std::exception& error) {
-        consolePrint(u"Error sending OTP: "_s + QString::fromUtf8(error.what()));
+        consolePrint(lcAuth(), u"Error sending OTP: "_s + QString::fromUtf8(error.what()));
         if (self && shown()) {
             setError(QString::fromUtf8(AuthPageText::kUnexpected));
         }
@@ -146,8 +147,8 @@ QCoro::Task<void> CollectEmailPageState::verifyOtp()
         if (self) {
             setError(u"Verification failed. Please try again."_s);
         }
-        consolePrint(u"Error verifying OTP: "_s +
-                     AuthPageText::redacted(QString::fromUtf8(error.what()), {code}));
+        consolePrint(lcAuth(), u"Error verifying OTP: "_s +
+                                   AuthPageText::redacted(QString::fromUtf8(error.what()), {code}));
     }
     if (self && shown()) {
         setBusy(false);
@@ -169,12 +170,14 @@ QCoro::Task<void> CollectEmailPageState::signIn()
             auto postAuth = m_hooks.postAuth;
             co_await postAuth(std::move(*context));
         } else if (self && shown()) {
-            debugPrint(u"[CollectEmailPage] Session context unavailable, redirecting to login"_s);
+            debugPrint(lcAuth(),
+                       u"[CollectEmailPage] Session context unavailable, redirecting to login"_s);
             navigate(u"/login"_s);
         }
         authState().isPostAuthNavigating = false;
     } catch (const std::exception& error) {
-        consolePrint(u"Error fetching session context: "_s + QString::fromUtf8(error.what()));
+        consolePrint(lcAuth(),
+                     u"Error fetching session context: "_s + QString::fromUtf8(error.what()));
         failed = true;
     }
     if (failed) {

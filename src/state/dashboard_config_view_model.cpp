@@ -17,11 +17,6 @@ const QString kDashConfigVmResetFallback = QStringLiteral("Couldn't reset dashbo
 
 // A failure that is not the service's refusal (an unreadable reply): logged by its kind, never
 // by the body, and shown as the operation's own text.
-void dashConfigVmLog(const QString& operation, const std::exception& error)
-{
-    consolePrint(lcDash(), QStringLiteral("[DashboardConfigViewModel] ") + operation +
-                               QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
-}
 
 } // namespace
 
@@ -110,7 +105,9 @@ QCoro::Task<void> DashboardConfigViewModel::performLoad()
     } catch (const DashboardConfigException& error) {
         failure = error.message();
     } catch (const std::exception& error) {
-        dashConfigVmLog(QStringLiteral("load"), error);
+        consolePrint(lcDash(), QStringLiteral("[DashboardConfigViewModel] ") +
+                                   QStringLiteral("load") + QStringLiteral(" failed: ") +
+                                   QString::fromUtf8(error.what()));
         failure = kDashConfigVmLoadFallback;
     }
     if (!self) {
@@ -172,7 +169,9 @@ QCoro::Task<bool> DashboardConfigViewModel::commit(QList<WidgetCustomization> ne
     } catch (const DashboardConfigException& error) {
         failure = error.message();
     } catch (const std::exception& error) {
-        dashConfigVmLog(QStringLiteral("save"), error);
+        consolePrint(lcDash(), QStringLiteral("[DashboardConfigViewModel] ") +
+                                   QStringLiteral("save") + QStringLiteral(" failed: ") +
+                                   QString::fromUtf8(error.what()));
         failure = kDashConfigVmSaveFallback;
     }
     if (!self) {
@@ -325,7 +324,9 @@ QCoro::Task<bool> DashboardConfigViewModel::resetToSeed()
     } catch (const DashboardConfigException& error) {
         failure = error.message();
     } catch (const std::exception& error) {
-        dashConfigVmLog(QStringLiteral("reset"), error);
+        consolePrint(lcDash(), QStringLiteral("[DashboardConfigViewModel] ") +
+                                   QStringLiteral("reset") + QStringLiteral(" failed: ") +
+                                   QString::fromUtf8(error.what()));
         failure = kDashConfigVmResetFallback;
     }
     if (!self) {

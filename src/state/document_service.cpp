@@ -1,47 +1,40 @@
 #include "state/document_service.h"
 
 #include "repositories/document_repository.h"
-#include "utils/async_errors.h"
-#include "utils/console.h"
+#include "services/net/rest_call.h"
+#include "utils/log_categories.h"
 
-#include <exception>
+namespace {
+
+constexpr RestCall::Origin kDocumentService{lcContent, "DocumentService"};
+
+} // namespace
 
 QCoro::Task<QList<Document>> DocumentService::getAvailableDocuments(QStringList formats,
                                                                    PaginationParams pagination) const
 {
-    QList<Document> documents;
-    std::exception_ptr failure;
-    try {
-        const DocumentRepository repository;
-        std::optional<QStringList> groups;
-        if (!formats.isEmpty()) {
-            groups = formats;
-        }
-        const auto page = co_await repository.getAvailableDocuments(groups, pagination);
-        documents = page.items();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        consolePrint(QStringLiteral("[DocumentService] getAvailableDocuments failed: ") +
-                     AsyncErrors::describe(failure));
-    }
-    co_return documents;
+    return RestCall::orElse(
+        RestCall::guarded(kDocumentService.failed(QStringLiteral("getAvailableDocuments")),
+                          [formats, pagination]() -> QCoro::Task<QList<Document>> {
+                              const DocumentRepository repository;
+                              std::optional<QStringList> groups;
+                              if (!formats.isEmpty()) {
+                                  groups = formats;
+                              }
+                              auto listing = repository.getAvailableDocuments(groups, pagination);
+                              const auto page = co_await std::move(listing);
+                              co_return page.items();
+                          }),
+        QList<Document>());
 }
 
 QCoro::Task<std::optional<Document>> DocumentService::getDocumentById(QString id) const
 {
-    std::optional<Document> document;
-    std::exception_ptr failure;
-    try {
-        const DocumentRepository repository;
-        document = co_await repository.getDocumentById(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        consolePrint(QStringLiteral("[DocumentService] getDocumentById(") + id +
-                     QStringLiteral(") failed: ") + AsyncErrors::describe(failure));
-    }
-    co_return document;
+    return RestCall::orElse(RestCall::guarded(kDocumentService.failed("getDocumentById", id),
+                                              [id]() -> QCoro::Task<std::optional<Document>> {
+                                                  const DocumentRepository repository;
+                                                  auto reading = repository.getDocumentById(id);
+                                                  co_return co_await std::move(reading);
+                                              }),
+                            std::optional<Document>());
 }

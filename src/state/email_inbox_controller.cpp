@@ -4,7 +4,6 @@
 #include "utils/async_errors.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,9 +86,7 @@ QString EmailInboxController::formatWhen(const Timestamp& received, const Timest
 
 QCoro::Task<void> EmailInboxController::load(bool showSkeleton)
 {
-    QPointer<EmailInboxController> self(this);
-    const quint64 generation = ++m_generation;
-    m_loadingMore = false;
+    m_more.cancel();
     if (showSkeleton) {
         m_loading = true;
         m_threads.clear();
@@ -98,10 +95,15 @@ QCoro::Task<void> EmailInboxController::load(bool showSkeleton)
     Q_EMIT changed();
     const std::optional<QString> wanted = classification();
     const std::optional<QString> provider = providerFilter();
-    EmailThreadsPage page = co_await InboxService::listThreads(wanted, provider);
-    if (!self || generation != m_generation) {
+    auto outcome =
+        co_await m_load.run([&] { return InboxService::listThreads(wanted, provider); });
+    if (outcome.dropped()) {
         co_return;
     }
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+    EmailThreadsPage& page = outcome.value();
     m_threads = std::move(page.items);
     m_cursor = page.nextCursor;
     m_hotWindow = page.hotWindowDays;
@@ -111,24 +113,26 @@ QCoro::Task<void> EmailInboxController::load(bool showSkeleton)
 
 QCoro::Task<void> EmailInboxController::loadMore()
 {
-    if (m_loadingMore || !m_cursor) {
+    if (m_more.isPending() || !m_cursor) {
         co_return;
     }
-    QPointer<EmailInboxController> self(this);
-    const quint64 generation = m_generation;
-    m_loadingMore = true;
-    Q_EMIT changed();
     const std::optional<QString> wanted = classification();
     const std::optional<QString> provider = providerFilter();
     const std::optional<QString> cursor = m_cursor;
-    EmailThreadsPage page = co_await InboxService::listThreads(wanted, provider, cursor);
-    // A reload started meanwhile has turned loading more off already.
-    if (!self || generation != m_generation) {
+    auto running =
+        m_more.run([&] { return InboxService::listThreads(wanted, provider, cursor); });
+    Q_EMIT changed();
+    auto outcome = co_await std::move(running);
+    // A reload started meanwhile has aborted loading more already.
+    if (outcome.dropped()) {
         co_return;
     }
-    m_threads.append(page.items);
-    m_cursor = page.nextCursor;
-    m_loadingMore = false;
+    if (outcome.failed()) {
+        Q_EMIT changed();
+        outcome.rethrow();
+    }
+    m_threads.append(outcome.value().items);
+    m_cursor = outcome.value().nextCursor;
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/email_thread.h"
+#include "services/request_scope.h"
 #include "utils/timestamp.h"
 
 #include <QList>
@@ -13,9 +14,10 @@
 #include <optional>
 
 // The e-mail inbox list: the threads of the connected mail accounts a cursor page at a time,
-// narrowed by account ("GMAIL", "OUTLOOK") and by the threads wanting attention. Loads may
-// overlap: the last one started wins, and an older page that answers after a reload is
-// dropped. The service never fails: a failed load reads as no threads. UI thread only.
+// narrowed by account ("GMAIL", "OUTLOOK") and by the threads wanting attention. A load started
+// while another runs aborts the older one, and a reload aborts the next page under way: the last
+// one started wins. The service never fails: a failed load reads as no threads. Destroying the
+// controller aborts what still runs. UI thread only.
 class EmailInboxController final : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     [[nodiscard]] const std::optional<QString>& nextCursor() const { return m_cursor; }
     [[nodiscard]] qint64 hotWindowDays() const { return m_hotWindow; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] bool isLoadingMore() const { return m_loadingMore; }
+    [[nodiscard]] bool isLoadingMore() const { return m_more.isPending(); }
     [[nodiscard]] bool hasFilters() const { return !m_accounts.isEmpty() || m_wantsAttention; }
 
     // One selected account gives its provider ("google_workspace", "microsoft"); none or both
@@ -61,6 +63,6 @@ private:
     std::optional<QString> m_cursor;
     qint64 m_hotWindow = 30;
     bool m_loading = true;
-    bool m_loadingMore = false;
-    quint64 m_generation = 0;
+    PendingRequest m_load;
+    PendingRequest m_more;
 };

@@ -1,18 +1,14 @@
 #include "state/event_service.h"
 
 #include "repositories/calendar_event_repository.h"
-#include "utils/async_errors.h"
+#include "services/net/rest_call.h"
 #include "utils/console.h"
-
-#include <exception>
+#include "utils/log_categories.h"
 
 namespace {
 
-void eventServiceLog(const QString& line)
-{
-    // The calendar mark opens every line of this service.
-    consolePrint(QStringLiteral("\U0001F5D3\uFE0F [EventService] ") + line);
-}
+// The calendar mark opens every line of this service.
+const QString kEventServicePrefix = QStringLiteral("\U0001F5D3\uFE0F [EventService] ");
 
 CalendarEventRepository& eventServiceRepository()
 {
@@ -24,17 +20,19 @@ CalendarEventRepository& eventServiceRepository()
 
 QCoro::Task<std::optional<QList<TrackedEvent>>> EventService::getActiveEvents()
 {
-    eventServiceLog(QStringLiteral("getActiveEvents called with forceRefresh: true"));
-    std::optional<QList<TrackedEvent>> events;
-    try {
-        const PaginatedResponse<TrackedEvent> page = co_await eventServiceRepository().getEvents();
-        events = page.items();
-        eventServiceLog(QStringLiteral("Repository returned ") + QString::number(events->size()) +
-                        QStringLiteral(" events"));
-    } catch (...) {
-        eventServiceLog(QStringLiteral("Failed to fetch active events: ") +
-                        AsyncErrors::describe(std::current_exception()));
-        events.reset();
-    }
-    co_return events;
+    consolePrint(lcOffice(), kEventServicePrefix +
+                                 QStringLiteral("getActiveEvents called with forceRefresh: true"));
+    const auto read = []() -> QCoro::Task<std::optional<QList<TrackedEvent>>> {
+        auto reading = eventServiceRepository().getEvents();
+        const PaginatedResponse<TrackedEvent> page = co_await std::move(reading);
+        const QList<TrackedEvent> events = page.items();
+        consolePrint(lcOffice(), kEventServicePrefix + QStringLiteral("Repository returned ") +
+                                     QString::number(events.size()) + QStringLiteral(" events"));
+        co_return events;
+    };
+    return RestCall::orElse(
+        RestCall::guarded(
+            {&lcOffice(), kEventServicePrefix + QStringLiteral("Failed to fetch active events: ")},
+            read),
+        std::nullopt);
 }

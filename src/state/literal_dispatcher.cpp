@@ -4,6 +4,7 @@
 #include "services/social_messaging_service.h"
 #include "services/whatsapp_messaging_service.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QHash>
 
@@ -34,9 +35,9 @@ std::optional<QString> optional(const LiteralSendBinding& route, const QString& 
 void noteIgnoredAttachments(const char* channel, qsizetype count)
 {
     if (count > 0) {
-        debugPrint(QStringLiteral("[LiteralDispatcher] ") + QLatin1String(channel) +
-                   QStringLiteral(" ignoring ") + QString::number(count) +
-                   QStringLiteral(" attachment(s) — Phase 2 work."));
+        debugPrint(lcUi(), QStringLiteral("[LiteralDispatcher] ") + QLatin1String(channel) +
+                               QStringLiteral(" ignoring ") + QString::number(count) +
+                               QStringLiteral(" attachment(s) — Phase 2 work."));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "state/role_based_navigation.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -132,13 +133,15 @@ LoginScreenState::fetchSessionContextWithRetry(AuthService& auth)
             if (context) {
                 co_return context;
             }
-            debugPrint(u"[LoginScreen] Session context null on attempt "_s + tryNumber(attempt));
+            debugPrint(lcAuth(),
+                       u"[LoginScreen] Session context null on attempt "_s + tryNumber(attempt));
         } catch (const std::exception& error) {
-            debugPrint(u"[LoginScreen] Error fetching session context (attempt "_s +
-                       tryNumber(attempt) + u"): "_s + QString::fromUtf8(error.what()));
+            debugPrint(lcAuth(), u"[LoginScreen] Error fetching session context (attempt "_s +
+                                     tryNumber(attempt) + u"): "_s +
+                                     QString::fromUtf8(error.what()));
         } catch (...) {
-            debugPrint(u"[LoginScreen] Error fetching session context (attempt "_s +
-                       tryNumber(attempt) + u"): unknown error"_s);
+            debugPrint(lcAuth(), u"[LoginScreen] Error fetching session context (attempt "_s +
+                                     tryNumber(attempt) + u"): unknown error"_s);
         }
         if (attempt < kSessionTries) {
             QTimer wait;
@@ -220,7 +223,7 @@ QCoro::Task<void> LoginScreenState::handleEmailSignIn()
         if (!self || !shown()) {
             co_return;
         }
-        debugPrint(u"[LoginScreen] Fetching session context"_s);
+        debugPrint(lcAuth(), u"[LoginScreen] Fetching session context"_s);
         std::optional<SessionContext> context = co_await fetchSessionContextWithRetry(auth);
         if (!self) {
             co_return;
@@ -235,7 +238,7 @@ QCoro::Task<void> LoginScreenState::handleEmailSignIn()
         const std::optional<QString> message =
             emailSignInFailureMessage(failure, &logLine, {password});
         if (!logLine.isEmpty()) {
-            consolePrint(logLine);
+            consolePrint(lcAuth(), logLine);
         }
         if (self && shown() && message) {
             setError(message);
@@ -310,14 +313,15 @@ QCoro::Task<void> LoginScreenState::signInWithProvider(Provider provider)
             }
         } else if (const std::optional<QString> key = auth.pendingStateKey()) {
             if (isX) {
-                debugPrint(u"[LoginScreen] Temporary user detected, navigating to collect-email"_s);
+                debugPrint(lcAuth(),
+                           u"[LoginScreen] Temporary user detected, navigating to collect-email"_s);
             }
             if (shown()) {
                 go(collectEmailLocation(*key));
             }
         } else {
             if (isX) {
-                debugPrint(u"[LoginScreen] OAuth successful, fetching session context"_s);
+                debugPrint(lcAuth(), u"[LoginScreen] OAuth successful, fetching session context"_s);
             }
             std::optional<SessionContext> context = co_await fetchSessionContextWithRetry(auth);
             if (!self) {
@@ -370,7 +374,7 @@ QCoro::Task<void> LoginScreenState::promptXAccountSwitch()
             }
         }
     } catch (...) {
-        consolePrint(u"[LoginScreen] The account-switch prompt failed"_s);
+        consolePrint(lcAuth(), u"[LoginScreen] The account-switch prompt failed"_s);
     }
     if (self) {
         m_accountSwitchPromptOpen = false;

@@ -1,7 +1,7 @@
 #include "state/magazine_spec_loader.h"
 
+#include "models/deck_magazine_records.h"
 #include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/deck_magazine_records.h"
 #include "state/document_service.h"
 #include "utils/json_read.h"
 

@@ -4,6 +4,7 @@
 #include "services/entity_refresh_bus.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +57,8 @@ QCoro::Task<void> MenuCountsBus::refresh()
         }
     } catch (const std::exception& e) {
         // A reply whose counts do not read counts as a failed fetch as well.
-        debugPrint(QStringLiteral("[MenuCountsBus] fetch failed: ") + QString::fromUtf8(e.what()));
+        debugPrint(lcUi(),
+                   QStringLiteral("[MenuCountsBus] fetch failed: ") + QString::fromUtf8(e.what()));
         if (!m_isLoaded) {
             m_isLoaded = true;
             Q_EMIT changed();

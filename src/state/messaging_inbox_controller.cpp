@@ -1,11 +1,13 @@
 #include "state/messaging_inbox_controller.h"
 
+#include "services/net/logged_call.h"
 #include "services/sm_account_service.h"
 #include "services/social_messaging_service.h"
 #include "services/whatsapp_messaging_service.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/timestamp.h"
 #include "utils/uri_components.h"
 
@@ -356,7 +358,8 @@ QCoro::Task<void> MessagingInboxController::loadAccounts(bool refresh)
             co_return;
         }
         all.append(numbers);
-        debugPrint(u"[Messaging] All accounts: "_s + MessagingInboxParts::accountsText(all));
+        debugPrint(lcContent(),
+                   u"[Messaging] All accounts: "_s + MessagingInboxParts::accountsText(all));
         QList<SMAccount> kept;
         for (const SMAccount& account : all) {
             const QString platform = account.platform.toUpper();
@@ -373,8 +376,8 @@ QCoro::Task<void> MessagingInboxController::loadAccounts(bool refresh)
             }
             kept.append(account);
         }
-        debugPrint(u"[Messaging] Filtered messaging accounts: "_s +
-                   MessagingInboxParts::accountsText(kept));
+        debugPrint(lcContent(), u"[Messaging] Filtered messaging accounts: "_s +
+                                    MessagingInboxParts::accountsText(kept));
         m_accounts = std::move(kept);
         m_accountsLoading = false;
         Q_EMIT changed();
@@ -447,8 +450,8 @@ QCoro::Task<QList<SocialConversation>> MessagingInboxController::fetchForAccount
                                                                  "linkedFacebookPageId")
                                    : QString();
         if (linked.isEmpty()) {
-            debugPrint(u"[MessagingPage] IG account "_s + userId +
-                       u" has no linkedFacebookPageId — skipping"_s);
+            debugPrint(lcContent(), u"[MessagingPage] IG account "_s + userId +
+                                        u" has no linkedFacebookPageId — skipping"_s);
             co_return QList<SocialConversation>();
         }
         pageId = linked;
@@ -482,11 +485,13 @@ QCoro::Task<void> MessagingInboxController::loadConversations()
 {
     const quint64 generation = ++m_generation;
     const bool unsupported = isUnsupportedSelected();
-    debugPrint(u"[Messaging] Loading conversations for platforms: ["_s + m_platforms.join(u", "_s) +
-               u"], isUnsupported: "_s + (unsupported ? u"true"_s : u"false"_s) + u" (gen="_s +
-               QString::number(generation) + u')');
+    debugPrint(lcContent(), u"[Messaging] Loading conversations for platforms: ["_s +
+                                m_platforms.join(u", "_s) + u"], isUnsupported: "_s +
+                                (unsupported ? u"true"_s : u"false"_s) + u" (gen="_s +
+                                QString::number(generation) + u')');
     if (unsupported) {
-        debugPrint(u"[Messaging] All selected platforms are unsupported, showing coming soon"_s);
+        debugPrint(lcContent(),
+                   u"[Messaging] All selected platforms are unsupported, showing coming soon"_s);
         m_conversations.clear();
         m_conversationsLoading = false;
         Q_EMIT changed();
@@ -527,17 +532,16 @@ QCoro::Task<void> MessagingInboxController::loadConversations()
     auto run = std::make_shared<MessagingInboxParts::LoadRun>();
     // Each fetch starts at once; as it answers, its conversations join the list.
     const auto collect = [self, run, generation](QCoro::Task<QList<SocialConversation>> fetch,
-                                                 QString what) -> QCoro::Task<void> {
-        try {
-            QList<SocialConversation> found = co_await std::move(fetch);
-            if (self && generation == self->m_generation) {
-                run->collected.append(found);
-                self->mergeAndUpdate(run->collected, generation);
-            }
-        } catch (...) {
-            debugPrint(u"[Messaging] "_s + what +
-                       AsyncErrors::describe(std::current_exception()));
-        }
+                                                 const QString& what) {
+        return RestCall::orNothing(RestCall::guarded(
+            RestCall::FailureLine{&lcContent(), u"[Messaging] "_s + what}.atDebugLevel(),
+            [self, run, generation, fetch = std::move(fetch)]() mutable -> QCoro::Task<void> {
+                QList<SocialConversation> found = co_await std::move(fetch);
+                if (self && generation == self->m_generation) {
+                    run->collected.append(found);
+                    self->mergeAndUpdate(run->collected, generation);
+                }
+            }));
     };
     std::vector<QCoro::Task<void>> fetches;
     for (const SMAccount& account : perAccount) {

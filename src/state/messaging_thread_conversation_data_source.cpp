@@ -6,6 +6,8 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/timestamp.h"
 
 #include <QDateTime>
@@ -160,20 +162,21 @@ QCoro::Task<void> MessagingThreadConversationDataSource::fetch()
     m_loading = true;
     m_error.reset();
     notify();
-    std::optional<QList<SocialDMMessage>> received;
-    std::exception_ptr failure;
-    try {
+    auto fetching = settle([platform = m_platform, conversationId = m_conversationId,
+                            igAccountId = m_igAccountId,
+                            pageId = m_pageId]() -> QCoro::Task<QList<SocialDMMessage>> {
         SocialMessagesResponse reply;
-        if (m_platform == u"whatsapp"_s) {
-            reply = co_await WhatsAppMessagingService::getMessages(m_conversationId);
+        if (platform == u"whatsapp"_s) {
+            reply = co_await WhatsAppMessagingService::getMessages(conversationId);
         } else {
-            reply = co_await SocialMessagingService::getMessages(m_conversationId, m_igAccountId,
-                                                                 m_pageId, m_platform);
+            reply = co_await SocialMessagingService::getMessages(conversationId, igAccountId,
+                                                                 pageId, platform);
         }
-        received = std::move(reply.data);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        co_return std::move(reply.data);
+    });
+    Settled<QList<SocialDMMessage>> fetched = co_await std::move(fetching);
+    std::optional<QList<SocialDMMessage>> received = std::move(fetched.value);
+    const std::exception_ptr failure = fetched.failure;
     // A closed thread, or a newer load under way: this reply is dropped.
     if (!self || m_disposed || generation != m_generation) {
         co_return;
@@ -185,8 +188,8 @@ QCoro::Task<void> MessagingThreadConversationDataSource::fetch()
         m_loaded = true;
     } else {
         m_error = u"Failed to load messages"_s;
-        debugPrint(u"[MessagingThreadConversationDataSource] fetch failed: "_s +
-                   AsyncErrors::describe(failure));
+        debugPrint(lcContent(), u"[MessagingThreadConversationDataSource] fetch failed: "_s +
+                                    AsyncErrors::describe(failure));
     }
     m_loading = false;
     notify();

@@ -1,8 +1,9 @@
 #include "state/note_service.h"
 
-#include "utils/async_errors.h"
+#include "services/net/rest_call.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-void noteServiceLog(const QString& line)
-{
-    consolePrint(QStringLiteral("[NoteService] ") + line);
-}
+constexpr RestCall::Origin kNoteService{lcContent, "NoteService"};
 
 // The values to send, or none (logged) when the title or content is blank.
 std::optional<NoteRepository::NoteValues> noteServiceValues(const QString& content, bool isPrivate,
@@ -23,12 +21,12 @@ std::optional<NoteRepository::NoteValues> noteServiceValues(const QString& conte
 {
     const QString trimmedTitle = title.trimmed();
     if (trimmedTitle.isEmpty()) {
-        noteServiceLog(QStringLiteral("Note title cannot be empty"));
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Note title cannot be empty"));
         return std::nullopt;
     }
     const QString trimmedContent = content.trimmed();
     if (trimmedContent.isEmpty()) {
-        noteServiceLog(QStringLiteral("Note content cannot be empty"));
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Note content cannot be empty"));
         return std::nullopt;
     }
     return NoteRepository::NoteValues{trimmedTitle, trimmedContent,
@@ -60,32 +58,23 @@ QStringList NoteService::normalizedTags(const QStringList& tags)
 QCoro::Task<std::optional<Note>> NoteService::getNote(QString id)
 {
     if (id.trimmed().isEmpty()) {
-        noteServiceLog(QStringLiteral("Invalid note ID provided"));
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Invalid note ID provided"));
         co_return std::nullopt;
     }
-    std::optional<Note> note;
-    try {
-        note = co_await m_repository.getNote(id);
-    } catch (...) {
-        noteServiceLog(QStringLiteral("Failed to get note ") + id + QStringLiteral(": ") +
-                       AsyncErrors::describe(std::current_exception()));
-        note.reset();
-    }
-    co_return note;
+    auto call =
+        RestCall::orElse(RestCall::guarded(kNoteService.line(QStringLiteral("Failed to get note ") +
+                                                             id + QStringLiteral(": ")),
+                                           [this, id] { return m_repository.getNote(id); }),
+                         std::optional<Note>());
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<PaginatedResponse<Note>> NoteService::getNotes(PaginationParams request,
                                                            std::optional<QString> search)
 {
-    std::exception_ptr failure;
-    try {
-        auto page = co_await m_repository.getNotes(request, search);
-        co_return page;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    noteServiceLog(QStringLiteral("Failed to get notes: ") + AsyncErrors::describe(failure));
-    std::rethrow_exception(failure);
+    return RestCall::guarded(
+        kNoteService.line(QStringLiteral("Failed to get notes: ")),
+        [this, request, search] { return m_repository.getNotes(request, search); });
 }
 
 QCoro::Task<std::optional<Note>> NoteService::createNote(QString content, bool isPrivate,
@@ -96,15 +85,11 @@ QCoro::Task<std::optional<Note>> NoteService::createNote(QString content, bool i
     if (!values) {
         co_return std::nullopt;
     }
-    std::optional<Note> note;
-    try {
-        note = co_await m_repository.createNote(*values);
-    } catch (...) {
-        noteServiceLog(QStringLiteral("Failed to create note: ") +
-                       AsyncErrors::describe(std::current_exception()));
-        note.reset();
-    }
-    co_return note;
+    auto call = RestCall::orElse(
+        RestCall::guarded(kNoteService.line(QStringLiteral("Failed to create note: ")),
+                          [this, values] { return m_repository.createNote(*values); }),
+        std::optional<Note>());
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<std::optional<Note>> NoteService::updateNote(QString content, QString id,
@@ -112,7 +97,7 @@ QCoro::Task<std::optional<Note>> NoteService::updateNote(QString content, QStrin
                                                          QString title)
 {
     if (id.trimmed().isEmpty()) {
-        noteServiceLog(QStringLiteral("Invalid note ID provided"));
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Invalid note ID provided"));
         co_return std::nullopt;
     }
     const std::optional<NoteRepository::NoteValues> values =
@@ -120,52 +105,48 @@ QCoro::Task<std::optional<Note>> NoteService::updateNote(QString content, QStrin
     if (!values) {
         co_return std::nullopt;
     }
-    std::optional<Note> note;
-    try {
-        note = co_await m_repository.updateNote(id, *values);
-    } catch (...) {
-        noteServiceLog(QStringLiteral("Failed to update note ") + id + QStringLiteral(": ") +
-                       AsyncErrors::describe(std::current_exception()));
-        note.reset();
-    }
-    co_return note;
+    auto call = RestCall::orElse(
+        RestCall::guarded(
+            kNoteService.line(QStringLiteral("Failed to update note ") + id + QStringLiteral(": ")),
+            [this, id, values] { return m_repository.updateNote(id, *values); }),
+        std::optional<Note>());
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<bool> NoteService::deleteNote(QString id)
 {
     if (id.trimmed().isEmpty()) {
-        noteServiceLog(QStringLiteral("Invalid note ID provided"));
+        consolePrint(lcContent(), QStringLiteral("[NoteService] Invalid note ID provided"));
         co_return false;
     }
-    bool deleted = false;
-    try {
-        deleted = co_await m_repository.deleteNote(id);
-    } catch (...) {
-        noteServiceLog(QStringLiteral("Failed to delete note ") + id + QStringLiteral(": ") +
-                       AsyncErrors::describe(std::current_exception()));
-        deleted = false;
-    }
-    co_return deleted;
+    auto call = RestCall::orElse(
+        RestCall::guarded(
+            kNoteService.line(QStringLiteral("Failed to delete note ") + id + QStringLiteral(": ")),
+            [this, id] { return m_repository.deleteNote(id); }),
+        false);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<JsonObject> NoteService::performBulkAction(QStringList noteIds)
 {
-    QString error;
-    try {
-        const JsonObject action(noteServiceBulkBody(noteIds));
-        auto reply = co_await m_repository.performBulkAction(action);
-        co_return reply;
-    } catch (...) {
-        error = AsyncErrors::describe(std::current_exception());
-    }
-    noteServiceLog(QStringLiteral("Failed to perform bulk action: ") + error);
-    // The repository already words its failures so; they are passed on without a second prefix.
-    const QString prefix = QStringLiteral("Failed to perform bulk action: ");
-    if (error.startsWith(QLatin1String("Exception: "))) {
-        error = error.mid(11);
-    }
-    throw std::runtime_error(
-        (error.startsWith(prefix) ? error : prefix + error).toStdString());
+    auto call = RestCall::recover(
+        RestCall::guarded(kNoteService.line(QStringLiteral("Failed to perform bulk action: ")),
+                          [this, noteIds] {
+                              const JsonObject action(noteServiceBulkBody(noteIds));
+                              return m_repository.performBulkAction(action);
+                          }),
+        [](const std::exception& failure) -> JsonObject {
+            // The repository already words its failures so; they are passed on without a second
+            // prefix.
+            QString error = QString::fromUtf8(failure.what());
+            const QString prefix = QStringLiteral("Failed to perform bulk action: ");
+            if (error.startsWith(QLatin1String("Exception: "))) {
+                error = error.mid(11);
+            }
+            throw std::runtime_error(
+                (error.startsWith(prefix) ? error : prefix + error).toStdString());
+        });
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<bool> NoteService::recordRelevanceFeedback(QString feedback, QString userId)
@@ -173,5 +154,6 @@ QCoro::Task<bool> NoteService::recordRelevanceFeedback(QString feedback, QString
     if (feedback.trimmed().isEmpty() || userId.trimmed().isEmpty()) {
         co_return false;
     }
-    co_return co_await m_repository.recordRelevanceFeedback(feedback.trimmed(), userId);
+    auto recording = m_repository.recordRelevanceFeedback(feedback.trimmed(), userId);
+    co_return co_await std::move(recording);
 }

@@ -7,6 +7,7 @@
 #include "services/user_service.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/json_read.h"
 #include "utils/shared_result.h"
 
@@ -123,7 +124,7 @@ QCoro::Task<bool> runBusyStep(QPointer<OnboardingProvider> self, bool& busy,
 std::function<void(const QString&)> consoleError(const QString& what)
 {
     return [what](const QString& text) {
-        consolePrint(QStringLiteral("[OnboardingProvider] ") + what + text);
+        consolePrint(lcOnboarding(), QStringLiteral("[OnboardingProvider] ") + what + text);
     };
 }
 
@@ -212,13 +213,6 @@ void OnboardingProvider::notify()
     }
 }
 
-void OnboardingProvider::logFlow(const QString& text)
-{
-    const QString line = QStringLiteral("[Onboarding] ") + text;
-    consolePrint(line);
-    FileLogger::log(line);
-}
-
 QString OnboardingProvider::statusLine() const
 {
     const QString current =
@@ -236,7 +230,8 @@ QCoro::Task<void> OnboardingProvider::initialize()
     }
     QPointer self(this);
     const auto repository = m_repository;
-    logFlow(QStringLiteral("initialize: start"));
+    FileLogger::logAndPrint(lcOnboarding(),
+                            QStringLiteral("[Onboarding] ") + QStringLiteral("initialize: start"));
     m_loading = true;
     m_error.reset();
     notify();
@@ -253,11 +248,16 @@ QCoro::Task<void> OnboardingProvider::initialize()
         }
         m_config = std::move(loaded.first);
         m_status = std::move(loaded.second);
-        logFlow(QStringLiteral("initialize: loaded steps=") +
-                QString::number(m_config->steps().size()) + QLatin1Char(' ') + statusLine());
+        FileLogger::logAndPrint(lcOnboarding(), QStringLiteral("[Onboarding] ") +
+                                                    QStringLiteral("initialize: loaded steps=") +
+                                                    QString::number(m_config->steps().size()) +
+                                                    QLatin1Char(' ') + statusLine());
         AsyncErrors::detach(prefillIntroduction());
         if (hasInProgressStep()) {
-            logFlow(QStringLiteral("initialize: starting poll loop (in-progress step detected)"));
+            FileLogger::logAndPrint(
+                lcOnboarding(),
+                QStringLiteral("[Onboarding] ") +
+                    QStringLiteral("initialize: starting poll loop (in-progress step detected)"));
             startPolling();
         }
         m_error.reset();
@@ -266,12 +266,16 @@ QCoro::Task<void> OnboardingProvider::initialize()
             co_return;
         }
         m_error = QStringLiteral("Failed to load onboarding: ") + errorTextOf(error);
-        logFlow(QStringLiteral("initialize: ERROR ") + errorTextOf(error));
+        FileLogger::logAndPrint(lcOnboarding(), QStringLiteral("[Onboarding] ") +
+                                                    QStringLiteral("initialize: ERROR ") +
+                                                    errorTextOf(error));
     }
     m_loading = false;
     notify();
-    logFlow(QStringLiteral("initialize: done isLoading=false hasError=") +
-            yesNo(m_error.has_value()));
+    FileLogger::logAndPrint(lcOnboarding(),
+                            QStringLiteral("[Onboarding] ") +
+                                QStringLiteral("initialize: done isLoading=false hasError=") +
+                                yesNo(m_error.has_value()));
 }
 
 QCoro::Task<void> OnboardingProvider::refreshStatus()
@@ -286,7 +290,8 @@ QCoro::Task<void> OnboardingProvider::refreshStatus()
         m_status = std::move(status);
         notify();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OnboardingProvider] Refresh error: ") + errorTextOf(error));
+        consolePrint(lcOnboarding(),
+                     QStringLiteral("[OnboardingProvider] Refresh error: ") + errorTextOf(error));
     }
 }
 
@@ -300,7 +305,8 @@ QCoro::Task<void> OnboardingProvider::fetchSummary()
             notify();
         }
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OnboardingProvider] Summary error: ") + errorTextOf(error));
+        consolePrint(lcOnboarding(),
+                     QStringLiteral("[OnboardingProvider] Summary error: ") + errorTextOf(error));
     }
 }
 
@@ -355,16 +361,18 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
         if (!self || session != m_pollSession) {
             co_return;
         }
-        logFlow(QStringLiteral("poll #") + QString::number(count) + QStringLiteral(": ") +
-                statusLine());
+        FileLogger::logAndPrint(lcOnboarding(),
+                                QStringLiteral("[Onboarding] ") + QStringLiteral("poll #") +
+                                    QString::number(count) + QStringLiteral(": ") + statusLine());
         const bool completed =
             m_status && m_status->overallStatus() == OnboardingStatus::Overall::completed;
         if (!completed && hasInProgressStep()) {
             schedulePoll();
             co_return;
         }
-        logFlow(QStringLiteral("poll: stopping (complete=") + yesNo(completed) +
-                QStringLiteral(")"));
+        FileLogger::logAndPrint(lcOnboarding(), QStringLiteral("[Onboarding] ") +
+                                                    QStringLiteral("poll: stopping (complete=") +
+                                                    yesNo(completed) + QStringLiteral(")"));
         stopPolling();
         if (completed) {
             co_await fetchSummary();
@@ -373,8 +381,10 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
         if (!self || session != m_pollSession) {
             co_return;
         }
-        logFlow(QStringLiteral("poll #") + QString::number(count) + QStringLiteral(": ERROR ") +
-                errorTextOf(error));
+        FileLogger::logAndPrint(lcOnboarding(),
+                                QStringLiteral("[Onboarding] ") + QStringLiteral("poll #") +
+                                    QString::number(count) + QStringLiteral(": ERROR ") +
+                                    errorTextOf(error));
         schedulePoll();
     }
 }
@@ -388,15 +398,20 @@ QCoro::Task<bool> OnboardingProvider::submitStep(QString stepId, Json data)
                 keys.append(QString::fromStdString(it.key()));
             }
         }
-        logFlow(QStringLiteral("submitStep: stepId=") + stepId + QStringLiteral(" dataKeys=[") +
-                keys.join(QStringLiteral(", ")) + QLatin1Char(']'));
+        FileLogger::logAndPrint(
+            lcOnboarding(),
+            QStringLiteral("[Onboarding] ") + QStringLiteral("submitStep: stepId=") + stepId +
+                QStringLiteral(" dataKeys=[") + keys.join(QStringLiteral(", ")) + QLatin1Char(']'));
     }
     return runBusyStep(
         QPointer(this), m_busy, m_error, [this] { notify(); },
         [this, self = QPointer(this), repository = m_repository, stepId,
          data = std::move(data)]() mutable -> QCoro::Task<void> {
             co_await repository->kickOff(stepId, std::move(data));
-            logFlow(QStringLiteral("submitStep: kickoff accepted stepId=") + stepId);
+            FileLogger::logAndPrint(lcOnboarding(),
+                                    QStringLiteral("[Onboarding] ") +
+                                        QStringLiteral("submitStep: kickoff accepted stepId=") +
+                                        stepId);
             if (self) {
                 co_await refreshStatus();
             }
@@ -406,7 +421,10 @@ QCoro::Task<bool> OnboardingProvider::submitStep(QString stepId, Json data)
         },
         QStringLiteral("Failed to submit step: "),
         [stepId](const QString& error) {
-            logFlow(QStringLiteral("submitStep: ERROR stepId=") + stepId + QLatin1Char(' ') + error);
+            FileLogger::logAndPrint(lcOnboarding(),
+                                    QStringLiteral("[Onboarding] ") +
+                                        QStringLiteral("submitStep: ERROR stepId=") + stepId +
+                                        QLatin1Char(' ') + error);
         });
 }
 
@@ -490,11 +508,16 @@ QCoro::Task<void> OnboardingProvider::prefillIntroduction()
             co_return;
         }
         m_introPrefill = prefill;
-        logFlow(QStringLiteral("initialize: prefilled intro length=") +
-                QString::number(prefill->size()));
+        FileLogger::logAndPrint(lcOnboarding(),
+                                QStringLiteral("[Onboarding] ") +
+                                    QStringLiteral("initialize: prefilled intro length=") +
+                                    QString::number(prefill->size()));
         notify();
     } catch (const std::exception& error) {
-        logFlow(QStringLiteral("initialize: profile fetch for prefill failed (non-fatal): ") +
+        FileLogger::logAndPrint(
+            lcOnboarding(),
+            QStringLiteral("[Onboarding] ") +
+                QStringLiteral("initialize: profile fetch for prefill failed (non-fatal): ") +
                 errorTextOf(error));
     }
 }

@@ -106,8 +106,6 @@ private:
     QCoro::Task<void> pollTick(quint64 session);
     QCoro::Task<void> prefillIntroduction();
     void notify();
-    // "[Onboarding] " + text to the console and the diagnostic log.
-    static void logFlow(const QString& text);
     [[nodiscard]] QString statusLine() const;
 
     std::shared_ptr<OnboardingRepository> m_repository;

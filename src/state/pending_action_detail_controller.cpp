@@ -5,10 +5,13 @@
 #include "services/pending_queue_api.h"
 #include "services/dio_exception.h"
 #include "services/hive_bootstrap.h"
+#include "services/decision_draft_action_api.h"
 #include "services/pending_action_detail_api.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/timestamp.h"
 
 #include <QPointer>
@@ -89,7 +92,16 @@ PendingActionDetailController::PendingActionDetailController(QString id, Environ
     }
 }
 
-PendingActionDetailController::~PendingActionDetailController() = default;
+PendingActionDetailController::~PendingActionDetailController()
+{
+    // The dropped callers resume from here, while every member is still there: they see
+    // m_closing and return, and nothing they do is announced.
+    m_closing = true;
+    blockSignals(true);
+    m_load.cancel();
+    m_draftCalls.cancelAll();
+    blockSignals(false);
+}
 
 bool PendingActionDetailController::composerEligible() const
 {
@@ -124,6 +136,9 @@ QCoro::Task<void> PendingActionDetailController::decide(
         }
         toast(doneTitle, message, doneVariant);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } catch (...) {
         if (self) {
             failed(std::current_exception());
@@ -143,21 +158,21 @@ void PendingActionDetailController::serverFailureToast(const QString& title,
 
 QCoro::Task<void> PendingActionDetailController::load()
 {
-    QPointer<PendingActionDetailController> self(this);
-    const quint64 generation = ++m_loadGeneration;
     m_isLoading = true;
     m_error.reset();
     Q_EMIT changed();
-    std::optional<Json> record;
-    try {
-        const Json body = co_await PendingActionDetailApi::load(m_id);
-        record = PendingActionDetailApi::recordOf(body);
-    } catch (...) {
-        record.reset();
-    }
+    auto outcome = co_await m_load.run([this] { return PendingActionDetailApi::load(m_id); });
     // A reply that arrives after the page closed, or after a later load started, is dropped.
-    if (!self || generation != m_loadGeneration) {
+    if (outcome.dropped()) {
         co_return;
+    }
+    std::optional<Json> record;
+    if (outcome.succeeded()) {
+        try {
+            record = PendingActionDetailApi::recordOf(outcome.value());
+        } catch (...) {
+            record.reset();
+        }
     }
     m_isLoading = false;
     if (record) {
@@ -254,8 +269,8 @@ QCoro::Task<void> PendingActionDetailController::approveGeneralized(QString succ
             if (statusOfFailureForDetail(error) == 501) {
                 const Json body = failureBodyForDetail(error);
                 // The body's keys only: its texts may be personal.
-                debugPrint(QStringLiteral("pending-action approve 501: ") +
-                           PendingActionDetailApi::bodyShapeForLog(body));
+                debugPrint(lcActions(), QStringLiteral("pending-action approve 501: ") +
+                                            PendingActionDetailApi::bodyShapeForLog(body));
                 if (const auto operatorMessage = PendingActionDetailApi::operatorMessageOf(body)) {
                     toast(QStringLiteral("Can't post there"), *operatorMessage,
                           ToastVariant::warning);
@@ -299,8 +314,9 @@ QCoro::Task<void> PendingActionDetailController::approveEmailReply()
         QStringLiteral("Reply sent"), ToastVariant::success,
         [this](std::exception_ptr error) {
             if (statusOfFailureForDetail(error) == 501) {
-                debugPrint(QStringLiteral("email-reply approve 501: ") +
-                           PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(error)));
+                debugPrint(lcActions(), QStringLiteral("email-reply approve 501: ") +
+                                            PendingActionDetailApi::bodyShapeForLog(
+                                                failureBodyForDetail(error)));
                 toast(QStringLiteral("Not ready to send yet"),
                       QStringLiteral("We are still wiring this up. Your draft is saved."),
                       ToastVariant::warning);
@@ -332,13 +348,15 @@ QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items
             ++failed;
             continue;
         }
-        try {
-            co_await PendingActionDetailApi::download(*target, folder, fileName);
-            ++downloaded;
-        } catch (...) {
-            debugPrint(QStringLiteral("[PendingActionDetail] download failed: ") +
-                       AsyncErrors::describe(std::current_exception()));
+        auto downloading = settle([url = *target, folder, fileName] {
+            return PendingActionDetailApi::download(url, folder, fileName);
+        });
+        if (const std::exception_ptr failure = (co_await std::move(downloading)).failure) {
+            debugPrint(lcActions(), QStringLiteral("[PendingActionDetail] download failed: ") +
+                                        AsyncErrors::describe(failure));
             ++failed;
+        } else {
+            ++downloaded;
         }
     }
     if (!self) {
@@ -500,6 +518,9 @@ QCoro::Task<void> PendingActionDetailController::approveSelectedRecipients()
         m_selectedRecipients.clear();
         toast(QStringLiteral("Approved"), {}, ToastVariant::success);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     }
     if (self) {
         setProcessing(false);
@@ -579,12 +600,10 @@ QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
             co_return;
         }
     }
-    std::exception_ptr failure;
-    try {
-        co_await PendingQueueApi::approveAllRecipients(m_id, hash.value_or(QString()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto approving = settle([id = m_id, hash] {
+        return PendingQueueApi::approveAllRecipients(id, hash.value_or(QString()));
+    });
+    const std::exception_ptr failure = (co_await std::move(approving)).failure;
     if (!self) {
         co_return;
     }
@@ -592,11 +611,17 @@ QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
         m_selectedRecipients.clear();
         toast(QStringLiteral("Sent to everyone"), {}, ToastVariant::success);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } else if (statusOfFailureForDetail(failure) == 409) {
         toast(QStringLiteral("Recipients updated — review again"),
               QStringLiteral("The list changed since I checked. Pull up the latest below."),
               ToastVariant::warning);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } else {
         toast(QStringLiteral("Could not approve all"), kTryAgainForDetail, ToastVariant::error);
     }
@@ -614,23 +639,23 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
     QPointer<PendingActionDetailController> self(this);
     const QString channel = chosenChannel.value_or(QString());
     setProcessing(true);
-    std::exception_ptr failure;
-    try {
-        const QString id = m_id;
-        co_await PendingQueueApi::approveDecisionDraft(id, channel);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto approving =
+        settle([id = m_id, channel] { return PendingQueueApi::approveDecisionDraft(id, channel); });
+    const std::exception_ptr failure = (co_await std::move(approving)).failure;
     if (!self) {
         co_return;
     }
     if (!failure) {
         toast(QStringLiteral("Approved"), {}, ToastVariant::success);
         co_await load();
+        if (m_closing) {
+            co_return;
+        }
     } else if (statusOfFailureForDetail(failure) == 501) {
         // The body's keys only: its texts may be personal.
-        debugPrint(QStringLiteral("decision-draft approve 501: ") +
-                   PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
+        debugPrint(lcActions(),
+                   QStringLiteral("decision-draft approve 501: ") +
+                       PendingActionDetailApi::bodyShapeForLog(failureBodyForDetail(failure)));
         toast(QStringLiteral("Not ready to send yet"),
               QStringLiteral("We are still wiring this up. Your draft is saved."),
               ToastVariant::warning);
@@ -639,5 +664,35 @@ QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
     }
     if (self) {
         setProcessing(false);
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::composeDecisionDraft(QString actionId,
+                                                                      QString channel)
+{
+    auto outcome = co_await m_draftCalls.run([&] {
+        return DecisionDraftActionApi::instance().compose(std::move(actionId),
+                                                          std::move(channel));
+    });
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> PendingActionDetailController::updateDraftRecipient(
+    QString contactId, std::optional<QString> email, std::optional<QString> phone,
+    std::optional<QString> adoptedFrom)
+{
+    ContactService::ContactUpdate update;
+    update.email = std::move(email);
+    update.phone = std::move(phone);
+    if (adoptedFrom) {
+        update.metadata =
+            JsonObject(nlohmann::ordered_json{{"adoptedFrom", adoptedFrom->toStdString()}});
+    }
+    auto outcome = co_await m_draftCalls.run(
+        [&] { return m_contacts.updateContact(std::move(contactId), std::move(update)); });
+    if (outcome.failed()) {
+        outcome.rethrow();
     }
 }

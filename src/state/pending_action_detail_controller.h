@@ -1,7 +1,9 @@
 #pragma once
 
 #include "models/toast_variant.h"
+#include "services/request_scope.h"
 #include "state/ai_status_row_state.h"
+#include "state/contact_service.h"
 #include "state/composer_mode.h"
 #include "utils/text_controller.h"
 
@@ -22,7 +24,8 @@
 // service sent it, the one busy flag of all decisions, the download and regeneration flags, the
 // bottom composer's mode and the page's text editors. Each change emits changed(); each piece
 // of feedback is a toastRequested() for the page to show. Destroying the controller (closing
-// the page) drops every reply that arrives afterwards. UI thread only.
+// the page) aborts the load and the decision draft's calls still running and drops every reply
+// that arrives afterwards; decisions already sent are not aborted. UI thread only.
 class PendingActionDetailController final : public QObject {
     Q_OBJECT
 public:
@@ -74,8 +77,8 @@ public:
     [[nodiscard]] TextController& draftEdit() { return m_draftEdit; }
     [[nodiscard]] TextController& emailReply() { return m_emailReply; }
 
-    // Loads (or reloads) the record. Loads are not serialised; only the reply of the latest one
-    // is applied.
+    // Loads (or reloads) the record. A load started while another runs aborts the older one:
+    // only the reply of the latest one is applied.
     QCoro::Task<void> load();
 
     // Broadcast posts: "Post Now", "Mark as posted" and the broadcast decline.
@@ -109,6 +112,13 @@ public:
     // Decision drafts: approves with the channel the user picked in the draft's ambiguity check
     // (left out when empty).
     QCoro::Task<void> approveDecisionDraft(std::optional<QString> chosenChannel);
+    // Asks the service to compose the draft of action `actionId` for `channel`; saves a contact
+    // detail the draft's recipient lacks. Both raise the service's failure; closing the page
+    // aborts them and they end quietly.
+    QCoro::Task<void> composeDecisionDraft(QString actionId, QString channel);
+    QCoro::Task<void> updateDraftRecipient(QString contactId, std::optional<QString> email,
+                                           std::optional<QString> phone,
+                                           std::optional<QString> adoptedFrom);
 
     // The bottom composer.
     void handleComposerSend(const QString& text);
@@ -153,7 +163,11 @@ private:
     std::optional<QString> m_syncedDraftText;
     QStringList m_selectedRecipients;
     bool m_emailReplySeeded = false;
-    quint64 m_loadGeneration = 0;
+    ContactService m_contacts;
+    // Set by the destructor before it aborts the requests still running.
+    bool m_closing = false;
+    PendingRequest m_load;
+    RequestScope m_draftCalls;
     TextController m_rejectReason;
     TextController m_composerText;
     TextController m_draftEdit;

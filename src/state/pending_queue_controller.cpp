@@ -4,6 +4,7 @@
 #include "services/file_logger.h"
 #include "services/pending_queue_api.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 
@@ -49,24 +50,24 @@ QCoro::Task<void> PendingQueueController::fetch(bool refresh)
         Q_EMIT changed();
     }
     const int page = m_page;
-    std::optional<PendingQueueApi::ListPage> result;
-    std::optional<QString> thrown;
-    try {
-        PendingQueueApi::ListQuery query;
-        query.status = m_scope.status;
-        query.page = page;
-        query.limit = kPageSize;
-        query.actionTypes = m_scope.actionTypes;
-        query.excludedActionTypes = m_scope.excludedActionTypes;
-        const Json body = co_await PendingQueueApi::list(std::move(query));
-        result = PendingQueueApi::pageOf(body);
-    } catch (...) {
-        thrown = AsyncErrors::describe(std::current_exception());
-    }
-    if (thrown) {
+    PendingQueueApi::ListQuery query;
+    query.status = m_scope.status;
+    query.page = page;
+    query.limit = kPageSize;
+    query.actionTypes = m_scope.actionTypes;
+    query.excludedActionTypes = m_scope.excludedActionTypes;
+    auto listing =
+        settle([query]() mutable -> QCoro::Task<std::optional<PendingQueueApi::ListPage>> {
+            const Json body = co_await PendingQueueApi::list(std::move(query));
+            co_return PendingQueueApi::pageOf(body);
+        });
+    Settled<std::optional<PendingQueueApi::ListPage>> listed = co_await std::move(listing);
+    if (listed.failure) {
         FileLogger::log(QStringLiteral("[PENDING_QUEUE] Fetch failed (") + scopeKey +
-                        QStringLiteral("): ") + *thrown);
+                        QStringLiteral("): ") + AsyncErrors::describe(listed.failure));
     }
+    std::optional<PendingQueueApi::ListPage> result =
+        listed.value ? std::move(*listed.value) : std::nullopt;
     if (!self || request < m_latestRefresh) {
         co_return;
     }

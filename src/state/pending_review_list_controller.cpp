@@ -3,6 +3,7 @@
 #include "services/dio_exception.h"
 #include "services/pending_action_detail_api.h"
 #include "services/pending_queue_api.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 
@@ -74,12 +75,9 @@ QCoro::Task<void> PendingReviewListController::respondToItem(QString id, bool br
     QPointer<PendingReviewListController> self(this);
     m_rowActions.insert(id, approve ? RowAction::approve : RowAction::decline);
     Q_EMIT changed();
-    std::exception_ptr failure;
-    try {
-        co_await PendingQueueApi::decideRow(id, broadcast, approve);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto deciding = settle(
+        [id, broadcast, approve] { return PendingQueueApi::decideRow(id, broadcast, approve); });
+    const std::exception_ptr failure = (co_await std::move(deciding)).failure;
     if (!self) {
         co_return;
     }

@@ -6,6 +6,7 @@
 #include "state/role_based_navigation.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QTimer>
 
@@ -134,20 +135,23 @@ std::optional<QString> PermissionUtils::checkRoutePermission(const NavigationCon
 bool PermissionUtils::hasPermission(const NavigationContext& context, const QString& permissionKey)
 {
     const auto membership = activeMembership(context.teamContext);
-    debugPrint(QStringLiteral("[PermissionUtils] hasPermission(%1): teamContext=%2, currentTeam=%3")
+    debugPrint(lcAuth(),
+               QStringLiteral("[PermissionUtils] hasPermission(%1): teamContext=%2, currentTeam=%3")
                    .arg(permissionKey,
                         context.teamContext ? QStringLiteral("TeamContextViewModel")
                                             : QStringLiteral("null"),
                         membership ? membership->leaderName() : QStringLiteral("null")));
     if (!context.teamContext || !membership) {
-        debugPrint(QStringLiteral("[PermissionUtils] No team context, returning true"));
+        debugPrint(lcAuth(), QStringLiteral("[PermissionUtils] No team context, returning true"));
         return true;
     }
     const bool result = context.teamContext->hasPermission(permissionKey);
     const auto& permissions = context.teamContext->permissions();
-    debugPrint(QStringLiteral("[PermissionUtils] teamContext.hasPermission(%1) = %2")
+    debugPrint(lcAuth(),
+               QStringLiteral("[PermissionUtils] teamContext.hasPermission(%1) = %2")
                    .arg(permissionKey, result ? QStringLiteral("true") : QStringLiteral("false")));
-    debugPrint(QStringLiteral("[PermissionUtils] Available permissions: %1")
+    debugPrint(lcAuth(),
+               QStringLiteral("[PermissionUtils] Available permissions: %1")
                    .arg(permissions ? permissionKeysOf(*permissions) : QStringLiteral("null")));
     return result;
 }

@@ -3,6 +3,7 @@
 #include "state/navigation_sink.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/responsive_utils.h"
 
 #include <QGuiApplication>
@@ -75,10 +76,11 @@ QCoro::Task<void> PostAuthNavigation::handlePostAuth(QPointer<QObject> page,
                                                      SessionContext context)
 {
     const auto& memberships = context.teamMembershipsOrEmpty();
-    debugPrint(QStringLiteral("[PostAuthNav] capacities — hasOwnWorkspace=") +
-               (context.hasOwnWorkspace() ? QStringLiteral("true") : QStringLiteral("false")) +
-               QStringLiteral(" teamMemberships=") + QString::number(memberships.size()) +
-               QStringLiteral(" supporterOf=") + QString::number(context.supporterOf().size()));
+    debugPrint(lcAuth(),
+               QStringLiteral("[PostAuthNav] capacities — hasOwnWorkspace=") +
+                   (context.hasOwnWorkspace() ? QStringLiteral("true") : QStringLiteral("false")) +
+                   QStringLiteral(" teamMemberships=") + QString::number(memberships.size()) +
+                   QStringLiteral(" supporterOf=") + QString::number(context.supporterOf().size()));
     if (context.hasOwnWorkspace()) {
         co_await operatorPath(page, team, context);
     } else if (memberships.size() == 1) {
@@ -86,7 +88,7 @@ QCoro::Task<void> PostAuthNavigation::handlePostAuth(QPointer<QObject> page,
     } else if (memberships.size() > 1) {
         co_await multiMemberPath(page, team, context);
     } else if (!context.supporterOf().isEmpty()) {
-        debugPrint(QStringLiteral("[PostAuthNav] Supporter going to supporter-home"));
+        debugPrint(lcAuth(), QStringLiteral("[PostAuthNav] Supporter going to supporter-home"));
         go(page, QStringLiteral("/supporter-home"));
     } else {
         go(page, QStringLiteral("/onboarding/walker"));
@@ -109,8 +111,8 @@ QCoro::Task<void> PostAuthNavigation::operatorPath(QPointer<QObject> page,
             co_return;
         }
         if (const auto* found = findMembership(memberships, last)) {
-            debugPrint(QStringLiteral("[PostAuthNav] Operator restoring team context: ") +
-                       found->leaderName());
+            debugPrint(lcAuth(), QStringLiteral("[PostAuthNav] Operator restoring team context: ") +
+                                     found->leaderName());
             const SessionTeamMembership chosen = *found;
             co_await team->setCurrentTeam(chosen.leaderId(), chosen);
             if (!page || !team) {
@@ -119,7 +121,7 @@ QCoro::Task<void> PostAuthNavigation::operatorPath(QPointer<QObject> page,
         }
         team->setAvailableTeams(memberships);
     }
-    debugPrint(QStringLiteral("[PostAuthNav] Operator going to dashboard"));
+    debugPrint(lcAuth(), QStringLiteral("[PostAuthNav] Operator going to dashboard"));
     go(page, homeRoute());
 }
 
@@ -129,12 +131,14 @@ QCoro::Task<void> PostAuthNavigation::singleMemberPath(QPointer<QObject> page,
 {
     const auto& memberships = context.teamMembershipsOrEmpty();
     if (memberships.isEmpty()) {
-        debugPrint(QStringLiteral("[PostAuthNav] ERROR: team member path but no memberships"));
+        debugPrint(lcAuth(),
+                   QStringLiteral("[PostAuthNav] ERROR: team member path but no memberships"));
         go(page, homeRoute());
         co_return;
     }
     const SessionTeamMembership only = memberships.first();
-    debugPrint(QStringLiteral("[PostAuthNav] Setting team context for: ") + only.leaderName());
+    debugPrint(lcAuth(),
+               QStringLiteral("[PostAuthNav] Setting team context for: ") + only.leaderName());
     if (team) {
         co_await team->setCurrentTeam(only.leaderId(), only);
     }
@@ -147,8 +151,8 @@ QCoro::Task<void> PostAuthNavigation::multiMemberPath(QPointer<QObject> page,
 {
     const auto& memberships = context.teamMembershipsOrEmpty();
     if (memberships.isEmpty()) {
-        debugPrint(
-            QStringLiteral("[PostAuthNav] ERROR: multi-team member path but no memberships"));
+        debugPrint(lcAuth(), QStringLiteral(
+                                 "[PostAuthNav] ERROR: multi-team member path but no memberships"));
         go(page, homeRoute());
         co_return;
     }
@@ -158,13 +162,14 @@ QCoro::Task<void> PostAuthNavigation::multiMemberPath(QPointer<QObject> page,
             co_return;
         }
         if (const auto* found = findMembership(memberships, last)) {
-            debugPrint(QStringLiteral("[PostAuthNav] Restoring last team: ") + found->leaderName());
+            debugPrint(lcAuth(),
+                       QStringLiteral("[PostAuthNav] Restoring last team: ") + found->leaderName());
             const SessionTeamMembership chosen = *found;
             co_await team->setCurrentTeam(chosen.leaderId(), chosen);
             go(page, homeRoute());
             co_return;
         }
     }
-    debugPrint(QStringLiteral("[PostAuthNav] Showing team selector"));
+    debugPrint(lcAuth(), QStringLiteral("[PostAuthNav] Showing team selector"));
     go(page, QStringLiteral("/team-selector"));
 }

@@ -2,9 +2,11 @@
 
 #include "models/session_context.h"
 #include "services/auth_service.h"
+#include "services/net/logged_call.h"
 #include "services/service_locator.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/responsive_utils.h"
 
 #include <array>
@@ -81,24 +83,31 @@ QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
             return homeForBreakpoint(context);
         }
     } catch (...) {
-        consolePrint(QStringLiteral("[RoleBasedNav] Error determining home route: ") +
-                     describe(std::current_exception()));
+        consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] Error determining home route: ") +
+                                   describe(std::current_exception()));
     }
-    consolePrint(QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
+    consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
     return QStringLiteral("/login");
 }
 
 QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context)
 {
-    try {
-        const auto session =
-            co_await ServiceLocator::instance().authService().fetchSessionContext();
-        if (session && context.isMounted()) {
-            co_return homeForSession(context, *session);
-        }
-    } catch (...) {
-        consolePrint(QStringLiteral("[RoleBasedNav] Error fetching session context: ") +
-                     describe(std::current_exception()));
+    const RestCall::FailureLine line{
+        &lcAuth(), QStringLiteral("[RoleBasedNav] Error fetching session context: "), describe};
+    auto routing = RestCall::orElse(
+        RestCall::guarded(
+            line,
+            [context]() -> QCoro::Task<std::optional<QString>> {
+                const auto session =
+                    co_await ServiceLocator::instance().authService().fetchSessionContext();
+                if (session && context.isMounted()) {
+                    co_return homeForSession(context, *session);
+                }
+                co_return std::nullopt;
+            }),
+        std::optional<QString>());
+    if (const std::optional<QString> route = co_await std::move(routing)) {
+        co_return *route;
     }
     if (context.isMounted()) {
         try {
@@ -106,11 +115,12 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context
                 co_return homeForBreakpoint(context);
             }
         } catch (...) {
-            consolePrint(QStringLiteral("[RoleBasedNav] No team context available: ") +
-                         describe(std::current_exception()));
+            consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No team context available: ") +
+                                       describe(std::current_exception()));
         }
     }
-    consolePrint(QStringLiteral("[RoleBasedNav] ⚠️ No session context - forcing re-auth"));
+    consolePrint(lcAuth(),
+                 QStringLiteral("[RoleBasedNav] ⚠️ No session context - forcing re-auth"));
     co_return QStringLiteral("/login");
 }
 

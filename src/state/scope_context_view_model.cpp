@@ -6,6 +6,7 @@
 #include "state/dashboard/widget_orchestrator.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 
@@ -143,8 +144,8 @@ QCoro::Task<void> ScopeContextViewModel::restoreOnce()
         stored.reset();
     }
     m_currentId = stored;
-    debugPrint(QStringLiteral("[ScopeContext] Restored from storage (") + key +
-               QStringLiteral("): ") + idText(stored));
+    debugPrint(lcOffice(), QStringLiteral("[ScopeContext] Restored from storage (") + key +
+                               QStringLiteral("): ") + idText(stored));
     co_await loadAvailable();
     if (!self) {
         co_return;
@@ -167,7 +168,7 @@ QCoro::Task<void> ScopeContextViewModel::loadAvailable()
         if (!listed) {
             PreferencesStore::instance().remove(storageKey());
             m_currentId.reset();
-            debugPrint(QStringLiteral("[ScopeContext] Cleared stale currentSubjectId"));
+            debugPrint(lcOffice(), QStringLiteral("[ScopeContext] Cleared stale currentSubjectId"));
             pushScope(std::nullopt);
         }
     }
@@ -195,8 +196,9 @@ QCoro::Task<void> ScopeContextViewModel::setCurrent(std::optional<QString> subje
         }
         throw std::runtime_error("Could not save the scope");
     }
-    debugPrint(subjectId ? QStringLiteral("[ScopeContext] Set current scope: ") + *subjectId
-                         : QStringLiteral("[ScopeContext] Cleared current scope"));
+    debugPrint(lcOffice(), subjectId
+                               ? QStringLiteral("[ScopeContext] Set current scope: ") + *subjectId
+                               : QStringLiteral("[ScopeContext] Cleared current scope"));
     Q_EMIT changed();
     pushScope(subjectId);
     co_return;
@@ -221,11 +223,12 @@ QCoro::Task<void> ScopeContextViewModel::clearForSignOut()
                 ++removed;
             }
         }
-        debugPrint(QStringLiteral("[ScopeContext] Cleared ") + QString::number(removed) +
-                   QStringLiteral(" persisted focus key(s)"));
+        debugPrint(lcOffice(), QStringLiteral("[ScopeContext] Cleared ") +
+                                   QString::number(removed) +
+                                   QStringLiteral(" persisted focus key(s)"));
     } catch (...) {
-        debugPrint(QStringLiteral("[ScopeContext] Could not clear persisted focus: ") +
-                   AsyncErrors::describe(std::current_exception()));
+        debugPrint(lcOffice(), QStringLiteral("[ScopeContext] Could not clear persisted focus: ") +
+                                   AsyncErrors::describe(std::current_exception()));
     }
     deliver(registeredOrchestrator(), std::nullopt);
     co_return;

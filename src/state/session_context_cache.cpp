@@ -3,6 +3,7 @@
 #include "services/auth_service.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -34,21 +35,22 @@ QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContex
     if (cached.context) {
         const qint64 age = Clock::nowMicros() - cached.storedAtMicros;
         if (age < kLifetimeMicros) {
-            debugPrint(QStringLiteral("[SessionCache] Using cached context (age: ") + ageText(age));
+            debugPrint(lcAuth(),
+                       QStringLiteral("[SessionCache] Using cached context (age: ") + ageText(age));
             // A copy: the entry must stay.
             co_return std::optional<SessionContext>(cached.context);
         }
-        debugPrint(QStringLiteral("[SessionCache] Cache expired (age: ") + ageText(age));
+        debugPrint(lcAuth(), QStringLiteral("[SessionCache] Cache expired (age: ") + ageText(age));
     }
 
-    debugPrint(QStringLiteral("[SessionCache] Fetching fresh session context"));
+    debugPrint(lcAuth(), QStringLiteral("[SessionCache] Fetching fresh session context"));
     std::optional<SessionContext> fresh = co_await auth.fetchSessionContext();
     if (!fresh) {
-        debugPrint(QStringLiteral("[SessionCache] Failed to fetch context"));
+        debugPrint(lcAuth(), QStringLiteral("[SessionCache] Failed to fetch context"));
         co_return std::nullopt;
     }
     sessionContextCacheEntry() = SessionContextCacheEntry{fresh, Clock::nowMicros()};
-    debugPrint(QStringLiteral("[SessionCache] Context cached successfully"));
+    debugPrint(lcAuth(), QStringLiteral("[SessionCache] Context cached successfully"));
     co_return fresh;
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/user.h"
 #include "services/auth_service.h"
+#include "services/net/logged_call.h"
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
 #include "services/session_keys.h"
@@ -21,7 +22,9 @@ namespace {
 // boxes on disk when no orchestrator was made in this run.
 QCoro::Task<void> clearDashboardCacheForSignOut()
 {
-    try {
+    const RestCall::FailureLine line{
+        &lcDash(), QStringLiteral("[SessionState] dashboard cache not cleared: ")};
+    return RestCall::orNothing(RestCall::guarded(line.atDebugLevel(), []() -> QCoro::Task<void> {
         WidgetOrchestrator* orchestrator = nullptr;
         try {
             orchestrator = &ServiceLocator::instance().widgetOrchestrator();
@@ -33,10 +36,7 @@ QCoro::Task<void> clearDashboardCacheForSignOut()
             WidgetCacheService cache;
             co_await cache.clearEverything();
         }
-    } catch (...) {
-        debugPrint(lcDash(), QStringLiteral("[SessionState] dashboard cache not cleared: ") +
-                                 AsyncErrors::describe(std::current_exception()));
-    }
+    }));
 }
 
 } // namespace

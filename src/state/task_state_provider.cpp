@@ -1,8 +1,11 @@
 #include "state/task_state_provider.h"
 
+#include "services/net/logged_call.h"
 #include "services/task_service.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 
@@ -78,13 +81,11 @@ QCoro::Task<void> TaskStateProvider::toggleExpanded(QString taskId)
     if (m_children.contains(taskId)) {
         co_return;
     }
-    try {
-        std::ignore = co_await loadChildren(taskId);
-    } catch (...) {
-        consolePrint(QStringLiteral("[TaskStateProvider] Children of ") + taskId +
-                     QStringLiteral(" not loaded: ") +
-                     AsyncErrors::describe(std::current_exception()));
-    }
+    const RestCall::FailureLine line{&lcOffice(),
+                                     QStringLiteral("[TaskStateProvider] Children of ") + taskId +
+                                         QStringLiteral(" not loaded: ")};
+    auto loading = RestCall::orElse(RestCall::guarded(line, loadChildren(taskId)), QList<Task>());
+    std::ignore = co_await std::move(loading);
 }
 
 QCoro::Task<QList<Task>> TaskStateProvider::loadChildren(QString taskId)
@@ -96,13 +97,10 @@ QCoro::Task<QList<Task>> TaskStateProvider::loadChildren(QString taskId)
     Q_EMIT changed();
 
     QPointer<TaskStateProvider> self(this);
-    QList<Task> children;
-    std::exception_ptr failure;
-    try {
-        children = co_await TaskService::fetchChildrenOrThrow(taskId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto fetching = settle([taskId] { return TaskService::fetchChildrenOrThrow(taskId); });
+    Settled<QList<Task>> settled = co_await std::move(fetching);
+    const std::exception_ptr failure = settled.failure;
+    const QList<Task> children = settled.value.value_or(QList<Task>());
     if (!self) {
         if (failure) {
             std::rethrow_exception(failure);

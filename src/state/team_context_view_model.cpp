@@ -6,6 +6,7 @@
 #include "services/session_keys.h"
 #include "state/auth_state.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 
@@ -142,11 +143,13 @@ QCoro::Task<void> TeamContextViewModel::restoreOnce()
         if (stored && !stored->isEmpty() && memberships) {
             if (const auto* found = findMembership(*memberships, *stored)) {
                 apply({*stored, *found, found->sharedPermissions()});
-                debugPrint(QStringLiteral("[TeamContext] Restored from storage: ") + *stored +
-                           QStringLiteral(" (") + found->leaderName() + QStringLiteral(")"));
+                debugPrint(lcAuth(), QStringLiteral("[TeamContext] Restored from storage: ") +
+                                         *stored + QStringLiteral(" (") + found->leaderName() +
+                                         QStringLiteral(")"));
             } else {
                 prefs.remove(SessionKeys::lastLeaderId);
-                debugPrint(QStringLiteral("[TeamContext] Cleared stale lastLeaderId: ") + *stored);
+                debugPrint(lcAuth(),
+                           QStringLiteral("[TeamContext] Cleared stale lastLeaderId: ") + *stored);
             }
         }
         Q_EMIT changed();
@@ -163,7 +166,8 @@ QCoro::Task<void> TeamContextViewModel::setCurrentTeam(QString leaderId,
     }
     if (const auto context = sessionContext()) {
         if (!findMembership(context->teamMembershipsOrEmpty(), leaderId)) {
-            debugPrint(QStringLiteral("[TeamContext] Refused unknown leader: ") + leaderId);
+            debugPrint(lcAuth(),
+                       QStringLiteral("[TeamContext] Refused unknown leader: ") + leaderId);
             throw std::invalid_argument("The leader is not among the session's memberships");
         }
     }
@@ -177,8 +181,8 @@ QCoro::Task<void> TeamContextViewModel::setCurrentTeam(QString leaderId,
         restorePreference(storedBefore);
         throw std::runtime_error("Could not save the active workspace");
     }
-    debugPrint(QStringLiteral("[TeamContext] Set current team: ") + leaderId +
-               QStringLiteral(" (") + membership.leaderName() + QStringLiteral(")"));
+    debugPrint(lcAuth(), QStringLiteral("[TeamContext] Set current team: ") + leaderId +
+                             QStringLiteral(" (") + membership.leaderName() + QStringLiteral(")"));
     Q_EMIT changed();
     notifyTeamChanged(self);
 }
@@ -199,7 +203,7 @@ QCoro::Task<void> TeamContextViewModel::clearAndNavigateToPersonal()
         restorePreference(storedBefore);
         throw std::runtime_error("Could not save the active workspace");
     }
-    debugPrint(QStringLiteral("[TeamContext] Switched to personal account"));
+    debugPrint(lcAuth(), QStringLiteral("[TeamContext] Switched to personal account"));
     Q_EMIT changed();
     notifyTeamChanged(self);
 }
@@ -218,8 +222,8 @@ void TeamContextViewModel::notifyTeamChanged(const QPointer<TeamContextViewModel
 void TeamContextViewModel::setAvailableTeams(QList<SessionTeamMembership> teams)
 {
     m_availableTeams = std::move(teams);
-    debugPrint(QStringLiteral("[TeamContext] Available teams set: ") +
-               QString::number(m_availableTeams.size()));
+    debugPrint(lcAuth(), QStringLiteral("[TeamContext] Available teams set: ") +
+                             QString::number(m_availableTeams.size()));
     Q_EMIT changed();
 }
 
@@ -267,6 +271,6 @@ void TeamContextViewModel::onSignedOut()
     }
     apply({});
     m_availableTeams.clear();
-    debugPrint(QStringLiteral("[TeamContext] Cleared on sign-out"));
+    debugPrint(lcAuth(), QStringLiteral("[TeamContext] Cleared on sign-out"));
     Q_EMIT changed();
 }

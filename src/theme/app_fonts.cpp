@@ -1,6 +1,7 @@
 #include "theme/app_fonts.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QFontDatabase>
 #include <QResource>
@@ -67,7 +68,9 @@ bool AppFonts::ensureLoaded()
             addResourceFont(QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight)));
         if (id < 0) {
             g_ok = false;
-            debugPrint(QStringLiteral("[Fonts] could not load Inter %1").arg(QLatin1String(weight)));
+            debugPrint(
+                lcUi(),
+                QStringLiteral("[Fonts] could not load Inter %1").arg(QLatin1String(weight)));
             continue;
         }
         if (const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -92,7 +95,7 @@ void ensureIconFontLoaded()
     loaded = true;
     const int icons = addResourceFont(QStringLiteral(":/fonts/lucide.ttf"));
     if (icons < 0) {
-        debugPrint(QStringLiteral("[Fonts] could not load the line-icon font"));
+        debugPrint(lcUi(), QStringLiteral("[Fonts] could not load the line-icon font"));
     } else if (const QStringList families = QFontDatabase::applicationFontFamilies(icons);
                !families.isEmpty()) {
         g_iconFamily = families.first();

@@ -1,6 +1,7 @@
 #include "theme/system_color_scheme.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -122,7 +123,7 @@ void SystemColorScheme::recompute()
         return;
     }
     m_dark = dark;
-    debugPrint(QStringLiteral("[Theme] Desktop colour scheme is now ") +
-               (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    debugPrint(lcUi(), QStringLiteral("[Theme] Desktop colour scheme is now ") +
+                           (dark ? QStringLiteral("dark") : QStringLiteral("light")));
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #include "utils/async_errors.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <stdexcept>
 #include <typeinfo>
@@ -64,7 +65,7 @@ void AsyncErrors::report(std::exception_ptr error)
         handler()(text, stack);
         return;
     }
-    consolePrint(QStringLiteral("[ASYNC_ERROR] ") + text);
+    consolePrint(lcMain(), QStringLiteral("[ASYNC_ERROR] ") + text);
 }
 
 void AsyncErrors::detach(QCoro::Task<void> task)

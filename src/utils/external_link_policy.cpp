@@ -1,6 +1,7 @@
 #include "utils/external_link_policy.h"
 
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QUrl>
 
@@ -62,9 +63,10 @@ bool checkAndLog(const QString& url, const QString& tag)
         return true;
     }
     const QString scheme = QUrl(url.trimmed()).scheme();
-    debugPrint(QLatin1Char('[') + tag + QStringLiteral("] refused to open a ") +
-               (scheme.isEmpty() ? QStringLiteral("scheme-less") : scheme + QLatin1Char(':')) +
-               QStringLiteral(" link"));
+    debugPrint(lcUi(),
+               QLatin1Char('[') + tag + QStringLiteral("] refused to open a ") +
+                   (scheme.isEmpty() ? QStringLiteral("scheme-less") : scheme + QLatin1Char(':')) +
+                   QStringLiteral(" link"));
     return false;
 }
 

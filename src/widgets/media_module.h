@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/video/media_preview_player.h"
-#include "services/voice_note_recorder.h"
+#include "state/media/media_preview_player.h"
+#include "state/voice_note_recorder.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,8 @@
 #include "widgets/remote_image_view.h"
 
-#include "services/dio_client.h"
+#include "state/media/remote_picture_fetch.h"
 #include "theme/app_theme.h"
 #include "utils/async_errors.h"
-#include "utils/capped_image_fetch.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -28,8 +27,7 @@ void RemoteImageView::load(QString url)
 {
     QPointer<RemoteImageView> self(this);
     AsyncErrors::detach([](QPointer<RemoteImageView> self, QString url) -> QCoro::Task<void> {
-        const QImage image =
-            co_await CappedImageFetch::fetch(DioClient::instance().network(), QUrl(url));
+        const QImage image = co_await RemotePictureFetch::fetch(QUrl(url));
         if (!self || self->hasImage()) {
             co_return;
         }

@@ -1,6 +1,6 @@
 #include "widgets/voice_dictation_waveform.h"
 
-#include "services/transcription_service.h"
+#include "state/voice_dictation_levels.h"
 #include "theme/app_theme.h"
 
 #include <QPainter>
@@ -17,9 +17,9 @@ VoiceDictationWaveform::VoiceDictationWaveform(double height, QWidget* parent)
     setAccessibleName(QStringLiteral("Dictation input level"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(qMax(0, static_cast<int>(height)));
-    m_levels = TranscriptionService::instance().inputLevels();
-    m_follow = connect(&TranscriptionService::instance(),
-                       &TranscriptionService::inputLevelsChanged, this,
+    auto* dictation = new VoiceDictationLevels(this);
+    m_levels = dictation->levels();
+    m_follow = connect(dictation, &VoiceDictationLevels::levelsChanged, this,
                        [this](const QList<double>& levels) { showLevels(levels); });
 }
 

@@ -9,8 +9,8 @@
 
 // The live input level of dictation as a row of 32 purple bars (3 wide, 3 apart, centred),
 // each √(level ÷ 0.08) of the height (clamped; at least 2 pixels). The input bars show it in
-// place of the text field while dictation records. Follows TranscriptionService's levels unless
-// levels are set by hand.
+// place of the text field while dictation records. Follows the levels of the run's dictation
+// (VoiceDictationLevels) unless levels are set by hand.
 class VoiceDictationWaveform final : public QWidget {
     Q_OBJECT
 public:

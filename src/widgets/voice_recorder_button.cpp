@@ -7,39 +7,28 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
-#include "utils/clock.h"
-#include "utils/log_categories.h"
-#include "utils/voice_note_files.h"
 #include "widgets/media_module.h"
 #include "widgets/pulsing_dot.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include <exception>
-
-namespace {
-
-QString describe(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-} // namespace
-
 VoiceRecorderButton::VoiceRecorderButton(Recorded onRecorded, Cancelled onCancelled,
-                                         std::unique_ptr<VoiceNoteRecorder> recorder,
+                                         std::unique_ptr<VoiceNoteRecording> recording,
                                          QWidget* parent)
     : QWidget(parent)
-    , m_onRecorded(std::move(onRecorded))
-    , m_onCancelled(std::move(onCancelled))
-    , m_recorder(std::move(recorder))
+    , m_recording(recording ? std::move(recording) : std::make_unique<VoiceNoteRecording>())
 {
-    m_ticker.setInterval(kTickMs);
-    connect(&m_ticker, &QTimer::timeout, this, [this] { tick(); });
+    // The platform's recorder comes with the media module, loaded on the first recording.
+    m_recording->setRecorderFactory(
+        {.make = [] { return MediaModule::createVoiceNoteRecorder(); },
+         .why = [] { return MediaModule::errorText(); }});
+    m_recording->setHandlers(std::move(onRecorded), std::move(onCancelled));
+    connect(m_recording.get(), &VoiceNoteRecording::changed, this, [this] { rebuild(); });
+    connect(m_recording.get(), &VoiceNoteRecording::elapsedChanged, this,
+            [this] { m_time->setText(elapsedText()); });
 
     m_views = new QStackedLayout(this);
     m_views->setContentsMargins(0, 0, 0, 0);
@@ -103,196 +92,39 @@ VoiceRecorderButton::VoiceRecorderButton(Recorded onRecorded, Cancelled onCancel
     rebuild();
 }
 
-VoiceRecorderButton::~VoiceRecorderButton()
-{
-    m_ticker.stop();
-    if (!m_recording) {
-        return;
-    }
-    // Stop, then delete the unfinished note; nobody is told.
-    std::shared_ptr<VoiceNoteRecorder> recorder = m_recorder;
-    const QString path = m_currentPath.value_or(QString());
-    AsyncErrors::detach([](std::shared_ptr<VoiceNoteRecorder> recorder,
-                           QString path) -> QCoro::Task<void> {
-        try {
-            co_await recorder->stop();
-        } catch (const std::exception& error) {
-            qCWarning(lcUi) << "Voice note: stopping a discarded recording failed:"
-                            << describe(error);
-        }
-        VoiceNoteFiles::deleteQuietly(path);
-        recorder->release();
-    }(std::move(recorder), path));
-}
+VoiceRecorderButton::~VoiceRecorderButton() = default;
 
 void VoiceRecorderButton::setClockForTesting(std::function<qint64()> nowMs)
 {
-    m_clock = std::move(nowMs);
-}
-
-qint64 VoiceRecorderButton::nowMs() const
-{
-    return m_clock ? m_clock() : Clock::nowMillis();
-}
-
-QString VoiceRecorderButton::elapsedText() const
-{
-    return VoiceNoteFiles::formatDuration(m_elapsedMs);
+    m_recording->setClockForTesting(std::move(nowMs));
 }
 
 QCoro::Task<void> VoiceRecorderButton::start()
 {
-    if (m_busy || m_recording) {
-        co_return;
-    }
-    m_busy = true;
-    m_error.reset();
-    rebuild();
-    QPointer<VoiceRecorderButton> self(this);
-    if (!m_recorder) {
-        // The platform's recorder comes with the media module, loaded on the first recording.
-        m_recorder = MediaModule::createVoiceNoteRecorder();
-    }
-    std::shared_ptr<VoiceNoteRecorder> recorder = m_recorder;
-    QString path;
-    try {
-        if (!recorder) {
-            throw std::runtime_error(MediaModule::errorText().toStdString());
-        }
-        const bool allowed = co_await recorder->hasPermission();
-        if (!self) {
-            co_return;
-        }
-        if (!allowed) {
-            m_busy = false;
-            m_error = kPermissionError;
-            rebuild();
-            co_return;
-        }
-        path = VoiceNoteFiles::newNotePath(nowMs());
-        if (path.isEmpty()) {
-            throw std::runtime_error("no folder for voice notes");
-        }
-        co_await recorder->start(path, VoiceNoteFormat{});
-        if (!self) {
-            // Discarded while the recorder started: nothing may be left behind.
-            try {
-                co_await recorder->stop();
-            } catch (const std::exception& error) {
-                qCWarning(lcUi) << "Voice note: stopping after discard failed:" << describe(error);
-            }
-            VoiceNoteFiles::deleteQuietly(path);
-            recorder->release();
-            co_return;
-        }
-        m_recording = true;
-        m_busy = false;
-        m_currentPath = path;
-        m_startedAt = nowMs();
-        m_elapsedMs = 0;
-        rebuild();
-        m_ticker.start();
-    } catch (const std::exception& error) {
-        qCWarning(lcUi) << "Voice note: recording did not start:" << describe(error);
-        VoiceNoteFiles::deleteQuietly(path);
-        if (self) {
-            m_busy = false;
-            m_recording = false;
-            m_error = kStartError;
-            rebuild();
-        }
-    }
+    return m_recording->start();
 }
 
 QCoro::Task<void> VoiceRecorderButton::stop()
 {
-    if (!m_recording || m_busy) {
-        co_return;
-    }
-    m_busy = true;
-    rebuild();
-    m_ticker.stop();
-    const qint64 duration = m_startedAt ? nowMs() - *m_startedAt : 0;
-    QPointer<VoiceRecorderButton> self(this);
-    std::shared_ptr<VoiceNoteRecorder> recorder = m_recorder;
-    const std::optional<QString> kept = m_currentPath;
-    Recorded onRecorded = m_onRecorded;
-    try {
-        const std::optional<QString> reported = co_await recorder->stop();
-        const QString path = kept.value_or(reported.value_or(QString()));
-        if (!path.isEmpty() && QFileInfo::exists(path) && onRecorded) {
-            onRecorded(path, duration);
-        }
-    } catch (const std::exception& error) {
-        // The recorder failed: the note is lost, the button must not stay stuck.
-        qCWarning(lcUi) << "Voice note: the recorder failed on stop:" << describe(error);
-        if (kept) {
-            VoiceNoteFiles::deleteQuietly(*kept);
-        }
-    }
-    if (self) {
-        resetState();
-    }
+    return m_recording->stop();
 }
 
 QCoro::Task<void> VoiceRecorderButton::cancel()
 {
-    if (!m_recording || m_busy) {
-        co_return;
-    }
-    m_busy = true;
-    rebuild();
-    m_ticker.stop();
-    QPointer<VoiceRecorderButton> self(this);
-    std::shared_ptr<VoiceNoteRecorder> recorder = m_recorder;
-    const std::optional<QString> path = m_currentPath;
-    try {
-        co_await recorder->stop();
-    } catch (const std::exception& error) {
-        qCInfo(lcUi) << "Voice note: stop on cancel failed:" << describe(error);
-    }
-    if (path) {
-        VoiceNoteFiles::deleteQuietly(*path);
-    }
-    if (self) {
-        resetState();
-        if (m_onCancelled) {
-            Cancelled onCancelled = m_onCancelled;
-            onCancelled();
-        }
-    }
-}
-
-void VoiceRecorderButton::resetState()
-{
-    m_ticker.stop();
-    m_recording = false;
-    m_busy = false;
-    m_startedAt.reset();
-    m_currentPath.reset();
-    m_elapsedMs = 0;
-    rebuild();
-}
-
-void VoiceRecorderButton::tick()
-{
-    if (!m_startedAt) {
-        return;
-    }
-    m_elapsedMs = nowMs() - *m_startedAt;
-    m_time->setText(elapsedText());
+    return m_recording->cancel();
 }
 
 void VoiceRecorderButton::rebuild()
 {
-    m_views->setCurrentWidget(m_recording ? m_strip : m_views->widget(0));
-    m_record->setOnPressed(m_busy ? std::function<void()>()
-                                  : [this] { AsyncErrors::detach(start()); });
-    m_stop->setOnPressed(m_busy ? std::function<void()>()
-                                : [this] { AsyncErrors::detach(stop()); });
-    m_cancel->setOnPressed(m_busy ? std::function<void()>()
-                                  : [this] { AsyncErrors::detach(cancel()); });
+    const bool busy = isBusy();
+    m_views->setCurrentWidget(isRecording() ? m_strip : m_views->widget(0));
+    m_record->setOnPressed(busy ? std::function<void()>()
+                                : [this] { AsyncErrors::detach(start()); });
+    m_stop->setOnPressed(busy ? std::function<void()>()
+                              : [this] { AsyncErrors::detach(stop()); });
+    m_cancel->setOnPressed(busy ? std::function<void()>()
+                                : [this] { AsyncErrors::detach(cancel()); });
     m_time->setText(elapsedText());
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
+    m_errorLabel->setText(error().value_or(QString()));
+    m_errorLabel->setVisible(error().has_value());
 }

@@ -1,8 +1,6 @@
 #include "widgets/widget_settings_sheet.h"
 
-#include "models/toast_variant.h"
-#include "services/ui_bridge.h"
-#include "services/widget_settings_service.h"
+#include "state/widget_settings_save.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -392,26 +390,18 @@ QCoro::Task<void> WidgetSettingsSheet::onSave()
     QPointer self(this);
     QPointer<ElegantRoute> route = ElegantRoute::of(this);
     const bool hosted = route != nullptr;
-    const QString id = m_params.widgetInstanceId;
-    std::optional<QString> failure;
-    try {
-        co_await WidgetSettingsService::patchInstance(id, std::move(patch));
-    } catch (const std::exception& error) {
-        failure = WidgetSettingsPatch::errorText(error);
-    }
-    const bool shown = self && (!hosted || (route && !route->isFinished()));
-    if (!failure) {
-        if (shown) {
+    WidgetSettingsSave::Hooks hooks;
+    hooks.isShown = [self, route, hosted] {
+        return self && (!hosted || (route && !route->isFinished()));
+    };
+    hooks.closeSheet = [self] {
+        if (self) {
             self->closeSheet();
         }
-        UiBridge::instance().showToast({.title = QStringLiteral("Saved.")});
-        co_return;
-    }
-    if (!shown) {
-        // Closed while saving: the inline error has nowhere to go.
-        UiBridge::instance().showToast({.title = QStringLiteral("Widget settings not saved"),
-                                        .message = *failure,
-                                        .variant = ToastVariant::error});
+    };
+    const std::optional<QString> failure =
+        co_await WidgetSettingsSave::send(m_params.widgetInstanceId, std::move(patch), hooks);
+    if (!failure || !self) {
         co_return;
     }
     self->m_saving = false;

@@ -2,9 +2,9 @@
 
 #include "app/router/route_table.h"
 #include "pages/studio/studio_workspace_page.h"
-#include "services/artifact_panel/editable_video_artifact.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/studio/manuscript_editor_session.h"
 
 #include <QPointer>

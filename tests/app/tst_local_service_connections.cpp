@@ -9,6 +9,7 @@
 #include "pages/settings/accounts_connections_page.h"
 #include "pages/settings/connection_settings_page.h"
 #include "services/oauth_asset_picker.h"
+#include "services/preferences_store.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/toast_log.h"
@@ -137,7 +138,7 @@ private Q_SLOTS:
             return allowed(address, options);
         });
         auto* navigator = new RouterNavigator(QStringLiteral("shell"));
-        QPointer<AccountsConnectionsPage> page = new AccountsConnectionsPage;
+        QPointer<AccountsConnectionsPage> page = new AccountsConnectionsPage(PreferencesStore::instance());
         navigator->push({page.data()});
         m_host.reset(openOverlayWindow(navigator, QSize(1200, 1000)));
         QVERIFY(m_host);

@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         auto* factory = WebModule::get<WebAuthDialogFactory>();
         QVERIFY2(factory, qPrintable(WebModule::errorText()));
-        WebAuthOptions options;
+        WebAuthWindowOptions options;
         options.callbackScheme = QStringLiteral("keld-test-auth");
         std::unique_ptr<WebAuthDialog> window(
             factory->createAuthDialog(QUrl(QStringLiteral("about:blank")), options, nullptr));

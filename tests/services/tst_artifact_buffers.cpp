@@ -2,9 +2,9 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/csv_buffer.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/artifact_panel/xlsx_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 #include "utils/text_controller.h"
 
 #include <QSignalSpy>

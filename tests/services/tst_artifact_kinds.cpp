@@ -1,10 +1,10 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/artifact_panel/viewer_artifacts.h"
-#include "services/artifact_panel/xlsx_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 #include "utils/text_controller.h"
 
 #include <QCryptographicHash>

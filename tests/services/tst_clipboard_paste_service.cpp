@@ -309,7 +309,10 @@ void TestClipboardPasteService::oldImagesPrunedOnlyByTheNextImage()
     const QList<PastedFile> first = TestAwait::awaitTask(service.read(1));
     QCOMPARE(first.size(), 1);
     const QDir folder(service.pasteFolder());
-    const QString old = first.first().path;
+    // The old image goes under an older stamp: a next paste in the same millisecond as the
+    // first would otherwise take its name once it is pruned, and look as if it had survived.
+    const QString old = folder.filePath(QStringLiteral("pasted-image-1.png"));
+    QVERIFY(QFile::rename(first.first().path, old));
     ageFile(old, ClipboardPasteService::kPruneAgeSeconds + 60);
     const QString fresh = writeFile(folder.filePath("recent.png"), "r");
     ageFile(fresh, ClipboardPasteService::kPruneAgeSeconds - 600);

@@ -1,14 +1,14 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/editable_audio_artifact.h"
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/artifact_panel/video_composition.h"
 #include "services/preferences_store.h"
 #include "services/video/media_staging.h"
 #include "services/video/video_tool_errors.h"
 #include "services/video/video_tools_manager.h"
 #include "settle_task.h"
+#include "state/artifact_panel/editable_audio_artifact.h"
+#include "state/artifact_panel/editable_video_artifact.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,12 +8,12 @@
 
 #include "models/bound_artifact.h"
 #include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/csv_buffer.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "services/artifact_panel/write_lease.h"
-#include "services/artifact_panel/xlsx_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 
 #include <QDir>
 #include <QTest>

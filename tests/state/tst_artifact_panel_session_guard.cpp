@@ -36,6 +36,8 @@ private Q_SLOTS:
     void signOutClosesOpenArtifact();
     void signInOpensNothing();
     void guardGoneClosesNothing();
+    void leavingTheConversation_data();
+    void leavingTheConversation();
     void controllerRules();
 
 private:
@@ -127,6 +129,50 @@ void TestArtifactPanelSessionGuard::guardGoneClosesNothing()
     }
     QCoreApplication::processEvents();
     QVERIFY(m_panel->hasOpenArtifact());
+}
+
+void TestArtifactPanelSessionGuard::leavingTheConversation_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("no editor: unbinds and closes") << false << false << QString() << false;
+    QTest::newRow("an editor over it: stays bound") << true << false << QString() << true;
+    QTest::newRow("the editor gone first: unbinds") << true << true << QString() << false;
+    QTest::newRow("a route away still closes under an editor")
+        << true << false << QStringLiteral("/tasks") << false;
+}
+
+// The conversation's page hides or closes (ChatWidget::deactivate): the panel unbinds unless a
+// full-screen editor opened over its document covers that page.
+void TestArtifactPanelSessionGuard::leavingTheConversation()
+{
+    QFETCH(bool, held);
+    QFETCH(bool, released);
+    QFETCH(QString, location);
+    QFETCH(bool, staysOpen);
+    ArtifactPanelSessionGuard guard(*m_panel);
+    guard.setRouter(m_router.get());
+    m_panel->setActiveConversation(QStringLiteral("c-1"));
+    m_panel->open(QStringLiteral("doc-1"));
+    std::unique_ptr<ArtifactPanelEditorHold> hold = held ? m_panel->holdForEditor() : nullptr;
+    QCOMPARE(m_panel->isHeldByEditor(), held);
+    if (released) {
+        hold.reset();
+    }
+    m_panel->leaveConversation();
+    if (!location.isEmpty()) {
+        m_router->goTo(location);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_panel->hasOpenArtifact(), staysOpen);
+    QCOMPARE(m_panel->activeConversationId(),
+             staysOpen ? std::optional(QStringLiteral("c-1")) : std::nullopt);
+    // A hold that outlives its panel releases nothing.
+    m_panel.reset();
+    hold.reset();
 }
 
 void TestArtifactPanelSessionGuard::controllerRules()

@@ -2,9 +2,9 @@
 #include "../services/tst_dio_client_support.h"
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/artifact_panel/xlsx_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 #include "utils/shared_result.h"
 
 #include <QTest>

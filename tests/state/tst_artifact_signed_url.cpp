@@ -4,8 +4,8 @@
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/editable_video_artifact.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/studio/video_compose_session.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/studio/manuscript_editor_session.h"
+#include "state/studio/video_compose_session.h"
 #include "state/studio/video_editor_session.h"
 
 #include <QSignalSpy>

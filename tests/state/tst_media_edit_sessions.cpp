@@ -4,13 +4,13 @@
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/editable_audio_artifact.h"
-#include "services/artifact_panel/editable_video_artifact.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "services/video/ffmpeg_service.h"
 #include "services/video/media_staging.h"
 #include "services/video/video_tools_manager.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_audio_artifact.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "state/studio/video_editor_session.h"
 
 #include <QDir>

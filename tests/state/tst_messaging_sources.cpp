@@ -491,8 +491,10 @@ void TestMessagingSources::mailProviderFilterFollowsTheSelection()
     m_fixture.fake().on("GET", QStringLiteral("/inbox/threads"),
                         FakeService::Reply::json({{"data", {{"items", ordered_json::array()}}}}));
     EmailInboxController inbox;
-    for (const QString& account : accounts) {
-        inbox.toggleAccount(account);
+    // One toggle after the other's request is out: a newer load aborts the one still running.
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        inbox.toggleAccount(accounts.at(i));
+        QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/inbox/threads")), int(i + 1));
     }
     const int expected = int(accounts.size());
     QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/inbox/threads")), expected);

@@ -6,8 +6,8 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,6 +5,8 @@
 #include "support/test_registry.h"
 
 #include "pages/studio/image_editor_page.h"
+#include "services/dio_client.h"
+#include "state/studio/image_editor_remote.h"
 #include "pages/studio/video_compose_page.h"
 #include "state/studio/video_compose_service.h"
 #include "support/gallery_support.h"
@@ -297,7 +299,8 @@ private Q_SLOTS:
         ImageEditorPageArgs args{QStringLiteral("doc-1"),
                                  fixture.fake().baseUrl() + QStringLiteral("/files/tiny.png"),
                                  QStringLiteral("tiny.png")};
-        auto* page = new ImageEditorPage(args, nullptr);
+        auto* page = new ImageEditorPage(args, nullptr,
+                                         std::make_unique<ImageEditorRemote>(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 600)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(made, kWebWait);
@@ -509,7 +512,8 @@ private Q_SLOTS:
         OverlayHost host;
         ImageEditorPageArgs args{QStringLiteral("doc-1"), base + QStringLiteral("/files/dusk.png"),
                                  QStringLiteral("dusk.png")};
-        auto* page = new ImageEditorPage(args, nullptr);
+        auto* page = new ImageEditorPage(args, nullptr,
+                                         std::make_unique<ImageEditorRemote>(DioClient::instance()));
         host.setPage(page);
         Gallery::applyLook(&host, dark, 1.0);
         const QSize size(1200, 780);

@@ -22,9 +22,9 @@ const bool kSchemeReserved = [] {
     return true;
 }();
 
-WebAuthOptions options(std::chrono::milliseconds timeout = std::chrono::seconds(30))
+WebAuthWindowOptions options(std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
-    return WebAuthOptions{.callbackScheme = QString::fromLatin1(kScheme),
+    return WebAuthWindowOptions{.callbackScheme = QString::fromLatin1(kScheme),
                           .timeout = timeout,
                           .preferEphemeral = true,
                           .landingPageHtml = QStringLiteral(

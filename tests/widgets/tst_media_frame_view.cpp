@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/viewer_artifacts.h"
-#include "services/video/media_preview_player.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/media/media_preview_player.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/artifact_panel/formats/media_edit_views.h"
 #include "widgets/media/media_preview_players.h"

@@ -6,8 +6,8 @@
 #include "support/toast_titles.h"
 #include "widgets/settle_wait.h"
 
-#include "services/artifact_panel/saga_review_grid_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"

@@ -142,7 +142,8 @@ QWidget* reasoningColumn()
     l->addSpacing(16);
     l->addWidget(new ElegantSectionLabel(QStringLiteral("Voice")));
     l->addSpacing(8);
-    l->addWidget(new VoiceRecorderButton({}, {}, std::make_unique<IdleRecorder>()));
+    l->addWidget(new VoiceRecorderButton(
+        {}, {}, std::make_unique<VoiceNoteRecording>(std::make_unique<IdleRecorder>())));
     l->addSpacing(8);
     auto* wave = new VoiceDictationWaveform(32);
     QList<double> levels;

@@ -1,7 +1,6 @@
 #include "support/test_registry.h"
 
 #include "services/transcription_service.h"
-#include "services/voice_note_recorder.h"
 #include "support/await_task.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
@@ -9,6 +8,7 @@
 #include "widgets/elegant_waveform.h"
 #include "widgets/media/media_voice_note_recorder.h"
 #include "widgets/voice_dictation_waveform.h"
+#include "state/voice_note_recorder.h"
 #include "widgets/voice_recorder_button.h"
 
 #include <QDir>
@@ -123,7 +123,8 @@ std::unique_ptr<VoiceRecorderButton> makeButton(const std::shared_ptr<Script>& s
             host.path = path;
             host.duration = duration;
         },
-        [&host] { ++host.cancelled; }, std::make_unique<ScriptedRecorder>(script));
+        [&host] { ++host.cancelled; },
+        std::make_unique<VoiceNoteRecording>(std::make_unique<ScriptedRecorder>(script)));
     return button;
 }
 

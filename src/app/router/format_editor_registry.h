@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/router/route_entry.h"
-#include "services/studio/manuscript_open_payload.h"
+#include "state/studio/manuscript_open_payload.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "app/router/route_table_parts.h"
 
 #include "app/app_router.h"
-#include "app/router/format_editor_registry.h"
-#include "pages/auth/auth_pages.h"
+#include "app/router/builders/auth_builders.h"
 #include "app/router/builders/conversation_builders.h"
+#include "app/router/builders/studio_builders.h"
+#include "app/router/format_editor_registry.h"
 #include "pages/onboarding/onboarding_pages.h"
-#include "pages/studio/studio_pages.h"
 #include "pages/supporters/supporter_pages.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "pages/auth/team_selector_route_page.h"
 #include "app/router/builders/conversation_builders.h"
 #include "app/router/builders/home_builders.h"
-#include "pages/inbox/inbox_pages.h"
+#include "app/router/builders/inbox_builders.h"
 #include "pages/office/office_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "app/router/builders/dashboard_builders.h"

@@ -1,10 +1,10 @@
 #include "app/router/route_table_parts.h"
 
-#include "pages/documents/document_pages.h"
-#include "pages/notes/note_pages.h"
-#include "pages/profile/profile_pages.h"
-#include "pages/reports/report_pages.h"
+#include "app/router/builders/document_builders.h"
 #include "app/router/builders/settings_builders.h"
+#include "pages/notes/note_pages.h"
+#include "app/router/builders/profile_builders.h"
+#include "pages/reports/report_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,7 +5,6 @@
 #include "pages/auth/auth_notice_box.h"
 #include "pages/auth/forgot_password_screen.h"
 #include "pages/auth/sign_in_provider_tile.h"
-#include "services/ui_bridge.h"
 #include "state/login_screen_state.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -250,7 +249,7 @@ void LoginScreen::openPrivacyPolicy()
 {
     const QUrl address = privacyPolicyAddress();
     const bool opened = address.isValid() && !address.scheme().isEmpty() &&
-                        UiBridge::instance().openExternal(address);
+                        m_environment.openExternal && m_environment.openExternal(address);
     if (!opened && ContextUtils::isStillShown(this)) {
         consolePrint(u"[LoginScreen] Could not open the privacy policy"_s);
         showError(this, tr("Could not open link"));

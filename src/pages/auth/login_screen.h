@@ -39,6 +39,8 @@ public:
         ThemeProvider* theme = nullptr;
         // The top bar's help action (empty: none).
         std::function<void()> onHelp;
+        // Hands an address to the outside browser; true when it was taken (empty: never taken).
+        std::function<bool(const QUrl& address)> openExternal;
     };
 
     LoginScreen(AuthService& auth, Environment environment, QWidget* parent = nullptr);

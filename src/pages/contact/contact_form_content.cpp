@@ -2,10 +2,6 @@
 
 #include "config/brand_config.h"
 #include "pages/auth/auth_form_parts.h"
-#include "services/auth_service.h"
-#include "services/lead_service.h"
-#include "services/service_locator.h"
-#include "services/ui_bridge.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -42,22 +38,6 @@ protected:
     }
 };
 
-QCoro::Task<void> runSubmit(QPointer<ContactFormContent> form, QString email, QString message,
-                            QString name, QString phone,
-                            std::function<void(std::exception_ptr)> finished)
-{
-    std::exception_ptr failure;
-    try {
-        co_await LeadService::submitContact(std::move(email), std::move(message), std::move(name),
-                                            std::move(phone));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (form) {
-        finished(failure);
-    }
-}
-
 } // namespace
 
 bool ContactFormContent::isLikelyEmail(const QString& text)
@@ -67,8 +47,12 @@ bool ContactFormContent::isLikelyEmail(const QString& text)
     return !trimmed.isEmpty() && pattern.match(trimmed).hasMatch();
 }
 
-ContactFormContent::ContactFormContent(std::function<void()> onSent, QWidget* parent)
+ContactFormContent::ContactFormContent(Environment environment, std::function<void()> onSent,
+                                       QWidget* parent)
     : QWidget(parent)
+    , m_controller(environment.controller ? std::move(environment.controller)
+                                          : std::make_unique<ContactFormController>())
+    , m_openExternal(std::move(environment.openExternal))
     , m_onSent(std::move(onSent))
 {
     auto* column = new QVBoxLayout(this);
@@ -94,7 +78,7 @@ ContactFormContent::ContactFormContent(std::function<void()> onSent, QWidget* pa
         column->addWidget(field);
     }
 
-    if (const auto& user = ServiceLocator::instance().authService().currentUser()) {
+    if (const std::optional<User>& user = environment.user) {
         if (!user->email().isEmpty()) {
             m_email->setText(user->email());
         }
@@ -135,12 +119,25 @@ ContactFormContent::ContactFormContent(std::function<void()> onSent, QWidget* pa
     row->addWidget(m_whatsApp, 1);
     row->addWidget(m_submit, 1);
     column->addWidget(buttons);
+    connect(m_controller.get(), &ContactFormController::changed, this,
+            &ContactFormContent::refreshButtons);
+    connect(m_controller.get(), &ContactFormController::submitted, this, [this] {
+        if (ContextUtils::isStillShown(this)) {
+            showSuccess(this, QStringLiteral("Thanks — we'll get back to you shortly"));
+            if (m_onSent) {
+                m_onSent();
+            }
+        }
+    });
+    connect(m_controller.get(), &ContactFormController::submitFailed, this,
+            [this](const QString& text) { setError(text); });
     refreshButtons();
 }
 
 void ContactFormContent::refreshButtons()
 {
-    const bool ready = isLikelyEmail(m_email->text()) && !m_submitting;
+    const bool submitting = m_controller->isSubmitting();
+    const bool ready = isLikelyEmail(m_email->text()) && !submitting;
     if (ready) {
         m_submit->setOnPressed([this] { submit(); });
         m_whatsApp->setOnPressed([this] { sendWhatsApp(); });
@@ -148,7 +145,7 @@ void ContactFormContent::refreshButtons()
         m_submit->setOnPressed({});
         m_whatsApp->setOnPressed({});
     }
-    m_submit->setText(m_submitting ? QStringLiteral("Submitting") : QStringLiteral("Submit"));
+    m_submit->setText(submitting ? QStringLiteral("Submitting") : QStringLiteral("Submit"));
 }
 
 void ContactFormContent::setError(const QString& text)
@@ -164,26 +161,9 @@ void ContactFormContent::submit()
         setError(QStringLiteral("Please enter a valid email"));
         return;
     }
-    m_submitting = true;
     setError({});
-    refreshButtons();
-    QPointer<ContactFormContent> self(this);
-    AsyncErrors::detach(runSubmit(
-        self, m_email->text(), m_message->text(), m_name->text(), m_phone->text(),
-        [self](std::exception_ptr failure) {
-            self->m_submitting = false;
-            self->refreshButtons();
-            if (failure) {
-                self->setError(LeadService::failureText(failure));
-                return;
-            }
-            if (ContextUtils::isStillShown(self.data())) {
-                showSuccess(self.data(), QStringLiteral("Thanks — we'll get back to you shortly"));
-                if (self->m_onSent) {
-                    self->m_onSent();
-                }
-            }
-        }));
+    AsyncErrors::detach(m_controller->submit(m_email->text(), m_message->text(), m_name->text(),
+                                             m_phone->text()));
 }
 
 void ContactFormContent::sendWhatsApp()
@@ -207,7 +187,7 @@ void ContactFormContent::sendWhatsApp()
     url.setQuery(QStringLiteral("text=") + QString::fromLatin1(QUrl::toPercentEncoding(
                                                lines.join(QStringLiteral("\n\n")))),
                  QUrl::StrictMode);
-    if (!UiBridge::instance().openExternal(url)) {
+    if (!m_openExternal || !m_openExternal(url)) {
         showError(this, QStringLiteral("Could not open WhatsApp"));
     }
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "models/user.h"
+#include "state/contact/contact_form_controller.h"
+
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CleanButton;
 class ElegantTextField;
@@ -18,8 +24,19 @@ class StyledTextLabel;
 class ContactFormContent final : public QWidget {
     Q_OBJECT
 public:
-    // Called after a successful submission (the settings page closes itself).
-    explicit ContactFormContent(std::function<void()> onSent = {}, QWidget* parent = nullptr);
+    // What the route builder hands the form.
+    struct Environment {
+        // Sends the lead; null: a controller of the form's own.
+        std::unique_ptr<ContactFormController> controller;
+        // The signed-in user, whose e-mail, name and phone fill the fields.
+        std::optional<User> user;
+        // Hands an address to the outside browser; true when it was taken (empty: never taken).
+        std::function<bool(const QUrl& url)> openExternal;
+    };
+
+    // `onSent` is called after a successful submission (the settings page closes itself).
+    explicit ContactFormContent(Environment environment = {}, std::function<void()> onSent = {},
+                                QWidget* parent = nullptr);
 
     // A trimmed text that is not empty and has the form "x@y.z" without blanks.
     [[nodiscard]] static bool isLikelyEmail(const QString& text);
@@ -39,6 +56,8 @@ private:
     void submit();
     void sendWhatsApp();
 
+    std::unique_ptr<ContactFormController> m_controller;
+    std::function<bool(const QUrl&)> m_openExternal;
     std::function<void()> m_onSent;
     ElegantTextField* m_email = nullptr;
     ElegantTextField* m_name = nullptr;
@@ -49,5 +68,4 @@ private:
     PrimaryButton* m_submit = nullptr;
     CleanButton* m_whatsApp = nullptr;
     QString m_errorText;
-    bool m_submitting = false;
 };

@@ -1,11 +1,11 @@
 #include "pages/documents/documents_page.h"
 
-#include "models/pagination_params.h"
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/document_service.h"
+#include "state/documents/documents_list_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -111,10 +111,12 @@ const QList<DocumentsPage::FormatEntry>& DocumentsPage::formatEntries()
     return entries;
 }
 
-DocumentsPage::DocumentsPage(bool recentOnly, ArtifactPanelController* panel, QWidget* parent)
+DocumentsPage::DocumentsPage(bool recentOnly, ArtifactPanelController* panel,
+                             std::unique_ptr<DocumentsListController> list, QWidget* parent)
     : QWidget(parent)
     , m_recentOnly(recentOnly)
     , m_panel(panel)
+    , m_list(std::move(list))
     , m_search(new TextController({}, this))
 {
     setObjectName(u"DocumentsPage"_s);
@@ -179,16 +181,21 @@ DocumentsPage::DocumentsPage(bool recentOnly, ArtifactPanelController* panel, QW
     // The desktop's pull-to-refresh: reload while cards are shown.
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, [this] {
-        if (!m_loading && !m_shown.isEmpty()) {
+        if (!isLoading() && !m_shown.isEmpty()) {
             AsyncErrors::detach(reload());
         }
     });
 
-    rebuildContent();
+    // The first load shows its skeleton at once.
     AsyncErrors::detach(reload());
 }
 
 DocumentsPage::~DocumentsPage() = default;
+
+bool DocumentsPage::isLoading() const
+{
+    return m_list->isLoading();
+}
 
 QString DocumentsPage::formatPillLabel(const QStringList& keys)
 {
@@ -275,7 +282,7 @@ QList<Document> DocumentsPage::applyFilters(const QList<Document>& documents, bo
 
 void DocumentsPage::applyFilters()
 {
-    m_shown = applyFilters(m_loaded, m_recentOnly, m_query, m_status, Timestamp::now());
+    m_shown = applyFilters(m_list->documents(), m_recentOnly, m_query, m_status, Timestamp::now());
     rebuildContent();
 }
 
@@ -299,19 +306,11 @@ void DocumentsPage::setStatusFilter(const std::optional<DocumentStatus>& status)
 
 QCoro::Task<void> DocumentsPage::reload()
 {
-    const quint64 serial = ++m_loadSerial;
-    m_loading = true;
+    QCoro::Task<bool> loading = m_list->reload(m_formats);
     rebuildContent();
-    QPointer<DocumentsPage> self(this);
-    const DocumentService service;
-    const QStringList formats = m_formats;
-    const QList<Document> documents =
-        co_await service.getAvailableDocuments(formats, PaginationParams{});
-    if (!self || serial != m_loadSerial) {
+    if (!co_await std::move(loading)) {
         co_return;
     }
-    m_loaded = documents;
-    m_loading = false;
     applyFilters();
 }
 
@@ -438,7 +437,7 @@ void DocumentsPage::rebuildContent()
         }
         delete item;
     }
-    if (m_loading) {
+    if (isLoading()) {
         for (int i = 0; i < kSkeletonCards; ++i) {
             m_content->addWidget(skeletonCard());
         }

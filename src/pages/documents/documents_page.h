@@ -12,17 +12,20 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class ArtifactPanelController;
+class DocumentsListController;
 class ElegantDropdownButton;
 class QVBoxLayout;
 class TextController;
 
 // The user's library: one page of 20 documents from the service, searched and filtered by
 // status here and by format at the service. A tap opens the document in the artifact panel
-// from a fresh record of it. Loads are numbered: only the latest one's result is shown, so a
-// quick change of the format selection never leaves an older list on screen.
+// from a fresh record of it. The list and its loads are the controller's (only the latest load's
+// result is shown, so a quick change of the format selection never leaves an older list on
+// screen).
 class DocumentsPage final : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +37,9 @@ public:
     };
     [[nodiscard]] static const QList<FormatEntry>& formatEntries();
 
-    DocumentsPage(bool recentOnly, ArtifactPanelController* panel, QWidget* parent = nullptr);
+    // `list` (given by the route builder) loads the documents; the page owns it.
+    DocumentsPage(bool recentOnly, ArtifactPanelController* panel,
+                  std::unique_ptr<DocumentsListController> list, QWidget* parent = nullptr);
     ~DocumentsPage() override;
 
     // "All formats", the one key's label, or the count and " formats".
@@ -53,7 +58,7 @@ public:
     // True exactly when the metadata holds "manuscript" as the boolean true.
     [[nodiscard]] static bool isManuscriptStamp(const Document& document);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const;
     [[nodiscard]] bool isRecentOnly() const { return m_recentOnly; }
     [[nodiscard]] const QList<Document>& shownDocuments() const { return m_shown; }
     [[nodiscard]] const QStringList& selectedFormats() const { return m_formats; }
@@ -80,14 +85,12 @@ private:
 
     bool m_recentOnly;
     QPointer<ArtifactPanelController> m_panel;
+    std::unique_ptr<DocumentsListController> m_list;
     TextController* m_search;
-    QList<Document> m_loaded;
     QList<Document> m_shown;
     QStringList m_formats;
     std::optional<DocumentStatus> m_status;
     QString m_query;
-    bool m_loading = true;
-    quint64 m_loadSerial = 0;
     ElegantDropdownButton* m_formatPill = nullptr;
     ElegantDropdownButton* m_statusPill = nullptr;
     QVBoxLayout* m_content = nullptr;

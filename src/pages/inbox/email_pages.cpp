@@ -1,7 +1,7 @@
 #include "pages/inbox/email_pages.h"
 
-#include "services/reviews_inbox_service.h"
 #include "state/email_inbox_controller.h"
+#include "state/inbox/email_thread_controller.h"
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -119,7 +119,7 @@ EmailsPage::EmailsPage(Environment environment, QWidget* parent)
     if (!m_env.push) {
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }
-    m_controller = new EmailInboxController(this);
+    m_controller = std::move(m_env.controller);
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(16, 8, 16, 24);
@@ -143,7 +143,7 @@ EmailsPage::EmailsPage(Environment environment, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new AppScaffold(std::move(scaffold)));
 
-    connect(m_controller, &EmailInboxController::changed, this, &EmailsPage::rebuild);
+    connect(m_controller.get(), &EmailInboxController::changed, this, &EmailsPage::rebuild);
     rebuild();
     AsyncErrors::detach(m_controller->load(true));
 }
@@ -264,7 +264,7 @@ void EmailsPage::rebuild()
                 spin->setAccessibleName(u"Loading older mail"_s);
                 addInset(spin, 0, Qt::AlignHCenter);
             } else {
-                QPointer<EmailInboxController> controller = m_controller;
+                QPointer<EmailInboxController> controller = m_controller.get();
                 auto* older = new TextActionButton(u"Show older"_s, TextStyles::labelEmphasis,
                                                    accent, [controller] {
                                                        if (controller) {
@@ -364,10 +364,10 @@ QWidget* EmailsPage::buildRow(const EmailThread& thread)
     return row;
 }
 
-EmailThreadPage::EmailThreadPage(QString threadKey, Environment environment, QWidget* parent)
+EmailThreadPage::EmailThreadPage(Environment environment, QWidget* parent)
     : QWidget(parent)
-    , m_threadKey(std::move(threadKey))
     , m_env(std::move(environment))
+    , m_controller(std::move(m_env.controller))
 {
     setObjectName(u"email-thread-page"_s);
     if (!m_env.push) {
@@ -375,30 +375,30 @@ EmailThreadPage::EmailThreadPage(QString threadKey, Environment environment, QWi
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    connect(m_controller.get(), &EmailThreadController::changed, this, &EmailThreadPage::rebuild);
     rebuild();
-    AsyncErrors::detach(load());
+    m_controller->start();
 }
 
 EmailThreadPage::~EmailThreadPage() = default;
 
-QString EmailThreadPage::title() const
+bool EmailThreadPage::isLoading() const
 {
-    if (!m_detail || m_detail->subject.trimmed().isEmpty()) {
-        return u"Email"_s;
-    }
-    return m_detail->subject;
+    return m_controller->isLoading();
 }
 
-QCoro::Task<void> EmailThreadPage::load()
+const std::optional<EmailThreadDetail>& EmailThreadPage::detail() const
 {
-    QPointer<EmailThreadPage> self(this);
-    std::optional<EmailThreadDetail> detail = co_await InboxService::getThread(m_threadKey);
-    if (!self) {
-        co_return;
+    return m_controller->detail();
+}
+
+QString EmailThreadPage::title() const
+{
+    const std::optional<EmailThreadDetail>& thread = detail();
+    if (!thread || thread->subject.trimmed().isEmpty()) {
+        return u"Email"_s;
     }
-    m_detail = std::move(detail);
-    m_loading = false;
-    rebuild();
+    return thread->subject;
 }
 
 void EmailThreadPage::rebuild()
@@ -410,9 +410,10 @@ void EmailThreadPage::rebuild()
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(16, 12, 16, 24);
     m_column->setSpacing(16);
-    if (m_loading) {
+    const EmailThreadController::Phase phase = m_controller->phase();
+    if (phase == EmailThreadController::Phase::loading) {
         m_column->addWidget(skeleton(3, true));
-    } else if (!m_detail) {
+    } else if (phase == EmailThreadController::Phase::missing) {
         m_column->addStretch(1);
         m_column->addWidget(new LineIconView(AppIcons::mail, 48, secondary), 0, Qt::AlignHCenter);
         auto* gone = new StyledTextLabel(u"This conversation is no longer here"_s,
@@ -427,7 +428,7 @@ void EmailThreadPage::rebuild()
         m_column->addStretch(1);
     } else {
         const Timestamp now = Timestamp::now();
-        for (const EmailMessageItem& message : m_detail->messages) {
+        for (const EmailMessageItem& message : detail()->messages) {
             auto* block = new QWidget;
             block->setObjectName(u"email-message"_s);
             auto* lines = new QVBoxLayout(block);
@@ -457,7 +458,7 @@ void EmailThreadPage::rebuild()
             lines->addWidget(body);
             m_column->addWidget(block);
         }
-        if (m_detail->pendingActionId) {
+        if (detail()->pendingActionId) {
             auto* banner = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 12, 16, 12),
                                                    [](const QWidget* context) {
                                                        BoxDecoration d;
@@ -471,7 +472,7 @@ void EmailThreadPage::rebuild()
                                          TextStyles::cardText, primary),
                                      1);
             const QString location = u"/pending-action/"_s +
-                                     UriComponents::encodePathComponent(*m_detail->pendingActionId);
+                                     UriComponents::encodePathComponent(*detail()->pendingActionId);
             auto* review = new TextActionButton(u"Review it"_s, TextStyles::labelEmphasis, accent,
                                                 [push = m_env.push, location] { push(location); });
             review->setAccessibleName(u"Review it"_s);

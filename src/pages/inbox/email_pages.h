@@ -1,19 +1,19 @@
 #pragma once
 
 #include "models/email_thread.h"
+#include "state/email_inbox_controller.h"
+#include "state/inbox/email_thread_controller.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <qcorotask.h>
-
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ActiveScreenContext;
 class ContextualListView;
 class ElegantListControls;
-class EmailInboxController;
 class QVBoxLayout;
 
 // "Emails": the threads of the connected mail accounts, an account pill (Gmail, Outlook) and
@@ -26,6 +26,8 @@ public:
         // Default: NavigationSink::push.
         std::function<void(const QString& location)> push;
         std::function<ActiveScreenContext*()> screenContext;
+        // The page's state; required. The page takes it over and starts its first load.
+        std::unique_ptr<EmailInboxController> controller;
     };
 
     explicit EmailsPage(Environment environment = {}, QWidget* parent = nullptr);
@@ -47,7 +49,7 @@ private:
 
     Environment m_env;
     int m_gutter = -1;
-    EmailInboxController* m_controller = nullptr;
+    std::unique_ptr<EmailInboxController> m_controller;
     ContextualListView* m_snapshot = nullptr;
     ElegantListControls* m_controls = nullptr;
     QWidget* m_content = nullptr;
@@ -62,25 +64,24 @@ class EmailThreadPage final : public QWidget {
 public:
     struct Environment {
         std::function<void(const QString& location)> push;
+        // The thread's state; required. The page takes it over and starts its load.
+        std::unique_ptr<EmailThreadController> controller;
     };
 
-    explicit EmailThreadPage(QString threadKey, Environment environment = {},
-                             QWidget* parent = nullptr);
+    explicit EmailThreadPage(Environment environment, QWidget* parent = nullptr);
     ~EmailThreadPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<EmailThreadDetail>& detail() const { return m_detail; }
+    [[nodiscard]] EmailThreadController& controller() const { return *m_controller; }
+    [[nodiscard]] bool isLoading() const;
+    [[nodiscard]] const std::optional<EmailThreadDetail>& detail() const;
     [[nodiscard]] QString title() const;
     [[nodiscard]] QWidget* content() const { return m_content; }
 
 private:
-    [[nodiscard]] QCoro::Task<void> load();
     void rebuild();
 
-    QString m_threadKey;
     Environment m_env;
-    std::optional<EmailThreadDetail> m_detail;
-    bool m_loading = true;
+    std::unique_ptr<EmailThreadController> m_controller;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     class AppScaffold* m_scaffold = nullptr;

@@ -1,8 +1,7 @@
 #include "pages/inbox/pending_action_detail_page.h"
 
+#include "models/decision_draft_payload.h"
 #include "models/pending_action_record.h"
-#include "services/auth_service.h"
-#include "services/service_locator.h"
 #include "state/composer_capabilities.h"
 #include "state/literal_send_binding.h"
 #include "state/navigation_sink.h"
@@ -29,7 +28,6 @@
 #include "widgets/composer/height_reporter.h"
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/mixins/single_entity_screen_context.h"
-#include "models/decision_draft_payload.h"
 #include "widgets/pending_action/decision_draft_detail.h"
 #include "widgets/pending_action/pending_action_content.h"
 #include "widgets/pending_action/pending_action_parts.h"
@@ -51,6 +49,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kTitleForDetailPage = u"Approval Required"_s;
+
+// What a call of a closed page does: nothing.
+QCoro::Task<void> noCall()
+{
+    co_return;
+}
 
 // The body of the page: the content fills it; the composer, when offered, sits over its foot.
 class DetailPageBody final : public QWidget {
@@ -127,9 +131,7 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path,
         };
     }
     if (!m_env.session) {
-        m_env.session = []() -> std::optional<SessionContext> {
-            return ServiceLocator::instance().authService().sessionContext();
-        };
+        m_env.session = []() -> std::optional<SessionContext> { return std::nullopt; };
     }
     PendingActionDetailController::Environment controllerEnv;
     controllerEnv.documentsFolder = m_env.documentsFolder;
@@ -673,6 +675,21 @@ QWidget* PendingActionDetailPage::buildDecisionDraftContent()
             if (self) {
                 self->m_env.push(location);
             }
+        };
+        // Not coroutines: the arguments are handed to the controller's own calls.
+        env.compose = [controller](QString actionId, QString channel) {
+            return controller ? controller->composeDecisionDraft(std::move(actionId),
+                                                                 std::move(channel))
+                              : noCall();
+        };
+        env.updateContact = [controller](QString contactId, std::optional<QString> email,
+                                         std::optional<QString> phone,
+                                         std::optional<QString> adoptedFrom) {
+            return controller ? controller->updateDraftRecipient(std::move(contactId),
+                                                                 std::move(email),
+                                                                 std::move(phone),
+                                                                 std::move(adoptedFrom))
+                              : noCall();
         };
         m_decisionDraft = new DecisionDraftDetail(std::move(inputs), std::move(env));
     }

@@ -40,7 +40,8 @@ public:
         // Hands an address to the system (default: QDesktopServices); true when it was taken.
         std::function<bool(const QUrl& url)> openExternal;
         std::function<void(const QString& text)> copyToClipboard;
-        // The cached session context (default: the authentication service's).
+        // The cached session context (default: none; the route builder passes the
+        // authentication service's).
         std::function<std::optional<SessionContext>()> session;
         // The active team workspace; none counts as acting for oneself.
         QPointer<const TeamContextViewModel> team;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/onboarding/onboarding_choice_steps.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 
 #include <QDate>
 #include <QList>

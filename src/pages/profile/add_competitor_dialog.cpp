@@ -1,6 +1,5 @@
 #include "pages/profile/add_competitor_dialog.h"
 
-#include "services/dio_client.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
@@ -27,6 +26,7 @@ struct AddDialogParts {
     QPointer<PrimaryButton> add;
     QPointer<QWidget> cancel;
     QPointer<QWidget> context;
+    std::optional<CompetitorService> service;
     bool submitting = false;
 };
 
@@ -65,7 +65,7 @@ QCoro::Task<void> addDialogSubmit(std::shared_ptr<AddDialogParts> parts)
     const QString labelText = parts->label ? parts->label->text().trimmed() : QString();
     const std::optional<QString> label =
         labelText.isEmpty() ? std::nullopt : std::optional<QString>(labelText);
-    const CompetitorService service(DioClient::instance());
+    const CompetitorService& service = *parts->service;
     // Tasks start when called: every channel's request is under way before the first await.
     std::vector<QCoro::Task<bool>> calls;
     calls.reserve(pairs.size());
@@ -131,13 +131,14 @@ QString summary(int added, int total)
     return QStringLiteral("Added %1, %2 failed").arg(added).arg(total - added);
 }
 
-QCoro::Task<std::optional<bool>> show(QWidget* context)
+QCoro::Task<std::optional<bool>> show(QWidget* context, CompetitorService service)
 {
     auto parts = std::make_shared<AddDialogParts>();
     auto* surface = new ElegantDialogSurface(nullptr, 520);
     surface->setObjectName(QStringLiteral("AddCompetitorDialog"));
     parts->surface = surface;
     parts->context = context;
+    parts->service = service;
     QList<QWidget*> children{
         ElegantDialogSurface::makeTitle(QStringLiteral("Add competitor")),
         ElegantDialogSurface::makeMessage(QStringLiteral(

@@ -17,8 +17,9 @@ class QWidget;
 // open with an error toast.
 namespace AddCompetitorDialog {
 
-// True when something was added, false after "Cancel", nothing when dismissed otherwise.
-[[nodiscard]] QCoro::Task<std::optional<bool>> show(QWidget* context);
+// True when something was added, false after "Cancel", nothing when dismissed otherwise. Adds
+// through `service`.
+[[nodiscard]] QCoro::Task<std::optional<bool>> show(QWidget* context, CompetitorService service);
 
 // The summary of S added out of T channels (S >= 1): "Added 1 channel", "Added 3 channels",
 // "Added 2, 1 failed".

@@ -3,7 +3,6 @@
 #include "pages/profile/editor_page_frame.h"
 #include "pages/profile/widgets/brand_kit_editor.h"
 #include "repositories/brand_kit_upload_exception.h"
-#include "services/dio_client.h"
 #include "services/repository_conventions.h"
 #include "state/permission_utils.h"
 #include "theme/app_icons.h"
@@ -54,10 +53,11 @@ DecoratedTapSurface* tapLine()
 
 } // namespace BrandKitPageParts
 
-BrandKitPage::BrandKitPage(Environment environment, QWidget* parent)
+BrandKitPage::BrandKitPage(BrandKitRepository repository, Environment environment,
+                           QWidget* parent)
     : QWidget(parent)
     , m_environment(std::move(environment))
-    , m_repository(DioClient::instance())
+    , m_repository(std::move(repository))
 {
     setObjectName(QStringLiteral("BrandKitPage"));
     auto* layout = new QVBoxLayout(this);

@@ -39,7 +39,9 @@ public:
         std::function<bool(const QString& permission)> hasPermission;
     };
 
-    explicit BrandKitPage(Environment environment = {}, QWidget* parent = nullptr);
+    // Reads and writes the kits through `repository`.
+    explicit BrandKitPage(BrandKitRepository repository, Environment environment = {},
+                          QWidget* parent = nullptr);
     ~BrandKitPage() override;
 
     // Not silent: the skeleton shows and the error clears first. Silent: the rows stay until

@@ -2,8 +2,6 @@
 
 #include "pages/landing/leader/landing_parts.h"
 #include "pages/profile/widgets/competitor_avatar.h"
-#include "services/dio_client.h"
-#include "services/ui_bridge.h"
 #include "state/router_state.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -103,20 +101,20 @@ StyledTextLabel::ColorSource detailSecondary()
 
 } // namespace
 
-CompetitorDetailPage::CompetitorDetailPage(const RouterState& state,
+CompetitorDetailPage::CompetitorDetailPage(const RouterState& state, Environment environment,
                                            ScreenContextRegistrar::Lookup lookup, QWidget* parent)
     : QWidget(parent)
-    , m_id(state.pathParameters.value(QStringLiteral("competitorUserId")))
-    , m_service(DioClient::instance())
+    , m_controller(std::move(environment.controller))
+    , m_openExternal(std::move(environment.openExternal))
 {
     setObjectName(QStringLiteral("CompetitorDetailPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     SingleEntityScreenContext::SerializeEntity entity = [this]() -> std::optional<JsonObject> {
-        if (!m_detail) {
+        if (!detail()) {
             return std::nullopt;
         }
-        return serialize(*m_detail);
+        return serialize(*detail());
     };
     if (lookup) {
         m_screenContext = std::make_unique<SingleEntityScreenContext>(
@@ -125,6 +123,8 @@ CompetitorDetailPage::CompetitorDetailPage(const RouterState& state,
         m_screenContext = std::make_unique<SingleEntityScreenContext>(
             this, state, QString::fromLatin1(kSourceId), std::move(entity));
     }
+    connect(m_controller.get(), &CompetitorDetailController::changed, this,
+            &CompetitorDetailPage::rebuild);
     rebuild();
     AsyncErrors::detach(load());
 }
@@ -133,21 +133,7 @@ CompetitorDetailPage::~CompetitorDetailPage() = default;
 
 QCoro::Task<void> CompetitorDetailPage::load()
 {
-    QPointer<CompetitorDetailPage> self(this);
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    std::optional<CompetitorDetail> detail = co_await m_service.getCompetitorDetail(m_id);
-    if (!self) {
-        co_return;
-    }
-    if (!detail) {
-        self->m_error = QStringLiteral("Could not load competitor");
-    } else {
-        self->m_detail = std::move(detail);
-    }
-    self->m_loading = false;
-    self->rebuild();
+    return m_controller->load();
 }
 
 void CompetitorDetailPage::setFilter(const QString& platform)
@@ -204,7 +190,8 @@ JsonObject CompetitorDetailPage::serialize(const CompetitorDetail& detail)
     return JsonObject(std::move(json));
 }
 
-bool CompetitorDetailPage::openLink(const QString& url)
+bool CompetitorDetailPage::openLink(const QString& url,
+                                    const std::function<bool(const QUrl&)>& openExternal)
 {
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
@@ -214,27 +201,27 @@ bool CompetitorDetailPage::openLink(const QString& url)
                                     "http or https"));
         return false;
     }
-    return UiBridge::instance().openExternal(parsed);
+    return openExternal && openExternal(parsed);
 }
 
 void CompetitorDetailPage::rebuild()
 {
     QWidget* body = nullptr;
-    if (m_loading) {
+    if (isLoading()) {
         body = new QWidget;
         body->setObjectName(QStringLiteral("detailLoading"));
         auto* column = new QVBoxLayout(body);
         auto* loader = new CircularLoader;
         loader->setFixedSize(32, 32);
         column->addWidget(loader, 0, Qt::AlignCenter);
-    } else if (m_error || !m_detail) {
+    } else if (error() || !detail()) {
         body = new QWidget;
         body->setObjectName(QStringLiteral("detailError"));
         auto* column = new QVBoxLayout(body);
         column->addStretch(1);
         column->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 40, detailSecondary()),
                           0, Qt::AlignHCenter);
-        auto* text = new StyledTextLabel(m_error.value_or(QStringLiteral("Something went wrong")),
+        auto* text = new StyledTextLabel(error().value_or(QStringLiteral("Something went wrong")),
                                          TextStyles::bodyMedium, detailSecondary());
         text->setAlignment(Qt::AlignHCenter);
         column->addSpacing(12);
@@ -253,11 +240,11 @@ void CompetitorDetailPage::rebuild()
         column->addStretch(2);
     } else {
         auto* scroll = LandingParts::scrollArea();
-        LandingParts::setContent(scroll, buildContent(*m_detail));
+        LandingParts::setContent(scroll, buildContent(*detail()));
         body = scroll;
     }
     AppScaffold::Params params;
-    params.title = m_detail && !m_loading && !m_error ? m_detail->person.name
+    params.title = detail() && !isLoading() && !error() ? detail()->person.name
                                                      : QStringLiteral("Competitor");
     params.body = body;
     params.showBack = true;
@@ -360,7 +347,7 @@ QWidget* CompetitorDetailPage::buildAccounts(const CompetitorDetail& detail)
         row->setAccessibleName(title);
         if (!url.isEmpty()) {
             row->box()->addWidget(new LineIconView(AppIcons::externalLink, 16, detailTertiary()));
-            row->setOnTap([url] { (void)openLink(url); });
+            row->setOnTap([this, url] { (void)openLink(url, m_openExternal); });
         }
         rows.append(row);
     }
@@ -473,7 +460,7 @@ QWidget* CompetitorDetailPage::buildActivity(const CompetitorDetail& detail)
             const QString url = *item.sourceUrl;
             row->box()->addWidget(new LineIconView(AppIcons::externalLink, 14, detailTertiary()), 0,
                                   Qt::AlignTop);
-            row->setOnTap([url] { (void)openLink(url); });
+            row->setOnTap([this, url] { (void)openLink(url, m_openExternal); });
         }
         rows.append(row);
     }

@@ -2,6 +2,7 @@
 
 #include "models/json_object.h"
 #include "services/competitor_service.h"
+#include "state/profile/competitor_detail_controller.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,18 +30,31 @@ class CompetitorDetailPage final : public QWidget {
 public:
     static constexpr const char* kSourceId = "competitors.detail";
 
+    // What the route builder hands the page.
+    struct Environment {
+        // Reads the competitor of the route; the page takes it over.
+        std::unique_ptr<CompetitorDetailController> controller;
+        // Hands an address to the outside browser; true when it was taken (empty: never taken).
+        std::function<bool(const QUrl& url)> openExternal;
+    };
+
     // With `lookup` the snapshot goes to the context it gives, else to the root's.
-    explicit CompetitorDetailPage(const RouterState& state,
-                                  ScreenContextRegistrar::Lookup lookup = {},
-                                  QWidget* parent = nullptr);
+    CompetitorDetailPage(const RouterState& state, Environment environment,
+                         ScreenContextRegistrar::Lookup lookup = {}, QWidget* parent = nullptr);
     ~CompetitorDetailPage() override;
 
     QCoro::Task<void> load();
 
-    [[nodiscard]] const QString& competitorUserId() const { return m_id; }
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<CompetitorDetail>& detail() const { return m_detail; }
+    [[nodiscard]] const QString& competitorUserId() const
+    {
+        return m_controller->competitorUserId();
+    }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_controller->error(); }
+    [[nodiscard]] const std::optional<CompetitorDetail>& detail() const
+    {
+        return m_controller->detail();
+    }
     [[nodiscard]] const QString& filter() const { return m_filter; }
     void setFilter(const QString& platform);
     [[nodiscard]] const SingleEntityScreenContext& screenContext() const { return *m_screenContext; }
@@ -49,9 +64,9 @@ public:
     [[nodiscard]] static QList<CompetitorActivityItem> filteredActivity(const CompetitorDetail& detail,
                                                                         const QString& filter);
     [[nodiscard]] static JsonObject serialize(const CompetitorDetail& detail);
-    // Hands an http or https address with a host to the system; anything else is refused and
-    // logged. True when handed over.
-    static bool openLink(const QString& url);
+    // Hands an http or https address with a host to `openExternal`; anything else is refused
+    // and logged. True when handed over.
+    static bool openLink(const QString& url, const std::function<bool(const QUrl&)>& openExternal);
 
 private:
     void rebuild();
@@ -59,11 +74,8 @@ private:
     [[nodiscard]] QWidget* buildAccounts(const CompetitorDetail& detail);
     [[nodiscard]] QWidget* buildActivity(const CompetitorDetail& detail);
 
-    QString m_id;
-    CompetitorService m_service;
-    std::optional<CompetitorDetail> m_detail;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    std::unique_ptr<CompetitorDetailController> m_controller;
+    std::function<bool(const QUrl&)> m_openExternal;
     QString m_filter = QStringLiteral("ALL");
     QPointer<QWidget> m_frame;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;

@@ -3,7 +3,6 @@
 #include "pages/landing/leader/landing_parts.h"
 #include "pages/profile/add_competitor_dialog.h"
 #include "pages/profile/widgets/competitor_avatar.h"
-#include "services/dio_client.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/competitor_colours.h"
@@ -135,9 +134,9 @@ QWidget* competitorsPlatformChip(const CompetitorAccount& account)
 
 } // namespace
 
-CompetitorsPage::CompetitorsPage(QWidget* parent)
+CompetitorsPage::CompetitorsPage(CompetitorService service, QWidget* parent)
     : QWidget(parent)
-    , m_service(DioClient::instance())
+    , m_service(service)
 {
     setObjectName(QStringLiteral("CompetitorsPage"));
     m_search = new TextController({}, this);
@@ -231,7 +230,7 @@ QCoro::Task<void> CompetitorsPage::load()
 QCoro::Task<void> CompetitorsPage::add()
 {
     QPointer<CompetitorsPage> self(this);
-    const std::optional<bool> added = co_await AddCompetitorDialog::show(this);
+    const std::optional<bool> added = co_await AddCompetitorDialog::show(this, m_service);
     if (self && added == true) {
         co_await self->load();
     }

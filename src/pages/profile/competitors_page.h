@@ -25,7 +25,8 @@ public:
     enum class State { loading, failed, loaded };
     static constexpr double kTwoColumnWidth = 720;
 
-    explicit CompetitorsPage(QWidget* parent = nullptr);
+    // Reads, adds and removes through `service`.
+    explicit CompetitorsPage(CompetitorService service, QWidget* parent = nullptr);
     ~CompetitorsPage() override;
 
     QCoro::Task<void> load();

@@ -1,8 +1,5 @@
 #include "pages/profile/help_hub_page.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/ui_bridge.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -78,35 +75,32 @@ bool topicOk(const QList<HelpTopic>& topics, const std::optional<HelpTopic>& top
     return !topic || topics.contains(*topic);
 }
 
-// "signedUrl" is opened only as an https address with a host.
-std::optional<QUrl> signedUrlOf(const nlohmann::ordered_json& body)
-{
-    if (!body.is_object()) {
-        return std::nullopt;
-    }
-    const auto data = body.find("data");
-    if (data == body.end() || !data->is_object()) {
-        return std::nullopt;
-    }
-    const auto url = data->find("signedUrl");
-    if (url == data->end() || !url->is_string()) {
-        return std::nullopt;
-    }
-    const QUrl parsed(QString::fromStdString(url->get<std::string>()), QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.scheme().toLower() != QLatin1String("https") || parsed.host().isEmpty()) {
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 } // namespace HelpHubParts
 
 HelpHubPage::HelpHubPage(std::optional<HelpItemType> kind, std::optional<HelpTopic> topic,
-                         QWidget* parent)
+                         Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_search(new TextController({}, this))
     , m_topic(topic)
+    , m_pdf(environment.pdf ? std::move(environment.pdf)
+                            : std::make_unique<SupporterPdfController>())
+    , m_openExternal(std::move(environment.openExternal))
 {
+    connect(m_pdf.get(), &SupporterPdfController::changed, this, [this] {
+        refresh();
+        if (m_pdf->isPreparing()) {
+            showInfo(this, QStringLiteral("Preparing your invite PDF\u2026"));
+        }
+    });
+    connect(m_pdf.get(), &SupporterPdfController::ready, this, [this](const QUrl& url) {
+        if (m_openExternal) {
+            m_openExternal(url);
+        }
+        showSuccess(this, QStringLiteral("Your invite PDF is ready to save or share."));
+    });
+    connect(m_pdf.get(), &SupporterPdfController::failed, this, [this] {
+        showError(this, QStringLiteral("I couldn't build your PDF just now. Please try again."));
+    });
     setObjectName(QStringLiteral("HelpHubPage"));
     if (kind == HelpItemType::prompt) {
         m_type = TypeFilter::prompts;
@@ -445,7 +439,7 @@ QWidget* HelpHubPage::buildRow(int index)
             const HelpActionKind kind = howTo.action->kind;
             auto* button = new PrimaryButton(howTo.action->label);
             button->setObjectName(QStringLiteral("helpAction"));
-            if (!m_pdf.isRunning()) {
+            if (!isPreparingPdf()) {
                 button->setOnPressed([self, kind] {
                     if (self) {
                         AsyncErrors::detach(self->runAction(kind));
@@ -472,50 +466,9 @@ void HelpHubPage::copy(const QString& text)
 
 QCoro::Task<void> HelpHubPage::runAction(HelpActionKind kind)
 {
-    if (kind != HelpActionKind::supporterPdf || m_pdf.isRunning()) {
+    if (kind != HelpActionKind::supporterPdf || isPreparingPdf()) {
         co_return;
     }
-    QPointer<HelpHubPage> self(this);
-    // Made before the call: a temporary in an awaited call's arguments is destroyed twice by the
-    // compiler this project builds with.
-    std::function<QCoro::Task<void>()> start = [self]() -> QCoro::Task<void> {
-        if (self) {
-            co_await self->generateSupporterPdf();
-        }
-    };
-    try {
-        co_await m_pdf.run(std::move(start));
-    } catch (const std::exception&) {
-        // Reported by the toast of the request itself.
-    }
-    if (self) {
-        self->refresh();
-    }
-}
-
-QCoro::Task<void> HelpHubPage::generateSupporterPdf()
-{
-    QPointer<HelpHubPage> self(this);
-    refresh();
-    showInfo(this, QStringLiteral("Preparing your invite PDF\u2026"));
-    const QString failed = QStringLiteral("I couldn't build your PDF just now. Please try again.");
-    try {
-        const HttpResponse response =
-            co_await DioClient::instance().request(HttpRequest::post(QStringLiteral("/supporters/onboarding-pdf")));
-        if (!self) {
-            co_return;
-        }
-        const std::optional<QUrl> url = HelpHubParts::signedUrlOf(response.data());
-        if (!url) {
-            showError(self, failed);
-            co_return;
-        }
-        UiBridge::instance().openExternal(*url);
-        showSuccess(self, QStringLiteral("Your invite PDF is ready to save or share."));
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[HelpHubPage] invite PDF failed: ") + QString::fromUtf8(error.what()));
-        if (self) {
-            showError(self, failed);
-        }
-    }
+    // Touches nothing of the page after the request: the page may be gone by then.
+    co_await m_pdf->generate();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/help_topic.h"
-#include "utils/single_flight.h"
+#include "state/profile/supporter_pdf_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,6 +10,8 @@
 
 #include <qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class ElegantDropdownButton;
@@ -34,14 +36,22 @@ public:
         bool first = false;
     };
 
-    HelpHubPage(std::optional<HelpCatalogue::HelpItemType> kind,
-                std::optional<HelpTopic> topic, QWidget* parent = nullptr);
+    // What the route builder hands the page.
+    struct Environment {
+        // The invite PDF; null: a controller of the page's own.
+        std::unique_ptr<SupporterPdfController> pdf;
+        // Hands an address to the outside browser; true when it was taken (empty: never taken).
+        std::function<bool(const QUrl& url)> openExternal;
+    };
+
+    HelpHubPage(std::optional<HelpCatalogue::HelpItemType> kind, std::optional<HelpTopic> topic,
+                Environment environment = {}, QWidget* parent = nullptr);
     ~HelpHubPage() override;
 
     [[nodiscard]] TypeFilter typeFilter() const { return m_type; }
     [[nodiscard]] const std::optional<HelpTopic>& topic() const { return m_topic; }
     [[nodiscard]] TextController* searchController() const { return m_search; }
-    [[nodiscard]] bool isPreparingPdf() const { return m_pdf.isRunning(); }
+    [[nodiscard]] bool isPreparingPdf() const { return m_pdf->isPreparing(); }
     [[nodiscard]] const QList<Row>& rows() const { return m_rows; }
     void setTypeFilter(TypeFilter type);
     void setTopic(std::optional<HelpTopic> topic);
@@ -61,7 +71,6 @@ public:
     QCoro::Task<void> runAction(HelpCatalogue::HelpActionKind kind);
 
 private:
-    QCoro::Task<void> generateSupporterPdf();
     void refresh();
     void openTypeMenu();
     void openTopicMenu();
@@ -70,7 +79,8 @@ private:
     TextController* m_search = nullptr;
     TypeFilter m_type = TypeFilter::all;
     std::optional<HelpTopic> m_topic;
-    SingleFlight<void> m_pdf;
+    std::unique_ptr<SupporterPdfController> m_pdf;
+    std::function<bool(const QUrl&)> m_openExternal;
     QList<Row> m_rows;
     QPointer<ElegantDropdownButton> m_typeButton;
     QPointer<ElegantDropdownButton> m_topicButton;

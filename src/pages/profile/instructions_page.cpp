@@ -1,27 +1,16 @@
 #include "pages/profile/instructions_page.h"
 
 #include "pages/profile/editor_page_frame.h"
-#include "services/data_cache.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/leader_profile_data.h"
-#include "services/repository_conventions.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
-#include "utils/json_read.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
 #include <qcorosignal.h>
-
-using Json = nlohmann::ordered_json;
 
 InstructionsPage::InstructionsPage(QString title, QString text, QWidget* parent)
     : InstructionsPage(std::move(title), std::move(text), {}, {}, parent)
@@ -129,29 +118,31 @@ void InstructionsPage::finish(std::optional<QString> text)
     EditorPageFrame::leave(this);
 }
 
-namespace {
-
-QCoro::Task<Json> instructionsReadPrompts()
+InstructionsRoute::InstructionsRoute(QString key, QWidget* parent)
+    : InstructionsRoute(std::make_unique<InstructionsController>(std::move(key)), parent)
 {
-    const HttpResponse response = co_await DioClient::instance().request(
-        HttpRequest::get(DioClient::url(QStringLiteral("/user/prompts"), MicroserviceHost::api)));
-    Json body = response.data();
-    if (!body.is_object()) {
-        body = Json::object();
-    }
-    co_return body;
 }
 
-} // namespace
-
-InstructionsRoute::InstructionsRoute(QString key, QWidget* parent)
+InstructionsRoute::InstructionsRoute(std::unique_ptr<InstructionsController> controller,
+                                     QWidget* parent)
     : QWidget(parent)
-    , m_key(std::move(key))
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("InstructionsRoute"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     showBody(EditorPageFrame::spinnerBody());
+    InstructionsController* c = m_controller.get();
+    connect(c, &InstructionsController::changed, this, &InstructionsRoute::showPhase);
+    connect(c, &InstructionsController::saveSucceeded, this, [this](const QString& text) {
+        if (m_page) {
+            m_page->setSavedText(text);
+        }
+        showSuccess(this, QStringLiteral("Saved"));
+    });
+    connect(c, &InstructionsController::saveFailed, this, [this] {
+        showError(this, QStringLiteral("Failed to save"), QStringLiteral("Please try again."));
+    });
     AsyncErrors::detach(load());
 }
 
@@ -181,90 +172,43 @@ void InstructionsRoute::showBody(QWidget* body)
 
 QCoro::Task<void> InstructionsRoute::load()
 {
-    QPointer<InstructionsRoute> self(this);
-    m_failed = false;
     if (!m_page) {
         showBody(EditorPageFrame::spinnerBody());
     }
-    // The route can be closed while the prompts are fetched: read nothing of it after the
-    // await until the guard says it still exists.
-    const QString key = m_key;
-    const std::string keyName = key.toStdString();
-    std::optional<QString> text;
-    try {
-        const Json prompts = co_await DataCache::getOrFetch(
-            LeaderProfileData::kLifetimeSeconds, &instructionsReadPrompts,
-            LeaderProfileData::kPromptsCacheKey, DataCache::Kind::Object);
-        const Json* value = JsonRead::find(prompts, keyName.c_str());
-        text = value && !value->is_null() ? JsonRead::boundedTextForm(*value).value_or(QString())
-                                          : QString();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[InstructionsRoute] Load failed for ") + key +
-                     QStringLiteral(": ") + RepositoryConventions::errorText(error));
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!text) {
-        self->m_failed = true;
+    return m_controller->load();
+}
+
+void InstructionsRoute::showPhase()
+{
+    const QString& key = m_controller->key();
+    switch (m_controller->phase()) {
+    case InstructionsController::Phase::loading:
+        return;
+    case InstructionsController::Phase::failed: {
         auto* frame = new QWidget;
         auto* column = new QVBoxLayout(frame);
         column->setContentsMargins(0, 0, 0, 0);
         QWidget* body = EditorPageFrame::notLoadedBody(
-            QStringLiteral("Could not load this prompt"), [self] {
-                if (self) {
-                    AsyncErrors::detach(self->load());
-                }
-            });
+            QStringLiteral("Could not load this prompt"), [this] { AsyncErrors::detach(load()); });
         auto* holder = new QWidget;
         EditorPageFrame::build(
-            holder, titleFor(m_key), body, [self] {
-                if (self) {
-                    EditorPageFrame::leaveOrProfile(self);
-                }
-            },
-            {});
+            holder, titleFor(key), body, [this] { EditorPageFrame::leaveOrProfile(this); }, {});
         column->addWidget(holder);
-        self->showBody(frame);
-        co_return;
+        showBody(frame);
+        return;
     }
-    self->m_loaded = text;
+    case InstructionsController::Phase::editing:
+        break;
+    }
     auto* page = new InstructionsPage(
-        titleFor(m_key), *text,
-        [self](const QString& edited) {
-            if (self) {
-                AsyncErrors::detach(self->save(edited));
-            }
-        },
-        [self] {
-            if (self) {
-                EditorPageFrame::leaveOrProfile(self);
-            }
-        });
-    self->m_page = page;
-    self->showBody(page);
+        titleFor(key), m_controller->loadedText().value_or(QString()),
+        [this](const QString& edited) { AsyncErrors::detach(save(edited)); },
+        [this] { EditorPageFrame::leaveOrProfile(this); });
+    m_page = page;
+    showBody(page);
 }
 
 QCoro::Task<void> InstructionsRoute::save(QString text)
 {
-    QPointer<InstructionsRoute> self(this);
-    const QString key = m_key;
-    try {
-        co_await LeaderProfileData::savePrompt(key, text);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[InstructionsRoute] Save failed for ") + key +
-                     QStringLiteral(": ") + RepositoryConventions::errorText(error));
-        if (self) {
-            showError(self, QStringLiteral("Failed to save"), QStringLiteral("Please try again."));
-        }
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    self->m_loaded = text;
-    if (self->m_page) {
-        self->m_page->setSavedText(text);
-    }
-    showSuccess(self, QStringLiteral("Saved"));
+    return m_controller->save(std::move(text));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/profile/instructions_controller.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -7,6 +9,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
@@ -67,6 +70,9 @@ class InstructionsRoute final : public QWidget {
     Q_OBJECT
 public:
     explicit InstructionsRoute(QString key, QWidget* parent = nullptr);
+    // Reads and saves through `controller`.
+    explicit InstructionsRoute(std::unique_ptr<InstructionsController> controller,
+                               QWidget* parent = nullptr);
     ~InstructionsRoute() override;
 
     // "Relevance Prompt", "Tweet Creation", ...; an unknown key is its own title.
@@ -75,18 +81,23 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> save(QString text);
 
-    [[nodiscard]] const QString& key() const { return m_key; }
-    [[nodiscard]] const std::optional<QString>& loadedText() const { return m_loaded; }
-    [[nodiscard]] bool loadFailed() const { return m_failed; }
+    [[nodiscard]] const QString& key() const { return m_controller->key(); }
+    [[nodiscard]] const std::optional<QString>& loadedText() const
+    {
+        return m_controller->loadedText();
+    }
+    [[nodiscard]] bool loadFailed() const
+    {
+        return m_controller->phase() == InstructionsController::Phase::failed;
+    }
     // The editor once the text is read, else null.
     [[nodiscard]] InstructionsPage* page() const { return m_page; }
 
 private:
     void showBody(QWidget* body);
+    void showPhase();
 
-    QString m_key;
-    std::optional<QString> m_loaded;
-    bool m_failed = false;
+    std::unique_ptr<InstructionsController> m_controller;
     QPointer<InstructionsPage> m_page;
     QPointer<QWidget> m_body;
 };

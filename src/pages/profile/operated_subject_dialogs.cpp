@@ -1,6 +1,5 @@
 #include "pages/profile/operated_subject_dialogs.h"
 
-#include "services/dio_client.h"
 #include "services/scope_service.h"
 #include "state/scope_context_view_model.h"
 #include "state/scope_menu_rules.h"
@@ -79,7 +78,6 @@ void addFailed(QWidget* context, const char* tag, const std::exception& error)
 CanonicalPickerDialog::CanonicalPickerDialog(ScopeContextViewModel& scope, QWidget* parent)
     : QWidget(parent)
     , m_scope(&scope)
-    , m_service(std::make_unique<ScopeService>(DioClient::instance()))
     , m_layout(new QVBoxLayout(this))
 {
     using namespace OperatedSubjectDialogParts;
@@ -167,10 +165,6 @@ void CanonicalPickerDialog::setCustomMode(bool custom)
 
 QCoro::Task<void> CanonicalPickerDialog::runSearch()
 {
-    const quint64 epoch = ++m_searchEpoch;
-    m_searching = true;
-    rebuildResults();
-    QPointer<CanonicalPickerDialog> self(this);
     // The arguments are made before the call: a conditional inside an awaited call's arguments
     // is destroyed twice by the compiler this project builds with.
     const QString name = m_nameField->text().trimmed();
@@ -178,23 +172,26 @@ QCoro::Task<void> CanonicalPickerDialog::runSearch()
     if (!name.isEmpty()) {
         query = name;
     }
-    try {
-        ScopeService::ConstituencySearch found =
-            co_await m_service->searchConstituencies(m_country, m_level, query, m_state);
-        // A reply of an older search is dropped: the newest one decides what shows.
-        if (!self || epoch != self->m_searchEpoch) {
-            co_return;
-        }
-        self->m_results = std::move(found.constituencies);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[CanonicalPickerDialog] search failed: ") +
-                     QString::fromUtf8(error.what()));
-        if (!self || epoch != self->m_searchEpoch) {
-            co_return;
+    // A newer search aborts the older one: the newest decides what shows.
+    auto searching = m_search.run([&] {
+        return m_scope->scopeService().searchConstituencies(m_country, m_level, query, m_state);
+    });
+    rebuildResults();
+    auto found = co_await std::move(searching);
+    if (found.dropped()) {
+        co_return;
+    }
+    if (found.succeeded()) {
+        m_results = std::move(found.value().constituencies);
+    } else {
+        try {
+            found.rethrow();
+        } catch (const std::exception& error) {
+            consolePrint(QStringLiteral("[CanonicalPickerDialog] search failed: ") +
+                         QString::fromUtf8(error.what()));
         }
     }
-    self->m_searching = false;
-    self->rebuildResults();
+    rebuildResults();
 }
 
 QCoro::Task<void> CanonicalPickerDialog::pick(CanonicalConstituency entry)
@@ -371,7 +368,7 @@ void CanonicalPickerDialog::rebuildResults()
         }
         delete item;
     }
-    if (m_searching) {
+    if (isSearching()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setObjectName(QStringLiteral("constituencySearching"));
         slot->addWidget(spinner);

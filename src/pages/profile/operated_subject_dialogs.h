@@ -2,6 +2,7 @@
 
 #include "models/canonical_constituency.h"
 #include "models/subject.h"
+#include "services/request_scope.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,7 +17,6 @@
 class ElegantSelect;
 class ElegantTextField;
 class ScopeContextViewModel;
-class ScopeService;
 class QVBoxLayout;
 
 // Picks a constituency from the service's catalogue (country "IN" or "US", optional state and
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] const QString& country() const { return m_country; }
     [[nodiscard]] const std::optional<QString>& stateFilter() const { return m_state; }
     [[nodiscard]] const std::optional<QString>& levelFilter() const { return m_level; }
-    [[nodiscard]] bool isSearching() const { return m_searching; }
+    [[nodiscard]] bool isSearching() const { return m_search.isPending(); }
     [[nodiscard]] bool isCustomMode() const { return m_custom; }
     [[nodiscard]] bool isAdding() const { return m_adding; }
     [[nodiscard]] const QList<CanonicalConstituency>& results() const { return m_results; }
@@ -61,14 +61,11 @@ private:
     void close(std::optional<Subject> subject);
 
     ScopeContextViewModel* m_scope;
-    std::unique_ptr<ScopeService> m_service;
     QString m_country = QStringLiteral("IN");
     std::optional<QString> m_state;
     std::optional<QString> m_level;
-    bool m_searching = false;
     bool m_custom = false;
     bool m_adding = false;
-    quint64 m_searchEpoch = 0;
     QList<CanonicalConstituency> m_results;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
@@ -78,6 +75,8 @@ private:
     ElegantTextField* m_levelField = nullptr;
     ElegantTextField* m_customField = nullptr;
     QPointer<QWidget> m_searchBody;
+    // The search under way; last, so that it ends first.
+    PendingRequest m_search;
 };
 
 // Adds an operated subject of any other category by name. Closes with the created subject.

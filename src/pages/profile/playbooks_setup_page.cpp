@@ -115,9 +115,10 @@ PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     if (!m_env.openLibrary) {
         m_env.openLibrary = [] { NavigationSink::instance().push(QStringLiteral("/profile/playbooks/library")); };
     }
-    m_goalsVersion = EntityRefreshBus::instance().goalsVersion();
-    connect(&EntityRefreshBus::instance(), &EntityRefreshBus::changed, this,
-            &PlaybooksSetupPage::onEntityChanged);
+    if (EntityRefreshBus* bus = m_env.refreshBus) {
+        m_goalsVersion = bus->goalsVersion();
+        connect(bus, &EntityRefreshBus::changed, this, &PlaybooksSetupPage::onEntityChanged);
+    }
     connect(m_search, &TextController::textChanged, this, [this] { refreshRows(); });
 
     auto* body = new QWidget;
@@ -284,7 +285,7 @@ QList<PlaybookNoteEntry> PlaybooksSetupPage::visibleEntries(const QString& bucke
 
 void PlaybooksSetupPage::onEntityChanged()
 {
-    const qint64 version = EntityRefreshBus::instance().goalsVersion();
+    const qint64 version = m_env.refreshBus->goalsVersion();
     if (version == m_goalsVersion) {
         return;
     }

@@ -16,6 +16,7 @@
 #include <optional>
 
 class ElegantListControls;
+class EntityRefreshBus;
 class FloatingComposerSession;
 class LazyListView;
 class TextController;
@@ -34,6 +35,8 @@ public:
         FloatingComposerSession* composer = nullptr;
         // Opens the library; empty pushes "/profile/playbooks/library".
         std::function<void()> openLibrary;
+        // Announces goal changes, each of which reloads the page quietly; null: none.
+        EntityRefreshBus* refreshBus = nullptr;
     };
 
     explicit PlaybooksSetupPage(QWidget* parent = nullptr);

@@ -147,8 +147,10 @@ ProfilePage::ProfilePage(Environment environment, QWidget* parent)
     for (const char* key : LeaderProfileData::kPromptKeys) {
         m_prompts.insert(QString::fromLatin1(key), QString());
     }
-    m_competitors = new CompetitorsSection(this);
-    m_competitors->hide();
+    if (m_env.competitors) {
+        m_competitors = new CompetitorsSection(m_env.competitors(), this);
+        m_competitors->hide();
+    }
     m_scroll = LandingParts::scrollArea();
 
     AppScaffold::Params params;

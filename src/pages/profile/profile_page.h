@@ -12,9 +12,11 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CompetitorsSection;
+class CompetitorsSectionController;
 class QScrollArea;
 
 // "Personalize": what the assistant knows about the user and how it should work for them, with
@@ -30,6 +32,9 @@ public:
         std::function<QCoro::Task<std::optional<QString>>(QWidget*, QString title, QString text)>
             openInstructions;
         std::function<QCoro::Task<void>(QWidget*, QString text)> openResearchContext;
+        // The reads and removals of the competitors section (the builder's is the service's;
+        // null: the section never loads).
+        std::function<std::unique_ptr<CompetitorsSectionController>()> competitors;
     };
 
     static constexpr qsizetype kRelevanceCut = 300;

@@ -1,50 +1,27 @@
 #include "pages/profile/research_context_page.h"
 
 #include "pages/profile/editor_page_frame.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/repository_conventions.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
-#include "utils/json_read.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
 #include <qcorosignal.h>
 
-using Json = nlohmann::ordered_json;
-
-namespace {
-
-// The "researchContext" of GET "/user/profile"; "" when the member is absent. Fails with the
-// request's error, and for a reply that is not an object.
-QCoro::Task<QString> researchReadContext()
+ResearchContextPage::ResearchContextPage(QString text, QWidget* parent)
+    : ResearchContextPage(std::make_unique<ResearchContextController>(std::move(text)), parent)
 {
-    const HttpResponse response = co_await DioClient::instance().request(
-        HttpRequest::get(DioClient::url(QStringLiteral("/user/profile"), MicroserviceHost::api)));
-    const Json& body = response.data();
-    if (!body.is_object()) {
-        throw std::runtime_error("the profile reply is not an object");
-    }
-    const Json* value = JsonRead::find(body, "researchContext");
-    QString text = value && !value->is_null()
-                       ? JsonRead::boundedTextForm(*value).value_or(QString())
-                       : QString();
-    co_return text;
 }
 
-} // namespace
-
-ResearchContextPage::ResearchContextPage(QString text, QWidget* parent)
+ResearchContextPage::ResearchContextPage(std::unique_ptr<ResearchContextController> controller,
+                                         QWidget* parent)
     : QWidget(parent)
-    , m_savedText(text)
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("ResearchContextPage"));
     m_bodyHost = new QWidget;
@@ -53,7 +30,17 @@ ResearchContextPage::ResearchContextPage(QString text, QWidget* parent)
     m_frame = EditorPageFrame::buildWithResearchIntro(
         this, QStringLiteral("About You"), m_bodyHost, [this] { handleBackPress(); },
         [this] { AsyncErrors::detach(saveFromAction()); });
-    if (!text.isEmpty()) {
+    ResearchContextController* c = m_controller.get();
+    connect(c, &ResearchContextController::changed, this, &ResearchContextPage::showPhase);
+    connect(c, &ResearchContextController::loadFailed, this, [](const QString& error) {
+        consolePrint(QStringLiteral("[ResearchContextPage] Error fetching content: ") + error);
+    });
+    connect(c, &ResearchContextController::saveSucceeded, this,
+            [this] { showSuccess(this, QStringLiteral("Research context saved")); });
+    connect(c, &ResearchContextController::saveFailed, this, [this] {
+        showError(this, QStringLiteral("Failed to save"), QStringLiteral("Please try again."));
+    });
+    if (c->phase() == ResearchContextController::Phase::editing && !c->savedText().isEmpty()) {
         showState(State::editing);
     } else {
         showState(State::loading);
@@ -91,18 +78,14 @@ void ResearchContextPage::showState(State state)
     if (state == State::loading) {
         body = EditorPageFrame::loadingBody();
     } else if (state == State::notLoaded) {
-        QPointer<ResearchContextPage> self(this);
         body = EditorPageFrame::notLoadedBody(QStringLiteral("Could not load your research context"),
-                                              [self] {
-                                                  if (self) {
-                                                      AsyncErrors::detach(self->fetchContent());
-                                                  }
-                                              });
+                                              [this] { AsyncErrors::detach(fetchContent()); });
     } else {
         body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(16, 16, 16, 16);
-        m_editor = EditorPageFrame::textEditor(QStringLiteral("About You"), m_savedText);
+        m_editor =
+            EditorPageFrame::textEditor(QStringLiteral("About You"), m_controller->savedText());
         m_editor->setObjectName(QStringLiteral("researchEditor"));
         column->addWidget(m_editor);
     }
@@ -117,62 +100,34 @@ QString ResearchContextPage::text() const
 
 bool ResearchContextPage::hasUnsavedChanges() const
 {
-    return m_state == State::editing && text() != m_savedText;
+    return m_state == State::editing && text() != m_controller->savedText();
+}
+
+void ResearchContextPage::showPhase()
+{
+    switch (m_controller->phase()) {
+    case ResearchContextController::Phase::loading:
+        showState(State::loading);
+        break;
+    case ResearchContextController::Phase::notLoaded:
+        showState(State::notLoaded);
+        break;
+    case ResearchContextController::Phase::editing:
+        showState(State::editing);
+        break;
+    }
 }
 
 QCoro::Task<void> ResearchContextPage::fetchContent()
 {
-    QPointer<ResearchContextPage> self(this);
     showState(State::loading);
-    std::optional<QString> loaded;
-    try {
-        loaded = co_await researchReadContext();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[ResearchContextPage] Error fetching content: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!loaded) {
-        self->showState(State::notLoaded);
-        co_return;
-    }
-    self->m_savedText = *loaded;
-    self->showState(State::editing);
+    return m_controller->load();
 }
 
 QCoro::Task<bool> ResearchContextPage::save()
 {
-    if (m_saving || m_state != State::editing) {
-        co_return false;
-    }
-    m_saving = true;
-    QPointer<ResearchContextPage> self(this);
-    const QString sent = text();
-    Json body = Json::object();
-    body["researchContext"] = sent.toStdString();
-    bool saved = false;
-    try {
-        co_await DioClient::instance().request(
-            HttpRequest::put(DioClient::url(QStringLiteral("/user/profile"), MicroserviceHost::api),
-                             std::move(body)));
-        saved = true;
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[ResearchContextPage] Error saving content: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (!self) {
-        co_return saved;
-    }
-    self->m_saving = false;
-    if (saved) {
-        self->m_savedText = sent;
-        showSuccess(self, QStringLiteral("Research context saved"));
-    } else {
-        showError(self, QStringLiteral("Failed to save"), QStringLiteral("Please try again."));
-    }
-    co_return saved;
+    // Touches nothing of the page after the save: the page may be gone by then.
+    return m_controller->save(text());
 }
 
 QCoro::Task<void> ResearchContextPage::saveFromAction()
@@ -208,8 +163,9 @@ QCoro::Task<void> ResearchContextPage::askBeforeLeaving()
     if (*choice != UnsavedChangesChoice::save) {
         co_return;
     }
+    // False as well when the page went away meanwhile.
     const bool saved = co_await self->save();
-    if (self && saved) {
+    if (saved) {
         self->leave();
     }
 }
@@ -224,34 +180,39 @@ void ResearchContextPage::leave()
     EditorPageFrame::leaveOrProfile(this);
 }
 
-ResearchContextRoute::ResearchContextRoute(QWidget* parent)
+ResearchContextRoute::ResearchContextRoute(std::unique_ptr<ResearchContextController> controller,
+                                           QWidget* parent)
     : QWidget(parent)
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("ResearchContextRoute"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_spinner = EditorPageFrame::spinnerBody();
     layout->addWidget(m_spinner);
-    AsyncErrors::detach(load());
+    ResearchContextController* c = m_controller.get();
+    connect(c, &ResearchContextController::loadFailed, this, [](const QString& error) {
+        consolePrint(QStringLiteral("[ResearchContextRoute] Load failed: ") + error);
+    });
+    connect(c, &ResearchContextController::changed, this, [this] {
+        if (m_controller &&
+            m_controller->phase() != ResearchContextController::Phase::loading) {
+            showPage();
+        }
+    });
+    AsyncErrors::detach(c->load());
 }
 
-QCoro::Task<void> ResearchContextRoute::load()
+ResearchContextRoute::~ResearchContextRoute() = default;
+
+void ResearchContextRoute::showPage()
 {
-    QPointer<ResearchContextRoute> self(this);
-    QString text;
-    try {
-        text = co_await researchReadContext();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[ResearchContextRoute] Load failed: ") +
-                     RepositoryConventions::errorText(error));
+    if (m_spinner) {
+        m_spinner->hide();
+        m_spinner->deleteLater();
     }
-    if (!self) {
-        co_return;
-    }
-    if (self->m_spinner) {
-        self->m_spinner->hide();
-        self->m_spinner->deleteLater();
-    }
-    self->m_page = new ResearchContextPage(text);
-    self->layout()->addWidget(self->m_page);
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+    // A failed read hands over a controller with no text: the editor reads once more.
+    m_page = new ResearchContextPage(std::move(m_controller));
+    layout()->addWidget(m_page);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/profile/research_context_controller.h"
+
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
@@ -7,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 // "About You": the editor of the research context, what the assistant keeps about the user.
@@ -22,6 +25,9 @@ public:
     enum class State { loading, notLoaded, editing };
 
     explicit ResearchContextPage(QString text, QWidget* parent = nullptr);
+    // Takes the controller over; opens the editor at once when it holds a non-empty text.
+    explicit ResearchContextPage(std::unique_ptr<ResearchContextController> controller,
+                                 QWidget* parent = nullptr);
     ~ResearchContextPage() override;
 
     // Pushes the editor onto the page stack around `context`; completes when it closes (at once
@@ -30,8 +36,8 @@ public:
 
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] QString text() const;
-    [[nodiscard]] QString savedText() const { return m_savedText; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] QString savedText() const { return m_controller->savedText(); }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
     [[nodiscard]] bool hasUnsavedChanges() const;
     [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
 
@@ -47,17 +53,17 @@ Q_SIGNALS:
 
 private:
     void showState(State state);
+    void showPhase();
     void leave();
     QCoro::Task<void> askBeforeLeaving();
     QCoro::Task<void> saveFromAction();
 
+    std::unique_ptr<ResearchContextController> m_controller;
     State m_state = State::loading;
-    QString m_savedText;
     QPointer<QPlainTextEdit> m_editor;
     QWidget* m_frame = nullptr;
     QWidget* m_bodyHost = nullptr;
     QPointer<QWidget> m_body;
-    bool m_saving = false;
     bool m_finished = false;
 };
 
@@ -66,12 +72,17 @@ private:
 class ResearchContextRoute final : public QWidget {
     Q_OBJECT
 public:
-    explicit ResearchContextRoute(QWidget* parent = nullptr);
+    // Reads through `controller` and hands it to the editor.
+    explicit ResearchContextRoute(std::unique_ptr<ResearchContextController> controller,
+                                  QWidget* parent = nullptr);
+    ~ResearchContextRoute() override;
 
-    QCoro::Task<void> load();
     [[nodiscard]] ResearchContextPage* page() const { return m_page; }
 
 private:
+    void showPage();
+
+    std::unique_ptr<ResearchContextController> m_controller;
     QPointer<QWidget> m_spinner;
     QPointer<ResearchContextPage> m_page;
 };

@@ -2,8 +2,6 @@
 
 #include "models/tracked_item_text.h"
 #include "pages/profile/editor_page_frame.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -62,15 +60,35 @@ QWidget* labelledCard(const QString& label, ElegantTextField* input)
 } // namespace TrackerFormParts
 
 TrackerFormPage::TrackerFormPage(QString type, QWidget* parent)
+    : TrackerFormPage(std::make_unique<TrackerFormController>(std::move(type)), parent)
+{
+}
+
+TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controller,
+                                 QWidget* parent)
     : QWidget(parent)
-    , m_type(std::move(type))
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("TrackerFormPage"));
+    TrackerFormController* c = m_controller.get();
+    connect(c, &TrackerFormController::changed, this, &TrackerFormPage::refreshSubmit);
+    connect(c, &TrackerFormController::refused, this, [this] {
+        showError(this, QStringLiteral("Failed to add tracker"),
+                  QStringLiteral("This kind of source can't be tracked."));
+    });
+    connect(c, &TrackerFormController::added, this, [this] {
+        showSuccess(this, QStringLiteral("Tracker added"),
+                    QStringLiteral("New content will appear after the next refresh \u2014 usually within the hour."));
+        finish(true);
+    });
+    connect(c, &TrackerFormController::addFailed, this, [this] {
+        showError(this, QStringLiteral("Failed to add tracker"), QStringLiteral("Please try again."));
+    });
     using namespace TrackerFormParts;
     m_name = field(QStringLiteral("trackerName"), QStringLiteral("Name"));
     m_name->setHintText(QStringLiteral("Enter a name for this tracker"));
-    m_url = field(QStringLiteral("trackerUrl"), TrackedItemText::Form::urlLabel(m_type));
-    m_url->setHintText(TrackedItemText::Form::urlHint(m_type));
+    m_url = field(QStringLiteral("trackerUrl"), TrackedItemText::Form::urlLabel(type()));
+    m_url->setHintText(TrackedItemText::Form::urlHint(type()));
     m_url->setKeyboardType(ElegantTextField::KeyboardType::text);
     m_description = field(QStringLiteral("trackerDescription"), QStringLiteral("Description (Optional)"));
     m_description->setHintText(QStringLiteral("Add a description for this tracker"));
@@ -85,7 +103,7 @@ TrackerFormPage::TrackerFormPage(QString type, QWidget* parent)
     m_url->setValidator([self](const QString& text) {
         if (text.trimmed().isEmpty()) {
             if (self && !self->m_desktop) {
-                return TrackedItemText::Form::urlLabel(self->m_type) + QStringLiteral(" is required");
+                return TrackedItemText::Form::urlLabel(self->type()) + QStringLiteral(" is required");
             }
             return QStringLiteral("URL is required");
         }
@@ -115,7 +133,7 @@ TrackerFormPage::TrackerFormPage(QString type, QWidget* parent)
     bodyColumn->addStretch(1);
 
     AppScaffold::Params params;
-    params.title = TrackedItemText::formTitle(m_type);
+    params.title = TrackedItemText::formTitle(type());
     params.body = body;
     params.showBack = true;
     params.scrollable = true;
@@ -210,10 +228,10 @@ void TrackerFormPage::buildForm()
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto* heading = new StyledTextLabel(QStringLiteral("Track ") + m_type + QStringLiteral(" content"),
+    auto* heading = new StyledTextLabel(QStringLiteral("Track ") + type() + QStringLiteral(" content"),
                                         TextStyles::headlineMedium);
     column->addWidget(heading);
-    column->addWidget(new StyledTextLabel(QStringLiteral("Add a ") + m_type +
+    column->addWidget(new StyledTextLabel(QStringLiteral("Add a ") + type() +
                                               QStringLiteral(" source to track for relevant content and updates."),
                                           TextStyles::cardText, secondary));
     QPointer<TrackerFormPage> self(this);
@@ -222,7 +240,7 @@ void TrackerFormPage::buildForm()
             AsyncErrors::detach(self->submitForm());
         }
     };
-    if (!TrackedItemText::Form::endpoint(m_type)) {
+    if (!TrackedItemText::Form::endpoint(type())) {
         auto* unknown = new StyledTextLabel(
             QStringLiteral("This kind of source can't be tracked yet."), TextStyles::cardText,
             [](const QWidget* w) { return AppTheme::warningClr(w); });
@@ -231,7 +249,7 @@ void TrackerFormPage::buildForm()
     }
     if (m_desktop) {
         m_name->setLabelText(QStringLiteral("Name"));
-        m_url->setLabelText(TrackedItemText::Form::urlLabel(m_type));
+        m_url->setLabelText(TrackedItemText::Form::urlLabel(type()));
         m_description->setLabelText(QStringLiteral("Description (Optional)"));
         auto* fields = new QWidget;
         auto* fieldColumn = new QVBoxLayout(fields);
@@ -252,7 +270,7 @@ void TrackerFormPage::buildForm()
             input->setLabelText(QString());
         }
         column->addWidget(labelledCard(QStringLiteral("Name"), m_name));
-        column->addWidget(labelledCard(TrackedItemText::Form::urlLabel(m_type), m_url));
+        column->addWidget(labelledCard(TrackedItemText::Form::urlLabel(type()), m_url));
         column->addWidget(labelledCard(QStringLiteral("Description (Optional)"), m_description));
         auto* button = new PrimaryButton(QStringLiteral("Add Tracker"), submit);
         button->setObjectName(QStringLiteral("trackerSubmit"));
@@ -272,8 +290,9 @@ void TrackerFormPage::refreshSubmit()
         return;
     }
     QPointer<TrackerFormPage> self(this);
-    if (m_submitting || !TrackedItemText::Form::endpoint(m_type)) {
-        button->setText(m_submitting ? QStringLiteral("Saving...") : QStringLiteral("Add Tracker"));
+    const bool submitting = isSubmitting();
+    if (submitting || !m_controller->canPost()) {
+        button->setText(submitting ? QStringLiteral("Saving...") : QStringLiteral("Add Tracker"));
         button->setOnPressed({});
     } else {
         button->setText(QStringLiteral("Add Tracker"));
@@ -307,44 +326,14 @@ bool TrackerFormPage::validateAll()
 
 QCoro::Task<void> TrackerFormPage::submitForm()
 {
-    if (m_submitting) {
+    if (isSubmitting()) {
         co_return;
     }
     if (!validateAll()) {
         co_return;
     }
-    const std::optional<QString> path = TrackedItemText::Form::endpoint(m_type);
-    if (!path) {
-        // Nothing is posted for a word outside the six types: the base address would take it.
-        consolePrint(QStringLiteral("[TrackerFormPage] refused to add a tracker of an unknown type"));
-        showError(this, QStringLiteral("Failed to add tracker"),
-                  QStringLiteral("This kind of source can't be tracked."));
-        co_return;
-    }
-    m_submitting = true;
-    refreshSubmit();
-    QPointer<TrackerFormPage> self(this);
-    bool added = false;
-    try {
-        co_await DioClient::instance().request(HttpRequest::post(
-            *path, TrackedItemText::Form::body(m_type, m_name->text(), m_url->text(),
-                                               m_description->text())));
-        added = true;
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[TrackerFormPage] add failed: ") + QString::fromUtf8(error.what()));
-    }
-    if (!self) {
-        co_return;
-    }
-    self->m_submitting = false;
-    self->refreshSubmit();
-    if (added) {
-        showSuccess(self, QStringLiteral("Tracker added"),
-                    QStringLiteral("New content will appear after the next refresh \u2014 usually within the hour."));
-        self->finish(true);
-    } else {
-        showError(self, QStringLiteral("Failed to add tracker"), QStringLiteral("Please try again."));
-    }
+    // Touches nothing of the page after the post: the page may be gone by then.
+    co_await m_controller->submit(m_name->text(), m_url->text(), m_description->text());
 }
 
 QCoro::Task<void> TrackerFormPage::handleBackPress()

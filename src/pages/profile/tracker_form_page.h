@@ -1,11 +1,14 @@
 #pragma once
 
+#include "state/profile/tracker_form_controller.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class ElegantTextField;
@@ -19,17 +22,20 @@ class TrackerFormPage final : public QWidget {
     Q_OBJECT
 public:
     explicit TrackerFormPage(QString type, QWidget* parent = nullptr);
+    // Takes the controller over; the form is of its type.
+    explicit TrackerFormPage(std::unique_ptr<TrackerFormController> controller,
+                             QWidget* parent = nullptr);
     ~TrackerFormPage() override;
 
     // Pushes the form onto the page stack around `context` and completes when it closes: true
     // after an add, false otherwise (at once without a page stack).
     [[nodiscard]] static QCoro::Task<bool> open(QWidget* context, QString type);
 
-    [[nodiscard]] const QString& type() const { return m_type; }
+    [[nodiscard]] const QString& type() const { return m_controller->type(); }
     [[nodiscard]] ElegantTextField* nameField() const { return m_name; }
     [[nodiscard]] ElegantTextField* urlField() const { return m_url; }
     [[nodiscard]] ElegantTextField* descriptionField() const { return m_description; }
-    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
+    [[nodiscard]] bool isSubmitting() const { return m_controller->isSubmitting(); }
     [[nodiscard]] bool isDesktopLayout() const { return m_desktop; }
     [[nodiscard]] bool isFieldFocused() const { return m_fieldFocused; }
     [[nodiscard]] bool hasUnsavedChanges() const;
@@ -58,7 +64,7 @@ private:
     void finish(bool added);
     [[nodiscard]] bool validateAll();
 
-    QString m_type;
+    std::unique_ptr<TrackerFormController> m_controller;
     ElegantTextField* m_name = nullptr;
     ElegantTextField* m_url = nullptr;
     ElegantTextField* m_description = nullptr;
@@ -68,7 +74,6 @@ private:
     QWidget* m_frame = nullptr;
     bool m_desktop = false;
     bool m_layoutChosen = false;
-    bool m_submitting = false;
     bool m_fieldFocused = false;
     bool m_finished = false;
 };

@@ -1,7 +1,5 @@
 #include "pages/profile/what_i_make_page.h"
 
-#include "repositories/skill_repository.h"
-#include "services/dio_client.h"
 #include "state/permission_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -19,12 +17,18 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-WhatIMakePage::WhatIMakePage(QWidget* parent)
+WhatIMakePage::WhatIMakePage(std::unique_ptr<WhatIMakeController> controller, QWidget* parent)
     : QWidget(parent)
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("WhatIMakePage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    WhatIMakeController* c = m_controller.get();
+    connect(c, &WhatIMakeController::changed, this, &WhatIMakePage::rebuild);
+    connect(c, &WhatIMakeController::skillChanged, this, &WhatIMakePage::refreshSwitch);
+    connect(c, &WhatIMakeController::toggleFailed, this,
+            [this] { showError(this, QStringLiteral("Could not save. Please try again.")); });
     rebuild();
     AsyncErrors::detach(load());
 }
@@ -65,74 +69,12 @@ QString WhatIMakePage::categoryLabel(const QString& category)
 
 QCoro::Task<void> WhatIMakePage::load()
 {
-    QPointer<WhatIMakePage> self(this);
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    try {
-        const SkillRepository repository(DioClient::instance());
-        QList<SkillCatalogItem> skills = co_await repository.list();
-        if (!self) {
-            co_return;
-        }
-        self->m_skills = std::move(skills);
-    } catch (const std::exception&) {
-        if (!self) {
-            co_return;
-        }
-        self->m_error = QStringLiteral("Could not load. Pull down to try again.");
-    }
-    self->m_loading = false;
-    self->rebuild();
+    return m_controller->load();
 }
 
 QCoro::Task<void> WhatIMakePage::toggle(QString key)
 {
-    if (m_pending.contains(key)) {
-        co_return;
-    }
-    const auto index = [this](const QString& wanted) {
-        for (int i = 0; i < m_skills.size(); ++i) {
-            if (m_skills.at(i).key() == wanted) {
-                return i;
-            }
-        }
-        return -1;
-    };
-    const int at = index(key);
-    if (at < 0) {
-        co_return;
-    }
-    const SkillCatalogItem before = m_skills.at(at);
-    const bool value = !before.isEnabled();
-    m_pending.insert(key);
-    m_skills[at] = before.withEnabled(value);
-    refreshSwitch(key);
-    QPointer<WhatIMakePage> self(this);
-    std::optional<SkillCatalogItem> updated;
-    try {
-        const SkillRepository repository(DioClient::instance());
-        updated = co_await repository.setEnabled(key, value);
-    } catch (const std::exception&) {
-        updated.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    if (updated) {
-        const int now = index(updated->key());
-        if (now >= 0) {
-            self->m_skills[now] = *updated;
-        }
-    } else {
-        const int now = index(key);
-        if (now >= 0) {
-            self->m_skills[now] = before;
-        }
-        showError(self, QStringLiteral("Could not save. Please try again."));
-    }
-    self->m_pending.remove(key);
-    self->refreshSwitch(key);
+    return m_controller->toggle(std::move(key));
 }
 
 ElegantSwitch* WhatIMakePage::switchFor(const QString& key) const
@@ -146,23 +88,23 @@ void WhatIMakePage::refreshSwitch(const QString& key)
     if (!toggle) {
         return;
     }
-    for (const SkillCatalogItem& skill : m_skills) {
+    for (const SkillCatalogItem& skill : skills()) {
         if (skill.key() == key) {
             toggle->setValue(skill.isEnabled());
         }
     }
-    toggle->setEnabled(canManage() && !m_pending.contains(key));
+    toggle->setEnabled(canManage() && !pendingKeys().contains(key));
 }
 
 void WhatIMakePage::rebuild()
 {
     m_rows.clear();
     m_switches.clear();
-    if (!m_loading && !m_error) {
-        if (m_skills.isEmpty()) {
+    if (!isLoading() && !error()) {
+        if (skills().isEmpty()) {
             m_rows.append({QString(), -2});
         }
-        for (const auto& [category, indexes] : groupByCategory(m_skills)) {
+        for (const auto& [category, indexes] : groupByCategory(skills())) {
             m_rows.append({categoryLabel(category), -1});
             for (int index : indexes) {
                 m_rows.append({QString(), index});
@@ -184,8 +126,8 @@ void WhatIMakePage::rebuild()
             co_await self->load();
         }
     };
-    options.isLoading = m_loading;
-    options.error = m_error;
+    options.isLoading = isLoading();
+    options.error = error();
     options.skeletonCount = 4;
     options.itemCount = static_cast<int>(m_rows.size());
     options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
@@ -223,7 +165,7 @@ QWidget* WhatIMakePage::buildRow(int index)
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 12);
-    column->addWidget(buildSkillCard(m_skills.at(row.skill)));
+    column->addWidget(buildSkillCard(skills().at(row.skill)));
     return box;
 }
 
@@ -238,14 +180,10 @@ QWidget* WhatIMakePage::buildSkillCard(const SkillCatalogItem& skill)
     auto* toggle = new ElegantSwitch(skill.isEnabled());
     toggle->setObjectName(QStringLiteral("skillSwitch_") + skill.key());
     toggle->setAccessibleName(skill.label());
-    toggle->setEnabled(canManage() && !m_pending.contains(skill.key()));
-    QPointer<WhatIMakePage> self(this);
+    toggle->setEnabled(canManage() && !pendingKeys().contains(skill.key()));
     const QString key = skill.key();
-    connect(toggle, &ElegantSwitch::toggled, this, [self, key](bool) {
-        if (self) {
-            AsyncErrors::detach(self->toggle(key));
-        }
-    });
+    connect(toggle, &ElegantSwitch::toggled, this,
+            [this, key](bool) { AsyncErrors::detach(this->toggle(key)); });
     top->addWidget(toggle, 0, Qt::AlignTop);
     column->addLayout(top);
     if (!skill.description().isEmpty()) {

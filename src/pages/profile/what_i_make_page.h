@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/skill_catalog_item.h"
+#include "state/profile/what_i_make_controller.h"
 
 #include <QHash>
 #include <QList>
@@ -11,6 +12,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class ElegantSwitch;
@@ -22,16 +24,21 @@ class SetupListPage;
 class WhatIMakePage final : public QWidget {
     Q_OBJECT
 public:
-    explicit WhatIMakePage(QWidget* parent = nullptr);
+    // Takes the controller over.
+    explicit WhatIMakePage(std::unique_ptr<WhatIMakeController> controller,
+                           QWidget* parent = nullptr);
     ~WhatIMakePage() override;
 
     QCoro::Task<void> load();
     QCoro::Task<void> toggle(QString key);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const QList<SkillCatalogItem>& skills() const { return m_skills; }
-    [[nodiscard]] const QSet<QString>& pendingKeys() const { return m_pending; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_controller->error(); }
+    [[nodiscard]] const QList<SkillCatalogItem>& skills() const
+    {
+        return m_controller->skills();
+    }
+    [[nodiscard]] const QSet<QString>& pendingKeys() const { return m_controller->pendingKeys(); }
     // The switch of a skill's card while it is built, else null.
     [[nodiscard]] ElegantSwitch* switchFor(const QString& key) const;
     [[nodiscard]] bool canManage() const;
@@ -48,10 +55,7 @@ private:
     [[nodiscard]] QWidget* buildRow(int index);
     [[nodiscard]] QWidget* buildSkillCard(const SkillCatalogItem& skill);
 
-    QList<SkillCatalogItem> m_skills;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    QSet<QString> m_pending;
+    std::unique_ptr<WhatIMakeController> m_controller;
     // One entry per list row: a category label (skill -1) or a skill card.
     struct Row {
         QString label;

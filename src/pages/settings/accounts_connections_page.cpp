@@ -286,8 +286,9 @@ void addConnectIcons(QHBoxLayout* line, bool connected, const std::function<void
 
 } // namespace AccountsConnectionsPageDetail
 
-AccountsConnectionsPage::AccountsConnectionsPage(QWidget* parent)
+AccountsConnectionsPage::AccountsConnectionsPage(PreferencesStore& preferences, QWidget* parent)
     : QWidget(parent)
+    , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("AccountsConnectionsPage"));
     auto* layout = new QVBoxLayout(this);
@@ -305,7 +306,7 @@ AccountsConnectionsPage::AccountsConnectionsPage(QWidget* parent)
     layout->addWidget(m_scaffold);
     // The stored view, read at once: only "provider" and "function" are taken.
     const std::optional<QString> stored =
-        PreferencesStore::instance().getString(QString::fromLatin1(kViewModeKey));
+        m_preferences.getString(QString::fromLatin1(kViewModeKey));
     if (stored == QStringLiteral("provider") || stored == QStringLiteral("function")) {
         m_viewMode = *stored;
     }
@@ -341,7 +342,7 @@ void AccountsConnectionsPage::setViewMode(const QString& mode)
     }
     m_viewMode = mode;
     rebuild();
-    PreferencesStore::instance().setString(QString::fromLatin1(kViewModeKey), mode);
+    m_preferences.setString(QString::fromLatin1(kViewModeKey), mode);
 }
 
 void AccountsConnectionsPage::setConnectedOnly(bool on)

@@ -17,6 +17,7 @@
 #include <optional>
 
 class AppScaffold;
+class PreferencesStore;
 class QVBoxLayout;
 
 // The settings page of every connectable outside service ("/settings/accounts"): the catalogue
@@ -32,7 +33,8 @@ class AccountsConnectionsPage final : public QWidget {
 public:
     static constexpr const char* kViewModeKey = "connectors_view_mode";
 
-    explicit AccountsConnectionsPage(QWidget* parent = nullptr);
+    // The chosen view is kept in `preferences`, which must outlive the page.
+    explicit AccountsConnectionsPage(PreferencesStore& preferences, QWidget* parent = nullptr);
     ~AccountsConnectionsPage() override;
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
@@ -104,6 +106,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_connectingKey;
     bool m_xPromptOpen = false;
+    PreferencesStore& m_preferences;
     QString m_viewMode = QStringLiteral("function");
     bool m_connectedOnly = false;
     // Numbers the reloads; only the newest is applied.

@@ -1,11 +1,7 @@
 #include "pages/settings/connection_settings_page.h"
 
-#include "config/location_scoped_products.h"
 #include "config/vendor_tracking_surfaces.h"
 #include "pages/settings/connector_routes.h"
-#include "services/connection_settings_service.h"
-#include "services/oauth_connection_service.h"
-#include "services/translate_error.h"
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -28,8 +24,6 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
-#include "utils/console.h"
-#include "utils/text_controller.h"
 #include "utils/uri_components.h"
 #include "widgets/onboarding/manual_cadence_picker.h"
 #include "widgets/settings/calendar_sync_section.h"
@@ -119,17 +113,11 @@ PrimaryButton* primary(const QString& text, const QString& name, std::function<v
     return button;
 }
 
-bool hasText(const std::optional<QString>& value)
-{
-    return value && !value->isEmpty();
-}
-
 } // namespace ConnectionSettingsPageDetail
 
 ConnectionSettingsPage::ConnectionSettingsPage(Params params, QWidget* parent)
     : QWidget(parent)
-    , m_params(std::move(params))
-    , m_windowController(new TextController(QString(), this))
+    , m_controller(std::make_unique<ConnectionSettingsController>(std::move(params)))
 {
     setObjectName(QStringLiteral("ConnectionSettingsPage"));
     auto* layout = new QVBoxLayout(this);
@@ -146,6 +134,34 @@ ConnectionSettingsPage::ConnectionSettingsPage(Params params, QWidget* parent)
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 16),
                                ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 24));
+    ConnectionSettingsController* c = m_controller.get();
+    connect(c, &ConnectionSettingsController::changed, this, &ConnectionSettingsPage::rebuild);
+    connect(c, &ConnectionSettingsController::saveStateChanged, this,
+            &ConnectionSettingsPage::refreshSaveRow);
+    connect(c, &ConnectionSettingsController::saveSucceeded, this,
+            [this](const QString& title, const QString& message) {
+                showToast(this, title, message, ToastVariant::success,
+                          message.isEmpty() ? std::chrono::seconds(4) : std::chrono::seconds(6));
+                if (isVisible()) {
+                    ConnectorRoutes::popWizardRoutes(this);
+                }
+            });
+    connect(c, &ConnectionSettingsController::saveFailed, this, [this](const QString& message) {
+        showError(this, QStringLiteral("Could not save"), message);
+    });
+    connect(c, &ConnectionSettingsController::syncUnknown, this, [this] {
+        showWarning(this, QStringLiteral("I don't know which account to sync"),
+                    QStringLiteral("Open this from the connections list so I can sync the right "
+                                   "one."));
+    });
+    connect(c, &ConnectionSettingsController::syncEnded, this,
+            [this](bool synced) { showSyncOutcome(this, synced); });
+    connect(c, &ConnectionSettingsController::reconnected, this,
+            [this] { showSuccess(this, QStringLiteral("Back online")); });
+    connect(c, &ConnectionSettingsController::reconnectFailed, this,
+            [this](const QString& message) {
+                showError(this, QStringLiteral("Reconnect didn't complete"), message);
+            });
     rebuild();
     AsyncErrors::detach(load());
 }
@@ -154,86 +170,35 @@ ConnectionSettingsPage::~ConnectionSettingsPage() = default;
 
 ConnectionSettingsPage::View ConnectionSettingsPage::view() const
 {
-    if (m_loading) {
+    const ConnectionSettingsController& c = *m_controller;
+    if (c.isLoading()) {
         return View::loading;
     }
-    if (m_loadError) {
+    if (c.loadError()) {
         return View::error;
     }
-    if (!m_settings) {
+    if (!c.settings()) {
         return View::empty;
     }
-    return m_params.isConnected ? View::form : View::notConnected;
-}
-
-bool ConnectionSettingsPage::listEq(const QStringList& a, const QStringList& b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    const QSet<QString> left(a.begin(), a.end());
-    const QSet<QString> right(b.begin(), b.end());
-    return left.contains(right) && right.contains(left);
-}
-
-bool ConnectionSettingsPage::isDirty() const
-{
-    if (!m_saved || !m_settings) {
-        return false;
-    }
-    const ConnectionStreamSettings& a = *m_saved;
-    const ConnectionStreamSettings& b = *m_settings;
-    if (a.webhookMode() != b.webhookMode() ||
-        a.aggregationWindowMinutes() != b.aggregationWindowMinutes() ||
-        a.cadenceMinutes() != b.cadenceMinutes() || a.status() != b.status() ||
-        !listEq(a.watchedSurfaces(), b.watchedSurfaces())) {
-        return true;
-    }
-    return m_placeSelection && !listEq(*m_placeSelection, a.places());
-}
-
-bool ConnectionSettingsPage::canSave() const
-{
-    if (m_saving || !m_settings || !m_settings->id()) {
-        return false;
-    }
-    return m_params.isFirstTimeSetup || isDirty();
-}
-
-bool ConnectionSettingsPage::isLocationScoped() const
-{
-    return m_settings && m_settings->id() &&
-           isLocationScopedProduct(m_params.product, m_settings->provider());
+    return c.params().isConnected ? View::form : View::notConnected;
 }
 
 bool ConnectionSettingsPage::showsPlacePicker() const
 {
-    return isLocationScoped() && PlacePicker::shouldAsk(m_places);
+    return isLocationScoped() && PlacePicker::shouldAsk(places());
 }
 
 bool ConnectionSettingsPage::placeAnswerMissing() const
 {
-    return m_params.isFirstTimeSetup && showsPlacePicker() && !m_placeSelection;
+    return params().isFirstTimeSetup && showsPlacePicker() && !placeSelection();
 }
 
 QList<TrackingSurface> ConnectionSettingsPage::surfaceCatalog() const
 {
-    if (!m_settings) {
+    if (!settings()) {
         return {};
     }
-    return trackingSurfacesFor(m_params.product, m_settings->provider());
-}
-
-std::optional<QString> ConnectionSettingsPage::calendarConnectionId() const
-{
-    if (!m_settings) {
-        return std::nullopt;
-    }
-    const QString& tag = m_settings->schemaTag();
-    if (tag != QLatin1String("gcal_event") && tag != QLatin1String("outlook_calendar_event")) {
-        return std::nullopt;
-    }
-    return m_params.connectionId ? m_params.connectionId : m_settings->connectionId();
+    return trackingSurfacesFor(params().product, settings()->provider());
 }
 
 QString ConnectionSettingsPage::humanizeAgo(qint64 seconds)
@@ -257,205 +222,51 @@ QString ConnectionSettingsPage::humanizeAgo(qint64 seconds)
     return plural(seconds / 86400, "day");
 }
 
-void ConnectionSettingsPage::setWorking(ConnectionStreamSettings settings, bool rebuildForm)
-{
-    m_settings = std::move(settings);
-    if (rebuildForm) {
-        rebuild();
-    } else {
-        refreshSaveRow();
-    }
-}
-
 void ConnectionSettingsPage::toggleSurface(const QString& key)
 {
-    if (!m_settings) {
-        return;
-    }
-    QStringList watched = m_settings->watchedSurfaces();
-    if (watched.contains(key)) {
-        watched.removeAll(key);
-    } else {
-        watched.append(key);
-    }
-    setWorking(m_settings->copyWith({.watchedSurfaces = watched}), true);
+    m_controller->toggleSurface(key);
 }
 
 void ConnectionSettingsPage::setWebhookMode(const QString& mode)
 {
-    if (m_settings) {
-        setWorking(m_settings->copyWith({.webhookMode = mode}), true);
-    }
+    m_controller->setWebhookMode(mode);
 }
 
 void ConnectionSettingsPage::setAggregationWindow(int minutes)
 {
-    if (m_settings) {
-        setWorking(m_settings->copyWith({.aggregationWindowMinutes = minutes}), false);
-    }
+    m_controller->setAggregationWindow(minutes);
 }
 
 void ConnectionSettingsPage::setCadence(int minutes)
 {
-    if (m_settings) {
-        setWorking(m_settings->copyWith({.cadenceMinutes = minutes}), false);
-    }
+    m_controller->setCadence(minutes);
 }
 
 void ConnectionSettingsPage::setPlaceSelection(const QStringList& selection)
 {
-    m_placeSelection = selection;
-    m_showPlaceHint = false;
-    rebuild();
+    m_controller->setPlaceSelection(selection);
 }
 
 QCoro::Task<void> ConnectionSettingsPage::load()
 {
-    QPointer<ConnectionSettingsPage> self(this);
-    try {
-        std::optional<ConnectionStreamSettings> settings;
-        if (ConnectionSettingsPageDetail::hasText(m_params.connectionId)) {
-            QString connectionId = *m_params.connectionId;
-            QCoro::Task<std::optional<ConnectionStreamSettings>> read =
-                ConnectionSettingsService::fetchByConnectionId(std::move(connectionId));
-            settings = co_await read;
-        } else {
-            std::optional<QString> product = m_params.product;
-            QString provider = m_params.provider.value_or(QString());
-            QCoro::Task<std::optional<ConnectionStreamSettings>> read =
-                ConnectionSettingsService::fetchByProduct(std::move(product), std::move(provider));
-            settings = co_await read;
-        }
-        if (!self) {
-            co_return;
-        }
-        QList<OperatorPlace> places;
-        if (settings && settings->id() &&
-            isLocationScopedProduct(m_params.product, settings->provider())) {
-            QCoro::Task<QList<OperatorPlace>> placesRead =
-                ConnectionSettingsService::fetchOperatorPlaces();
-            places = co_await placesRead;
-            if (!self) {
-                co_return;
-            }
-        }
-        m_saved = settings;
-        m_settings = settings;
-        m_places = places;
-        m_placeSelection = m_params.isFirstTimeSetup || !settings
-                               ? std::nullopt
-                               : std::optional<QStringList>(settings->places());
-        m_loading = false;
-        m_loadError.reset();
-        if (settings) {
-            m_windowController->setText(QString::number(settings->aggregationWindowMinutes()));
-        }
-        rebuild();
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return;
-        }
-        m_loadError = QString::fromUtf8(error.what());
-        m_loading = false;
-        rebuild();
-    }
+    return m_controller->load();
 }
 
 QCoro::Task<void> ConnectionSettingsPage::save()
 {
-    if (!m_settings || !canSave()) {
+    if (!settings() || !canSave()) {
         co_return;
     }
     if (placeAnswerMissing()) {
-        m_showPlaceHint = true;
-        rebuild();
+        m_controller->showPlaceHint();
         co_return;
     }
-    m_saving = true;
-    refreshSaveRow();
-    const ConnectionStreamSettings& working = *m_settings;
-    ConnectionSettingsService::Patch patch{working.webhookMode(), working.aggregationWindowMinutes(),
-                                           working.cadenceMinutes(), working.status(),
-                                           working.watchedSurfaces(), m_placeSelection};
-    const QString streamId = working.id().value_or(QString());
-    QPointer<ConnectionSettingsPage> self(this);
-    try {
-        QCoro::Task<ConnectionSettingsService::PatchResult> saving =
-            ConnectionSettingsService::patch(streamId, std::move(patch));
-        const ConnectionSettingsService::PatchResult result = co_await saving;
-        if (!self) {
-            co_return;
-        }
-        bool isNew = false;
-        if (m_params.isFirstTimeSetup && result.settings.id()) {
-            try {
-                QString attachId = *result.settings.id();
-                QString subjectName = m_params.displayName;
-                QCoro::Task<AttachedWidget> attaching =
-                    ConnectionSettingsService::attachWidget(std::move(attachId), std::move(subjectName));
-                const AttachedWidget attached = co_await attaching;
-                isNew = attached.isNew();
-            } catch (const std::exception& error) {
-                debugPrint(QStringLiteral("[ConnectionSettingsPage] attachWidget failed: ") +
-                           QString::fromUtf8(error.what()));
-            }
-            if (!self) {
-                co_return;
-            }
-        }
-        m_saved = result.settings;
-        m_settings = result.settings;
-        m_saving = false;
-        rebuild();
-        QString title = QStringLiteral("Saved");
-        if (m_params.isFirstTimeSetup) {
-            title = isNew ? QStringLiteral("I'll watch ") + m_params.displayName +
-                                QStringLiteral(" on your dashboard.")
-                          : QStringLiteral("Watching ") + m_params.displayName +
-                                QLatin1Char('.');
-        }
-        const QString message =
-            result.cadenceAdjustment ? result.cadenceAdjustment->message() : QString();
-        showToast(this, title, message, ToastVariant::success,
-                  message.isEmpty() ? std::chrono::seconds(4) : std::chrono::seconds(6));
-        if (isVisible()) {
-            ConnectorRoutes::popWizardRoutes(this);
-        }
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return;
-        }
-        m_saving = false;
-        rebuild();
-        showError(this, QStringLiteral("Could not save"), friendlyErrorMessage(error));
-    }
+    co_await m_controller->save();
 }
 
 QCoro::Task<void> ConnectionSettingsPage::syncNow()
 {
-    if (!ConnectionSettingsPageDetail::hasText(m_params.connectionId)) {
-        showWarning(this, QStringLiteral("I don't know which account to sync"),
-                    QStringLiteral("Open this from the connections list so I can sync the right "
-                                   "one."));
-        co_return;
-    }
-    if (m_syncing) {
-        co_return;
-    }
-    m_syncing = true;
-    rebuild();
-    QPointer<ConnectionSettingsPage> self(this);
-    QCoro::Task<bool> syncing = ConnectionSettingsService::syncNow(*m_params.connectionId);
-    const bool synced = co_await syncing;
-    if (!self) {
-        co_return;
-    }
-    m_syncing = false;
-    if (synced) {
-        m_lastSyncedAt = Clock::nowSeconds();
-    }
-    rebuild();
-    showSyncOutcome(this, synced);
+    return m_controller->syncNow();
 }
 
 void ConnectionSettingsPage::showSyncOutcome(QWidget* context, bool synced)
@@ -470,53 +281,7 @@ void ConnectionSettingsPage::showSyncOutcome(QWidget* context, bool synced)
 
 QCoro::Task<void> ConnectionSettingsPage::reconnect()
 {
-    if (!m_settings || m_reconnecting) {
-        co_return;
-    }
-    m_reconnecting = true;
-    rebuild();
-    QString provider = m_settings->provider();
-    std::optional<QString> product = m_params.product;
-    QPointer<ConnectionSettingsPage> self(this);
-    try {
-        QCoro::Task<QMap<QString, QString>> signIn =
-            OAuthConnectionService::connect(std::move(provider), std::move(product));
-        const QMap<QString, QString> result = co_await signIn;
-        if (!self) {
-            co_return;
-        }
-        m_reconnecting = false;
-        if (result.value(QStringLiteral("status")) == QLatin1String("success")) {
-            showSuccess(this, QStringLiteral("Back online"));
-            m_loading = true;
-            m_loadError.reset();
-            rebuild();
-            co_await load();
-        } else {
-            rebuild();
-            showError(this, QStringLiteral("Reconnect didn't complete"),
-                      result.value(QStringLiteral("message")));
-        }
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return;
-        }
-        m_reconnecting = false;
-        rebuild();
-        const QString text = QString::fromUtf8(error.what());
-        if (!text.contains(QLatin1String("CANCELED")) && !text.contains(QLatin1String("cancelled"))) {
-            showError(this, QStringLiteral("Reconnect didn't complete"),
-                      QStringLiteral("Please try again."));
-        }
-    }
-}
-
-void ConnectionSettingsPage::retry()
-{
-    m_loading = true;
-    m_loadError.reset();
-    rebuild();
-    AsyncErrors::detach(load());
+    return m_controller->reconnect();
 }
 
 void ConnectionSettingsPage::closePage()
@@ -556,7 +321,7 @@ void ConnectionSettingsPage::rebuild()
         break;
     case View::notConnected:
         partsColumn->addWidget(buildNotConnected());
-        if (!m_settings->boundDecisions().isEmpty()) {
+        if (!settings()->boundDecisions().isEmpty()) {
             partsColumn->addWidget(buildBoundDecisionsSection());
         }
         break;
@@ -574,14 +339,14 @@ void ConnectionSettingsPage::rebuild()
 void ConnectionSettingsPage::refreshSaveRow()
 {
     if (m_saveButton) {
-        m_saveButton->setVisible(!m_saving);
+        m_saveButton->setVisible(!isSaving());
         m_saveButton->setOnPressed(canSave() ? std::function<void()>([this] {
             AsyncErrors::detach(save());
         })
                                              : std::function<void()>());
     }
     if (m_saveSpinner) {
-        m_saveSpinner->setVisible(m_saving);
+        m_saveSpinner->setVisible(isSaving());
     }
 }
 
@@ -609,7 +374,7 @@ QWidget* ConnectionSettingsPage::buildError()
                                          TextStyles::cardText, LabelStyles::muted));
     shown->bodyLayout()->addWidget(primary(QStringLiteral("Try again"),
                                            QStringLiteral("connection-settings-retry"),
-                                           [this] { retry(); }),
+                                           [this] { m_controller->retry(); }),
                                    0, Qt::AlignLeft);
     return shown;
 }
@@ -622,7 +387,7 @@ QWidget* ConnectionSettingsPage::buildEmpty()
     shown->bodyLayout()->addWidget(
         label(QStringLiteral("I'm not watching this one yet"), TextStyles::rowHeading));
     shown->bodyLayout()->addWidget(label(
-        QStringLiteral("Once ") + m_params.displayName +
+        QStringLiteral("Once ") + params().displayName +
             QStringLiteral(" starts sending me events, this is where you'll tune how often I tell "
                            "you about them."),
         TextStyles::cardText, LabelStyles::muted));
@@ -634,12 +399,12 @@ QWidget* ConnectionSettingsPage::buildNotConnected()
     using namespace ConnectionSettingsPageDetail;
     ElegantCard* shown = card();
     shown->setObjectName(QStringLiteral("connection-settings-not-connected"));
-    const QString& name = m_params.displayName;
+    const QString& name = params().displayName;
     shown->bodyLayout()->addWidget(label(QStringLiteral("You haven't connected ") + name +
                                              QStringLiteral(" yet"),
                                          TextStyles::rowHeading));
     const QString body =
-        m_settings->messagingBehavior()
+        settings()->messagingBehavior()
             ? QStringLiteral("Connect ") + name +
                   QStringLiteral(" and I'll take it from there: urgent messages get flagged to you "
                                  "right away, everything else is drafted into one hourly summary, "
@@ -656,18 +421,18 @@ QWidget* ConnectionSettingsPage::buildNotConnected()
 
 void ConnectionSettingsPage::buildForm(QVBoxLayout* column)
 {
-    const ConnectionStreamSettings& settings = *m_settings;
-    if (m_params.isFirstTimeSetup) {
+    const ConnectionStreamSettings& settings = *m_controller->settings();
+    if (params().isFirstTimeSetup) {
         column->addWidget(buildFirstTimeIntro());
     }
     column->addWidget(buildHeader());
-    if (!m_params.isFirstTimeSetup && settings.id()) {
+    if (!params().isFirstTimeSetup && settings.id()) {
         column->addWidget(buildSyncReconnectSection());
     }
     if (showsPlacePicker()) {
         auto* picker = new PlacePicker(
-            m_places, m_placeSelection,
-            [this](const QStringList& selection) { setPlaceSelection(selection); }, m_showPlaceHint);
+            places(), placeSelection(),
+            [this](const QStringList& selection) { setPlaceSelection(selection); }, showsPlaceHint());
         picker->setObjectName(QStringLiteral("connection-settings-places"));
         column->addWidget(picker);
     }
@@ -675,7 +440,7 @@ void ConnectionSettingsPage::buildForm(QVBoxLayout* column)
         column->addWidget(buildWatchSection());
     }
     if (const std::optional<QString> calendarId = calendarConnectionId()) {
-        column->addWidget(new CalendarSyncSection(*calendarId));
+        column->addWidget(new CalendarSyncSection(std::make_unique<CalendarSyncController>(*calendarId)));
     }
     if (settings.messagingBehavior()) {
         column->addWidget(buildMessagingCard());
@@ -688,7 +453,7 @@ void ConnectionSettingsPage::buildForm(QVBoxLayout* column)
             column->addWidget(buildCadenceSection());
         }
     }
-    if (settings.id() && (!settings.messagingBehavior() || m_params.isFirstTimeSetup)) {
+    if (settings.id() && (!settings.messagingBehavior() || params().isFirstTimeSetup)) {
         column->addWidget(buildSaveRow());
     }
 }
@@ -705,7 +470,7 @@ QWidget* ConnectionSettingsPage::buildFirstTimeIntro()
     line->addWidget(new LineIconView(AppIcons::checkCircle, 22, accentColour), 0, Qt::AlignTop);
     auto* texts = new QWidget;
     QVBoxLayout* column = bare(texts, 4);
-    column->addWidget(label(QStringLiteral("Connected ") + m_params.displayName,
+    column->addWidget(label(QStringLiteral("Connected ") + params().displayName,
                             TextStyles::rowHeading));
     column->addWidget(label(QStringLiteral("A couple of quick choices and I'll start watching "
                                            "this for you. You can tune any of it later from "
@@ -719,11 +484,11 @@ QWidget* ConnectionSettingsPage::buildFirstTimeIntro()
 QWidget* ConnectionSettingsPage::buildHeader()
 {
     using namespace ConnectionSettingsPageDetail;
-    const ConnectionStreamSettings& settings = *m_settings;
+    const ConnectionStreamSettings& settings = *m_controller->settings();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("connection-settings-header"));
     QVBoxLayout* column = bare(header, 4);
-    column->addWidget(label(m_params.displayName, TextStyles::headlineSmall));
+    column->addWidget(label(params().displayName, TextStyles::headlineSmall));
     column->addWidget(label(settings.isWebhookKind()
                                 ? QStringLiteral("Tell me how often I should tap you on the "
                                                  "shoulder when things happen here.")
@@ -743,16 +508,17 @@ QWidget* ConnectionSettingsPage::buildHeader()
 QWidget* ConnectionSettingsPage::buildSyncReconnectSection()
 {
     using namespace ConnectionSettingsPageDetail;
-    const bool failed = m_settings->status() == QLatin1String("FAILED");
+    const bool failed = settings()->status() == QLatin1String("FAILED");
     ElegantCard* shown = card(failed ? std::optional<QColor>(QColor::fromRgba(AppTheme::accent))
                                      : std::nullopt);
     shown->setObjectName(QStringLiteral("connection-settings-health"));
     shown->bodyLayout()->addWidget(new ElegantSectionLabel(QStringLiteral("Account health")));
     QString status;
-    if (m_syncing) {
+    if (isSyncing()) {
         status = QStringLiteral("Syncing\u2026");
-    } else if (m_lastSyncedAt) {
-        status = QStringLiteral("Synced ") + humanizeAgo(Clock::nowSeconds() - *m_lastSyncedAt);
+    } else if (m_controller->lastSyncedAt()) {
+        status = QStringLiteral("Synced ") +
+                 humanizeAgo(Clock::nowSeconds() - *m_controller->lastSyncedAt());
     } else if (failed) {
         status = QStringLiteral("I can't reach this account right now");
     } else {
@@ -768,9 +534,9 @@ QWidget* ConnectionSettingsPage::buildSyncReconnectSection()
     statusLabel->setObjectName(QStringLiteral("connection-settings-status"));
     line->addWidget(statusLabel, 1);
     shown->bodyLayout()->addWidget(row);
-    const bool busy = m_syncing || m_reconnecting;
+    const bool busy = isSyncing() || isReconnecting();
     const auto sync = [this] { AsyncErrors::detach(syncNow()); };
-    const QString syncText = m_syncing ? QStringLiteral("Syncing\u2026") : QStringLiteral("Sync now");
+    const QString syncText = isSyncing() ? QStringLiteral("Syncing\u2026") : QStringLiteral("Sync now");
     if (failed) {
         shown->bodyLayout()->addWidget(label(QStringLiteral("Re-grant access so I can keep "
                                                             "watching for you. I'll pick up where "
@@ -781,7 +547,7 @@ QWidget* ConnectionSettingsPage::buildSyncReconnectSection()
         pair->setContentsMargins(0, 0, 0, 0);
         pair->setSpacing(ZoomScope::pxi(buttons, 10));
         PrimaryButton* again = primary(
-            m_reconnecting ? QStringLiteral("Opening\u2026") : QStringLiteral("Reconnect"),
+            isReconnecting() ? QStringLiteral("Opening\u2026") : QStringLiteral("Reconnect"),
             QStringLiteral("connection-settings-reconnect"),
             busy ? std::function<void()>()
                  : std::function<void()>([this] { AsyncErrors::detach(reconnect()); }));
@@ -813,7 +579,7 @@ QWidget* ConnectionSettingsPage::buildWatchSection()
     shown->bodyLayout()->addWidget(label(QStringLiteral("Pick the things you want me to keep an "
                                                         "eye on. You can change this any time."),
                                          TextStyles::cardText, LabelStyles::muted));
-    const QStringList& watched = m_settings->watchedSurfaces();
+    const QStringList& watched = settings()->watchedSurfaces();
     for (const TrackingSurface& surface : surfaceCatalog()) {
         const QString key = surface.key;
         auto* row = new SurfaceRow(surface, watched.contains(key), [this, key] { toggleSurface(key); });
@@ -830,8 +596,8 @@ QWidget* ConnectionSettingsPage::buildWebhookModeSection()
     shown->setObjectName(QStringLiteral("connection-settings-mode"));
     shown->bodyLayout()->addWidget(new ElegantSectionLabel(QStringLiteral("When I tell you")));
     shown->bodyLayout()->addWidget(new ModeToggle(
-        m_settings->webhookMode(), [this](const QString& mode) { setWebhookMode(mode); }));
-    if (m_settings->isAggregated()) {
+        settings()->webhookMode(), [this](const QString& mode) { setWebhookMode(mode); }));
+    if (settings()->isAggregated()) {
         shown->bodyLayout()->addWidget(new ElegantDivider);
         shown->bodyLayout()->addWidget(
             label(QStringLiteral("How long I batch them up"), TextStyles::labelStrong));
@@ -839,7 +605,7 @@ QWidget* ConnectionSettingsPage::buildWebhookModeSection()
                                                             "each window. 1 to 1440 minutes."),
                                              TextStyles::cardText, LabelStyles::muted));
         shown->bodyLayout()->addWidget(new MinutesInput(
-            m_windowController, QStringLiteral("minutes"), 1, 1440,
+            &m_controller->windowText(), QStringLiteral("minutes"), 1, 1440,
             [this](int minutes) { setAggregationWindow(minutes); }));
     }
     return shown;
@@ -856,7 +622,7 @@ QWidget* ConnectionSettingsPage::buildCadenceSection()
                                                         "your own."),
                                          TextStyles::cardText, LabelStyles::muted));
     shown->bodyLayout()->addWidget(new ManualCadencePicker(
-        int(m_settings->cadenceMinutes()), [this](int minutes) { setCadence(minutes); }, 5, 1440));
+        int(settings()->cadenceMinutes()), [this](int minutes) { setCadence(minutes); }, 5, 1440));
     return shown;
 }
 
@@ -881,7 +647,7 @@ QWidget* ConnectionSettingsPage::buildBoundDecisionsSection()
     ElegantCard* shown = card();
     shown->setObjectName(QStringLiteral("connection-settings-rules"));
     shown->bodyLayout()->addWidget(new ElegantSectionLabel(QStringLiteral("Rules that apply here")));
-    const QList<BoundDecisionSummary>& decisions = m_settings->boundDecisions();
+    const QList<BoundDecisionSummary>& decisions = settings()->boundDecisions();
     if (decisions.isEmpty()) {
         shown->bodyLayout()->addWidget(label(QStringLiteral("No rules yet. Ask me in chat to "
                                                             "create one for this channel."),
@@ -903,7 +669,7 @@ QWidget* ConnectionSettingsPage::buildSaveRow()
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addStretch(1);
-    const QString text = m_params.isFirstTimeSetup ? QStringLiteral("Start watching")
+    const QString text = params().isFirstTimeSetup ? QStringLiteral("Start watching")
                                                    : QStringLiteral("Save changes");
     auto* button = ConnectionSettingsPageDetail::primary(
         text, QStringLiteral("connection-settings-save"), {});

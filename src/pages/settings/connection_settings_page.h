@@ -2,6 +2,7 @@
 
 #include "models/connection_stream_settings.h"
 #include "models/operator_place.h"
+#include "state/settings/connection_settings_controller.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,13 +13,13 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class AppScaffold;
 class PrimaryButton;
 class CleanButton;
 class QVBoxLayout;
-class TextController;
 struct TrackingSurface;
 
 // How the assistant keeps watch over one connected account: what is watched, when it speaks up
@@ -26,48 +27,49 @@ struct TrackingSurface;
 // which calendars are followed, and the account's health with "Reconnect" and "Sync now".
 // In first-time mode (after a connect) it greets the account, saves with "Start watching",
 // puts a card on the home dashboard and closes every "wizard:" route above the catalogue.
+// Opened by other pages, not by a route: it makes its controller from its parameters.
 class ConnectionSettingsPage final : public QWidget {
     Q_OBJECT
 public:
-    struct Params {
-        QString displayName;
-        std::optional<QString> connectionId = {};
-        std::optional<QString> provider = {};
-        std::optional<QString> product = {};
-        bool isConnected = true;
-        bool isFirstTimeSetup = false;
-    };
+    using Params = ConnectionSettingsController::Params;
 
     enum class View { loading, error, empty, notConnected, form };
 
     explicit ConnectionSettingsPage(Params params, QWidget* parent = nullptr);
     ~ConnectionSettingsPage() override;
 
-    [[nodiscard]] const Params& params() const { return m_params; }
+    [[nodiscard]] ConnectionSettingsController& controller() const { return *m_controller; }
+    [[nodiscard]] const Params& params() const { return m_controller->params(); }
     [[nodiscard]] View view() const;
-    [[nodiscard]] const std::optional<ConnectionStreamSettings>& saved() const { return m_saved; }
+    [[nodiscard]] const std::optional<ConnectionStreamSettings>& saved() const
+    {
+        return m_controller->saved();
+    }
     [[nodiscard]] const std::optional<ConnectionStreamSettings>& settings() const
     {
-        return m_settings;
+        return m_controller->settings();
     }
-    [[nodiscard]] const QList<OperatorPlace>& places() const { return m_places; }
+    [[nodiscard]] const QList<OperatorPlace>& places() const { return m_controller->places(); }
     [[nodiscard]] const std::optional<QStringList>& placeSelection() const
     {
-        return m_placeSelection;
+        return m_controller->placeSelection();
     }
-    [[nodiscard]] bool showsPlaceHint() const { return m_showPlaceHint; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
-    [[nodiscard]] bool isSyncing() const { return m_syncing; }
-    [[nodiscard]] bool isReconnecting() const { return m_reconnecting; }
+    [[nodiscard]] bool showsPlaceHint() const { return m_controller->showsPlaceHint(); }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
+    [[nodiscard]] bool isSyncing() const { return m_controller->isSyncing(); }
+    [[nodiscard]] bool isReconnecting() const { return m_controller->isReconnecting(); }
 
-    [[nodiscard]] bool isDirty() const;
-    [[nodiscard]] bool canSave() const;
-    [[nodiscard]] bool isLocationScoped() const;
+    [[nodiscard]] bool isDirty() const { return m_controller->isDirty(); }
+    [[nodiscard]] bool canSave() const { return m_controller->canSave(); }
+    [[nodiscard]] bool isLocationScoped() const { return m_controller->isLocationScoped(); }
     [[nodiscard]] bool showsPlacePicker() const;
     [[nodiscard]] bool placeAnswerMissing() const;
     [[nodiscard]] QList<TrackingSurface> surfaceCatalog() const;
     // The connection whose calendars are offered, if the stream is a calendar's.
-    [[nodiscard]] std::optional<QString> calendarConnectionId() const;
+    [[nodiscard]] std::optional<QString> calendarConnectionId() const
+    {
+        return m_controller->calendarConnectionId();
+    }
 
     // The user's edits, as the controls report them.
     void toggleSurface(const QString& key);
@@ -91,12 +93,14 @@ public:
     // The toast after asking for a sync: "I'm pulling the latest now", or the failure's.
     static void showSyncOutcome(QWidget* context, bool synced);
     // Equal as sets of the same length.
-    [[nodiscard]] static bool listEq(const QStringList& a, const QStringList& b);
+    [[nodiscard]] static bool listEq(const QStringList& a, const QStringList& b)
+    {
+        return ConnectionSettingsController::listEq(a, b);
+    }
 
 private:
     void rebuild();
     void refreshSaveRow();
-    void setWorking(ConnectionStreamSettings settings, bool rebuildForm);
     [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildError();
     [[nodiscard]] QWidget* buildEmpty();
@@ -111,23 +115,9 @@ private:
     [[nodiscard]] QWidget* buildMessagingCard();
     [[nodiscard]] QWidget* buildBoundDecisionsSection();
     [[nodiscard]] QWidget* buildSaveRow();
-    void retry();
     void closePage();
 
-    Params m_params;
-    std::optional<ConnectionStreamSettings> m_saved;
-    std::optional<ConnectionStreamSettings> m_settings;
-    QList<OperatorPlace> m_places;
-    std::optional<QStringList> m_placeSelection;
-    bool m_showPlaceHint = false;
-    bool m_loading = true;
-    bool m_saving = false;
-    bool m_syncing = false;
-    bool m_reconnecting = false;
-    std::optional<QString> m_loadError;
-    // Seconds since the epoch (Clock) of the last successful "Sync now" on this page.
-    std::optional<qint64> m_lastSyncedAt;
-    TextController* m_windowController = nullptr;
+    std::unique_ptr<ConnectionSettingsController> m_controller;
     AppScaffold* m_scaffold = nullptr;
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_parts;

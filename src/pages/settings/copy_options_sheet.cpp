@@ -4,7 +4,6 @@
 #include "services/app_version.h"
 #include "services/auth_service.h"
 #include "services/diagnostics_actions.h"
-#include "services/service_locator.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "utils/async_errors.h"
@@ -49,10 +48,10 @@ DiagnosticsActions::CopyTarget copyTargetFor(const TeamContextViewModel* team,
     return target;
 }
 
-void showCopyOptionsSheet(QWidget* context, const TeamContextViewModel* team)
+void showCopyOptionsSheet(QWidget* context, const TeamContextViewModel* team,
+                          const std::optional<User>& user)
 {
-    const DiagnosticsActions::CopyTarget target =
-        copyTargetFor(team, ServiceLocator::instance().authService().currentUser());
+    const DiagnosticsActions::CopyTarget target = copyTargetFor(team, user);
 
     QPointer<QWidget> screen(context);
     auto* content = new QWidget;

@@ -235,9 +235,9 @@ QString addFailure(EntryList list)
     return {};
 }
 
-bool captureIsRunning()
+bool captureIsRunning(const DesktopContextService& capture)
 {
-    switch (DesktopContextService::instance().status()) {
+    switch (capture.status()) {
     case DesktopContextStatus::idle:
     case DesktopContextStatus::capturing:
     case DesktopContextStatus::paused:
@@ -267,13 +267,15 @@ void clearLayout(QLayout* layout)
 
 } // namespace
 
-DesktopContextSettingsPage::DesktopContextSettingsPage(QWidget* parent)
+DesktopContextSettingsPage::DesktopContextSettingsPage(DesktopContextService& capture,
+                                                       QWidget* parent)
     : QWidget(parent)
+    , m_capture(capture)
 {
     setObjectName(u"DesktopContextSettingsPage"_s);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(&DesktopContextService::instance(), &DesktopContextService::changed, this,
+    connect(&m_capture, &DesktopContextService::changed, this,
             &DesktopContextSettingsPage::onServiceStatusChanged);
     rebuild();
     AsyncErrors::detach(load());
@@ -485,7 +487,7 @@ QWidget* DesktopContextSettingsPage::buildMasterToggleCard()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ZoomScope::pxi(row, 16));
     layout->addWidget(texts, 1);
-    auto* toggle = new ElegantSwitch(captureIsRunning());
+    auto* toggle = new ElegantSwitch(captureIsRunning(m_capture));
     toggle->setAccessibleName(title);
     toggle->setObjectName(u"desktopContextMasterSwitch"_s);
     const QPointer<DesktopContextSettingsPage> self(this);
@@ -634,7 +636,7 @@ void DesktopContextSettingsPage::refreshCards()
     }
     const DesktopContextSettings& settings = *m_settings;
     if (m_cards.masterSwitch) {
-        m_cards.masterSwitch->setValue(captureIsRunning());
+        m_cards.masterSwitch->setValue(captureIsRunning(m_capture));
         m_cards.masterSwitch->setEnabled(!m_saving);
     }
     if (m_cards.masterSubtitle) {
@@ -779,7 +781,7 @@ void DesktopContextSettingsPage::adoptSettings(const DesktopContextSettings& set
 {
     m_settings = settings;
     refreshCards();
-    DesktopContextService::instance().applyLocalSettings(settings);
+    m_capture.applyLocalSettings(settings);
 }
 
 QCoro::Task<bool>
@@ -826,7 +828,7 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
         co_return;
     }
     const QPointer<DesktopContextSettingsPage> self(this);
-    DesktopContextService& service = DesktopContextService::instance();
+    DesktopContextService& service = m_capture;
     // Locals, not temporaries: GCC 12 mishandles lambdas made inside a co_await.
     std::function<void(Fields&)> turnOn = [](Fields& fields) { fields.enabled = true; };
     std::function<void(Fields&)> turnOff = [](Fields& fields) { fields.enabled = false; };

@@ -29,13 +29,16 @@ class StyledTextLabel;
 // Writes go out one at a time in the order they were asked for, and a full save is built from
 // the record confirmed last when its turn comes, so a list edit made during a save is never
 // written over.
+class DesktopContextService;
+
 class DesktopContextSettingsPage final : public QWidget {
     Q_OBJECT
 public:
     // The list a picked or typed entry goes to.
     enum class EntryList { offLimitsApps, offLimitsSites, watchedApps, watchedSites };
 
-    explicit DesktopContextSettingsPage(QWidget* parent = nullptr);
+    // `capture` is the screen capture the settings drive; it must outlive the page.
+    explicit DesktopContextSettingsPage(DesktopContextService& capture, QWidget* parent = nullptr);
     ~DesktopContextSettingsPage() override;
 
     // Reads the preferences, then the summary. Silent: the cards stay up while it runs.
@@ -127,6 +130,7 @@ private:
     QCoro::Task<void> promptAndAddSite(EntryList list);
     [[nodiscard]] const QList<DesktopContextExclusion>& entriesOf(EntryList list) const;
 
+    DesktopContextService& m_capture;
     DioDesktopContextApi m_client;
     SerialTurns m_writes;
     bool m_loading = true;

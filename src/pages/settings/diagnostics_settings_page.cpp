@@ -50,7 +50,8 @@ DiagnosticsSettingsPage::DiagnosticsSettingsPage(AuthService& auth, Environment 
     }
     m_copy = new SettingsActionRow(AppIcons::copy, QStringLiteral("Copy"),
                                    QStringLiteral("User ID, auth token, or version number."));
-    m_copy->setOnTap([this] { showCopyOptionsSheet(this, m_env.team.data()); });
+    m_copy->setOnTap(
+        [this] { showCopyOptionsSheet(this, m_env.team.data(), m_auth.currentUser()); });
     m_contact = new SettingsActionRow(AppIcons::messageSquare, QStringLiteral("Contact us"),
                                       QStringLiteral("Open the in-app contact form."));
     m_contact->setOnTap([this] { go(QStringLiteral("/settings/contact")); });

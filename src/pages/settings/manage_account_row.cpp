@@ -2,9 +2,7 @@
 
 #include "pages/settings/connection_settings_page.h"
 #include "pages/settings/connector_routes.h"
-#include "services/connection_settings_service.h"
 #include "services/oauth_asset_picker.h"
-#include "services/oauth_connection_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
@@ -56,8 +54,36 @@ void refitSheet(QWidget* row)
 ManageAccountRow::ManageAccountRow(Params params, QWidget* parent)
     : QWidget(parent)
     , m_params(std::move(params))
+    , m_controller(std::make_unique<ManageAccountController>(m_params.account.id()))
 {
     setObjectName(QStringLiteral("manage-account-") + m_params.account.id());
+    ManageAccountController* c = m_controller.get();
+    connect(c, &ManageAccountController::changed, this, [this] {
+        rebuild();
+        if (m_reloadPageAfterRead && !m_controller->isReadingStatus()) {
+            m_reloadPageAfterRead = false;
+            if (m_params.onChanged) {
+                AsyncErrors::detach(m_params.onChanged());
+            }
+        }
+    });
+    connect(c, &ManageAccountController::syncEnded, this,
+            [this](bool synced) { ConnectionSettingsPage::showSyncOutcome(this, synced); });
+    connect(c, &ManageAccountController::signedIn, this,
+            [this](const QMap<QString, QString>& result) {
+                const QString message = result.value(QStringLiteral("message"));
+                if (result.value(QStringLiteral("status")) == QLatin1String("success")) {
+                    AsyncErrors::detach(afterSignIn(result));
+                } else if (!ManageAccountRowDetail::isCancelled(message)) {
+                    showError(this, QStringLiteral("Reconnect didn't complete"), message);
+                }
+            });
+    connect(c, &ManageAccountController::signInFailed, this, [this](const QString& error) {
+        if (!ManageAccountRowDetail::isCancelled(error)) {
+            showError(this, QStringLiteral("Reconnect didn't complete"),
+                      QStringLiteral("Please try again."));
+        }
+    });
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, ZoomScope::pxi(this, 10), 0, ZoomScope::pxi(this, 10));
     rebuild();
@@ -68,98 +94,36 @@ ManageAccountRow::~ManageAccountRow() = default;
 
 bool ManageAccountRow::isFailed() const
 {
-    return m_stream && m_stream->status() == QLatin1String("FAILED");
+    const std::optional<ConnectionStreamSettings>& stream = m_controller->stream();
+    return stream && stream->status() == QLatin1String("FAILED");
 }
 
 QCoro::Task<void> ManageAccountRow::loadStreamStatus()
 {
-    QPointer<ManageAccountRow> self(this);
-    std::optional<ConnectionStreamSettings> stream;
-    try {
-        QString connectionId = m_params.account.id();
-        QCoro::Task<std::optional<ConnectionStreamSettings>> read =
-            ConnectionSettingsService::fetchByConnectionId(std::move(connectionId));
-        stream = co_await read;
-    } catch (const std::exception&) {
-        stream.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    m_stream = stream;
-    m_loadingStatus = false;
-    rebuild();
+    return m_controller->loadStatus();
 }
 
 QCoro::Task<void> ManageAccountRow::syncNow()
 {
-    if (m_syncing || m_reconnecting) {
-        co_return;
-    }
-    m_syncing = true;
-    rebuild();
-    QPointer<ManageAccountRow> self(this);
-    QCoro::Task<bool> syncing = ConnectionSettingsService::syncNow(m_params.account.id());
-    const bool ok = co_await syncing;
-    if (!self) {
-        co_return;
-    }
-    m_syncing = false;
-    m_synced = m_synced || ok;
-    rebuild();
-    ConnectionSettingsPage::showSyncOutcome(this, ok);
+    return m_controller->sync();
 }
 
 QCoro::Task<void> ManageAccountRow::reconnect()
 {
-    if (m_reconnecting || m_syncing || !m_stream) {
+    return m_controller->signIn();
+}
+
+QCoro::Task<void> ManageAccountRow::afterSignIn(QMap<QString, QString> result)
+{
+    QPointer<ManageAccountRow> self(this);
+    QCoro::Task<OAuthAssetPickerResult> picking = maybePresentOAuthAssetPickerForResult(this, result);
+    co_await picking;
+    if (!self) {
         co_return;
     }
-    m_reconnecting = true;
-    rebuild();
-    QString provider = m_stream->provider();
-    QPointer<ManageAccountRow> self(this);
-    try {
-        QCoro::Task<QMap<QString, QString>> signIn =
-            OAuthConnectionService::connect(std::move(provider), std::nullopt);
-        const QMap<QString, QString> result = co_await signIn;
-        if (!self) {
-            co_return;
-        }
-        m_reconnecting = false;
-        rebuild();
-        const QString message = result.value(QStringLiteral("message"));
-        if (result.value(QStringLiteral("status")) == QLatin1String("success")) {
-            QCoro::Task<OAuthAssetPickerResult> picking =
-                maybePresentOAuthAssetPickerForResult(this, result);
-            co_await picking;
-            if (!self) {
-                co_return;
-            }
-            showSuccess(this, QStringLiteral("Back online"));
-            co_await loadStreamStatus();
-            if (!self) {
-                co_return;
-            }
-            if (m_params.onChanged) {
-                std::function<QCoro::Task<void>()> changed = m_params.onChanged;
-                QCoro::Task<void> reload = changed();
-                co_await reload;
-            }
-        } else if (!ManageAccountRowDetail::isCancelled(message)) {
-            showError(this, QStringLiteral("Reconnect didn't complete"), message);
-        }
-    } catch (const std::exception& error) {
-        if (!self) {
-            co_return;
-        }
-        m_reconnecting = false;
-        rebuild();
-        if (!ManageAccountRowDetail::isCancelled(QString::fromUtf8(error.what()))) {
-            showError(this, QStringLiteral("Reconnect didn't complete"),
-                      QStringLiteral("Please try again."));
-        }
-    }
+    showSuccess(this, QStringLiteral("Back online"));
+    m_reloadPageAfterRead = true;
+    AsyncErrors::detach(m_controller->loadStatus());
 }
 
 void ManageAccountRow::openSettings()
@@ -232,7 +196,7 @@ void ManageAccountRow::rebuild()
                                          TextStyles::note, LabelStyles::muted);
         note->setWordWrap(true);
         textColumn->addWidget(note);
-    } else if (m_synced) {
+    } else if (hasSynced()) {
         auto* fresh = new StyledTextLabel(QStringLiteral("Pulled fresh just now"), TextStyles::note,
                                           LabelStyles::muted);
         fresh->setObjectName(QStringLiteral("manage-account-fresh"));
@@ -256,9 +220,9 @@ void ManageAccountRow::rebuild()
     line->addWidget(remove, 0, Qt::AlignTop);
     column->addWidget(top);
 
-    if (m_stream) {
+    if (streamSettings()) {
         const QString syncText =
-            m_syncing ? QStringLiteral("Syncing\u2026") : QStringLiteral("Sync now");
+            isSyncing() ? QStringLiteral("Syncing\u2026") : QStringLiteral("Sync now");
         const auto sync = [this] { AsyncErrors::detach(syncNow()); };
         auto* buttons = new QWidget;
         auto* pair = new QHBoxLayout(buttons);
@@ -266,9 +230,9 @@ void ManageAccountRow::rebuild()
         pair->setSpacing(ZoomScope::pxi(buttons, 10));
         if (isFailed()) {
             const QString again =
-                m_reconnecting ? QStringLiteral("Opening\u2026") : QStringLiteral("Reconnect");
+                isReconnecting() ? QStringLiteral("Opening\u2026") : QStringLiteral("Reconnect");
             auto* reconnectButton = new PrimaryButton(
-                again, m_reconnecting || m_syncing
+                again, isReconnecting() || isSyncing()
                            ? std::function<void()>()
                            : std::function<void()>([this] { AsyncErrors::detach(reconnect()); }));
             reconnectButton->setObjectName(QStringLiteral("manage-account-reconnect"));
@@ -277,7 +241,7 @@ void ManageAccountRow::rebuild()
             pair->addWidget(reconnectButton, 1);
             auto* syncButton = new CleanButton(
                 syncText, CleanButtonVariant::outline,
-                m_syncing || m_reconnecting ? std::function<void()>() : std::function<void()>(sync));
+                isSyncing() || isReconnecting() ? std::function<void()>() : std::function<void()>(sync));
             syncButton->setObjectName(QStringLiteral("manage-account-sync"));
             syncButton->setAccessibleName(syncText);
             syncButton->setPadding({24, 12, 24, 12});
@@ -285,7 +249,7 @@ void ManageAccountRow::rebuild()
             pair->addWidget(syncButton, 1);
         } else {
             auto* syncButton = new PrimaryButton(
-                syncText, m_syncing ? std::function<void()>() : std::function<void()>(sync));
+                syncText, isSyncing() ? std::function<void()>() : std::function<void()>(sync));
             syncButton->setObjectName(QStringLiteral("manage-account-sync"));
             syncButton->setAccessibleName(syncText);
             syncButton->setWidth(PrimaryButton::kFill);

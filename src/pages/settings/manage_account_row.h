@@ -2,6 +2,7 @@
 
 #include "models/connection_stream_settings.h"
 #include "models/product_connection_account.h"
+#include "state/settings/manage_account_controller.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -39,13 +41,13 @@ public:
     [[nodiscard]] const ProductConnectionAccount& account() const { return m_params.account; }
     [[nodiscard]] const std::optional<ConnectionStreamSettings>& streamSettings() const
     {
-        return m_stream;
+        return m_controller->stream();
     }
-    [[nodiscard]] bool isLoadingStatus() const { return m_loadingStatus; }
-    [[nodiscard]] bool isSyncing() const { return m_syncing; }
-    [[nodiscard]] bool isReconnecting() const { return m_reconnecting; }
+    [[nodiscard]] bool isLoadingStatus() const { return m_controller->isLoadingStatus(); }
+    [[nodiscard]] bool isSyncing() const { return m_controller->isSyncing(); }
+    [[nodiscard]] bool isReconnecting() const { return m_controller->isReconnecting(); }
     [[nodiscard]] bool isFailed() const;
-    [[nodiscard]] bool hasSynced() const { return m_synced; }
+    [[nodiscard]] bool hasSynced() const { return m_controller->hasSynced(); }
 
     QCoro::Task<void> loadStreamStatus();
     QCoro::Task<void> syncNow();
@@ -54,14 +56,13 @@ public:
 
 private:
     void rebuild();
+    // After a successful sign-in: the page picker, then the stream read again.
+    QCoro::Task<void> afterSignIn(QMap<QString, QString> result);
 
     Params m_params;
-    std::optional<ConnectionStreamSettings> m_stream;
-    bool m_loadingStatus = true;
-    bool m_syncing = false;
-    bool m_reconnecting = false;
-    // Set by a successful "Sync now" of this row; kept in memory only.
-    bool m_synced = false;
+    std::unique_ptr<ManageAccountController> m_controller;
+    // The next stream read ends in the accounts page reloading its connections.
+    bool m_reloadPageAfterRead = false;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_parts;
 };

@@ -25,32 +25,37 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-QCoro::Task<void> runChange(AuthService& auth, QPointer<PrivacySettingsPage> page, QString current,
-                            QString next, std::function<void(int)> finished)
-{
-    // 1 changed, 0 refused, -1 failed.
-    int outcome = -1;
-    try {
-        outcome = co_await auth.changePassword(std::move(current), std::move(next)) ? 1 : 0;
-    } catch (...) {
-        outcome = -1;
-    }
-    if (page) {
-        finished(outcome);
-    }
-}
-
-} // namespace
-
 PrivacySettingsPage::PrivacySettingsPage(AuthService& auth, QPointer<ThemeProvider> theme,
                                          Environment environment, QWidget* parent)
     : QWidget(parent)
-    , m_auth(auth)
+    , m_password(std::make_unique<PasswordChangeController>(auth))
     , m_theme(std::move(theme))
     , m_env(std::move(environment))
 {
+    connect(m_password.get(), &PasswordChangeController::changed, this,
+            &PrivacySettingsPage::refreshButton);
+    connect(m_password.get(), &PasswordChangeController::finished, this,
+            [this](PasswordChangeController::Outcome outcome) {
+                using Outcome = PasswordChangeController::Outcome;
+                if (outcome == Outcome::changed) {
+                    for (ElegantTextField* field :
+                         {m_current.data(), m_new.data(), m_confirmation.data()}) {
+                        if (field) {
+                            field->setText({});
+                        }
+                    }
+                }
+                if (ContextUtils::isStillShown(this)) {
+                    if (outcome == Outcome::changed) {
+                        showSuccess(this, QStringLiteral("Password changed successfully!"));
+                    } else if (outcome == Outcome::refused) {
+                        showError(this, QStringLiteral("Failed to change password. Please check "
+                                                       "your current password."));
+                    } else {
+                        showError(this, QStringLiteral("An error occurred. Please try again."));
+                    }
+                }
+            });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_theme) {
@@ -232,8 +237,9 @@ void PrivacySettingsPage::refreshButton()
     if (!m_button) {
         return;
     }
-    m_button->setText(m_busy ? QStringLiteral("Updating…") : QStringLiteral("Update Password"));
-    if (m_busy) {
+    const bool busy = isBusy();
+    m_button->setText(busy ? QStringLiteral("Updating…") : QStringLiteral("Update Password"));
+    if (busy) {
         m_button->setOnPressed({});
     } else {
         m_button->setOnPressed([this] { submit(); });
@@ -242,7 +248,7 @@ void PrivacySettingsPage::refreshButton()
 
 void PrivacySettingsPage::submit()
 {
-    if (m_busy) {
+    if (isBusy()) {
         return;
     }
     const QString current = m_current->text();
@@ -252,31 +258,7 @@ void PrivacySettingsPage::submit()
         showError(this, *problem);
         return;
     }
-    m_busy = true;
-    refreshButton();
-    QPointer<PrivacySettingsPage> self(this);
-    AsyncErrors::detach(runChange(m_auth, self, current, next, [self](int outcome) {
-        if (outcome > 0) {
-            for (ElegantTextField* field :
-                 {self->m_current.data(), self->m_new.data(), self->m_confirmation.data()}) {
-                if (field) {
-                    field->setText({});
-                }
-            }
-        }
-        if (ContextUtils::isStillShown(self.data())) {
-            if (outcome > 0) {
-                showSuccess(self.data(), QStringLiteral("Password changed successfully!"));
-            } else if (outcome == 0) {
-                showError(self.data(), QStringLiteral("Failed to change password. Please check "
-                                                      "your current password."));
-            } else {
-                showError(self.data(), QStringLiteral("An error occurred. Please try again."));
-            }
-        }
-        self->m_busy = false;
-        self->refreshButton();
-    }));
+    AsyncErrors::detach(m_password->change(current, next));
 }
 
 void PrivacySettingsPage::push(const QString& location)

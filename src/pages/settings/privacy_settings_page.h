@@ -1,10 +1,13 @@
 #pragma once
 
+#include "state/settings/password_change_controller.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class AppScaffold;
 class AuthService;
@@ -35,7 +38,7 @@ public:
     [[nodiscard]] ElegantTextField* newPasswordField() const;
     [[nodiscard]] ElegantTextField* confirmationField() const;
     [[nodiscard]] PrimaryButton* updateButton() const;
-    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] bool isBusy() const { return m_password->isChanging(); }
     // Narrow layout only, else null.
     [[nodiscard]] SettingsActionRow* themeRow() const;
     [[nodiscard]] SettingsActionRow* notificationsRow() const;
@@ -51,13 +54,12 @@ private:
     void submit();
     void push(const QString& location);
 
-    AuthService& m_auth;
+    std::unique_ptr<PasswordChangeController> m_password;
     QPointer<ThemeProvider> m_theme;
     Environment m_env;
     AppScaffold* m_scaffold = nullptr;
     bool m_expanded = false;
     bool m_built = false;
-    bool m_busy = false;
     QPointer<ElegantTextField> m_current;
     QPointer<ElegantTextField> m_new;
     QPointer<ElegantTextField> m_confirmation;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/contact/contact_form_content.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -12,7 +14,8 @@ class ContactFormContent;
 class SettingsContactPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsContactPage(std::function<void()> onClose = {}, QWidget* parent = nullptr);
+    explicit SettingsContactPage(ContactFormContent::Environment environment = {},
+                                 std::function<void()> onClose = {}, QWidget* parent = nullptr);
 
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     [[nodiscard]] ContactFormContent* form() const { return m_form; }

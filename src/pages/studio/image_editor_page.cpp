@@ -3,11 +3,11 @@
 #include "models/bound_artifact.h"
 #include "models/document.h"
 #include "services/artifact_panel/artifact_io.h"
-#include "services/dio_client.h"
 #include "services/studio/image_editor_support.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/document_service.h"
+#include "state/studio/image_editor_remote.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -136,12 +136,13 @@ std::optional<QString> imageEditorText(const Json& message, const char* key)
 } // namespace
 
 ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelController* panel,
-                                 QWidget* parent)
+                                 std::unique_ptr<ImageEditorRemote> remote, QWidget* parent)
     : QWidget(parent)
     , m_args(std::move(args))
     , m_panel(panel)
+    , m_panelHold(panel ? panel->holdForEditor() : nullptr)
     , m_documentId(m_args.documentId)
-    , m_brandKits(std::make_unique<BrandKitRepository>(DioClient::instance()))
+    , m_remote(std::move(remote))
 {
     setObjectName(QStringLiteral("ImageEditorPage"));
     setFocusPolicy(Qt::StrongFocus);

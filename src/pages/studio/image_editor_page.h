@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/brand_kit.h"
-#include "repositories/brand_kit_repository.h"
 #include "services/artifact_panel/image_editor_page_args.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 
@@ -19,8 +18,10 @@
 #include <optional>
 
 class ArtifactPanelController;
+class ArtifactPanelEditorHold;
 class BoundArtifact;
 class BrandKit;
+class ImageEditorRemote;
 
 class PrimaryButton;
 class QStackedLayout;
@@ -41,8 +42,9 @@ class ImageEditorPage final : public QWidget {
 public:
     using Json = nlohmann::ordered_json;
 
+    // `remote` makes the editor's own requests; the page owns it.
     ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelController* panel,
-                    QWidget* parent = nullptr);
+                    std::unique_ptr<ImageEditorRemote> remote, QWidget* parent = nullptr);
     ~ImageEditorPage() override;
 
     // The site's files: the page "assets/editor/image_editor.html" and its siblings; none when
@@ -123,6 +125,8 @@ private:
 
     ImageEditorPageArgs m_args;
     QPointer<ArtifactPanelController> m_panel;
+    // The editor covers the page it was opened from (ArtifactPanelController::holdForEditor()).
+    std::unique_ptr<ArtifactPanelEditorHold> m_panelHold;
 
     QPointer<HostedEditorView> m_view;
     bool m_loading = true;
@@ -141,7 +145,7 @@ private:
     QHash<QString, Json> m_brandFontCache;
     QHash<QString, Json> m_fontCache;
     QString m_documentId;
-    std::unique_ptr<BrandKitRepository> m_brandKits;
+    std::unique_ptr<ImageEditorRemote> m_remote;
 
     PrimaryButton* m_done = nullptr;
     QWidget* m_bodyHost = nullptr;

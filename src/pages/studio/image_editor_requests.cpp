@@ -7,10 +7,10 @@
 #include "models/document.h"
 #include "pages/studio/image_library_picker_dialog.h"
 #include "services/artifact_panel/artifact_io.h"
-#include "services/dio_client.h"
 #include "services/studio/image_editor_support.h"
 #include "services/translate_error.h"
 #include "state/document_service.h"
+#include "state/studio/image_editor_remote.h"
 #include "utils/console.h"
 
 #include <QPointer>
@@ -189,7 +189,6 @@ QCoro::Task<void> ImageEditorPage::handleRemoveBackgroundRequest(Json message)
 
 QCoro::Task<void> ImageEditorPage::handleCanvasAssistRequest(Json message)
 {
-    QPointer self(this);
     const QString requestId = QString::fromStdString(imageRequestId(message));
     const std::optional<QString> ask = imageRequestText(message, "ask");
     if (!ask || ask->trimmed().isEmpty()) {
@@ -207,13 +206,16 @@ QCoro::Task<void> ImageEditorPage::handleCanvasAssistRequest(Json message)
             body[key] = value->toStdString();
         }
     }
+    const RequestOutcome<Json> outcome = co_await m_remote->canvasAssist(std::move(body));
+    if (outcome.dropped()) {
+        co_return;
+    }
     std::exception_ptr failure;
     try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/media/canvas-assist"), body);
-        request.suppressErrorToast = true;
-        request.receiveTimeout = std::chrono::seconds(300);
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        const Json& answer = response.data();
+        if (outcome.failed()) {
+            outcome.rethrow();
+        }
+        const Json& answer = outcome.value();
         Json options = Json::array();
         if (answer.is_object()) {
             if (const auto data = answer.find("data"); data != answer.end()) {
@@ -228,27 +230,24 @@ QCoro::Task<void> ImageEditorPage::handleCanvasAssistRequest(Json message)
                 }
             }
         }
-        if (self) {
-            sendToEditor(Json{{"type", "canvasAssist"},
-                              {"requestId", requestId.toStdString()},
-                              {"options", options}});
-        }
+        sendToEditor(Json{{"type", "canvasAssist"},
+                          {"requestId", requestId.toStdString()},
+                          {"options", options}});
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self) {
-        sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("generate that")));
-    }
+    sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("generate that")));
 }
 
 QCoro::Task<std::optional<BrandKit>> ImageEditorPage::findBrandKit()
 {
-    std::optional<BrandKit> kit = co_await m_brandKits->getDefault();
-    if (kit) {
+    QPointer self(this);
+    std::optional<BrandKit> kit = co_await m_remote->brandKits().getDefault();
+    if (kit || !self) {
         co_return kit;
     }
-    const QList<BrandKit> kits = co_await m_brandKits->list();
+    const QList<BrandKit> kits = co_await m_remote->brandKits().list();
     if (kits.isEmpty()) {
         co_return std::nullopt;
     }
@@ -419,14 +418,17 @@ QCoro::Task<void> ImageEditorPage::handleBrandFontsRequest(Json message)
 
 QCoro::Task<void> ImageEditorPage::handleFontCatalogRequest(Json message)
 {
-    QPointer self(this);
     const QString requestId = QString::fromStdString(imageRequestId(message));
+    const RequestOutcome<Json> outcome = co_await m_remote->fontCatalog();
+    if (outcome.dropped()) {
+        co_return;
+    }
     std::exception_ptr failure;
     try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/fonts/catalog"));
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        const Json& answer = response.data();
+        if (outcome.failed()) {
+            outcome.rethrow();
+        }
+        const Json& answer = outcome.value();
         Json families = Json::array();
         if (answer.is_object()) {
             const auto data = answer.find("data");
@@ -439,23 +441,18 @@ QCoro::Task<void> ImageEditorPage::handleFontCatalogRequest(Json message)
                 families = answer.at("families");
             }
         }
-        if (self) {
-            sendToEditor(Json{{"type", "fontCatalog"},
-                              {"requestId", requestId.toStdString()},
-                              {"families", families}});
-        }
+        sendToEditor(Json{{"type", "fontCatalog"},
+                          {"requestId", requestId.toStdString()},
+                          {"families", families}});
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self) {
-        sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load the font catalog")));
-    }
+    sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load the font catalog")));
 }
 
 QCoro::Task<void> ImageEditorPage::handleFontRequest(Json message)
 {
-    QPointer self(this);
     const QString requestId = QString::fromStdString(imageRequestId(message));
     const std::optional<QString> family = imageRequestText(message, "family");
     if (!family || family->trimmed().isEmpty()) {
@@ -484,13 +481,16 @@ QCoro::Task<void> ImageEditorPage::handleFontRequest(Json message)
         answer(*cached);
         co_return;
     }
+    const RequestOutcome<Json> outcome = co_await m_remote->font(*family, weight);
+    if (outcome.dropped()) {
+        co_return;
+    }
     std::exception_ptr failure;
     try {
-        HttpRequest request = HttpRequest::get(QStringLiteral("/fonts/font"));
-        request.query = {{QStringLiteral("family"), *family}, {QStringLiteral("weight"), weight}};
-        request.suppressErrorToast = true;
-        const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-        const Json& reply = response.data();
+        if (outcome.failed()) {
+            outcome.rethrow();
+        }
+        const Json& reply = outcome.value();
         const Json* data = reply.is_object() && reply.contains("data") ? &reply.at("data") : nullptr;
         if (!data || !data->is_object() || !data->contains("base64") ||
             !data->at("base64").is_string() || data->at("base64").get<std::string>().empty() ||
@@ -498,15 +498,11 @@ QCoro::Task<void> ImageEditorPage::handleFontRequest(Json message)
             throw ImageRequestFailure("The font answer has no font.");
         }
         const Json font{{"base64", data->at("base64")}, {"format", data->at("format")}};
-        if (self) {
-            m_fontCache.insert(key, font);
-            answer(font);
-        }
+        m_fontCache.insert(key, font);
+        answer(font);
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self) {
-        sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load that font")));
-    }
+    sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load that font")));
 }

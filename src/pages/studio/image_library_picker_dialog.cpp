@@ -170,12 +170,7 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
     auto* retry = new TextActionButton(
         QStringLiteral("Try again"), TextStyles::labelLarge,
         [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-        [this] {
-            m_loadingList = true;
-            m_listFailed = false;
-            showState();
-            AsyncErrors::detach(load());
-        },
+        [this] { AsyncErrors::detach(load()); },
         failed);
     retry->setObjectName(QStringLiteral("imageLibraryRetry"));
     retry->setAccessibleName(QStringLiteral("Try again"));
@@ -210,7 +205,6 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
     const int side = kColumns * kTileSide + (kColumns - 1) * kTileSpacing + 32 + 24;
     setMinimumSize(std::min(side, int(kPickerMaxSide)), 360);
     setMaximumSize(int(kPickerMaxSide), int(kPickerMaxSide));
-    showState();
     AsyncErrors::detach(load());
 }
 
@@ -242,33 +236,39 @@ std::optional<QString> ImageLibraryPickerDialog::formatLabel(const Document& doc
     return std::nullopt;
 }
 
+namespace {
+
+// The first page of the library's images.
+QCoro::Task<QList<Document>> listImages()
+{
+    const DocumentRepository repository;
+    const QStringList formats{QStringLiteral("images")};
+    const PaginationParams firstPage{1, ImageLibraryPickerDialog::kPageLimit};
+    PaginatedResponse<Document> page = co_await repository.getAvailableDocuments(formats, firstPage);
+    co_return page.items();
+}
+
+} // namespace
+
 QCoro::Task<void> ImageLibraryPickerDialog::load()
 {
-    QPointer self(this);
-    std::optional<QList<Document>> listed;
-    try {
-        const DocumentRepository repository;
-        const QStringList formats{QStringLiteral("images")};
-        const PaginationParams firstPage{1, kPageLimit};
-        PaginatedResponse<Document> page =
-            co_await repository.getAvailableDocuments(formats, firstPage);
-        listed = page.items();
-    } catch (...) {
-    }
-    if (!self) {
+    m_listFailed = false;
+    QCoro::Task<RequestOutcome<QList<Document>>> listing = m_list.run([] { return listImages(); });
+    showState();
+    const RequestOutcome<QList<Document>> outcome = co_await std::move(listing);
+    if (outcome.dropped()) {
         co_return;
     }
-    m_loadingList = false;
-    m_listFailed = !listed;
-    if (listed) {
-        m_documents = *listed;
+    m_listFailed = outcome.failed();
+    if (!m_listFailed) {
+        m_documents = outcome.value();
     }
     showState();
 }
 
 void ImageLibraryPickerDialog::showState()
 {
-    if (m_loadingList) {
+    if (m_list.isPending()) {
         m_states->setCurrentIndex(0);
         return;
     }

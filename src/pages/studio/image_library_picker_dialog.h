@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/document.h"
+#include "services/request_scope.h"
 
 #include <QWidget>
 
@@ -28,7 +29,7 @@ public:
     // "SVG", "PNG", "JPG", "WEBP", "GIF" or "BMP" from the MIME type, then the extension.
     [[nodiscard]] static std::optional<QString> formatLabel(const Document& document);
 
-    [[nodiscard]] bool isListing() const { return m_loadingList; }
+    [[nodiscard]] bool isListing() const { return m_list.isPending(); }
     [[nodiscard]] bool listFailed() const { return m_listFailed; }
     [[nodiscard]] const QList<Document>& documents() const { return m_documents; }
 
@@ -39,7 +40,8 @@ private:
 
     std::shared_ptr<std::optional<Document>> m_chosen;
     QList<Document> m_documents;
-    bool m_loadingList = true;
+    // The listing under way; closing the picker aborts it.
+    PendingRequest m_list;
     bool m_listFailed = false;
     QStackedLayout* m_states = nullptr;
     QWidget* m_grid = nullptr;

@@ -6,10 +6,9 @@
 #include "pages/studio/studio_missing_artifact_page.h"
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/deck_magazine_io.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "services/artifact_panel/write_lease.h"
-#include "services/file_upload_service.h"
 #include "services/translate_error.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "state/magazine_spec_loader.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -96,9 +95,11 @@ void MagazineEditorPage::setImagePickerForTesting(ImagePicker picker)
     imagePicker() = std::move(picker);
 }
 
-MagazineEditorPage::MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact, QWidget* parent)
+MagazineEditorPage::MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact,
+                                       Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_artifact(std::move(artifact))
+    , m_environment(std::move(environment))
 {
     setObjectName(u"MagazineEditorPage"_s);
     m_layout = new QVBoxLayout(this);
@@ -212,14 +213,15 @@ std::optional<QString> MagazineEditorPage::expectedFingerprint() const
     return fingerprint;
 }
 
-QCoro::Task<void> MagazineEditorPage::bootstrap()
+namespace {
+
+// The issue's layout and its current stored identity. Both start at once; each is awaited, the
+// first failure counts.
+QCoro::Task<std::pair<Json, MagazineSaveResult>> fetchIssue(QString id)
 {
-    QPointer<MagazineEditorPage> self(this);
-    const QString id = m_artifact->backendArtifactId();
     std::exception_ptr failure;
     std::optional<Json> spec;
     std::optional<MagazineSaveResult> current;
-    // Both start at once; each is awaited, the first failure counts.
     QCoro::Task<Json> specTask = MagazineSpecLoader::fetchMagazineSpec(id);
     QCoro::Task<MagazineSaveResult> currentTask = DeckMagazineIO::rethemeMagazine(id);
     try {
@@ -234,18 +236,29 @@ QCoro::Task<void> MagazineEditorPage::bootstrap()
             failure = std::current_exception();
         }
     }
-    if (!self) {
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return std::pair<Json, MagazineSaveResult>(std::move(*spec), std::move(*current));
+}
+
+} // namespace
+
+QCoro::Task<void> MagazineEditorPage::bootstrap()
+{
+    const QString id = m_artifact->backendArtifactId();
+    const RequestOutcome<std::pair<Json, MagazineSaveResult>> outcome =
+        co_await m_load.run([&] { return fetchIssue(id); });
+    if (outcome.dropped()) {
         co_return;
     }
-    if (failure) {
-        m_loading = false;
-        m_error = friendlyErrorMessage(failure, u"open this issue"_s);
+    if (outcome.failed()) {
+        m_error = friendlyErrorMessage(outcome.error(), u"open this issue"_s);
         rebuild();
         co_return;
     }
-    m_spec = std::move(spec);
-    m_loading = false;
-    applySaveResult(*current);
+    m_spec = outcome.value().first;
+    applySaveResult(outcome.value().second);
 }
 
 void MagazineEditorPage::applySaveResult(const MagazineSaveResult& result)
@@ -336,7 +349,6 @@ QCoro::Task<void> MagazineEditorPage::askToReload(QString message)
 QCoro::Task<void> MagazineEditorPage::reload()
 {
     m_artifact->forgetFingerprint();
-    m_loading = true;
     m_error.reset();
     m_spec.reset();
     m_pagination.reset();
@@ -560,7 +572,7 @@ QCoro::Task<void> MagazineEditorPage::fillSlot(QString slotId)
         fields.uploadStatus = UploadStatus::Pending;
         fields.uploadProgress = 0;
         const Attachment attachment(fields);
-        const Attachment uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+        const Attachment uploaded = co_await m_environment.uploadFile(attachment);
         if (uploaded.uploadStatus() != UploadStatus::Success || uploaded.id().isEmpty()) {
             throw DeckMagazineError(
                 uploaded.errorMessage().value_or(u"Couldn't upload that artwork."_s));
@@ -628,7 +640,7 @@ void MagazineEditorPage::rebuild()
     QWidget* next = nullptr;
     if (m_error) {
         next = new StudioMissingArtifactPage(u"Magazine issue"_s, AppIcons::newspaper, *m_error);
-    } else if (m_loading || !m_spec) {
+    } else if (isLoading() || !m_spec) {
         auto* screen = new QWidget;
         screen->setObjectName(u"magazineLoading"_s);
         auto* column = new QVBoxLayout(screen);

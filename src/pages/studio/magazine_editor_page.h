@@ -1,7 +1,9 @@
 #pragma once
 
+#include "models/attachment.h"
+#include "models/deck_magazine_records.h"
 #include "pages/studio/magazine_drafts.h"
-#include "services/artifact_panel/deck_magazine_records.h"
+#include "services/request_scope.h"
 
 #include <QList>
 #include <QPointer>
@@ -36,12 +38,18 @@ public:
     using ImagePicker = std::function<QString(QWidget* context)>;
     static void setImagePickerForTesting(ImagePicker picker);
 
-    explicit MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact,
-                                QWidget* parent = nullptr);
+    // What the page needs from outside, filled by its route builder.
+    struct Environment {
+        // Uploads a picked artwork file as a new document; gives the attachment as stored.
+        std::function<QCoro::Task<Attachment>(Attachment attachment)> uploadFile;
+    };
+
+    MagazineEditorPage(std::shared_ptr<MagazineArtifact> artifact, Environment environment,
+                       QWidget* parent = nullptr);
     ~MagazineEditorPage() override;
 
     [[nodiscard]] const std::shared_ptr<MagazineArtifact>& artifact() const { return m_artifact; }
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const { return m_load.isPending(); }
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
     [[nodiscard]] const std::optional<nlohmann::ordered_json>& spec() const { return m_spec; }
     [[nodiscard]] const std::optional<MagazinePaginationMap>& pagination() const
@@ -94,7 +102,9 @@ private:
     [[nodiscard]] QWidget* buildDesignTab();
 
     std::shared_ptr<MagazineArtifact> m_artifact;
-    bool m_loading = true;
+    Environment m_environment;
+    // The load; the page's end aborts it.
+    PendingRequest m_load;
     std::optional<QString> m_error;
     std::optional<nlohmann::ordered_json> m_spec;
     std::optional<MagazinePaginationMap> m_pagination;

@@ -3,10 +3,10 @@
 #include "models/project_context.h"
 #include "pages/studio/studio_missing_artifact_page.h"
 #include "pages/studio/studio_page_leave.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "services/projects_service.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/chat/chat_controller.h"
 #include "state/document_service.h"
 #include "state/floating_composer_session.h"
@@ -259,6 +259,7 @@ StudioWorkspacePage::StudioWorkspacePage(QString fileId, ManuscriptOpenPayload p
     , m_fileId(std::move(fileId))
     , m_payload(std::move(payload))
     , m_panel(panel)
+    , m_panelHold(panel ? panel->holdForEditor() : nullptr)
     , m_composer(composer)
 {
     setObjectName(u"StudioWorkspacePage"_s);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/studio/manuscript_open_payload.h"
+#include "state/studio/manuscript_open_payload.h"
 #include "theme/ui/elegant_popup_handle.h"
 
 #include <QPointer>
@@ -13,6 +13,7 @@
 #include <optional>
 
 class ArtifactPanelController;
+class ArtifactPanelEditorHold;
 class FloatingComposerSession;
 class ManuscriptEditorSession;
 class MarkdownBuffer;
@@ -81,6 +82,8 @@ private:
     QString m_fileId;
     ManuscriptOpenPayload m_payload;
     QPointer<ArtifactPanelController> m_panel;
+    // The editor covers the page it was opened from (ArtifactPanelController::holdForEditor()).
+    std::unique_ptr<ArtifactPanelEditorHold> m_panelHold;
     QPointer<FloatingComposerSession> m_composer;
     std::unique_ptr<ManuscriptEditorSession> m_session;
     bool m_editing = true;

@@ -1,8 +1,8 @@
 #include "pages/studio/video_compose_page.h"
 
-#include "services/studio/video_compose_session.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/studio/video_compose_session.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/text_styles.h"

@@ -1,10 +1,10 @@
 #include "pages/studio/video_editor_page.h"
 
 #include "pages/studio/studio_page_leave.h"
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/file_logger.h"
-#include "services/video/media_preview_player.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/media/media_preview_player.h"
 #include "state/studio/video_editor_session.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/overlay_host.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/video_editor_page_args.h"
+#include "state/artifact_panel/video_editor_page_args.h"
 
 #include <QPointer>
 #include <QWidget>

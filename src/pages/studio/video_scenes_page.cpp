@@ -230,17 +230,20 @@ Json VideoScenesPage::videoClips() const
 
 QCoro::Task<void> VideoScenesPage::load()
 {
-    QPointer self(this);
-    m_loading = true;
     m_errorText.reset();
+    QCoro::Task<RequestOutcome<std::optional<Json>>> loading =
+        m_load.run([&] { return VideoComposeService::loadCompositionOnly(m_documentId); });
     rebuild();
+    RequestOutcome<std::optional<Json>> outcome = co_await std::move(loading);
+    if (outcome.dropped()) {
+        co_return;
+    }
     std::exception_ptr failure;
     try {
-        std::optional<Json> composition = co_await VideoComposeService::loadCompositionOnly(m_documentId);
-        if (!self) {
-            co_return;
+        if (outcome.failed()) {
+            outcome.rethrow();
         }
-        m_composition = std::move(composition);
+        m_composition = std::move(outcome.value());
         m_editable = m_composition && VideoComposeService::isEditableOnMobile(*m_composition);
         m_audioClips = Json::array();
         if (m_composition && m_composition->contains("tracks") && m_composition->at("tracks").is_array()) {
@@ -257,17 +260,13 @@ QCoro::Task<void> VideoScenesPage::load()
             }
         }
         m_dirty = false;
-        m_loading = false;
         rebuild();
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self) {
-        m_loading = false;
-        m_errorText = VideoComposeService::friendlyMessage(failure, QStringLiteral("open this video"));
-        rebuild();
-    }
+    m_errorText = VideoComposeService::friendlyMessage(failure, QStringLiteral("open this video"));
+    rebuild();
 }
 
 QWidget* VideoScenesPage::buildMessageCard(const QString& text, bool retry)
@@ -358,7 +357,7 @@ void VideoScenesPage::rebuild()
         }
         delete item;
     }
-    const bool loaded = !m_loading && !m_errorText;
+    const bool loaded = !isLoading() && !m_errorText;
     if (loaded && m_composition && !m_audioClips.empty()) {
         auto* heading = new StyledTextLabel(QStringLiteral("Music"), TextStyles::sectionLabel,
                                             [](const QWidget* w) { return AppTheme::txtTertiary(w); });
@@ -393,7 +392,7 @@ void VideoScenesPage::rebuild()
         }
         m_content->addSpacing(8);
     }
-    if (m_loading) {
+    if (isLoading()) {
         auto* spinner = new IndeterminateSpinner(22, 2);
         spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
         m_content->addSpacing(40);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/request_scope.h"
 #include "services/studio/video_compose_page_args.h"
 
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
     using EditClip = std::function<QCoro::Task<std::optional<Json>>(QString title, Json clip)>;
     static void setEditClipForTesting(EditClip edit);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const { return m_load.isPending(); }
     [[nodiscard]] bool isEditable() const { return m_editable; }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     [[nodiscard]] bool isSaving() const { return m_saving; }
@@ -71,13 +72,15 @@ private:
 
     VideoComposePageArgs m_args;
     QPointer<ArtifactPanelController> m_panel;
-    bool m_loading = true;
+    // The composition's load; the page's end aborts it.
+    PendingRequest m_load;
     std::optional<QString> m_errorText;
     std::optional<Json> m_composition;
     bool m_editable = false;
     Json m_audioClips = Json::array();
     QString m_documentId;
     bool m_dirty = false;
+    // A save under way; it runs to its end even when the page closes.
     bool m_saving = false;
     bool m_building = false;
     std::optional<double> m_buildProgress;

@@ -1,14 +1,14 @@
 #include "services/artifact_panel/artifact_io.h"
 
-#include "services/artifact_panel/editable_artifact.h"
-#include "services/artifact_panel/open_artifact.h"
 #include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/http_request.h"
 #include "services/http_response.h"
+#include "services/net/rest_call.h"
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/download_file_names.h"
+#include "utils/log_categories.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -24,14 +24,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void artifactIoLog(const QString& text)
-{
-    consolePrint(QStringLiteral("[ArtifactIO] ") + text);
-}
+constexpr RestCall::Origin kArtifactIo{lcArtifacts, "ArtifactIO"};
 
-QString artifactIoErrorText(const std::exception& error)
+RestCall::FailureLine artifactIoFailure(const QString& text)
 {
-    return RepositoryConventions::errorText(error);
+    return kArtifactIo.line(text, RestCall::namedText);
 }
 
 ArtifactIO::SaveFileDialog& artifactIoSaveDialog()
@@ -193,33 +190,33 @@ QCoro::Task<QByteArray> ArtifactIO::fetchUrl(QString url, bool skipAuth, bool su
 
 QCoro::Task<void> ArtifactIO::bindArtifact(QString conversationId, BoundArtifact artifact)
 {
-    try {
-        HttpRequest request = HttpRequest::post(
-            QStringLiteral("/conversations/") +
-                RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/artifacts"),
-            artifact.toJson());
-        request.suppressErrorToast = true;
-        co_await DioClient::instance().request(std::move(request));
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("bindArtifact failed (non-fatal): ") +
-                      artifactIoErrorText(error));
-    }
+    return RestCall::orNothing(RestCall::reply(
+        artifactIoFailure(QStringLiteral("bindArtifact failed (non-fatal): ")),
+        [conversationId, artifact] {
+            HttpRequest request =
+                HttpRequest::post(QStringLiteral("/conversations/") +
+                                      RepositoryConventions::pathSegment(conversationId) +
+                                      QStringLiteral("/artifacts"),
+                                  artifact.toJson());
+            request.suppressErrorToast = true;
+            return request;
+        },
+        [](const HttpResponse&) {}));
 }
 
 QCoro::Task<void> ArtifactIO::unbindArtifact(QString conversationId, QString artifactId)
 {
-    try {
-        HttpRequest request = HttpRequest::del(
-            QStringLiteral("/conversations/") +
-            RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/artifacts/") +
-            RepositoryConventions::pathSegment(artifactId));
-        request.suppressErrorToast = true;
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(),
-                                                         std::move(request));
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("unbindArtifact failed (non-fatal): ") +
-                      artifactIoErrorText(error));
-    }
+    return RestCall::orNothing(
+        RestCall::send(artifactIoFailure(QStringLiteral("unbindArtifact failed (non-fatal): ")),
+                       [conversationId, artifactId] {
+                           HttpRequest request =
+                               HttpRequest::del(QStringLiteral("/conversations/") +
+                                                RepositoryConventions::pathSegment(conversationId) +
+                                                QStringLiteral("/artifacts/") +
+                                                RepositoryConventions::pathSegment(artifactId));
+                           request.suppressErrorToast = true;
+                           return request;
+                       }));
 }
 
 QCoro::Task<QList<Json>> ArtifactIO::fetchVersionRows(QString artifactId, bool suppressErrorToast)
@@ -242,18 +239,19 @@ QCoro::Task<QList<Json>> ArtifactIO::fetchVersionRows(QString artifactId, bool s
 
 QCoro::Task<QList<BoundArtifact>> ArtifactIO::fetchVersions(QString artifactId)
 {
-    try {
-        const QList<Json> rows = co_await fetchVersionRows(artifactId, true);
-        QList<BoundArtifact> versions;
-        for (const Json& row : rows) {
-            versions.append(BoundArtifact::fromJson(row));
-        }
-        co_return versions;
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("fetchVersions(") + artifactId + QStringLiteral(") failed: ") +
-                      artifactIoErrorText(error));
-        co_return QList<BoundArtifact>{};
-    }
+    return RestCall::orElse(
+        RestCall::guarded(artifactIoFailure(QStringLiteral("fetchVersions(") + artifactId +
+                                            QStringLiteral(") failed: ")),
+                          [artifactId]() -> QCoro::Task<QList<BoundArtifact>> {
+                              auto fetching = fetchVersionRows(artifactId, true);
+                              const QList<Json> rows = co_await std::move(fetching);
+                              QList<BoundArtifact> versions;
+                              for (const Json& row : rows) {
+                                  versions.append(BoundArtifact::fromJson(row));
+                              }
+                              co_return versions;
+                          }),
+        QList<BoundArtifact>());
 }
 
 QCoro::Task<WriteLease> ArtifactIO::acquireWriteLease(QString documentId)
@@ -286,37 +284,27 @@ QCoro::Task<WriteLease> ArtifactIO::acquireWriteLease(QString documentId)
 
 QCoro::Task<void> ArtifactIO::releaseWriteLease(QString documentId, QString leaseToken)
 {
-    try {
-        HttpRequest request =
-            HttpRequest::del(artifactIoDocumentPath(documentId, QStringLiteral("/write-lease")));
-        request.setHeader("X-Lease-Token", leaseToken.toUtf8());
-        co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(),
-                                                         std::move(request));
-    } catch (const std::exception& error) {
-        artifactIoLog(QStringLiteral("releaseWriteLease failed (ignored): ") +
-                      artifactIoErrorText(error));
-    }
+    return RestCall::orNothing(
+        RestCall::send(artifactIoFailure(QStringLiteral("releaseWriteLease failed (ignored): ")),
+                       [documentId, leaseToken] {
+                           HttpRequest request = HttpRequest::del(
+                               artifactIoDocumentPath(documentId, QStringLiteral("/write-lease")));
+                           request.setHeader("X-Lease-Token", leaseToken.toUtf8());
+                           return request;
+                       }));
 }
 
-QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(const OpenArtifact& open,
+QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(QString saveUrl,
+                                                             DocumentFormat format,
+                                                             QByteArray bytes,
                                                              std::optional<QString> expectedHash,
                                                              std::optional<QString> leaseToken)
 {
-    if (!open.buffer || !open.formatHint) {
-        throw std::runtime_error("Read-only artifact has no bytes to save.");
-    }
-    const auto* address = std::get_if<UrlSource>(&open.source);
-    if (!address) {
-        throw std::runtime_error("Source InlineSource is not saveable in place.");
-    }
-    if (!address->saveUrl) {
-        throw std::runtime_error("Document has no save URL. Use Save as… instead.");
-    }
-    const QByteArray mime = mimeType(*open.formatHint).toUtf8();
+    const QByteArray mime = mimeType(format).toUtf8();
     HttpRequest request;
     request.method = "PUT";
-    request.path = *address->saveUrl;
-    request.rawBody = open.buffer->serialize();
+    request.path = saveUrl;
+    request.rawBody = bytes;
     request.rawContentType = mime;
     request.setHeader("Content-Type", mime);
     if (leaseToken) {
@@ -499,12 +487,11 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveBytesAs(QByteArray bytes,
     co_return co_await saveRawBytesAs(std::move(bytes), extension, std::move(suggestedName));
 }
 
-QCoro::Task<std::optional<QString>> ArtifactIO::exportLocal(QByteArray bytes,
-                                                            const OpenArtifact& open,
+QCoro::Task<std::optional<QString>> ArtifactIO::exportLocal(QByteArray bytes, QString title,
                                                             DocumentFormat format)
 {
     const QString extension = fileExtension(format);
-    const QString name = documentFilenameWithExtension(open.title, extension);
+    const QString name = documentFilenameWithExtension(title, extension);
     co_return co_await saveRawBytesAs(std::move(bytes), extension, name);
 }
 

@@ -17,7 +17,6 @@
 
 class DioException;
 struct DeckSaveResult;
-struct OpenArtifact;
 
 // A new image or video version saved at the service from an open document.
 struct ImageDerivedVersionResult {
@@ -81,14 +80,14 @@ public:
     // every failure is swallowed.
     [[nodiscard]] static QCoro::Task<void> releaseWriteLease(QString documentId,
                                                              QString leaseToken);
-    // PUT of the buffer's bytes to the source's save URL with its format's MIME type,
+    // PUT of a buffer's bytes to its source's save URL with the format's MIME type,
     // "X-Lease-Token" and "X-Expected-Hash" when given. Gives the reply's "data"."contentHash"
     // (none when absent). 409: StaleDocumentException with the service's message, else "This
     // document changed elsewhere. Refresh to see the latest."; other HTTP failures: the
     // service's message, else "Could not save the document.".
     [[nodiscard]] static QCoro::Task<std::optional<QString>>
-    saveToSource(const OpenArtifact& open, std::optional<QString> expectedHash,
-                 std::optional<QString> leaseToken);
+    saveToSource(QString saveUrl, DocumentFormat format, QByteArray bytes,
+                 std::optional<QString> expectedHash, std::optional<QString> leaseToken);
 
     // POST "/documents/" + id + "/derived-version", quietly: "imageBase64", "fileName", then
     // "conversationId", "recipeJson" and the trimmed "summary" when given.
@@ -133,9 +132,9 @@ public:
     saveRawBytesAs(QByteArray bytes, QString extension, QString suggestedName);
     [[nodiscard]] static QCoro::Task<std::optional<QString>>
     saveBytesAs(QByteArray bytes, QString suggestedName, DocumentFormat format);
-    // Suggests documentFilenameWithExtension of the artifact's title and the format's extension.
+    // Suggests documentFilenameWithExtension of the document's title and the format's extension.
     [[nodiscard]] static QCoro::Task<std::optional<QString>>
-    exportLocal(QByteArray bytes, const OpenArtifact& open, DocumentFormat format);
+    exportLocal(QByteArray bytes, QString title, DocumentFormat format);
 
     // The failed reply's "message", else "error", when the body is a JSON object holding text.
     [[nodiscard]] static std::optional<QString> serverMessage(const DioException& error);

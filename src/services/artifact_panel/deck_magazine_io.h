@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/deck_magazine_records.h"
+#include "models/deck_magazine_records.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,6 +3,7 @@
 #include "services/video/ffmpeg_service.h"
 #include "services/video/media_staging.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QFileInfo>
 
@@ -293,7 +294,8 @@ VideoEditParams VideoComposition::keepOwnMusic(VideoEditParams params)
             copy.localPath = *own;
             kept.append(copy);
         } else {
-            debugPrint(QStringLiteral("[ArtifactPanel] reopened edit: a music track without its "
+            debugPrint(lcArtifacts(),
+                       QStringLiteral("[ArtifactPanel] reopened edit: a music track without its "
                                       "staged copy was dropped"));
         }
     }

@@ -5,6 +5,7 @@
 #include "models/session_context.h"
 #include "services/auth_service.h"
 #include "services/dio_client.h"
+#include "services/net/logged_call.h"
 #include "services/new_conversation_notifier.h"
 #include "services/preferences_store.h"
 #include "services/repository_conventions.h"
@@ -44,18 +45,6 @@ const QString kChatTransportCommitFailed =
 const QString kChatTransportCommitTimedOut = QStringLiteral(
     "I couldn't finish setting up this plan: the service took too long to answer. Please try "
     "again.");
-
-// The reply stream's and the turn's lines.
-void chatTransportStreamLog(const QString& text)
-{
-    debugPrint(lcStream(), text);
-}
-
-// The lines of the polls and the answers, as they always were: in the main category.
-void chatTransportLog(const QString& text)
-{
-    debugPrint(QStringLiteral("[ChatService] ") + text);
-}
 
 QString chatTransportDescribe(std::exception_ptr error)
 {
@@ -196,18 +185,20 @@ std::optional<QString> ChatService::currentUserId()
 QCoro::Task<ChatService::Headers> ChatService::authHeaders()
 {
     Headers headers;
-    try {
-        (void)co_await DioClient::instance().ensureValidToken();
-    } catch (...) {
-        chatTransportStreamLog(QStringLiteral("[ChatService] token check failed: ") +
-                               chatTransportDescribe(std::current_exception()));
-    }
+    // A failed check still sends: the reply's own status tells the caller.
+    auto checking = RestCall::orElse(
+        RestCall::guarded(
+            RestCall::FailureLine{&lcStream(), QStringLiteral("[ChatService] token check failed: ")}
+                .atDebugLevel(),
+            [] { return DioClient::instance().ensureValidToken(); }),
+        false);
+    (void)co_await std::move(checking);
     std::optional<QString> token;
     try {
         token = co_await SecureStore::instance().read(SessionKeys::accessToken);
     } catch (...) {
-        chatTransportStreamLog(QStringLiteral("[ChatService] secure store read failed for ") +
-                               SessionKeys::accessToken);
+        debugPrint(lcStream(), QStringLiteral("[ChatService] secure store read failed for ") +
+                                   SessionKeys::accessToken);
     }
     if (token && !token->isEmpty()) {
         headers.emplaceBack("Authorization", "Bearer " + token->toUtf8());
@@ -223,15 +214,16 @@ QCoro::Task<ChatService::Headers> ChatService::authHeaders()
                     headers.emplaceBack("X-Morvesta-Effected-Id", leaderId->toUtf8());
                     headers.emplaceBack("X-Morvesta-Effector-Id", context->userId().toUtf8());
                 } else {
-                    chatTransportStreamLog(
-                        QStringLiteral("[ChatService] lastLeaderId is no leader of this "
-                                       "session's teams — sending without delegation"));
+                    debugPrint(lcStream(),
+                               QStringLiteral("[ChatService] lastLeaderId is no leader of this "
+                                              "session's teams — sending without delegation"));
                 }
             }
         }
     } catch (...) {
-        chatTransportStreamLog(QStringLiteral("[ChatService] ⚠️ Failed to add delegation headers: ") +
-                               chatTransportDescribe(std::current_exception()));
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] ⚠️ Failed to add delegation headers: ") +
+                       chatTransportDescribe(std::current_exception()));
     }
     co_return headers;
 }
@@ -269,31 +261,32 @@ QByteArray ChatService::turnBody(const ChatTurnRequest& turn)
         turn.conversationId ? Json(turn.conversationId->toStdString()) : Json(nullptr);
     if (!turn.conversationId && turn.screenSnapshot) {
         body["screenSnapshot"] = turn.screenSnapshot->toJson();
-        chatTransportStreamLog(QStringLiteral("[SnapshotDebug] attached on first turn: source=") +
-                               turn.screenSnapshot->source() + QStringLiteral(", modules=") +
-                               QString::number(turn.screenSnapshot->modules().size()));
+        debugPrint(lcStream(), QStringLiteral("[SnapshotDebug] attached on first turn: source=") +
+                                   turn.screenSnapshot->source() + QStringLiteral(", modules=") +
+                                   QString::number(turn.screenSnapshot->modules().size()));
     } else if (!turn.screenSnapshot) {
-        chatTransportStreamLog(QStringLiteral("[SnapshotDebug] no snapshot given"));
+        debugPrint(lcStream(), QStringLiteral("[SnapshotDebug] no snapshot given"));
     } else {
-        chatTransportStreamLog(
-            QStringLiteral("[SnapshotDebug] dropped: the conversation already has an id"));
+        debugPrint(lcStream(),
+                   QStringLiteral("[SnapshotDebug] dropped: the conversation already has an id"));
     }
     QList<Attachment> uploaded;
     for (const auto& attachment : turn.attachments) {
-        chatTransportStreamLog(
-            QStringLiteral("[ChatService] attachment ") + attachment.fileName() +
-            QStringLiteral(" status=") + enumText(attachment.uploadStatus()) +
-            QStringLiteral(" url=") +
-            (attachment.url() ? chatTransportLoggableUrl(QUrl(*attachment.url()))
-                              : QStringLiteral("null")) +
-            QStringLiteral(" uploaded=") + chatTransportBoolText(chatTransportIsUploaded(attachment)));
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] attachment ") + attachment.fileName() +
+                       QStringLiteral(" status=") + enumText(attachment.uploadStatus()) +
+                       QStringLiteral(" url=") +
+                       (attachment.url() ? chatTransportLoggableUrl(QUrl(*attachment.url()))
+                                         : QStringLiteral("null")) +
+                       QStringLiteral(" uploaded=") +
+                       chatTransportBoolText(chatTransportIsUploaded(attachment)));
         if (chatTransportIsUploaded(attachment)) {
             uploaded.append(attachment);
         }
     }
-    chatTransportStreamLog(QStringLiteral("[ChatService] sending ") +
-                           QString::number(uploaded.size()) +
-                           QStringLiteral(" uploaded attachment(s)"));
+    debugPrint(lcStream(), QStringLiteral("[ChatService] sending ") +
+                               QString::number(uploaded.size()) +
+                               QStringLiteral(" uploaded attachment(s)"));
     if (!uploaded.isEmpty()) {
         Json list = Json::array();
         for (const auto& attachment : uploaded) {
@@ -312,9 +305,9 @@ QByteArray ChatService::turnBody(const ChatTurnRequest& turn)
             body["desktopContext"] = std::move(*context);
         }
     }
-    chatTransportStreamLog(QStringLiteral("[ChatService] POST ") +
-                           chatTransportLoggableUrl(respondUrl()) + QStringLiteral(" body: ") +
-                           chatTransportBodySummary(body));
+    debugPrint(lcStream(), QStringLiteral("[ChatService] POST ") +
+                               chatTransportLoggableUrl(respondUrl()) + QStringLiteral(" body: ") +
+                               chatTransportBodySummary(body));
     return QByteArray::fromStdString(body.dump());
 }
 
@@ -377,12 +370,15 @@ QCoro::Task<std::optional<bool>> ChatService::fetchRunStatus(QString conversatio
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
-            chatTransportLog(QStringLiteral("run-status check failed: ") + reply->errorString());
+            debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                                     QStringLiteral("run-status check failed: ") +
+                                     reply->errorString());
             co_return std::nullopt;
         }
         if (status.toInt() != 200) {
-            chatTransportLog(QStringLiteral("run-status returned ") +
-                             QString::number(status.toInt()));
+            debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                                     QStringLiteral("run-status returned ") +
+                                     QString::number(status.toInt()));
             co_return std::nullopt;
         }
         const std::optional<Json> body = JsonRead::parse(reply->readAll());
@@ -399,8 +395,9 @@ QCoro::Task<std::optional<bool>> ChatService::fetchRunStatus(QString conversatio
         }
         co_return active->get<bool>();
     } catch (const std::exception& error) {
-        chatTransportLog(QStringLiteral("run-status check failed: ") +
-                         QString::fromUtf8(error.what()));
+        debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                                 QStringLiteral("run-status check failed: ") +
+                                 QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }
@@ -408,35 +405,36 @@ QCoro::Task<std::optional<bool>> ChatService::fetchRunStatus(QString conversatio
 // Touches nothing of any service: the chat may be gone before the answer.
 QCoro::Task<void> ChatService::postStopRun(QString conversationId)
 {
-    try {
-        Headers headers = co_await authHeaders();
-        headers.emplaceBack("Content-Type", "application/json");
-        QNetworkRequest request =
-            chatTransportRequest(aiUrl(QStringLiteral("/conversation/stop")), headers);
-        request.setTransferTimeout(int(kChatTransportStopTimeout.count()));
-        const Json body{{"conversationId", conversationId.toStdString()}};
-        QNetworkReply* reply =
-            chatTransportBackgroundNetwork().post(request, QByteArray::fromStdString(body.dump()));
-        co_await reply;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString text = QString::fromUtf8(reply->readAll());
-        const QString error = reply->errorString();
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        reply->deleteLater();
-        if (!answered) {
-            throw std::runtime_error(error.toStdString());
-        }
-        if (status != 200) {
-            chatTransportStreamLog(QStringLiteral("[ChatService] /conversation/stop returned ") +
-                                   QString::number(status) + QStringLiteral(": ") + text);
-        }
-    } catch (...) {
-        chatTransportStreamLog(
-            QStringLiteral(
-                "[ChatService] /conversation/stop failed (non-fatal — the server run may "
-                "keep going until it completes on its own): ") +
-            chatTransportDescribe(std::current_exception()));
-    }
+    const RestCall::FailureLine failed{
+        &lcStream(),
+        QStringLiteral("[ChatService] /conversation/stop failed (non-fatal — the server run may "
+                       "keep going until it completes on its own): ")};
+    return RestCall::orNothing(
+        RestCall::guarded(failed.atDebugLevel(), [conversationId]() -> QCoro::Task<void> {
+            Headers headers = co_await authHeaders();
+            headers.emplaceBack("Content-Type", "application/json");
+            QNetworkRequest request =
+                chatTransportRequest(aiUrl(QStringLiteral("/conversation/stop")), headers);
+            request.setTransferTimeout(int(kChatTransportStopTimeout.count()));
+            const Json body{{"conversationId", conversationId.toStdString()}};
+            QNetworkReply* reply = chatTransportBackgroundNetwork().post(
+                request, QByteArray::fromStdString(body.dump()));
+            co_await reply;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QString text = QString::fromUtf8(reply->readAll());
+            const QString error = reply->errorString();
+            const bool answered =
+                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+            reply->deleteLater();
+            if (!answered) {
+                throw std::runtime_error(error.toStdString());
+            }
+            if (status != 200) {
+                debugPrint(lcStream(),
+                           QStringLiteral("[ChatService] /conversation/stop returned ") +
+                               QString::number(status) + QStringLiteral(": ") + text);
+            }
+        }));
 }
 
 QString ChatService::commitFailedText()
@@ -476,7 +474,8 @@ ChatService::commitSetupSession(QString conversationId, std::optional<QString> n
             // The transfer time-out aborts the request; nothing else cancels it.
             const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
                                   reply->error() == QNetworkReply::TimeoutError;
-            chatTransportLog(QStringLiteral("commit error: ") + reply->errorString());
+            debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                                     QStringLiteral("commit error: ") + reply->errorString());
             co_return CommitOutcome{
                 false, timedOut ? kChatTransportCommitTimedOut : kChatTransportCommitFailed};
         }
@@ -490,15 +489,17 @@ ChatService::commitSetupSession(QString conversationId, std::optional<QString> n
                     message = *text;
                 }
             }
-            chatTransportLog(QStringLiteral("commit failed: ") + QString::number(status.toInt()) +
-                             u' ' +
-                             redactSensitive(
-                                 QString::fromUtf8(bytes).left(kChatTransportLoggedBodyChars)));
+            debugPrint(
+                lcChat(),
+                QStringLiteral("[ChatService] ") + QStringLiteral("commit failed: ") +
+                    QString::number(status.toInt()) + u' ' +
+                    redactSensitive(QString::fromUtf8(bytes).left(kChatTransportLoggedBodyChars)));
             co_return CommitOutcome{false, message};
         }
         co_return CommitOutcome{true, {}};
     } catch (const std::exception& error) {
-        chatTransportLog(QStringLiteral("commit error: ") + QString::fromUtf8(error.what()));
+        debugPrint(lcChat(), QStringLiteral("[ChatService] ") + QStringLiteral("commit error: ") +
+                                 QString::fromUtf8(error.what()));
     }
     co_return CommitOutcome{false, kChatTransportCommitFailed};
 }

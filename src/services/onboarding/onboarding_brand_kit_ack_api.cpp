@@ -1,5 +1,6 @@
 #include "services/onboarding/onboarding_brand_kit_ack_api.h"
 
+#include "services/net/rest_call.h"
 #include "services/onboarding/onboarding_plan_replies.h"
 
 #include "services/dio_client.h"
@@ -38,19 +39,16 @@ QCoro::Task<BrandKitAckResult> OnboardingBrandKitAckApi::ack(std::optional<QStri
     HttpRequest request =
         HttpRequest::post(QStringLiteral("/onboarding/brand-kit/ack"), std::move(body));
     const HttpRequest sent = request;
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         if (error.statusCode() == 400) {
             throw BrandKitAckValidationException(OnboardingPlanReplies::failureMessage(
                 error, QString::fromUtf8(kValidationDefault)));
         }
-        throw;
-    }
-    const nlohmann::ordered_json* data = OnboardingPlanReplies::dataObject(*response);
+    });
+    const HttpResponse response = co_await std::move(sending);
+    const nlohmann::ordered_json* data = OnboardingPlanReplies::dataObject(response);
     if (!data) {
-        throw DioException(DioExceptionType::unknown, sent, *response,
+        throw DioException(DioExceptionType::unknown, sent, response,
                            QString::fromUtf8(kUnexpected));
     }
     co_return BrandKitAckResult::fromJson(*data);

@@ -1,5 +1,6 @@
 #include "services/onboarding/onboarding_plan_apis.h"
 
+#include "services/net/rest_call.h"
 #include "services/onboarding/onboarding_plan_replies.h"
 
 #include "services/dio_client.h"
@@ -9,6 +10,7 @@
 #include "services/repository_conventions.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QDateTime>
 
@@ -66,18 +68,14 @@ QString OnboardingPlanSheetApi::approvePath(const QString& sheetId)
 QCoro::Task<PlanSheetsResponse> OnboardingPlanSheetApi::getPlanSheets() const
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/plan-sheets"));
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 409) {
             throw PlanSheetsNoGoalsException();
         }
-        if (status != 404) {
-            throw;
-        }
-    }
+        return status == 404;
+    });
+    const std::optional<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         // 404: nothing to plan.
         co_return PlanSheetsResponse{};
@@ -86,8 +84,8 @@ QCoro::Task<PlanSheetsResponse> OnboardingPlanSheetApi::getPlanSheets() const
         throw PlanSheetsNoGoalsException();
     }
     if (!response->data().is_object()) {
-        debugPrint(QStringLiteral("[PlanSheetApi] unexpected GET shape: ") +
-                   shapeOf(*response));
+        debugPrint(lcOnboarding(),
+                   QStringLiteral("[PlanSheetApi] unexpected GET shape: ") + shapeOf(*response));
         co_return PlanSheetsResponse{};
     }
     const Json* data = dataObject(*response);
@@ -107,21 +105,18 @@ OnboardingPlanSheetApi::approvePlanSheet(QString sheetId, QList<PlanSheetRow> ro
     body["questions"] = planApiQuestions(questions);
     const QString path = approvePath(sheetId);
     HttpRequest request = HttpRequest::post(path, std::move(body));
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 409) {
             throw PlanSheetAlreadyApprovedException();
         }
         if (status == 400) {
-            throw PlanSheetValidationException(failureMessage(
-                error, QString::fromUtf8(kDefaultRefused)));
+            throw PlanSheetValidationException(
+                failureMessage(error, QString::fromUtf8(kDefaultRefused)));
         }
-        throw;
-    }
-    if (const Json* data = dataObject(*response)) {
+    });
+    const HttpResponse response = co_await std::move(sending);
+    if (const Json* data = dataObject(response)) {
         PlanSheetApproveResult result = PlanSheetApproveResult::fromJson(*data);
         co_return result;
     }
@@ -142,17 +137,14 @@ QCoro::Task<RulesPlanData> OnboardingRulesPlanApi::getRulesPlan() const
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/rules-plan"));
     const HttpRequest sent = request;
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         if (error.statusCode() == 409) {
             throw RulesPlanNoGoalsException(failureText(error, "message"));
         }
-        throw;
-    }
+    });
+    const HttpResponse response = co_await std::move(sending);
     RulesPlanData plan = readData<RulesPlanData>(
-        sent, *response, QStringLiteral("Unexpected response from rules-plan."));
+        sent, response, QStringLiteral("Unexpected response from rules-plan."));
     co_return plan;
 }
 
@@ -185,10 +177,7 @@ OnboardingRulesPlanApi::commitRulesPlan(QList<RulesPlanFlagRow> flag, QString ju
     HttpRequest request =
         HttpRequest::post(QStringLiteral("/onboarding/rules-plan/commit"), std::move(body));
     const HttpRequest sent = request;
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 409) {
             throw RulesPlanConflictException();
@@ -197,10 +186,10 @@ OnboardingRulesPlanApi::commitRulesPlan(QList<RulesPlanFlagRow> flag, QString ju
             throw RulesPlanValidationException(
                 failureMessage(error, QStringLiteral("Validation error")));
         }
-        throw;
-    }
+    });
+    const HttpResponse response = co_await std::move(sending);
     CommitRulesPlanResult result = readData<CommitRulesPlanResult>(
-        sent, *response, QStringLiteral("Unexpected response from rules-plan commit."));
+        sent, response, QStringLiteral("Unexpected response from rules-plan commit."));
     co_return result;
 }
 
@@ -217,8 +206,8 @@ QCoro::Task<ReviewPlanResponse> OnboardingReviewPlanApi::getReviewPlan() const
     const HttpResponse response = co_await m_client->request(std::move(request));
     const Json& body = response.data();
     if (!body.is_object()) {
-        debugPrint(QStringLiteral("[ReviewPlanApi] unexpected GET shape: ") +
-                   shapeOf(response));
+        debugPrint(lcOnboarding(),
+                   QStringLiteral("[ReviewPlanApi] unexpected GET shape: ") + shapeOf(response));
         co_return ReviewPlanResponse::fromJson(Json::object());
     }
     ReviewPlanResponse plan = ReviewPlanResponse::fromJson(planApiDataOrBody(body));
@@ -232,9 +221,7 @@ QCoro::Task<void> OnboardingReviewPlanApi::updateReviewLine(QString goalId, QStr
     body["cron"] = cron.toStdString();
     HttpRequest request =
         HttpRequest::post(QStringLiteral("/onboarding/review-plan/update"), std::move(body));
-    try {
-        co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 400) {
             throw ReviewPlanInvalidCronException(
@@ -243,17 +230,14 @@ QCoro::Task<void> OnboardingReviewPlanApi::updateReviewLine(QString goalId, QStr
         if (status == 404) {
             throw ReviewPlanGoalNotFoundException();
         }
-        throw;
-    }
+    });
+    co_await std::move(sending);
 }
 
 QCoro::Task<ActivateResult> OnboardingReviewPlanApi::activate() const
 {
     HttpRequest request = HttpRequest::post(QStringLiteral("/onboarding/activate"));
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 409) {
             throw ReviewPlanAlreadyActivatedException();
@@ -266,9 +250,9 @@ QCoro::Task<ActivateResult> OnboardingReviewPlanApi::activate() const
             }
             throw ReviewPlanBlockersException(blockers);
         }
-        throw;
-    }
-    const Json& body = response->data();
+    });
+    const HttpResponse response = co_await std::move(sending);
+    const Json& body = response.data();
     if (!body.is_object()) {
         ActivateResult result;
         result.activated = true;

@@ -1,5 +1,6 @@
 #include "services/onboarding/onboarding_row_patch_api.h"
 
+#include "services/net/rest_call.h"
 #include "services/onboarding/onboarding_plan_replies.h"
 
 #include "services/dio_client.h"
@@ -8,6 +9,7 @@
 #include "services/http_response.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -31,10 +33,7 @@ QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patc
 {
     HttpRequest request = HttpRequest::post(QStringLiteral("/onboarding/patch-row"), patch.toJson());
     const HttpRequest sent = request;
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 409) {
             throw RowPatchConflictException();
@@ -56,17 +55,16 @@ QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patc
                 message.value_or(QString::fromUtf8(kDefaultUnprocessable)));
         }
         if (status == 400 || status == 404) {
-            throw OnboardingPlanError(
-                failureMessage(error, QString::fromUtf8(kDefaultRefused)));
+            throw OnboardingPlanError(failureMessage(error, QString::fromUtf8(kDefaultRefused)));
         }
-        throw;
-    }
-    if (!response->data().is_object()) {
-        debugPrint(QStringLiteral("[RowPatchApi] unexpected response shape: ") +
-                   shapeOf(*response));
-        failShape(sent, *response, QStringLiteral("Unexpected response from patch-row."));
+    });
+    const HttpResponse response = co_await std::move(sending);
+    if (!response.data().is_object()) {
+        debugPrint(lcOnboarding(),
+                   QStringLiteral("[RowPatchApi] unexpected response shape: ") + shapeOf(response));
+        failShape(sent, response, QStringLiteral("Unexpected response from patch-row."));
     }
     RowPatchResult result = readData<RowPatchResult>(
-        sent, *response, QStringLiteral("Unexpected data shape from patch-row."));
+        sent, response, QStringLiteral("Unexpected data shape from patch-row."));
     co_return result;
 }

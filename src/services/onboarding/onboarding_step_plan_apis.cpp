@@ -1,4 +1,5 @@
 #include "services/onboarding/onboarding_step_plan_apis.h"
+#include "services/net/rest_call.h"
 #include "services/onboarding/onboarding_plan_replies.h"
 
 #include "services/dio_client.h"
@@ -8,6 +9,7 @@
 #include "services/repository_conventions.h"
 #include "utils/json_read.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -47,21 +49,20 @@ OnboardingTrackingPlanApi::commitTrackingPlan(nlohmann::ordered_json sections) c
 {
     Json body = Json::object();
     body["sections"] = std::move(sections);
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(
-            HttpRequest::post(QStringLiteral("/onboarding/tracking-plan/commit"), std::move(body)));
-    } catch (const DioException& error) {
-        const std::optional<int> status = error.statusCode();
-        if (status == 425) {
-            throw TrackingPlanWarmingException();
-        }
-        if (status == 409) {
-            throw TrackingPlanConflictException();
-        }
-        throw;
-    }
-    TrackingPlanCommitResult result = stepPlanRead<TrackingPlanCommitResult>(*response);
+    auto sending = RestCall::mapped(
+        *m_client,
+        HttpRequest::post(QStringLiteral("/onboarding/tracking-plan/commit"), std::move(body)),
+        [](const DioException& error) {
+            const std::optional<int> status = error.statusCode();
+            if (status == 425) {
+                throw TrackingPlanWarmingException();
+            }
+            if (status == 409) {
+                throw TrackingPlanConflictException();
+            }
+        });
+    const HttpResponse response = co_await std::move(sending);
+    TrackingPlanCommitResult result = stepPlanRead<TrackingPlanCommitResult>(response);
     co_return result;
 }
 
@@ -86,17 +87,16 @@ OnboardingDecisionsPlanApi::commitDecisionsPlan(nlohmann::ordered_json groups, Q
     Json body = Json::object();
     body["groups"] = std::move(groups);
     body["judgeText"] = judgeText.toStdString();
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(
-            HttpRequest::post(QStringLiteral("/onboarding/decisions-plan/commit"), std::move(body)));
-    } catch (const DioException& error) {
-        if (error.statusCode() == 409) {
-            throw DecisionsPlanConflictException();
-        }
-        throw;
-    }
-    DecisionsPlanCommitResult result = stepPlanRead<DecisionsPlanCommitResult>(*response);
+    auto sending = RestCall::mapped(
+        *m_client,
+        HttpRequest::post(QStringLiteral("/onboarding/decisions-plan/commit"), std::move(body)),
+        [](const DioException& error) {
+            if (error.statusCode() == 409) {
+                throw DecisionsPlanConflictException();
+            }
+        });
+    const HttpResponse response = co_await std::move(sending);
+    DecisionsPlanCommitResult result = stepPlanRead<DecisionsPlanCommitResult>(response);
     co_return result;
 }
 
@@ -152,14 +152,13 @@ QCoro::Task<void> OnboardingCardsApi::commitCard(QString areaKey, nlohmann::orde
     Json body = Json::object();
     body["sections"] = std::move(sections);
     HttpRequest request = HttpRequest::post(commitPath(areaKey), std::move(body));
-    try {
-        co_await RepositoryConventions::sendIgnoringBody(*m_client, std::move(request));
-    } catch (const DioException& error) {
-        if (error.statusCode() == 409) {
-            throw CardsConflictException();
-        }
-        throw;
-    }
+    auto sending =
+        RestCall::mappedSend(*m_client, std::move(request), [](const DioException& error) {
+            if (error.statusCode() == 409) {
+                throw CardsConflictException();
+            }
+        });
+    co_await std::move(sending);
 }
 
 // ---- connection plan ------------------------------------------------------------------------
@@ -172,21 +171,18 @@ OnboardingConnectionPlanApi::OnboardingConnectionPlanApi(DioClient& client)
 QCoro::Task<ConnectionPlanResponse> OnboardingConnectionPlanApi::getConnectionPlan() const
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/connection-plan"));
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         if (error.statusCode() == 409) {
             throw ConnectionPlanNoGoalsException();
         }
-        throw;
-    }
-    if (!response->data().is_object()) {
-        debugPrint(QStringLiteral("[ConnectionPlanApi] unexpected GET shape: ") +
-                   OnboardingPlanReplies::shapeOf(*response));
+    });
+    const HttpResponse response = co_await std::move(sending);
+    if (!response.data().is_object()) {
+        debugPrint(lcOnboarding(), QStringLiteral("[ConnectionPlanApi] unexpected GET shape: ") +
+                                       OnboardingPlanReplies::shapeOf(response));
         co_return ConnectionPlanResponse{};
     }
-    const Json* data = OnboardingPlanReplies::dataObject(*response);
+    const Json* data = OnboardingPlanReplies::dataObject(response);
     if (!data) {
         co_return ConnectionPlanResponse{};
     }
@@ -229,8 +225,8 @@ QCoro::Task<WatchPlanResponse> OnboardingWatchPlanApi::getWatchPlan() const
     HttpRequest request = HttpRequest::get(QStringLiteral("/onboarding/watch-plan"));
     const HttpResponse response = co_await m_client->request(std::move(request));
     if (!response.data().is_object()) {
-        debugPrint(QStringLiteral("[WatchPlanApi] unexpected GET shape: ") +
-                   OnboardingPlanReplies::shapeOf(response));
+        debugPrint(lcOnboarding(), QStringLiteral("[WatchPlanApi] unexpected GET shape: ") +
+                                       OnboardingPlanReplies::shapeOf(response));
         co_return WatchPlanResponse{};
     }
     const Json* data = OnboardingPlanReplies::dataObject(response);
@@ -257,22 +253,19 @@ OnboardingWatchPlanApi::commitWatchPlan(QList<WatchPlanCommitRow> rows) const
 {
     HttpRequest request =
         HttpRequest::post(QStringLiteral("/onboarding/watch-plan/commit"), commitBody(rows));
-    std::optional<HttpResponse> response;
-    try {
-        response = co_await m_client->request(std::move(request));
-    } catch (const DioException& error) {
+    auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();
         if (status == 409) {
             throw WatchPlanConflictException();
         }
         if (status == 400) {
-            throw WatchPlanValidationException(OnboardingPlanReplies::failureMessage(
-                error, QStringLiteral("Validation error")));
+            throw WatchPlanValidationException(
+                OnboardingPlanReplies::failureMessage(error, QStringLiteral("Validation error")));
         }
-        throw;
-    }
+    });
+    const HttpResponse response = co_await std::move(sending);
     // The rows are committed: a result that does not read is still a success.
-    const Json* data = OnboardingPlanReplies::dataObject(*response);
+    const Json* data = OnboardingPlanReplies::dataObject(response);
     co_return data ? JsonRead::tryFromJson<WatchPlanCommitResult>(*data).value_or(
                          WatchPlanCommitResult{})
                    : WatchPlanCommitResult{};

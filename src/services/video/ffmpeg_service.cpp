@@ -5,6 +5,7 @@
 #include "services/video/video_tools_manager.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 #include "utils/shared_result.h"
 
 #include <QFile>
@@ -33,11 +34,6 @@ const QString kFfNoDuration =
 constexpr qint64 kFfMaxProbeOutput = 16 * 1024 * 1024;
 // Seconds beyond this are no real duration (and would overflow in milliseconds).
 constexpr double kFfMaxSeconds = 1e12;
-
-void ffLog(const QString& line)
-{
-    debugPrint(QStringLiteral("[ffmpeg] ") + line);
-}
 
 struct FfRun {
     bool completed = false;
@@ -114,7 +110,9 @@ QCoro::Task<bool> ffIsRunnable(QString path, QString folder)
 {
     if (!folder.isEmpty()) {
         if (ffWritableByOthers(folder) || ffWritableByOthers(path)) {
-            ffLog(QStringLiteral("writable by others, not probing: ") + path);
+            debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") +
+                                          QStringLiteral("writable by others, not probing: ") +
+                                          path);
             co_return false;
         }
         QFile file(path);
@@ -122,8 +120,9 @@ QCoro::Task<bool> ffIsRunnable(QString path, QString folder)
         if (!file.open(QIODevice::ReadOnly) || file.read(&byte, 1) != 1) {
             const QString error =
                 file.errorString().isEmpty() ? QStringLiteral("empty file") : file.errorString();
-            ffLog(QStringLiteral("unreadable, not probing: ") + path + QStringLiteral(" (") +
-                  error + u')');
+            debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") +
+                                          QStringLiteral("unreadable, not probing: ") + path +
+                                          QStringLiteral(" (") + error + u')');
             co_return false;
         }
         file.close();
@@ -227,8 +226,9 @@ bool ffContainerHandled(const Json& json)
     if (name && FfmpegArgs::isHandledContainer(*name)) {
         return true;
     }
-    ffLog(QStringLiteral("refused a file read as ") +
-          (name ? name->left(64) : QStringLiteral("no container")));
+    debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") +
+                                  QStringLiteral("refused a file read as ") +
+                                  (name ? name->left(64) : QStringLiteral("no container")));
     return false;
 }
 
@@ -260,8 +260,9 @@ QStringList FfmpegService::candidateFolders()
             folders.append(custom->trimmed());
         }
     } catch (const std::exception& error) {
-        ffLog(QStringLiteral("could not read custom dir preference: ") +
-              QString::fromUtf8(error.what()));
+        debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") +
+                                      QStringLiteral("could not read custom dir preference: ") +
+                                      QString::fromUtf8(error.what()));
     }
     return folders;
 }
@@ -306,14 +307,17 @@ QCoro::Task<std::optional<FfmpegBinaries>> FfmpegService::search(quint64 generat
         if (!ffprobeRuns) {
             continue;
         }
-        ffLog(QStringLiteral("using ") + (folder.isEmpty() ? QStringLiteral("PATH") : folder));
+        debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") + QStringLiteral("using ") +
+                                      (folder.isEmpty() ? QStringLiteral("PATH") : folder));
         if (generation == m_generation) {
             m_found = pair;
             m_finished = true;
         }
         co_return pair;
     }
-    ffLog(QStringLiteral("not found (bundled / PATH / configured all missed)"));
+    debugPrint(lcArtifacts(),
+               QStringLiteral("[ffmpeg] ") +
+                   QStringLiteral("not found (bundled / PATH / configured all missed)"));
     if (generation == m_generation) {
         m_found.reset();
         m_finished = true;
@@ -475,7 +479,9 @@ QCoro::Task<std::optional<VideoEncoder>> FfmpegService::detectEncoder()
     QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-encoders")};
     const FfRun run = co_await ffRunTool(tools->ffmpeg, arguments, kFfListLimit, true);
     if (!run.completed) {
-        ffLog(QStringLiteral("could not list encoders: the tool did not run"));
+        debugPrint(lcArtifacts(),
+                   QStringLiteral("[ffmpeg] ") +
+                       QStringLiteral("could not list encoders: the tool did not run"));
         co_return std::nullopt;
     }
     if (run.exitCode != 0) {
@@ -483,10 +489,12 @@ QCoro::Task<std::optional<VideoEncoder>> FfmpegService::detectEncoder()
     }
     const std::optional<VideoEncoder> encoder = pickEncoder(QString::fromUtf8(run.output));
     if (!encoder) {
-        ffLog(QStringLiteral("no usable H.264 encoder in this build"));
+        debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") +
+                                      QStringLiteral("no usable H.264 encoder in this build"));
         co_return std::nullopt;
     }
-    ffLog(QStringLiteral("encoding with ") + FfmpegArgs::codecName(*encoder));
+    debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") + QStringLiteral("encoding with ") +
+                                  FfmpegArgs::codecName(*encoder));
     m_encoder = encoder;
     co_return encoder;
 }
@@ -560,7 +568,9 @@ QCoro::Task<void> FfmpegService::render(QStringList arguments, qint64 totalMs,
     co_await ended.wait();
     handle->detach();
     if (process->error() == QProcess::FailedToStart) {
-        ffLog(QStringLiteral("render could not start: ") + process->errorString());
+        debugPrint(lcArtifacts(), QStringLiteral("[ffmpeg] ") +
+                                      QStringLiteral("render could not start: ") +
+                                      process->errorString());
         if (handle->isCancelled()) {
             throw FfmpegCancelledException();
         }
@@ -574,7 +584,10 @@ QCoro::Task<void> FfmpegService::render(QStringList arguments, qint64 totalMs,
         if (handle->isCancelled()) {
             throw FfmpegCancelledException();
         }
-        ffLog(QStringLiteral("render failed (%1):\n").arg(process->exitCode()) + tail.join(u'\n'));
+        debugPrint(lcArtifacts(),
+                   QStringLiteral("[ffmpeg] ") +
+                       QStringLiteral("render failed (%1):\n").arg(process->exitCode()) +
+                       tail.join(u'\n'));
         throw FfmpegException(kFfBuildFailed);
     }
     if (progress) {
@@ -689,8 +702,8 @@ QCoro::Task<QList<double>> FfmpegService::decodePcmPeaks(QString path)
         }
         co_return peaksOf(run.output);
     } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[FfmpegService] peak decode failed: ") +
-                   QString::fromUtf8(error.what()));
+        debugPrint(lcArtifacts(), QStringLiteral("[FfmpegService] peak decode failed: ") +
+                                      QString::fromUtf8(error.what()));
     }
     co_return QList<double>{};
 }

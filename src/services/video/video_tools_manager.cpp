@@ -5,6 +5,8 @@
 #include "services/video/video_tool_errors.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,11 +40,6 @@ const QString kVtReachFailure =
     QStringLiteral("Couldn't reach the download. Please check your connection and try again.");
 const QString kVtDigestFailure = QStringLiteral("The download didn't check out. Please try again.");
 const QString kVtDownloadFailure = QStringLiteral("Download failed. Please try again.");
-
-void vtLog(const QString& line)
-{
-    debugPrint(QStringLiteral("[VideoTools] ") + line);
-}
 
 // Folders of the tools root are the user's alone to change: the tools in them are run.
 constexpr QFile::Permissions kVtFolderPermissions =
@@ -225,9 +222,12 @@ QCoro::Task<void> VideoToolsManager::ensureTools(std::shared_ptr<HttpCancelToken
     if (installedToolsDir()) {
         co_return;
     }
-    co_await m_install.run([this, cancelToken, onProgress, onSize] {
+    // Started in a statement of its own: this compiler destroys the temporaries of a co_await
+    // expression twice, here the callable that holds copies of the callbacks.
+    QCoro::Task<void> install = m_install.run([this, cancelToken, onProgress, onSize] {
         return fetchAndInstall(cancelToken, onProgress, onSize);
     });
+    co_await std::move(install);
 }
 
 QCoro::Task<void> VideoToolsManager::fetchAndInstall(std::shared_ptr<HttpCancelToken> cancelToken,
@@ -255,7 +255,8 @@ QCoro::Task<std::optional<VideoToolsManifest>> VideoToolsManager::fetchManifest(
         bytes = co_await ToolDownload::fetchBytes(network(), manifestUrl(), options,
                                                   kVtMaxManifestBytes);
     } catch (const ToolDownload::Error& error) {
-        vtLog(QStringLiteral("manifest fetch failed: ") + error.text());
+        debugPrint(lcArtifacts(), QStringLiteral("[VideoTools] ") +
+                                      QStringLiteral("manifest fetch failed: ") + error.text());
         co_return std::nullopt;
     }
     if (bytes.trimmed().isEmpty()) {
@@ -263,13 +264,16 @@ QCoro::Task<std::optional<VideoToolsManifest>> VideoToolsManager::fetchManifest(
     }
     const Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        vtLog(QStringLiteral("manifest fetch failed: the reply is not a JSON object"));
+        debugPrint(lcArtifacts(),
+                   QStringLiteral("[VideoTools] ") +
+                       QStringLiteral("manifest fetch failed: the reply is not a JSON object"));
         co_return std::nullopt;
     }
     try {
         co_return VideoToolsManifest::fromJson(json);
     } catch (const JsonReadError& error) {
-        vtLog(QStringLiteral("manifest fetch failed: ") + error.message());
+        debugPrint(lcArtifacts(), QStringLiteral("[VideoTools] ") +
+                                      QStringLiteral("manifest fetch failed: ") + error.message());
     }
     co_return std::nullopt;
 }
@@ -285,12 +289,18 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
         safe = safe && VideoToolsManifest::isSafeName(file.name);
     }
     if (!safe || manifest.files.isEmpty()) {
-        vtLog(QStringLiteral("install refused: the manifest names an unsafe folder or file"));
+        debugPrint(
+            lcArtifacts(),
+            QStringLiteral("[VideoTools] ") +
+                QStringLiteral("install refused: the manifest names an unsafe folder or file"));
         throw VideoToolsException(kVtDigestFailure);
     }
     for (const VideoToolsFile& file : manifest.files) {
         if (!VideoToolsManifest::isDownloadable(file)) {
-            vtLog(QStringLiteral("install refused: a file without a size or an https address"));
+            debugPrint(
+                lcArtifacts(),
+                QStringLiteral("[VideoTools] ") +
+                    QStringLiteral("install refused: a file without a size or an https address"));
             throw VideoToolsException(kVtDigestFailure);
         }
     }
@@ -307,8 +317,7 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
         throw std::runtime_error("Couldn't create the video tools download folder.");
     }
 
-    std::exception_ptr failure;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         QNetworkAccessManager& net = network();
         const qint64 total = manifest.totalBytes();
         // One received count per file; shared with the download's progress handler.
@@ -348,7 +357,10 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
             const QString digest = co_await ToolDownload::fetchToFile(net, QUrl(file.url), path,
                                                                       options, file.sizeBytes);
             if (QFileInfo(path).size() != file.sizeBytes) {
-                vtLog(QStringLiteral("%1 is shorter than the manifest says").arg(file.name));
+                debugPrint(
+                    lcArtifacts(),
+                    QStringLiteral("[VideoTools] ") +
+                        QStringLiteral("%1 is shorter than the manifest says").arg(file.name));
                 throw VideoToolsException(kVtDigestFailure);
             }
             if (!vtDigestMatches(digest, file.sha256)) {
@@ -359,7 +371,9 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
             }
         }
         if (manifest.notice && !ToolDownload::isSecureAddress(QUrl(*manifest.notice))) {
-            vtLog(QStringLiteral("NOTICE.txt skipped (non-fatal): not an https address"));
+            debugPrint(lcArtifacts(),
+                       QStringLiteral("[VideoTools] ") +
+                           QStringLiteral("NOTICE.txt skipped (non-fatal): not an https address"));
         } else if (manifest.notice) {
             const QString notice = joinPath(temp, QStringLiteral("NOTICE.txt"));
             try {
@@ -372,8 +386,10 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
             } catch (const std::exception& error) {
                 // No part of a notice stays beside the tools.
                 QFile::remove(notice);
-                vtLog(QStringLiteral("NOTICE.txt download failed (non-fatal): ") +
-                      QString::fromUtf8(error.what()));
+                debugPrint(lcArtifacts(),
+                           QStringLiteral("[VideoTools] ") +
+                               QStringLiteral("NOTICE.txt download failed (non-fatal): ") +
+                               QString::fromUtf8(error.what()));
             }
         }
 
@@ -400,9 +416,8 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
             counts->reported = 1.0;
             onProgress(1.0);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     if (!failure) {
         cleanupOtherBuilds(root, manifest.build);
         co_return;
@@ -414,15 +429,19 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
         if (error.cancelled()) {
             throw VideoToolsCancelledException();
         }
-        vtLog(QStringLiteral("download failed: ") + error.text());
+        debugPrint(lcArtifacts(), QStringLiteral("[VideoTools] ") +
+                                      QStringLiteral("download failed: ") + error.text());
         throw VideoToolsException(kVtDownloadFailure);
     } catch (const VideoToolError&) {
         throw;
     } catch (const std::exception& error) {
-        vtLog(QStringLiteral("install failed: ") + QString::fromUtf8(error.what()));
+        debugPrint(lcArtifacts(), QStringLiteral("[VideoTools] ") +
+                                      QStringLiteral("install failed: ") +
+                                      QString::fromUtf8(error.what()));
         throw VideoToolsException(kVtDownloadFailure);
     } catch (...) {
-        vtLog(QStringLiteral("install failed: unknown error"));
+        debugPrint(lcArtifacts(), QStringLiteral("[VideoTools] ") +
+                                      QStringLiteral("install failed: unknown error"));
         throw VideoToolsException(kVtDownloadFailure);
     }
 }
@@ -434,8 +453,11 @@ void VideoToolsManager::cleanupOtherBuilds(const QString& root, const QString& k
             continue;
         }
         if (!QDir(entry.filePath()).removeRecursively()) {
-            vtLog(QStringLiteral("old-build cleanup failed (non-fatal): couldn't remove ") +
-                  entry.fileName());
+            debugPrint(
+                lcArtifacts(),
+                QStringLiteral("[VideoTools] ") +
+                    QStringLiteral("old-build cleanup failed (non-fatal): couldn't remove ") +
+                    entry.fileName());
             return;
         }
     }
@@ -453,10 +475,14 @@ QCoro::Task<void> VideoToolsManager::checkForUpdate()
         if (!manifest || manifest->build == *installed) {
             co_return;
         }
-        vtLog(QStringLiteral("update available: ") + *installed + QStringLiteral(" -> ") +
-              manifest->build + QStringLiteral(" (installed only when the user asks)"));
+        debugPrint(lcArtifacts(), QStringLiteral("[VideoTools] ") +
+                                      QStringLiteral("update available: ") + *installed +
+                                      QStringLiteral(" -> ") + manifest->build +
+                                      QStringLiteral(" (installed only when the user asks)"));
     } catch (const std::exception& error) {
-        vtLog(QStringLiteral("checkForUpdate failed: ") + QString::fromUtf8(error.what()));
+        debugPrint(lcArtifacts(), QStringLiteral("[VideoTools] ") +
+                                      QStringLiteral("checkForUpdate failed: ") +
+                                      QString::fromUtf8(error.what()));
     }
 }
 

@@ -1,32 +1,34 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 
-#include "services/artifact_panel/artifact.h"
 #include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/artifact_panel/editable_artifact.h"
-#include "services/artifact_panel/editable_audio_artifact.h"
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/artifact_panel/video_composition.h"
-#include "services/file_logger.h"
-#include "services/video/media_staging.h"
-#include "services/video/video_tool_errors.h"
-#include "services/video/video_tools_manager.h"
-#include "state/document_service.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/artifact_panel/saga_review_grid_artifact.h"
-#include "services/artifact_panel/viewer_artifacts.h"
-#include "services/artifact_panel/xlsx_buffer.h"
 #include "services/conversation_artifact_service.h"
+#include "services/file_logger.h"
 #include "services/file_upload_service.h"
+#include "services/net/logged_call.h"
 #include "services/preferences_store.h"
 #include "services/private_temp_folder.h"
 #include "services/repository_conventions.h"
 #include "services/translate_error.h"
+#include "services/video/media_staging.h"
+#include "services/video/video_tool_errors.h"
+#include "services/video/video_tools_manager.h"
+#include "state/artifact_panel/artifact.h"
+#include "state/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/editable_audio_artifact.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/xlsx_buffer.h"
+#include "state/document_service.h"
 #include "state/shell_chrome_state.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,14 +50,47 @@
 
 namespace {
 
+// A file name made only of letters, digits, blanks, dots, dashes and underscores, never
+// starting with a dot, at most 80 characters.
+QString snapshotSafeFileName(const QString& title)
+{
+    QString safe;
+    for (const QChar c : title) {
+        safe += c.isLetterOrNumber() || c == u' ' || c == u'.' || c == u'-' || c == u'_'
+                    ? c
+                    : QChar(u'_');
+    }
+    while (safe.startsWith(QLatin1Char('.'))) {
+        safe.remove(0, 1);
+    }
+    safe = safe.left(80).trimmed();
+    return safe.isEmpty() ? QStringLiteral("document") : safe;
+}
+
+// Saves `bytes` of the open document to its source's save URL; fails unsent for a document that
+// has none.
+QCoro::Task<std::optional<QString>> saveOpenToSource(const OpenArtifact& open, QByteArray bytes,
+                                                     std::optional<QString> expectedHash,
+                                                     std::optional<QString> leaseToken)
+{
+    if (!open.buffer || !open.formatHint) {
+        throw std::runtime_error("Read-only artifact has no bytes to save.");
+    }
+    const auto* address = std::get_if<UrlSource>(&open.source);
+    if (!address) {
+        throw std::runtime_error("Source InlineSource is not saveable in place.");
+    }
+    if (!address->saveUrl) {
+        throw std::runtime_error("Document has no save URL. Use Save as… instead.");
+    }
+    co_return co_await ArtifactIO::saveToSource(*address->saveUrl, *open.formatHint,
+                                                std::move(bytes), std::move(expectedHash),
+                                                std::move(leaseToken));
+}
+
 QString panelNewUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-void panelLog(const QString& text)
-{
-    consolePrint(QStringLiteral("[ArtifactPanel] ") + text);
 }
 
 // Edited media are built by ffmpeg before they have bytes; every other buffer flushes at once.
@@ -218,8 +253,10 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
     }
     if (auto* video = qobject_cast<EditableVideoArtifact*>(artifact.get())) {
         if (!endingEditSession) {
-            panelLog(QStringLiteral("refused to dispose a live video edit session — only "
-                                    "exitVideoEditMode ends it"));
+            consolePrint(lcArtifacts(),
+                         QStringLiteral("[ArtifactPanel] ") +
+                             QStringLiteral("refused to dispose a live video edit session — only "
+                                            "exitVideoEditMode ends it"));
             return;
         }
         scheduleStagedVideoDelete(video->stagedPath());
@@ -232,8 +269,9 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
         try {
             artifact->dispose();
         } catch (...) {
-            panelLog(QStringLiteral("deferred dispose failed: ") +
-                     panelErrorText(std::current_exception()));
+            consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                            QStringLiteral("deferred dispose failed: ") +
+                                            panelErrorText(std::current_exception()));
         }
     });
 }
@@ -419,6 +457,34 @@ void ArtifactPanelController::setActiveConversation(const std::optional<QString>
     });
 }
 
+void ArtifactPanelController::leaveConversation()
+{
+    if (isHeldByEditor()) {
+        return;
+    }
+    setActiveConversation(std::nullopt);
+}
+
+ArtifactPanelEditorHold::ArtifactPanelEditorHold(ArtifactPanelController* panel)
+    : m_panel(panel)
+{
+    if (m_panel) {
+        ++m_panel->m_editorHolds;
+    }
+}
+
+ArtifactPanelEditorHold::~ArtifactPanelEditorHold()
+{
+    if (m_panel) {
+        --m_panel->m_editorHolds;
+    }
+}
+
+std::unique_ptr<ArtifactPanelEditorHold> ArtifactPanelController::holdForEditor()
+{
+    return std::make_unique<ArtifactPanelEditorHold>(this);
+}
+
 void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
 {
     if (generation == m_loadGeneration) {
@@ -577,8 +643,11 @@ ArtifactPanelController::boundArtifactOptions(const BoundArtifact& artifact,
                               RepositoryConventions::pathSegment(artifact.artifactId()) +
                               QStringLiteral("/content");
         } catch (const std::exception& error) {
-            panelLog(QStringLiteral("openFromBoundArtifact: no save URL for an unusable id: ") +
-                     QString::fromUtf8(error.what()));
+            consolePrint(
+                lcArtifacts(),
+                QStringLiteral("[ArtifactPanel] ") +
+                    QStringLiteral("openFromBoundArtifact: no save URL for an unusable id: ") +
+                    QString::fromUtf8(error.what()));
         }
     }
     options.contentHash = artifact.fingerprint();
@@ -591,9 +660,11 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
 {
     const std::optional<QString>& url = artifact.downloadUrl();
     if (!url || url->trimmed().isEmpty()) {
-        panelLog(QStringLiteral("openFromBoundArtifact: no downloadUrl on ") +
-                 artifact.artifactId() + QStringLiteral(" (") + artifact.fileName() +
-                 QLatin1Char(')'));
+        consolePrint(lcArtifacts(),
+                     QStringLiteral("[ArtifactPanel] ") +
+                         QStringLiteral("openFromBoundArtifact: no downloadUrl on ") +
+                         artifact.artifactId() + QStringLiteral(" (") + artifact.fileName() +
+                         QLatin1Char(')'));
         return;
     }
     std::optional<DocumentFormat> format = DocumentFormatDetector::fromKind(artifact.kind());
@@ -606,12 +677,13 @@ void ArtifactPanelController::openFromBoundArtifact(const BoundArtifact& artifac
         if (!self) {
             co_return;
         }
-        try {
-            co_await self->openFromUrl(address, title, hint, opts);
-        } catch (...) {
-            panelLog(QStringLiteral("openFromBoundArtifact failed: ") +
-                     panelErrorText(std::current_exception()));
-        }
+        const RestCall::FailureLine failed{&lcArtifacts(),
+                                           QStringLiteral("[ArtifactPanel] ") +
+                                               QStringLiteral("openFromBoundArtifact failed: "),
+                                           panelErrorText};
+        auto opening = RestCall::orNothing(
+            RestCall::guarded(failed, self->openFromUrl(address, title, hint, opts)));
+        co_await std::move(opening);
     };
     AsyncErrors::detach(run(QPointer(this), *url, artifact.fileName(), format, options));
 }
@@ -732,7 +804,9 @@ ArtifactPanelController::acquireLease(std::shared_ptr<DocumentEditSession> sessi
     } else if (reply->locked) {
         session->lockedMessage = reply->locked;
     } else {
-        panelLog(QStringLiteral("write-lease acquire failed: ") + panelErrorText(reply->failure));
+        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                        QStringLiteral("write-lease acquire failed: ") +
+                                        panelErrorText(reply->failure));
     }
     notifyListeners();
 }
@@ -770,7 +844,9 @@ QCoro::Task<void> ArtifactPanelController::renewLease(std::shared_ptr<DocumentEd
         notifyListeners();
         co_return;
     }
-    panelLog(QStringLiteral("write-lease renewal failed: ") + panelErrorText(reply->failure));
+    consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                    QStringLiteral("write-lease renewal failed: ") +
+                                    panelErrorText(reply->failure));
     std::weak_ptr<DocumentEditSession> weak = session;
     QPointer<ArtifactPanelController> self(this);
     m_retryTimer = m_timers->start(kLeaseRetryDelay, false, [self, weak] {
@@ -809,8 +885,7 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
     notifyListeners();
     const OpenArtifact open = *m_open;
     const std::shared_ptr<DocumentEditSession> session = m_session;
-    std::exception_ptr failure;
-    try {
+    auto saving = settle([open, session]() -> QCoro::Task<void> {
         open.buffer->flush();
         const QByteArray sent = open.buffer->serialize();
         std::optional<QString> expectedHash;
@@ -820,7 +895,7 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
             leaseToken = session->leaseToken;
         }
         const std::optional<QString> hash =
-            co_await ArtifactIO::saveToSource(open, expectedHash, leaseToken);
+            co_await saveOpenToSource(open, sent, expectedHash, leaseToken);
         if (session && hash) {
             session->contentHash = hash;
         }
@@ -828,9 +903,8 @@ QCoro::Task<void> ArtifactPanelController::saveToSource()
         if (open.buffer->serialize() == sent) {
             open.buffer->markClean(sent);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
     if (!self) {
         if (failure) {
             std::rethrow_exception(failure);
@@ -857,6 +931,52 @@ QCoro::Task<QString> ArtifactPanelController::saveAsNewDocument()
     }
     co_return co_await saveArtifactAsNewDocument(m_open->buffer, *m_open->formatHint,
                                                  m_open->title);
+}
+
+QCoro::Task<QString> ArtifactPanelController::uploadSnapshot(
+    std::shared_ptr<EditableArtifact> buffer, QString title, std::optional<DocumentFormat> format)
+{
+    if (!buffer) {
+        throw std::runtime_error("Read-only artifact has no bytes to snapshot.");
+    }
+    buffer->flush();
+    const QByteArray bytes = buffer->serialize();
+    const PrivateTempFolder folder(QStringLiteral("quobel_snapshot"));
+    QString error;
+    const QString name = QStringLiteral("snapshot_") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                         QStringLiteral("_") + snapshotSafeFileName(title);
+    const std::optional<QString> path = folder.writeNew(name, bytes, error);
+    if (!path) {
+        throw std::runtime_error(error.toStdString());
+    }
+    Attachment attachment(Attachment::Fields{
+        .id = QStringLiteral("pending"),
+        .fileName = title,
+        .fileType = format ? attachmentFileType(*format) : AttachmentFileType::Document,
+        .mimeType = format ? mimeType(*format) : QStringLiteral("application/octet-stream"),
+        .size = bytes.size(),
+        .localPath = *path,
+        .uploadStatus = UploadStatus::Uploading,
+        .uploadProgress = 0,
+    });
+    Attachment uploaded = attachment;
+    try {
+        uploaded = co_await FileUploadService::instance().uploadFile(attachment);
+    } catch (...) {
+        folder.removeOwn(*path);
+        throw;
+    }
+    folder.removeOwn(*path);
+    if (uploaded.uploadStatus() == UploadStatus::Error) {
+        throw std::runtime_error(
+            uploaded.errorMessage().value_or(QStringLiteral("Upload failed")).toStdString());
+    }
+    if (uploaded.uploadStatus() == UploadStatus::Duplicate) {
+        throw std::runtime_error(
+            "This already exists — saving an identical copy isn't supported here yet.");
+    }
+    co_return uploaded.id();
 }
 
 QCoro::Task<QString>
@@ -917,13 +1037,6 @@ QString panelUrlForLog(const QString& url)
     return cut < 0 ? url : url.left(cut);
 }
 
-void panelEditLog(const QString& text)
-{
-    const QString line = QStringLiteral("[VIDEO_EDIT] ") + text;
-    consolePrint(line);
-    FileLogger::log(line);
-}
-
 QString panelFailureText(const std::exception_ptr& error, const QString& action)
 {
     try {
@@ -955,7 +1068,12 @@ void ArtifactPanelController::scheduleStagedVideoDelete(const QString& path)
 QCoro::Task<std::shared_ptr<ArtifactPanelController::VideoReopenSource>>
 ArtifactPanelController::resolveVideoReopenSource(OpenArtifact open)
 {
-    try {
+    const RestCall::FailureLine failed{
+        &lcArtifacts(),
+        QStringLiteral("[ArtifactPanel] ") +
+            QStringLiteral("video recipe reopen resolve failed (non-fatal): "),
+        panelErrorText};
+    auto resolve = [open]() -> QCoro::Task<std::shared_ptr<VideoReopenSource>> {
         if (!open.backendArtifactId || open.backendArtifactId->isEmpty()) {
             co_return std::shared_ptr<VideoReopenSource>();
         }
@@ -1006,11 +1124,9 @@ ArtifactPanelController::resolveVideoReopenSource(OpenArtifact open)
         source->params = VideoComposition::keepOwnMusic(*params);
         source->versionId = first.artifactId();
         co_return source;
-    } catch (...) {
-        panelLog(QStringLiteral("video recipe reopen resolve failed (non-fatal): ") +
-                 panelErrorText(std::current_exception()));
-    }
-    co_return std::shared_ptr<VideoReopenSource>();
+    };
+    return RestCall::orElse(RestCall::guarded(failed, std::move(resolve)),
+                            std::shared_ptr<VideoReopenSource>());
 }
 
 QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
@@ -1029,11 +1145,12 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
     const auto stillCurrent = [this, self, generation, &opened] {
         return self && m_loadGeneration == generation && m_open && m_open->id == opened.id;
     };
-    panelEditLog(QStringLiteral("begin id=") + opened.id);
-    panelEditLog(QStringLiteral("locate()"));
+    FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                               QStringLiteral("begin id=") + opened.id);
+    FileLogger::logAndPrint(lcArtifacts(),
+                            QStringLiteral("[VIDEO_EDIT] ") + QStringLiteral("locate()"));
     std::optional<QString> staged;
-    std::exception_ptr failure;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
         if (!tools) {
             if (self) {
@@ -1051,14 +1168,18 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
                 if (!staged) {
                     throw std::runtime_error(error.toStdString());
                 }
-                panelEditLog(QStringLiteral("staged, probing"));
+                FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                                           QStringLiteral("staged, probing"));
                 const VideoSourceInfo info = co_await FfmpegService::instance().probe(*staged);
-                panelEditLog(QStringLiteral("probed %1ms").arg(info.durationMs));
+                FileLogger::logAndPrint(lcArtifacts(),
+                                        QStringLiteral("[VIDEO_EDIT] ") +
+                                            QStringLiteral("probed %1ms").arg(info.durationMs));
                 if (!stillCurrent()) {
                     MediaStaging::removeQuietly(*staged);
                     staged.reset();
                 } else {
-                    panelEditLog(QStringLiteral("building player"));
+                    FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                                               QStringLiteral("building player"));
                     auto editable = std::make_shared<EditableVideoArtifact>(
                         info, *staged,
                         reopen ? std::optional<QString>(reopen->versionId) : std::nullopt,
@@ -1074,14 +1195,14 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
                     attachBufferListener();
                     disposeDetachedArtifact(std::move(previous));
                     staged.reset();
-                    panelEditLog(QStringLiteral("editor open"));
+                    FileLogger::logAndPrint(lcArtifacts(), QStringLiteral("[VIDEO_EDIT] ") +
+                                                               QStringLiteral("editor open"));
                     AsyncErrors::detach(VideoToolsManager::instance().checkForUpdate());
                 }
             }
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     if (staged) {
         MediaStaging::removeQuietly(*staged);
     }
@@ -1093,7 +1214,9 @@ QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
         if (m_errorText.isEmpty()) {
             m_errorText = QStringLiteral("Couldn't open this video for editing.");
         }
-        panelLog(QStringLiteral("enterVideoEditMode failed: ") + panelErrorText(failure));
+        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                        QStringLiteral("enterVideoEditMode failed: ") +
+                                        panelErrorText(failure));
     }
     m_openingVideoEditor = false;
     notifyListeners();
@@ -1135,8 +1258,7 @@ QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
         return self && m_loadGeneration == generation && m_open && m_open->id == opened.id;
     };
     std::optional<QString> staged;
-    std::exception_ptr failure;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
         if (!tools) {
             if (self) {
@@ -1172,9 +1294,8 @@ QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
                 }
             }
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     if (staged) {
         MediaStaging::removeQuietly(*staged);
     }
@@ -1183,7 +1304,9 @@ QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
     }
     if (failure) {
         m_errorText = panelFailureText(failure, QStringLiteral("open this audio for editing"));
-        panelLog(QStringLiteral("enterAudioEditMode failed: ") + panelErrorText(failure));
+        consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
+                                        QStringLiteral("enterAudioEditMode failed: ") +
+                                        panelErrorText(failure));
     }
     m_openingAudioEditor = false;
     notifyListeners();
@@ -1205,9 +1328,8 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
     if (!path) {
         throw std::runtime_error(error.toStdString());
     }
-    std::exception_ptr failure;
     std::optional<BoundArtifact> bound;
-    try {
+    auto settlingFailure = settle([&]() -> QCoro::Task<void> {
         Attachment attachment(Attachment::Fields{
             .id = QStringLiteral("pending"),
             .fileName = fileName,
@@ -1238,14 +1360,12 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
             video->params(), video->sourceInfo().durationMs);
         const std::optional<QString> summary =
             summaryText.isEmpty() ? std::nullopt : std::optional<QString>(summaryText);
-        std::exception_ptr bindFailure;
-        try {
+        auto settlingBindFailure = settle([&]() -> QCoro::Task<void> {
             const ImageDerivedVersionResult result = co_await ArtifactIO::saveVideoDerivedVersion(
                 artifactId, uploadedId, std::move(recipe), conversationId, summary);
             bound = result.boundArtifact;
-        } catch (...) {
-            bindFailure = std::current_exception();
-        }
+        });
+        const std::exception_ptr bindFailure = (co_await std::move(settlingBindFailure)).failure;
         if (bindFailure) {
             // The upload would be left without a document: remove it.
             try {
@@ -1259,9 +1379,8 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
             }
             std::rethrow_exception(bindFailure);
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(settlingFailure)).failure;
     MediaStaging::removeQuietly(*path);
     if (failure) {
         std::rethrow_exception(failure);
@@ -1393,11 +1512,11 @@ ArtifactPanelController::exportAs(std::optional<DocumentFormat> format)
         } else {
             bytes = open.buffer->serialize();
         }
-        co_return co_await ArtifactIO::exportLocal(bytes, open, target);
+        co_return co_await ArtifactIO::exportLocal(bytes, open.title, target);
     }
     if (qobject_cast<StreamedMediaArtifact*>(open.artifact.get()) && open.formatHint) {
         const QByteArray bytes = co_await ArtifactIO::fetchUrl(open.url);
-        co_return co_await ArtifactIO::exportLocal(bytes, open, *open.formatHint);
+        co_return co_await ArtifactIO::exportLocal(bytes, open.title, *open.formatHint);
     }
     co_return std::nullopt;
 }
@@ -1416,24 +1535,22 @@ ArtifactPanelController::exportMarkdownConverted(QString target)
     m_converting = true;
     notifyListeners();
     const QString title = m_open->title;
-    std::exception_ptr failure;
-    std::optional<QString> path;
-    try {
+    // The buffer is read before the first suspension, as it stands when the export is asked for.
+    auto converting = settle([markdown, title, target]() -> QCoro::Task<std::optional<QString>> {
         const QString text = markdown->rawMarkdown();
         const QByteArray bytes = co_await ArtifactIO::convertMarkdown(title, text, target);
         const QString suggested = ArtifactIO::documentFilenameWithExtension(title, target);
-        path = co_await ArtifactIO::saveRawBytesAs(bytes, target, suggested);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        co_return co_await ArtifactIO::saveRawBytesAs(bytes, target, suggested);
+    });
+    Settled<std::optional<QString>> converted = co_await std::move(converting);
     if (self) {
         m_converting = false;
         notifyListeners();
     }
-    if (failure) {
-        std::rethrow_exception(failure);
+    if (converted.failure) {
+        std::rethrow_exception(converted.failure);
     }
-    co_return path;
+    co_return std::move(*converted.value);
 }
 
 void ArtifactPanelController::dispose()
@@ -1473,13 +1590,17 @@ QCoro::Task<std::optional<QString>> ArtifactPanelController::refreshSignedUrl(QS
     SharedResult<std::optional<QString>> result;
     m_signedUrlLookups.insert(artifactId, result);
     QPointer<ArtifactPanelController> self(this);
-    std::optional<QString> url;
-    try {
-        url = co_await lookUpSignedUrl(artifactId, conversationId);
-    } catch (...) {
-        panelLog(QStringLiteral("refreshSignedUrl failed: ") +
-                 panelErrorText(std::current_exception()));
-    }
+    const RestCall::FailureLine failed{&lcArtifacts(),
+                                       QStringLiteral("[ArtifactPanel] ") +
+                                           QStringLiteral("refreshSignedUrl failed: "),
+                                       panelErrorText};
+    auto lookingUp =
+        RestCall::orElse(RestCall::guarded(failed,
+                                           [this, artifactId, conversationId] {
+                                               return lookUpSignedUrl(artifactId, conversationId);
+                                           }),
+                         std::optional<QString>());
+    const std::optional<QString> url = co_await std::move(lookingUp);
     if (self) {
         self->m_signedUrlLookups.remove(artifactId);
     }
@@ -1498,9 +1619,12 @@ ArtifactPanelController::lookUpSignedUrl(QString artifactId, std::optional<QStri
                 if (artifact.downloadUrl() && !artifact.downloadUrl()->isEmpty()) {
                     co_return artifact.downloadUrl();
                 }
-                panelLog(QStringLiteral("refreshSignedUrl(") + artifactId +
-                         QStringLiteral("): no active binding and no version row with a signed "
-                                        "URL."));
+                consolePrint(
+                    lcArtifacts(),
+                    QStringLiteral("[ArtifactPanel] ") + QStringLiteral("refreshSignedUrl(") +
+                        artifactId +
+                        QStringLiteral("): no active binding and no version row with a signed "
+                                       "URL."));
                 co_return std::nullopt;
             }
         }
@@ -1517,8 +1641,10 @@ ArtifactPanelController::lookUpSignedUrl(QString artifactId, std::optional<QStri
             co_return row.downloadUrl();
         }
     }
-    panelLog(QStringLiteral("refreshSignedUrl(") + artifactId +
-             QStringLiteral("): no active binding and no version row with a signed URL."));
+    consolePrint(lcArtifacts(),
+                 QStringLiteral("[ArtifactPanel] ") + QStringLiteral("refreshSignedUrl(") +
+                     artifactId +
+                     QStringLiteral("): no active binding and no version row with a signed URL."));
     co_return std::nullopt;
 }
 

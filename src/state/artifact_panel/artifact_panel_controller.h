@@ -3,14 +3,15 @@
 #include "models/bound_artifact.h"
 #include "services/artifact_panel/document_format.h"
 #include "services/artifact_panel/lease_timers.h"
-#include "services/artifact_panel/open_artifact.h"
 #include "services/artifact_panel/write_lease.h"
+#include "state/artifact_panel/open_artifact.h"
 #include "utils/shared_result.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcorotask.h>
@@ -23,6 +24,7 @@
 #include <optional>
 
 class Artifact;
+class ArtifactPanelController;
 class EditableArtifact;
 class EditableVideoArtifact;
 class XlsxBuffer;
@@ -40,6 +42,19 @@ struct ArtifactOpenOptions {
     // fingerprint of a deck or magazine.
     std::optional<QString> contentHash = {};
     std::optional<QString> summary = {};
+};
+
+// A full-screen editor's hold on the panel (ArtifactPanelController::holdForEditor()). It may
+// outlive the controller.
+class ArtifactPanelEditorHold final {
+public:
+    explicit ArtifactPanelEditorHold(ArtifactPanelController* panel);
+    ~ArtifactPanelEditorHold();
+    ArtifactPanelEditorHold(const ArtifactPanelEditorHold&) = delete;
+    ArtifactPanelEditorHold& operator=(const ArtifactPanelEditorHold&) = delete;
+
+private:
+    QPointer<ArtifactPanelController> m_panel;
 };
 
 // The artifact side panel's app-wide state: the open document and its buffer or viewer, the
@@ -152,6 +167,17 @@ public:
     // event, unless a newer load started meanwhile, and notifies then; any other change
     // notifies at once.
     void setActiveConversation(const std::optional<QString>& conversationId);
+    // The page of the bound conversation stops showing (hidden or closed): unbinds as
+    // setActiveConversation(none) does, unless an editor holds the panel (holdForEditor()), in
+    // which case the binding and the open document stay for the page's return.
+    void leaveConversation();
+
+    // Taken by a full-screen editor that works on the panel's document, from its construction
+    // (before the page it covers hides) to its destruction: while one is held, the covered
+    // conversation's page leaving it keeps the panel bound (leaveConversation()). Route changes
+    // still unbind (ArtifactPanelSessionGuard). Destroying the hold releases it.
+    [[nodiscard]] std::unique_ptr<ArtifactPanelEditorHold> holdForEditor();
+    [[nodiscard]] bool isHeldByEditor() const { return m_editorHolds > 0; }
 
     // Raised by every load that begins, every open and every close; read it before starting an
     // open so that a late failure closes the panel only when nothing newer happened.
@@ -198,6 +224,13 @@ public:
     // Uploads a copy of the open buffer as a new document; gives its file name. Fails with "No
     // document is open." or "This artifact has no editable content to copy.".
     [[nodiscard]] QCoro::Task<QString> saveAsNewDocument();
+    // Uploads a snapshot of the buffer (flushed first) as a new document titled `title`; gives
+    // its id. The temporary copy is removed whatever happens. Fails with "Read-only artifact has
+    // no bytes to snapshot." without a buffer, with the upload's message (else "Upload failed")
+    // when it fails, and for a duplicate.
+    [[nodiscard]] QCoro::Task<QString> uploadSnapshot(std::shared_ptr<EditableArtifact> buffer,
+                                                      QString title,
+                                                      std::optional<DocumentFormat> format);
     // Uploads the buffer's bytes as a new document named after the title with " (copy)" and
     // the buffer's extension; gives that file name. The temporary copy is removed in every
     // case. Fails with the upload's error, or "This already exists — saving an identical copy
@@ -261,6 +294,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class ArtifactPanelEditorHold;
+
     struct UrlOpenRequest {
         QString url;
         std::optional<QString> title;
@@ -311,6 +346,7 @@ private:
     int m_artifactsRefresh = 0;
     std::optional<QString> m_artifactsRefreshConversation;
     std::optional<QString> m_conversationId;
+    int m_editorHolds = 0;
     std::optional<double> m_width;
     QString m_errorText;
     bool m_loading = false;

@@ -6,6 +6,8 @@
 #include "state/chat/chat_interrupt_responder.h"
 #include "state/chat/chat_run_polling.h"
 #include "utils/clock.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QTimer>
 
@@ -336,16 +338,19 @@ QCoro::Task<void> ChatController::loadMessages(LoadOptions options)
         try {
             outcome.rethrow();
         } catch (const ConversationNotFoundException& e) {
-            chatLog(QStringLiteral("[ChatService] Conversation not found (stale ID): ") + e.text());
+            debugPrint(lcStream(),
+                       QStringLiteral("[ChatService] Conversation not found (stale ID): ") +
+                           e.text());
             m_error = QString::fromLatin1(kSessionNotFound);
         } catch (...) {
-            chatLog(QStringLiteral("[ChatService] Error loading messages: ") +
-                chatDescribeError(outcome.error()));
+            debugPrint(lcStream(), QStringLiteral("[ChatService] Error loading messages: ") +
+                                       chatDescribeError(outcome.error()));
             m_error = kChatLoadFailed;
         }
     } else if (const std::optional<Conversation>& conversation = outcome.value();
                !conversation || !conversation->messages()) {
-        chatLog(QStringLiteral("[ChatService] Conversation not found or unreadable: ") + id);
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] Conversation not found or unreadable: ") + id);
         m_error = kChatLoadFailed;
     } else {
         const QList<Message>& received = *conversation->messages();
@@ -391,8 +396,8 @@ QCoro::Task<bool> ChatController::loadOlderMessages()
     }
     bool added = false;
     if (outcome.failed()) {
-        chatLog(QStringLiteral("[ChatService] Error loading older messages: ") +
-            chatDescribeError(outcome.error()));
+        debugPrint(lcStream(), QStringLiteral("[ChatService] Error loading older messages: ") +
+                                   chatDescribeError(outcome.error()));
     } else {
         const std::optional<Conversation>& conversation = outcome.value();
         if (m_conversationId != id) {

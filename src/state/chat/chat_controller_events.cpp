@@ -4,6 +4,8 @@
 #include "services/entity_refresh_bus.h"
 #include "services/new_conversation_notifier.h"
 #include "state/chat/chat_controller_json.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QTimer>
 
@@ -33,7 +35,8 @@ void ChatController::processEvent(const Json& event, const QString& replyId)
         return;
     }
     if (is(type, "interrupt_created")) {
-        chatLog(QStringLiteral("[ChatService] interrupt_created — id: ") +
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] interrupt_created — id: ") +
                        JsonRead::anyAsText(event, "interruptId").value_or(QStringLiteral("null")) +
                        QStringLiteral(", kind: ") +
                        JsonRead::anyAsText(event, "payloadKind").value_or(QStringLiteral("null")));
@@ -117,11 +120,12 @@ void ChatController::processEvent(const Json& event, const QString& replyId)
     const QString text = chatTextAt(event, "text").value_or(QString());
     if (is(metaType, "llm_token") && !text.isEmpty()) {
         const bool synthesis = JsonRead::trueOnlyFlag(metadata, "isSynthesis");
-        chatLog(
+        debugPrint(
+            lcStream(),
             QStringLiteral("[ChatService] llm_token synthesis=") + chatBoolText(synthesis) +
-            QStringLiteral(" sourceNode=") +
-            JsonRead::anyAsText(metadata, "sourceNode").value_or(QStringLiteral("null")) +
-            QStringLiteral(" length=") + QString::number(text.size()));
+                QStringLiteral(" sourceNode=") +
+                JsonRead::anyAsText(metadata, "sourceNode").value_or(QStringLiteral("null")) +
+                QStringLiteral(" length=") + QString::number(text.size()));
         if (synthesis) {
             appendToReplyContent(replyId, text);
             notifyListeners();
@@ -164,7 +168,8 @@ void ChatController::applyMeta(const Json& event)
     if (const Json* id = JsonRead::find(event, "conversationId")) {
         const QString conversationId = JsonRead::textForm(*id);
         m_conversationId = conversationId;
-        chatLog(QStringLiteral("[ChatService] Received conversation ID: ") + conversationId);
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] Received conversation ID: ") + conversationId);
         ChatService::newConversationNotifier().setValue(conversationId);
     }
     if (const auto userMessageId = chatFilledText(event, "userMessageId")) {
@@ -185,13 +190,14 @@ void ChatController::applyEntityChanged(const Json& event)
 {
     const auto changed = ChatEntityChangedSseEvent::fromJson(event);
     if (!changed) {
-        chatLog(QStringLiteral("[ChatService] Skipping malformed entity_changed: ") +
-                       JsonRead::boundedTextForm(event).value_or(QString()));
+        debugPrint(lcStream(), QStringLiteral("[ChatService] Skipping malformed entity_changed: ") +
+                                   JsonRead::boundedTextForm(event).value_or(QString()));
         return;
     }
     const QString& kind = changed->entityKind();
-    chatLog(QStringLiteral("[ChatService] entity_changed — kind: ") + kind +
-                   QStringLiteral(", ids: ") + changed->entityIds().join(QStringLiteral(", ")));
+    debugPrint(lcStream(), QStringLiteral("[ChatService] entity_changed — kind: ") + kind +
+                               QStringLiteral(", ids: ") +
+                               changed->entityIds().join(QStringLiteral(", ")));
     if (kind == QLatin1String("goal")) {
         EntityRefreshBus::instance().notifyGoalsChanged();
     } else if (kind == QLatin1String("source-adapter")) {
@@ -199,7 +205,8 @@ void ChatController::applyEntityChanged(const Json& event)
     } else if (kind == QLatin1String("subject")) {
         EntityRefreshBus::instance().notifySubjectsChanged();
     } else {
-        chatLog(QStringLiteral("[ChatService] entity_changed kind \"") + kind +
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] entity_changed kind \"") + kind +
                        QStringLiteral("\" has no list-page subscriber yet — ignoring."));
     }
 }
@@ -209,8 +216,8 @@ void ChatController::applyFinalMessage(const Json& event, const QString& replyId
     const Json& metadata = chatObjectAt(event, "metadata");
     const QString text = chatTextAt(event, "text").value_or(QString());
     if (const Json* breakdown = JsonRead::find(metadata, "toolCallBreakdown")) {
-        chatLog(QStringLiteral("[ChatService] toolCallBreakdown: ") +
-                       JsonRead::boundedTextForm(*breakdown).value_or(QString()));
+        debugPrint(lcStream(), QStringLiteral("[ChatService] toolCallBreakdown: ") +
+                                   JsonRead::boundedTextForm(*breakdown).value_or(QString()));
     }
     if (const Json* artifacts = JsonRead::find(metadata, "artifacts")) {
         if (artifacts->is_array()) {
@@ -222,24 +229,25 @@ void ChatController::applyFinalMessage(const Json& event, const QString& replyId
                         .value_or(
                             chatTextAt(entry, "artifactId").value_or(QStringLiteral("?"))));
             }
-            chatLog(QStringLiteral("[ChatService] final message artifacts (") +
-                           QString::number(artifacts->size()) + QStringLiteral("): ") +
-                           names.join(QStringLiteral(", ")));
+            debugPrint(lcStream(), QStringLiteral("[ChatService] final message artifacts (") +
+                                       QString::number(artifacts->size()) + QStringLiteral("): ") +
+                                       names.join(QStringLiteral(", ")));
         } else {
-            chatLog(
+            debugPrint(
+                lcStream(),
                 QStringLiteral("[ChatService] final message artifacts have an unexpected shape"));
         }
     }
     if (const Json* legacy = JsonRead::find(event, "artifacts"); legacy && legacy->is_array()) {
-        chatLog(QStringLiteral("[ChatService] final message legacy artifacts: ") +
-                       QString::number(legacy->size()));
+        debugPrint(lcStream(), QStringLiteral("[ChatService] final message legacy artifacts: ") +
+                                   QString::number(legacy->size()));
     }
     const int index = indexOf(replyId);
     const bool wasEmpty = index >= 0 && m_messages.at(index).content().isEmpty();
-    chatLog(QStringLiteral("[ChatService] final message: replyIndex=") +
-                   QString::number(index) + QStringLiteral(", contentWasEmpty=") +
-                   chatBoolText(wasEmpty) + QStringLiteral(", textLength=") +
-                   QString::number(text.size()));
+    debugPrint(lcStream(), QStringLiteral("[ChatService] final message: replyIndex=") +
+                               QString::number(index) + QStringLiteral(", contentWasEmpty=") +
+                               chatBoolText(wasEmpty) + QStringLiteral(", textLength=") +
+                               QString::number(text.size()));
     if (wasEmpty && !text.isEmpty()) {
         setReplyContent(replyId, text);
         notifyListeners();
@@ -445,7 +453,8 @@ void ChatController::applyToolResult(const Json& event, const QString& replyId)
     const Json& metadata = chatObjectAt(event, "metadata");
     const std::optional<QString> toolCallId = chatFilledText(metadata, "toolCallId");
     if (!toolCallId) {
-        chatLog(QStringLiteral("[ChatService] tool_result missing toolCallId — dropping: ") +
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] tool_result missing toolCallId — dropping: ") +
                        JsonRead::boundedTextForm(event).value_or(QString()));
         return;
     }
@@ -458,9 +467,9 @@ void ChatController::applyToolResult(const Json& event, const QString& replyId)
             chatTextAt(metadata, "resultDigest"), status, *toolCallId);
     }
     if (!merged) {
-        chatLog(
-            QStringLiteral("[ChatService] tool_result: no matching step for toolCallId=") +
-            *toolCallId + QStringLiteral(" — dropping"));
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] tool_result: no matching step for toolCallId=") +
+                       *toolCallId + QStringLiteral(" — dropping"));
         return;
     }
     replaceAt(index, std::move(*merged));

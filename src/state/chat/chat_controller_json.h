@@ -6,9 +6,7 @@
 #include "services/conversation_not_found_exception.h"
 #include "services/truncate_failed_exception.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
-#include "utils/log_categories.h"
 
 #include <QString>
 
@@ -21,11 +19,6 @@
 namespace ChatControllerJson {
 
 using Json = nlohmann::ordered_json;
-
-inline void chatLog(const QString& text)
-{
-    debugPrint(lcStream(), text);
-}
 
 inline std::optional<QString> chatTextAt(const Json& object, const char* key)
 {

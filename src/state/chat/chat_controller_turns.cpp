@@ -4,6 +4,8 @@
 #include "services/conversation_service.h"
 #include "state/chat/chat_controller_json.h"
 #include "state/chat/chat_run_polling.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QTimer>
 
@@ -153,7 +155,8 @@ QCoro::Task<bool> ChatController::sendMessageStreamed(QString text, TurnOptions 
         });
         m_retryRecord = RetryRecord{text, options};
         m_error = kChatSendFailed;
-        chatLog(QStringLiteral("[ChatService] Error sending streamed message: ") + reason);
+        debugPrint(lcStream(),
+                   QStringLiteral("[ChatService] Error sending streamed message: ") + reason);
         finishStreaming(Phase::failed);
         notifyListeners();
     }
@@ -239,15 +242,16 @@ void ChatController::onStreamItem(const ChatReplyStream* stream, const ChatStrea
         return;
     }
     case ChatStreamFramer::Item::Kind::malformed:
-        chatLog(QStringLiteral("[ChatService] Error parsing JSON: ") + item.error +
-            QStringLiteral(", line: ") + item.line);
+        debugPrint(lcStream(), QStringLiteral("[ChatService] Error parsing JSON: ") + item.error +
+                                   QStringLiteral(", line: ") + item.line);
         return;
     case ChatStreamFramer::Item::Kind::event:
         try {
             processEvent(item.event, replyId);
         } catch (const std::exception& e) {
-            chatLog(QStringLiteral("[ChatService] Error parsing JSON: ") + QString::fromUtf8(e.what()) +
-                QStringLiteral(", line: ") + QString::fromStdString(item.event.dump()));
+            debugPrint(lcStream(), QStringLiteral("[ChatService] Error parsing JSON: ") +
+                                       QString::fromUtf8(e.what()) + QStringLiteral(", line: ") +
+                                       QString::fromStdString(item.event.dump()));
         }
         return;
     }
@@ -255,7 +259,7 @@ void ChatController::onStreamItem(const ChatReplyStream* stream, const ChatStrea
 
 void ChatController::failStreaming(const TurnTexts& texts, const QString& error)
 {
-    chatLog(texts.streamErrorLog + error);
+    debugPrint(lcStream(), texts.streamErrorLog + error);
     m_error = texts.streamError;
     finishStreaming(Phase::failed);
 }
@@ -287,10 +291,12 @@ void ChatController::finishStreaming(Phase phase)
         const QString reasoning = message.reasoning().value_or(QString());
         if (message.direction() == MessageDirection::Inbound && message.content().isEmpty() &&
             !reasoning.isEmpty()) {
-            chatLog(QStringLiteral("[ChatService] ⚠️ AI message has reasoning but no content after "
+            debugPrint(
+                lcStream(),
+                QStringLiteral("[ChatService] ⚠️ AI message has reasoning but no content after "
                                "streaming. id: ") +
-                message.id() + QStringLiteral(", reasoning.length: ") +
-                QString::number(reasoning.size()));
+                    message.id() + QStringLiteral(", reasoning.length: ") +
+                    QString::number(reasoning.size()));
         }
         replaceAt(i, message.copyWith({.status = Status::Active}));
     }
@@ -365,8 +371,8 @@ QCoro::Task<bool> ChatController::editAndResume(QString messageId, QString newTe
         } catch (const TruncateFailedException& e) {
             setError(e.message());
         } catch (...) {
-            chatLog(QStringLiteral("[ChatService] editAndResume truncate failed: ") +
-                chatDescribeError(outcome.error()));
+            debugPrint(lcStream(), QStringLiteral("[ChatService] editAndResume truncate failed: ") +
+                                       chatDescribeError(outcome.error()));
             setError(kChatEditFailed);
         }
         co_return false;
@@ -410,11 +416,12 @@ QCoro::Task<bool> ChatController::postInterruptAnswer(QByteArray body,
         if (!self || m_isDisposed) {
             co_return false;
         }
-        chatLog(QStringLiteral("[ChatService] Sending interrupt response to ") +
-            ChatService::respondUrl()
-                .adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                .toString() +
-            QStringLiteral(" with empty history"));
+        debugPrint(lcStream(), QStringLiteral("[ChatService] Sending interrupt response to ") +
+                                   ChatService::respondUrl()
+                                       .adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                                 QUrl::RemoveUserInfo)
+                                       .toString() +
+                                   QStringLiteral(" with empty history"));
         co_await openReplyStream(std::move(headers), std::move(body), texts);
         if (!self || m_isDisposed) {
             co_return false;
@@ -438,7 +445,7 @@ QCoro::Task<bool> ChatController::postInterruptAnswer(QByteArray body,
         m_messages.removeIf(
             [&](const Message& message) { return message.id() == placeholder.id(); });
         m_error = texts.failure;
-        chatLog(texts.failureLog + reason);
+        debugPrint(lcStream(), texts.failureLog + reason);
         finishStreaming(Phase::failed);
         notifyListeners();
     }

@@ -9,6 +9,7 @@
 #include "state/chat/chat_helper_host.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 #include "utils/timestamp.h"
 
 #include <QPointer>
@@ -30,11 +31,6 @@ std::chrono::milliseconds& commitTimeoutOverride()
 {
     static std::chrono::milliseconds timeout{0};
     return timeout;
-}
-
-void responderLog(const QString& text)
-{
-    debugPrint(QStringLiteral("[ChatService] ") + text);
 }
 
 std::shared_ptr<const Json> objectPtr(Json value)
@@ -220,8 +216,9 @@ QCoro::Task<bool> ChatInterruptResponder::sendInterruptResponse(QString interrup
         co_return false;
     }
     m_chat.stopResultPoll();
-    responderLog(QStringLiteral("Sending interrupt response: ") + action + QStringLiteral(" for ") +
-        interruptId);
+    debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                             QStringLiteral("Sending interrupt response: ") + action +
+                             QStringLiteral(" for ") + interruptId);
     const QString command = commandFor(action);
     m_chat.notifyListeners();
     const bool started = co_await sendToApi(command, interruptId, action, std::move(extra));
@@ -237,7 +234,8 @@ QCoro::Task<bool> ChatInterruptResponder::sendQuestionResponse(QString interrupt
         co_return false;
     }
     m_chat.stopResultPoll();
-    responderLog(QStringLiteral("Sending question-card response for ") + interruptId);
+    debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                             QStringLiteral("Sending question-card response for ") + interruptId);
     m_chat.notifyListeners();
     ChatInterruptAnswer extra = answerWith(
         answerEvent(interruptId, confirmed, std::move(freeText), std::move(selectedValues)));
@@ -258,7 +256,8 @@ QCoro::Task<bool> ChatInterruptResponder::finalizeStrategyDraft(QString interrup
         co_return false;
     }
     m_chat.stopResultPoll();
-    responderLog(QStringLiteral("Finalizing strategy draft for ") + interruptId);
+    debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                             QStringLiteral("Finalizing strategy draft for ") + interruptId);
     const QString conversationId = *m_chat.conversationId();
     const std::chrono::milliseconds timeout = commitTimeout();
     ChatService& transport = m_chat.transport();
@@ -295,7 +294,8 @@ QCoro::Task<bool> ChatInterruptResponder::refineStrategyDraft(QString interruptI
         co_return false;
     }
     m_chat.stopResultPoll();
-    responderLog(QStringLiteral("Refining strategy draft for ") + interruptId);
+    debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
+                             QStringLiteral("Refining strategy draft for ") + interruptId);
     ChatInterruptAnswer extra = answerWith(refineEvent(interruptId, instructions));
     const bool started = co_await sendToApi(QStringLiteral("HITL_ACTION::REJECT"), interruptId,
                                             kReject, std::move(extra));

@@ -8,6 +8,7 @@
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -21,11 +22,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-void chatRunPollingLog(const QString& text)
-{
-    debugPrint(QStringLiteral("[ChatService] ") + text);
-}
 
 // `chat` guards `host`: the host is read only while its object lives.
 bool chatPollingAlive(const QPointer<QObject>& chat, const ChatHelperHost& host)
@@ -322,7 +318,8 @@ QCoro::Task<void> ChatRunPolling::resultPollTick(quint64 generation)
         if (!chatPollingAlive(chat, m_chat)) {
             co_return;
         }
-        chatRunPollingLog(QStringLiteral("Polling error: ") + QString::fromUtf8(error.what()));
+        debugPrint(lcChat(), QStringLiteral("[ChatService] ") + QStringLiteral("Polling error: ") +
+                                 QString::fromUtf8(error.what()));
     }
     if (generation == m_resultGeneration && m_resultPoll) {
         m_resultPoll->tickInFlight = false;

@@ -6,7 +6,7 @@
 #include "services/diagnostics_reporter.h"
 #include "services/file_logger.h"
 #include "services/preferences_store.h"
-#include "services/video/media_preview_player.h"
+#include "state/media/media_preview_player.h"
 #include "services/widget_orchestrator_unavailable.h"
 #include "state/dashboard/home_card_requests.h"
 #include "state/dashboard/widget_orchestrator.h"

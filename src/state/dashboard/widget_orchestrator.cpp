@@ -1,6 +1,7 @@
 #include "state/dashboard/widget_orchestrator.h"
 
 #include "services/http_request.h"
+#include "services/net/logged_call.h"
 #include "services/preferences_store.h"
 #include "services/session_keys.h"
 #include "models/widget_failure.h"
@@ -25,11 +26,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const QString kOrchestratorTag = QStringLiteral("[WidgetOrchestrator] ");
-
-void orchestratorLog(const QString& line)
-{
-    consolePrint(lcDash(), kOrchestratorTag + line);
-}
 
 std::function<QString()>& cacheOwnerSource()
 {
@@ -268,8 +264,8 @@ WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> provide
                 }
             }
         } catch (...) {
-            orchestratorLog(moduleId + QStringLiteral(" error: ") +
-                            AsyncErrors::describe(std::current_exception()));
+            consolePrint(lcDash(), kOrchestratorTag + moduleId + QStringLiteral(" error: ") +
+                                       AsyncErrors::describe(std::current_exception()));
             if (!*alive) {
                 co_return collected;
             }
@@ -281,8 +277,9 @@ WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> provide
             WidgetFailureBus::instance().announce(failure);
         }
     }
-    orchestratorLog(QStringLiteral("Collected %1 widgets: ").arg(ids.size()) +
-                    ids.join(QStringLiteral(", ")));
+    consolePrint(lcDash(), kOrchestratorTag +
+                               QStringLiteral("Collected %1 widgets: ").arg(ids.size()) +
+                               ids.join(QStringLiteral(", ")));
     co_return collected;
 }
 
@@ -304,7 +301,8 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
             m_queuedFullRefresh = m_queuedFullRefresh || fullRefresh;
             co_return;
         }
-        orchestratorLog(QStringLiteral("fetch already in flight — skipping"));
+        consolePrint(lcDash(),
+                     kOrchestratorTag + QStringLiteral("fetch already in flight — skipping"));
         co_return;
     }
     const auto alive = m_alive;
@@ -324,7 +322,8 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
                 co_return;
             }
             if (generation != m_generation) {
-                orchestratorLog(QStringLiteral("SSE stream abandoned (team switch)"));
+                consolePrint(lcDash(), kOrchestratorTag +
+                                           QStringLiteral("SSE stream abandoned (team switch)"));
                 stream->cancel();
                 overtaken = true;
                 break;
@@ -349,7 +348,8 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
     m_fetchInFlight = false;
     if (failure) {
         const QString why = AsyncErrors::describe(failure);
-        orchestratorLog(QStringLiteral("Background fetch failed: ") + why);
+        consolePrint(lcDash(),
+                     kOrchestratorTag + QStringLiteral("Background fetch failed: ") + why);
         if (generation == m_generation) {
             m_isStreaming = false;
             m_lastFetchError = why;
@@ -358,7 +358,9 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
     } else if (!overtaken && generation == m_generation) {
         m_isStreaming = false;
         m_lastFetchError.reset();
-        orchestratorLog(QStringLiteral("SSE complete: %1 modules").arg(m_freshModules.size()));
+        consolePrint(lcDash(),
+                     kOrchestratorTag +
+                         QStringLiteral("SSE complete: %1 modules").arg(m_freshModules.size()));
         notifyListeners();
     }
     if (m_fetchQueued) {
@@ -427,8 +429,8 @@ void WidgetOrchestrator::runListeners()
         try {
             listener.callback();
         } catch (...) {
-            orchestratorLog(QStringLiteral("Listener error: ") +
-                            AsyncErrors::describe(std::current_exception()));
+            consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Listener error: ") +
+                                       AsyncErrors::describe(std::current_exception()));
         }
     }
     if (*alive) {
@@ -489,8 +491,9 @@ void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
     if (subjectId == m_scope) {
         return;
     }
-    orchestratorLog(QStringLiteral("Scope change: ") + orchestratorScopeText(m_scope) +
-                    QStringLiteral(" → ") + orchestratorScopeText(subjectId));
+    consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Scope change: ") +
+                               orchestratorScopeText(m_scope) + QStringLiteral(" → ") +
+                               orchestratorScopeText(subjectId));
     m_scope = std::move(subjectId);
     raiseGeneration();
     syncCacheOwner();
@@ -507,29 +510,33 @@ QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
 {
     const auto alive = m_alive;
     const int generation = m_generation;
-    try {
-        const std::optional<DashboardModuleUpdate> update =
-            co_await m_sseClient.refreshModule(moduleId, m_scope);
-        if (!*alive || !update) {
-            co_return;
-        }
-        if (generation != m_generation) {
-            orchestratorLog(QStringLiteral("refreshModule(") + moduleId +
-                            QStringLiteral(") dropped: the scope or workspace changed"));
-            co_return;
-        }
-        applyUpdate(*update);
-        co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
-                                         update->hash);
-        if (!*alive) {
-            co_return;
-        }
-        markChanged(update->module);
-        notifyListeners();
-    } catch (...) {
-        orchestratorLog(QStringLiteral("refreshModule(") + moduleId + QStringLiteral(") failed: ") +
-                        AsyncErrors::describe(std::current_exception()));
-    }
+    const RestCall::FailureLine failed{&lcDash(), kOrchestratorTag +
+                                                      QStringLiteral("refreshModule(") + moduleId +
+                                                      QStringLiteral(") failed: ")};
+    // `alive` guards `this` after every suspension.
+    auto refreshing = RestCall::orNothing(
+        RestCall::guarded(failed, [this, alive, generation, moduleId]() -> QCoro::Task<void> {
+            const std::optional<DashboardModuleUpdate> update =
+                co_await m_sseClient.refreshModule(moduleId, m_scope);
+            if (!*alive || !update) {
+                co_return;
+            }
+            if (generation != m_generation) {
+                consolePrint(lcDash(),
+                             kOrchestratorTag + QStringLiteral("refreshModule(") + moduleId +
+                                 QStringLiteral(") dropped: the scope or workspace changed"));
+                co_return;
+            }
+            applyUpdate(*update);
+            co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
+                                             update->hash);
+            if (!*alive) {
+                co_return;
+            }
+            markChanged(update->module);
+            notifyListeners();
+        }));
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<void> WidgetOrchestrator::dismissWidget(QString cardId)
@@ -549,7 +556,7 @@ QCoro::Task<void> WidgetOrchestrator::dismissWidget(QString cardId)
         co_await owner->onWidgetDismissed(cardId);
     }
     if (*alive) {
-        orchestratorLog(QStringLiteral("Dismissed: ") + cardId);
+        consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Dismissed: ") + cardId);
     }
 }
 
@@ -565,7 +572,7 @@ void WidgetOrchestrator::startFreshnessWatch()
     if (++m_freshnessWatchers > 1) {
         return;
     }
-    orchestratorLog(QStringLiteral("Freshness watch started"));
+    consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Freshness watch started"));
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this,
                               &WidgetOrchestrator::didChangeAppLifecycleState);
@@ -581,7 +588,7 @@ void WidgetOrchestrator::stopFreshnessWatch()
     if (--m_freshnessWatchers > 0) {
         return;
     }
-    orchestratorLog(QStringLiteral("Freshness watch stopped"));
+    consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Freshness watch stopped"));
     m_freshnessTimer->stop();
     disconnect(m_lifecycle);
 }
@@ -623,7 +630,9 @@ QCoro::Task<void> WidgetOrchestrator::runFreshnessCheck()
             co_return;
         }
         if (m_lastFetchError) {
-            orchestratorLog(QStringLiteral("Beacon healthy after a failure — retrying fetch"));
+            consolePrint(lcDash(),
+                         kOrchestratorTag +
+                             QStringLiteral("Beacon healthy after a failure — retrying fetch"));
             fetchInBackground(false);
             m_freshnessBusy = false;
             co_return;
@@ -637,8 +646,8 @@ QCoro::Task<void> WidgetOrchestrator::runFreshnessCheck()
         const QStringList dirty = computeDirtyModules(m_freshnessBaseline, *beacon);
         m_freshnessBaseline = *beacon;
         if (!dirty.isEmpty()) {
-            orchestratorLog(QStringLiteral("Freshness beacon: dirty=[") +
-                            dirty.join(QStringLiteral(", ")) + QLatin1Char(']'));
+            consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Freshness beacon: dirty=[") +
+                                       dirty.join(QStringLiteral(", ")) + QLatin1Char(']'));
             if (dirty.contains(QStringLiteral("*")) || dirty.size() >= kDirtyModulesForOneStream) {
                 (void)co_await getAllWidgets();
             } else {
@@ -661,8 +670,8 @@ QCoro::Task<void> WidgetOrchestrator::runFreshnessCheck()
         if (!*alive) {
             co_return;
         }
-        orchestratorLog(QStringLiteral("Freshness check failed: ") +
-                        AsyncErrors::describe(std::current_exception()));
+        consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Freshness check failed: ") +
+                                   AsyncErrors::describe(std::current_exception()));
     }
     if (*alive) {
         m_freshnessBusy = false;
@@ -685,7 +694,7 @@ QCoro::Task<void> WidgetOrchestrator::resetForTeamSwitch()
     m_changedWhole = true;
     syncCacheOwner();
     co_await m_cache->clearAll();
-    orchestratorLog(QStringLiteral("Reset for team switch"));
+    consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Reset for team switch"));
 }
 
 QCoro::Task<void> WidgetOrchestrator::resetForSignOut()

@@ -5,6 +5,7 @@
 #include "services/onboarding/onboarding_strategize_api.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 
@@ -85,13 +86,8 @@ QCoro::Task<void> GoalSessionController::runStart()
     const quint64 serial = m_serial;
     const std::shared_ptr<const OnboardingStrategizeApi> api = m_api;
     const QString goalId = m_entry.goalId;
-    std::optional<StartSessionResult> result;
-    std::exception_ptr failure;
-    try {
-        result = co_await api->startSession(goalId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto starting = settle([api, goalId] { return api->startSession(goalId); });
+    const auto [result, failure] = co_await std::move(starting);
     if (!self || m_disposed) {
         co_return;
     }

@@ -1,7 +1,7 @@
 #include "state/studio/manuscript_editor_session.h"
 
-#include "services/artifact_panel/markdown_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 
 #include <stdexcept>
 

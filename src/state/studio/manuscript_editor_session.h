@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/studio/editor_session_contract.h"
+#include "state/studio/editor_session_contract.h"
 
 #include <QPointer>
 

@@ -12,6 +12,7 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/document_service.h"
 #include "utils/clock.h"
+#include "utils/settled.h"
 
 #include <QDir>
 #include <QPointer>
@@ -524,14 +525,12 @@ VideoComposeService::bindRecipe(Json composition, std::optional<QString> convers
             uploaded.errorMessage().value_or(QStringLiteral("Upload failed.")).toStdString());
     }
     const QString uploadId = uploaded.id();
-    std::exception_ptr postFailure;
-    ImageDerivedVersionResult result{BoundArtifact(BoundArtifact::Fields{})};
-    try {
-        result = co_await ArtifactIO::saveVideoDerivedVersion(documentId, uploadId, composition,
-                                                              conversationId, changeSummary);
-    } catch (...) {
-        postFailure = std::current_exception();
-    }
+    auto posting = settle([documentId, uploadId, composition, conversationId, changeSummary] {
+        return ArtifactIO::saveVideoDerivedVersion(documentId, uploadId, composition,
+                                                   conversationId, changeSummary);
+    });
+    Settled<ImageDerivedVersionResult> posted = co_await std::move(posting);
+    const std::exception_ptr postFailure = posted.failure;
     if (postFailure) {
         try {
             co_await ArtifactIO::deleteUpload(uploadId);
@@ -551,7 +550,7 @@ VideoComposeService::bindRecipe(Json composition, std::optional<QString> convers
         }
         std::rethrow_exception(postFailure);
     }
-    co_return result;
+    co_return std::move(*posted.value);
 }
 
 QCoro::Task<QString> VideoComposeService::submitRenderJob(QString recipeFileId)

@@ -1,7 +1,7 @@
 #include "state/studio/video_editor_session.h"
 
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_video_artifact.h"
 
 #include <stdexcept>
 
@@ -12,12 +12,15 @@ VideoEditorSession::VideoEditorSession(std::shared_ptr<EditableVideoArtifact> ar
     : EditorSessionContract(parent)
     , m_artifact(std::move(artifact))
     , m_controller(controller)
+    , m_hold(controller ? controller->holdForEditor() : nullptr)
     , m_title(std::move(title))
     , m_artifactId(std::move(artifactId))
     , m_conversationId(std::move(conversationId))
 {
     followDirtyFlag(m_artifact.get());
 }
+
+VideoEditorSession::~VideoEditorSession() = default;
 
 bool VideoEditorSession::isDirty() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/studio/editor_session_contract.h"
+#include "state/studio/editor_session_contract.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,11 +9,13 @@
 #include <optional>
 
 class ArtifactPanelController;
+class ArtifactPanelEditorHold;
 class EditableVideoArtifact;
 
 // The session of the video editor over the panel's editable video. Saving a video that was
 // never stored on the service makes a new video document; one with a stored artifact becomes
-// a derived version of that artifact.
+// a derived version of that artifact. It holds the panel for its lifetime
+// (ArtifactPanelController::holdForEditor()): the editor covers the page the video came from.
 class VideoEditorSession final : public EditorSessionContract {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ public:
                        ArtifactPanelController* controller, QString title,
                        std::optional<QString> artifactId, std::optional<QString> conversationId,
                        QObject* parent = nullptr);
+    ~VideoEditorSession() override;
 
     [[nodiscard]] bool isDirty() const override;
     [[nodiscard]] QCoro::Task<void> save() override;
@@ -31,6 +34,7 @@ public:
 private:
     std::shared_ptr<EditableVideoArtifact> m_artifact;
     QPointer<ArtifactPanelController> m_controller;
+    std::unique_ptr<ArtifactPanelEditorHold> m_hold;
     QString m_title;
     std::optional<QString> m_artifactId;
     std::optional<QString> m_conversationId;

@@ -19,6 +19,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/modal_presence.h"
 #include "utils/shared_result.h"
 
@@ -484,7 +485,7 @@ void AppDrawer::launchExternalUrl(const QString& path)
     if (opened) {
         return;
     }
-    consolePrint(QStringLiteral("Error launching URL: ") + error);
+    consolePrint(lcUi(), QStringLiteral("Error launching URL: ") + error);
     if (context) {
         showError(context, tr("Could not open link"));
     }
@@ -510,7 +511,7 @@ QCoro::Task<void> AppDrawer::handleLogout()
     bool failed = false;
     try {
         co_await signOut(QStringLiteral("user_manual_drawer"));
-        consolePrint(QStringLiteral("Sign out completed, navigating to login."));
+        consolePrint(lcUi(), QStringLiteral("Sign out completed, navigating to login."));
     } catch (...) {
         failed = true;
     }

@@ -12,6 +12,7 @@
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -469,7 +470,8 @@ ElegantPopupHandle showElegantPopup(QWidget* anchor, QList<ElegantPopupItem> ite
     OverlayHost* host = anchor ? OverlayHost::of(anchor) : nullptr;
     if (!anchor || !anchor->isVisible() || !host) {
         if (anchor && !host) {
-            debugPrint(QStringLiteral("[Popup] anchor outside every overlay host; no menu shown"));
+            debugPrint(lcUi(),
+                       QStringLiteral("[Popup] anchor outside every overlay host; no menu shown"));
         }
         delete options.header;
         return {};

@@ -3,14 +3,13 @@
 #include "models/attachment.h"
 #include "models/bound_artifact.h"
 #include "services/artifact_panel/document_format.h"
-#include "services/artifact_panel/editable_artifact.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "services/artifact_panel/write_lease.h"
-#include "services/artifact_panel/xlsx_buffer.h"
-#include "services/file_upload_service.h"
-#include "services/private_temp_folder.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 #include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_icons.h"
@@ -26,7 +25,6 @@
 #include "utils/console.h"
 #include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 #include "widgets/artifact_panel/artifact_view_mode.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "widgets/artifact_panel/convert_header_action.h"
 #include "widgets/artifact_panel/formats/deck_artifact_view.h"
 #include "widgets/artifact_panel/formats/deck_version_history.h"
@@ -39,7 +37,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -258,71 +255,6 @@ QString headerSheetExportTitle(const QString& title, const QString& sheet)
     QString base = title;
     base.remove(lastExtension);
     return base + QStringLiteral(" - ") + sheet + QStringLiteral(".csv");
-}
-
-// A file name made only of letters, digits, blanks, dots, dashes and underscores, never
-// starting with a dot, at most 80 characters.
-QString headerSafeFileName(const QString& title)
-{
-    QString safe;
-    for (const QChar c : title) {
-        safe += c.isLetterOrNumber() || c == u' ' || c == u'.' || c == u'-' || c == u'_'
-                    ? c
-                    : QChar(u'_');
-    }
-    while (safe.startsWith(QLatin1Char('.'))) {
-        safe.remove(0, 1);
-    }
-    safe = safe.left(80).trimmed();
-    return safe.isEmpty() ? QStringLiteral("document") : safe;
-}
-
-// Uploads a snapshot of the open buffer; the new document's id. The temporary copy is removed
-// whatever happens.
-QCoro::Task<QString> headerUploadSnapshot(std::shared_ptr<EditableArtifact> buffer, QString title,
-                                          std::optional<DocumentFormat> format)
-{
-    if (!buffer) {
-        throw std::runtime_error("Read-only artifact has no bytes to snapshot.");
-    }
-    buffer->flush();
-    const QByteArray bytes = buffer->serialize();
-    const PrivateTempFolder folder(QStringLiteral("quobel_snapshot"));
-    QString error;
-    const QString name = QStringLiteral("snapshot_") +
-                         QString::number(QDateTime::currentMSecsSinceEpoch()) +
-                         QStringLiteral("_") + headerSafeFileName(title);
-    const std::optional<QString> path = folder.writeNew(name, bytes, error);
-    if (!path) {
-        throw std::runtime_error(error.toStdString());
-    }
-    Attachment attachment(Attachment::Fields{
-        .id = QStringLiteral("pending"),
-        .fileName = title,
-        .fileType = format ? attachmentFileType(*format) : AttachmentFileType::Document,
-        .mimeType = format ? mimeType(*format) : QStringLiteral("application/octet-stream"),
-        .size = bytes.size(),
-        .localPath = *path,
-        .uploadStatus = UploadStatus::Uploading,
-        .uploadProgress = 0,
-    });
-    Attachment uploaded = attachment;
-    try {
-        uploaded = co_await FileUploadService::instance().uploadFile(attachment);
-    } catch (...) {
-        folder.removeOwn(*path);
-        throw;
-    }
-    folder.removeOwn(*path);
-    if (uploaded.uploadStatus() == UploadStatus::Error) {
-        throw std::runtime_error(
-            uploaded.errorMessage().value_or(QStringLiteral("Upload failed")).toStdString());
-    }
-    if (uploaded.uploadStatus() == UploadStatus::Duplicate) {
-        throw std::runtime_error(
-            "This already exists — saving an identical copy isn't supported here yet.");
-    }
-    co_return uploaded.id();
 }
 
 } // namespace
@@ -1277,7 +1209,7 @@ void ArtifactPanelHeader::runMoreAction(MoreAction action)
                         id = *open.backendArtifactId;
                     } else {
                         id =
-                            co_await headerUploadSnapshot(open.buffer, open.title, open.formatHint);
+                            co_await controller->uploadSnapshot(open.buffer, open.title, open.formatHint);
                     }
                     if (!header || !controller) {
                         co_return;

@@ -1,8 +1,8 @@
 #include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 
-#include "services/artifact_panel/editable_artifact.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_artifact.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"

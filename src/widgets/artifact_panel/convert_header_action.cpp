@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/convert_header_action.h"
 
-#include "services/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_theme.h"

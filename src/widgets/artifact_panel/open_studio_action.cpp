@@ -2,11 +2,11 @@
 
 #include "models/document.h"
 #include "models/json_object.h"
-#include "services/artifact_panel/markdown_buffer.h"
-#include "services/studio/manuscript_open_payload.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/document_service.h"
 #include "state/navigation_sink.h"
+#include "state/studio/manuscript_open_payload.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "utils/async_errors.h"
 #include "utils/uri_components.h"

@@ -1,9 +1,21 @@
 #pragma once
 
-#include "services/web_authenticator.h"
-
 #include <QDialog>
+#include <QString>
 #include <QUrl>
+
+#include <chrono>
+
+// Settings of one sign-in window.
+struct WebAuthWindowOptions {
+    // The scheme of the address that ends the run ("<brand>-auth").
+    QString callbackScheme;
+    std::chrono::milliseconds timeout = std::chrono::seconds(300);
+    // A private browsing profile that keeps no cookies of earlier runs.
+    bool preferEphemeral = true;
+    // Shown in the window once the callback has been caught; empty shows nothing.
+    QString landingPageHtml = {};
+};
 
 // The window of one web sign-in, made by the web module. The first navigation to an address of
 // the callback scheme ends the run: the window emits callbackCaught() once, with that address,
@@ -31,7 +43,8 @@ public:
 
     // A window with a private browsing profile of its own (nothing survives the window unless
     // the options ask to keep the profile).
-    [[nodiscard]] virtual WebAuthDialog* createAuthDialog(QUrl address, WebAuthOptions options,
+    [[nodiscard]] virtual WebAuthDialog* createAuthDialog(QUrl address,
+                                                          WebAuthWindowOptions options,
                                                           QWidget* parent) = 0;
 
 protected:
@@ -40,5 +53,5 @@ protected:
     WebAuthDialogFactory& operator=(const WebAuthDialogFactory&) = default;
 };
 
-#define KELD_WEB_AUTH_DIALOG_FACTORY_IID "app.keld.WebAuthDialogFactory/1.0"
+#define KELD_WEB_AUTH_DIALOG_FACTORY_IID "app.keld.WebAuthDialogFactory/1.1"
 Q_DECLARE_INTERFACE(WebAuthDialogFactory, KELD_WEB_AUTH_DIALOG_FACTORY_IID)

@@ -2,9 +2,9 @@
 
 #include "config/brand_config.h"
 #include "services/artifact_panel/document_format_detector.h"
-#include "services/artifact_panel/editable_artifact.h"
 #include "services/speech_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_artifact.h"
 #include "state/attachment_staging_controller.h"
 #include "state/chat/chat_controller.h"
 #include "state/chat/chat_conversation_data_source.h"
@@ -1269,7 +1269,7 @@ void ChatWidget::deactivate()
 {
     m_deactivated = true;
     if (m_artifactPanel) {
-        m_artifactPanel->setActiveConversation(std::nullopt);
+        m_artifactPanel->leaveConversation();
     }
     stopListeningToSession();
     if (m_composerSession) {

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/surfaces/elegant_hitl_card.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/chat/chat_text_label.h"
 #include "widgets/chat/hitl/hitl_action_row.h"
 #include "widgets/chat/hitl/hitl_connect_action_row.h"
@@ -37,11 +38,6 @@ constexpr double kQueuedOpacity = 0.45;
 constexpr int kMessageMs = 4000;
 
 const QString kSettingsAccounts = QStringLiteral("/settings/accounts");
-
-void logLine(const QString& text)
-{
-    debugPrint(QStringLiteral("[HITLInterruptCard] ") + text);
-}
 
 QLabel* italicNote(const QString& text, QWidget* parent = nullptr)
 {
@@ -432,7 +428,8 @@ QCoro::Task<bool> HITLInterruptCard::sendAnswer(bool approve)
 {
     const PayloadKindEntry* entry = PayloadKindRegistry::instance().entry(m_kind);
     if (!entry) {
-        logLine(QStringLiteral("No registry entry for ") + wireString(m_kind));
+        debugPrint(lcChat(), QStringLiteral("[HITLInterruptCard] ") +
+                                 QStringLiteral("No registry entry for ") + wireString(m_kind));
         co_return false;
     }
     if (m_busy) {
@@ -530,9 +527,12 @@ std::shared_ptr<const Json> HITLInterruptCard::snapshotEdits()
             return std::make_shared<const Json>(std::move(list));
         }
     } catch (const std::exception& error) {
-        logLine(QStringLiteral("draft snapshot skipped: ") + QString::fromUtf8(error.what()));
+        debugPrint(lcChat(), QStringLiteral("[HITLInterruptCard] ") +
+                                 QStringLiteral("draft snapshot skipped: ") +
+                                 QString::fromUtf8(error.what()));
     } catch (...) {
-        logLine(QStringLiteral("draft snapshot skipped: unknown error"));
+        debugPrint(lcChat(), QStringLiteral("[HITLInterruptCard] ") +
+                                 QStringLiteral("draft snapshot skipped: unknown error"));
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "widgets/chat/resolved_interrupt_navigation.h"
 
-#include "services/studio/manuscript_open_payload.h"
 #include "state/navigation_sink.h"
+#include "state/studio/manuscript_open_payload.h"
 
 ResolvedInterruptNavigation ResolvedInterruptNavigation::defaults()
 {

@@ -1,6 +1,6 @@
 #include "widgets/desktop_context/desktop_context_consent_dialog.h"
 
-#include "services/preferences_store.h"
+#include "state/desktop_context_consent.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -20,8 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString kConsentKey = QStringLiteral("desktopContextConsentVersion");
 
 // One screen: a title and either a body text or bullet rows with an optional closing line.
 struct ConsentScreen {
@@ -225,7 +223,7 @@ QCoro::Task<bool> DesktopContextConsentDialog::show(QWidget* context)
         body->primary());
     const std::optional<QVariant> value = co_await ElegantDialogSurface::run(context, surface, {});
     const bool accepted = elegantRouteValue<bool>(value).value_or(false);
-    if (accepted && !PreferencesStore::instance().setInt(kConsentKey, 1)) {
+    if (accepted && !DesktopContextConsent().record()) {
         throw std::runtime_error("The screen-awareness consent could not be stored");
     }
     co_return accepted;
@@ -233,6 +231,6 @@ QCoro::Task<bool> DesktopContextConsentDialog::show(QWidget* context)
 
 QCoro::Task<bool> DesktopContextConsentDialog::hasConsented()
 {
-    const bool consented = PreferencesStore::instance().getInt(kConsentKey).value_or(0) > 0;
+    const bool consented = DesktopContextConsent().given();
     co_return consented;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/video/media_preview_player.h"
+#include "state/media/media_preview_player.h"
 
 struct mpv_handle;
 

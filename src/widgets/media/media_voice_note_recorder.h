@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/voice_note_recorder.h"
+#include "state/voice_note_recorder.h"
 
 #include <memory>
 

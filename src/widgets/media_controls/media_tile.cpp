@@ -1,11 +1,11 @@
 #include "widgets/media_controls/media_tile.h"
 
 #include "services/remote_image_loader.h"
+#include "state/media/media_opening.h"
 #include "theme/app_icons.h"
 #include "theme/keld_palette.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
-#include "widgets/media_controls/media_opening.h"
 #include "widgets/media_controls/media_viewer.h"
 
 #include <QHBoxLayout>

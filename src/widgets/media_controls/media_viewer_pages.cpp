@@ -1,12 +1,12 @@
 #include "widgets/media_controls/media_viewer_pages.h"
 
 #include "services/remote_image_loader.h"
+#include "state/media/media_opening.h"
 #include "theme/app_icons.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
-#include "widgets/media_controls/media_opening.h"
 
 #include <QMouseEvent>
 #include <QPainter>

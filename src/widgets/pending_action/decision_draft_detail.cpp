@@ -2,11 +2,9 @@
 
 #include "models/decision_draft_payload.h"
 #include "services/decision_compose_error.h"
-#include "services/decision_draft_action_api.h"
 #include "services/dio_exception.h"
 #include "services/pending_action_detail_api.h"
 #include "services/repository_conventions.h"
-#include "state/contact_service.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -79,26 +77,6 @@ DecisionDraftDetail::DecisionDraftDetail(Inputs inputs, Environment environment,
     , m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("decisionDraftDetail"));
-    if (!m_env.compose) {
-        m_env.compose = [](QString id, QString channel) -> QCoro::Task<void> {
-            co_await DecisionDraftActionApi::instance().compose(std::move(id), std::move(channel));
-        };
-    }
-    if (!m_env.updateContact) {
-        m_env.updateContact = [](QString contactId, std::optional<QString> email,
-                                 std::optional<QString> phone,
-                                 std::optional<QString> adoptedFrom) -> QCoro::Task<void> {
-            ContactService::ContactUpdate update;
-            update.email = std::move(email);
-            update.phone = std::move(phone);
-            if (adoptedFrom) {
-                update.metadata =
-                    JsonObject(nlohmann::ordered_json{{"adoptedFrom", adoptedFrom->toStdString()}});
-            }
-            const ContactService service;
-            co_await service.updateContact(std::move(contactId), std::move(update));
-        };
-    }
     if (!m_env.push) {
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }

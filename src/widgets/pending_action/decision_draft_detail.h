@@ -43,11 +43,11 @@ public:
         std::function<QCoro::Task<void>()> reload;
     };
 
-    // The calls the detail makes; each empty one takes the default.
+    // The calls the detail makes, run by its host; a call the host leaves empty fails.
     struct Environment {
-        // POST ".../compose" (DecisionDraftActionApi).
+        // Asks the service to compose the draft for a channel.
         std::function<QCoro::Task<void>(QString actionId, QString channel)> compose;
-        // Saves a contact detail (ContactService::updateContact).
+        // Saves a contact detail of the draft's recipient.
         std::function<QCoro::Task<void>(QString contactId, std::optional<QString> email,
                                         std::optional<QString> phone,
                                         std::optional<QString> adoptedFrom)>

@@ -31,22 +31,12 @@ QVBoxLayout* bareColumn(QWidget* owner)
     return column;
 }
 
-QSet<QString> selectedIds(const QList<SelectableCalendar>& calendars)
-{
-    QSet<QString> ids;
-    for (const SelectableCalendar& calendar : calendars) {
-        if (calendar.selected) {
-            ids.insert(calendar.vendorCalendarId);
-        }
-    }
-    return ids;
-}
-
 } // namespace CalendarSyncSectionDetail
 
-CalendarSyncSection::CalendarSyncSection(QString connectionId, QWidget* parent)
+CalendarSyncSection::CalendarSyncSection(std::unique_ptr<CalendarSyncController> controller,
+                                         QWidget* parent)
     : QWidget(parent)
-    , m_connectionId(std::move(connectionId))
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("CalendarSyncSection"));
     auto* outer = CalendarSyncSectionDetail::bareColumn(this);
@@ -54,6 +44,8 @@ CalendarSyncSection::CalendarSyncSection(QString connectionId, QWidget* parent)
     m_column = card->bodyLayout();
     m_column->setSpacing(ZoomScope::pxi(this, 12));
     outer->addWidget(card);
+    connect(m_controller.get(), &CalendarSyncController::changed, this,
+            &CalendarSyncSection::rebuild);
     rebuild();
 }
 
@@ -68,26 +60,6 @@ void CalendarSyncSection::showEvent(QShowEvent* event)
     }
 }
 
-bool CalendarSyncSection::isDirty() const
-{
-    return m_working != m_saved;
-}
-
-std::optional<QString> CalendarSyncSection::statusLine(const SelectableCalendar& calendar) const
-{
-    if (m_working.contains(calendar.vendorCalendarId) && calendar.selected &&
-        !calendar.isHealthy()) {
-        return QStringLiteral("I'm having trouble keeping up with this one");
-    }
-    if (calendar.isPrimary) {
-        return QStringLiteral("Your main calendar");
-    }
-    if (!calendar.canEdit) {
-        return QStringLiteral("You can read this one but not change it");
-    }
-    return std::nullopt;
-}
-
 ElegantSwitch* CalendarSyncSection::switchFor(const QString& vendorCalendarId) const
 {
     return findChild<ElegantSwitch*>(QStringLiteral("calendar-switch-") + vendorCalendarId);
@@ -95,80 +67,17 @@ ElegantSwitch* CalendarSyncSection::switchFor(const QString& vendorCalendarId) c
 
 void CalendarSyncSection::setOn(const QString& vendorCalendarId, bool on)
 {
-    if (m_saving) {
-        return;
-    }
-    if (on) {
-        m_working.insert(vendorCalendarId);
-    } else {
-        m_working.remove(vendorCalendarId);
-    }
-    rebuild();
-}
-
-void CalendarSyncSection::take(QList<SelectableCalendar> calendars)
-{
-    m_calendars = std::move(calendars);
-    m_saved = CalendarSyncSectionDetail::selectedIds(m_calendars);
-    m_working = m_saved;
+    m_controller->setOn(vendorCalendarId, on);
 }
 
 QCoro::Task<void> CalendarSyncSection::load()
 {
-    QPointer<CalendarSyncSection> self(this);
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    std::optional<QList<SelectableCalendar>> calendars;
-    try {
-        calendars = co_await CalendarSelectionService::list(m_connectionId);
-    } catch (const std::exception&) {
-        calendars.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    if (calendars) {
-        self->take(std::move(*calendars));
-    } else {
-        self->m_error = QStringLiteral("I couldn't read the calendars on this account just now.");
-    }
-    self->m_loading = false;
-    self->rebuild();
+    return m_controller->load();
 }
 
 QCoro::Task<void> CalendarSyncSection::save()
 {
-    if (m_saving) {
-        co_return;
-    }
-    QPointer<CalendarSyncSection> self(this);
-    m_saving = true;
-    rebuild();
-    // In reply order, so the body is the same for the same choice.
-    QStringList ids;
-    for (const SelectableCalendar& calendar : m_calendars) {
-        if (m_working.contains(calendar.vendorCalendarId)) {
-            ids.append(calendar.vendorCalendarId);
-        }
-    }
-    std::optional<QList<SelectableCalendar>> calendars;
-    try {
-        calendars = co_await CalendarSelectionService::setSelection(m_connectionId, ids);
-    } catch (const std::exception&) {
-        calendars.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    self->m_saving = false;
-    if (calendars) {
-        self->take(std::move(*calendars));
-    } else {
-        self->m_error =
-            QStringLiteral("I couldn't update which calendars I watch. Please try again.");
-    }
-    self->rebuild();
+    return m_controller->save();
 }
 
 void CalendarSyncSection::rebuild()
@@ -187,8 +96,10 @@ void CalendarSyncSection::rebuild()
         TextStyles::rowSubtitle, LabelStyles::muted));
     column->addWidget(heading);
 
+    const CalendarSyncController& c = *m_controller;
+    const bool saving = c.isSaving();
     QPointer<CalendarSyncSection> self(this);
-    if (m_loading) {
+    if (c.isLoading()) {
         for (int i = 0; i < 3; ++i) {
             auto* line = new QWidget(parts);
             auto* row = new QHBoxLayout(line);
@@ -198,8 +109,8 @@ void CalendarSyncSection::rebuild()
             row->addWidget(new ShimmerLoader(kSwitchWidth, kSwitchHeight, kSwitchHeight / 2));
             column->addWidget(line);
         }
-    } else if (m_error) {
-        auto* error = new StyledTextLabel(*m_error, TextStyles::rowSubtitle, LabelStyles::danger);
+    } else if (c.error()) {
+        auto* error = new StyledTextLabel(*c.error(), TextStyles::rowSubtitle, LabelStyles::danger);
         error->setObjectName(QStringLiteral("calendar-error"));
         column->addWidget(error);
         auto* retry = new TextActionButton(
@@ -214,7 +125,7 @@ void CalendarSyncSection::rebuild()
         retry->setObjectName(QStringLiteral("calendar-retry"));
         retry->setAccessibleName(QStringLiteral("Try again"));
         column->addWidget(retry, 0, Qt::AlignLeft);
-    } else if (m_calendars.isEmpty()) {
+    } else if (c.calendars().isEmpty()) {
         auto* empty = new StyledTextLabel(QStringLiteral("This account has no calendars I can see."),
                                           TextStyles::rowSubtitle, LabelStyles::muted);
         empty->setObjectName(QStringLiteral("calendar-empty"));
@@ -223,15 +134,16 @@ void CalendarSyncSection::rebuild()
         auto* rows = new QWidget(parts);
         auto* list = bareColumn(rows);
         list->setSpacing(ZoomScope::pxi(this, kRowGap));
-        for (int i = 0; i < m_calendars.size(); ++i) {
-            list->addWidget(buildRow(m_calendars.at(i), i + 1 == m_calendars.size()));
+        const QList<SelectableCalendar>& calendars = c.calendars();
+        for (int i = 0; i < calendars.size(); ++i) {
+            list->addWidget(buildRow(calendars.at(i), i + 1 == calendars.size()));
         }
         column->addWidget(rows);
     }
-    if (!m_loading && !m_error && isDirty()) {
+    if (!c.isLoading() && !c.error() && c.isDirty()) {
         auto* saveButton = new PrimaryButton(
-            m_saving ? QStringLiteral("Setting up\u2026") : QStringLiteral("Save calendars"),
-            m_saving ? std::function<void()>() : std::function<void()>([self] {
+            saving ? QStringLiteral("Setting up\u2026") : QStringLiteral("Save calendars"),
+            saving ? std::function<void()>() : std::function<void()>([self] {
                 if (self) {
                     AsyncErrors::detach(self->save());
                 }
@@ -239,7 +151,7 @@ void CalendarSyncSection::rebuild()
             parts);
         saveButton->setObjectName(QStringLiteral("calendar-save"));
         column->addWidget(saveButton, 0, Qt::AlignLeft);
-        if (m_saving) {
+        if (saving) {
             column->addWidget(new StyledTextLabel(
                 QStringLiteral("Turning a calendar on takes a moment \u2014 I fetch what is "
                                "already on it."),
@@ -264,8 +176,7 @@ QWidget* CalendarSyncSection::buildRow(const SelectableCalendar& calendar, bool)
     name->setWordWrap(false);
     column->addWidget(name);
     if (const std::optional<QString> status = statusLine(calendar)) {
-        const bool trouble = calendar.selected && !calendar.isHealthy() &&
-                             m_working.contains(calendar.vendorCalendarId);
+        const bool trouble = m_controller->isInTrouble(calendar);
         auto* line2 = new StyledTextLabel(*status, TextStyles::note,
                                           trouble ? LabelStyles::accent : LabelStyles::muted);
         line2->setObjectName(QStringLiteral("calendar-status"));
@@ -273,10 +184,10 @@ QWidget* CalendarSyncSection::buildRow(const SelectableCalendar& calendar, bool)
     }
     row->addWidget(texts, 1);
     const QString id = calendar.vendorCalendarId;
-    auto* toggle = new ElegantSwitch(m_working.contains(id), {}, line);
+    auto* toggle = new ElegantSwitch(m_controller->workingSelection().contains(id), {}, line);
     toggle->setObjectName(QStringLiteral("calendar-switch-") + id);
     toggle->setAccessibleName(calendar.displayName);
-    toggle->setEnabled(!m_saving);
+    toggle->setEnabled(!m_controller->isSaving());
     QPointer<CalendarSyncSection> self(this);
     connect(toggle, &ElegantSwitch::toggled, this, [self, id](bool on) {
         if (self) {

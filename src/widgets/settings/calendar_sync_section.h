@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/calendar_selection_service.h"
+#include "state/settings/calendar_sync_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,31 +10,46 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
 class ElegantSwitch;
 
 // The card of a calendar connection's settings that chooses which calendars the assistant
-// keeps up with: one switch per calendar, edited locally and saved together. Loads when first
-// shown and on "Try again"; a save takes the calendars the service sends back as the new saved
-// state, so a calendar the service refused shows switched off again.
+// keeps up with: one switch per calendar, edited locally and saved together (see
+// CalendarSyncController). Loads when first shown and on "Try again".
 class CalendarSyncSection final : public QWidget {
     Q_OBJECT
 public:
-    explicit CalendarSyncSection(QString connectionId, QWidget* parent = nullptr);
+    // Takes the controller over.
+    explicit CalendarSyncSection(std::unique_ptr<CalendarSyncController> controller,
+                                 QWidget* parent = nullptr);
     ~CalendarSyncSection() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const QList<SelectableCalendar>& calendars() const { return m_calendars; }
-    [[nodiscard]] const QSet<QString>& savedSelection() const { return m_saved; }
-    [[nodiscard]] const QSet<QString>& workingSelection() const { return m_working; }
+    [[nodiscard]] CalendarSyncController& controller() const { return *m_controller; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_controller->error(); }
+    [[nodiscard]] const QList<SelectableCalendar>& calendars() const
+    {
+        return m_controller->calendars();
+    }
+    [[nodiscard]] const QSet<QString>& savedSelection() const
+    {
+        return m_controller->savedSelection();
+    }
+    [[nodiscard]] const QSet<QString>& workingSelection() const
+    {
+        return m_controller->workingSelection();
+    }
     // The working selection differs from the saved one.
-    [[nodiscard]] bool isDirty() const;
+    [[nodiscard]] bool isDirty() const { return m_controller->isDirty(); }
     // The status line under a calendar's name, if any.
-    [[nodiscard]] std::optional<QString> statusLine(const SelectableCalendar& calendar) const;
+    [[nodiscard]] std::optional<QString> statusLine(const SelectableCalendar& calendar) const
+    {
+        return m_controller->statusLine(calendar);
+    }
 
     [[nodiscard]] ElegantSwitch* switchFor(const QString& vendorCalendarId) const;
 
@@ -47,17 +62,10 @@ protected:
 
 private:
     void rebuild();
-    void take(QList<SelectableCalendar> calendars);
     [[nodiscard]] QWidget* buildRow(const SelectableCalendar& calendar, bool last);
 
-    QString m_connectionId;
-    QList<SelectableCalendar> m_calendars;
-    bool m_loading = true;
-    bool m_saving = false;
+    std::unique_ptr<CalendarSyncController> m_controller;
     bool m_started = false;
-    QSet<QString> m_saved;
-    QSet<QString> m_working;
-    std::optional<QString> m_error;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_parts;
 };

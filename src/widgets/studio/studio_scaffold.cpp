@@ -1,8 +1,8 @@
 #include "widgets/studio/studio_scaffold.h"
 
 #include "services/artifact_panel/write_lease.h"
-#include "services/studio/editor_session_contract.h"
 #include "services/translate_error.h"
+#include "state/studio/editor_session_contract.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"

@@ -1,8 +1,8 @@
 #include "widgets/studio/video_studio_rails.h"
 
-#include "services/artifact_panel/editable_video_artifact.h"
 #include "services/video/ffmpeg_service.h"
 #include "services/video/video_output_summary.h"
+#include "state/artifact_panel/editable_video_artifact.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"

@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-WebAuthWindow::WebAuthWindow(QUrl address, WebAuthOptions options, QWidget* parent)
+WebAuthWindow::WebAuthWindow(QUrl address, WebAuthWindowOptions options, QWidget* parent)
     : WebAuthDialog(parent)
     , m_address(std::move(address))
     , m_options(std::move(options))

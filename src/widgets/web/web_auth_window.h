@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/web_authenticator.h"
 #include "widgets/auth/web_auth_dialog.h"
 
 #include <QUrl>
@@ -14,7 +13,7 @@ class QWebEngineView;
 class WebAuthWindow final : public WebAuthDialog {
     Q_OBJECT
 public:
-    WebAuthWindow(QUrl address, WebAuthOptions options, QWidget* parent = nullptr);
+    WebAuthWindow(QUrl address, WebAuthWindowOptions options, QWidget* parent = nullptr);
     ~WebAuthWindow() override;
 
     void start() override;
@@ -28,7 +27,7 @@ private:
     void endCancelled();
 
     QUrl m_address;
-    WebAuthOptions m_options;
+    WebAuthWindowOptions m_options;
     QWebEngineProfile* m_profile = nullptr;
     QWebEngineView* m_view = nullptr;
     QTimer* m_limit = nullptr;

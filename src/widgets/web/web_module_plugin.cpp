@@ -36,7 +36,7 @@ PreviewWebView* WebModulePlugin::createPreviewWebView(const PreviewWebOptions& o
     return new WebEnginePreviewView(options, parent);
 }
 
-WebAuthDialog* WebModulePlugin::createAuthDialog(QUrl address, WebAuthOptions options,
+WebAuthDialog* WebModulePlugin::createAuthDialog(QUrl address, WebAuthWindowOptions options,
                                                  QWidget* parent)
 {
     return new WebAuthWindow(std::move(address), std::move(options), parent);

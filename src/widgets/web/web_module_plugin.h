@@ -23,7 +23,7 @@ public:
     [[nodiscard]] CameraFeedView* createCameraFeedView(QWidget* parent) override;
     [[nodiscard]] PreviewWebView* createPreviewWebView(const PreviewWebOptions& options,
                                                        QWidget* parent) override;
-    [[nodiscard]] WebAuthDialog* createAuthDialog(QUrl address, WebAuthOptions options,
+    [[nodiscard]] WebAuthDialog* createAuthDialog(QUrl address, WebAuthWindowOptions options,
                                                   QWidget* parent) override;
     [[nodiscard]] HostedEditorView* createHostedEditorView(QWidget* parent) override;
     [[nodiscard]] DeckEditorWebView* createDeckEditorView(QWidget* parent) override;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "support/fake_service.h"
 #include "pages/landing/mobile_home_test_support.h"
+#include "support/fake_service.h"
 
 #include "models/session_context.h"
-#include "services/video/media_preview_player.h"
 #include "services/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
+#include "state/media/media_preview_player.h"
 
 #include <QByteArray>
 #include <QStringList>

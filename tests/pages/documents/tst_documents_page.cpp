@@ -1,14 +1,15 @@
 #include "services/tst_dio_client_support.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
-#include "support/replies_read.h"
 #include "support/overlay_window.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
 #include "pages/documents/documents_page.h"
-#include "services/artifact_panel/markdown_buffer.h"
+#include "state/documents/documents_list_controller.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
@@ -162,7 +163,7 @@ void TestDocumentsPage::formatsTravelInSelectionOrderAndStaleLoadsAreDropped()
         return listOf(Json::array({doc("f", ("For " + formats).toStdString())}));
     });
     ArtifactPanelController panel;
-    DocumentsPage page(false, &panel);
+    DocumentsPage page(false, &panel, std::make_unique<DocumentsListController>());
     page.toggleFormat(u"images"_s);
     page.toggleFormat(u"documents"_s);
     QCOMPARE(page.formatPill()->label(), u"2 formats"_s);
@@ -194,7 +195,7 @@ void TestDocumentsPage::emptyStateWordingFollowsTheQueryOnly()
     m_fixture.fake().on("GET", u"/documents/available"_s,
                         listOf(Json::array({doc("a", "Plan.md", "READY")})));
     ArtifactPanelController panel;
-    DocumentsPage page(false, &panel);
+    DocumentsPage page(false, &panel, std::make_unique<DocumentsListController>());
     QTRY_VERIFY(!page.isLoading());
     page.setStatusFilter(DocumentStatus::failed);
     auto* empty = page.findChild<ElegantEmptyState*>(u"documentsEmpty"_s);
@@ -236,7 +237,7 @@ void TestDocumentsPage::openingUsesTheFreshRecordAndStampsManuscripts()
     m_fixture.fake().on("POST", u"/documents/m1/write-lease"_s,
                         Reply::json({{"data", {{"leaseToken", "lt"}}}}));
     ArtifactPanelController panel;
-    DocumentsPage page(false, &panel);
+    DocumentsPage page(false, &panel, std::make_unique<DocumentsListController>());
     QTRY_VERIFY(!page.isLoading());
     TestAwait::awaitTask(page.openDocument(parsed(doc("m1", "Book.md"))));
     QVERIFY(panel.openRecord());
@@ -260,7 +261,7 @@ void TestDocumentsPage::openingAStillProcessingDocumentSaysSo()
     m_fixture.fake().on("GET", u"/documents/p1"_s,
                         Reply::json({{"status", "success"}, {"data", fresh}}));
     ArtifactPanelController panel;
-    DocumentsPage page(false, &panel);
+    DocumentsPage page(false, &panel, std::make_unique<DocumentsListController>());
     TestAwait::awaitTask(page.openDocument(parsed(doc("p1", "Later.md"))));
     QVERIFY(!panel.isLoading());
     QCOMPARE(panel.errorText(), u"This document is still processing. Try again in a moment."_s);
@@ -270,7 +271,7 @@ void TestDocumentsPage::anUnknownFormatOnlyToasts()
 {
     m_fixture.fake().on("GET", u"/documents/available"_s, listOf(Json::array()));
     ArtifactPanelController panel;
-    auto* page = new DocumentsPage(false, &panel);
+    auto* page = new DocumentsPage(false, &panel, std::make_unique<DocumentsListController>());
     const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 600)));
     QVERIFY(host);
     Json zip = doc("z1", "bundle");
@@ -302,7 +303,7 @@ void TestDocumentsPage::gallery()
     auto* layout = new QVBoxLayout(&root);
     layout->setContentsMargins(0, 0, 0, 0);
     ArtifactPanelController panel;
-    auto* page = new DocumentsPage(false, &panel);
+    auto* page = new DocumentsPage(false, &panel, std::make_unique<DocumentsListController>());
     layout->addWidget(page);
     root.resize(size);
     root.show();

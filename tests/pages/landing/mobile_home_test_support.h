@@ -5,7 +5,7 @@
 #include "app/router/builders/dashboard_builders.h"
 #include "models/home_widget.h"
 #include "models/user.h"
-#include "services/video/media_preview_player.h"
+#include "state/media/media_preview_player.h"
 #include "services/widget_cache_service.h"
 #include "state/dashboard/dashboard_controller.h"
 #include "state/dashboard/widget_orchestrator.h"

@@ -202,7 +202,8 @@ void TestConversationGallery::gallery()
                                                       {"fromAddress", "billing@tools.example"},
                                                       {"platform", "OUTLOOK"},
                                                       {"receivedAt", iso(86400).toStdString()}}})}}}}));
-    auto* emails = new EmailsPage(EmailsPage::Environment{});
+    auto* emails =
+        new EmailsPage({.controller = std::make_unique<EmailInboxController>()});
     shoot(emails, QStringLiteral("conversation_emails_"), QSize(1000, 700),
           [emails] { return !emails->controller().isLoading(); });
 

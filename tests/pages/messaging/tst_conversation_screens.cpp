@@ -19,6 +19,7 @@
 #include "services/pending_actions_for_thread_service.h"
 #include "state/composer_capabilities.h"
 #include "state/email_inbox_controller.h"
+#include "state/inbox/email_thread_controller.h"
 #include "state/floating_composer_session.h"
 #include "state/literal_dispatcher.h"
 #include "state/messaging_inbox_controller.h"
@@ -512,7 +513,7 @@ void TestConversationScreens::emailRowsOpenThePendingActionOrTheThread()
                                       {"messageCount", 3},
                                       {"pendingActionId", "pa-1"}}})},
                {"nextCursor", "c2"}}}}));
-    auto* page = show(new EmailsPage({recorder(), {}}));
+    auto* page = show(new EmailsPage({recorder(), {}, std::make_unique<EmailInboxController>()}));
     QTRY_VERIFY(!page->controller().isLoading());
     // New rows show once the event loop has run.
     QTRY_VERIFY(ConversationScreensTest::showsText(page, QStringLiteral("(no subject)")));
@@ -540,7 +541,7 @@ void TestConversationScreens::emailRowsLineUpWithTheControls()
                                                                {"subject", "Quote"},
                                                                {"fromAddress", "a@b.example"},
                                                                {"messageCount", 1}}})}}}}));
-    auto* page = show(new EmailsPage({recorder(), {}}), QSize(width, 800));
+    auto* page = show(new EmailsPage({recorder(), {}, std::make_unique<EmailInboxController>()}), QSize(width, 800));
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("email-row")));
     auto* row = page->findChild<QWidget*>(QStringLiteral("email-row"));
     auto* card = page->listControls()->findChild<QWidget*>(QStringLiteral("controlsCard"));
@@ -634,9 +635,10 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
         args.pageId = QStringLiteral("page-1");
         shown = new ConversationMessagesPage(args, {nullptr, true, {}});
     } else if (page == u"emails") {
-        shown = new EmailsPage({recorder(), {}});
+        shown = new EmailsPage({recorder(), {}, std::make_unique<EmailInboxController>()});
     } else if (page == u"email") {
-        shown = new EmailThreadPage(QStringLiteral("t-1"), EmailThreadPage::Environment{});
+        shown = new EmailThreadPage(
+            {.controller = std::make_unique<EmailThreadController>(QStringLiteral("t-1"))});
     } else if (page == u"mentions") {
         shown = new MentionsCurrentPage(MentionsCurrentPage::Environment{});
     } else if (page == u"dossier") {

@@ -154,7 +154,7 @@ private Q_SLOTS:
         environment.hasPermission = [manage](const QString& key) {
             return key == QLatin1String("brand_kit_management") && manage;
         };
-        auto* page = new BrandKitPage(environment);
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()), environment);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -192,7 +192,7 @@ private Q_SLOTS:
                                          BrandKitPageTest::listOf({BrandKitPageTest::kit("k9", "Acme", false, "2026-04-01T00:00:00Z")})});
         m_fixture.fake().on("POST", QStringLiteral("/brand-kits"),
                             BrandKitPageTest::saved(BrandKitPageTest::kit("k9", "Acme", false, "2026-04-01T00:00:00Z")));
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -243,7 +243,7 @@ private Q_SLOTS:
                  {"legalFooter", "(c) Main"}});
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits"), BrandKitPageTest::listOf({stored}));
         m_fixture.fake().on("PATCH", QStringLiteral("/brand-kits/k1"), BrandKitPageTest::saved(BrandKitPageTest::kit("k1", "Main", false, "2026-02-01T00:00:00Z")));
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -275,7 +275,7 @@ private Q_SLOTS:
                             BrandKitPageTest::listOf({BrandKitPageTest::kit("k1", "Main", true, "2026-01-01T00:00:00Z",
                                         {{"brandColors", {{"secondary", "#FFFFFF"}}}})}));
         m_fixture.fake().on("PATCH", QStringLiteral("/brand-kits/k1"), FakeService::Reply::json({{"message", "boom"}}, 500));
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits"), BrandKitPageTest::listOf({BrandKitPageTest::kit("k1", "Main", false, "2026-01-01T00:00:00Z")}));
         m_fixture.fake().on("PATCH", QStringLiteral("/brand-kits/k1"),
                             BrandKitPageTest::saved(BrandKitPageTest::kit("k1", "Main", false, "2026-02-01T00:00:00Z")).withDelay(std::chrono::milliseconds(300)));
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -339,7 +339,7 @@ private Q_SLOTS:
                                     BrandKitPageTest::kit("b", "Beta", false, "2026-02-01T00:00:00Z"),
                                     BrandKitPageTest::kit("c", "Gamma", false, "2026-01-01T00:00:00Z")}));
         m_fixture.fake().on("PATCH", QStringLiteral("/brand-kits/*"), BrandKitPageTest::saved(BrandKitPageTest::kit("x", "X", false, "2026-05-01T00:00:00Z")));
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -373,7 +373,7 @@ private Q_SLOTS:
         m_fixture.fake().on("PATCH", QStringLiteral("/brand-kits/b"), BrandKitPageTest::saved(BrandKitPageTest::kit("b", "Beta", true, "2026-05-01T00:00:00Z")));
         m_fixture.fake().on("DELETE", QStringLiteral("/brand-kits/b"),
                             QList<FakeService::Reply>{FakeService::Reply::json({{"success", false}}), FakeService::Reply::json({{"success", true}})});
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -449,7 +449,7 @@ private Q_SLOTS:
         });
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits"), BrandKitPageTest::listOf(ordered_json::array()));
         m_fixture.fake().on("POST", QStringLiteral("/upload/multiple"), FakeService::Reply::bytes(reply, 200, "application/json"));
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -494,7 +494,7 @@ private Q_SLOTS:
                             QList<FakeService::Reply>{FakeService::Reply::json({{"data", {{"successful", {{{"id", "font-1"}}}}}}}),
                                          FakeService::Reply::json({{"message", "Font rejected."}}, 422),
                                          FakeService::Reply::json({{"data", {{"successful", {{{"id", "font-3"}}}}}}})});
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -524,7 +524,7 @@ private Q_SLOTS:
     void deckStyleAndDefaultToggle()
     {
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits"), BrandKitPageTest::listOf({BrandKitPageTest::kit("k1", "Main", false, "2026-01-01T00:00:00Z")}));
-        auto* page = new BrandKitPage;
+        auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -566,7 +566,7 @@ private Q_SLOTS:
         for (const auto& [name, manage] : shots) {
             BrandKitPage::Environment environment;
             environment.hasPermission = [manage = manage](const QString&) { return manage; };
-            auto* page = new BrandKitPage(environment);
+            auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()), environment);
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1500)));
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
@@ -577,7 +577,7 @@ private Q_SLOTS:
         }
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits"), BrandKitPageTest::listOf(ordered_json::array()));
         {
-            auto* page = new BrandKitPage;
+            auto* page = new BrandKitPage(BrandKitRepository(DioClient::instance()));
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 700)));
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);

@@ -5,6 +5,7 @@
 #include "support/toast_titles.h"
 
 #include "services/tst_dio_client_support.h"
+#include "services/ui_bridge.h"
 
 #include "pages/profile/add_competitor_dialog.h"
 #include "pages/profile/competitor_detail_page.h"
@@ -91,6 +92,16 @@ RouterState rivalsState(const QString& id)
     state.pathParameters.insert(QStringLiteral("competitorUserId"), id);
     state.fullPattern = QStringLiteral("/profile/competitors/:competitorUserId");
     return state;
+}
+
+// What the route builder hands the detail page of competitor `id`.
+CompetitorDetailPage::Environment rivalsEnvironment(const QString& id)
+{
+    CompetitorDetailPage::Environment environment;
+    environment.controller =
+        std::make_unique<CompetitorDetailController>(CompetitorService(DioClient::instance()), id);
+    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    return environment;
 }
 
 ElegantDialogSurface* rivalsDialog(OverlayHost* host)
@@ -209,7 +220,7 @@ private Q_SLOTS:
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
-        auto shown = AddCompetitorDialog::show(page);
+        auto shown = AddCompetitorDialog::show(page, CompetitorService(DioClient::instance()));
         ElegantDialogSurface* dialog = rivalsDialog(host.get());
         QVERIFY(dialog);
         auto* add = dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAdd"));
@@ -258,7 +269,7 @@ private Q_SLOTS:
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
-        auto shown = AddCompetitorDialog::show(page);
+        auto shown = AddCompetitorDialog::show(page, CompetitorService(DioClient::instance()));
         ElegantDialogSurface* dialog = rivalsDialog(host.get());
         QVERIFY(dialog);
         rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_TIKTOK")),
@@ -278,7 +289,7 @@ private Q_SLOTS:
     {
         m_fixture.fake().on("GET", QStringLiteral("/competitors"),
                             QList<FakeService::Reply>{FakeService::Reply::json({}, 500), rivalsList()});
-        auto* page = new CompetitorsPage;
+        auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), CompetitorsPage::State::failed, 5000);
@@ -306,7 +317,7 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, names);
         m_fixture.fake().on("GET", QStringLiteral("/competitors"), rivalsList());
-        auto* page = new CompetitorsPage;
+        auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), CompetitorsPage::State::loaded, 5000);
@@ -343,7 +354,7 @@ private Q_SLOTS:
                             FakeService::Reply::json({{"status", "success"}}));
         m_fixture.fake().on("DELETE", QStringLiteral("/competitors/a2"),
                             FakeService::Reply::json(ordered_json::parse(secondBody.toStdString()), secondStatus));
-        auto* page = new CompetitorsPage;
+        auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), CompetitorsPage::State::loaded, 5000);
@@ -388,7 +399,7 @@ private Q_SLOTS:
                                                                 {"accounts", ordered_json::array()},
                                                                 {"activity", activity},
                                                                 {"activityWindowHours", 36}}}}));
-        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")),
+        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), rivalsEnvironment(QStringLiteral("c1")),
                                               [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
@@ -414,7 +425,7 @@ private Q_SLOTS:
                                 detail({rivalsActivity("TWITTER", "Tweet one", rivalsIso(60).toStdString(), "file:///etc/passwd"),
                                         rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString(), "https://youtube.com/watch?v=1")}),
                                 detail({rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString())})});
-        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c/1")),
+        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c/1")), rivalsEnvironment(QStringLiteral("c/1")),
                                               [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
@@ -450,7 +461,7 @@ private Q_SLOTS:
     // An empty id sends nothing and shows the error.
     void emptyIdSendsNothing()
     {
-        auto* page = new CompetitorDetailPage(rivalsState(QString()), [this] { return &m_screen; });
+        auto* page = new CompetitorDetailPage(rivalsState(QString()), rivalsEnvironment(QString()), [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -473,7 +484,7 @@ private Q_SLOTS:
                                                                  {"category", "writing"}, {"isEnabled", true}}}}}));
         m_fixture.fake().on("PATCH", QStringLiteral("/skills/docs"),
                             FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(150)));
-        auto* page = new WhatIMakePage;
+        auto* page = new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -542,20 +553,20 @@ private Q_SLOTS:
             finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
         };
-        auto* list = new CompetitorsPage;
+        auto* list = new CompetitorsPage(CompetitorService(DioClient::instance()));
         shoot(list, QStringLiteral("competitors_page_"), QSize(1200, 800),
               [list] { return list->state() == CompetitorsPage::State::loaded; });
-        auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), [this] { return &m_screen; });
+        auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), rivalsEnvironment(QStringLiteral("c1")), [this] { return &m_screen; });
         shoot(detail, QStringLiteral("competitor_detail_"), QSize(1100, 1000),
               [detail] { return detail->detail().has_value(); });
-        auto* skills = new WhatIMakePage;
+        auto* skills = new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
         shoot(skills, QStringLiteral("what_i_make_"), QSize(1100, 800), [skills] { return !skills->isLoading(); });
         {
             auto* holder = new QWidget;
             std::unique_ptr<OverlayHost> host(openOverlayWindow(holder, QSize(1000, 900)));
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
-            auto shown = AddCompetitorDialog::show(holder);
+            auto shown = AddCompetitorDialog::show(holder, CompetitorService(DioClient::instance()));
             ElegantDialogSurface* dialog = rivalsDialog(host.get());
             QVERIFY(dialog);
             rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_INSTAGRAM")),

@@ -7,6 +7,7 @@
 #include "support/toast_titles.h"
 
 #include "services/tst_dio_client_support.h"
+#include "services/ui_bridge.h"
 
 #include "pages/profile/help_hub_page.h"
 #include "pages/profile/operated_subject_dialogs.h"
@@ -117,7 +118,9 @@ private Q_SLOTS:
                      KnowledgePagesTest::note("d", "Weekly summary", {"growth"}, "2026-01-09T10:00:00Z")}),
                 KnowledgePagesTest::notesPage(
                     {KnowledgePagesTest::note("b", "Reply within a day", ordered_json::array(), "2026-01-05T10:00:00Z")})});
-        auto* page = new PlaybooksSetupPage;
+        PlaybooksSetupPage::Environment environment;
+        environment.refreshBus = &EntityRefreshBus::instance();
+        auto* page = new PlaybooksSetupPage(environment);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -483,7 +486,10 @@ private Q_SLOTS:
                                 FakeService::Reply::json({{"data", {{"other", 1}}}}).withDelay(std::chrono::milliseconds(150)),
                                 FakeService::Reply::json({{"data", {{"signedUrl", "http://files.example/x.pdf"}}}}),
                                 FakeService::Reply::json({{"data", {{"signedUrl", "https://files.example/x.pdf"}}}})});
-        auto* page = new HelpHubPage(HelpCatalogue::HelpItemType::howTo, std::nullopt);
+        HelpHubPage::Environment environment;
+        environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+        auto* page = new HelpHubPage(HelpCatalogue::HelpItemType::howTo, std::nullopt,
+                                     std::move(environment));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
         QVERIFY(host);
         auto first = page->runAction(HelpCatalogue::HelpActionKind::supporterPdf);

@@ -71,6 +71,10 @@ ProfilePage::Environment noEditors()
 {
     ProfilePage::Environment env;
     env.openResearchContext = [](QWidget*, QString) -> QCoro::Task<void> { co_return; };
+    env.competitors = [] {
+        return std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()));
+    };
     return env;
 }
 

@@ -70,7 +70,7 @@ struct Stage {
     bool open(QSize size = QSize(1200, 1000))
     {
         navigator = new RouterNavigator(QStringLiteral("shell"));
-        page = new AccountsConnectionsPage;
+        page = new AccountsConnectionsPage(PreferencesStore::instance());
         navigator->push({page});
         host.reset(openOverlayWindow(navigator, size));
         return host && QTest::qWaitFor([this] { return page && !page->isLoading(); }, 5000);

@@ -2,6 +2,7 @@
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
 
+#include "services/preferences_store.h"
 #include "services/tst_dio_client_support.h"
 
 #include "pages/settings/setup_wizard_test_support.h"
@@ -51,7 +52,7 @@ struct Stage {
     bool open()
     {
         navigator = new RouterNavigator(QStringLiteral("shell"));
-        page = new AccountsConnectionsPage;
+        page = new AccountsConnectionsPage(PreferencesStore::instance());
         navigator->push({page});
         host.reset(openOverlayWindow(navigator, QSize(1100, 900)));
         return host && QTest::qWaitFor([this] { return page && !page->isLoading(); }, 5000);

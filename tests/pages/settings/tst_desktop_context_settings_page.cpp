@@ -473,7 +473,7 @@ private Q_SLOTS:
 private:
     DesktopContextSettingsPage* open()
     {
-        auto* page = new DesktopContextSettingsPage;
+        auto* page = new DesktopContextSettingsPage(DesktopContextService::instance());
         m_host.reset(openOverlayWindow(page, QSize(1100, 2400)));
         if (!m_host) {
             return page;

@@ -1,12 +1,12 @@
 #include "services/tst_dio_client_support.h"
 #include "support/finish_animations.h"
-#include "support/replies_read.h"
 #include "support/gallery_support.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 
 #include "pages/studio/studio_workspace_page.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "theme/app_fonts.h"
 
 #include <QScopeGuard>

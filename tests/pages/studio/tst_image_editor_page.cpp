@@ -7,6 +7,8 @@
 #include "support/toast_titles.h"
 
 #include "pages/studio/image_editor_page.h"
+#include "services/dio_client.h"
+#include "state/studio/image_editor_remote.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"
 #include "utils/async_errors.h"
@@ -457,7 +459,8 @@ private:
         ImageEditorPageArgs args{QStringLiteral("doc-1"),
                                  m_fixture.fake().baseUrl() + QStringLiteral("/files/photo.png"),
                                  QStringLiteral("photo.png"), QStringLiteral("conv-1")};
-        auto* page = new ImageEditorPage(args, nullptr);
+        auto* page = new ImageEditorPage(args, nullptr,
+                                         std::make_unique<ImageEditorRemote>(DioClient::instance()));
         m_host.reset(openOverlayWindow(page, QSize(900, 600)));
         return page;
     }

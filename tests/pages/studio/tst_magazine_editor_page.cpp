@@ -1,7 +1,7 @@
 #include "services/tst_dio_client_support.h"
+#include "support/dialog_wait.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
-#include "support/dialog_wait.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -9,7 +9,8 @@
 #include "pages/studio/magazine_drafts.h"
 #include "pages/studio/magazine_editor_page.h"
 #include "pages/studio/magazine_story_edit_form.h"
-#include "services/artifact_panel/viewer_artifacts.h"
+#include "services/file_upload_service.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -36,6 +37,16 @@ using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
 namespace MagazineEditorTest {
+
+// The page as its route builder makes it: artwork goes through the shared upload service.
+MagazineEditorPage::Environment magazineEnvironment()
+{
+    MagazineEditorPage::Environment environment;
+    environment.uploadFile = [](Attachment attachment) {
+        return FileUploadService::instance().uploadFile(std::move(attachment));
+    };
+    return environment;
+}
 
 Json story(const std::string& id, const std::string& headline, const std::string& templateId = "")
 {
@@ -211,7 +222,7 @@ MagazineEditorPage* TestMagazineEditorPage::open(int pages)
     }
     m_issue = std::make_shared<MagazineArtifact>(u"m1"_s, u"Spring"_s, u"https://x/m1.html"_s,
                                                  u"fp-0"_s);
-    auto* page = new MagazineEditorPage(m_issue);
+    auto* page = new MagazineEditorPage(m_issue, magazineEnvironment());
     m_host.reset(openOverlayWindow(page, QSize(1100, 760)));
     return page;
 }
@@ -503,7 +514,7 @@ void TestMagazineEditorPage::gallery()
     Gallery::applyLook(root, dark, zoom);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new MagazineEditorPage(m_issue);
+    auto* page = new MagazineEditorPage(m_issue, magazineEnvironment());
     layout->addWidget(page);
     m_host.reset(openOverlayWindow(root, size));
     QVERIFY(m_host);

@@ -2,13 +2,13 @@
 
 #include "services/tst_dio_client_support.h"
 #include "support/await_task.h"
-#include "support/replies_read.h"
 #include "support/overlay_window.h"
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
 #include "pages/studio/video_compose_page.h"
-#include "services/studio/video_compose_session.h"
+#include "state/studio/video_compose_session.h"
 #include "theme/ui/toast_log.h"
 #include "utils/async_errors.h"
 #include "widgets/editor_host/hosted_editor_view.h"

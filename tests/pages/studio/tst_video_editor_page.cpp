@@ -1,3 +1,4 @@
+#include "state/chat_test_support.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -5,16 +6,19 @@
 
 #include "pages/studio/studio_page_leave.h"
 #include "pages/studio/video_editor_page.h"
-#include "services/artifact_panel/editable_video_artifact.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "services/video/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/studio/video_editor_session.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/primary_button.h"
+#include "widgets/chat/chat_widget.h"
 #include "widgets/studio/studio_scaffold.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -58,6 +62,7 @@ private Q_SLOTS:
     void saveLabelFollowsTheLibraryId();
     void closesOnceWhenThePanelDropsTheVideo();
     void changesBeforeThePanelHeldTheVideoKeepItOpen();
+    void staysOverTheConversationItWasOpenedFrom();
     void gallery_data() { Gallery::addLookRows(); }
     void gallery();
 
@@ -130,6 +135,52 @@ void TestVideoEditorPage::changesBeforeThePanelHeldTheVideoKeepItOpen()
     QVERIFY(page->sawEditable());
     panel.close();
     QTRY_COMPARE(m_left, 1);
+}
+
+// The edit of a video opened from a conversation covers that conversation's page, which hides:
+// the panel stays bound to the conversation and keeps the video, so the editor stays open, and
+// the conversation finds its panel as it left it when the editor goes.
+void TestVideoEditorPage::staysOverTheConversationItWasOpenedFrom()
+{
+    ChatTestSupport::Env env;
+    QVERIFY(env.setUp());
+    const auto tearDown = qScopeGuard([&env] { env.tearDown(); });
+    ArtifactPanelController panel;
+    auto* stack = new QStackedWidget;
+    const std::unique_ptr<OverlayHost> host(openOverlayWindow(stack, QSize(1100, 700)));
+    QVERIFY(host);
+    env.serveConversation(ChatTestSupport::Json::array());
+    ChatWidget::Options options;
+    options.panel = &panel;
+    options.conversationId = u"c-1"_s;
+    options.controller = std::make_unique<ChatController>();
+    auto* chat = new ChatWidget(std::move(options));
+    stack->addWidget(chat);
+    QTRY_COMPARE(panel.activeConversationId(), std::optional(u"c-1"_s));
+
+    auto edited = video();
+    OpenArtifact open = record(edited, DocumentFormat::video);
+    open.openedFromConversationId = u"c-1"_s;
+    panel.open(std::move(open));
+    // Pushed as its route is: built first, then shown over the conversation.
+    auto* page = new VideoEditorPage({edited, u"Rally cut"_s, u"v1"_s, u"c-1"_s}, &panel);
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    QVERIFY(chat->isDeactivated());
+    QVERIFY(page->sawEditable());
+    // A close of the panel would come after the current event, and the page's leave after it.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_left, 0);
+    QVERIFY(panel.hasOpenArtifact());
+    QCOMPARE(panel.activeConversationId(), std::optional(u"c-1"_s));
+
+    stack->setCurrentWidget(chat);
+    delete page;
+    QTRY_VERIFY(!chat->isDeactivated());
+    QCoreApplication::processEvents();
+    QVERIFY(panel.hasOpenArtifact());
+    QCOMPARE(panel.activeConversationId(), std::optional(u"c-1"_s));
 }
 
 void TestVideoEditorPage::gallery()

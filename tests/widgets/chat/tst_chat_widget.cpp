@@ -5,9 +5,9 @@
 #include "widgets/settle_wait.h"
 
 #include "models/message.h"
-#include "services/artifact_panel/markdown_buffer.h"
 #include "services/speech_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "state/floating_composer_session.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/overlay_host.h"

@@ -246,7 +246,7 @@ private Q_SLOTS:
                             calendars({calendar("main", "Work", true, true),
                                        calendar("fam", "Family", false),
                                        calendar("hol", "Holidays", true, false, false)}));
-        CalendarSyncSection section(QStringLiteral("a/b"));
+        CalendarSyncSection section(std::make_unique<CalendarSyncController>(QStringLiteral("a/b")));
         section.show();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isLoading(), 3000);
         QCOMPARE(section.calendars().size(), qsizetype(3));
@@ -287,7 +287,7 @@ private Q_SLOTS:
                                 calendars({calendar("x", "Shared", true, false, true, "ERROR"),
                                            calendar("y", "Fresh", true)})});
         m_fixture.fake().on("PUT", path, FakeService::Reply::json({}, 500));
-        CalendarSyncSection section(QStringLiteral("c1"));
+        CalendarSyncSection section(std::make_unique<CalendarSyncController>(QStringLiteral("c1")));
         section.show();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isLoading(), 3000);
         QCOMPARE(section.error(),
@@ -403,7 +403,8 @@ private Q_SLOTS:
         column->addWidget(minutes);
         auto* cadence = new ManualCadencePicker(120, {});
         column->addWidget(cadence);
-        auto* section = new CalendarSyncSection(QStringLiteral("g1"));
+        auto* section = new CalendarSyncSection(
+            std::make_unique<CalendarSyncController>(QStringLiteral("g1")));
         column->addWidget(section);
         column->addWidget(new PlacePicker(threePlaces(),
                                           QStringList{QStringLiteral("p1"), QStringLiteral("p3")},

@@ -10,7 +10,11 @@
 #include "pages/settings/privacy_settings_page.h"
 #include "pages/settings/settings_contact_page.h"
 #include "pages/settings/theme_settings_page.h"
+#include "services/auth_service.h"
+#include "services/desktop_context/desktop_context_service.h"
+#include "services/preferences_store.h"
 #include "services/service_locator.h"
+#include "services/ui_bridge.h"
 #include "state/notification_settings_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
@@ -41,7 +45,7 @@ QWidget* buildSettingsPage(const RouterState& state)
 
 QWidget* buildAccountsConnectionsPage(const RouterState&)
 {
-    return new AccountsConnectionsPage;
+    return new AccountsConnectionsPage(PreferencesStore::instance());
 }
 
 QWidget* buildPrivacySettingsPage(const RouterState& state)
@@ -51,7 +55,7 @@ QWidget* buildPrivacySettingsPage(const RouterState& state)
 
 QWidget* buildDesktopContextSettingsPage(const RouterState&)
 {
-    return new DesktopContextSettingsPage;
+    return new DesktopContextSettingsPage(DesktopContextService::instance());
 }
 
 QWidget* buildAiDataSettingsPage(const RouterState& state)
@@ -94,7 +98,10 @@ QWidget* buildThemeSettingsPage(const RouterState& state)
 QWidget* buildSettingsContactPage(const RouterState& state)
 {
     Q_UNUSED(state);
-    return new SettingsContactPage;
+    ContactFormContent::Environment environment;
+    environment.user = ServiceLocator::instance().authService().currentUser();
+    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    return new SettingsContactPage(std::move(environment));
 }
 
 QWidget* buildAccountDeletionPage(const RouterState& state)

@@ -9,6 +9,7 @@
 #include "pages/profile/research_context_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/widgets/competitors_section.h"
+#include "services/dio_client.h"
 #include "services/leader_profile_data.h"
 #include "state/landing/leader_profile_controller.h"
 #include "state/permission_utils.h"
@@ -308,7 +309,8 @@ void ProfilePage::rebuild()
             column->addWidget(buildDecisionsSection());
             column->addWidget(new ScaledGap(24));
         }
-        column->addWidget(new CompetitorsSection);
+        column->addWidget(new CompetitorsSection(std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()))));
         column->addWidget(new ScaledGap(24));
         if (allows(QStringLiteral("prompts_view"))) {
             column->addWidget(buildCategoryDivider(QStringLiteral("ARCHIVED"), true));

@@ -1,7 +1,6 @@
 #include "pages/profile/widgets/competitors_section.h"
 
 #include "pages/landing/leader/landing_parts.h"
-#include "services/dio_client.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/competitor_colours.h"
@@ -88,9 +87,10 @@ const QList<CompetitorsSection::PlatformChoice>& CompetitorsSection::dialogPlatf
     return platforms;
 }
 
-CompetitorsSection::CompetitorsSection(QWidget* parent)
+CompetitorsSection::CompetitorsSection(std::unique_ptr<CompetitorsSectionController> controller,
+                                       QWidget* parent)
     : QWidget(parent)
-    , m_service(DioClient::instance())
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("CompetitorsSection"));
     auto* layout = new QVBoxLayout(this);
@@ -116,6 +116,12 @@ CompetitorsSection::CompetitorsSection(QWidget* parent)
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_body);
+    connect(m_controller.get(), &CompetitorsSectionController::changed, this,
+            &CompetitorsSection::rebuild);
+    connect(m_controller.get(), &CompetitorsSectionController::removeFailed, this, [this] {
+        showError(this, QStringLiteral("Failed to remove competitor"),
+                  QStringLiteral("Please try again."));
+    });
     rebuild();
     AsyncErrors::detach(load());
 }
@@ -132,14 +138,7 @@ void CompetitorsSection::setDesktopLayout(bool desktop)
 
 QCoro::Task<void> CompetitorsSection::load()
 {
-    QPointer<CompetitorsSection> self(this);
-    QList<Competitor> rows = co_await m_service.getCompetitors();
-    if (!self) {
-        co_return;
-    }
-    self->m_rows = std::move(rows);
-    self->m_loading = false;
-    self->rebuild();
+    return m_controller->load();
 }
 
 void CompetitorsSection::rebuild()
@@ -154,7 +153,7 @@ void CompetitorsSection::rebuild()
             AsyncErrors::detach(self->showAddDialog());
         }
     };
-    if (m_loading) {
+    if (isLoading()) {
         auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
         card->setObjectName(QStringLiteral("competitorsPlaceholder"));
         card->box()->addWidget(sectionBar(120, 12));
@@ -163,7 +162,7 @@ void CompetitorsSection::rebuild()
         card->box()->addSpacing(10);
         card->box()->addWidget(sectionBar(180, 12));
         m_current = card;
-    } else if (m_rows.isEmpty()) {
+    } else if (rows().isEmpty()) {
         auto* card = LandingParts::hairlineCard(QMarginsF(20, 24, 20, 20), openAdd);
         card->setObjectName(QStringLiteral("competitorsEmpty"));
         card->setAccessibleName(QStringLiteral("Add Competitor"));
@@ -180,7 +179,7 @@ void CompetitorsSection::rebuild()
     } else {
         auto* card = LandingParts::hairlineCard(QMarginsF(0, 4, 0, 4));
         card->setObjectName(QStringLiteral("competitorsList"));
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        for (qsizetype i = 0; i < rows().size(); ++i) {
             if (i > 0) {
                 auto* inset = new QWidget;
                 auto* line = new QHBoxLayout(inset);
@@ -188,7 +187,7 @@ void CompetitorsSection::rebuild()
                 line->addWidget(sectionHair());
                 card->box()->addWidget(inset);
             }
-            card->box()->addWidget(buildRow(m_rows.at(i)));
+            card->box()->addWidget(buildRow(rows().at(i)));
         }
         card->box()->addWidget(sectionHair());
         auto* add = new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 12, 16, 12),
@@ -259,16 +258,8 @@ QCoro::Task<void> CompetitorsSection::removeCompetitor(Competitor row)
     if (!self || answer != true) {
         co_return;
     }
-    const QList<Competitor> copy = m_rows;
-    m_rows.removeIf([&](const Competitor& other) { return other.accountId == row.accountId; });
-    rebuild();
-    const bool removed = co_await m_service.removeCompetitor(row.accountId);
-    if (!self || removed) {
-        co_return;
-    }
-    self->m_rows = copy;
-    self->rebuild();
-    showError(self, QStringLiteral("Failed to remove competitor"), QStringLiteral("Please try again."));
+    // Touches nothing of the section after the removal: the section may be gone by then.
+    co_await m_controller->remove(std::move(row));
 }
 
 namespace {
@@ -354,7 +345,7 @@ QCoro::Task<void> CompetitorsSection::showAddDialog()
         return new StyledTextLabel(text, TextStyles::captionEmphasis, sectionSecondary());
     };
     QPointer<CompetitorsSection> self(this);
-    const CompetitorService service = m_service;
+    const CompetitorService service = m_controller->service();
     auto submitting = std::make_shared<bool>(false);
     const QPointer<ElegantSelect> platformGuard(platform);
     const QPointer<ElegantTextField> handleGuard(handle);

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "services/competitor_service.h"
+#include "state/profile/competitors_section_controller.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <qcorotask.h>
 
+#include <memory>
+
 class QVBoxLayout;
 
 // The competitors block of the profile pages, titled "WHO ARE YOUR COMPETITORS?": one row per
 // tracked account, each removable after a confirmation, and a small one-platform add dialog.
 // Loads itself when created; load() keeps the rows on screen until new ones replace them, so a
-// reload never shows the placeholder again. Built without arguments.
+// reload never shows the placeholder again. Its rows and requests live in its controller.
 class CompetitorsSection final : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +26,9 @@ public:
     };
     static const QList<PlatformChoice>& dialogPlatforms();
 
-    explicit CompetitorsSection(QWidget* parent = nullptr);
+    // Takes the controller over.
+    explicit CompetitorsSection(std::unique_ptr<CompetitorsSectionController> controller,
+                                QWidget* parent = nullptr);
     ~CompetitorsSection() override;
 
     // Reads the rows again; a failed read gives no rows (the empty card).
@@ -36,16 +41,14 @@ public:
     // Desktop: smaller row texts; set by the page for its layout.
     void setDesktopLayout(bool desktop);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const QList<Competitor>& rows() const { return m_rows; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
+    [[nodiscard]] const QList<Competitor>& rows() const { return m_controller->rows(); }
 
 private:
     void rebuild();
     [[nodiscard]] QWidget* buildRow(const Competitor& row);
 
-    CompetitorService m_service;
-    QList<Competitor> m_rows;
-    bool m_loading = true;
+    std::unique_ptr<CompetitorsSectionController> m_controller;
     bool m_desktop = true;
     QVBoxLayout* m_body = nullptr;
     QWidget* m_current = nullptr;

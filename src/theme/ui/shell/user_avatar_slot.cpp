@@ -14,6 +14,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/modal_presence.h"
 
 #include <QHBoxLayout>
@@ -199,10 +200,10 @@ QCoro::Task<void> UserAvatarSlot::handleSignOut()
     try {
         co_await signOut(reason);
     } catch (const std::exception& failure) {
-        debugPrint(QStringLiteral("[UserAvatarSlot] signOut failed: ") +
-                   QString::fromUtf8(failure.what()));
+        debugPrint(lcUi(), QStringLiteral("[UserAvatarSlot] signOut failed: ") +
+                               QString::fromUtf8(failure.what()));
     } catch (...) {
-        debugPrint(QStringLiteral("[UserAvatarSlot] signOut failed: unknown error"));
+        debugPrint(lcUi(), QStringLiteral("[UserAvatarSlot] signOut failed: unknown error"));
     }
     if (!self) {
         co_return;

@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/formats/csv_grid.h"
 
-#include "services/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"

@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/formats/csv_grid_model.h"
 
-#include "services/artifact_panel/csv_buffer.h"
+#include "state/artifact_panel/csv_buffer.h"
 
 #include <algorithm>
 

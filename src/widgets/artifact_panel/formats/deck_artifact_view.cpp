@@ -2,8 +2,8 @@
 
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/deck_magazine_io.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
@@ -15,10 +15,10 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/uri_components.h"
-#include "widgets/artifact_panel/panel_action_icons.h"
 #include "widgets/artifact_panel/formats/deck_version_history.h"
 #include "widgets/artifact_panel/formats/signed_download.h"
 #include "widgets/artifact_panel/formats/signed_web_preview.h"
+#include "widgets/artifact_panel/panel_action_icons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/deck_magazine_io.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "services/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"

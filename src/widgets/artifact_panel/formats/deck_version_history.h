@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/deck_magazine_records.h"
+#include "models/deck_magazine_records.h"
 #include "theme/ui/elegant_popup_handle.h"
 
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/image_editor_page_args.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "services/remote_image_loader.h"
 #include "services/translate_error.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"

@@ -2,7 +2,7 @@
 
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/deck_magazine_io.h"
-#include "services/artifact_panel/viewer_artifacts.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "state/navigation_sink.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/toasts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/markdown_buffer.h"
 
 #include <QList>
 #include <QPointer>

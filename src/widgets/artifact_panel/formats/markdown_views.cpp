@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/formats/markdown_views.h"
 
-#include "services/artifact_panel/markdown_buffer.h"
+#include "state/artifact_panel/markdown_buffer.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"

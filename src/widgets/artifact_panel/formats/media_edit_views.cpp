@@ -1,17 +1,14 @@
 #include "widgets/artifact_panel/formats/media_edit_views.h"
 
-#include "services/artifact_panel/editable_audio_artifact.h"
-#include "services/artifact_panel/editable_video_artifact.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "services/translate_error.h"
-#include "services/http_request.h"
-#include "services/artifact_panel/video_editor_page_args.h"
-#include "state/navigation_sink.h"
-#include "utils/uri_components.h"
-#include "services/video/media_preview_player.h"
-#include "services/video/video_tool_errors.h"
-#include "services/video/video_tools_manager.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/editable_audio_artifact.h"
+#include "state/artifact_panel/editable_video_artifact.h"
+#include "state/artifact_panel/video_editor_page_args.h"
+#include "state/artifact_panel/video_tools_setup.h"
+#include "state/artifact_panel/viewer_artifacts.h"
+#include "state/media/media_preview_player.h"
+#include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
@@ -23,6 +20,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
+#include "utils/uri_components.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
 
 #include <QDialog>
@@ -1438,13 +1436,19 @@ public:
         m_retry = new PrimaryButton(QStringLiteral("Try again"), [this] { start(); }, this);
         buttons->addWidget(m_retry);
         column->addLayout(buttons);
+        connect(&m_setup, &VideoToolsSetup::changed, this, [this] { refresh(); });
+        connect(&m_setup, &VideoToolsSetup::finished, this, [this](bool installed) {
+            if (m_closed) {
+                return;
+            }
+            m_closed = true;
+            if (installed) {
+                accept();
+            } else {
+                reject();
+            }
+        });
         start();
-    }
-    ~MevToolsSetupDialog() override
-    {
-        if (m_token) {
-            m_token->cancel();
-        }
     }
 
 protected:
@@ -1457,7 +1461,7 @@ protected:
             p.setBrush(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.15));
             p.drawRoundedRect(QRectF(m_bar->rect()), 2, 2);
             p.setBrush(mevAccent());
-            const double f = m_progress.value_or(0.15);
+            const double f = m_setup.progress().value_or(0.15);
             p.drawRoundedRect(QRectF(0, 0, m_bar->width() * f, m_bar->height()), 2, 2);
             return true;
         }
@@ -1467,68 +1471,25 @@ protected:
 private:
     void refresh()
     {
-        if (m_error) {
-            m_body->setText(*m_error);
-        } else if (m_size) {
-            m_body->setText(QStringLiteral("I need to download video tools first. It's ") + *m_size +
+        const std::optional<QString>& error = m_setup.error();
+        if (error) {
+            m_body->setText(*error);
+        } else if (const std::optional<qint64>& bytes = m_setup.sizeBytes()) {
+            m_body->setText(QStringLiteral("I need to download video tools first. It's ") +
+                            QStringLiteral("about %1 MB").arg(std::llround(*bytes / 1048576.0)) +
                             QStringLiteral(", one time."));
         } else {
             m_body->setText(
                 QStringLiteral("I need to download video tools first. It's a one-time download."));
         }
-        m_bar->setVisible(!m_error);
-        m_retry->setVisible(m_error.has_value());
+        m_bar->setVisible(!error);
+        m_retry->setVisible(error.has_value());
         m_bar->update();
     }
     void start()
     {
-        m_error.reset();
-        m_progress.reset();
         m_closed = false;
-        m_token = std::make_shared<HttpCancelToken>();
-        refresh();
-        QPointer<MevToolsSetupDialog> self(this);
-        AsyncErrors::detach([](QPointer<MevToolsSetupDialog> dialog,
-                               std::shared_ptr<HttpCancelToken> token) -> QCoro::Task<void> {
-            VideoToolsManager::Progress onProgress = [dialog](double f) {
-                if (dialog) {
-                    dialog->m_progress = f;
-                    dialog->m_bar->update();
-                }
-            };
-            VideoToolsManager::Size onSize = [dialog](qint64 bytes) {
-                if (dialog) {
-                    dialog->m_size = QStringLiteral("about %1 MB").arg(std::llround(bytes / 1048576.0));
-                    dialog->refresh();
-                }
-            };
-            std::optional<QString> failure;
-            bool cancelled = false;
-            try {
-                co_await VideoToolsManager::instance().ensureTools(token, onProgress, onSize);
-                FfmpegService::instance().resetCache();
-            } catch (const VideoToolsCancelledException&) {
-                cancelled = true;
-            } catch (const VideoToolsException& error) {
-                failure = error.message();
-            } catch (...) {
-                failure = QStringLiteral("That didn't finish. Please try again.");
-            }
-            if (!dialog || dialog->m_closed) {
-                co_return;
-            }
-            if (failure) {
-                dialog->m_error = failure;
-                dialog->refresh();
-                co_return;
-            }
-            dialog->m_closed = true;
-            if (cancelled) {
-                dialog->reject();
-            } else {
-                dialog->accept();
-            }
-        }(self, m_token));
+        m_setup.start();
     }
     void cancel()
     {
@@ -1536,19 +1497,14 @@ private:
             return;
         }
         m_closed = true;
-        if (m_token) {
-            m_token->cancel();
-        }
+        m_setup.cancel();
         reject();
     }
 
+    VideoToolsSetup m_setup;
     StyledTextLabel* m_body = nullptr;
     QWidget* m_bar = nullptr;
     PrimaryButton* m_retry = nullptr;
-    std::optional<double> m_progress;
-    std::optional<QString> m_error;
-    std::optional<QString> m_size;
-    std::shared_ptr<HttpCancelToken> m_token;
     bool m_closed = false;
 };
 
@@ -1557,7 +1513,7 @@ private:
 QCoro::Task<void> MediaEditActions::editVideo(QPointer<ArtifactPanelController> controller,
                                               QPointer<QWidget> context)
 {
-    const std::optional<FfmpegBinaries> tools = co_await FfmpegService::instance().locate();
+    const bool tools = co_await VideoToolsSetup::toolsPresent();
     if (!controller || !context) {
         co_return;
     }

@@ -1,8 +1,8 @@
 #include "widgets/artifact_panel/formats/pdf_artifact_view.h"
 
 #include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/viewer_artifacts.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/toasts.h"

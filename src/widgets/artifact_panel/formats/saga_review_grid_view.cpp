@@ -2,7 +2,7 @@
 
 #include "models/cancel_broadcast_event_v1.h"
 #include "models/release_broadcast_event_v1.h"
-#include "services/artifact_panel/saga_review_grid_artifact.h"
+#include "state/artifact_panel/saga_review_grid_artifact.h"
 #include "state/chat/chat_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/formats/xlsx_viewer.h"
 
-#include "services/artifact_panel/xlsx_buffer.h"
+#include "state/artifact_panel/xlsx_buffer.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"

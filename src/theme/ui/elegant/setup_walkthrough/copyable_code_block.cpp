@@ -36,7 +36,7 @@ constexpr double kIconSize = 16;
 constexpr double kIconGap = 6;
 constexpr double kButtonPaddingH = 8;
 constexpr double kButtonPaddingV = 6;
-constexpr double kButtonRadius = 4;
+constexpr double kCopyButtonRadius = 4;
 
 QFont monospace(const QWidget* context)
 {
@@ -91,7 +91,7 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
         [this](QPainter& painter, const PaintedPressable* self) {
             const double s = ZoomScope::of(self);
             const QRectF r = QRectF(self->rect());
-            self->paintWash(painter, r, kButtonRadius);
+            self->paintWash(painter, r, kCopyButtonRadius);
             const QColor color = m_copied ? AppTheme::color(AppTheme::accent)
                                           : AppTheme::txtSecondary(self);
             const double icon = kIconSize * s;

@@ -1,0 +1,131 @@
+#include "app/router/builders/inbox_builders.h"
+
+#include "pages/inbox/approvals_pages.h"
+#include "pages/inbox/email_pages.h"
+#include "pages/inbox/pending_action_detail_page.h"
+#include "pages/messaging/conversation_messages_page.h"
+#include "pages/messaging/messaging_page.h"
+#include "pages/placeholder/route_args.h"
+#include "services/auth_service.h"
+#include "services/service_locator.h"
+#include "state/email_inbox_controller.h"
+#include "state/inbox/email_thread_controller.h"
+#include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
+#include "utils/responsive_utils.h"
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+QWidget* buildMessagingPage(const RouterState& state)
+{
+    MessagingPage::Environment environment;
+    RootStateHolders* holders = state.holders;
+    environment.screenContext = [holders]() -> ActiveScreenContext* {
+        return holders ? &holders->activeScreenContext() : nullptr;
+    };
+    return new MessagingPage(std::move(environment));
+}
+
+QWidget* buildConversationMessagesPage(const RouterState& state)
+{
+    ConversationMessagesPage::Args args;
+    args.conversationId = RouteArgs::pathOr(state, u"conversationId"_s, QString());
+    args.platform = RouteArgs::queryOr(state, u"platform"_s, u"facebook"_s);
+    args.pageId = RouteArgs::queryOr(state, u"pageId"_s, QString());
+    args.recipientId = RouteArgs::query(state, u"recipientId"_s);
+    args.igAccountId = RouteArgs::query(state, u"igAccountId"_s);
+    args.name = RouteArgs::query(state, u"name"_s);
+    ConversationMessagesPage::Environment environment;
+    environment.session = state.holders ? &state.holders->floatingComposer() : nullptr;
+    environment.expanded = ResponsiveUtils::isExpandedWidth(state.context.windowWidth);
+    return new ConversationMessagesPage(std::move(args), std::move(environment));
+}
+
+QWidget* buildEmailsPage(const RouterState& state)
+{
+    EmailsPage::Environment environment;
+    RootStateHolders* holders = state.holders;
+    environment.screenContext = [holders]() -> ActiveScreenContext* {
+        return holders ? &holders->activeScreenContext() : nullptr;
+    };
+    environment.controller = std::make_unique<EmailInboxController>();
+    return new EmailsPage(std::move(environment));
+}
+
+QWidget* buildEmailThreadPage(const RouterState& state)
+{
+    EmailThreadPage::Environment environment;
+    environment.controller = std::make_unique<EmailThreadController>(
+        RouteArgs::pathOr(state, u"threadKey"_s, QString()));
+    return new EmailThreadPage(std::move(environment));
+}
+
+QWidget* buildApprovalsPage(const RouterState& state)
+{
+    return new ApprovalsPage(RouteArgs::query(state, u"lens"_s));
+}
+
+QWidget* buildAmplifyPage(const RouterState&)
+{
+    return new AmplifyPage();
+}
+
+QWidget* buildNotificationsPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"NotificationsPage"_s);
+}
+
+QWidget* buildPendingActionDetailPage(const RouterState& state)
+{
+    PendingActionDetailPage::Environment environment;
+    environment.session = []() -> std::optional<SessionContext> {
+        return ServiceLocator::instance().authService().sessionContext();
+    };
+    environment.team = state.context.teamContext;
+    RootStateHolders* holders = state.holders;
+    environment.screenContext = [holders]() -> ActiveScreenContext* {
+        return holders ? &holders->activeScreenContext() : nullptr;
+    };
+    return new PendingActionDetailPage(RouteArgs::pathOr(state, u"id"_s, QString()), state.path,
+                                       std::move(environment));
+}
+
+QWidget* buildYourActivityPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"YourActivityPage"_s);
+}
+
+QWidget* buildAccountDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"AccountDetailPage"_s,
+        {{u"platform"_s, RouteArgs::pathOr(state, u"platform"_s, QString())},
+         {u"platformUserId"_s, RouteArgs::pathOr(state, u"platformUserId"_s, QString())},
+         {u"post"_s, RouteArgs::nonEmptyQuery(state, u"post"_s)}});
+}
+
+QWidget* buildBroadcastActivityPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"BroadcastActivityPage"_s);
+}
+
+QWidget* buildBroadcastSagaDetailPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"BroadcastSagaDetailPage"_s,
+        {{u"sagaId"_s, RouteArgs::pathOr(state, u"sagaId"_s, QString())},
+         {u"conversationId"_s, RouteArgs::query(state, u"conversationId"_s)}});
+}
+
+QWidget* buildUpdatesPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"UpdatesPage"_s);
+}
+
+QWidget* buildUpdateDetailByIdPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"UpdateDetailByIdPage"_s,
+                                  {{u"id"_s, RouteArgs::pathOr(state, u"id"_s, QString())}});
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/fake_service.h"
+
+#include <QByteArray>
+#include <QSignalSpy>
+#include <QString>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace ControllerCloseCheck {
+
+// A page closed while its controller's request runs: with the reply to `method` `path` held
+// open, `start` makes that request; destroying the controller then aborts it (its connection
+// closes), and nothing follows: no further request, and no changed() announced after. Reports
+// through the QTest macros.
+template <typename Controller>
+void closesMidRequest(FakeService& fake, const QByteArray& method, const QString& path,
+                      std::unique_ptr<Controller> controller,
+                      const std::function<void(Controller&)>& start)
+{
+    fake.on(method, path, FakeService::Reply::hanging());
+    QSignalSpy changed(controller.get(), &Controller::changed);
+    start(*controller);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.count(method, path), 1, 3000);
+    const qsizetype sent = fake.requests().size();
+    changed.clear();
+    controller.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 0, 3000);
+    QCOMPARE(fake.requests().size(), sent);
+    QCOMPARE(changed.count(), 0);
+}
+
+} // namespace ControllerCloseCheck
