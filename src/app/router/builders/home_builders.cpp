@@ -9,8 +9,10 @@
 #include "services/analytics_service.h"
 #include "services/audit_service.h"
 #include "services/auth_service.h"
+#include "services/competitor_service.h"
 #include "services/dio_client.h"
 #include "services/service_locator.h"
+#include "state/profile/competitors_section_controller.h"
 #include "state/session_context_cache.h"
 #include "theme/app_icons.h"
 
@@ -77,6 +79,10 @@ QWidget* buildLeaderProfilePage(const RouterState& state)
         return SessionContextCache::getSessionContext(ServiceLocator::instance().authService());
     };
     environment.userId = &signedInUserId;
+    environment.competitors = [] {
+        return std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()));
+    };
     return new LeaderLanding::ProfilePage(state.context, std::move(environment));
 }
 

@@ -9,7 +9,6 @@
 #include "pages/profile/research_context_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/widgets/competitors_section.h"
-#include "services/dio_client.h"
 #include "services/leader_profile_data.h"
 #include "state/landing/leader_profile_controller.h"
 #include "state/permission_utils.h"
@@ -309,9 +308,10 @@ void ProfilePage::rebuild()
             column->addWidget(buildDecisionsSection());
             column->addWidget(new ScaledGap(24));
         }
-        column->addWidget(new CompetitorsSection(std::make_unique<CompetitorsSectionController>(
-            CompetitorService(DioClient::instance()))));
-        column->addWidget(new ScaledGap(24));
+        if (m_env.competitors) {
+            column->addWidget(new CompetitorsSection(m_env.competitors()));
+            column->addWidget(new ScaledGap(24));
+        }
         if (allows(QStringLiteral("prompts_view"))) {
             column->addWidget(buildCategoryDivider(QStringLiteral("ARCHIVED"), true));
             column->addWidget(new ScaledGap(16));

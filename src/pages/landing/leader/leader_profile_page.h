@@ -14,8 +14,10 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CompetitorsSectionController;
 class LeaderProfileController;
 class QScrollArea;
 class QVBoxLayout;
@@ -46,6 +48,9 @@ public:
         std::function<QCoro::Task<std::optional<SessionContext>>()> loadSession;
         // The signed-in user's id (the builder's: AuthService's user).
         std::function<QString()> userId;
+        // The competitors section's controller (the builder's, over the shared client); empty:
+        // no section.
+        std::function<std::unique_ptr<CompetitorsSectionController>()> competitors;
     };
 
     explicit ProfilePage(NavigationContext navigation, Environment environment = {},
