@@ -16,7 +16,7 @@
 #include "services/http_request.h"
 #include "services/http_response.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 
 #include <qcorotask.h>

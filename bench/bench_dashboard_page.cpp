@@ -10,13 +10,15 @@
 // Prints "RESULT <figure>=<ms>" lines for bench/run (the medians of the first paint, the
 // longest busy stretch of the UI thread of the worst stream run).
 
+#include "app/router/builders/dashboard_builders.h"
+#include "state/router_state.h"
 #include "bench_application.h"
 #include "bench_service.h"
 
 #include "pages/dashboard/v2_dashboard_page.h"
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/media/media_preview_player.h"
@@ -160,10 +162,14 @@ double pageBenchMedian(std::vector<double> values)
 DashboardEnvironment pageBenchEnvironment(DashboardConfigViewModel* config)
 {
     DashboardEnvironment env;
+    DashboardController::Services services = dashboardControllerServices(RouterState{});
+    services.config = config;
+    services.createPlayer = [](const QString&) { return std::unique_ptr<MediaPreviewPlayer>(); };
+    env.controller = std::make_shared<DashboardController>(DashboardController::Surface::dashboard,
+                                                           std::move(services));
     env.config = config;
     env.push = [](const QString&) {};
     env.openUrl = [](const QUrl&) { return true; };
-    env.createPlayer = [](const QString&) { return std::unique_ptr<MediaPreviewPlayer>(); };
     return env;
 }
 

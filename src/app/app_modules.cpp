@@ -1,7 +1,7 @@
 #include "app/app_modules.h"
 
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/widget_providers/analytics_widget_provider.h"
 #include "state/widget_providers/calendar_queue_widget_provider.h"

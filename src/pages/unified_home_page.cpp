@@ -1,7 +1,6 @@
 #include "pages/unified_home_page.h"
 
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "state/dashboard/home_session_load.h"
 #include "state/team_context_view_model.h"
 #include "theme/app_theme.h"
 #include "theme/ui/pagination/shimmer_loader.h"
@@ -21,16 +20,6 @@ UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId,
     , m_from(std::move(from))
     , m_env(std::move(environment))
 {
-    if (!m_env.cachedSession) {
-        m_env.cachedSession = [] {
-            return ServiceLocator::instance().authService().sessionContext();
-        };
-    }
-    if (!m_env.fetchSession) {
-        m_env.fetchSession = [] {
-            return ServiceLocator::instance().authService().fetchSessionContext();
-        };
-    }
     if (!m_env.home.team) {
         m_env.home.team = m_env.team;
     }
@@ -67,7 +56,7 @@ UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId,
     QPointer<UnifiedHomePage> self(this);
     auto* retry = new PrimaryButton(tr("Retry"), [self] {
         if (self) {
-            self->load();
+            self->m_load->load();
         }
     });
     m_retry = retry;
@@ -75,10 +64,24 @@ UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId,
     column->addStretch(1);
     m_stack->addWidget(m_error);
 
-    load();
+    HomeSessionLoad::Readers readers{.cached = m_env.cachedSession, .fetch = m_env.fetchSession};
+    // Restores the stored workspace when the session lists memberships and none is active.
+    readers.prepare = [team = m_env.team](SessionContext session) -> QCoro::Task<void> {
+        if (team && !session.teamMembershipsOrEmpty().isEmpty() && !team->currentLeaderId()) {
+            co_await team->restoreFromStorage();
+        }
+    };
+    m_load = new HomeSessionLoad(std::move(readers), this);
+    connect(m_load, &HomeSessionLoad::changed, this, &UnifiedHomePage::showPhase);
+    m_load->load();
 }
 
 UnifiedHomePage::~UnifiedHomePage() = default;
+
+bool UnifiedHomePage::isLoading() const
+{
+    return m_load->isLoading();
+}
 
 void UnifiedHomePage::paintEvent(QPaintEvent*)
 {
@@ -86,39 +89,23 @@ void UnifiedHomePage::paintEvent(QPaintEvent*)
     p.fillRect(rect(), AppTheme::bg(this));
 }
 
-QCoro::Task<void> UnifiedHomePage::load()
+void UnifiedHomePage::showPhase()
 {
-    QPointer<UnifiedHomePage> self(this);
-    m_isLoading = true;
-    m_loadError.reset();
-    m_stack->setCurrentWidget(m_skeleton);
-    std::optional<SessionContext> session = m_env.cachedSession();
-    std::optional<QString> failure;
-    if (!session) {
-        try {
-            session = co_await m_env.fetchSession();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        if (!self) {
-            co_return;
-        }
-    }
-    if (!session) {
-        m_isLoading = false;
+    switch (m_load->phase()) {
+    case HomeSessionLoad::Phase::loading:
+        m_loadError.reset();
+        m_stack->setCurrentWidget(m_skeleton);
+        return;
+    case HomeSessionLoad::Phase::failed: {
+        const std::optional<QString>& failure = m_load->failure();
         m_loadError = failure && !failure->isEmpty() ? *failure : tr("Please try again");
         showError();
-        co_return;
+        return;
     }
-    QPointer<TeamContextViewModel> team = m_env.team;
-    if (team && !session->teamMembershipsOrEmpty().isEmpty() && !team->currentLeaderId()) {
-        co_await team->restoreFromStorage();
-        if (!self) {
-            co_return;
-        }
+    case HomeSessionLoad::Phase::ready:
+        showHome(*m_load->session());
+        return;
     }
-    m_isLoading = false;
-    showHome(*session);
 }
 
 void UnifiedHomePage::showError()

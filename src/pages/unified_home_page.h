@@ -13,6 +13,7 @@
 #include <optional>
 
 class QStackedLayout;
+class HomeSessionLoad;
 class StyledTextLabel;
 class TeamContextViewModel;
 
@@ -24,7 +25,7 @@ class UnifiedHomePage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
-        // Default: the cached session context of AuthService, and its fetchSessionContext.
+        // The cached session context, and its read when none is cached (the route builder's).
         std::function<std::optional<SessionContext>()> cachedSession;
         std::function<QCoro::Task<std::optional<SessionContext>>()> fetchSession;
         QPointer<TeamContextViewModel> team;
@@ -38,7 +39,7 @@ public:
 
     [[nodiscard]] const std::optional<QString>& conversationId() const { return m_conversationId; }
     [[nodiscard]] const std::optional<QString>& from() const { return m_from; }
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] bool isLoading() const;
     [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
     // The home page once shown, else null.
     [[nodiscard]] MobileHomePage* homePage() const { return m_home; }
@@ -48,14 +49,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<void> load();
+    void showPhase();
     void showHome(const SessionContext& session);
     void showError();
 
     std::optional<QString> m_conversationId;
     std::optional<QString> m_from;
     Environment m_env;
-    bool m_isLoading = true;
+    HomeSessionLoad* m_load = nullptr;
     std::optional<QString> m_loadError;
     QStackedLayout* m_stack = nullptr;
     QWidget* m_skeleton = nullptr;

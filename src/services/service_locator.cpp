@@ -3,7 +3,6 @@
 #include "services/auth_service.h"
 #include "services/connectivity_service.h"
 #include "services/notification_service.h"
-#include "services/widget_orchestrator.h"
 #include "services/widget_orchestrator_unavailable.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -98,7 +97,7 @@ QCoro::Task<WidgetOrchestrator*> ServiceLocator::widgetOrchestratorAsync()
     co_return m_orchestrator.get();
 }
 
-void ServiceLocator::setWidgetOrchestrator(std::unique_ptr<WidgetOrchestrator> orchestrator)
+void ServiceLocator::setWidgetOrchestrator(std::shared_ptr<WidgetOrchestrator> orchestrator)
 {
     if (!orchestrator) {
         consolePrint(lcMain(), QStringLiteral("[ServiceLocator] Ignored an empty orchestrator"));

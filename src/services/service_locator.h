@@ -14,7 +14,10 @@ class WidgetOrchestrator;
 
 // The registry of the process-wide services. The authentication, notification and connectivity
 // services are created on first use; the dashboard orchestrator exists only once AppModules has
-// registered it after the first frame. Lives for the whole process; UI thread only.
+// registered it after the first frame. Only the app's composition root reads it (and the services'
+// own defaults); the orchestrator is a dashboard engine of the state layer, held here by an opaque
+// pointer that the registering code made, so this layer never needs its definition. Lives for the
+// whole process; UI thread only.
 class ServiceLocator final {
 public:
     // How long widgetOrchestratorAsync() waits for the registration.
@@ -37,7 +40,8 @@ public:
 
     // Takes ownership and wakes the waiters with the first orchestrator ever registered.
     // Replacing a registered orchestrator destroys the old one; AppModules registers exactly one.
-    void setWidgetOrchestrator(std::unique_ptr<WidgetOrchestrator> orchestrator);
+    // Shared so that it is destroyed by the deleter made where the type is complete.
+    void setWidgetOrchestrator(std::shared_ptr<WidgetOrchestrator> orchestrator);
 
     // The team-switch hook of the locator. The switch clears the caches itself, so this only
     // prints its line; the registrations stay.
@@ -61,6 +65,6 @@ private:
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<ConnectivityService> m_connectivity;
-    std::unique_ptr<WidgetOrchestrator> m_orchestrator;
+    std::shared_ptr<WidgetOrchestrator> m_orchestrator;
     SharedResult<WidgetOrchestrator*> m_orchestratorReady;
 };

@@ -2,9 +2,7 @@
 
 #include "models/widget_failure.h"
 #include "models/widget_tile_size.h"
-#include "services/service_locator.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
@@ -55,22 +53,17 @@ void orderingReportMalformed(const HomeWidget& card, const JsonReadError& error)
 
 } // namespace
 
-std::optional<QString> shapeIdForHomeWidget(const HomeWidget& card)
+std::optional<QString> shapeIdForHomeWidget(const HomeWidget& card,
+                                            const ModuleShapeLookup& moduleShape)
 {
     if (auto shapeId = card.metadataShapeId()) {
         return shapeId;
     }
-    const WidgetOrchestrator* orchestrator = nullptr;
-    try {
-        orchestrator = &ServiceLocator::instance().widgetOrchestrator();
-    } catch (const std::logic_error&) {
-        // Before the deferred start has registered the orchestrator: no module knows its shape.
-        return std::nullopt;
-    }
-    return orchestrator->getShapeIdForModule(card.id());
+    return moduleShape ? moduleShape(card.id()) : std::nullopt;
 }
 
-bool shouldRenderHomeWidget(const HomeWidget& card, const DashboardConfigViewModel* config)
+bool shouldRenderHomeWidget(const HomeWidget& card, const DashboardConfigViewModel* config,
+                            const ModuleShapeLookup& moduleShape)
 {
     try {
         if (HomeWidgetPreview::hasRenderableContent(card)) {
@@ -83,7 +76,7 @@ bool shouldRenderHomeWidget(const HomeWidget& card, const DashboardConfigViewMod
     if (!config || !config->isLoaded()) {
         return false;
     }
-    const std::optional<QString> shapeId = shapeIdForHomeWidget(card);
+    const std::optional<QString> shapeId = shapeIdForHomeWidget(card, moduleShape);
     return shapeId && config->isSticky(*shapeId);
 }
 
@@ -115,7 +108,8 @@ QList<HomeWidget> pinAnalyticsFirst(QList<HomeWidget> cards)
 }
 
 QList<HomeWidget> orderHomeWidgetsForRender(QList<HomeWidget> cards,
-                                            const DashboardConfigViewModel* config)
+                                            const DashboardConfigViewModel* config,
+                                            const ModuleShapeLookup& moduleShape)
 {
     if (!config || !config->isLoaded()) {
         return pinAnalyticsFirst(std::move(cards));
@@ -137,7 +131,7 @@ QList<HomeWidget> orderHomeWidgetsForRender(QList<HomeWidget> cards,
     std::vector<Ranked> ranked;
     ranked.reserve(std::size_t(cards.size()));
     for (auto& card : cards) {
-        const std::optional<QString> shapeId = shapeIdForHomeWidget(card);
+        const std::optional<QString> shapeId = shapeIdForHomeWidget(card, moduleShape);
         if (shapeId && hidden.contains(*shapeId)) {
             continue;
         }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,21 +18,29 @@ class DashboardConfigViewModel;
 // The order of a card whose shape has no saved position.
 inline constexpr qint64 kUnplacedWidgetOrder = 999999;
 
-// The metadata's "shapeId" when it is a non-empty text, else the shape id the registered
-// orchestrator holds for the card's module; nothing while no orchestrator is registered.
-[[nodiscard]] std::optional<QString> shapeIdForHomeWidget(const HomeWidget& card);
+// The shape id the dashboard holds for a module (the shape of its last update, else its data's
+// "shapeId"), or nothing; WidgetOrchestrator::getShapeIdForModule of the dashboard's engine.
+// Empty: no module knows its shape (before the engine exists).
+using ModuleShapeLookup = std::function<std::optional<QString>(const QString& moduleId)>;
+
+// The metadata's "shapeId" when it is a non-empty text, else the shape `moduleShape` knows for
+// the card's module (the card id).
+[[nodiscard]] std::optional<QString> shapeIdForHomeWidget(const HomeWidget& card,
+                                                          const ModuleShapeLookup& moduleShape = {});
 
 // The card has renderable content, or the configuration is loaded and pins the card's shape.
 // A card whose content cannot be read is not rendered: it is logged once by id and announced
 // on the card failure bus, and the other cards are unaffected.
 [[nodiscard]] bool shouldRenderHomeWidget(const HomeWidget& card,
-                                          const DashboardConfigViewModel* config);
+                                          const DashboardConfigViewModel* config,
+                                          const ModuleShapeLookup& moduleShape = {});
 
 // With a loaded configuration: drops the cards whose shape any customization hides and sorts
 // the rest stably by their shape's order among the visible customizations (kUnplacedWidgetOrder
 // without a shape or an entry). Without one: pinAnalyticsFirst.
 [[nodiscard]] QList<HomeWidget> orderHomeWidgetsForRender(QList<HomeWidget> cards,
-                                                          const DashboardConfigViewModel* config);
+                                                          const DashboardConfigViewModel* config,
+                                                          const ModuleShapeLookup& moduleShape = {});
 
 // The first card whose id begins with "analytics" first, then the first other card whose id
 // begins with "conversations", then the rest in their order (case-sensitive prefixes).

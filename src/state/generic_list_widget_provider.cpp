@@ -66,15 +66,13 @@ GenericListWidgetProvider::PriorityClass GenericListWidgetProvider::priorityClas
     return PriorityClass::Low;
 }
 
-QCoro::Task<bool> GenericListWidgetProvider::hasWidgets()
+QCoro::Task<bool> GenericListWidgetProvider::hasWidgets(ModuleData data)
 {
-    const auto data = ModuleWidgetProvider::moduleDataOf(m_moduleId);
-    co_return data&& genericListCountsOf(*data).anything();
+    co_return data && genericListCountsOf(*data).anything();
 }
 
-QCoro::Task<QList<HomeWidget>> GenericListWidgetProvider::getWidgets()
+QCoro::Task<QList<HomeWidget>> GenericListWidgetProvider::getWidgets(ModuleData data)
 {
-    const auto data = ModuleWidgetProvider::moduleDataOf(m_moduleId);
     if (!data) {
         co_return QList<HomeWidget>();
     }

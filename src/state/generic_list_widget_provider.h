@@ -1,14 +1,14 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/dashboard/widget_provider.h"
 
 #include <QString>
 
 // The card of a module that needs nothing more than its name and how much its preview holds:
 // the preview items, stat grid or analysis are drawn by the home page from the card's metadata.
 // One instance per configured module; its fields never change. Writes no line for taps and
-// dismissals. Fails, as every card provider does, without a registered orchestrator and on a
-// "previewItems", "stats" or "previewRemainder" of the wrong kind.
+// dismissals. Fails, as every card provider does, on a "previewItems", "stats" or
+// "previewRemainder" of the wrong kind.
 class GenericListWidgetProvider final : public WidgetProvider {
 public:
     enum class PriorityClass { Low, Medium, High };
@@ -20,9 +20,9 @@ public:
     [[nodiscard]] QString moduleId() const override { return m_moduleId; }
     [[nodiscard]] int priority() const override { return m_priority; }
     // The module has data and holds preview items, a stat grid with stats, or an analysis.
-    QCoro::Task<bool> hasWidgets() override;
+    QCoro::Task<bool> hasWidgets(ModuleData data) override;
     // The module's one card, or none (see hasWidgets).
-    QCoro::Task<QList<HomeWidget>> getWidgets() override;
+    QCoro::Task<QList<HomeWidget>> getWidgets(ModuleData data) override;
     QCoro::Task<void> onWidgetTapped(QString cardId) override;
     QCoro::Task<void> onWidgetDismissed(QString cardId) override;
     [[nodiscard]] const QString& title() const { return m_title; }

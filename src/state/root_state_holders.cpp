@@ -1,10 +1,10 @@
 #include "state/root_state_holders.h"
 
-#include "services/widget_orchestrator.h"
 #include "state/active_screen_context.h"
 #include "state/ads_view_model.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/floating_composer_session.h"
 #include "state/scope_context_view_model.h"

@@ -3,7 +3,7 @@
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
 #include "services/session_keys.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

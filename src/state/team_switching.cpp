@@ -2,7 +2,7 @@
 
 #include "services/data_cache.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/navigation_sink.h"
 
 #include <QTimer>

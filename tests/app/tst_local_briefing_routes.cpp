@@ -8,6 +8,7 @@
 #include "models/home_widget_preview.h"
 #include "services/memory_api.h"
 #include "services/reports_service.h"
+#include "state/dashboard/home_card_requests.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/home_v2/action_queue_card.h"
 
@@ -101,7 +102,7 @@ private Q_SLOTS:
         using namespace LocalBriefingTest;
         const ActionQueue queue = streamedQueue("messaging_queue");
         QCOMPARE(queue.items.size(), 4);
-        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48));
+        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48), {}, HomeCardRequests::overServices());
         m_host.reset(openOverlayWindow(card, QSize(520, 700)));
         const ActionItem first = *itemOf(card, QStringLiteral("hq-1"));
         const QList<ActionOption> options = *first.fields().options;
@@ -128,7 +129,7 @@ private Q_SLOTS:
     {
         using namespace LocalBriefingTest;
         const ActionQueue queue = streamedQueue("engagement_queue");
-        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48));
+        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48), {}, HomeCardRequests::overServices());
         m_host.reset(openOverlayWindow(card, QSize(520, 700)));
         QCOMPARE(card->bulkLinks(), (QStringList{QStringLiteral("Send all replies|3"),
                                                  QStringLiteral("Send replies with full context|2")}));

@@ -10,7 +10,7 @@
 #include "services/http_request.h"
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/dashboard_widget_ordering.h"
 #include "state/generic_list_widget_provider.h"
@@ -199,9 +199,13 @@ private Q_SLOTS:
         QCOMPARE(cards.lastFetchError(), std::optional<QString>());
         const QList<HomeWidget> shown = TestAwait::awaitTask(cards.getAllWidgets({.skipBackgroundFetch = true}));
         QStringList visible;
+        const ModuleShapeLookup shapes = [&cards](const QString& module) {
+            return cards.getShapeIdForModule(module);
+        };
         for (const HomeWidget& card : shown) {
-            if (shouldRenderHomeWidget(card, &config)) {
-                QVERIFY2(shapeIdForHomeWidget(card) && config.findByShapeId(*shapeIdForHomeWidget(card)),
+            if (shouldRenderHomeWidget(card, &config, shapes)) {
+                QVERIFY2(shapeIdForHomeWidget(card, shapes) &&
+                             config.findByShapeId(*shapeIdForHomeWidget(card, shapes)),
                          qPrintable(card.id()));
                 visible.append(card.id());
             }

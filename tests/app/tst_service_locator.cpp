@@ -2,8 +2,8 @@
 
 #include "app/app_modules.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
 #include "services/widget_orchestrator_unavailable.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 
 #include <QSet>

@@ -7,10 +7,11 @@
 
 #include "models/widget_failure.h"
 #include "services/dashboard_service.h"
+#include "services/http_request.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
-#include "services/widget_provider.h"
+#include "state/dashboard/widget_orchestrator.h"
+#include "state/dashboard/widget_provider.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -70,11 +71,12 @@ public:
     }
     [[nodiscard]] QString moduleId() const override { return m_moduleId; }
     [[nodiscard]] int priority() const override { return 1; }
-    QCoro::Task<bool> hasWidgets() override
+    QCoro::Task<bool> hasWidgets(ModuleData data) override
     {
-        co_return m_orchestrator->getModuleData(m_moduleId) != nullptr;
+        // What the engine hands over is what it holds.
+        co_return data != nullptr && data == m_orchestrator->getModuleData(m_moduleId);
     }
-    QCoro::Task<QList<HomeWidget>> getWidgets() override
+    QCoro::Task<QList<HomeWidget>> getWidgets(ModuleData) override
     {
         HomeWidget::Fields fields;
         fields.id = m_moduleId;
@@ -315,6 +317,63 @@ private Q_SLOTS:
             TestAwait::awaitTask(second.getAllWidgets({.skipBackgroundFetch = true}));
         QCOMPARE(engineCardIds(cards), QStringList{"a"});
         QVERIFY(m.fake().requests().isEmpty());
+    }
+
+    // A card subscriber is handed, with the notification, the cards of the module that changed
+    // only; a scope change hands it every provider's (none, memory being empty).
+    void subscribersGetTheChangedModulesCards()
+    {
+        for (const char* module : {"a", "b"}) {
+            m_orchestrator->registerProvider(
+                std::make_shared<EngineCardProvider>(m_orchestrator.get(), QString::fromLatin1(module)));
+        }
+        m.fake().on("GET", kEngineStream,
+                    engineStream({{engineUpdate(QStringLiteral("a")) + engineUpdate(QStringLiteral("b")) +
+                                   kEngineComplete}}));
+        m.fake().on("GET", QStringLiteral("/dashboard/refresh/b"),
+                    engineStream({{engineUpdate(QStringLiteral("b"), Json{{"title", "T2"}}, "h2")}}));
+        QList<DashboardCardsUpdate> updates;
+        connect(m_orchestrator.get(), &WidgetOrchestrator::cardsChanged, this,
+                [&updates](const DashboardCardsUpdate& update) { updates.append(update); });
+        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
+        // The stream's own handovers are over once one tells that it ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!updates.isEmpty() && !updates.last().streaming, 5000);
+        updates.clear();
+        TestAwait::awaitTask(m_orchestrator->refreshModule(QStringLiteral("b")));
+        QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 1, 5000);
+        QVERIFY(!updates.first().whole);
+        QCOMPARE(updates.first().modules.size(), 1);
+        QCOMPARE(updates.first().modules.first().moduleId, QStringLiteral("b"));
+        QCOMPARE(engineCardIds(updates.first().modules.first().cards), QStringList{"b"});
+        m.fake().on("GET", kEngineStream, engineStream({{kEngineComplete}}));
+        m_orchestrator->setScope(QStringLiteral("s1"));
+        QTRY_VERIFY_WITH_TIMEOUT(updates.size() >= 2, 5000);
+        QVERIFY(updates.at(1).whole);
+        QCOMPARE(updates.at(1).modules.size(), 2);
+        QVERIFY(updates.at(1).modules.at(0).cards.isEmpty() && updates.at(1).modules.at(1).cards.isEmpty());
+    }
+
+    // The freshness check is the engine's: started under a caller's cancel token (a page's
+    // request scope) that is then cancelled, it still reads the beacon, and a healthy beacon
+    // after a failed fetch fetches again.
+    void aCallersCancelNeverCutsTheFreshnessCheck()
+    {
+        m.fake().on("GET", kEngineStream, Reply::empty(500));
+        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
+        QTRY_VERIFY_WITH_TIMEOUT(m_orchestrator->lastFetchError().has_value(), 5000);
+        m.fake().on("GET", kEngineStream, engineStream({{kEngineComplete}}));
+        m.fake().on("GET", kEngineFreshness,
+                    Reply::json(engineBeacon({{"a", 1}})).withDelay(200ms));
+        auto token = std::make_shared<HttpCancelToken>();
+        QCoro::Task<void> check = [&] {
+            const HttpCancelToken::Ambient ambient(token);
+            return m_orchestrator->checkFreshness();
+        }();
+        QTRY_COMPARE_WITH_TIMEOUT(m.fake().requestsTo("GET", kEngineFreshness).size(), 1, 5000);
+        token->cancel();
+        TestAwait::awaitTask(std::move(check));
+        QTRY_COMPARE_WITH_TIMEOUT(m.fake().requestsTo("GET", kEngineStream).size(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->lastFetchError(), 5000);
     }
 
     void aRefreshOfAnOldGenerationIsDropped()

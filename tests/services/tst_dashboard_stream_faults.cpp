@@ -5,7 +5,7 @@
 #include "client_waits.h"
 #include "tst_dio_client_support.h"
 
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "tst_dio_client_support.h"
 
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "utils/sse_reader.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "models/bound_artifact.h"
 #include "services/projects_service.h"
 #include "services/repository_conventions.h"
-#include "services/widget_orchestrator.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/dashboard/widget_orchestrator.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/widget_providers/competitors_widget_provider.h"
 #include "state/widget_providers/customers_widget_provider.h"
 #include "state/widget_providers/decision_action_executions_widget_provider.h"
@@ -237,12 +237,18 @@ private Q_SLOTS:
         QVERIFY(TestAwait::awaitTask(cache.getDismissedWidgetsWithHashes()).isEmpty());
     }
 
-    void withoutAnOrchestratorProvidersFail()
+    // A provider reads only the data it is handed: no orchestrator needs to exist.
+    void providersReadTheDataTheyAreHanded()
     {
         ServiceLocator::instance().resetForTesting();
         GoalsWidgetProvider provider;
-        QVERIFY_THROWS_EXCEPTION(std::logic_error,
-                                 TestAwait::awaitTask(provider.hasWidgets()));
+        QVERIFY(!TestAwait::awaitTask(provider.hasWidgets(nullptr)));
+        QVERIFY(TestAwait::awaitTask(provider.getWidgets(nullptr)).isEmpty());
+        const auto data = std::make_shared<const Json>(Json{{"activeCount", 2}});
+        QVERIFY(TestAwait::awaitTask(provider.hasWidgets(data)));
+        const QList<HomeWidget> cards = TestAwait::awaitTask(provider.getWidgets(data));
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first().subtitle(), std::optional(QStringLiteral("2 active goals")));
     }
 
 private:

@@ -5,7 +5,7 @@
 #include "services/data_cache.h"
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/navigation_sink.h"
 #include "state/post_auth_navigation.h"
 #include "state/team_context_view_model.h"

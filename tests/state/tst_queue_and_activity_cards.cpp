@@ -7,7 +7,7 @@
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/widget_providers/analytics_widget_provider.h"
 #include "state/widget_providers/calendar_queue_widget_provider.h"
@@ -606,8 +606,9 @@ private Q_SLOTS:
         // Fills the orchestrator's memory from the cache.
         std::ignore =
             TestAwait::awaitTask(m_orchestrator->getAllWidgets({.skipBackgroundFetch = true}));
-        QCOMPARE(TestAwait::awaitTask(provider->hasWidgets()), offered);
-        QCOMPARE(TestAwait::awaitTask(provider->getWidgets()).size(), offered ? 1 : 0);
+        const ModuleData held = m_orchestrator->getModuleData(module);
+        QCOMPARE(TestAwait::awaitTask(provider->hasWidgets(held)), offered);
+        QCOMPARE(TestAwait::awaitTask(provider->getWidgets(held)).size(), offered ? 1 : 0);
     }
 
     void withoutModuleDataNoCardIsOffered_data()
@@ -625,8 +626,8 @@ private Q_SLOTS:
         QFETCH(QString, module);
         const auto provider = queueCardProviderFor(module);
         m_orchestrator->registerProvider(provider);
-        QVERIFY(!TestAwait::awaitTask(provider->hasWidgets()));
-        QVERIFY(TestAwait::awaitTask(provider->getWidgets()).isEmpty());
+        QVERIFY(!TestAwait::awaitTask(provider->hasWidgets(m_orchestrator->getModuleData(module))));
+        QVERIFY(TestAwait::awaitTask(provider->getWidgets(m_orchestrator->getModuleData(module))).isEmpty());
     }
 
     // A value of the wrong kind costs that module its card and is announced once; the other

@@ -7,7 +7,7 @@
 
 #include "services/repository_exception.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/scope_context_view_model.h"
 #include "state/team_context_view_model.h"
 

@@ -6,7 +6,7 @@
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
 

@@ -5,6 +5,7 @@
 #include "support/toast_titles.h"
 
 #include "models/widget_action_queue.h"
+#include "state/dashboard/home_card_requests.h"
 #include "theme/ui/toast_log.h"
 #include "utils/text_controller.h"
 #include "widgets/home_v2/action_queue_card.h"
@@ -112,7 +113,7 @@ class TestActionQueueCard final : public QObject {
 
     ActionQueueCard* open(ActionQueue queue)
     {
-        m_card = new ActionQueueCard(std::move(queue), QColor(0xD9, 0x75, 0x48));
+        m_card = new ActionQueueCard(std::move(queue), QColor(0xD9, 0x75, 0x48), {}, HomeCardRequests::overServices());
         m_host.reset(openOverlayWindow(m_card, QSize(520, 640)));
         return m_card;
     }

@@ -177,6 +177,7 @@ private Q_SLOTS:
               {{"id", "g3"}, {"title", "Quiet"}}}}};
         QStringList opened;
         DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
         params.cards = {card("goals", goals, "Goals")};
         params.onOpenRoute = [&opened](const QString& route) { opened.append(route); };
         DashboardBriefingView view(std::move(params));
@@ -201,6 +202,7 @@ private Q_SLOTS:
         hero["area"] = "money";
         QStringList opened;
         DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
         params.cards = {card("cash", hero, "Cash"), card("news_watch", {{"previewItems", items(2)}}, "News")};
         params.onOpenRoute = [&opened](const QString& route) { opened.append(route); };
         params.buildTile = [](const HomeWidget&) { return new QWidget; };
@@ -246,7 +248,8 @@ private Q_SLOTS:
                   });
         const HomeWidget subjectCard = card(
             "news_watch", {{"widgetInstance", {{"subjectId", "s-1"}}}, {"subject", {{"name", "Acme"}}}}, "News");
-        ExpandedTabbedView view(subjectCard, [](const HomeWidget&) { return new QWidget; }, {}, {});
+        ExpandedTabbedView view(subjectCard, [](const HomeWidget&) { return new QWidget; }, {}, {},
+                                HomeCardRequests::overServices());
         QVERIFY(view.todayTile());
         view.select(BriefingTimeWindow::yesterday);
         QTRY_COMPARE_WITH_TIMEOUT(view.loadStatus(BriefingTimeWindow::yesterday),
@@ -283,7 +286,8 @@ private Q_SLOTS:
     {
         using namespace BriefingViewTest;
         fake().on("GET", QStringLiteral("/memory/activity-report"), Reply::json({{"message", "no"}}, 404));
-        ExpandedTabbedView view(card("c-1", {{"module", "cash_position"}}), {}, {}, {});
+        ExpandedTabbedView view(card("c-1", {{"module", "cash_position"}}), {}, {}, {},
+                                HomeCardRequests::overServices());
         view.select(BriefingTimeWindow::yesterday);
         QTRY_COMPARE_WITH_TIMEOUT(view.loadStatus(BriefingTimeWindow::yesterday),
                                   std::optional(PeriodReportCard::Status::error), kWaitMs);
@@ -305,6 +309,7 @@ private Q_SLOTS:
         TestAwait::awaitTask(config.load());
         QVERIFY(config.isLoaded());
         DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
         params.cards = {card("pinned", {{"shapeId", "shape-pinned"}}, "Pinned"),
                         card("loose", {{"shapeId", "shape-loose"}}, "Loose"),
                         card("full", {{"previewItems", items(1)}}, "Full")};

@@ -109,7 +109,8 @@ class TestCardDecisionSheets final : public QObject {
         [](QWidget* context, QString text, std::optional<QString> name,
            std::optional<std::optional<MemoryReviewResult>>& result) -> QCoro::Task<void> {
             result = co_await showMemoryReviewSheet(context, text, QStringLiteral("pa/7"),
-                                                    QStringLiteral("Delivery day"), name);
+                                                    QStringLiteral("Delivery day"), name,
+                                                    HomeCardRequests::overServices());
         }(page, content, std::move(subject), out);
         return waitForSheet<MemoryReviewSheet>();
     }
@@ -122,7 +123,8 @@ class TestCardDecisionSheets final : public QObject {
            std::optional<std::optional<TrackingHealthDecision>>& result) -> QCoro::Task<void> {
             result = co_await showTrackingHealthSheet(context, error, kind, QStringLiteral("st/9"),
                                                       QStringLiteral("Google reviews"),
-                                                      QStringLiteral("Reviews tracker"));
+                                                      QStringLiteral("Reviews tracker"),
+                                                      HomeCardRequests::overServices());
         }(page, severity, std::move(lastError), out);
         return waitForSheet<TrackingHealthSheet>();
     }
@@ -309,6 +311,7 @@ private Q_SLOTS:
         params.card = cardWith(metadata);
         params.size = WidgetTileSize::large;
         params.onRefresh = [&refreshed] { ++refreshed; };
+        params.requests = HomeCardRequests::overServices();
         auto* tile = new WidgetTile(params);
         m_host.reset(openOverlayWindow(tile, QSize(600, 800)));
         QVERIFY(m_host);
@@ -439,6 +442,7 @@ private Q_SLOTS:
             WidgetTile::Params params;
             params.card = cardWith(metadata);
             params.size = WidgetTileSize::large;
+            params.requests = HomeCardRequests::overServices();
             auto* tile = new WidgetTile(params);
             m_host.reset(openOverlayWindow(tile, QSize(480, 520)));
             Gallery::applyLook(m_host.get(), dark, zoom);

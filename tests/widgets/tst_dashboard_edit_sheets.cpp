@@ -105,6 +105,7 @@ class TestDashboardEditSheets final : public QObject {
         o.config = m_config.get();
         o.showMessage = [this](const QString& message) { m_messages.append(message); };
         o.registeredModules = [] { return QSet<QString>{"tasks", "news", "money", "reviews"}; };
+        o.requests = HomeCardRequests::overServices();
         return o;
     }
 

@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 
 #include "models/home_widget.h"
+#include "state/dashboard/home_card_requests.h"
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/strip_palette.h"
@@ -175,6 +176,7 @@ private Q_SLOTS:
                                                   {"generatedAt", "2026-12-17T03:00:00Z"}}}}));
         const QList<HomeWidget> cards = briefingCards();
         DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
         params.cards = cards;
         params.onOpenRoute = [](const QString&) {};
         params.buildTile = [](const HomeWidget& c) {
@@ -217,9 +219,9 @@ private Q_SLOTS:
                                         {"fallbackChannel", "email"}}, 422));
         Page page(dark);
         const QColor accent(0xD9, 0x75, 0x48);
-        auto* options = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}), accent);
+        auto* options = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}), accent, {}, HomeCardRequests::overServices());
         page.add(QStringLiteral("Options phase: channel choice and Put off"), options);
-        auto* failed = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}), accent);
+        auto* failed = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}), accent, {}, HomeCardRequests::overServices());
         page.add(QStringLiteral("Options phase: WhatsApp refused, email suggested"), failed);
         bool done = false;
         auto pick = [](ActionQueueCard* card, bool& done) -> QCoro::Task<void> {
@@ -229,18 +231,18 @@ private Q_SLOTS:
             done = true;
         }(failed, done);
         QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
-        auto* drafted = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[1]}}}), accent);
+        auto* drafted = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[1]}}}), accent, {}, HomeCardRequests::overServices());
         drafted->toggleExpand(QStringLiteral("pa-2"));
         page.add(QStringLiteral("Drafted phase, open"), drafted);
         auto* legacy = new ActionQueueCard(
             ActionQueue::fromJson({{"items", {{{"id", "l1"}, {"source", "Google review · Anita"}, {"context", "Loved the biryani, slow service"}, {"draft", "Thank you Anita! We're fixing the wait times."}, {"payload", {{"vip", true}}}},
                                               {{"id", "l2"}, {"source", "Instagram · @foodie.pune"}, {"contextStatus", "coldStart"}, {"draft", "Welcome!"}}}},
                                    {"bulkOperators", {{{"id", "b1"}, {"label", "Send replies with full context"}, {"appliesTo", "sufficient-context"}}}}}),
-            accent);
+            accent, {}, HomeCardRequests::overServices());
         legacy->toggleExpand(QStringLiteral("l1"));
         page.add(QStringLiteral("Approval rows with a bulk link"), legacy);
         auto* passed = new ActionQueueCard(
-            ActionQueue::fromJson({{"items", ordered_json::array()}, {"suppressed", {{"pendingActionId", "pa-7"}}}}), accent);
+            ActionQueue::fromJson({{"items", ordered_json::array()}, {"suppressed", {{"pendingActionId", "pa-7"}}}}), accent, {}, HomeCardRequests::overServices());
         page.add(QStringLiteral("Passed on"), passed);
         QVERIFY(QFileInfo(page.save(QStringLiteral("home_queue_card_") + Gallery::tag(dark, 1.0), QSize(640, 1500))).size() > 0);
     }
@@ -252,7 +254,7 @@ private Q_SLOTS:
         using namespace HomeQueueGallery;
         Page page(dark);
         const QColor accent(0xD9, 0x75, 0x48);
-        auto* missing = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[2]}}}), accent);
+        auto* missing = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[2]}}}), accent, {}, HomeCardRequests::overServices());
         missing->toggleExpand(QStringLiteral("pa-3"));
         page.add(QStringLiteral("Drafted, the e-mail address missing"), missing);
         RecipientAsk::Inputs inputs;

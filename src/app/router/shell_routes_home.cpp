@@ -3,11 +3,11 @@
 #include "app/app_router.h"
 #include "pages/auth/team_selector_route_page.h"
 #include "app/router/builders/conversation_builders.h"
-#include "pages/home/home_pages.h"
+#include "app/router/builders/home_builders.h"
 #include "app/router/builders/inbox_builders.h"
-#include "pages/landing/leader/leader_profile_page.h"
 #include "pages/office/office_pages.h"
 #include "app/router/builders/onboarding_builders.h"
+#include "app/router/builders/dashboard_builders.h"
 #include "app/router/builders/settings_builders.h"
 #include "services/auth_service.h"
 #include "services/service_locator.h"
@@ -35,12 +35,6 @@ QWidget* buildUnifiedHome(const RouterState& state)
         return inBand(buildDesktopHomePage(state));
     }
     return inBand(buildConversationDetailPageFor(state, *conversationId, state.query(u"from"_s)));
-}
-
-// The leader's own profile page of the narrow home, not the Personalize page of "/profile".
-QWidget* buildLeaderProfile(const RouterState& state)
-{
-    return new LeaderLanding::ProfilePage(state.context);
 }
 
 // One fetch of the session context decides between the team selector and the layout's home.
@@ -85,7 +79,7 @@ std::vector<RouteEntry> homeShellRoutes()
     std::vector<RouteEntry> routes;
     // Home and dashboard.
     routes.push_back(withChildren(page(u"/unified-home"_s, buildUnifiedHome, std::nullopt),
-                                  {page(u"profile"_s, buildLeaderProfile, T::slideFromLeft),
+                                  {page(u"profile"_s, buildLeaderProfilePage, T::slideFromLeft),
                                    page(u"ccc"_s, buildCCCPage, T::platformAware, Band::yes)}));
     routes.push_back(withRedirect(page(u"/dashboard"_s, buildV2DashboardPage, T::fade),
                                   layoutHomeRedirect(u"/dashboard"_s)));

@@ -57,12 +57,13 @@ LayoutDetailPage::LayoutDetailPage(QString layoutId, std::optional<QString> subj
     , m_routeTitle(std::move(title))
     , m_env(std::move(environment))
 {
-    if (!m_env.getLayout) {
-        m_env.getLayout = [](QString id, std::optional<QString> subject) -> QCoro::Task<LayoutSnapshot> {
-            const DashboardService service;
-            co_return co_await service.getLayout(std::move(id), std::move(subject));
-        };
+    if (!m_env.controller) {
+        m_env.controller = std::make_unique<LayoutDetailController>();
     }
+    m_controller = m_env.controller.get();
+    m_controller->setParent(this);
+    m_env.controller.release();
+    connect(m_controller, &LayoutDetailController::changed, this, [this] { rebuildFrame(); });
     if (!m_env.expanded) {
         m_env.expanded = [](const QWidget* context) { return WidgetResponsive::isWindowExpanded(context); };
     }
@@ -98,38 +99,13 @@ void LayoutDetailPage::setInputs(QString layoutId, std::optional<QString> subjec
 
 QCoro::Task<void> LayoutDetailPage::load()
 {
-    m_loading = true;
-    m_error.reset();
-    rebuildFrame();
-    const quint64 ticket = ++m_loadTicket;
-    QPointer<LayoutDetailPage> self(this);
-    const QString id = m_layoutId;
-    const std::optional<QString> subject = m_subjectId;
-    std::optional<LayoutSnapshot> loaded;
-    std::optional<QString> failure;
-    try {
-        loaded = co_await m_env.getLayout(id, subject);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    // A newer load (other inputs, "Try again") owns the page now.
-    if (!self || ticket != m_loadTicket) {
-        co_return;
-    }
-    m_loading = false;
-    if (failure) {
-        consolePrint(QStringLiteral("[LayoutDetailPage] Load failed: ") + *failure);
-        m_error = LayoutPageLocal::kLoadFailed;
-    } else {
-        m_snapshot = std::move(loaded);
-    }
-    rebuildFrame();
+    return m_controller->load(m_layoutId, m_subjectId);
 }
 
 QString LayoutDetailPage::title() const
 {
-    if (m_snapshot && m_snapshot->subjectName && !m_snapshot->subjectName->isEmpty()) {
-        return *m_snapshot->subjectName;
+    if (snapshot() && snapshot()->subjectName && !snapshot()->subjectName->isEmpty()) {
+        return *snapshot()->subjectName;
     }
     if (m_routeTitle && !m_routeTitle->isEmpty()) {
         return *m_routeTitle;
@@ -160,12 +136,12 @@ WidgetTileSize LayoutDetailPage::sizeFor(const LayoutSection& section) const
 
 bool LayoutDetailPage::wantsTwoColumns() const
 {
-    if (!m_snapshot || m_loading || m_error) {
+    if (!snapshot() || m_controller->isLoading() || error()) {
         return false;
     }
     bool large = false;
     bool other = false;
-    for (const LayoutSection& section : m_snapshot->sections) {
+    for (const LayoutSection& section : snapshot()->sections) {
         (LayoutPageLocal::isLarge(section) ? large : other) = true;
     }
     const double logicalWidth = width() / ZoomScope::px(this, 1.0);
@@ -216,6 +192,7 @@ QWidget* LayoutDetailPage::sectionColumn(const QList<LayoutSection>& sections,
         params.card = toHomeWidget(section);
         params.size = sizeFor(section);
         params.maxItems = 50;
+        params.requests = m_controller->cardRequests();
         auto* tile = new WidgetTile(std::move(params));
         tiles.append(tile);
         column->addWidget(tile);
@@ -229,7 +206,7 @@ QWidget* LayoutDetailPage::buildPageBody()
     m_left.clear();
     m_right.clear();
     m_twoColumns = false;
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         m_bodyKind = Body::loading;
         auto* skeletons = new QWidget;
         auto* column = TileParts::column(skeletons, 0, 0, 0, 0, 16);
@@ -239,12 +216,12 @@ QWidget* LayoutDetailPage::buildPageBody()
         column->addStretch(1);
         return skeletons;
     }
-    if (m_error) {
+    if (error()) {
         m_bodyKind = Body::error;
         return messageCard(LayoutPageLocal::kLoadFailed,
                            QStringLiteral("The connection dropped or the server had trouble. Try again."), true);
     }
-    if (!m_snapshot || m_snapshot->sections.isEmpty()) {
+    if (!snapshot() || snapshot()->sections.isEmpty()) {
         m_bodyKind = Body::empty;
         return messageCard(QStringLiteral("Nothing to show here yet"),
                            QStringLiteral("Once there's something worth reading, it'll appear here."), false);
@@ -252,11 +229,11 @@ QWidget* LayoutDetailPage::buildPageBody()
     m_bodyKind = Body::sections;
     QList<LayoutSection> large;
     QList<LayoutSection> others;
-    for (const LayoutSection& section : m_snapshot->sections) {
+    for (const LayoutSection& section : snapshot()->sections) {
         (LayoutPageLocal::isLarge(section) ? large : others).append(section);
     }
     if (!wantsTwoColumns()) {
-        return sectionColumn(m_snapshot->sections, m_left);
+        return sectionColumn(snapshot()->sections, m_left);
     }
     m_twoColumns = true;
     auto* row = new QWidget;
@@ -288,8 +265,8 @@ void LayoutDetailPage::rebuildFrame()
     params.body = scroll;
     params.showBack = true;
     params.fullWidth = true;
-    if (m_snapshot && m_snapshot->intro && !m_loading && !m_error) {
-        const LayoutIntro& intro = *m_snapshot->intro;
+    if (snapshot() && snapshot()->intro && !m_controller->isLoading() && !error()) {
+        const LayoutIntro& intro = *snapshot()->intro;
         PageIntroCard::Params card;
         card.pageId = QStringLiteral("insight.") + m_layoutId;
         card.title = intro.title;
@@ -323,8 +300,8 @@ std::optional<ScreenSnapshot> LayoutDetailPage::buildScreenSnapshot() const
     ScreenSnapshot::Fields fields;
     fields.source = QStringLiteral("layout.") + m_layoutId;
     fields.capturedAt = Timestamp::nowUtc().toIso8601();
-    if (m_snapshot) {
-        for (const LayoutSection& section : m_snapshot->sections) {
+    if (snapshot()) {
+        for (const LayoutSection& section : snapshot()->sections) {
             ScreenSnapshotModule::Fields module;
             module.moduleId = section.module;
             module.title = section.title;

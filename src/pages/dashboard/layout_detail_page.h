@@ -3,7 +3,7 @@
 #include "models/home_widget.h"
 #include "models/screen_snapshot.h"
 #include "models/widget_tile_size.h"
-#include "services/dashboard_service.h"
+#include "state/dashboard/layout_detail_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -24,7 +24,8 @@ struct RouterState;
 // The drill-down of a dashboard card at "/insight/:layoutId": one layout the service composes
 // (GET "/dashboard/layout/<id>", with the subject when given), its sections drawn as card tiles
 // without actions, in one column or, from 880 logical pixels of width with both large and other
-// sections, the large ones on the left (3 parts) beside the others (2 parts). Loading shows
+// sections, the large ones on the left (3 parts) beside the others (2 parts), over its controller.
+// Loading shows
 // three skeletons, a failure "I couldn't load this right now." with "Try again". Publishes its
 // screen snapshot ("layout.<id>") for the chat while it is shown. The layout id reaches the
 // service as one encoded path segment.
@@ -34,9 +35,8 @@ public:
     enum class Body { loading, error, empty, sections };
 
     struct Environment {
-        // Default: DashboardService::getLayout.
-        std::function<QCoro::Task<LayoutSnapshot>(QString layoutId, std::optional<QString> subjectId)>
-            getLayout;
+        // The page's state (the route builder's); default: one over the app's services.
+        std::unique_ptr<LayoutDetailController> controller;
         // Default: the window is expanded (840 logical pixels or more).
         std::function<bool(const QWidget* context)> expanded;
     };
@@ -59,8 +59,11 @@ public:
     [[nodiscard]] const std::optional<QString>& subjectId() const { return m_subjectId; }
     [[nodiscard]] const std::optional<QString>& routeTitle() const { return m_routeTitle; }
     [[nodiscard]] Body body() const { return m_bodyKind; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<LayoutSnapshot>& snapshot() const { return m_snapshot; }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_controller->error(); }
+    [[nodiscard]] const std::optional<LayoutSnapshot>& snapshot() const
+    {
+        return m_controller->snapshot();
+    }
     [[nodiscard]] std::optional<ScreenSnapshot> buildScreenSnapshot() const;
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     // The tiles in the left and right column (all in the left one with a single column).
@@ -85,11 +88,8 @@ private:
     std::optional<QString> m_subjectId;
     std::optional<QString> m_routeTitle;
     Environment m_env;
-    std::optional<LayoutSnapshot> m_snapshot;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    LayoutDetailController* m_controller = nullptr;
     Body m_bodyKind = Body::loading;
-    quint64 m_loadTicket = 0;
     QPointer<AppScaffold> m_scaffold;
     QPointer<QWidget> m_retry;
     QList<QPointer<WidgetTile>> m_left;

@@ -4,11 +4,12 @@
 #include "models/home_widget_preview_item.h"
 #include "models/session_context.h"
 #include "models/widget_tile_size.h"
+#include "state/dashboard/dashboard_controller.h"
+#include "state/dashboard/home_session_load.h"
 #include "state/dashboard_view_mode.h"
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/widget_tile.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -25,21 +26,25 @@
 
 class ArtifactPanelController;
 class DashboardBriefingView;
-class ScopeSwitcherChip;
 class DashboardCardGrid;
 class DashboardConfigViewModel;
 class MediaPreviewPlayer;
 class PageScaffold;
+class PageStates;
 class QScrollArea;
 class QStackedLayout;
 class ScopeContextViewModel;
+class ScopeSwitcherChip;
 class StyledTextLabel;
 class TeamContextViewModel;
-class WidgetOrchestrator;
 
-// What the home page reads and drives; each empty member takes the application's own.
+// What the home page reads and drives. The route builder fills it; a missing function does
+// nothing (no session: "Unable to load session").
 struct DashboardEnvironment {
-    // Default: the session context cached in AuthService, and its fetchSessionContext.
+    // The screen's state, shared by the page and its body; without one the body has no engine
+    // and says so.
+    std::shared_ptr<DashboardController> controller;
+    // The cached session context, and the read when none is cached.
     std::function<std::optional<SessionContext>()> cachedSession;
     std::function<QCoro::Task<std::optional<SessionContext>>()> fetchSession;
     QPointer<TeamContextViewModel> team;
@@ -57,17 +62,13 @@ struct DashboardEnvironment {
     std::function<QCoro::Task<void>(QWidget* context, std::function<void()> onChanged)> openCatalog;
     // Opens a web address in the system's browser (default: QDesktopServices, http(s) only).
     std::function<bool(const QUrl& url)> openUrl;
-    // Makes the player of one audio address (default: the media module's libmpv player).
-    std::function<std::unique_ptr<MediaPreviewPlayer>(const QString& url)> createPlayer;
 };
 
-// The body of the home page: the cards of the orchestrator, filtered by the home context above
-// it, ordered by the dashboard configuration, drawn as a masonry grid (1, 2 or 3 columns from
-// 640 and 1000 logical pixels), a centred list, or the briefing; the compiling, empty and error
-// states; the single-card actions (move, resize, pin, dismiss, open, resync, audio); the
-// failure report of a broken background fetch; and the dashboard's screen snapshot. Redraws
-// from the orchestrator's memory whenever it notifies, reusing the tiles of unchanged cards.
-// Every asynchronous step checks that the body still exists before it changes state.
+// The body of the home page: a view over its DashboardController. Draws the controller's cards as
+// a masonry grid (1, 2 or 3 columns from 640 and 1000 logical pixels), a centred list, or the
+// briefing; the compiling, empty and error states; and the dashboard's screen snapshot. One card's
+// update touches only that card's tile; only a card in, out or moved places the tiles again. The
+// tiles' actions go to the controller.
 class DashboardBody final : public QWidget {
     Q_OBJECT
 public:
@@ -80,21 +81,26 @@ public:
     explicit DashboardBody(DashboardEnvironment environment, QWidget* parent = nullptr);
     ~DashboardBody() override;
 
-    // State.
-    [[nodiscard]] const QList<HomeWidget>& widgets() const { return m_widgets; }
+    [[nodiscard]] DashboardController* controller() const { return m_controller.get(); }
+
+    // State (the controller's).
+    [[nodiscard]] const QList<HomeWidget>& widgets() const { return m_controller->cards(); }
     [[nodiscard]] QStringList widgetIds() const;
-    [[nodiscard]] QList<HomeWidget> visibleWidgets() const;
+    [[nodiscard]] QList<HomeWidget> visibleWidgets() const { return m_controller->visibleCards(); }
     [[nodiscard]] QStringList visibleIds() const;
-    [[nodiscard]] bool isLoaded() const { return m_loaded; }
-    [[nodiscard]] bool isStreaming() const { return m_streaming; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const QSet<QString>& refreshingIds() const { return m_refreshingIds; }
-    [[nodiscard]] DashboardViewMode viewMode() const { return m_viewMode; }
-    [[nodiscard]] const std::optional<QString>& playingItemId() const { return m_playingItemId; }
-    [[nodiscard]] bool isAudioLoading() const { return m_audioLoading; }
-    [[nodiscard]] bool isAudioPlaying() const { return m_audioPlaying; }
-    [[nodiscard]] MediaPreviewPlayer* player() const { return m_player.get(); }
-    [[nodiscard]] bool isReporting() const { return m_reporting; }
+    [[nodiscard]] bool isLoaded() const { return m_controller->isLoaded(); }
+    [[nodiscard]] bool isStreaming() const { return m_controller->isStreaming(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_controller->failure(); }
+    [[nodiscard]] const QSet<QString>& refreshingIds() const { return m_controller->refreshingIds(); }
+    [[nodiscard]] DashboardViewMode viewMode() const { return m_controller->viewMode(); }
+    [[nodiscard]] const std::optional<QString>& playingItemId() const
+    {
+        return m_controller->playingItemId();
+    }
+    [[nodiscard]] bool isAudioLoading() const { return m_controller->isAudioLoading(); }
+    [[nodiscard]] bool isAudioPlaying() const { return m_controller->isAudioPlaying(); }
+    [[nodiscard]] MediaPreviewPlayer* player() const { return m_controller->player(); }
+    [[nodiscard]] bool isReporting() const { return m_controller->isReporting(); }
 
     // What is drawn.
     [[nodiscard]] Content content() const { return m_content; }
@@ -107,25 +113,44 @@ public:
     // The briefing view of the briefing mode.
     [[nodiscard]] DashboardBriefingView* briefingView() const { return m_briefing; }
     [[nodiscard]] QString snackText() const;
-    [[nodiscard]] WidgetTileSize sizeFor(const HomeWidget& card) const;
+    [[nodiscard]] WidgetTileSize sizeFor(const HomeWidget& card) const
+    {
+        return m_controller->sizeFor(card);
+    }
     [[nodiscard]] WidgetTileAudioState audioState() const;
 
-    // The operations of the page and its tiles.
-    QCoro::Task<void> refreshWidgets();
-    void setViewMode(DashboardViewMode mode);
-    // Drag and drop: the dragged card lands just before the card it is dropped on. Both are
-    // found by id at the drop, so a redraw during the drag never moves another card.
-    QCoro::Task<void> dropCard(QString draggedId, QString targetId);
-    QCoro::Task<void> moveTile(int from, int to);
-    QCoro::Task<void> onTileDismiss(HomeWidget card, bool persistent);
+    // The operations of the page and its tiles (see DashboardController).
+    QCoro::Task<void> refreshWidgets() { return m_controller->refresh(); }
+    void setViewMode(DashboardViewMode mode) { m_controller->setViewMode(mode); }
+    QCoro::Task<void> dropCard(QString draggedId, QString targetId)
+    {
+        return m_controller->dropCard(std::move(draggedId), std::move(targetId));
+    }
+    QCoro::Task<void> moveTile(int from, int to) { return m_controller->moveCard(from, to); }
+    QCoro::Task<void> onTileDismiss(HomeWidget card, bool persistent)
+    {
+        return m_controller->dismiss(std::move(card), persistent);
+    }
     void onTileTap(const HomeWidget& card);
     void onItemTap(const HomeWidgetPreviewItem& item);
     void openRoute(const QString& route);
-    QCoro::Task<void> refreshWidget(QString shapeId, QString cardId);
-    QCoro::Task<void> onToggleSticky(QString shapeId);
-    QCoro::Task<void> onSetSize(QString shapeId, WidgetTileSize size);
-    QCoro::Task<void> toggleAudio(HomeWidgetPreviewItem item);
-    void onAudioSeek(qint64 positionMs);
+    QCoro::Task<void> refreshWidget(QString shapeId, QString cardId)
+    {
+        return m_controller->resync(std::move(shapeId), std::move(cardId));
+    }
+    QCoro::Task<void> onToggleSticky(QString shapeId)
+    {
+        return m_controller->toggleSticky(std::move(shapeId));
+    }
+    QCoro::Task<void> onSetSize(QString shapeId, WidgetTileSize size)
+    {
+        return m_controller->setSize(std::move(shapeId), size);
+    }
+    QCoro::Task<void> toggleAudio(HomeWidgetPreviewItem item)
+    {
+        return m_controller->toggleAudio(std::move(item));
+    }
+    void onAudioSeek(qint64 positionMs) { m_controller->seekAudio(positionMs); }
     void toast(const QString& message);
 
     // The top bar's editing: the card catalogue, the overflow menu and its reset flow.
@@ -148,49 +173,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    using PermissionCheck = std::function<bool(const QString& key)>;
-
-    QCoro::Task<void> loadWidgets();
-    QCoro::Task<void> refreshFromCache();
-    QCoro::Task<void> handleFetchFailure(QString error);
-    QCoro::Task<void> reportAndShow(QString error);
-    [[nodiscard]] bool orchestratorRecovered() const;
-    QCoro::Task<void> promoteQueuedCopy();
-    QCoro::Task<void> startFreshnessWatch();
-    void loadViewMode();
-    void onDashboardConfigChanged();
-    void syncRegistry();
-    [[nodiscard]] std::optional<QString> shapeIdFor(const HomeWidget& card) const;
-    [[nodiscard]] PermissionCheck permissionCheck() const;
-    [[nodiscard]] QList<HomeWidget> orderForRender(QList<HomeWidget> cards) const;
-    [[nodiscard]] WidgetOrchestrator* registeredOrchestrator() const;
-    void setStreaming(bool streaming);
-    void setError(std::optional<QString> error);
-    void redraw();
-    void releasePlayer();
-    void readPlayer();
+    void buildFrame();
+    // Draws the controller's state; `changes` null: every card anew.
+    void redraw(const DashboardCardChanges* changes = nullptr);
+    void redrawCards(const QList<HomeWidget>& visible, const DashboardCardChanges* changes);
+    void refreshExpandedTile();
+    void syncRegistry(const QList<HomeWidget>& visible);
+    [[nodiscard]] QString snapshotKey(const HomeWidget& card) const;
     [[nodiscard]] WidgetTile::Params tileParams(const HomeWidget& card, bool withHandle);
-    void moveByKeyboard(const QString& cardId, int step);
 
     DashboardEnvironment m_env;
-    QList<HomeWidget> m_widgets;
-    bool m_loaded = false;
-    bool m_streaming = true;
-    std::optional<QString> m_error;
-    QSet<QString> m_refreshingIds;
-    DashboardViewMode m_viewMode = DashboardViewMode::briefing;
-    std::unique_ptr<MediaPreviewPlayer> m_player;
-    std::optional<QString> m_playingItemId;
-    qint64 m_audioPosition = 0;
-    qint64 m_audioDuration = 0;
-    bool m_audioLoading = false;
-    bool m_audioPlaying = false;
-    bool m_reporting = false;
-    bool m_freshnessStarted = false;
+    std::shared_ptr<DashboardController> m_controller;
     // The screen-context modules this body registered (shape id, else card id).
     QSet<QString> m_registeredKeys;
-    // Which audio start is current; a late answer of an earlier one is dropped.
-    quint64 m_audioTicket = 0;
 
     Content m_content = Content::compiling;
     QStackedLayout* m_stack = nullptr;
@@ -218,8 +213,8 @@ public:
     explicit V2DashboardPage(DashboardEnvironment environment = {}, QWidget* parent = nullptr);
     ~V2DashboardPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& loadError() const { return m_error; }
+    [[nodiscard]] bool isLoading() const { return m_session->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& loadError() const { return m_session->failure(); }
     // The body once the session context is known; null before and on failure.
     [[nodiscard]] DashboardBody* body() const { return m_body; }
     [[nodiscard]] HomeContextBridge* bridge() const { return m_bridge; }
@@ -229,20 +224,14 @@ public:
     [[nodiscard]] QString stateText() const;
 
 private:
-    QCoro::Task<void> loadSessionContext();
-    void showBody();
-    void showError(const QString& text);
+    void showSessionPhase();
+    [[nodiscard]] QList<std::function<QWidget*(QWidget*)>> actionFactories();
     [[nodiscard]] HomeContextBridge::Fields bridgeFields() const;
 
     DashboardEnvironment m_env;
-    std::optional<SessionContext> m_session;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    HomeSessionLoad* m_session = nullptr;
     PageScaffold* m_scaffold = nullptr;
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_compiling = nullptr;
-    QWidget* m_errorView = nullptr;
-    StyledTextLabel* m_errorText = nullptr;
+    PageStates* m_states = nullptr;
     QPointer<HomeContextBridge> m_bridge;
     QPointer<DashboardBody> m_body;
 };

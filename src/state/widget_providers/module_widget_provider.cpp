@@ -1,8 +1,6 @@
 #include "state/widget_providers/module_widget_provider.h"
 
 #include "models/home_widget_preview.h"
-#include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
@@ -123,25 +121,18 @@ ModuleWidgetProvider::ModuleWidgetProvider(QString moduleId, int priority, QStri
 {
 }
 
-std::shared_ptr<const Json> ModuleWidgetProvider::moduleDataOf(const QString& moduleId)
-{
-    return ServiceLocator::instance().widgetOrchestrator().getModuleData(moduleId);
-}
-
 bool ModuleWidgetProvider::offersCard(const Json&) const
 {
     return true;
 }
 
-QCoro::Task<bool> ModuleWidgetProvider::hasWidgets()
+QCoro::Task<bool> ModuleWidgetProvider::hasWidgets(ModuleData data)
 {
-    const auto data = moduleDataOf(m_moduleId);
-    co_return data&& offersCard(*data);
+    co_return data && offersCard(*data);
 }
 
-QCoro::Task<QList<HomeWidget>> ModuleWidgetProvider::getWidgets()
+QCoro::Task<QList<HomeWidget>> ModuleWidgetProvider::getWidgets(ModuleData data)
 {
-    const auto data = moduleDataOf(m_moduleId);
     if (!data || !offersCard(*data)) {
         co_return QList<HomeWidget>();
     }

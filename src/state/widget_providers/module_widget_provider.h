@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/widget_provider.h"
+#include "state/dashboard/widget_provider.h"
 
 #include <QString>
 
@@ -103,23 +103,18 @@ void requireMapEntry(const nlohmann::ordered_json& entry, const char* key);
 [[nodiscard]] QString counted(qint64 n, const QString& one, const QString& many);
 } // namespace ModuleRead
 
-// What every typed card provider shares: the module's data read from the registered
-// orchestrator (a missing orchestrator throws std::logic_error), no card without data, one card
-// built by the class otherwise, and a console line, with the provider's tag, for taps and
-// dismissals.
+// What every typed card provider shares: no card without data, one card built by the class from
+// the module data the orchestrator hands it otherwise, and a console line, with the provider's
+// tag, for taps and dismissals.
 class ModuleWidgetProvider : public WidgetProvider {
 public:
     [[nodiscard]] QString moduleId() const override { return m_moduleId; }
     [[nodiscard]] int priority() const override { return m_priority; }
     // True when the module has data (and the class's own rule holds).
-    QCoro::Task<bool> hasWidgets() override;
-    QCoro::Task<QList<HomeWidget>> getWidgets() override;
+    QCoro::Task<bool> hasWidgets(ModuleData data) override;
+    QCoro::Task<QList<HomeWidget>> getWidgets(ModuleData data) override;
     QCoro::Task<void> onWidgetTapped(QString cardId) override;
     QCoro::Task<void> onWidgetDismissed(QString cardId) override;
-
-    // The module's data held by the registered orchestrator, or null.
-    [[nodiscard]] static std::shared_ptr<const nlohmann::ordered_json>
-    moduleDataOf(const QString& moduleId);
 
 protected:
     ModuleWidgetProvider(QString moduleId, int priority, QString tag);

@@ -260,12 +260,13 @@ HeroContent heroContent(const HomeWidget& card)
 }
 
 QList<RailEntry> railEntries(const QList<HomeWidget>& cards, const std::optional<QString>& heroId,
-                             const DashboardConfigViewModel* config)
+                             const DashboardConfigViewModel* config,
+                             const ModuleShapeLookup& moduleShape)
 {
     QList<RailEntry> entries;
     for (const HomeWidget& card : cards) {
         const QString moduleId = moduleIdOf(card);
-        if (moduleId == QLatin1String("goals") || !shouldRenderHomeWidget(card, config)) {
+        if (moduleId == QLatin1String("goals") || !shouldRenderHomeWidget(card, config, moduleShape)) {
             continue;
         }
         RailEntry entry;

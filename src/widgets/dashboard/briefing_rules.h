@@ -3,6 +3,7 @@
 #include "models/home_widget.h"
 #include "models/home_widget_preview_item.h"
 #include "models/home_widget_visuals.h"
+#include "state/dashboard_widget_ordering.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "utils/timestamp.h"
 
@@ -68,7 +69,8 @@ struct RailEntry {
 // configuration); the hero's row and rows without content are quiet.
 [[nodiscard]] QList<RailEntry> railEntries(const QList<HomeWidget>& cards,
                                            const std::optional<QString>& heroId,
-                                           const DashboardConfigViewModel* config);
+                                           const DashboardConfigViewModel* config,
+                                           const ModuleShapeLookup& moduleShape = {});
 // The rows grouped by area: label (none for the rows without an area) and rows.
 struct RailBand {
     std::optional<QString> label;

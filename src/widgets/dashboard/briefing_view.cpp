@@ -4,8 +4,6 @@
 
 #include "models/home_widget_preview.h"
 #include "services/dio_exception.h"
-#include "services/memory_api.h"
-#include "services/reports_service.h"
 #include "services/repository_conventions.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -273,7 +271,9 @@ void PeriodReportCard::keyPressEvent(QKeyEvent* event)
 // ---- ExpandedTabbedView ----------------------------------------------------------------------
 
 ExpandedTabbedView::ExpandedTabbedView(HomeWidget card, BuildTile buildTile, UpdateTile updateTile,
-                                       QHash<QString, int> moduleColors, QWidget* parent)
+                                       QHash<QString, int> moduleColors,
+                                       std::shared_ptr<const HomeCardRequests> requests,
+                                       QWidget* parent)
     : QWidget(parent)
     , m_card(std::move(card))
     , m_cardId(m_card.id())
@@ -283,6 +283,7 @@ ExpandedTabbedView::ExpandedTabbedView(HomeWidget card, BuildTile buildTile, Upd
     , m_subjectId(BriefingRules::readSubjectId(m_card))
     , m_subjectName(BriefingRules::readSubjectName(m_card))
     , m_moduleId(BriefingRules::readModuleId(m_card))
+    , m_requests(std::move(requests))
 {
     setObjectName(QStringLiteral("expanded:") + m_cardId);
     m_layout = column(this, 0, 0, 0, 0, 0);
@@ -338,7 +339,7 @@ QCoro::Task<void> ExpandedTabbedView::ensureLoaded(BriefingTimeWindow window)
     PeriodReportCard::Load load{PeriodReportCard::Status::error, std::nullopt};
     try {
         QCoro::Task<PeriodActivityReport> fetch =
-            MemoryApi::instance().getActivityReport(wire, module, subject);
+            HomeCardRequests::orNone(m_requests).activityReport(wire, module, subject);
         PeriodActivityReport report = co_await std::move(fetch);
         load = {PeriodReportCard::Status::loaded, std::move(report)};
     } catch (const DioException& error) {
@@ -432,8 +433,8 @@ DashboardBriefingView::DashboardBriefingView(Params params, QWidget* parent)
     m_scroll->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     if (!m_params.latestReportFor) {
-        m_params.latestReportFor = [](QString subjectId) {
-            return ReportsService().getLatestReportIdForSubject(std::move(subjectId));
+        m_params.latestReportFor = [requests = m_params.requests](QString subjectId) {
+            return HomeCardRequests::orNone(requests).latestReportFor(std::move(subjectId));
         };
     }
     rebuild();
@@ -539,7 +540,7 @@ void DashboardBriefingView::rebuild()
     m_heroId = heroAt ? std::optional<QString>(cards.at(*heroAt).id()) : std::nullopt;
     m_hero = heroAt ? BriefingRules::heroContent(cards.at(*heroAt)) : BriefingRules::HeroContent{};
     m_colors = BriefingRules::assignModuleColors(cards);
-    m_bands = BriefingRules::railBands(BriefingRules::railEntries(cards, m_heroId, m_params.config));
+    m_bands = BriefingRules::railBands(BriefingRules::railEntries(cards, m_heroId, m_params.config, m_params.moduleShape));
     m_goals = BriefingRules::goalsCard(cards);
 
     // The expanded view lives on while its card is listed, with what it fetched.
@@ -581,7 +582,8 @@ void DashboardBriefingView::rebuild()
                     keep = nullptr;
                 } else {
                     m_expanded = new ExpandedTabbedView(entry.card, m_params.buildTile,
-                                                        m_params.updateTile, m_colors);
+                                                        m_params.updateTile, m_colors,
+                                                        m_params.requests);
                 }
                 auto* indent = new QWidget;
                 auto* indentLayout = column(indent, 20, 8, 0, 8);

@@ -2,6 +2,7 @@
 
 #include "models/home_widget.h"
 #include "models/period_activity_report.h"
+#include "state/dashboard/home_card_requests.h"
 #include "widgets/dashboard/briefing_rules.h"
 
 #include <QHash>
@@ -62,8 +63,10 @@ public:
     using BuildTile = std::function<QWidget*(const HomeWidget&)>;
     using UpdateTile = std::function<void(QWidget*, const HomeWidget&)>;
 
+    // `requests` fetches the period reports (none: every window fails).
     ExpandedTabbedView(HomeWidget card, BuildTile buildTile, UpdateTile updateTile,
-                       QHash<QString, int> moduleColors, QWidget* parent = nullptr);
+                       QHash<QString, int> moduleColors,
+                       std::shared_ptr<const HomeCardRequests> requests, QWidget* parent = nullptr);
 
     // A newer copy of the same card: the Today tile is updated in place (so what the user did
     // inside it survives); what was fetched is kept.
@@ -94,6 +97,7 @@ private:
     QWidget* m_tabs = nullptr;
     QPointer<QWidget> m_tile;
     QPointer<PeriodReportCard> m_report;
+    std::shared_ptr<const HomeCardRequests> m_requests;
 };
 
 // The briefing mode of the home page: the hero card of the one card that most needs attention,
@@ -113,8 +117,12 @@ public:
         std::function<void(QWidget* tile, const HomeWidget& card)> updateTile;
         // Read without subscribing: the home page rebuilds the view when it changes.
         QPointer<DashboardConfigViewModel> config;
-        // The latest report of a subject (default: the reports service's lookup).
+        // The shapes of the cards' modules (see shouldRenderHomeWidget); empty: none known.
+        ModuleShapeLookup moduleShape;
+        // The latest report of a subject (default: the requests' lookup).
         std::function<QCoro::Task<std::optional<QString>>(QString subjectId)> latestReportFor;
+        // What the briefing fetches: the period reports and the latest report of a subject.
+        std::shared_ptr<const HomeCardRequests> requests;
     };
 
     explicit DashboardBriefingView(Params params, QWidget* parent = nullptr);

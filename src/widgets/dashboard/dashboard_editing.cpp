@@ -1,7 +1,5 @@
 #include "widgets/dashboard/dashboard_editing.h"
 
-#include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "widgets/common/context_utils.h"
 
@@ -18,6 +16,17 @@ QPointer<DashboardConfigViewModel>& appConfigSlot()
     static QPointer<DashboardConfigViewModel> slot;
     return slot;
 }
+
+struct AppSources {
+    std::function<QSet<QString>()> registeredModules;
+    std::shared_ptr<const HomeCardRequests> requests;
+};
+
+AppSources& appSources()
+{
+    static AppSources sources;
+    return sources;
+}
 } // namespace DashboardEditingLocal
 } // namespace
 
@@ -29,6 +38,12 @@ void setAppConfig(DashboardConfigViewModel* config)
 DashboardConfigViewModel* appConfig()
 {
     return DashboardEditingLocal::appConfigSlot().data();
+}
+
+void setAppSources(std::function<QSet<QString>()> registeredModules,
+                   std::shared_ptr<const HomeCardRequests> requests)
+{
+    DashboardEditingLocal::appSources() = {std::move(registeredModules), std::move(requests)};
 }
 
 Options completed(Options options, QWidget* context)
@@ -45,13 +60,10 @@ Options completed(Options options, QWidget* context)
         };
     }
     if (!options.registeredModules) {
-        options.registeredModules = []() -> QSet<QString> {
-            try {
-                return ServiceLocator::instance().widgetOrchestrator().registeredProviderModuleIds();
-            } catch (const std::logic_error&) {
-                return {};
-            }
-        };
+        options.registeredModules = DashboardEditingLocal::appSources().registeredModules;
+    }
+    if (!options.requests) {
+        options.requests = DashboardEditingLocal::appSources().requests;
     }
     return options;
 }

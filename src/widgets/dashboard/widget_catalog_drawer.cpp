@@ -1,6 +1,5 @@
 #include "widgets/dashboard/widget_catalog_drawer.h"
 
-#include "services/dashboard_config_service.h"
 #include "state/dashboard_config_view_model.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -264,9 +263,8 @@ QCoro::Task<void> WidgetCatalogDrawer::load()
     QPointer<WidgetCatalogDrawer> self(this);
     auto fetch = m_params.fetchCatalog;
     if (!fetch) {
-        fetch = []() -> QCoro::Task<QList<CatalogEntry>> {
-            DashboardConfigService service;
-            co_return co_await service.getWidgetCatalog();
+        fetch = [requests = m_params.options.requests] {
+            return HomeCardRequests::orNone(requests).widgetCatalog();
         };
     }
     std::optional<QString> failure;

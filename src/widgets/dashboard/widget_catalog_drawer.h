@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-class DashboardConfigService;
 class QVBoxLayout;
 #include "widgets/dashboard/reorderable_column.h"
 
@@ -34,7 +33,7 @@ public:
         std::function<void()> onChanged = {};
         // Completed (see DashboardEditing::completed).
         DashboardEditing::Options options = {};
-        // Default: GET "/dashboard/widget-catalog" through a DashboardConfigService.
+        // Default: the options' requests' catalogue.
         std::function<QCoro::Task<QList<CatalogEntry>>()> fetchCatalog = {};
     };
 

@@ -3,8 +3,6 @@
 #include "models/action_queue_rules.h"
 #include "services/decision_approve_error.h"
 #include "services/decision_compose_error.h"
-#include "services/decision_draft_action_api.h"
-#include "services/dio_client.h"
 #include "services/dio_exception.h"
 #include "services/repository_conventions.h"
 #include "state/contact_service.h"
@@ -222,10 +220,12 @@ QList<ActionQueueCard::HoldChoice> ActionQueueCard::holdChoices()
 }
 
 ActionQueueCard::ActionQueueCard(ActionQueue queue, QColor accent,
-                                 std::function<void(const QString&)> onOpenRoute, QWidget* parent)
+                                 std::function<void(const QString&)> onOpenRoute,
+                                 std::shared_ptr<const HomeCardRequests> requests, QWidget* parent)
     : QWidget(parent)
     , m_queue(std::move(queue))
     , m_accent(accent)
+    , m_requests(std::move(requests))
     , m_onOpenRoute(std::move(onOpenRoute))
 {
     setObjectName(QStringLiteral("actionQueueCard"));
@@ -469,7 +469,7 @@ QCoro::Task<void> ActionQueueCard::sendDrafted(ActionItem item)
     QPointer<ActionQueueCard> self(this);
     std::optional<QString> failure;
     try {
-        QCoro::Task<void> send = DecisionDraftActionApi::instance().approve(id, channel, edited);
+        QCoro::Task<void> send = HomeCardRequests::orNone(m_requests).approveDraft(id, channel, edited);
         co_await std::move(send);
     } catch (const DecisionApproveError& error) {
         failure = trimmedOr(error.operatorMessage(), kSendFailed);
@@ -541,7 +541,8 @@ QCoro::Task<void> ActionQueueCard::pickOption(ActionItem item, ActionOption opti
     std::optional<ActionItem> updated;
     std::optional<ComposeIssue> issue;
     try {
-        QCoro::Task<JsonObject> compose = DecisionDraftActionApi::instance().compose(id, option.channel);
+        QCoro::Task<JsonObject> compose =
+            HomeCardRequests::orNone(m_requests).composeDraft(id, option.channel);
         const JsonObject payload = co_await std::move(compose);
         if (self) {
             updated = Rules::applyComposePayload(item, payload.json());
@@ -581,7 +582,7 @@ QCoro::Task<void> ActionQueueCard::holdItem(ActionItem item, std::chrono::second
     QPointer<ActionQueueCard> self(this);
     std::optional<QString> failure;
     try {
-        QCoro::Task<void> hold = DecisionDraftActionApi::instance().hold(id, until);
+        QCoro::Task<void> hold = HomeCardRequests::orNone(m_requests).holdDraft(id, until);
         co_await std::move(hold);
     } catch (const DecisionApproveError& error) {
         failure = error.message();
@@ -615,12 +616,9 @@ QCoro::Task<void> ActionQueueCard::cancelEffort(ActionItem item)
     }
     std::exception_ptr failure;
     try {
-        HttpRequest request = HttpRequest::post(
-            QStringLiteral("/pending-actions/") + RepositoryConventions::pathSegment(id) +
-                QStringLiteral("/reject"),
-            Json{{"reason", "Declined from the action card"}});
-        QCoro::Task<HttpResponse> reject = DioClient::instance().request(std::move(request));
-        (void)co_await std::move(reject);
+        QCoro::Task<void> reject = HomeCardRequests::orNone(m_requests)
+                                       .rejectAction(id, QStringLiteral("Declined from the action card"));
+        co_await std::move(reject);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -662,8 +660,9 @@ QCoro::Task<void> ActionQueueCard::supplyRecipient(ActionItem item, std::optiona
     QPointer<ActionQueueCard> self(this);
     std::exception_ptr failure;
     try {
-        QCoro::Task<Contact> save = ContactService().updateContact(contactId, std::move(update));
-        (void)co_await std::move(save);
+        QCoro::Task<void> save =
+            HomeCardRequests::orNone(m_requests).updateContact(contactId, std::move(update));
+        co_await std::move(save);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -698,11 +697,8 @@ QCoro::Task<void> ActionQueueCard::approveLegacyItem(ActionItem item)
     QPointer<ActionQueueCard> self(this);
     std::optional<QString> failure;
     try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/pending-actions/") +
-                                                RepositoryConventions::pathSegment(id) +
-                                                QStringLiteral("/approve"));
-        QCoro::Task<HttpResponse> approve = DioClient::instance().request(std::move(request));
-        (void)co_await std::move(approve);
+        QCoro::Task<void> approve = HomeCardRequests::orNone(m_requests).approveAction(id);
+        co_await std::move(approve);
     } catch (const DioException& error) {
         if (error.statusCode() == 501) {
             failure = QStringLiteral("Not ready to send yet. Your draft is saved.");
@@ -742,7 +738,7 @@ QCoro::Task<void> ActionQueueCard::reopenSuppressed(QString pendingActionId)
     QPointer<ActionQueueCard> self(this);
     std::optional<QString> failure;
     try {
-        QCoro::Task<void> reopen = DecisionDraftActionApi::instance().reopen(pendingActionId);
+        QCoro::Task<void> reopen = HomeCardRequests::orNone(m_requests).reopenDraft(pendingActionId);
         co_await std::move(reopen);
     } catch (const DecisionApproveError& error) {
         failure = error.message();
@@ -800,11 +796,9 @@ QCoro::Task<void> ActionQueueCard::bulkApprove(QList<ActionItem> chosen)
         co_return;
     }
     QStringList ids;
-    Json list = Json::array();
     for (const ActionItem& item : chosen) {
         if (!item.id().isEmpty() && phaseOf(item.id()) == Phase::idle) {
             ids.append(item.id());
-            list.push_back(item.id().toStdString());
         }
     }
     if (ids.isEmpty()) {
@@ -819,11 +813,8 @@ QCoro::Task<void> ActionQueueCard::bulkApprove(QList<ActionItem> chosen)
     QPointer<ActionQueueCard> self(this);
     std::optional<QByteArray> body;
     try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/pending-actions/bulk-approve"),
-                                                Json{{"pendingActionIds", std::move(list)}});
-        QCoro::Task<HttpResponse> approve = DioClient::instance().request(std::move(request));
-        const HttpResponse reply = co_await std::move(approve);
-        body = reply.bytes();
+        QCoro::Task<QByteArray> approve = HomeCardRequests::orNone(m_requests).bulkApprove(ids);
+        body = co_await std::move(approve);
     } catch (...) {
     }
     if (!self) {

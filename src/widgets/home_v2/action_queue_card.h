@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/widget_action_queue.h"
+#include "state/dashboard/home_card_requests.h"
 
 #include <QColor>
 #include <QHash>
@@ -56,8 +57,10 @@ public:
     static constexpr int kDismissMs = 900;
     static constexpr int kBulkDismissMs = 700;
 
+    // `requests` sends what the user decides (none: every decision fails and says so).
     ActionQueueCard(ActionQueue queue, QColor accent,
                     std::function<void(const QString& route)> onOpenRoute = {},
+                    std::shared_ptr<const HomeCardRequests> requests = {},
                     QWidget* parent = nullptr);
     ~ActionQueueCard() override;
 
@@ -128,6 +131,7 @@ private:
 
     ActionQueue m_queue;
     QColor m_accent;
+    std::shared_ptr<const HomeCardRequests> m_requests;
     std::function<void(const QString&)> m_onOpenRoute;
 
     QHash<QString, QSet<QString>> m_dismissedHashes;

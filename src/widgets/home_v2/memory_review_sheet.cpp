@@ -1,6 +1,5 @@
 #include "widgets/home_v2/memory_review_sheet.h"
 
-#include "services/memory_review_api.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -36,9 +35,12 @@ void setButtonLabel(TextActionButton* button, const QString& label)
 } // namespace MemoryReviewLocal
 } // namespace
 
-MemoryReviewSheet::MemoryReviewSheet(Capture capture, QWidget* parent)
+MemoryReviewSheet::MemoryReviewSheet(Capture capture,
+                                     std::shared_ptr<const HomeCardRequests> requests,
+                                     QWidget* parent)
     : QWidget(parent)
     , m_capture(std::move(capture))
+    , m_requests(std::move(requests))
 {
     using namespace MemoryReviewLocal;
     setAccessibleName(QStringLiteral("Keep this?"));
@@ -202,8 +204,8 @@ QCoro::Task<void> MemoryReviewSheet::save()
     const std::optional<QString> edited =
         editedText(m_editing, m_field ? m_field->text() : QString(), m_capture.content);
     return sendDecision({this, &m_busy, &m_error, [this] { refresh(); },
-                         [id = m_capture.pendingActionId, edited]() {
-                             return MemoryReviewApi::instance().approve(id, edited);
+                         [requests = m_requests, id = m_capture.pendingActionId, edited]() {
+                             return HomeCardRequests::orNone(requests).keepMemory(id, edited);
                          },
                          MemoryReviewLocal::kSaveFailed, static_cast<int>(MemoryReviewResult::approved)});
 }
@@ -211,8 +213,8 @@ QCoro::Task<void> MemoryReviewSheet::save()
 QCoro::Task<void> MemoryReviewSheet::discard()
 {
     return sendDecision({this, &m_busy, &m_error, [this] { refresh(); },
-                         [id = m_capture.pendingActionId]() {
-                             return MemoryReviewApi::instance().reject(id);
+                         [requests = m_requests, id = m_capture.pendingActionId]() {
+                             return HomeCardRequests::orNone(requests).discardMemory(id);
                          },
                          MemoryReviewLocal::kDiscardFailed,
                          static_cast<int>(MemoryReviewResult::rejected)});
@@ -220,10 +222,12 @@ QCoro::Task<void> MemoryReviewSheet::discard()
 
 QCoro::Task<std::optional<MemoryReviewResult>>
 showMemoryReviewSheet(QWidget* context, QString content, QString pendingActionId, QString title,
-                      std::optional<QString> subjectName)
+                      std::optional<QString> subjectName,
+                      std::shared_ptr<const HomeCardRequests> requests)
 {
     auto* sheet = new MemoryReviewSheet(
-        {std::move(pendingActionId), std::move(title), std::move(content), std::move(subjectName)});
+        {std::move(pendingActionId), std::move(title), std::move(content), std::move(subjectName)},
+        std::move(requests));
     ElegantSheetOptions options;
     options.title = QStringLiteral("Keep this?");
     options.scrollable = true;

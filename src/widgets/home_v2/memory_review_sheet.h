@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/home_widget_preview_item.h"
+#include "state/dashboard/home_card_requests.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -21,7 +23,7 @@ class BusyPrimaryButton;
 enum class MemoryReviewResult { approved, rejected };
 
 // "Keep this?": one memory capture that waits as a pending action, kept as proposed, kept as
-// edited, or discarded through MemoryReviewApi. While a request runs every button is disabled
+// edited, or discarded through the home cards' requests. While a request runs every button is disabled
 // and a second press sends nothing; a failure keeps the sheet open with what was typed and
 // says so under the capture. Lives inside the sheet route that shows it.
 class MemoryReviewSheet final : public QWidget {
@@ -34,7 +36,9 @@ public:
         std::optional<QString> subjectName = {};
     };
 
-    explicit MemoryReviewSheet(Capture capture, QWidget* parent = nullptr);
+    // `requests` decides the capture (none: every decision fails).
+    MemoryReviewSheet(Capture capture, std::shared_ptr<const HomeCardRequests> requests,
+                      QWidget* parent = nullptr);
     ~MemoryReviewSheet() override;
 
     // "<subject> · From our chats", or "From our chats" without a subject that is not blank.
@@ -63,6 +67,7 @@ private:
     void refresh();
 
     Capture m_capture;
+    std::shared_ptr<const HomeCardRequests> m_requests;
     bool m_editing = false;
     bool m_busy = false;
     std::optional<QString> m_error;
@@ -79,4 +84,5 @@ private:
 // the decision, or nothing when the sheet was dismissed.
 QCoro::Task<std::optional<MemoryReviewResult>>
 showMemoryReviewSheet(QWidget* context, QString content, QString pendingActionId, QString title,
-                      std::optional<QString> subjectName = std::nullopt);
+                      std::optional<QString> subjectName,
+                      std::shared_ptr<const HomeCardRequests> requests);

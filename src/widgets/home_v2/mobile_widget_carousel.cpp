@@ -226,7 +226,7 @@ QList<HomeWidget> MobileWidgetCarousel::visibleCards() const
 {
     QList<HomeWidget> visible;
     for (const auto& card : m_config.cards) {
-        if (shouldRenderHomeWidget(card, m_config.config)) {
+        if (shouldRenderHomeWidget(card, m_config.config, m_config.moduleShape)) {
             visible.append(card);
         }
     }
@@ -524,6 +524,7 @@ void MobileWidgetCarousel::buildVisiblePages()
         params.isRefreshing = m_config.resyncingIds.contains(card.id());
         params.fillHeight = true;
         params.sectioned = true;
+        params.requests = m_config.requests;
         const auto onTap = m_config.onTap;
         if (onTap) {
             params.onTap = [onTap, card] { onTap(card); };
@@ -536,7 +537,7 @@ void MobileWidgetCarousel::buildVisiblePages()
         if (card.supportsResync() && onResync) {
             params.onRefresh = [onResync, card] { onResync(card); };
         }
-        const std::optional<QString> shapeId = shapeIdForHomeWidget(card);
+        const std::optional<QString> shapeId = shapeIdForHomeWidget(card, m_config.moduleShape);
         QPointer<DashboardConfigViewModel> config = m_config.config;
         params.isSticky = shapeId && config && config->isSticky(*shapeId);
         if (shapeId && config) {

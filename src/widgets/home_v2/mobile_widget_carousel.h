@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/home_widget.h"
+#include "state/dashboard/home_card_requests.h"
+#include "state/dashboard_widget_ordering.h"
 
 #include <QList>
 #include <QPointer>
@@ -50,6 +52,10 @@ public:
         QSet<QString> resyncingIds = {};
         // Which cards render (shouldRenderHomeWidget) and the pins; may be null.
         DashboardConfigViewModel* config = nullptr;
+        // The shapes of the cards' modules; empty: only the cards' own shape ids count.
+        ModuleShapeLookup moduleShape = {};
+        // Handed to every tile (see WidgetTile::Params::requests).
+        std::shared_ptr<const HomeCardRequests> requests = {};
         // The scope button's subjects; null: no scope button.
         QPointer<ScopeContextViewModel> scope = {};
         // Replaces the location ("Add another" in the scope sheet; default: NavigationSink).

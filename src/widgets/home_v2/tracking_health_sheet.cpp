@@ -1,6 +1,5 @@
 #include "widgets/home_v2/tracking_health_sheet.h"
 
-#include "services/tracking_health_api.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
@@ -67,9 +66,12 @@ StyledTextLabel* line(const QString& value, const TextStyle& style, bool seconda
 } // namespace TrackingHealthLocal
 } // namespace
 
-TrackingHealthSheet::TrackingHealthSheet(Tracker tracker, QWidget* parent)
+TrackingHealthSheet::TrackingHealthSheet(Tracker tracker,
+                                         std::shared_ptr<const HomeCardRequests> requests,
+                                         QWidget* parent)
     : QWidget(parent)
     , m_tracker(std::move(tracker))
+    , m_requests(std::move(requests))
 {
     using namespace TrackingHealthLocal;
     setAccessibleName(QStringLiteral("Tracker check-in"));
@@ -224,13 +226,9 @@ QCoro::Task<void> TrackingHealthSheet::send(Request request)
     const bool pause = request == Request::pause;
     return sendDecision(
         {this, &m_busy, &m_error, [this] { refresh(); },
-         [id = m_tracker.streamId, pause]() -> QCoro::Task<void> {
-             const TrackingHealthApi api;
-             if (pause) {
-                 co_await api.pause(id);
-             } else {
-                 co_await api.reportBroken(id);
-             }
+         [requests = m_requests, id = m_tracker.streamId, pause]() {
+             const HomeCardRequests& calls = HomeCardRequests::orNone(requests);
+             return pause ? calls.pauseTracker(id) : calls.reportTrackerBroken(id);
          },
          pause ? QStringLiteral("I couldn't pause this tracker — try again?")
                : QStringLiteral("I couldn't send the report — try again?"),
@@ -240,11 +238,13 @@ QCoro::Task<void> TrackingHealthSheet::send(Request request)
 
 QCoro::Task<std::optional<TrackingHealthDecision>>
 showTrackingHealthSheet(QWidget* context, std::optional<QString> lastError, QString severity,
-                        QString streamId, QString subtitle, QString title)
+                        QString streamId, QString subtitle, QString title,
+                        std::shared_ptr<const HomeCardRequests> requests)
 {
     auto* sheet = new TrackingHealthSheet({std::move(streamId), std::move(title),
                                            std::move(subtitle), std::move(severity),
-                                           std::move(lastError)});
+                                           std::move(lastError)},
+                                          std::move(requests));
     ElegantSheetOptions options;
     options.title = QStringLiteral("Tracker check-in");
     options.scrollable = true;

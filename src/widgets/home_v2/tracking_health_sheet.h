@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/home_widget_preview_item.h"
+#include "state/dashboard/home_card_requests.h"
 
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -20,7 +22,7 @@ class BusyPrimaryButton;
 enum class TrackingHealthDecision { acknowledged, paused, reportedBroken };
 
 // "Tracker check-in": what is wrong with one input stream, and three answers: it is fine (no
-// request), report it broken, or pause it through TrackingHealthApi. While a request runs every
+// request), report it broken, or pause it through the home cards' requests. While a request runs every
 // button is disabled and a second press sends nothing; a failure keeps the sheet open and says
 // so. Lives inside the sheet route that shows it.
 class TrackingHealthSheet final : public QWidget {
@@ -35,7 +37,9 @@ public:
         std::optional<QString> lastError = {};
     };
 
-    explicit TrackingHealthSheet(Tracker tracker, QWidget* parent = nullptr);
+    // `requests` sends the decision (none: every decision fails).
+    TrackingHealthSheet(Tracker tracker, std::shared_ptr<const HomeCardRequests> requests,
+                        QWidget* parent = nullptr);
     ~TrackingHealthSheet() override;
 
     // The sheet's tracker for a card row: meta "severity" (else "quiet") and "lastError".
@@ -59,6 +63,7 @@ private:
     void refresh();
 
     Tracker m_tracker;
+    std::shared_ptr<const HomeCardRequests> m_requests;
     bool m_busy = false;
     std::optional<QString> m_error;
     QWidget* m_lastErrorBox = nullptr;
@@ -71,4 +76,5 @@ private:
 // with the decision, or nothing when the sheet was dismissed.
 QCoro::Task<std::optional<TrackingHealthDecision>>
 showTrackingHealthSheet(QWidget* context, std::optional<QString> lastError, QString severity,
-                        QString streamId, QString subtitle, QString title);
+                        QString streamId, QString subtitle, QString title,
+                        std::shared_ptr<const HomeCardRequests> requests);

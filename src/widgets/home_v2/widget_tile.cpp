@@ -1623,7 +1623,8 @@ ActionQueueCard* WidgetTile::queueCardFor(const ActionQueue& queue)
                                           if (self && self->m_params.onOpenRoute) {
                                               self->m_params.onOpenRoute(route);
                                           }
-                                      });
+                                      },
+                                      m_params.requests);
     m_queueKey = key;
     return m_queueCard;
 }
@@ -1634,7 +1635,8 @@ QCoro::Task<void> WidgetTile::reviewCapture(HomeWidgetPreviewItem item)
     const std::optional<QString> subject = MemoryReviewSheet::subjectOf(item);
     const QString content = MemoryReviewSheet::contentOf(item);
     const std::optional<MemoryReviewResult> result =
-        co_await showMemoryReviewSheet(this, content, item.id(), item.title(), subject);
+        co_await showMemoryReviewSheet(this, content, item.id(), item.title(), subject,
+                                       m_params.requests);
     if (!self || !result) {
         co_return;
     }
@@ -1651,7 +1653,8 @@ QCoro::Task<void> WidgetTile::checkInTracker(HomeWidgetPreviewItem item)
     QPointer<WidgetTile> self(this);
     TrackingHealthSheet::Tracker tracker = TrackingHealthSheet::trackerOf(item);
     const std::optional<TrackingHealthDecision> decision = co_await showTrackingHealthSheet(
-        this, tracker.lastError, tracker.severity, tracker.streamId, tracker.subtitle, tracker.title);
+        this, tracker.lastError, tracker.severity, tracker.streamId, tracker.subtitle, tracker.title,
+        m_params.requests);
     if (!self || !decision) {
         co_return;
     }

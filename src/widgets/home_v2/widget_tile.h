@@ -4,6 +4,7 @@
 #include "models/home_widget.h"
 #include "models/home_widget_preview_item.h"
 #include "models/widget_tile_size.h"
+#include "state/dashboard/home_card_requests.h"
 #include "widgets/home_v2/action_queue_card.h"
 
 #include <QPointer>
@@ -51,8 +52,8 @@ struct WidgetTileSettings {
 // body (header, play bar, visual, playing strip, preview rows, footer, analysis, suggested
 // actions), with the controls at the top right (the host's drag handle, the tune button, the
 // more menu with the size picker) and a pulsing shade while the card refreshes. Performs no I/O:
-// every action goes to a callback of its host, except opening the card's settings and a live
-// stream's link. The host rebuilds it through setParams(); the folded state of rows and
+// every action goes to a callback of its host or to the host's requests, except opening the
+// card's settings and a live stream's link. The host rebuilds it through setParams(); the folded state of rows and
 // sections survives rebuilds while the card keeps its id. Outside text is shown as plain text.
 class WidgetTile final : public QWidget {
     Q_OBJECT
@@ -85,6 +86,9 @@ public:
         std::function<void(const WidgetTileSettings& settings)> openSettings = {};
         // Opens a live stream's address (default: the system's browser, http(s) only).
         std::function<void(const QString& url)> openExternal = {};
+        // What the card's action queue, memory captures and trackers ask the service for (the
+        // host's controller's); none: those decisions fail.
+        std::shared_ptr<const HomeCardRequests> requests = {};
     };
 
     explicit WidgetTile(Params params, QWidget* parent = nullptr);

@@ -5,7 +5,7 @@
 
 #include "models/session_context.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/media/media_preview_player.h"
 
 #include <QByteArray>

@@ -10,7 +10,7 @@
 #include "services/memory_secure_store.h"
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
@@ -76,6 +76,7 @@ class TestDashboardPageActions final : public QObject {
         auto orchestrator = DashboardTest::orchestratorFor({QStringLiteral("tasks_due")});
         ServiceLocator::instance().setWidgetOrchestrator(std::move(orchestrator));
         DashboardEnvironment env;
+        env.controller = MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
         env.config = m_config.get();
         env.scope = m_scope;
         env.push = [](const QString&) {};
@@ -236,6 +237,7 @@ private Q_SLOTS:
                   QList<Reply>{Reply::json({{"seedLayoutId", "seed"}, {"canEdit", false}, {"customizations", ordered_json::array()}}),
                                Reply::json({{"seedLayoutId", "seed"}, {"canEdit", true}, {"customizations", ordered_json::array()}})});
         DashboardEnvironment env;
+        env.controller = MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
         env.cachedSession = DashboardTest::ownerSession;
         env.config = m_config.get();
         auto* page = new V2DashboardPage(env);

@@ -13,7 +13,7 @@
 #include "services/service_locator.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/screen_context_registry.h"
@@ -137,15 +137,16 @@ class TestGalleryDashboard final : public QObject {
         auto* layout = new QVBoxLayout(root);
         layout->setContentsMargins(0, 0, 0, 0);
         DashboardEnvironment env;
+        env.controller = MobileHomeTest::controllerFor(
+            DashboardController::Surface::dashboard, m_config.get(), [](const QString& url) {
+                auto player = std::make_unique<DashboardTest::FakePlayer>(url);
+                player->duration = 184000;
+                player->position = 62000;
+                return player;
+            });
         env.config = m_config.get();
         env.push = [](const QString&) {};
         env.openUrl = [](const QUrl&) { return true; };
-        env.createPlayer = [](const QString& url) {
-            auto player = std::make_unique<DashboardTest::FakePlayer>(url);
-            player->duration = 184000;
-            player->position = 62000;
-            return player;
-        };
         stage.body = new DashboardBody(env);
         layout->addWidget(stage.body);
         stage.host = std::make_unique<OverlayHost>();

@@ -13,7 +13,7 @@
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "widgets/dashboard/briefing_view.h"
 #include "state/screen_context_registry.h"
@@ -90,17 +90,18 @@ class TestV2DashboardPage final : public QObject {
     DashboardEnvironment environment(DashboardPageTest::V2Stage* s)
     {
         DashboardEnvironment env;
+        env.controller = MobileHomeTest::controllerFor(
+            DashboardController::Surface::dashboard, m_config.get(), [s](const QString& url) {
+                auto player = std::make_unique<DashboardTest::FakePlayer>(url);
+                s->players.append(player.get());
+                s->playerSources.append(url);
+                return player;
+            });
         env.config = m_config.get();
         env.push = [s](const QString& location) { s->pushed.append(location); };
         env.openUrl = [s](const QUrl& url) {
             s->opened.append(url);
             return true;
-        };
-        env.createPlayer = [s](const QString& url) {
-            auto player = std::make_unique<DashboardTest::FakePlayer>(url);
-            s->players.append(player.get());
-            s->playerSources.append(url);
-            return player;
         };
         return env;
     }
@@ -182,6 +183,7 @@ private Q_SLOTS:
                                 200, "text/event-stream"));
         registerOrchestrator();
         DashboardEnvironment env;
+        env.controller = MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
         // The own workspace: every permission.
         env.cachedSession = DashboardTest::ownerSession;
         env.config = m_config.get();

@@ -2,11 +2,15 @@
 
 #include "support/fake_service.h"
 
+#include "app/router/builders/dashboard_builders.h"
 #include "models/home_widget.h"
 #include "models/user.h"
+#include "state/media/media_preview_player.h"
 #include "services/widget_cache_service.h"
-#include "services/widget_orchestrator.h"
-#include "services/widget_provider.h"
+#include "state/dashboard/dashboard_controller.h"
+#include "state/dashboard/widget_orchestrator.h"
+#include "state/dashboard/widget_provider.h"
+#include "state/router_state.h"
 #include "state/widget_providers/module_widget_provider.h"
 #include "utils/json_read.h"
 
@@ -14,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 // The dashboard stream as the home tests script it.
@@ -80,13 +86,9 @@ public:
     }
     [[nodiscard]] QString moduleId() const override { return m_moduleId; }
     [[nodiscard]] int priority() const override { return m_priority; }
-    QCoro::Task<bool> hasWidgets() override
+    QCoro::Task<bool> hasWidgets(ModuleData data) override { co_return data != nullptr; }
+    QCoro::Task<QList<HomeWidget>> getWidgets(ModuleData data) override
     {
-        co_return ModuleWidgetProvider::moduleDataOf(m_moduleId) != nullptr;
-    }
-    QCoro::Task<QList<HomeWidget>> getWidgets() override
-    {
-        const auto data = ModuleWidgetProvider::moduleDataOf(m_moduleId);
         co_return data ? QList<HomeWidget>{echoCard(m_moduleId, *data)} : QList<HomeWidget>();
     }
     QCoro::Task<void> onWidgetTapped(QString) override { co_return; }
@@ -110,6 +112,17 @@ inline std::unique_ptr<WidgetOrchestrator> makeOrchestrator()
             std::make_shared<EchoCardProvider>(QString::fromLatin1(module), priority--));
     }
     return orchestrator;
+}
+
+// A home controller over the engine the service locator holds, as the route builders make it.
+inline std::shared_ptr<DashboardController>
+controllerFor(DashboardController::Surface surface, DashboardConfigViewModel* config,
+              std::function<std::unique_ptr<MediaPreviewPlayer>(const QString&)> createPlayer = {})
+{
+    DashboardController::Services services = dashboardControllerServices(RouterState{});
+    services.config = config;
+    services.createPlayer = std::move(createPlayer);
+    return std::make_shared<DashboardController>(surface, std::move(services));
 }
 
 // The signed-in user of the home tests.

@@ -12,9 +12,10 @@
 #include "services/memory_secure_store.h"
 #include "services/preferences_store.h"
 #include "services/service_locator.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/floating_composer_session.h"
+#include "state/home_conversation_loader.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/overlay_host.h"
 
@@ -64,6 +65,11 @@ class TestGalleryMobileHome final : public QObject {
             inputs.conversationId = QStringLiteral("c-1");
         }
         MobileHomePage::Environment env;
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::narrowHome, m_config.get());
+        if (inputs.conversationId) {
+            env.conversation = std::make_shared<HomeConversationLoader>();
+        }
         env.push = [](const QString&) {};
         env.go = [](const QString&) {};
         env.config = m_config.get();

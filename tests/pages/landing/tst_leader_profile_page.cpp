@@ -7,10 +7,12 @@
 
 #include "pages/landing/leader/decision_preview.h"
 #include "pages/landing/leader/leader_profile_page.h"
+#include "services/competitor_service.h"
 #include "services/data_cache.h"
 #include "services/leader_profile_data.h"
 #include "services/preferences_store.h"
 #include "state/navigation_sink.h"
+#include "state/profile/competitors_section_controller.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
@@ -60,6 +62,10 @@ ProfilePage::Environment ownerEnvironment()
             SessionContext::Fields{.userId = QStringLiteral("u-1"), .hasOwnWorkspace = true});
     };
     env.userId = [] { return QStringLiteral("u-1"); };
+    env.competitors = [] {
+        return std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()));
+    };
     return env;
 }
 

@@ -15,10 +15,11 @@
 #include "services/service_locator.h"
 #include "services/session_keys.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_session.h"
+#include "state/home_conversation_loader.h"
 #include "theme/ui/mobile_rail_tile.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/home/home_context_bridge.h"
@@ -95,6 +96,11 @@ class TestMobileHomePage final : public QObject {
         auto stage = std::make_unique<MobileHomeStage>();
         MobileHomeStage* s = stage.get();
         MobileHomePage::Environment env;
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::narrowHome, m_config.get());
+        if (inputs.conversationId) {
+            env.conversation = std::make_shared<HomeConversationLoader>();
+        }
         env.push = [s](const QString& location) { s->pushed.append(location); };
         env.go = [s](const QString& location) { s->went.append(location); };
         env.openUrl = [s](const QUrl& url) {

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "mobile_home_test_support.h"
 
 #include "pages/unified_home_page.h"
 #include "services/service_locator.h"
@@ -21,6 +22,8 @@ class TestUnifiedHomePage final : public QObject {
             ++*fetches;
             co_return fetched;
         };
+        env.home.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::narrowHome, nullptr);
         env.home.push = [](const QString&) {};
         env.home.go = [](const QString&) {};
         env.home.user = [] { return std::optional<User>(); };

@@ -4,15 +4,10 @@
 #include "pages/landing/leader/acting_banner.h"
 #include "pages/landing/leader/landing_parts.h"
 #include "pages/landing/leader/swipe_watch.h"
-#include "repositories/onboarding_repository.h"
-#include "services/analytics_service.h"
-#include "services/audit_service.h"
-#include "services/auth_service.h"
-#include "services/dio_client.h"
 #include "services/repository_conventions.h"
-#include "services/service_locator.h"
 #include "services/translate_error.h"
 #include "state/floating_composer_metrics.h"
+#include "state/landing/command_centre_reads.h"
 #include "state/menu_counts_bus.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
@@ -98,25 +93,6 @@ CCCPage::CCCPage(NavigationContext navigation, Environment environment, QWidget*
     , m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("CCCPage"));
-    if (!m_env.loadConnectedPlatforms) {
-        m_env.loadConnectedPlatforms = [] { return AnalyticsService().getConnectedPlatforms(); };
-    }
-    if (!m_env.loadLatestAudit) {
-        m_env.loadLatestAudit = [] {
-            return AuditService(DioClient::instance()).getLatestReport();
-        };
-    }
-    if (!m_env.resetOnboarding) {
-        m_env.resetOnboarding = []() -> QCoro::Task<void> {
-            OnboardingRepository repository(DioClient::instance());
-            co_await repository.reset();
-        };
-    }
-    if (!m_env.signOut) {
-        m_env.signOut = [](QString reason) {
-            return ServiceLocator::instance().authService().signOut(std::move(reason));
-        };
-    }
     if (!m_env.openCopySheet) {
         m_env.openCopySheet = [](QWidget*) {
             LandingParts::push(QStringLiteral("/settings/diagnostics/copy"));
@@ -144,48 +120,33 @@ CCCPage::CCCPage(NavigationContext navigation, Environment environment, QWidget*
     if (navigation.teamContext) {
         connect(navigation.teamContext, &TeamContextViewModel::changed, this, &CCCPage::rebuild);
     }
+    m_reads = new CommandCentreReads(
+        {.connectedPlatforms = m_env.loadConnectedPlatforms, .latestAudit = m_env.loadLatestAudit},
+        this);
+    connect(m_reads, &CommandCentreReads::changed, this, &CCCPage::rebuild);
+    m_reads->start();
     rebuild();
-    AsyncErrors::detach(loadConnectedPlatforms());
-    AsyncErrors::detach(loadLatestAudit());
     bus.ensureLoaded();
+}
+
+const QSet<QString>& CCCPage::connectedPlatforms() const
+{
+    return m_reads->connectedPlatforms();
+}
+
+bool CCCPage::isAuditLoading() const
+{
+    return m_reads->isAuditLoading();
+}
+
+const std::optional<AuditReport>& CCCPage::latestAudit() const
+{
+    return m_reads->latestAudit();
 }
 
 double CCCPage::bottomMargin(double composerHeight)
 {
     return composerHeight > 0 ? composerHeight + 40 : 160;
-}
-
-QCoro::Task<void> CCCPage::loadConnectedPlatforms()
-{
-    QPointer<CCCPage> self(this);
-    try {
-        QSet<QString> platforms = co_await m_env.loadConnectedPlatforms();
-        if (self) {
-            self->m_connected = std::move(platforms);
-            self->rebuild();
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[CCC] Error loading connected platforms: ") +
-                     RepositoryConventions::errorText(error));
-    }
-}
-
-QCoro::Task<void> CCCPage::loadLatestAudit()
-{
-    QPointer<CCCPage> self(this);
-    try {
-        std::optional<AuditReport> report = co_await m_env.loadLatestAudit();
-        if (self) {
-            self->m_audit = std::move(report);
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[CCC] Error loading latest audit: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (self) {
-        self->m_auditLoading = false;
-        self->rebuild();
-    }
 }
 
 QCoro::Task<void> CCCPage::restartOnboarding()
@@ -197,7 +158,7 @@ QCoro::Task<void> CCCPage::restartOnboarding()
                         "has built about you (introduction, research, narrative, news "
                         "preferences) will be replaced with new data."),
          nullptr, QStringLiteral("Cancel")});
-    if (!self || confirmed != true) {
+    if (!self || confirmed != true || !m_env.resetOnboarding) {
         co_return;
     }
     try {
@@ -221,7 +182,7 @@ QCoro::Task<void> CCCPage::signOut()
     const std::optional<bool> confirmed = co_await showElegantConfirm(
         this, QStringLiteral("Logout"), QStringLiteral("Logout"),
         {QStringLiteral("Are you sure you want to logout?"), nullptr, QStringLiteral("Cancel")});
-    if (!self || confirmed != true) {
+    if (!self || confirmed != true || !m_env.signOut) {
         co_return;
     }
     auto signOutFn = m_env.signOut;
@@ -275,7 +236,7 @@ QList<ElegantListRow> CCCPage::platformRows()
         const QString route = id.isEmpty() ? QStringLiteral("/analytics")
                                            : QStringLiteral("/analytics?platform=") + id;
         ElegantListRow row = pushRow(icon(platform.icon), label, route);
-        if (!id.isEmpty() && !m_connected.contains(id)) {
+        if (!id.isEmpty() && !m_reads->connectedPlatforms().contains(id)) {
             row.showDot = true;
             row.onTap = [self, label] {
                 if (!self) {
@@ -345,7 +306,7 @@ QWidget* CCCPage::buildAuditBlock() const
         });
     card->setObjectName(QStringLiteral("auditCard"));
     column->addWidget(card);
-    if (m_auditLoading) {
+    if (m_reads->isAuditLoading()) {
         const auto muted = [](double width, double height) {
             auto* bar = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* w) {
                 BoxDecoration decoration;
@@ -381,20 +342,20 @@ QWidget* CCCPage::buildAuditBlock() const
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    const QString title =
-        m_audit ? QStringLiteral("Latest Audit") : QStringLiteral("No audits yet");
+    const std::optional<AuditReport>& audit = m_reads->latestAudit();
+    const QString title = audit ? QStringLiteral("Latest Audit") : QStringLiteral("No audits yet");
     auto* titleLabel = new StyledTextLabel(title, AppTheme::labelLarge);
     titleLabel->setObjectName(QStringLiteral("auditTitle"));
     lines->addWidget(titleLabel);
     auto* subtitle =
-        new StyledTextLabel(m_audit ? m_audit->dateRangeLabel()
-                                    : QStringLiteral("Generate your first intelligence audit"),
+        new StyledTextLabel(audit ? audit->dateRangeLabel()
+                                  : QStringLiteral("Generate your first intelligence audit"),
                             AppTheme::bodySmall, secondary());
     subtitle->setObjectName(QStringLiteral("auditSubtitle"));
     lines->addWidget(subtitle);
     row->addLayout(lines, 1);
-    if (m_audit) {
-        for (const QString& platform : m_audit->platforms().mid(0, 2)) {
+    if (audit) {
+        for (const QString& platform : audit->platforms().mid(0, 2)) {
             auto* chip = new TintedBadge(platform.toLower(), AppTheme::caption, secondary());
             chip->setObjectName(QStringLiteral("auditPlatform"));
             chip->setAccessibleName(platform.toLower());
@@ -403,8 +364,8 @@ QWidget* CCCPage::buildAuditBlock() const
     }
     row->addWidget(new LineIconView(AppIcons::chevronRight, 18, secondary()), 0, Qt::AlignVCenter);
     card->box()->addLayout(row);
-    if (m_audit) {
-        if (const auto summary = m_audit->displaySummary()) {
+    if (audit) {
+        if (const auto summary = audit->displaySummary()) {
             card->box()->addSpacing(10);
             auto* text = new StyledTextLabel(*summary, AppTheme::bodySmall, secondary());
             text->setObjectName(QStringLiteral("auditSummary"));
@@ -434,10 +395,8 @@ void CCCPage::rebuild()
     const NavigationContext context = navigation();
     const bool member = PermissionUtils::isTeamMember(context);
     if (member) {
-        auto* banner = new ActingBanner(m_navigation.teamContext, [] {
-            const auto& user = ServiceLocator::instance().authService().currentUser();
-            return user ? user->id() : QString();
-        }());
+        auto* banner = new ActingBanner(m_navigation.teamContext,
+                                        m_env.userId ? m_env.userId() : QString());
         column->addWidget(banner);
         if (banner->isHidden()) {
             column->addWidget(new ScaledGap(16));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class CommandCentreReads;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -29,7 +30,8 @@ public:
     static constexpr QRgb kRed = KeldPalette::red500;
     static constexpr QRgb kAmber = KeldPalette::amber600;
 
-    // What the page calls; each empty member takes the application's own.
+    // What the page calls; the route builder fills every member (HomeBuilders::cccEnvironment).
+    // An empty read answers nothing, an empty action does nothing.
     struct Environment {
         std::function<QCoro::Task<QSet<QString>>()> loadConnectedPlatforms;
         std::function<QCoro::Task<std::optional<AuditReport>>()> loadLatestAudit;
@@ -37,14 +39,16 @@ public:
         std::function<QCoro::Task<void>(QString reason)> signOut;
         // Opens the diagnostics copy sheet ("/settings/diagnostics/copy" without a sheet).
         std::function<void(QWidget* context)> openCopySheet;
+        // The signed-in user's id (the acting banner's).
+        std::function<QString()> userId;
     };
 
     explicit CCCPage(NavigationContext navigation, Environment environment = {},
                      QWidget* parent = nullptr);
 
-    [[nodiscard]] const QSet<QString>& connectedPlatforms() const { return m_connected; }
-    [[nodiscard]] bool isAuditLoading() const { return m_auditLoading; }
-    [[nodiscard]] const std::optional<AuditReport>& latestAudit() const { return m_audit; }
+    [[nodiscard]] const QSet<QString>& connectedPlatforms() const;
+    [[nodiscard]] bool isAuditLoading() const;
+    [[nodiscard]] const std::optional<AuditReport>& latestAudit() const;
     // The content column, rebuilt on every change.
     [[nodiscard]] QWidget* content() const { return m_content; }
 
@@ -55,8 +59,6 @@ public:
     QCoro::Task<void> signOut();
 
 private:
-    QCoro::Task<void> loadConnectedPlatforms();
-    QCoro::Task<void> loadLatestAudit();
     void rebuild();
     [[nodiscard]] NavigationContext navigation() const;
     [[nodiscard]] QList<ElegantListRow> rightNowRows() const;
@@ -67,9 +69,8 @@ private:
 
     NavigationContext m_navigation;
     Environment m_env;
-    QSet<QString> m_connected;
-    std::optional<AuditReport> m_audit;
-    bool m_auditLoading = true;
+    // The platforms and the latest audit, read when the page opens.
+    CommandCentreReads* m_reads = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
 };

@@ -9,17 +9,10 @@
 #include "pages/profile/research_context_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/widgets/competitors_section.h"
-#include "repositories/decision_repository.h"
-#include "services/auth_service.h"
-#include "services/data_cache.h"
-#include "services/dio_client.h"
 #include "services/leader_profile_data.h"
-#include "services/repository_conventions.h"
-#include "services/service_locator.h"
-#include "services/user_service.h"
+#include "state/landing/leader_profile_controller.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"
-#include "state/session_context_cache.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -157,20 +150,8 @@ ProfilePage::ProfilePage(NavigationContext navigation, Environment environment, 
             TrackerListPage::open(context, type);
         };
     }
-    if (!m_env.loadSession) {
-        m_env.loadSession = [] {
-            return SessionContextCache::getSessionContext(ServiceLocator::instance().authService());
-        };
-    }
-    if (!m_env.userId) {
-        m_env.userId = [] {
-            const auto& user = ServiceLocator::instance().authService().currentUser();
-            return user ? user->id() : QString();
-        };
-    }
-    for (const char* key : LeaderProfileData::kPromptKeys) {
-        m_prompts.insert(QString::fromLatin1(key), QString());
-    }
+    m_controller = new LeaderProfileController(m_env.loadSession, this);
+    connect(m_controller, &LeaderProfileController::changed, this, &ProfilePage::rebuild);
 
     m_scroll = LandingParts::scrollArea();
     new SwipeWatch(m_scroll->viewport(), [this](double velocity) {
@@ -188,106 +169,47 @@ ProfilePage::ProfilePage(NavigationContext navigation, Environment environment, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
     rebuild();
-    AsyncErrors::detach(start());
+    m_controller->start();
 }
 
 ProfilePage::~ProfilePage() = default;
 
-QCoro::Task<void> ProfilePage::start()
+bool ProfilePage::isLoading() const
 {
-    QPointer<ProfilePage> self(this);
-    co_await loadSessionContext();
-    if (!self) {
-        co_return;
-    }
-    AsyncErrors::detach(self->fetchData());
-    AsyncErrors::detach(self->fetchDecisions());
+    return m_controller->isLoading();
 }
 
-QCoro::Task<void> ProfilePage::loadSessionContext()
+bool ProfilePage::isLoadingDecisions() const
 {
-    QPointer<ProfilePage> self(this);
-    std::optional<SessionContext> session;
-    try {
-        session = co_await m_env.loadSession();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error loading session context: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (self && session) {
-        self->m_sessionContext = std::move(session);
-        self->rebuild();
-    }
+    return m_controller->isLoadingDecisions();
 }
 
-QCoro::Task<void> ProfilePage::fetchData()
+const QMap<QString, QString>& ProfilePage::prompts() const
 {
-    QPointer<ProfilePage> self(this);
-    m_isLoading = true;
-    rebuild();
-    try {
-        Json profile = co_await LeaderProfileData::fetchProfile(
-            LeaderProfileData::leaderMembership(m_sessionContext));
-        QMap<QString, QString> prompts = co_await LeaderProfileData::fetchPrompts();
-        if (!self) {
-            co_return;
-        }
-        self->m_profile = std::move(profile);
-        self->m_prompts = std::move(prompts);
-        self->m_isLoading = false;
-        self->rebuild();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error fetching profile data: ") +
-                     RepositoryConventions::errorText(error));
-        if (self) {
-            self->m_isLoading = false;
-            self->rebuild();
-        }
-    }
+    return m_controller->prompts();
 }
 
-QCoro::Task<void> ProfilePage::fetchDecisions()
+const nlohmann::ordered_json& ProfilePage::profile() const
 {
-    QPointer<ProfilePage> self(this);
-    try {
-        const DecisionRepository repository;
-        PaginatedResponse<Decision> page = co_await repository.getDecisions(PaginationParams{1, 3});
-        if (!self) {
-            co_return;
-        }
-        self->m_decisions = page.items();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error fetching decisions: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (self) {
-        self->m_isLoadingDecisions = false;
-        self->rebuild();
-    }
+    return m_controller->profile();
+}
+
+const QList<Decision>& ProfilePage::decisions() const
+{
+    return m_controller->decisions();
 }
 
 QCoro::Task<void> ProfilePage::openInstructions(QString key, QString title)
 {
     QPointer<ProfilePage> self(this);
     const std::optional<QString> edited =
-        co_await m_env.openInstructions(this, std::move(title), m_prompts.value(key));
+        co_await m_env.openInstructions(this, std::move(title), prompts().value(key));
     if (!self || !edited) {
         co_return;
     }
-    const QString previous = m_prompts.value(key);
-    m_prompts.insert(key, *edited);
-    rebuild();
-    try {
-        co_await LeaderProfileData::savePrompt(key, *edited);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error saving prompt: ") +
-                     RepositoryConventions::errorText(error));
-        if (self) {
-            self->m_prompts.insert(key, previous);
-            self->rebuild();
-            showError(self, QStringLiteral("Failed to update"),
-                      QStringLiteral("Please try again."));
-        }
+    const bool saved = co_await m_controller->savePrompt(key, *edited);
+    if (self && !saved) {
+        showError(self, QStringLiteral("Failed to update"), QStringLiteral("Please try again."));
     }
 }
 
@@ -295,9 +217,9 @@ QCoro::Task<void> ProfilePage::openResearchContext()
 {
     QPointer<ProfilePage> self(this);
     co_await m_env.openResearchContext(this, profileText("researchContext"));
-    DataCache::clear(UserService::kProfileCacheKey);
+    LeaderProfileController::forgetCachedProfile();
     if (self) {
-        AsyncErrors::detach(self->fetchData());
+        self->m_controller->reloadProfile();
     }
 }
 
@@ -312,7 +234,7 @@ QString ProfilePage::displayName() const
     if (!name.isEmpty()) {
         return name;
     }
-    if (const auto leader = LeaderProfileData::leaderMembership(m_sessionContext)) {
+    if (const auto leader = LeaderProfileData::leaderMembership(m_controller->session())) {
         return leader->leaderName();
     }
     return QStringLiteral("Leader");
@@ -337,7 +259,8 @@ bool ProfilePage::allows(const QString& permission) const
 
 QString ProfilePage::profileText(const char* key) const
 {
-    const Json* value = m_profile.is_object() ? JsonRead::find(m_profile, key) : nullptr;
+    const Json& profile = m_controller->profile();
+    const Json* value = profile.is_object() ? JsonRead::find(profile, key) : nullptr;
     if (!value) {
         return {};
     }
@@ -352,7 +275,7 @@ void ProfilePage::goHome()
 
 void ProfilePage::rebuild()
 {
-    QWidget* content = m_isLoading ? buildSkeletonContent() : nullptr;
+    QWidget* content = m_controller->isLoading() ? buildSkeletonContent() : nullptr;
     if (!content) {
         content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -360,7 +283,8 @@ void ProfilePage::rebuild()
         column->setSpacing(0);
         const NavigationContext context = navigation();
         if (PermissionUtils::isTeamMember(context)) {
-            column->addWidget(new ActingBanner(m_navigation.teamContext, m_env.userId()));
+            column->addWidget(new ActingBanner(m_navigation.teamContext,
+                                                m_env.userId ? m_env.userId() : QString()));
         }
         column->addWidget(buildUserInfo());
         column->addWidget(new ScaledGap(32));
@@ -384,9 +308,10 @@ void ProfilePage::rebuild()
             column->addWidget(buildDecisionsSection());
             column->addWidget(new ScaledGap(24));
         }
-        column->addWidget(new CompetitorsSection(std::make_unique<CompetitorsSectionController>(
-            CompetitorService(DioClient::instance()))));
-        column->addWidget(new ScaledGap(24));
+        if (m_env.competitors) {
+            column->addWidget(new CompetitorsSection(m_env.competitors()));
+            column->addWidget(new ScaledGap(24));
+        }
         if (allows(QStringLiteral("prompts_view"))) {
             column->addWidget(buildCategoryDivider(QStringLiteral("ARCHIVED"), true));
             column->addWidget(new ScaledGap(16));
@@ -545,18 +470,18 @@ QWidget* ProfilePage::buildCategoryDivider(const QString& label, bool muted) con
 QWidget* ProfilePage::buildDecisionsSection()
 {
     auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
-    if (m_isLoadingDecisions) {
+    if (m_controller->isLoadingDecisions()) {
         card->box()->addSpacing(24);
         auto* loader = new CircularLoader;
         loader->setFixedSize(24, 24);
         card->box()->addWidget(loader, 0, Qt::AlignHCenter);
         card->box()->addSpacing(24);
-    } else if (!m_decisions.isEmpty()) {
-        for (qsizetype i = 0; i < std::min<qsizetype>(2, m_decisions.size()); ++i) {
+    } else if (!m_controller->decisions().isEmpty()) {
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, m_controller->decisions().size()); ++i) {
             if (i > 0) {
                 card->box()->addSpacing(12);
             }
-            card->box()->addWidget(new DecisionPreview(m_decisions.at(i)));
+            card->box()->addWidget(new DecisionPreview(m_controller->decisions().at(i)));
         }
     } else {
         card->box()->addSpacing(24);
@@ -574,9 +499,9 @@ QWidget* ProfilePage::buildDecisionsSection()
         card->box()->addWidget(hint);
         card->box()->addSpacing(24);
     }
-    if (!m_isLoadingDecisions) {
+    if (!m_controller->isLoadingDecisions()) {
         card->box()->addSpacing(16);
-        const QString text = m_decisions.isEmpty() ? QStringLiteral("Create a decision")
+        const QString text = m_controller->decisions().isEmpty() ? QStringLiteral("Create a decision")
                                                    : QStringLiteral("View all decisions");
         auto* link = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
                                              [](const QWidget*) { return BoxDecoration{}; });
@@ -598,7 +523,7 @@ QWidget* ProfilePage::buildRelevanceSection()
     QPointer<ProfilePage> self(this);
     return titledBlock(QStringLiteral("WHAT MAKES SOMETHING RELEVANT FOR YOU?"),
                        textCard(
-                           m_prompts.value(QStringLiteral("relevancePrompt")),
+                           prompts().value(QStringLiteral("relevancePrompt")),
                            QStringLiteral("Tap to define what makes content relevant for you..."),
                            [self] {
                                if (self) {

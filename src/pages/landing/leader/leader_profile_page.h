@@ -14,8 +14,11 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CompetitorsSectionController;
+class LeaderProfileController;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -31,7 +34,8 @@ namespace LeaderLanding {
 class ProfilePage final : public QWidget {
     Q_OBJECT
 public:
-    // What the page opens and reads; each empty member takes the application's own.
+    // What the page opens and reads; an empty editor takes the application's own, the readers
+    // come from the route builder (an empty one answers nothing).
     struct Environment {
         // The instruction editor; completes with the saved text, or nothing.
         std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString title,
@@ -40,21 +44,24 @@ public:
         // The research-context editor; completes when it closes.
         std::function<QCoro::Task<void>(QWidget* context, QString text)> openResearchContext;
         std::function<void(QWidget* context, QString type)> openTracker;
-        // The session context (default: SessionContextCache).
+        // The session context (the builder's: SessionContextCache).
         std::function<QCoro::Task<std::optional<SessionContext>>()> loadSession;
-        // The signed-in user's id (default: AuthService's user).
+        // The signed-in user's id (the builder's: AuthService's user).
         std::function<QString()> userId;
+        // The competitors section's controller (the builder's, over the shared client); empty:
+        // no section.
+        std::function<std::unique_ptr<CompetitorsSectionController>()> competitors;
     };
 
     explicit ProfilePage(NavigationContext navigation, Environment environment = {},
                          QWidget* parent = nullptr);
     ~ProfilePage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] bool isLoadingDecisions() const { return m_isLoadingDecisions; }
-    [[nodiscard]] const QMap<QString, QString>& prompts() const { return m_prompts; }
-    [[nodiscard]] const nlohmann::ordered_json& profile() const { return m_profile; }
-    [[nodiscard]] const QList<Decision>& decisions() const { return m_decisions; }
+    [[nodiscard]] bool isLoading() const;
+    [[nodiscard]] bool isLoadingDecisions() const;
+    [[nodiscard]] const QMap<QString, QString>& prompts() const;
+    [[nodiscard]] const nlohmann::ordered_json& profile() const;
+    [[nodiscard]] const QList<Decision>& decisions() const;
     // The content column, rebuilt on every change of state.
     [[nodiscard]] QWidget* content() const { return m_content; }
 
@@ -69,10 +76,6 @@ public:
     [[nodiscard]] static QString researchPreview(const QString& text);
 
 private:
-    QCoro::Task<void> start();
-    QCoro::Task<void> loadSessionContext();
-    QCoro::Task<void> fetchData();
-    QCoro::Task<void> fetchDecisions();
     void rebuild();
 
     [[nodiscard]] NavigationContext navigation() const;
@@ -89,12 +92,8 @@ private:
 
     NavigationContext m_navigation;
     Environment m_env;
-    nlohmann::ordered_json m_profile = nlohmann::ordered_json::object();
-    QMap<QString, QString> m_prompts;
-    QList<Decision> m_decisions;
-    bool m_isLoading = true;
-    bool m_isLoadingDecisions = true;
-    std::optional<SessionContext> m_sessionContext;
+    // The session, the profile, the instructions and the rules, with their reads.
+    LeaderProfileController* m_controller = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
 };

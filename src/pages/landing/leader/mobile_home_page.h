@@ -4,7 +4,7 @@
 #include "models/home_widget.h"
 #include "models/session_context.h"
 #include "models/user.h"
-#include "services/diagnostics_reporter.h"
+#include "state/dashboard/dashboard_controller.h"
 #include "theme/ui/elegant/drag_velocity_tracker.h"
 #include "theme/ui/mobile_rail.h"
 #include "widgets/chat/chat_widget.h"
@@ -24,19 +24,19 @@
 #include <optional>
 #include <utility>
 
-class ChatController;
 class DashboardConfigViewModel;
 class FloatingComposerSession;
 class LazyListView;
+class MobileHomeConversation;
 class LineIconView;
 class MobileWidgetCarousel;
 class QStackedLayout;
 class QVariantAnimation;
 class ScopeContextViewModel;
 class StyledTextLabel;
+class HomeConversationLoader;
 class TeamContextViewModel;
 class WidgetFailureToastObserver;
-class WidgetOrchestrator;
 
 // The leader's home in the narrow layout. Without a conversation: a top bar (avatar and
 // greeting, workspace pill, inbox button) over the dashboard cards one at a time, the failure
@@ -45,14 +45,13 @@ class WidgetOrchestrator;
 // swipes lead to the setup hub and the command centre. With a conversation: a back button, the
 // title with a collapsible details panel, and the chat view of that conversation.
 //
-// Reads the HomeContextBridge above it (may be absent). Every asynchronous step checks that the
-// page still exists before it touches its state; loads and reloads may overlap and the last
-// one to finish decides the list. UI thread only.
+// A view over its DashboardController (the card feed, its failure card and the actions on one
+// card) that reads the HomeContextBridge above it (may be absent) and hands its permissions to
+// the controller. UI thread only.
 class MobileHomePage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kDismissDelayMs = 300;
-    static constexpr int kExpandMs = 300;
+    static constexpr int kDismissDelayMs = DashboardController::kDismissDelayMs;
     static constexpr int kPromptsFadeMs = 500;
     static constexpr double kTopBarHeight = 56;
     static constexpr double kMonogramSize = 120;
@@ -65,8 +64,12 @@ public:
         bool hasTeamMemberships = false;
     };
 
-    // What the page reads and drives; each empty member takes the application's own.
+    // What the page reads and drives; the route builder fills it.
     struct Environment {
+        // The card feed (a narrow-home controller); without one the feed never loads.
+        std::shared_ptr<DashboardController> controller;
+        // Reads the conversation of the conversation mode; without one the title stays "Chat".
+        std::shared_ptr<HomeConversationLoader> conversation;
         // Opens a page on top of the current one (default: replaces the location, the only
         // navigation the page library reaches).
         std::function<void(const QString& location)> push;
@@ -78,7 +81,7 @@ public:
         QPointer<ScopeContextViewModel> scope;
         QPointer<TeamContextViewModel> team;
         QPointer<FloatingComposerSession> composer;
-        // Default: the signed-in user and the cached session context of AuthService.
+        // The signed-in user and the cached session context; empty: none.
         std::function<std::optional<User>()> user;
         std::function<std::optional<SessionContext>()> session;
         // Default: the window is at least 840 logical pixels wide.
@@ -104,24 +107,31 @@ public:
     // A new conversation id gives the chat view a fresh key and forgets the loaded record.
     void setConversationId(const std::optional<QString>& conversationId);
 
-    // State, for tests and the shell.
+    // State, for tests and the shell (the controller's).
     [[nodiscard]] const Inputs& inputs() const { return m_inputs; }
-    [[nodiscard]] const QList<HomeWidget>& cards() const { return m_cards; }
+    [[nodiscard]] DashboardController* controller() const { return m_controller.get(); }
+    [[nodiscard]] const QList<HomeWidget>& cards() const { return m_controller->cards(); }
     [[nodiscard]] QStringList cardIds() const;
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] bool isBackgroundFetching() const { return m_isBackgroundFetching; }
-    [[nodiscard]] const QSet<QString>& dismissingIds() const { return m_dismissingIds; }
-    [[nodiscard]] const QSet<QString>& resyncingIds() const { return m_resyncingIds; }
-    [[nodiscard]] const std::optional<QString>& failureMessage() const { return m_failureMessage; }
-    [[nodiscard]] bool isReportingFailure() const { return m_isReportingFailure; }
-    [[nodiscard]] const std::optional<Conversation>& conversation() const
+    [[nodiscard]] bool isLoading() const { return !m_controller->isLoaded(); }
+    [[nodiscard]] bool isBackgroundFetching() const { return m_controller->isStreaming(); }
+    [[nodiscard]] const QSet<QString>& dismissingIds() const
     {
-        return m_conversation;
+        return m_controller->dismissingIds();
     }
-    [[nodiscard]] bool isExpanded() const { return m_isExpanded; }
+    [[nodiscard]] const QSet<QString>& resyncingIds() const
+    {
+        return m_controller->refreshingIds();
+    }
+    [[nodiscard]] const std::optional<QString>& failureMessage() const
+    {
+        return m_controller->failure();
+    }
+    [[nodiscard]] bool isReportingFailure() const { return m_controller->isReporting(); }
+    [[nodiscard]] const std::optional<Conversation>& conversation() const;
+    [[nodiscard]] bool isExpanded() const;
     [[nodiscard]] double promptsFade() const { return m_promptsFade; }
     [[nodiscard]] double scrollOffset() const { return m_scrollOffset; }
-    [[nodiscard]] quint64 chatKey() const { return m_chatKey; }
+    [[nodiscard]] quint64 chatKey() const;
 
     // The derived conditions of the current build.
     [[nodiscard]] bool hasVisibleWidgets() const;
@@ -155,8 +165,8 @@ public:
     [[nodiscard]] QString detailsTitleText() const;
     [[nodiscard]] QString detailsSourceText() const;
     [[nodiscard]] QString detailsCreatedText() const;
-    [[nodiscard]] QWidget* titleRow() const { return m_titleRow; }
-    [[nodiscard]] ChatWidget* chatWidget() const { return m_chat; }
+    [[nodiscard]] QWidget* titleRow() const;
+    [[nodiscard]] ChatWidget* chatWidget() const;
     [[nodiscard]] MobileRailPanel* openRail() const { return m_rail; }
 
     // The page's actions (what the controls and the carousel call).
@@ -181,27 +191,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    using PermissionCheck = std::function<bool(const QString& key)>;
-
     void afterFirstFrame();
-    // Waits for the orchestrator (up to the locator's limit) and runs `action` with it while
-    // the page exists; a failure only writes `failureLine` and the error to the console.
-    QCoro::Task<void> whenOrchestratorReady(
-        std::function<void(WidgetOrchestrator* orchestrator)> action, QString failureLine);
-    void startFreshnessWatch();
-    QCoro::Task<void> loadWidgets();
-    void subscribeToWidgetUpdates();
-    void onWidgetsUpdated();
-    QCoro::Task<void> loadWidgetsFromCache();
-    void onDashboardConfigChanged();
-    QCoro::Task<void> syncFetchFailureState(WidgetOrchestrator* orchestrator);
-    QCoro::Task<void> handleFetchFailure(QString error, bool fromOrchestrator = true);
-    QCoro::Task<void> reportAndShow(QString error, bool fromOrchestrator);
-    [[nodiscard]] bool orchestratorRecovered() const;
-    QCoro::Task<void> promoteQueuedCopy();
-    QCoro::Task<void> loadConversation();
-    QCoro::Task<void> hideShape(QString shapeId);
-    QCoro::Task<void> showTeamSwitchModal(std::optional<SessionContext> session);
+    void onCardsChanged(const DashboardCardChanges& changes);
 
     // A callback that runs `action` with the page while the page still exists.
     template <typename Action> [[nodiscard]] std::function<void()> whileShown(Action action)
@@ -214,49 +205,33 @@ private:
         };
     }
     [[nodiscard]] std::function<void()> pushAction(const QString& location);
-    [[nodiscard]] PermissionCheck permissionCheck() const;
-    [[nodiscard]] QList<HomeWidget> filterAndOrder(QList<HomeWidget> cards,
-                                                   const PermissionCheck& check) const;
-    void setFailureMessage(std::optional<QString> message);
     void runPromptsFade(bool forward);
     [[nodiscard]] bool expandedLayout() const;
-    [[nodiscard]] WidgetOrchestrator* registeredOrchestrator() const;
 
     void buildFrame();
     QWidget* buildTopBar();
     QWidget* buildProfileAvatar();
     QWidget* buildTeamPill();
     QWidget* buildInboxButton();
-    QWidget* buildTitleRow();
-    QWidget* buildDetailsPanel();
     QWidget* buildFeedArea();
     QWidget* buildFailureCard();
     QWidget* buildEmptyWidgetState();
-    void rebuildChat();
     void refresh();
     void placeFeedLayers();
     void moveMonogram();
 
     Inputs m_inputs;
     Environment m_env;
+    std::shared_ptr<DashboardController> m_controller;
 
     // State, in the order of the page's contract.
-    std::optional<Conversation> m_conversation;
-    quint64 m_chatKey = 1;
-    bool m_isExpanded = false;
-    QVariantAnimation* m_expandAnimation = nullptr;
+    // The conversation mode's pieces and record.
+    MobileHomeConversation* m_conversation = nullptr;
     QVariantAnimation* m_promptsFadeAnimation = nullptr;
     double m_promptsFade = 1;
-    std::unique_ptr<ChatController> m_chatService;
-    QList<HomeWidget> m_cards;
-    bool m_isLoading = true;
-    bool m_isBackgroundFetching = false;
-    QSet<QString> m_dismissingIds;
-    QSet<QString> m_resyncingIds;
     double m_scrollOffset = 0;
-    std::optional<QString> m_failureMessage;
-    bool m_isReportingFailure = false;
-    bool m_freshnessStarted = false;
+    // The failure text the failure card was last built with.
+    std::optional<QString> m_shownFailure;
 
     // Drawing.
     WidgetFailureToastObserver* m_failureObserver = nullptr;
@@ -269,17 +244,8 @@ private:
     QWidget* m_teamPill = nullptr;
     QWidget* m_inboxButton = nullptr;
     QWidget* m_backButton = nullptr;
-    QWidget* m_titleRow = nullptr;
-    StyledTextLabel* m_barTitle = nullptr;
-    LineIconView* m_chevron = nullptr;
-    QWidget* m_details = nullptr;
-    StyledTextLabel* m_detailsTitle = nullptr;
-    StyledTextLabel* m_detailsSource = nullptr;
-    StyledTextLabel* m_detailsCreated = nullptr;
     QWidget* m_mainArea = nullptr;
     QStackedLayout* m_mainStack = nullptr;
-    QWidget* m_chatHost = nullptr;
-    QPointer<ChatWidget> m_chat;
     QWidget* m_feedArea = nullptr;
     QWidget* m_monogram = nullptr;
     QVariantAnimation* m_monogramMove = nullptr;

@@ -2,8 +2,6 @@
 
 #include "pages/landing/leader/brand_avatar.h"
 #include "pages/landing/leader/landing_parts.h"
-#include "services/auth_service.h"
-#include "services/service_locator.h"
 #include "state/menu_counts_bus.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -25,9 +23,6 @@ MobileSetupPage::MobileSetupPage(NavigationContext navigation, UserSource user, 
     , m_user(std::move(user))
 {
     setObjectName(QStringLiteral("MobileSetupPage"));
-    if (!m_user) {
-        m_user = [] { return ServiceLocator::instance().authService().currentUser(); };
-    }
     m_scroll = LandingParts::scrollArea();
 
     AppScaffold::Params params;
@@ -57,7 +52,7 @@ void MobileSetupPage::rebuild()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 32);
     column->setSpacing(0);
-    if (const std::optional<User> user = m_user()) {
+    if (const std::optional<User> user = m_user ? m_user() : std::nullopt) {
         column->addWidget(buildIdentityCard(*user));
         column->addWidget(new ScaledGap(24));
     }

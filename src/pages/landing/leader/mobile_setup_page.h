@@ -17,7 +17,7 @@ class QScrollArea;
 class MobileSetupPage final : public QWidget {
     Q_OBJECT
 public:
-    // The signed-in user (default: AuthService's).
+    // The signed-in user (the route builder's; empty: no identity card).
     using UserSource = std::function<std::optional<User>()>;
 
     explicit MobileSetupPage(NavigationContext navigation, UserSource user = {},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/landing/leader/ccc_page.h"
+
 class QWidget;
 struct RouterState;
 
@@ -7,23 +9,26 @@ struct RouterState;
 // route; the caller owns it. Until a real page lands its builder returns a PlaceholderPage titled
 // with the class name.
 
-// The narrow layouts' home; the desktop layout builds buildDesktopHomePage instead.
-[[nodiscard]] QWidget* buildUnifiedHomePage(const RouterState& state);
-
-// The desktop layout's home without a conversation (shown in a band).
+// The desktop layout's home without a conversation (shown in a band); the dashboard's pages are
+// built in app/router/builders/dashboard_builders.h.
 [[nodiscard]] QWidget* buildDesktopHomePage(const RouterState& state);
 
 // Shown in a band.
 [[nodiscard]] QWidget* buildCCCPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildV2DashboardPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildLayoutDetailPage(const RouterState& state);
-
 // Target defaults to "account"; an extra that is not a SessionTeamMembership gives no membership.
 [[nodiscard]] QWidget* buildTeamSwitchingPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildMobileSetupPage(const RouterState& state);
+
+// The leader's own profile page of the narrow home, not the Personalize page of "/profile".
+[[nodiscard]] QWidget* buildLeaderProfilePage(const RouterState& state);
+
+namespace HomeBuilders {
+// What the command centre calls in the running app: the analytics and audit services, the
+// onboarding reset, AuthService's sign-out and user.
+[[nodiscard]] CCCPage::Environment cccEnvironment();
+} // namespace HomeBuilders
 
 // The Automation area: a placeholder by design, with an icon (shown in a band).
 [[nodiscard]] QWidget* buildAutomationPage(const RouterState& state);

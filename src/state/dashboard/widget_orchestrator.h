@@ -32,14 +32,40 @@ struct GetAllWidgetsOptions {
     bool skipBackgroundFetch = false;
 };
 
-// The engine behind the home dashboard. Holds the data of every dashboard module in memory,
-// fills it from the card cache on disk, from the dashboard's event stream (one at a time) and
-// from single-module refreshes, watches the freshness beacon while a home page asks it to, and
-// turns the module data into cards through the registered providers. Records dismissed cards
-// with the module hash they had, follows the subject scope, and tells its listeners of changes
-// at most once per frame. Background work never throws: failures are logged, and the last
-// stream failure of the current generation stays in lastFetchError(). Created and registered
-// by AppModules; UI thread only.
+// The cards one collection made of one module's provider, in the provider's order (none when
+// it offered none).
+struct ModuleCards {
+    QString moduleId;
+    QList<HomeWidget> cards;
+};
+
+// What the orchestrator hands its card subscribers after a change, at most once per frame: the
+// cards of the modules whose data changed since the last update, collected anew (dismissed cards
+// left out as in getAllWidgets), or of every provider when the data was emptied or replaced as a
+// whole; and its fetch state at that moment. An update may carry no module at all (the fetch
+// state alone changed).
+struct DashboardCardsUpdate {
+    // Every provider was collected: `modules` replaces whatever the subscriber holds.
+    bool whole = false;
+    // In provider order.
+    QList<ModuleCards> modules;
+    bool streaming = false;
+    std::optional<QString> lastFetchError;
+    // Why a whole collection failed (initialising or reading the cache); `modules` is then empty
+    // and means nothing.
+    std::optional<QString> failure;
+};
+
+// The engine behind the home dashboard, one per run. Holds the data of every dashboard module in
+// memory, fills it from the card cache on disk, from the dashboard's event stream (one at a time)
+// and from single-module refreshes, watches the freshness beacon while a home page asks it to,
+// and turns the module data into cards by handing each registered provider its module's data.
+// Records dismissed cards with the module hash they had, follows the subject scope, and tells
+// its listeners of changes at most once per frame; card subscribers (connected to cardsChanged)
+// are handed the changed modules' cards with that notification, so that they never collect
+// again. Background work never throws: failures are logged, and the last stream failure of the
+// current generation stays in lastFetchError(). Its own requests never carry a caller's cancel
+// token. Created by AppModules in the deferred start; UI thread only.
 class WidgetOrchestrator final : public QObject {
     Q_OBJECT
 public:
@@ -86,6 +112,8 @@ public:
     // fullRefresh or forceRefresh). Errors of initialising and of reading the cache reach the
     // caller.
     QCoro::Task<QList<HomeWidget>> getAllWidgets(GetAllWidgetsOptions options = {});
+    // getAllWidgets with the cards kept by the module whose provider made them, in provider order.
+    QCoro::Task<QList<ModuleCards>> getAllWidgetsByModule(GetAllWidgetsOptions options = {});
 
     // Reads one module again and stores it. Dropped when the scope or workspace changed
     // meanwhile. Never throws.
@@ -101,6 +129,10 @@ public:
     void addUpdateListener(const QObject* owner, std::function<void()> callback);
     void removeUpdateListener(const QObject* owner);
     [[nodiscard]] bool hasUpdateListener(const QObject* owner) const;
+
+    // The providers' cards of `moduleIds` (unknown ids are skipped), in provider order, from what
+    // memory holds: the collection of getAllWidgets for those providers only.
+    QCoro::Task<QList<ModuleCards>> collectModules(QSet<QString> moduleIds);
 
     // The subject the cards are shown for; none is every subject.
     [[nodiscard]] const std::optional<QString>& scope() const { return m_scope; }
@@ -138,6 +170,9 @@ public:
 
 Q_SIGNALS:
     void scopeChanged();
+    // The cards of the changed modules; see DashboardCardsUpdate. Collected only while a
+    // subscriber is connected; emitted from the event loop, never inside a caller's call.
+    void cardsChanged(const DashboardCardsUpdate& update);
 
 private:
     struct Listener {
@@ -146,9 +181,14 @@ private:
     };
 
     QCoro::Task<void> fetchInBackground(bool fullRefresh);
-    QCoro::Task<QList<HomeWidget>> collect();
+    QCoro::Task<void> runFreshnessCheck();
+    // Initialises when needed, fills empty memory from the cache and collects every provider.
+    QCoro::Task<QList<ModuleCards>> loadAndCollect();
+    QCoro::Task<QList<ModuleCards>> collect(std::vector<std::shared_ptr<WidgetProvider>> providers);
     void notifyListeners();
     void runListeners();
+    QCoro::Task<void> pushCards();
+    void markChanged(const QString& moduleId);
     void applyUpdate(const DashboardModuleUpdate& update);
     void raiseGeneration();
     void syncCacheOwner();
@@ -183,4 +223,10 @@ private:
     bool m_fetchQueued = false;
     bool m_queuedFullRefresh = false;
     QMetaObject::Connection m_lifecycle;
+    // What changed since the last card update: these modules, or everything.
+    QSet<QString> m_changedModules;
+    bool m_changedWhole = false;
+    // A card update is being collected; another notification meanwhile runs one more after it.
+    bool m_pushing = false;
+    bool m_pushAgain = false;
 };

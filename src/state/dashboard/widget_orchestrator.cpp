@@ -1,17 +1,19 @@
-#include "services/widget_orchestrator.h"
+#include "state/dashboard/widget_orchestrator.h"
 
+#include "services/http_request.h"
 #include "services/net/logged_call.h"
 #include "services/preferences_store.h"
 #include "services/session_keys.h"
 #include "models/widget_failure.h"
 #include "services/widget_cache_service.h"
 #include "services/widget_failure_bus.h"
-#include "services/widget_provider.h"
+#include "state/dashboard/widget_provider.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -155,14 +157,13 @@ std::shared_ptr<WidgetProvider> WidgetOrchestrator::ownerOf(const QString& cardI
     return nullptr;
 }
 
-QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOptions options)
+QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::loadAndCollect()
 {
     const auto alive = m_alive;
-    const bool fetchFull = options.fullRefresh || options.forceRefresh;
     if (!m_initialized) {
         co_await initialize();
         if (!*alive) {
-            co_return QList<HomeWidget>();
+            co_return QList<ModuleCards>();
         }
     }
     syncCacheOwner();
@@ -170,48 +171,84 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOp
         const int generation = m_generation;
         auto cached = co_await m_cache->getAllValidModules();
         if (!*alive) {
-            co_return QList<HomeWidget>();
+            co_return QList<ModuleCards>();
         }
         // A scope or workspace change meanwhile: the entries read belong to the old one.
         if (!cached.isEmpty() && m_moduleData.isEmpty() && generation == m_generation) {
             m_moduleData = std::move(cached);
+            // Every subscriber's cards were made of the memory this replaces.
+            m_changedWhole = true;
         }
     }
-    QList<HomeWidget> cards = co_await collect();
-    if (!*alive) {
-        co_return cards;
-    }
-    if (!options.skipBackgroundFetch) {
-        fetchInBackground(fetchFull);
+    co_return co_await collect(m_providers);
+}
+
+QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOptions options)
+{
+    const QList<ModuleCards> modules = co_await getAllWidgetsByModule(options);
+    QList<HomeWidget> cards;
+    for (const ModuleCards& module : modules) {
+        cards.append(module.cards);
     }
     co_return cards;
 }
 
-QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collect()
+QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::getAllWidgetsByModule(GetAllWidgetsOptions options)
 {
     const auto alive = m_alive;
-    QList<HomeWidget> cards;
-    // A copy: a provider registered during the collection waits for the next one.
-    const auto providers = m_providers;
+    const bool fetchFull = options.fullRefresh || options.forceRefresh;
+    QList<ModuleCards> modules = co_await loadAndCollect();
+    if (!*alive) {
+        co_return modules;
+    }
+    if (!options.skipBackgroundFetch) {
+        fetchInBackground(fetchFull);
+    }
+    co_return modules;
+}
+
+QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::collectModules(QSet<QString> moduleIds)
+{
+    std::vector<std::shared_ptr<WidgetProvider>> chosen;
+    for (const auto& provider : m_providers) {
+        if (moduleIds.contains(provider->moduleId())) {
+            chosen.push_back(provider);
+        }
+    }
+    co_return co_await collect(std::move(chosen));
+}
+
+// `providers` is a copy: a provider registered during the collection waits for the next one.
+QCoro::Task<QList<ModuleCards>>
+WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> providers)
+{
+    const auto alive = m_alive;
+    QList<ModuleCards> collected;
+    QStringList ids;
     for (const auto& provider : providers) {
         const QString moduleId = provider->moduleId();
+        ModuleCards& module = collected.emplace_back(ModuleCards{moduleId, {}});
+        QList<HomeWidget>& cards = module.cards;
         try {
-            if (!co_await provider->hasWidgets()) {
+            // Read once: the provider reads this copy even if memory changes meanwhile.
+            const ModuleData data = m_moduleData.value(moduleId);
+            if (!co_await provider->hasWidgets(data)) {
                 continue;
             }
-            const QList<HomeWidget> made = co_await provider->getWidgets();
+            const QList<HomeWidget> made = co_await provider->getWidgets(data);
             if (!*alive) {
-                co_return cards;
+                co_return collected;
             }
             const bool fresh = m_freshModules.contains(moduleId);
             const std::optional<QString> hash = co_await m_cache->getModuleHash(moduleId);
             if (!*alive) {
-                co_return cards;
+                co_return collected;
             }
             for (const HomeWidget& card : made) {
                 const auto dismissed = m_dismissed.constFind(card.id());
                 if (dismissed == m_dismissed.cend()) {
                     cards.append(card.collectedCopy(fresh));
+                    ids.append(card.id());
                     continue;
                 }
                 if (!hash || hash->isEmpty() || *hash == *dismissed) {
@@ -219,17 +256,18 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collect()
                 }
                 // The module changed since the dismissal: the card returns.
                 cards.append(card.collectedCopy(fresh));
+                ids.append(card.id());
                 m_dismissed.remove(card.id());
                 co_await m_cache->removeDismissedWidget(card.id());
                 if (!*alive) {
-                    co_return cards;
+                    co_return collected;
                 }
             }
         } catch (...) {
             consolePrint(lcDash(), kOrchestratorTag + moduleId + QStringLiteral(" error: ") +
                                        AsyncErrors::describe(std::current_exception()));
             if (!*alive) {
-                co_return cards;
+                co_return collected;
             }
             // The card is skipped, never painted half-read; the shell names it once.
             WidgetFailure failure;
@@ -239,14 +277,10 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collect()
             WidgetFailureBus::instance().announce(failure);
         }
     }
-    QStringList ids;
-    for (const HomeWidget& card : std::as_const(cards)) {
-        ids.append(card.id());
-    }
     consolePrint(lcDash(), kOrchestratorTag +
-                               QStringLiteral("Collected %1 widgets: ").arg(cards.size()) +
+                               QStringLiteral("Collected %1 widgets: ").arg(ids.size()) +
                                ids.join(QStringLiteral(", ")));
-    co_return cards;
+    co_return collected;
 }
 
 void WidgetOrchestrator::applyUpdate(const DashboardModuleUpdate& update)
@@ -304,6 +338,7 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
                 co_return;
             }
             m_freshModules.insert(update->module);
+            markChanged(update->module);
             notifyListeners();
         }
     } catch (...) {
@@ -398,6 +433,57 @@ void WidgetOrchestrator::runListeners()
                                        AsyncErrors::describe(std::current_exception()));
         }
     }
+    if (*alive) {
+        pushCards();
+    }
+}
+
+void WidgetOrchestrator::markChanged(const QString& moduleId)
+{
+    m_changedModules.insert(moduleId);
+}
+
+QCoro::Task<void> WidgetOrchestrator::pushCards()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&WidgetOrchestrator::cardsChanged);
+    if (!isSignalConnected(signal)) {
+        // Nobody holds cards that these changes would make stale.
+        m_changedModules.clear();
+        m_changedWhole = false;
+        co_return;
+    }
+    if (m_pushing) {
+        m_pushAgain = true;
+        co_return;
+    }
+    const auto alive = m_alive;
+    m_pushing = true;
+    do {
+        m_pushAgain = false;
+        DashboardCardsUpdate update;
+        update.whole = std::exchange(m_changedWhole, false);
+        QSet<QString> changed = std::exchange(m_changedModules, {});
+        try {
+            if (update.whole) {
+                update.modules = co_await loadAndCollect();
+            } else if (!changed.isEmpty()) {
+                update.modules = co_await collectModules(std::move(changed));
+            }
+        } catch (...) {
+            update.failure = AsyncErrors::describe(std::current_exception());
+            update.modules.clear();
+        }
+        if (!*alive) {
+            co_return;
+        }
+        update.streaming = m_isStreaming;
+        update.lastFetchError = m_lastFetchError;
+        Q_EMIT cardsChanged(update);
+        if (!*alive) {
+            co_return;
+        }
+    } while (m_pushAgain);
+    m_pushing = false;
 }
 
 void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
@@ -414,6 +500,7 @@ void WidgetOrchestrator::setScope(std::optional<QString> subjectId)
     m_moduleData.clear();
     m_shapeIds.clear();
     m_freshModules.clear();
+    m_changedWhole = true;
     notifyListeners();
     Q_EMIT scopeChanged();
     fetchInBackground(true);
@@ -446,6 +533,7 @@ QCoro::Task<void> WidgetOrchestrator::refreshModule(QString moduleId)
             if (!*alive) {
                 co_return;
             }
+            markChanged(update->module);
             notifyListeners();
         }));
     co_await std::move(refreshing);
@@ -518,6 +606,14 @@ void WidgetOrchestrator::didChangeAppLifecycleState(Qt::ApplicationState state)
 }
 
 QCoro::Task<void> WidgetOrchestrator::checkFreshness()
+{
+    // The beacon is this engine's, whoever asked for the check: it never takes a caller's cancel
+    // token (the stream and the refreshes carry tokens of their own).
+    const HttpCancelToken::Ambient detached(nullptr);
+    return runFreshnessCheck();
+}
+
+QCoro::Task<void> WidgetOrchestrator::runFreshnessCheck()
 {
     if (m_freshnessBusy) {
         co_return;
@@ -595,6 +691,7 @@ QCoro::Task<void> WidgetOrchestrator::resetForTeamSwitch()
     m_baselinePrimed = false;
     m_scope.reset();
     m_dismissed.clear();
+    m_changedWhole = true;
     syncCacheOwner();
     co_await m_cache->clearAll();
     consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Reset for team switch"));
@@ -615,4 +712,6 @@ void WidgetOrchestrator::clearModuleDataInMemory()
     m_moduleData.clear();
     m_shapeIds.clear();
     m_freshModules.clear();
+    // Nobody is told now; the next update hands every provider's cards.
+    m_changedWhole = true;
 }

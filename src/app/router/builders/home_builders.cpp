@@ -1,0 +1,94 @@
+#include "app/router/builders/home_builders.h"
+
+#include "models/session_team_membership.h"
+#include "pages/landing/leader/ccc_page.h"
+#include "pages/landing/leader/leader_profile_page.h"
+#include "pages/landing/leader/mobile_setup_page.h"
+#include "pages/placeholder/route_args.h"
+#include "repositories/onboarding_repository.h"
+#include "services/analytics_service.h"
+#include "services/audit_service.h"
+#include "services/auth_service.h"
+#include "services/competitor_service.h"
+#include "services/dio_client.h"
+#include "services/service_locator.h"
+#include "state/profile/competitors_section_controller.h"
+#include "state/session_context_cache.h"
+#include "theme/app_icons.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+std::optional<QString> membershipOf(const RouterState& state)
+{
+    const auto* membership = state.extraAs<SessionTeamMembership>();
+    return membership ? std::optional<QString>(membership->leaderId()) : std::nullopt;
+}
+
+QString signedInUserId()
+{
+    const auto& user = ServiceLocator::instance().authService().currentUser();
+    return user ? user->id() : QString();
+}
+} // namespace
+
+CCCPage::Environment HomeBuilders::cccEnvironment()
+{
+    CCCPage::Environment environment;
+    environment.loadConnectedPlatforms = [] { return AnalyticsService().getConnectedPlatforms(); };
+    environment.loadLatestAudit = [] { return AuditService(DioClient::instance()).getLatestReport(); };
+    environment.resetOnboarding = []() -> QCoro::Task<void> {
+        OnboardingRepository repository(DioClient::instance());
+        co_await repository.reset();
+    };
+    environment.signOut = [](QString reason) {
+        return ServiceLocator::instance().authService().signOut(std::move(reason));
+    };
+    environment.userId = &signedInUserId;
+    return environment;
+}
+
+QWidget* buildDesktopHomePage(const RouterState& state)
+{
+    return RouteArgs::placeholder(state, u"DesktopHomePage"_s);
+}
+
+QWidget* buildCCCPage(const RouterState& state)
+{
+    return new CCCPage(state.context, HomeBuilders::cccEnvironment());
+}
+
+QWidget* buildTeamSwitchingPage(const RouterState& state)
+{
+    return RouteArgs::placeholder(
+        state, u"TeamSwitchingPage"_s,
+        {{u"target"_s, RouteArgs::queryOr(state, u"target"_s, u"account"_s)},
+         {u"membership"_s, membershipOf(state)}});
+}
+
+QWidget* buildMobileSetupPage(const RouterState& state)
+{
+    return new MobileSetupPage(state.context,
+                               [] { return ServiceLocator::instance().authService().currentUser(); });
+}
+
+QWidget* buildLeaderProfilePage(const RouterState& state)
+{
+    LeaderLanding::ProfilePage::Environment environment;
+    environment.loadSession = [] {
+        return SessionContextCache::getSessionContext(ServiceLocator::instance().authService());
+    };
+    environment.userId = &signedInUserId;
+    environment.competitors = [] {
+        return std::make_unique<CompetitorsSectionController>(
+            CompetitorService(DioClient::instance()));
+    };
+    return new LeaderLanding::ProfilePage(state.context, std::move(environment));
+}
+
+QWidget* buildAutomationPage(const RouterState& state)
+{
+    PlaceholderPage* page = RouteArgs::placeholder(state, u"Automation"_s);
+    page->setIcon(AppIcons::settings);
+    return page;
+}
