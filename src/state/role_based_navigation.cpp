@@ -14,7 +14,7 @@
 #include <utility>
 
 namespace {
-QString describe(const std::exception_ptr& failure)
+QString navigationFailureText(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -84,7 +84,7 @@ QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
         }
     } catch (...) {
         consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] Error determining home route: ") +
-                                   describe(std::current_exception()));
+                                   navigationFailureText(std::current_exception()));
     }
     consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
     return QStringLiteral("/login");
@@ -116,7 +116,7 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context
             }
         } catch (...) {
             consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No team context available: ") +
-                                       describe(std::current_exception()));
+                                       navigationFailureText(std::current_exception()));
         }
     }
     consolePrint(lcAuth(),

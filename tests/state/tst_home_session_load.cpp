@@ -10,9 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
-using Phase = HomeSessionLoad::Phase;
+using SessionPhase = HomeSessionLoad::Phase;
 
-Q_DECLARE_METATYPE(Phase)
+Q_DECLARE_METATYPE(SessionPhase)
 
 namespace {
 
@@ -43,17 +43,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cached");
         QTest::addColumn<QString>("fetched");
         QTest::addColumn<QString>("thrown");
-        QTest::addColumn<Phase>("ending");
+        QTest::addColumn<SessionPhase>("ending");
         QTest::addColumn<QString>("userId");
         QTest::addColumn<std::optional<QString>>("failure");
-        QTest::newRow("cached") << true << QString() << QString() << Phase::ready
+        QTest::newRow("cached") << true << QString() << QString() << SessionPhase::ready
                                 << QStringLiteral("u-cached") << std::optional<QString>();
-        QTest::newRow("read") << false << QStringLiteral("u-read") << QString() << Phase::ready
+        QTest::newRow("read") << false << QStringLiteral("u-read") << QString() << SessionPhase::ready
                               << QStringLiteral("u-read") << std::optional<QString>();
-        QTest::newRow("none") << false << QString() << QString() << Phase::failed << QString()
+        QTest::newRow("none") << false << QString() << QString() << SessionPhase::failed << QString()
                               << std::optional<QString>();
         QTest::newRow("thrown") << false << QString() << QStringLiteral("offline")
-                                << Phase::failed << QString()
+                                << SessionPhase::failed << QString()
                                 << std::optional(QStringLiteral("offline"));
     }
     void phasesOfOneLoad()
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QFETCH(bool, cached);
         QFETCH(QString, fetched);
         QFETCH(QString, thrown);
-        QFETCH(Phase, ending);
+        QFETCH(SessionPhase, ending);
         QFETCH(QString, userId);
         QFETCH(std::optional<QString>, failure);
         Gate gate;
@@ -85,19 +85,19 @@ private Q_SLOTS:
             co_return;
         };
         HomeSessionLoad load(std::move(readers));
-        QList<Phase> phases;
+        QList<SessionPhase> phases;
         connect(&load, &HomeSessionLoad::changed, this, [&] { phases.append(load.phase()); });
         load.load();
         if (!cached) {
-            QCOMPARE(phases, QList<Phase>{Phase::loading});
+            QCOMPARE(phases, QList<SessionPhase>{SessionPhase::loading});
             QVERIFY(load.isLoading());
             Q_EMIT gate.opened();
         }
         QTRY_COMPARE(load.phase(), ending);
-        QCOMPARE(phases, (QList<Phase>{Phase::loading, ending}));
+        QCOMPARE(phases, (QList<SessionPhase>{SessionPhase::loading, ending}));
         QCOMPARE(load.session() ? load.session()->userId() : QString(), userId);
         QCOMPARE(load.failure(), failure);
-        QCOMPARE(prepared, ending == Phase::ready ? 1 : 0);
+        QCOMPARE(prepared, ending == SessionPhase::ready ? 1 : 0);
     }
 
     // A page closed while the session is read: the read is the app's and ends on its own, but

@@ -10,6 +10,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/common/widget_responsive.h"
+#include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/mobile_rail.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/scaled_gap.h"
