@@ -1,5 +1,6 @@
 #include "record_readers.h"
 
+#include "models/deck_magazine_records.h"
 #include "utils/json_read.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@ void readOne(const Reader& reader, const nlohmann::ordered_json& json)
         reader.read(json);
     } catch (const JsonReadError&) {
         // A refusal: the documented way to turn a record down.
+    } catch (const DeckMagazineError&) {
+        // The deck and magazine replies' own refusal, with the text their callers show.
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz finding: %s threw %s\n", reader.name, e.what());
         std::abort();
