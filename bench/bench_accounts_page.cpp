@@ -16,7 +16,7 @@
 
 #include "data/connector_catalogue.h"
 #include "pages/settings/accounts_connections_page.h"
-#include "services/oauth_connection_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "theme/app_fonts.h"
 
 #include <QImage>

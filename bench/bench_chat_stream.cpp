@@ -7,12 +7,12 @@
 
 #include "config/env_config.h"
 #include "state/chat/chat_controller.h"
-#include "services/chat/chat_stream_framer.h"
-#include "services/dio_client.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
-#include "services/secure_store.h"
-#include "services/session_keys.h"
+#include "services/net/dio_client.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/secure_store.h"
+#include "services/stores/session_keys.h"
+#include "services/streams/chat_stream_framer.h"
 #include "utils/clock.h"
 
 #include <QByteArray>

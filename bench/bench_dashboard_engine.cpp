@@ -9,13 +9,13 @@
 
 #include "bench_service.h"
 
-#include "services/hive_bootstrap.h"
-#include "services/key_value_box.h"
-#include "services/service_locator.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/widget_cache_service.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/key_value_box.h"
+#include "services/app_wide/service_locator.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 

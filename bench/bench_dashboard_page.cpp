@@ -16,8 +16,8 @@
 #include "bench_service.h"
 
 #include "pages/dashboard/v2_dashboard_page.h"
-#include "services/service_locator.h"
-#include "services/widget_cache_service.h"
+#include "services/app_wide/service_locator.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/generic_list_widget_provider.h"

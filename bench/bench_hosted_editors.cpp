@@ -12,11 +12,11 @@
 #include "bench_service.h"
 
 #include "pages/studio/image_editor_page.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "state/studio/image_editor_remote.h"
 #include "pages/studio/video_compose_page.h"
-#include "services/artifact_panel/artifact_io.h"
-#include "state/studio/video_compose_service.h"
+#include "services/artifacts/artifact_io.h"
+#include "state/domain_services/video_compose_service.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "app/app_startup.h"
 #include "config/brand_config.h"
 #include "state/chat/chat_controller.h"
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
 #include "theme/app_fonts.h"
 #include "utils/async_errors.h"
 #include "utils/timestamp.h"

@@ -9,7 +9,7 @@
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
 //      ninja -C build-bench bench_line_framers && build-bench/bench/bench_line_framers
 
-#include "services/chat/chat_stream_framer.h"
+#include "services/streams/chat_stream_framer.h"
 #include "utils/sse_reader.h"
 
 #include <QByteArray>

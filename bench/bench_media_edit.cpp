@@ -7,9 +7,9 @@
 // Prints one "RESULT <case>_ms=<value>" line per figure. Needs Debian's ffmpeg on the search
 // path. Run: bench/run, or build-bench/bench/bench_media_edit.
 
-#include "services/video/ffmpeg_args.h"
-#include "services/video/ffmpeg_service.h"
-#include "services/video/media_staging.h"
+#include "services/media/ffmpeg_args.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/media_staging.h"
 #include "state/artifact_panel/editable_video_artifact.h"
 
 #include <QCoreApplication>

@@ -17,7 +17,7 @@
 #include "bench_service.h"
 
 #include "pages/messaging/conversation_messages_page.h"
-#include "services/pending_actions_for_thread_service.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/messaging_thread_conversation_data_source.h"
 #include "theme/app_fonts.h"
 #include "utils/async_errors.h"

@@ -1,12 +1,12 @@
 #include "bench_service.h"
 
 #include "config/env_config.h"
-#include "services/dio_client.h"
-#include "services/hive_bootstrap.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
-#include "services/secure_store.h"
-#include "services/session_keys.h"
+#include "services/net/dio_client.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/secure_store.h"
+#include "services/stores/session_keys.h"
 #include "utils/clock.h"
 
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "record_readers.h"
 
-#include "services/chat/chat_stream_framer.h"
+#include "services/streams/chat_stream_framer.h"
 
 #include <QStringDecoder>
 

@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 
-#include "services/key_value_box.h"
+#include "services/stores/key_value_box.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "fuzz_support.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "../tests/services/stored_zip_writer.h"
 #include "fuzz_support.h"
 
-#include "services/artifact_panel/xlsx_workbook_reader.h"
-#include "services/artifact_panel/zip/quazip_xlsx_archive.h"
+#include "services/artifacts/xlsx_workbook_reader.h"
+#include "services/artifacts/zip/quazip_xlsx_archive.h"
 
 #include <QCoreApplication>
 #include <QSet>

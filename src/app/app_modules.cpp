@@ -1,6 +1,6 @@
 #include "app/app_modules.h"
 
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/widget_providers/analytics_widget_provider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "app/my_app.h"
 
 #include "app/app_router.h"
-#include "services/notification_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/platform/notification_service.h"
 #include "state/app_restart.h"
 #include "state/post_auth_navigation.h"
 #include "state/role_based_navigation.h"

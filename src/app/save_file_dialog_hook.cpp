@@ -1,6 +1,6 @@
 #include "app/save_file_dialog_hook.h"
 
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
 #include "utils/shared_result.h"
 
 #include <QFileDialog>

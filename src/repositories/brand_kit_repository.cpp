@@ -1,11 +1,11 @@
 #include "repositories/brand_kit_repository.h"
 
 #include "repositories/brand_kit_upload_exception.h"
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/net/repository_conventions.h"
+#include "services/net/repository_exception.h"
 #include "services/net/rest_call.h"
-#include "services/repository_conventions.h"
-#include "services/repository_exception.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 

@@ -1,9 +1,9 @@
 #include "repositories/calendar_event_repository.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/repository_conventions.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
+#include "services/net/repository_conventions.h"
 
 #include <nlohmann/json.hpp>
 

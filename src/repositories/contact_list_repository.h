@@ -4,7 +4,7 @@
 #include "models/contact_list_member.h"
 #include "models/paginated_response.h"
 #include "models/pagination_params.h"
-#include "services/http_request.h"
+#include "services/net/http_request.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "repositories/contact_repository.h"
 
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
+#include "services/net/repository_conventions.h"
 #include "services/net/rest_call.h"
-#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 

@@ -3,7 +3,7 @@
 #include "models/digest.h"
 #include "models/digest_list_response.h"
 #include "models/json_object.h"
-#include "services/http_request.h"
+#include "services/net/http_request.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,7 +2,7 @@
 
 #include "repositories/input_stream_list_result.h"
 #include "repositories/input_stream_row.h"
-#include "services/http_response.h"
+#include "services/net/http_response.h"
 
 #include <QString>
 #include <QtGlobal>

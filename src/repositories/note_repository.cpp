@@ -1,9 +1,9 @@
 #include "repositories/note_repository.h"
 
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
+#include "services/net/repository_conventions.h"
+#include "services/net/repository_exception.h"
 #include "services/net/rest_call.h"
-#include "services/repository_conventions.h"
-#include "services/repository_exception.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"

@@ -1,11 +1,11 @@
 #include "repositories/skill_repository.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/repository_conventions.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
+#include "services/net/repository_conventions.h"
 #include "services/net/rest_call.h"
-#include "services/repository_exception.h"
+#include "services/net/repository_exception.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 

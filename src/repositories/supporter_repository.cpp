@@ -1,9 +1,9 @@
 #include "repositories/supporter_repository.h"
 
 #include "models/update_supporter_status_request.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
+#include "services/net/repository_conventions.h"
 #include "services/net/rest_call.h"
-#include "services/repository_conventions.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 

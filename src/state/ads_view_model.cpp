@@ -1,6 +1,6 @@
 #include "state/ads_view_model.h"
 
-#include "services/repository_conventions.h"
+#include "services/net/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

@@ -7,7 +7,7 @@
 #include "models/ads_result.h"
 #include "models/ads_time_range.h"
 #include "models/platform_rollup.h"
-#include "services/analytics_service.h"
+#include "services/rest/analytics/analytics_service.h"
 #include "utils/shared_result.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "state/analytics_view_model.h"
 
 #include "models/account_analytics_record.h"
-#include "services/analytics_service.h"
-#include "services/repository_conventions.h"
+#include "services/net/repository_conventions.h"
+#include "services/rest/analytics/analytics_service.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

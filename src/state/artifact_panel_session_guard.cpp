@@ -1,6 +1,6 @@
 #include "state/artifact_panel_session_guard.h"
 
-#include "services/file_logger.h"
+#include "services/stores/file_logger.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/auth_state.h"
 #include "state/location_router.h"

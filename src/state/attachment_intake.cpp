@@ -1,7 +1,7 @@
 #include "state/attachment_intake.h"
 
-#include "services/clipboard_paste_service.h"
-#include "services/image_compression.h"
+#include "services/media/image_compression.h"
+#include "services/platform/clipboard_paste_service.h"
 #include "state/attachment_staging_controller.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

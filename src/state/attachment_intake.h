@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/attachment.h"
-#include "services/file_upload_service.h"
+#include "services/rest/chat/file_upload_service.h"
 
 #include <QList>
 #include <QString>

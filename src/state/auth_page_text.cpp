@@ -1,6 +1,6 @@
 #include "state/auth_page_text.h"
 
-#include "services/auth_outcome.h"
+#include "services/rest/auth/auth_outcome.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "state/collect_email_page_state.h"
 
 #include "models/json_object.h"
-#include "services/auth_outcome.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_outcome.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/auth_page_text.h"
 #include "state/auth_state.h"
 #include "state/navigation_sink.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/dashboard_config.h"
-#include "services/dashboard_config_service.h"
+#include "services/rest/dashboard/dashboard_config_service.h"
 #include "utils/shared_result.h"
 
 #include <QList>

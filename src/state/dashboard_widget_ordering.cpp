@@ -2,7 +2,7 @@
 
 #include "models/widget_failure.h"
 #include "models/widget_tile_size.h"
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/widget_failure_bus.h"
 #include "state/dashboard_config_view_model.h"
 #include "utils/console.h"
 #include "utils/json_read.h"

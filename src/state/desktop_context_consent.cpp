@@ -1,6 +1,6 @@
 #include "state/desktop_context_consent.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 
 namespace {
 

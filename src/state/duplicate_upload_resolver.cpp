@@ -1,10 +1,10 @@
 #include "state/duplicate_upload_resolver.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/repository_conventions.h"
-#include "services/repository_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
+#include "services/net/repository_conventions.h"
+#include "services/net/repository_exception.h"
 #include "state/attachment_staging_controller.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "state/email_inbox_controller.h"
 
-#include "services/reviews_inbox_service.h"
+#include "services/rest/messaging/reviews_inbox_service.h"
 #include "utils/async_errors.h"
 
 #include <QDateTime>

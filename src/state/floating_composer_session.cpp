@@ -1,7 +1,7 @@
 #include "state/floating_composer_session.h"
 
 #include "state/chat/chat_controller.h"
-#include "services/pending_actions_for_thread_service.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/frame_build_scope.h"
 
 FloatingComposerSession::FloatingComposerSession(QObject* parent) : QObject(parent) {}

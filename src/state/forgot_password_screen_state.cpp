@@ -1,7 +1,7 @@
 #include "state/forgot_password_screen_state.h"
 
-#include "services/auth_outcome.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_outcome.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/auth_page_text.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,8 +1,8 @@
 #include "state/literal_dispatcher.h"
 
-#include "services/literal_send_error.h"
-#include "services/social_messaging_service.h"
-#include "services/whatsapp_messaging_service.h"
+#include "services/rest/messaging/literal_send_error.h"
+#include "services/rest/messaging/social_messaging_service.h"
+#include "services/rest/messaging/whatsapp_messaging_service.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 

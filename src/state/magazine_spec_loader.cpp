@@ -1,8 +1,8 @@
 #include "state/magazine_spec_loader.h"
 
 #include "models/deck_magazine_records.h"
-#include "services/artifact_panel/artifact_io.h"
-#include "state/document_service.h"
+#include "services/artifacts/artifact_io.h"
+#include "state/domain_services/document_service.h"
 #include "utils/json_read.h"
 
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #include "state/menu_counts_bus.h"
 
-#include "services/dio_client.h"
-#include "services/entity_refresh_bus.h"
+#include "services/app_wide/entity_refresh_bus.h"
+#include "services/net/dio_client.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

@@ -1,9 +1,9 @@
 #include "state/messaging_inbox_controller.h"
 
 #include "services/net/logged_call.h"
-#include "services/sm_account_service.h"
-#include "services/social_messaging_service.h"
-#include "services/whatsapp_messaging_service.h"
+#include "services/rest/messaging/sm_account_service.h"
+#include "services/rest/messaging/social_messaging_service.h"
+#include "services/rest/messaging/whatsapp_messaging_service.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"

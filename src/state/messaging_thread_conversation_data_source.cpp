@@ -1,8 +1,8 @@
 #include "state/messaging_thread_conversation_data_source.h"
 
-#include "services/pending_actions_for_thread_service.h"
-#include "services/social_messaging_service.h"
-#include "services/whatsapp_messaging_service.h"
+#include "services/rest/messaging/social_messaging_service.h"
+#include "services/rest/messaging/whatsapp_messaging_service.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"

@@ -1,6 +1,6 @@
 #include "state/page_intro_dismissals.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 
 QString PageIntroDismissals::key(const QString& pageId)
 {

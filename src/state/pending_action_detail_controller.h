@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/toast_variant.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 #include "state/ai_status_row_state.h"
-#include "state/contact_service.h"
+#include "state/domain_services/contact_service.h"
 #include "state/composer_mode.h"
 #include "utils/text_controller.h"
 

@@ -1,8 +1,8 @@
 #include "state/pending_queue_controller.h"
 
 #include "models/pending_action_rows.h"
-#include "services/file_logger.h"
-#include "services/pending_queue_api.h"
+#include "services/rest/pending_actions/pending_queue_api.h"
+#include "services/stores/file_logger.h"
 #include "utils/async_errors.h"
 #include "utils/settled.h"
 

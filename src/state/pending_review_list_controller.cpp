@@ -1,8 +1,8 @@
 #include "state/pending_review_list_controller.h"
 
-#include "services/dio_exception.h"
-#include "services/pending_action_detail_api.h"
-#include "services/pending_queue_api.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/pending_actions/pending_action_detail_api.h"
+#include "services/rest/pending_actions/pending_queue_api.h"
 #include "utils/settled.h"
 
 #include <QPointer>

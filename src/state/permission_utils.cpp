@@ -2,7 +2,7 @@
 
 #include "models/session_team_membership.h"
 #include "models/team_member_permissions.h"
-#include "services/ui_bridge.h"
+#include "services/app_wide/ui_bridge.h"
 #include "state/role_based_navigation.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"

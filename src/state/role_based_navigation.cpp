@@ -1,9 +1,9 @@
 #include "state/role_based_navigation.h"
 
 #include "models/session_context.h"
-#include "services/auth_service.h"
+#include "services/app_wide/service_locator.h"
 #include "services/net/logged_call.h"
-#include "services/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

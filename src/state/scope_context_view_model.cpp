@@ -1,8 +1,8 @@
 #include "state/scope_context_view_model.h"
 
-#include "services/preferences_store.h"
-#include "services/service_locator.h"
-#include "services/session_keys.h"
+#include "services/app_wide/service_locator.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/session_keys.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"

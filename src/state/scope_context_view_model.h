@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/subject.h"
-#include "services/scope_service.h"
+#include "services/rest/knowledge/scope_service.h"
 #include "utils/single_flight.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "state/session_context_cache.h"
 
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "utils/clock.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

@@ -1,6 +1,6 @@
 #include "state/sign_in_form_state.h"
 
-#include "services/auth_outcome.h"
+#include "services/rest/auth/auth_outcome.h"
 #include "state/auth_page_text.h"
 
 #include <QPointer>

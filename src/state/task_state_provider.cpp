@@ -1,7 +1,7 @@
 #include "state/task_state_provider.h"
 
 #include "services/net/logged_call.h"
-#include "services/task_service.h"
+#include "services/rest/office/task_service.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

@@ -1,9 +1,9 @@
 #include "state/team_context_view_model.h"
 
-#include "services/auth_service.h"
-#include "services/preferences_store.h"
-#include "services/service_locator.h"
-#include "services/session_keys.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/session_keys.h"
 #include "state/auth_state.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

@@ -1,7 +1,7 @@
 #include "state/team_switching.h"
 
-#include "services/data_cache.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/stores/data_cache.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/navigation_sink.h"
 

@@ -1,6 +1,6 @@
 #include "state/theme_provider.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "state/vertical_onboarding_provider.h"
 
 #include "data/vertical_config.h"
-#include "services/vertical_onboarding_service.h"
+#include "services/stores/vertical_onboarding_service.h"
 #include "utils/async_errors.h"
 #include "utils/timestamp.h"
 

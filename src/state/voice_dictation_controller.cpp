@@ -1,6 +1,6 @@
 #include "state/voice_dictation_controller.h"
 
-#include "services/transcription_service.h"
+#include "services/streams/transcription_service.h"
 #include "utils/text_controller.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/transcription_state.h"
+#include "services/streams/transcription_state.h"
 #include "utils/text_controller.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "state/voice_dictation_levels.h"
 
-#include "services/transcription_service.h"
+#include "services/streams/transcription_service.h"
 
 VoiceDictationLevels::VoiceDictationLevels(QObject* parent)
     : VoiceDictationLevels(TranscriptionService::instance(), parent)

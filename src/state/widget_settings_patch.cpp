@@ -1,6 +1,6 @@
 #include "state/widget_settings_patch.h"
 
-#include "services/dio_exception.h"
+#include "services/net/dio_exception.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "state/widget_settings_save.h"
 
 #include "models/toast_variant.h"
-#include "services/ui_bridge.h"
-#include "services/widget_settings_service.h"
+#include "services/app_wide/ui_bridge.h"
+#include "services/rest/dashboard/widget_settings_service.h"
 #include "state/widget_settings_patch.h"
 
 #include <nlohmann/json.hpp>

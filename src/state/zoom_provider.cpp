@@ -1,6 +1,6 @@
 #include "state/zoom_provider.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "models/bound_artifact.h"
 #include "models/document.h"
-#include "services/artifact_panel/document_format_detector.h"
+#include "services/artifacts/document_format_detector.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
-#include "state/document_service.h"
+#include "state/domain_services/document_service.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 

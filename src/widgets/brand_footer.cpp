@@ -1,6 +1,6 @@
 #include "widgets/brand_footer.h"
 
-#include "services/app_version.h"
+#include "services/platform/app_version.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 

@@ -6,8 +6,8 @@
 #include "services/tst_dio_client_support.h"
 
 #include "models/home_widget_preview.h"
-#include "services/memory_api.h"
-#include "services/reports_service.h"
+#include "services/rest/analytics/reports_service.h"
+#include "services/rest/knowledge/memory_api.h"
 #include "state/dashboard/home_card_requests.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/home_v2/action_queue_card.h"

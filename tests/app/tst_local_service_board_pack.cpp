@@ -5,9 +5,9 @@
 #include "services/tst_dio_client_support.h"
 
 #include "models/deck_magazine_records.h"
-#include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/deck_magazine_io.h"
-#include "services/artifact_panel/document_format_detector.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/artifacts/deck_magazine_io.h"
+#include "services/artifacts/document_format_detector.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/chat/chat_controller.h"

@@ -8,8 +8,8 @@
 
 #include "pages/settings/accounts_connections_page.h"
 #include "pages/settings/connection_settings_page.h"
-#include "services/oauth_asset_picker.h"
-#include "services/preferences_store.h"
+#include "services/rest/connections/oauth_asset_picker.h"
+#include "services/stores/preferences_store.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/toast_log.h"

@@ -5,7 +5,7 @@
 #include "services/tst_dio_client_support.h"
 
 #include "repositories/document_repository.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "support/await_task.h"
 
 #include <QDir>

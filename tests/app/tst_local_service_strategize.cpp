@@ -5,7 +5,7 @@
 #include "services/tst_dio_client_support.h"
 
 #include "state/chat/chat_controller.h"
-#include "services/onboarding/onboarding_strategize_api.h"
+#include "services/rest/onboarding/onboarding_strategize_api.h"
 #include "support/await_task.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "support/test_registry.h"
 
 #include "app/my_app.h"
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/navigation_context.h"
 #include "state/post_auth_navigation.h"
 #include "state/role_based_navigation.h"

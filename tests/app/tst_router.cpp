@@ -6,7 +6,7 @@
 #include "models/screen_snapshot_module.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "router_test_support.h"
-#include "services/file_logger.h"
+#include "services/stores/file_logger.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_session.h"
 #include "support/loopback_service_host.h"

@@ -1,5 +1,5 @@
 #include "app/save_file_dialog_hook.h"
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
 #include "support/test_registry.h"
 
 #include <QDir>

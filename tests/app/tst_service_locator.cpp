@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 
 #include "app/app_modules.h"
-#include "services/service_locator.h"
-#include "services/widget_orchestrator_unavailable.h"
+#include "services/app_wide/service_locator.h"
+#include "services/engines/widget_orchestrator_unavailable.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 

@@ -1,5 +1,5 @@
 #include "app/my_app.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/root_state_holders.h"
 #include "state/theme_provider.h"
 #include "support/test_registry.h"

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
 #include "theme/ui/elegant/camera_feed_view.h"
 #include "theme/ui/elegant/live_camera_tile.h"
 #include "theme/ui/web_module.h"

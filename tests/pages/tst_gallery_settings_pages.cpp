@@ -11,7 +11,7 @@
 #include "pages/settings/privacy_settings_page.h"
 #include "pages/settings/settings_contact_page.h"
 #include "pages/settings/theme_settings_page.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/theme_provider.h"
 #include "theme/app_fonts.h"
 

@@ -8,7 +8,7 @@
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_screen.h"
 #include "pages/auth/sign_in_provider_tile.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/auth_state.h"
 #include "state/login_screen_state.h"
 #include "state/team_context_view_model.h"

@@ -2,7 +2,7 @@
 
 #include "pages/team/team_selector_card.h"
 #include "pages/team/team_selector_page.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/elegant/elegant_empty_state.h"

@@ -5,7 +5,7 @@
 
 #include "repositories/brand_kit_repository.h"
 #include "repositories/brand_kit_upload_exception.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "utils/json_read.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "models/contact_list.h"
 #include "models/contact_list_member.h"
 #include "repositories/contact_list_repository.h"
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 
 #include "models/contact.h"
 #include "repositories/contact_repository.h"
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/repository_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/net/repository_exception.h"
 
 #include <QTest>
 

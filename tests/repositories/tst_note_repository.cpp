@@ -4,7 +4,7 @@
 
 #include "repositories/note_repository.h"
 #include "repositories/playbook_note_entry.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 
 #include <QTest>
 

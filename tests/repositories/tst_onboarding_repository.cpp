@@ -3,7 +3,7 @@
 #include "tst_repository_support.h"
 
 #include "repositories/onboarding_repository.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "support/test_registry.h"
 #include "tst_repository_support.h"
 
-#include "services/dio_client.h"
-#include "services/repository_conventions.h"
-#include "services/repository_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/repository_conventions.h"
+#include "services/net/repository_exception.h"
 #include "utils/json_read.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "support/fake_service.h"
 #include "support/loopback_service_host.h"
 
-#include "services/dio_exception.h"
+#include "services/net/dio_exception.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "tst_repository_support.h"
 
 #include "repositories/supporter_repository.h"
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
 
 #include <QTest>
 

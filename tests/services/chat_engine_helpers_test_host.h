@@ -2,10 +2,10 @@
 
 #include "chat_rest_test_host.h"
 
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
-#include "services/secure_store.h"
-#include "services/session_keys.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/secure_store.h"
+#include "services/stores/session_keys.h"
 #include "utils/timestamp.h"
 
 #include <QTemporaryDir>

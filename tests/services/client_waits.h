@@ -7,8 +7,8 @@
 #include "event_waits.h"
 #include "support/fake_service.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
 
 #include <QDeadlineTimer>
 #include <QHash>

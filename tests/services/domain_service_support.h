@@ -5,7 +5,7 @@
 #include "support/loopback_service_host.h"
 #include "support/message_capture.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "utils/async_errors.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "support/await_task.h"
 
-#include "services/video/video_tool_errors.h"
+#include "services/media/video_tool_errors.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/file_upload_service.h"
-#include "services/image_compression.h"
+#include "services/media/image_compression.h"
+#include "services/rest/chat/file_upload_service.h"
 #include "state/attachment_intake.h"
 #include "state/attachment_staging_controller.h"
 

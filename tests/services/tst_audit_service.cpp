@@ -7,9 +7,9 @@
 #include "repositories/tst_repository_support.h"
 
 #include "models/audit_report.h"
-#include "services/analytics_service.h"
-#include "services/audit_service.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
+#include "services/rest/analytics/analytics_service.h"
+#include "services/rest/analytics/audit_service.h"
 
 #include <QTest>
 

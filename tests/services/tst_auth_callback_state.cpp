@@ -2,9 +2,9 @@
 
 #include "tst_auth_service_env.h"
 
-#include "services/account_not_provisioned_exception.h"
-#include "services/auth_service.h"
-#include "services/user_canceled_sign_in_exception.h"
+#include "services/rest/auth/account_not_provisioned_exception.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/rest/auth/user_canceled_sign_in_exception.h"
 
 #include <QTest>
 #include <QUrlQuery>

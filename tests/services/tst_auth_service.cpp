@@ -5,7 +5,7 @@
 #include "support/test_clock.h"
 
 #include "models/ai_consent_status.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 
 #include <QElapsedTimer>
 #include <QTest>

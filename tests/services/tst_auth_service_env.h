@@ -9,13 +9,13 @@
 #include "support/scripted_web_authenticator.h"
 
 #include "config/env_config.h"
-#include "services/dio_client.h"
-#include "services/file_logger.h"
-#include "services/hive_bootstrap.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
-#include "services/secure_store.h"
-#include "services/web_authenticator.h"
+#include "services/net/dio_client.h"
+#include "services/platform/web_authenticator.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/secure_store.h"
 #include "state/auth_state.h"
 
 #include <QFile>

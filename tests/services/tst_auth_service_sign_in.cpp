@@ -5,10 +5,10 @@
 #include "support/test_clock.h"
 
 #include "config/brand_config.h"
-#include "services/account_not_provisioned_exception.h"
-#include "services/auth_service.h"
-#include "services/dio_exception.h"
-#include "services/user_canceled_sign_in_exception.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/auth/account_not_provisioned_exception.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/rest/auth/user_canceled_sign_in_exception.h"
 #include "utils/token_expiry.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/chat/chat_stream_framer.h"
+#include "services/streams/chat_stream_framer.h"
 
 #include <QStringList>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/clipboard_paste_service.h"
+#include "services/platform/clipboard_paste_service.h"
 
 #include <QClipboard>
 #include <QDateTime>

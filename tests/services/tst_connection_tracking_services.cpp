@@ -6,12 +6,12 @@
 #include "support/test_registry.h"
 
 #include "config/env_config.h"
-#include "services/cloud_connector_service.h"
-#include "services/connection_settings_service.h"
-#include "services/dio_client.h"
-#include "services/scope_service.h"
-#include "services/tracking_health_api.h"
-#include "services/tracking_service.h"
+#include "services/net/dio_client.h"
+#include "services/rest/connections/cloud_connector_service.h"
+#include "services/rest/connections/connection_settings_service.h"
+#include "services/rest/connections/tracking_health_api.h"
+#include "services/rest/knowledge/scope_service.h"
+#include "services/rest/knowledge/tracking_service.h"
 #include "utils/async_errors.h"
 
 #include <QTest>

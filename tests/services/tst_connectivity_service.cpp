@@ -4,11 +4,11 @@
 #include "support/test_registry.h"
 
 #include "config/env_config.h"
-#include "services/connectivity_service.h"
-#include "services/diagnostics_reporter.h"
-#include "services/dio_client.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
+#include "services/net/dio_client.h"
+#include "services/platform/connectivity_service.h"
+#include "services/rest/diagnostics/diagnostics_reporter.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

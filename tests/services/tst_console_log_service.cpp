@@ -2,7 +2,7 @@
 
 #include "support/test_clock.h"
 
-#include "services/console_log_service.h"
+#include "services/stores/console_log_service.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 

@@ -2,10 +2,10 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/conversation_artifact_service.h"
-#include "services/conversation_not_found_exception.h"
-#include "services/conversation_service.h"
-#include "services/truncate_failed_exception.h"
+#include "services/rest/chat/conversation_artifact_service.h"
+#include "services/rest/chat/conversation_not_found_exception.h"
+#include "services/rest/chat/conversation_service.h"
+#include "services/rest/chat/truncate_failed_exception.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/dashboard_config_service.h"
+#include "services/rest/dashboard/dashboard_config_service.h"
 #include "utils/json_read.h"
 
 #include <QTest>

@@ -6,10 +6,10 @@
 #include "tst_dio_client_support.h"
 
 #include "models/widget_failure.h"
-#include "services/dashboard_service.h"
-#include "services/http_request.h"
-#include "services/widget_cache_service.h"
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/widget_failure_bus.h"
+#include "services/net/http_request.h"
+#include "services/rest/dashboard/dashboard_service.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard/widget_provider.h"
 

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
-#include "services/data_cache.h"
-#include "services/preferences_store.h"
+#include "services/stores/data_cache.h"
+#include "services/stores/preferences_store.h"
 #include "utils/clock.h"
 #include "utils/shared_result.h"
 

@@ -1,9 +1,9 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/decision_approve_error.h"
-#include "services/decision_compose_error.h"
-#include "services/decision_draft_action_api.h"
+#include "services/rest/pending_actions/decision_approve_error.h"
+#include "services/rest/pending_actions/decision_compose_error.h"
+#include "services/rest/pending_actions/decision_draft_action_api.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -6,13 +6,13 @@
 #include "support/test_registry.h"
 
 #include "config/env_config.h"
-#include "services/app_version.h"
-#include "services/diagnostics_actions.h"
-#include "services/dio_client.h"
-#include "services/file_logger.h"
-#include "services/hive_bootstrap.h"
-#include "services/memory_secure_store.h"
-#include "services/ui_bridge.h"
+#include "services/app_wide/ui_bridge.h"
+#include "services/net/dio_client.h"
+#include "services/platform/app_version.h"
+#include "services/rest/diagnostics/diagnostics_actions.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/memory_secure_store.h"
 
 #include <QClipboard>
 #include <QDateTime>

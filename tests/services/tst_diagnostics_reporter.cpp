@@ -7,13 +7,13 @@
 #include "support/test_registry.h"
 
 #include "config/env_config.h"
-#include "services/app_version.h"
-#include "services/diagnostics_reporter.h"
-#include "services/dio_client.h"
-#include "services/file_logger.h"
-#include "services/hive_bootstrap.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
+#include "services/net/dio_client.h"
+#include "services/platform/app_version.h"
+#include "services/rest/diagnostics/diagnostics_reporter.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>

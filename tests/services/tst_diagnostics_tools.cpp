@@ -4,11 +4,11 @@
 #include "support/test_registry.h"
 
 #include "config/env_config.h"
-#include "services/app_version.h"
-#include "services/dio_client.h"
-#include "services/fcm_diagnostics.h"
-#include "services/notification_payload_tester.h"
-#include "services/windows_auth_webview_reset.h"
+#include "services/net/dio_client.h"
+#include "services/platform/app_version.h"
+#include "services/platform/notification_payload_tester.h"
+#include "services/platform/windows_auth_webview_reset.h"
+#include "services/rest/diagnostics/fcm_diagnostics.h"
 #include "utils/timestamp.h"
 
 #include <QDir>

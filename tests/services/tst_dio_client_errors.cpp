@@ -7,8 +7,8 @@
 #include "tst_dio_client_support.h"
 
 #include "config/brand_config.h"
-#include "services/brand_mismatch_exception.h"
-#include "services/dio_error_rules.h"
+#include "services/net/dio_error_rules.h"
+#include "services/rest/auth/brand_mismatch_exception.h"
 
 #include <QTcpServer>
 #include <QTest>

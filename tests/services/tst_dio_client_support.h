@@ -10,14 +10,14 @@
 
 #include "config/env_config.h"
 #include "models/session_context.h"
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/file_logger.h"
-#include "services/hive_bootstrap.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
-#include "services/secure_store.h"
-#include "services/ui_bridge.h"
+#include "services/app_wide/ui_bridge.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/secure_store.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/document_format.h"
-#include "services/artifact_panel/document_format_detector.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/artifacts/document_format.h"
+#include "services/artifacts/document_format_detector.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/audit_service.h"
-#include "services/competitor_service.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
+#include "services/rest/analytics/audit_service.h"
+#include "services/rest/knowledge/competitor_service.h"
 
 #include <QTest>
 

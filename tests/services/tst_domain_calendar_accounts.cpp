@@ -3,13 +3,13 @@
 #include "services/domain_service_support.h"
 
 #include "models/calendar_utils.h"
-#include "services/auth_service.h"
-#include "services/calendar_selection_service.h"
-#include "services/secure_store.h"
-#include "services/service_locator.h"
-#include "services/session_keys.h"
-#include "services/sm_account_service.h"
-#include "state/event_service.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/rest/connections/calendar_selection_service.h"
+#include "services/rest/messaging/sm_account_service.h"
+#include "services/stores/secure_store.h"
+#include "services/stores/session_keys.h"
+#include "state/domain_services/event_service.h"
 
 #include <QTest>
 #include <QUrlQuery>

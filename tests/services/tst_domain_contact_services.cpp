@@ -3,10 +3,10 @@
 #include "services/domain_service_support.h"
 
 #include "repositories/contact_list_repository.h"
-#include "services/dio_client.h"
-#include "services/preferences_store.h"
-#include "state/contact_list_service.h"
-#include "state/contact_service.h"
+#include "services/net/dio_client.h"
+#include "services/stores/preferences_store.h"
+#include "state/domain_services/contact_list_service.h"
+#include "state/domain_services/contact_service.h"
 #include "utils/contact_validation.h"
 
 #include <QTest>

@@ -3,8 +3,8 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/content_service.h"
-#include "services/preferences_store.h"
+#include "services/rest/knowledge/content_service.h"
+#include "services/stores/preferences_store.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/artifact_panel/deck_magazine_io.h"
-#include "services/artifact_panel/write_lease.h"
+#include "services/artifacts/deck_magazine_io.h"
+#include "services/artifacts/write_lease.h"
 #include "state/magazine_spec_loader.h"
 
 #include <QTest>

@@ -2,9 +2,9 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/dio_client.h"
-#include "services/mentions_dossier_service.h"
-#include "services/reviews_inbox_service.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/mentions_dossier_service.h"
+#include "services/rest/messaging/reviews_inbox_service.h"
 
 #include <QTest>
 

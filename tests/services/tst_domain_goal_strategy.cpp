@@ -2,8 +2,8 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/goal_service.h"
-#include "services/strategy_service.h"
+#include "services/rest/office/goal_service.h"
+#include "services/rest/office/strategy_service.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/dio_client.h"
-#include "services/pipeline_service.h"
-#include "services/scope_service.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/scope_service.h"
+#include "services/rest/office/pipeline_service.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -2,9 +2,9 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/projects_service.h"
-#include "services/reports_service.h"
-#include "state/note_service.h"
+#include "services/rest/analytics/reports_service.h"
+#include "services/rest/office/projects_service.h"
+#include "state/domain_services/note_service.h"
 
 #include <QTest>
 

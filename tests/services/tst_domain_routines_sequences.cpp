@@ -2,7 +2,7 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/routines_sequences_service.h"
+#include "services/rest/office/routines_sequences_service.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/social_messaging_service.h"
+#include "services/rest/messaging/social_messaging_service.h"
 
 #include <QTest>
 

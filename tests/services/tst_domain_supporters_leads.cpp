@@ -2,10 +2,10 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/lead_service.h"
-#include "services/service_locator.h"
-#include "services/auth_service.h"
-#include "state/supporter_service.h"
+#include "services/rest/office/lead_service.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
+#include "state/domain_services/supporter_service.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/data_cache.h"
-#include "services/preferences_store.h"
-#include "services/task_service.h"
+#include "services/rest/office/task_service.h"
+#include "services/stores/data_cache.h"
+#include "services/stores/preferences_store.h"
 
 #include <QFile>
 #include <QTest>

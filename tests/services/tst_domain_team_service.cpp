@@ -3,7 +3,7 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/team_service.h"
+#include "services/rest/office/team_service.h"
 
 #include <QTest>
 

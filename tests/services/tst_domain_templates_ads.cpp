@@ -2,8 +2,8 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/analytics_service.h"
-#include "services/message_template_service.h"
+#include "services/rest/analytics/analytics_service.h"
+#include "services/rest/messaging/message_template_service.h"
 
 #include <QTest>
 

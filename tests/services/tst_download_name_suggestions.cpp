@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 #include "tst_dio_client_support.h"
 
-#include "services/artifact_panel/artifact_io.h"
-#include "services/pending_action_detail_api.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/rest/pending_actions/pending_action_detail_api.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/file_upload_service.h"
+#include "services/rest/chat/file_upload_service.h"
 #include "state/attachment_intake.h"
 #include "state/attachment_staging_controller.h"
 #include "state/duplicate_upload_resolver.h"

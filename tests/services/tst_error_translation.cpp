@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 
-#include "services/dio_exception.h"
-#include "services/translate_ads_mutation_error.h"
-#include "services/translate_error.h"
+#include "services/net/dio_exception.h"
+#include "services/net/translate_error.h"
+#include "services/rest/analytics/translate_ads_mutation_error.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
-#include "services/video/ffmpeg_args.h"
-#include "services/video/ffmpeg_service.h"
-#include "services/video/media_staging.h"
-#include "services/video/video_tool_errors.h"
-#include "services/video/video_tools_manager.h"
+#include "services/media/ffmpeg_args.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/media_staging.h"
+#include "services/media/video_tool_errors.h"
+#include "services/media/video_tools_manager.h"
+#include "services/stores/preferences_store.h"
 #include "generated_media.h"
 #include "tool_failure.h"
 

@@ -2,11 +2,11 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
-#include "services/video/ffmpeg_args.h"
-#include "services/video/ffmpeg_service.h"
-#include "services/video/video_tool_errors.h"
-#include "services/video/video_tools_manager.h"
+#include "services/media/ffmpeg_args.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/video_tool_errors.h"
+#include "services/media/video_tools_manager.h"
+#include "services/stores/preferences_store.h"
 #include "settle_task.h"
 #include "tool_failure.h"
 

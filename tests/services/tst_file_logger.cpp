@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
-#include "services/file_logger.h"
-#include "services/hive_bootstrap.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
 #include "utils/clock.h"
 
 #include <QDateTime>

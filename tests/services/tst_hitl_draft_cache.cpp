@@ -3,8 +3,8 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/hitl_draft_cache.h"
-#include "services/preferences_store.h"
+#include "services/stores/hitl_draft_cache.h"
+#include "services/stores/preferences_store.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,8 +2,8 @@
 
 #include "config/brand_config.h"
 #include "config/env_config.h"
-#include "services/file_logger.h"
-#include "services/hive_bootstrap.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
 
 #include <QDir>
 #include <QFile>

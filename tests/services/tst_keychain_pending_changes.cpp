@@ -5,11 +5,11 @@
 #include "support/credential_service_double.h"
 #include "support/test_clock.h"
 
-#include "services/auth_service.h"
-#include "services/keychain_secure_store.h"
-#include "services/preferences_store.h"
-#include "services/secure_store.h"
-#include "services/ui_bridge.h"
+#include "services/app_wide/ui_bridge.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/stores/keychain_secure_store.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/secure_store.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/dio_exception.h"
-#include "services/literal_send_error.h"
-#include "services/whatsapp_messaging_service.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/messaging/literal_send_error.h"
+#include "services/rest/messaging/whatsapp_messaging_service.h"
 #include "state/literal_dispatcher.h"
 #include "state/literal_send_binding.h"
 #include "utils/json_read.h"

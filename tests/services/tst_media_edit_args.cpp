@@ -1,9 +1,9 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/video_composition.h"
-#include "services/video/ffmpeg_args.h"
-#include "services/video/ffmpeg_service.h"
-#include "services/video/media_edit_params.h"
+#include "services/artifacts/video_composition.h"
+#include "services/media/ffmpeg_args.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/media_edit_params.h"
 
 #include <QTest>
 

@@ -1,14 +1,14 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/auth_service.h"
-#include "services/dio_exception.h"
-#include "services/memory_api.h"
-#include "services/memory_review_api.h"
-#include "services/preferences_store.h"
-#include "services/secure_store.h"
-#include "services/service_locator.h"
-#include "services/session_keys.h"
+#include "services/app_wide/service_locator.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/rest/knowledge/memory_api.h"
+#include "services/rest/knowledge/memory_review_api.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/secure_store.h"
+#include "services/stores/session_keys.h"
 #include "utils/json_read.h"
 
 #include <QTest>

@@ -2,9 +2,9 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/cold_start_no_seed_error.h"
-#include "services/dio_exception.h"
-#include "services/messaging_composer_api.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/messaging/cold_start_no_seed_error.h"
+#include "services/rest/messaging/messaging_composer_api.h"
 #include "utils/json_read.h"
 
 #include <QTest>

@@ -5,15 +5,15 @@
 #include "config/brand_config.h"
 #include "config/env_config.h"
 #include "models/session_context.h"
-#include "services/dio_client.h"
-#include "services/memory_secure_store.h"
-#include "services/oauth_asset_picker.h"
-#include "services/oauth_connect_launcher.h"
-#include "services/oauth_connection_service.h"
-#include "services/secure_store.h"
-#include "services/web_authenticator.h"
+#include "services/net/dio_client.h"
+#include "services/platform/web_authenticator.h"
+#include "services/rest/connections/oauth_asset_picker.h"
+#include "services/rest/connections/oauth_connect_launcher.h"
+#include "services/rest/connections/oauth_connection_service.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/secure_store.h"
 #include "support/scripted_web_authenticator.h"
-#include "services/x_link_hijack_guard.h"
+#include "services/rest/auth/x_link_hijack_guard.h"
 
 #include <QLoggingCategory>
 #include <QTest>

@@ -3,9 +3,9 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/onboarding/onboarding_step_plan_apis.h"
 #include "state/onboarding/watch_plan_draft.h"
 #include "utils/json_read.h"
 

@@ -2,10 +2,10 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/onboarding/onboarding_strategize_api.h"
-#include "services/repository_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/net/repository_exception.h"
+#include "services/rest/onboarding/onboarding_strategize_api.h"
 #include "utils/json_read.h"
 
 #include <QTest>

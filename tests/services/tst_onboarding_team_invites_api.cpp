@@ -1,10 +1,10 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/onboarding/onboarding_team_invites_api.h"
-#include "services/speech_service.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/onboarding/onboarding_team_invites_api.h"
+#include "services/streams/speech_service.h"
 #include "utils/json_read.h"
 
 #include <QTest>

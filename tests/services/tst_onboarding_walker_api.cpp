@@ -1,10 +1,10 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/onboarding_walker_api.h"
-#include "services/repository_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/net/repository_exception.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "utils/json_read.h"
 
 #include <QTest>

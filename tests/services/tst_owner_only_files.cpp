@@ -1,9 +1,9 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
-#include "services/hive_bootstrap.h"
-#include "services/key_value_box.h"
-#include "services/preferences_store.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/key_value_box.h"
+#include "services/stores/preferences_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "support/test_registry.h"
 
 #include "models/pending_action_snapshot.h"
-#include "services/dio_exception.h"
-#include "services/pending_action_api_error.h"
-#include "services/pending_actions_for_thread_service.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/pending_actions/pending_action_api_error.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 
 #include <QSignalSpy>
 #include <QTest>

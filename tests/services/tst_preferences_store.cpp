@@ -2,7 +2,7 @@
 
 #include "tst_auth_service_env.h"
 
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "utils/clock.h"
 
 #include <QDateTime>

@@ -4,8 +4,8 @@
 #include "tst_dio_client_support.h"
 
 #include "models/bound_artifact.h"
-#include "services/projects_service.h"
-#include "services/repository_conventions.h"
+#include "services/net/repository_conventions.h"
+#include "services/rest/office/projects_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/dashboard/widget_orchestrator.h"
 

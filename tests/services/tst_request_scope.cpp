@@ -3,7 +3,7 @@
 
 #include "tst_dio_client_support.h"
 
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QTest>
 

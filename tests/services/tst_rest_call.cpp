@@ -2,14 +2,14 @@
 
 #include "services/domain_service_support.h"
 
-#include "services/dio_client.h"
-#include "services/dio_exception.h"
-#include "services/file_logger.h"
-#include "services/hive_bootstrap.h"
+#include "services/net/dio_client.h"
+#include "services/net/dio_exception.h"
+#include "services/net/repository_conventions.h"
+#include "services/net/repository_exception.h"
+#include "services/net/request_scope.h"
 #include "services/net/rest_call.h"
-#include "services/repository_conventions.h"
-#include "services/repository_exception.h"
-#include "services/request_scope.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 

@@ -1,7 +1,7 @@
 #include "chat_rest_test_host.h"
 #include "support/test_registry.h"
 
-#include "services/saga_review_api.h"
+#include "services/rest/pending_actions/saga_review_api.h"
 #include "utils/json_read.h"
 
 #include <QTest>

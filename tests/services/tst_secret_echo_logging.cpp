@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 #include "tst_dio_client_support.h"
 
-#include "services/key_setup_service.h"
-#include "services/user_connection_service.h"
+#include "services/rest/connections/key_setup_service.h"
+#include "services/rest/connections/user_connection_service.h"
 #include "utils/log_redaction.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 
-#include "services/keychain_secure_store.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
+#include "services/stores/keychain_secure_store.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -2,9 +2,9 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/authoring_service.h"
-#include "services/setup_session_exception.h"
-#include "services/setup_session_service.h"
+#include "services/rest/setup/authoring_service.h"
+#include "services/rest/setup/setup_session_exception.h"
+#include "services/rest/setup/setup_session_service.h"
 
 #include <QTest>
 

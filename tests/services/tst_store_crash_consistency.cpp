@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/key_value_box.h"
+#include "services/stores/key_value_box.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

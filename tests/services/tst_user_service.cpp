@@ -2,9 +2,9 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/data_cache.h"
-#include "services/preferences_store.h"
-#include "services/user_service.h"
+#include "services/rest/auth/user_service.h"
+#include "services/stores/data_cache.h"
+#include "services/stores/preferences_store.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 
 #include "tst_dio_client_support.h"
 
-#include "services/hive_bootstrap.h"
-#include "services/key_value_box.h"
-#include "services/widget_cache_service.h"
+#include "services/stores/hive_bootstrap.h"
+#include "services/stores/key_value_box.h"
+#include "services/stores/widget_cache_service.h"
 
 #include <QDir>
 #include <QFile>

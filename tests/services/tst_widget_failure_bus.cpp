@@ -2,7 +2,7 @@
 #include "support/test_metatypes.h"
 
 #include "models/widget_failure.h"
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/widget_failure_bus.h"
 
 #include <QSignalSpy>
 #include <QTest>

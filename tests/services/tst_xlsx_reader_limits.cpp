@@ -2,7 +2,7 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/xlsx_workbook_reader.h"
+#include "services/artifacts/xlsx_workbook_reader.h"
 #include "state/artifact_panel/xlsx_buffer.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include "support/test_clock.h"
 
-#include "services/artifact_panel/lease_timers.h"
+#include "services/artifacts/lease_timers.h"
 #include "utils/clock.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/chat/chat_service.h"
-#include "services/new_conversation_notifier.h"
+#include "services/app_wide/new_conversation_notifier.h"
+#include "services/rest/chat/chat_service.h"
 #include "state/app_sidebar_state.h"
 #include "state/conversation_source_filter.h"
 

@@ -7,8 +7,8 @@
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/write_lease.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/artifacts/write_lease.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/csv_buffer.h"
 #include "state/artifact_panel/markdown_buffer.h"

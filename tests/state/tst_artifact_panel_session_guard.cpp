@@ -2,8 +2,8 @@
 
 #include "support/scripted_router.h"
 
-#include "services/file_logger.h"
-#include "services/preferences_store.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel_session_guard.h"
 #include "state/auth_state.h"

@@ -3,9 +3,9 @@
 #include "support/test_registry.h"
 
 #include "models/home_widget.h"
-#include "services/service_locator.h"
-#include "services/widget_cache_service.h"
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/service_locator.h"
+#include "services/app_wide/widget_failure_bus.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/widget_providers/competitors_widget_provider.h"
 #include "state/widget_providers/customers_widget_provider.h"

@@ -1,7 +1,7 @@
 #include "state/chat_test_support.h"
 #include "support/test_registry.h"
 
-#include "services/new_conversation_notifier.h"
+#include "services/app_wide/new_conversation_notifier.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,11 +3,11 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/auth_service.h"
-#include "services/entity_refresh_bus.h"
-#include "services/new_conversation_notifier.h"
-#include "services/preferences_store.h"
-#include "services/service_locator.h"
+#include "services/app_wide/entity_refresh_bus.h"
+#include "services/app_wide/new_conversation_notifier.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/stores/preferences_store.h"
 
 #include <QSignalSpy>
 #include <QTest>

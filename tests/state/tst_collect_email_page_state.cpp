@@ -2,7 +2,7 @@
 
 #include "services/tst_auth_service_env.h"
 
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/auth_state.h"
 #include "state/team_context_view_model.h"
 #include "state/collect_email_page_state.h"

@@ -1,9 +1,9 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/analytics_service.h"
-#include "services/audit_service.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
+#include "services/rest/analytics/analytics_service.h"
+#include "services/rest/analytics/audit_service.h"
 #include "state/landing/command_centre_reads.h"
 
 #include <QNetworkAccessManager>

@@ -4,8 +4,8 @@
 #include "support/test_registry.h"
 
 #include "models/widget_tile_size.h"
-#include "services/service_locator.h"
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/service_locator.h"
+#include "services/app_wide/widget_failure_bus.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/dashboard_widget_ordering.h"
 #include "utils/json_read.h"

@@ -2,7 +2,7 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "state/document_service.h"
+#include "state/domain_services/document_service.h"
 #include "utils/clock.h"
 
 #include <QTest>

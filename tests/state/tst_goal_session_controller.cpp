@@ -2,7 +2,7 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/onboarding/onboarding_strategize_api.h"
+#include "services/rest/onboarding/onboarding_strategize_api.h"
 #include "state/onboarding/goal_session_controller.h"
 
 #include <QSignalSpy>

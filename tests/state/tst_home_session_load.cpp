@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/http_request.h"
+#include "services/net/http_request.h"
 #include "state/dashboard/home_session_load.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "services/tst_auth_service_env.h"
 
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "state/studio/image_editor_remote.h"
 
 #include <QTest>

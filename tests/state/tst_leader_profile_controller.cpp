@@ -1,8 +1,8 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
-#include "services/leader_profile_data.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/leader_profile_data.h"
 #include "state/landing/leader_profile_controller.h"
 
 #include <QNetworkAccessManager>

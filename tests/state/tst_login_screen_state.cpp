@@ -2,8 +2,8 @@
 
 #include "services/tst_auth_service_env.h"
 
-#include "services/auth_service.h"
-#include "services/dio_exception.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/auth_state.h"
 #include "state/team_context_view_model.h"
 #include "state/login_screen_state.h"

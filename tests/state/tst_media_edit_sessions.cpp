@@ -4,9 +4,9 @@
 #include "support/test_registry.h"
 
 #include "models/bound_artifact.h"
-#include "services/video/ffmpeg_service.h"
-#include "services/video/media_staging.h"
-#include "services/video/video_tools_manager.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/media_staging.h"
+#include "services/media/video_tools_manager.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_audio_artifact.h"
 #include "state/artifact_panel/editable_video_artifact.h"

@@ -3,7 +3,7 @@
 #include "services/client_waits.h"
 #include "services/tst_dio_client_support.h"
 
-#include "services/pending_actions_for_thread_service.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/conversation_data_source.h"
 #include "state/email_inbox_controller.h"
 #include "state/messaging_inbox_controller.h"

@@ -2,7 +2,7 @@
 
 #include "services/tst_auth_service_env.h"
 
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/forgot_password_screen_state.h"
 #include "state/reset_password_screen_state.h"
 

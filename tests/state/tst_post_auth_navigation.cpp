@@ -2,9 +2,9 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/data_cache.h"
-#include "services/preferences_store.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/stores/data_cache.h"
+#include "services/stores/preferences_store.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/navigation_sink.h"
 #include "state/post_auth_navigation.h"

@@ -5,8 +5,8 @@
 #include "controller_close_check.h"
 #include "services/tst_dio_client_support.h"
 
-#include "services/competitor_service.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/competitor_service.h"
 #include "state/contact/contact_form_controller.h"
 #include "state/profile/competitor_detail_controller.h"
 #include "state/profile/competitors_section_controller.h"

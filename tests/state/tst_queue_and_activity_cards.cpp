@@ -4,9 +4,9 @@
 #include "support/test_registry.h"
 
 #include "models/home_widget.h"
-#include "services/service_locator.h"
-#include "services/widget_cache_service.h"
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/service_locator.h"
+#include "services/app_wide/widget_failure_bus.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/widget_providers/analytics_widget_provider.h"

@@ -5,8 +5,8 @@
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 
-#include "services/repository_exception.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/net/repository_exception.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/scope_context_view_model.h"
 #include "state/team_context_view_model.h"

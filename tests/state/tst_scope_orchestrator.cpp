@@ -3,9 +3,9 @@
 #include "support/message_capture.h"
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
-#include "services/service_locator.h"
-#include "services/widget_cache_service.h"
+#include "services/app_wide/service_locator.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"

@@ -2,7 +2,7 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/session_context_cache.h"
 
 #include <QTest>

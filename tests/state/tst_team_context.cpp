@@ -3,7 +3,7 @@
 #include "support/test_registry.h"
 
 #include "models/session_context.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/auth_state.h"
 #include "state/team_context_view_model.h"
 

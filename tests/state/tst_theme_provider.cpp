@@ -1,7 +1,7 @@
 #include "../services/event_waits.h"
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/theme_provider.h"
 
 #include <QSignalSpy>

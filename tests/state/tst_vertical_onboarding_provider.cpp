@@ -3,8 +3,8 @@
 #include "support/test_registry.h"
 
 #include "data/vertical_config.h"
-#include "services/preferences_store.h"
-#include "services/vertical_onboarding_service.h"
+#include "services/stores/preferences_store.h"
+#include "services/stores/vertical_onboarding_service.h"
 #include "state/vertical_onboarding_provider.h"
 #include "utils/shared_result.h"
 

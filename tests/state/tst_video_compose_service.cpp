@@ -5,7 +5,7 @@
 #include "support/test_registry.h"
 
 #include "models/document.h"
-#include "state/studio/video_compose_service.h"
+#include "state/domain_services/video_compose_service.h"
 #include "support/fixtures.h"
 
 #include <QFile>

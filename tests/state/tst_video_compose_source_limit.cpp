@@ -2,7 +2,7 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
-#include "state/studio/video_compose_service.h"
+#include "state/domain_services/video_compose_service.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "support/fake_service.h"
 #include "support/test_registry.h"
 
-#include "services/video/video_tools_manager.h"
+#include "services/media/video_tools_manager.h"
 #include "state/artifact_panel/video_tools_setup.h"
 
 #include <QCryptographicHash>

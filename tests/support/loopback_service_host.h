@@ -3,7 +3,7 @@
 #include "support/fake_service.h"
 
 #include "config/env_config.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "support/await_task.h"
 #include "support/fake_service.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/session_hooks.h"
+#include "services/net/session_hooks.h"
 #include "state/session_state_hooks.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"
 #include "theme/ui/app_drawer.h"

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/app_version.h"
+#include "services/platform/app_version.h"
 #include "state/shell_chrome_state.h"
 #include "state/theme_provider.h"
 #include "support/await_task.h"

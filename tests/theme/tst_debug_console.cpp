@@ -2,7 +2,7 @@
 #include "animation_clock.h"
 #include "../services/event_waits.h"
 
-#include "services/console_log_service.h"
+#include "services/stores/console_log_service.h"
 #include "theme/ui/shell/debug_console.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 
 #include "support/scripted_router.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "utils/modal_presence.h"
 #include "state/root_state_holders.h"

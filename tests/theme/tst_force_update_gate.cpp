@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "animation_clock.h"
 
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "support/await_task.h"
 #include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/force_update_gate.h"

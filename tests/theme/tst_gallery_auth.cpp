@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 #include "animation_clock.h"
 
-#include "services/app_version.h"
-#include "services/console_log_service.h"
+#include "services/platform/app_version.h"
+#include "services/stores/console_log_service.h"
 #include "state/shell_chrome_state.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"

@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 #include "animation_clock.h"
 
-#include "services/preferences_store.h"
-#include "services/translate_error.h"
+#include "services/net/translate_error.h"
+#include "services/stores/preferences_store.h"
 #include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"

@@ -2,7 +2,7 @@
 #include "animation_clock.h"
 
 #include "models/user.h"
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "support/gallery_support.h"
 #include "support/scripted_router.h"
 #include "theme/app_fonts.h"

@@ -1,8 +1,8 @@
 #include "support/test_registry.h"
 #include "animation_clock.h"
 
-#include "services/desktop_context/desktop_context_service.h"
-#include "services/preferences_store.h"
+#include "services/engines/desktop_context_service.h"
+#include "services/stores/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"

@@ -4,7 +4,7 @@
 #include "animation_clock.h"
 
 #include "models/session_context.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/root_state_holders.h"
 #include "state/team_context_view_model.h"

@@ -12,7 +12,7 @@
 #include "pages/auth/sign_in_provider_tile.h"
 #include "pages/team/team_selector_card.h"
 #include "pages/team/team_selector_page.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/auth_state.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/clean_button.h"

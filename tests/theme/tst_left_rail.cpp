@@ -5,7 +5,7 @@
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/scripted_router.h"
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/overlay_host.h"

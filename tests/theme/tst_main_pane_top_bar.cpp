@@ -4,7 +4,7 @@
 
 #include "config/brand_config.h"
 #include "models/session_context.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/location_router.h"
 #include "state/navigation_sink.h"

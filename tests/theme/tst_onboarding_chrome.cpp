@@ -3,8 +3,8 @@
 #include "support/test_registry.h"
 
 #include "repositories/onboarding_repository.h"
-#include "services/onboarding_http_override.h"
-#include "services/preferences_store.h"
+#include "services/net/onboarding_http_override.h"
+#include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/overlay_host.h"

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "support/test_metatypes.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/page_intro_dismissals.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/clamped_text_label.h"

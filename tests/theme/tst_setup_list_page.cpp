@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "support/test_metatypes.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/pagination/lazy_list_view.h"

@@ -4,7 +4,7 @@
 #include "tst_menu_test_support.h"
 
 #include "models/menu_counts.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/shell/menu_section_model.h"
 #include "theme/ui/shell/shell_menu_data.h"

@@ -5,7 +5,7 @@
 #include "support/await_task.h"
 #include "support/overlay_window.h"
 #include "support/toast_titles.h"
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/overlay_host.h"

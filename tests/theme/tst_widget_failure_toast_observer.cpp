@@ -2,7 +2,7 @@
 
 #include "support/overlay_window.h"
 #include "support/toast_titles.h"
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/widget_failure_bus.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
 #include "theme/ui/toast_log.h"

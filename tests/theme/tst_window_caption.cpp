@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"

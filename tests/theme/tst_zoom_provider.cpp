@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "../services/event_waits.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/zoom_provider.h"
 
 #include <QKeyEvent>

@@ -13,9 +13,9 @@ CHECK = None
 # Every tree holds these: the three headers pages and widgets may not include, and services
 # headers with a top-level class, a namespaced one, a nested one and an enum.
 BASE = {
-    "src/services/dio_client.h": "class DioClient { public: static DioClient& instance(); };\n",
-    "src/services/service_locator.h": "class ServiceLocator final {};\n",
-    "src/services/http_request.h": "class HttpRequest { public: static HttpRequest get(); };\n",
+    "src/services/net/dio_client.h": "class DioClient { public: static DioClient& instance(); };\n",
+    "src/services/app_wide/service_locator.h": "class ServiceLocator final {};\n",
+    "src/services/net/http_request.h": "class HttpRequest { public: static HttpRequest get(); };\n",
     "src/services/chat_service.h": (
         "#pragma once\n"
         "class QWidget;\n"
@@ -57,13 +57,13 @@ LOOP = {
 CASES = [
     ("a clean tree passes", {}, "", "", 0, ["0 screen findings"]),
     ("a page includes the HTTP client",
-     {"src/pages/p.cpp": '#include "services/dio_client.h"\n'}, "", "", 1,
-     ["src/pages/p.cpp:1: include: includes services/dio_client.h"]),
+     {"src/pages/p.cpp": '#include "services/net/dio_client.h"\n'}, "", "", 1,
+     ["src/pages/p.cpp:1: include: includes services/net/dio_client.h"]),
     ("a widget includes the raw request by a relative path",
-     {"src/widgets/w.cpp": '#include "../services/http_request.h"\n'}, "", "", 1,
-     ["src/widgets/w.cpp:1: include: includes services/http_request.h"]),
+     {"src/widgets/w.cpp": '#include "../services/net/http_request.h"\n'}, "", "", 1,
+     ["src/widgets/w.cpp:1: include: includes services/net/http_request.h"]),
     ("state may include the HTTP client",
-     {"src/state/c.cpp": '#include "services/dio_client.h"\n'}, "", "", 0, []),
+     {"src/state/c.cpp": '#include "services/net/dio_client.h"\n'}, "", "", 0, []),
     ("a widget reaches the HTTP client's singleton",
      {"src/widgets/w.cpp": "void f()\n{\n    DioClient :: instance ();\n}\n"}, "", "", 1,
      ["src/widgets/w.cpp:3: reach: reaches DioClient::instance()"]),
@@ -98,7 +98,7 @@ CASES = [
                           "class X { ChatService::Options o; };\n")},
      "", "", 1, ["src/widgets/w.h:3: header: names ChatService", "1 screen findings"]),
     ("an allowed file passes",
-     {"src/pages/p.cpp": '#include "services/dio_client.h"\nvoid f() { DioClient::instance(); }\n'},
+     {"src/pages/p.cpp": '#include "services/net/dio_client.h"\nvoid f() { DioClient::instance(); }\n'},
      "pages/p.cpp:include,reach not migrated yet\n", "", 0, ["2 allowed"]),
     ("an allowed kind the file no longer has is stale",
      {"src/pages/p.cpp": "void f() { DioClient::instance(); }\n"},

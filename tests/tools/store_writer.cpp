@@ -11,8 +11,8 @@
 // Prints "box KEY SEQ" and "prefs SEQ" on stdout once a change is confirmed, and at the end
 // "calls N" (the number of calls counted); exits 0 when it was not killed.
 
-#include "services/key_value_box.h"
-#include "services/preferences_store.h"
+#include "services/stores/key_value_box.h"
+#include "services/stores/preferences_store.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/xlsx_workbook_reader.h"
+#include "services/artifacts/xlsx_workbook_reader.h"
 #include "services/stored_zip_writer.h"
 #include "utils/code_highlighter.h"
 

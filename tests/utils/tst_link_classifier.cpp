@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/artifact_panel/document_format_detector.h"
+#include "services/artifacts/document_format_detector.h"
 #include "utils/link_classifier.h"
 
 #include <QTest>

@@ -5,10 +5,10 @@
 #include "support/test_registry.h"
 
 #include "pages/studio/image_editor_page.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "state/studio/image_editor_remote.h"
 #include "pages/studio/video_compose_page.h"
-#include "state/studio/video_compose_service.h"
+#include "state/domain_services/video_compose_service.h"
 #include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/overlay_host.h"

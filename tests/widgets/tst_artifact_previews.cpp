@@ -6,7 +6,7 @@
 #include "support/toast_titles.h"
 #include "widgets/settle_wait.h"
 
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/artifact_panel/xlsx_buffer.h"

@@ -6,8 +6,8 @@
 
 #include "models/pending_action_snapshot.h"
 #include "state/chat/chat_controller.h"
-#include "services/messaging_composer_api.h"
-#include "services/pending_actions_for_thread_service.h"
+#include "services/rest/messaging/messaging_composer_api.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/attachment_staging_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_session.h"

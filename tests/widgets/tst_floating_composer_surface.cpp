@@ -1,7 +1,7 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/messaging_composer_api.h"
+#include "services/rest/messaging/messaging_composer_api.h"
 #include "state/chat/chat_controller.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"

@@ -6,7 +6,7 @@
 #include "support/toast_titles.h"
 #include "widgets/settle_wait.h"
 
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/media_controls/media_tile.h"
 #include "widgets/media_controls/media_viewer.h"

@@ -6,7 +6,7 @@
 #include "support/toast_titles.h"
 #include "widgets/settle_wait.h"
 
-#include "services/video/ffmpeg_service.h"
+#include "services/media/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_audio_artifact.h"
 #include "state/artifact_panel/editable_video_artifact.h"

@@ -4,7 +4,7 @@
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
 #include "support/await_task.h"

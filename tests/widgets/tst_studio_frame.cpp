@@ -7,8 +7,8 @@
 #include "support/toast_titles.h"
 
 #include "pages/studio/studio_missing_artifact_page.h"
-#include "services/artifact_panel/write_lease.h"
-#include "services/video/ffmpeg_service.h"
+#include "services/artifacts/write_lease.h"
+#include "services/media/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_video_artifact.h"
 #include "state/artifact_panel/markdown_buffer.h"

@@ -4,7 +4,7 @@
 #include "overlay_test_window.h"
 
 #include "models/session_context.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
 #include "state/team_context_view_model.h"
 #include "state/team_switching.h"

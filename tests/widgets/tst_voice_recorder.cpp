@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/transcription_service.h"
+#include "services/streams/transcription_service.h"
 #include "support/await_task.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"

@@ -9,8 +9,8 @@
 #include "app/router/builders/onboarding_builders.h"
 #include "app/router/builders/dashboard_builders.h"
 #include "app/router/builders/settings_builders.h"
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/role_based_navigation.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "pages/conversations/content_page.h"
 
-#include "services/conversation_service.h"
+#include "services/rest/chat/conversation_service.h"
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_empty_state.h"

@@ -11,7 +11,7 @@
 #include "config/env_config.h"
 #include "models/home_widget_preview.h"
 #include "models/screen_snapshot.h"
-#include "services/artifact_panel/document_format.h"
+#include "services/artifacts/document_format.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/dashboard_widget_ordering.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/document.h"
-#include "services/artifact_panel/document_format.h"
+#include "services/artifacts/document_format.h"
 #include "utils/timestamp.h"
 
 #include <QList>

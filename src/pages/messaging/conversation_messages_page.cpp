@@ -1,6 +1,6 @@
 #include "pages/messaging/conversation_messages_page.h"
 
-#include "services/pending_actions_for_thread_service.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/composer_capabilities.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_session.h"

@@ -1,8 +1,8 @@
 #include "pages/onboarding/module_picker_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
+#include "services/net/onboarding_http_override.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/module_picker_commit.h"
 #include "theme/app_theme.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"

@@ -1,6 +1,6 @@
 #include "pages/onboarding/onboarding_complete_page.h"
 
-#include "services/onboarding_http_override.h"
+#include "services/net/onboarding_http_override.h"
 #include "state/onboarding/onboarding_completion_text.h"
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"

@@ -1,7 +1,7 @@
 #include "pages/onboarding/onboarding_connect_page.h"
 
 #include "pages/onboarding/onboarding_step_controls.h"
-#include "services/oauth_asset_picker.h"
+#include "services/rest/connections/oauth_asset_picker.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"

@@ -1,6 +1,6 @@
 #include "pages/onboarding/onboarding_goals_page.h"
 
-#include "services/dio_exception.h"
+#include "services/net/dio_exception.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

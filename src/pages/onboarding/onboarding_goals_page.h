@@ -2,7 +2,7 @@
 
 #include "models/goal_proposal_step.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/goals_step_controller.h"
 
 #include <QList>

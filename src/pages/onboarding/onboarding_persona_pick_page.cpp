@@ -1,8 +1,8 @@
 #include "pages/onboarding/onboarding_persona_pick_page.h"
 
 #include "data/persona_catalogue.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
+#include "services/net/onboarding_http_override.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/persona_pick_rules.h"
 #include "state/vertical_onboarding_provider.h"
 #include "theme/app_icons.h"

@@ -2,8 +2,8 @@
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
-#include "services/onboarding/onboarding_strategize_api.h"
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_strategize_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/chat/chat_controller.h"
 #include "state/onboarding/goal_session_controller.h"
 #include "state/onboarding/walker_progress_read.h"

@@ -2,8 +2,8 @@
 
 #include "pages/onboarding/onboarding_entry_parts.h"
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
+#include "services/net/onboarding_http_override.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"

@@ -1,7 +1,7 @@
 #include "pages/onboarding/onboarding_walker_page.h"
 
-#include "services/onboarding_http_override.h"
-#include "services/onboarding_walker_api.h"
+#include "services/net/onboarding_http_override.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/ingestion_poll_controller.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/onboarding/walker_flow.h"

@@ -2,7 +2,7 @@
 
 #include "data/vertical_config.h"
 #include "pages/onboarding/onboarding_entry_parts.h"
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/vertical_flow_rules.h"
 #include "state/vertical_onboarding_provider.h"
 #include "theme/app_theme.h"

@@ -3,7 +3,7 @@
 #include "pages/profile/editor_page_frame.h"
 #include "pages/profile/widgets/brand_kit_editor.h"
 #include "repositories/brand_kit_upload_exception.h"
-#include "services/repository_conventions.h"
+#include "services/net/repository_conventions.h"
 #include "state/permission_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/json_object.h"
-#include "services/competitor_service.h"
+#include "services/rest/knowledge/competitor_service.h"
 #include "state/profile/competitor_detail_controller.h"
 #include "widgets/mixins/screen_context_registrar.h"
 

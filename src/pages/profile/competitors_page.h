@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/competitor_service.h"
+#include "services/rest/knowledge/competitor_service.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "pages/profile/operated_subject_dialogs.h"
 
-#include "services/scope_service.h"
+#include "services/rest/knowledge/scope_service.h"
 #include "state/scope_context_view_model.h"
 #include "state/scope_menu_rules.h"
 #include "theme/app_icons.h"

@@ -2,7 +2,7 @@
 
 #include "models/canonical_constituency.h"
 #include "models/subject.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "pages/profile/playbooks_setup_page.h"
 
 #include "repositories/note_repository.h"
-#include "services/entity_refresh_bus.h"
+#include "services/app_wide/entity_refresh_bus.h"
 #include "state/floating_composer_session.h"
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"

@@ -2,7 +2,7 @@
 
 #include "pages/activity/widgets/social_post_list.h"
 #include "pages/profile/cards/social_profile_card.h"
-#include "services/sm_account_service.h"
+#include "services/rest/messaging/sm_account_service.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"

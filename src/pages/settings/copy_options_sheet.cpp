@@ -1,9 +1,9 @@
 #include "pages/settings/copy_options_sheet.h"
 
 #include "pages/settings/settings_action_row.h"
-#include "services/app_version.h"
-#include "services/auth_service.h"
-#include "services/diagnostics_actions.h"
+#include "services/platform/app_version.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/rest/diagnostics/diagnostics_actions.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "utils/async_errors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/diagnostics_actions.h"
+#include "services/rest/diagnostics/diagnostics_actions.h"
 
 class QWidget;
 class TeamContextViewModel;

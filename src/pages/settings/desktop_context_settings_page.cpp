@@ -3,7 +3,7 @@
 #include "pages/settings/desktop_context_check_row.h"
 #include "pages/settings/desktop_context_exclusion_row.h"
 #include "pages/settings/desktop_context_locked_exclusion_row.h"
-#include "services/desktop_context/desktop_context_service.h"
+#include "services/engines/desktop_context_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"

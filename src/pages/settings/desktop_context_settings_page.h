@@ -2,7 +2,7 @@
 
 #include "models/desktop_context_settings.h"
 #include "models/desktop_context_summary.h"
-#include "services/desktop_context/dio_desktop_context_api.h"
+#include "services/rest/desktop_context/dio_desktop_context_api.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "utils/serial_turns.h"
 

@@ -3,7 +3,7 @@
 #include "pages/settings/copy_options_sheet.h"
 #include "pages/settings/settings_action_row.h"
 #include "pages/settings/settings_column.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/team_context_view_model.h"
 #include "state/vertical_onboarding_provider.h"
 #include "theme/ui/shell/app_scaffold.h"

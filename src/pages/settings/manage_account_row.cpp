@@ -2,7 +2,7 @@
 
 #include "pages/settings/connection_settings_page.h"
 #include "pages/settings/connector_routes.h"
-#include "services/oauth_asset_picker.h"
+#include "services/rest/connections/oauth_asset_picker.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"

@@ -4,7 +4,7 @@
 #include "pages/settings/settings_action_row.h"
 #include "pages/settings/settings_column.h"
 #include "pages/settings/theme_settings_page.h"
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/password_change_rules.h"
 #include "state/theme_provider.h"
 #include "theme/app_theme.h"

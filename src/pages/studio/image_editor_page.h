@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/brand_kit.h"
-#include "services/artifact_panel/image_editor_page_args.h"
+#include "services/artifacts/image_editor_page_args.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 
 #include <QByteArray>

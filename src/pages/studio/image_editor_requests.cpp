@@ -6,10 +6,10 @@
 #include "models/brand_kit.h"
 #include "models/document.h"
 #include "pages/studio/image_library_picker_dialog.h"
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/net/translate_error.h"
 #include "services/studio/image_editor_support.h"
-#include "services/translate_error.h"
-#include "state/document_service.h"
+#include "state/domain_services/document_service.h"
 #include "state/studio/image_editor_remote.h"
 #include "utils/console.h"
 

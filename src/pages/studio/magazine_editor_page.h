@@ -3,7 +3,7 @@
 #include "models/attachment.h"
 #include "models/deck_magazine_records.h"
 #include "pages/studio/magazine_drafts.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "pages/studio/video_compose_page.h"
 
-#include "services/translate_error.h"
+#include "services/net/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/studio/video_compose_session.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/studio/video_compose_page_args.h"
-#include "state/studio/video_compose_service.h"
+#include "state/domain_services/video_compose_service.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 #include "widgets/studio/studio_scaffold.h"
 

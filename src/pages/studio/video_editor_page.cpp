@@ -1,7 +1,7 @@
 #include "pages/studio/video_editor_page.h"
 
 #include "pages/studio/studio_page_leave.h"
-#include "services/file_logger.h"
+#include "services/stores/file_logger.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_video_artifact.h"
 #include "state/media/media_preview_player.h"

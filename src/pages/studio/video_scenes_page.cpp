@@ -2,7 +2,7 @@
 
 #include "pages/studio/video_clip_edit_sheet.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
-#include "state/studio/video_compose_service.h"
+#include "state/domain_services/video_compose_service.h"
 #include "state/studio/video_scenes_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

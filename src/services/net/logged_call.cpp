@@ -1,6 +1,6 @@
 #include "services/net/logged_call.h"
 
-#include "services/file_logger.h"
+#include "services/stores/file_logger.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

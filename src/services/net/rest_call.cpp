@@ -1,7 +1,7 @@
 #include "services/net/rest_call.h"
 
-#include "services/dio_client.h"
-#include "services/repository_conventions.h"
+#include "services/net/dio_client.h"
+#include "services/net/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"

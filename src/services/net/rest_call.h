@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/dio_exception.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/dio_exception.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
 #include "services/net/logged_call.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/document_format.h"
-#include "services/artifact_panel/lease_timers.h"
-#include "services/artifact_panel/write_lease.h"
+#include "services/artifacts/document_format.h"
+#include "services/artifacts/lease_timers.h"
+#include "services/artifacts/write_lease.h"
 #include "state/artifact_panel/open_artifact.h"
 #include "utils/shared_result.h"
 

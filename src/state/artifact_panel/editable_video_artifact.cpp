@@ -1,9 +1,9 @@
 #include "state/artifact_panel/editable_video_artifact.h"
 
-#include "services/file_logger.h"
-#include "services/video/ffmpeg_args.h"
-#include "services/video/media_staging.h"
-#include "services/video/video_tool_errors.h"
+#include "services/media/ffmpeg_args.h"
+#include "services/media/media_staging.h"
+#include "services/media/video_tool_errors.h"
+#include "services/stores/file_logger.h"
 #include "state/media/media_preview_player.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/video/ffmpeg_service.h"
-#include "services/video/media_edit_params.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/media_edit_params.h"
 #include "state/artifact_panel/editable_artifact.h"
 
 #include <QByteArray>

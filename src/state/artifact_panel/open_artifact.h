@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/document_format.h"
+#include "services/artifacts/document_format.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/saga_review.h"
-#include "services/artifact_panel/lease_timers.h"
-#include "services/saga_review_api.h"
+#include "services/artifacts/lease_timers.h"
+#include "services/rest/pending_actions/saga_review_api.h"
 #include "state/artifact_panel/artifact.h"
 
 #include <QString>

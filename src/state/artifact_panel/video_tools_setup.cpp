@@ -1,9 +1,9 @@
 #include "state/artifact_panel/video_tools_setup.h"
 
-#include "services/http_request.h"
-#include "services/video/ffmpeg_service.h"
-#include "services/video/video_tool_errors.h"
-#include "services/video/video_tools_manager.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/video_tool_errors.h"
+#include "services/media/video_tools_manager.h"
+#include "services/net/http_request.h"
 #include "utils/async_errors.h"
 
 #include <QPointer>

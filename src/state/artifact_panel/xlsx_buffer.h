@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/artifact_panel/xlsx_workbook_reader.h"
+#include "services/artifacts/xlsx_workbook_reader.h"
 #include "state/artifact_panel/editable_artifact.h"
 
 #include <QByteArray>

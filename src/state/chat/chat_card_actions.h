@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/chat/chat_interrupt_answer.h"
+#include "services/rest/chat/chat_interrupt_answer.h"
 
 #include <QMetaObject>
 #include <QPointer>

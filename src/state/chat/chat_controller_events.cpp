@@ -1,8 +1,8 @@
 #include "state/chat/chat_controller.h"
 
 #include "models/chat_entity_changed_sse_event.h"
-#include "services/entity_refresh_bus.h"
-#include "services/new_conversation_notifier.h"
+#include "services/app_wide/entity_refresh_bus.h"
+#include "services/app_wide/new_conversation_notifier.h"
 #include "state/chat/chat_controller_json.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"

@@ -3,8 +3,8 @@
 // The reading helpers that the chat controller's parts share (its own sources and its helpers').
 
 #include "models/message.h"
-#include "services/conversation_not_found_exception.h"
-#include "services/truncate_failed_exception.h"
+#include "services/rest/chat/conversation_not_found_exception.h"
+#include "services/rest/chat/truncate_failed_exception.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 

@@ -1,7 +1,7 @@
 #include "state/chat/chat_controller.h"
 
-#include "services/chat/chat_reply_stream.h"
-#include "services/conversation_service.h"
+#include "services/rest/chat/conversation_service.h"
+#include "services/streams/chat_reply_stream.h"
 #include "state/chat/chat_controller_json.h"
 #include "state/chat/chat_run_polling.h"
 #include "utils/console.h"

@@ -5,7 +5,7 @@
 #include "models/chat_resume_event_kind.h"
 #include "models/confirm_proposal_event_v1.h"
 #include "models/refine_proposal_event_v1.h"
-#include "services/chat/chat_service.h"
+#include "services/rest/chat/chat_service.h"
 #include "state/chat/chat_helper_host.h"
 #include "utils/console.h"
 #include "utils/json_read.h"

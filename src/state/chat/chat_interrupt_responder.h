@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/chat/chat_interrupt_answer.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
+#include "services/rest/chat/chat_interrupt_answer.h"
 
 #include <QString>
 #include <QStringList>

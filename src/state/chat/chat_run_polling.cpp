@@ -1,7 +1,7 @@
 #include "state/chat/chat_run_polling.h"
 
-#include "services/chat/chat_service.h"
-#include "services/conversation_service.h"
+#include "services/rest/chat/chat_service.h"
+#include "services/rest/chat/conversation_service.h"
 #include "state/chat/chat_controller_json.h"
 #include "state/chat/chat_helper_host.h"
 #include "utils/async_errors.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/message.h"
-#include "services/chat/chat_service.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
+#include "services/rest/chat/chat_service.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "state/contact/contact_form_controller.h"
 
-#include "services/lead_service.h"
+#include "services/rest/office/lead_service.h"
 
 #include <utility>
 

@@ -1,13 +1,13 @@
 #include "state/dashboard/home_card_requests.h"
 
-#include "services/dashboard_config_service.h"
-#include "services/decision_draft_action_api.h"
-#include "services/memory_api.h"
-#include "services/memory_review_api.h"
-#include "services/pending_action_detail_api.h"
-#include "services/pending_queue_api.h"
-#include "services/reports_service.h"
-#include "services/tracking_health_api.h"
+#include "services/rest/analytics/reports_service.h"
+#include "services/rest/connections/tracking_health_api.h"
+#include "services/rest/dashboard/dashboard_config_service.h"
+#include "services/rest/knowledge/memory_api.h"
+#include "services/rest/knowledge/memory_review_api.h"
+#include "services/rest/pending_actions/decision_draft_action_api.h"
+#include "services/rest/pending_actions/pending_action_detail_api.h"
+#include "services/rest/pending_actions/pending_queue_api.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 #include "models/dashboard_config.h"
 #include "models/json_object.h"
 #include "models/period_activity_report.h"
-#include "state/contact_service.h"
+#include "state/domain_services/contact_service.h"
 #include "utils/timestamp.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "state/dashboard/home_session_load.h"
 
-#include "services/http_request.h"
+#include "services/net/http_request.h"
 
 #include <exception>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/session_context.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/dashboard_service.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
+#include "services/rest/dashboard/dashboard_service.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/home_widget.h"
-#include "services/dashboard_service.h"
-#include "services/dashboard_sse_client.h"
-#include "services/widget_cache_service.h"
+#include "services/rest/dashboard/dashboard_service.h"
+#include "services/stores/widget_cache_service.h"
+#include "services/streams/dashboard_sse_client.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "state/documents/documents_list_controller.h"
 
 #include "models/pagination_params.h"
-#include "state/document_service.h"
+#include "state/domain_services/document_service.h"
 
 DocumentsListController::DocumentsListController(Fetch fetch, QObject* parent)
     : QObject(parent)

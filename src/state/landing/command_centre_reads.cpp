@@ -1,6 +1,6 @@
 #include "state/landing/command_centre_reads.h"
 
-#include "services/repository_conventions.h"
+#include "services/net/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 

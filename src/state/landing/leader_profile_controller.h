@@ -2,7 +2,7 @@
 
 #include "models/decision.h"
 #include "models/session_context.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QList>
 #include <QMap>

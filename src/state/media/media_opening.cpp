@@ -1,6 +1,6 @@
 #include "state/media/media_opening.h"
 
-#include "services/ui_bridge.h"
+#include "services/app_wide/ui_bridge.h"
 #include "utils/log_categories.h"
 
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "state/media/remote_picture_fetch.h"
 
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "utils/capped_image_fetch.h"
 
 namespace RemotePictureFetch {

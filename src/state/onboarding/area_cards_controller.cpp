@@ -1,6 +1,6 @@
 #include "state/onboarding/area_cards_controller.h"
 
-#include "services/onboarding/onboarding_step_plan_apis.h"
+#include "services/rest/onboarding/onboarding_step_plan_apis.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"

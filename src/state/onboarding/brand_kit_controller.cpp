@@ -2,7 +2,7 @@
 
 #include "repositories/brand_kit_repository.h"
 #include "repositories/brand_kit_upload_exception.h"
-#include "services/onboarding/onboarding_brand_kit_ack_api.h"
+#include "services/rest/onboarding/onboarding_brand_kit_ack_api.h"
 #include "utils/async_errors.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "state/onboarding/choice_step_controllers.h"
 
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/text_controller.h"

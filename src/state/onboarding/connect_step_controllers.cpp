@@ -1,8 +1,8 @@
 #include "state/onboarding/connect_step_controllers.h"
 
 #include "data/persona_catalogue.h"
-#include "services/oauth_connection_service.h"
-#include "services/onboarding_walker_api.h"
+#include "services/rest/connections/oauth_connection_service.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/onboarding_connections.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "state/onboarding/parallel_requests.h"

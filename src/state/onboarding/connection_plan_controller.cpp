@@ -1,7 +1,7 @@
 #include "state/onboarding/connection_plan_controller.h"
 
-#include "services/oauth_connection_service.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
+#include "services/rest/connections/oauth_connection_service.h"
+#include "services/rest/onboarding/onboarding_step_plan_apis.h"
 #include "state/onboarding/parallel_requests.h"
 #include "utils/async_errors.h"
 

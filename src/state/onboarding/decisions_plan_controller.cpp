@@ -1,7 +1,7 @@
 #include "state/onboarding/decisions_plan_controller.h"
 
 #include "models/onboarding_plan_records.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
+#include "services/rest/onboarding/onboarding_step_plan_apis.h"
 #include "utils/async_errors.h"
 
 DecisionsPlanController::DecisionsPlanController(Inputs inputs, QObject* parent)

@@ -1,8 +1,8 @@
 #include "state/onboarding/goal_session_controller.h"
 
-#include "services/dio_exception.h"
-#include "services/http_response.h"
-#include "services/onboarding/onboarding_strategize_api.h"
+#include "services/net/dio_exception.h"
+#include "services/net/http_response.h"
+#include "services/rest/onboarding/onboarding_strategize_api.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/settled.h"

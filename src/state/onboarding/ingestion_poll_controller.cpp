@@ -1,6 +1,6 @@
 #include "state/onboarding/ingestion_poll_controller.h"
 
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"

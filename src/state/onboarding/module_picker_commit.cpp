@@ -1,7 +1,7 @@
 #include "state/onboarding/module_picker_commit.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
 
 #include <nlohmann/json.hpp>
 

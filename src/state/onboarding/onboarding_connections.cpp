@@ -1,6 +1,6 @@
 #include "state/onboarding/onboarding_connections.h"
 
-#include "services/oauth_connection_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "state/onboarding/parallel_requests.h"
 
 namespace OnboardingConnections {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/http_request.h"
+#include "services/net/http_request.h"
 
 #include <memory>
 #include <vector>

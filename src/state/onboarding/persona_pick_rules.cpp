@@ -1,8 +1,8 @@
 #include "state/onboarding/persona_pick_rules.h"
 
 #include "data/persona_catalogue.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
 
 #include <algorithm>
 

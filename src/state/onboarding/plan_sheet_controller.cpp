@@ -1,6 +1,6 @@
 #include "state/onboarding/plan_sheet_controller.h"
 
-#include "services/onboarding/onboarding_plan_apis.h"
+#include "services/rest/onboarding/onboarding_plan_apis.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 

@@ -1,7 +1,7 @@
 #include "state/onboarding/review_plan_controller.h"
 
-#include "services/console_log_service.h"
-#include "services/onboarding/onboarding_plan_apis.h"
+#include "services/rest/onboarding/onboarding_plan_apis.h"
+#include "services/stores/console_log_service.h"
 #include "utils/async_errors.h"
 
 ReviewPlanController::ReviewPlanController(Inputs inputs, QObject* parent)

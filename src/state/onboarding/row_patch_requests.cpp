@@ -1,7 +1,7 @@
 #include "state/onboarding/row_patch_requests.h"
 
-#include "services/onboarding/onboarding_row_patch_api.h"
-#include "services/onboarding_http_override.h"
+#include "services/net/onboarding_http_override.h"
+#include "services/rest/onboarding/onboarding_row_patch_api.h"
 
 RowPatchRequests::RowPatchRequests(DioClient& client)
     : m_api(std::make_shared<const OnboardingRowPatchApi>(client))

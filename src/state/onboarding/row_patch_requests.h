@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/onboarding_plan_records.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QString>
 

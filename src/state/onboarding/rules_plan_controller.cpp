@@ -1,6 +1,6 @@
 #include "state/onboarding/rules_plan_controller.h"
 
-#include "services/onboarding/onboarding_plan_apis.h"
+#include "services/rest/onboarding/onboarding_plan_apis.h"
 #include "utils/async_errors.h"
 
 namespace {

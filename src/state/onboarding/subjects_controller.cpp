@@ -1,6 +1,6 @@
 #include "state/onboarding/subjects_controller.h"
 
-#include "services/oauth_connection_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "state/onboarding/onboarding_connections.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"

@@ -1,7 +1,7 @@
 #include "state/onboarding/tracking_plan_controller.h"
 
-#include "services/onboarding/onboarding_step_plan_apis.h"
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_step_plan_apis.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "utils/async_errors.h"
 

@@ -1,6 +1,6 @@
 #include "state/onboarding/walker_progress_read.h"
 
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "utils/async_errors.h"
 
 WalkerProgressRead::WalkerProgressRead(std::shared_ptr<const OnboardingWalkerApi> api,

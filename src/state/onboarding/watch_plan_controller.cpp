@@ -1,8 +1,8 @@
 #include "state/onboarding/watch_plan_controller.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/onboarding/onboarding_step_plan_apis.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/rest/onboarding/onboarding_step_plan_apis.h"
 #include "utils/async_errors.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/competitor_service.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
+#include "services/rest/knowledge/competitor_service.h"
 
 #include <QObject>
 #include <QString>

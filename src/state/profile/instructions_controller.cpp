@@ -1,11 +1,11 @@
 #include "state/profile/instructions_controller.h"
 
-#include "services/data_cache.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
-#include "services/leader_profile_data.h"
-#include "services/repository_conventions.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
+#include "services/net/repository_conventions.h"
+#include "services/rest/knowledge/leader_profile_data.h"
+#include "services/stores/data_cache.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
 

@@ -1,7 +1,7 @@
 #include "state/profile/research_context_controller.h"
 
-#include "services/repository_conventions.h"
-#include "services/research_context_service.h"
+#include "services/net/repository_conventions.h"
+#include "services/rest/knowledge/research_context_service.h"
 #include "utils/console.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "state/profile/supporter_pdf_controller.h"
 
-#include "services/dio_client.h"
-#include "services/http_request.h"
-#include "services/http_response.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
 #include "utils/console.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "state/profile/tracker_form_controller.h"
 
 #include "models/tracked_item_text.h"
-#include "services/dio_client.h"
-#include "services/http_request.h"
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
 #include "utils/console.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "models/skill_catalog_item.h"
 #include "repositories/skill_repository.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QList>
 #include <QObject>

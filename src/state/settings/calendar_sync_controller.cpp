@@ -1,6 +1,6 @@
 #include "state/settings/calendar_sync_controller.h"
 
-#include "services/calendar_selection_service.h"
+#include "services/rest/connections/calendar_selection_service.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/selectable_calendar.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QList>
 #include <QObject>

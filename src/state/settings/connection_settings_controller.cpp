@@ -1,9 +1,9 @@
 #include "state/settings/connection_settings_controller.h"
 
 #include "config/location_scoped_products.h"
-#include "services/connection_settings_service.h"
-#include "services/oauth_connection_service.h"
-#include "services/translate_error.h"
+#include "services/net/translate_error.h"
+#include "services/rest/connections/connection_settings_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"

@@ -2,7 +2,7 @@
 
 #include "models/connection_stream_settings.h"
 #include "models/operator_place.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 #include "utils/text_controller.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "state/settings/manage_account_controller.h"
 
-#include "services/connection_settings_service.h"
-#include "services/oauth_connection_service.h"
+#include "services/rest/connections/connection_settings_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 
 #include <exception>
 #include <utility>

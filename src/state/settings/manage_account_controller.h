@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/connection_stream_settings.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QMap>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "state/settings/password_change_controller.h"
 
-#include "services/auth_service.h"
+#include "services/rest/auth/auth_service.h"
 
 #include <utility>
 

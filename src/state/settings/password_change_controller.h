@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "models/committed_stream_ref.h"
 #include "models/connection_stream_settings.h"
-#include "services/dio_exception.h"
+#include "services/net/dio_exception.h"
 
 #include <nlohmann/json.hpp>
 

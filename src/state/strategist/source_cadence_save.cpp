@@ -1,7 +1,7 @@
 #include "state/strategist/source_cadence_save.h"
 
 #include "repositories/input_stream_repository.h"
-#include "services/http_response.h"
+#include "services/net/http_response.h"
 
 #include <exception>
 

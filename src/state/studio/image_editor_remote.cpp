@@ -1,6 +1,6 @@
 #include "state/studio/image_editor_remote.h"
 
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 
 #include <chrono>
 

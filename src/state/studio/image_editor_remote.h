@@ -1,7 +1,7 @@
 #pragma once
 
 #include "repositories/brand_kit_repository.h"
-#include "services/request_scope.h"
+#include "services/net/request_scope.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "state/studio/video_scenes_rules.h"
 
-#include "state/studio/video_compose_service.h"
+#include "state/domain_services/video_compose_service.h"
 
 #include <cmath>
 

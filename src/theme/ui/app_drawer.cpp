@@ -1,8 +1,8 @@
 #include "theme/ui/app_drawer.h"
 
 #include "config/brand_config.h"
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"

@@ -1,6 +1,6 @@
 #include "theme/ui/force_update_gate.h"
 
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/ui/shell/force_update_blocker.h"
 
 #include <QVBoxLayout>

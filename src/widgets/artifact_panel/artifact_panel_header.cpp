@@ -2,9 +2,9 @@
 
 #include "models/attachment.h"
 #include "models/bound_artifact.h"
-#include "services/artifact_panel/document_format.h"
-#include "services/artifact_panel/write_lease.h"
-#include "services/translate_error.h"
+#include "services/artifacts/document_format.h"
+#include "services/artifacts/write_lease.h"
+#include "services/net/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_artifact.h"
 #include "state/artifact_panel/markdown_buffer.h"

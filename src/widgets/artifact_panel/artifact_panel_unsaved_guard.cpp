@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 
-#include "services/translate_error.h"
+#include "services/net/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_artifact.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"

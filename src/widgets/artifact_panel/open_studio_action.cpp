@@ -4,7 +4,7 @@
 #include "models/json_object.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/markdown_buffer.h"
-#include "state/document_service.h"
+#include "state/domain_services/document_service.h"
 #include "state/navigation_sink.h"
 #include "state/studio/manuscript_open_payload.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"

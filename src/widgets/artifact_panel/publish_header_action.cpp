@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/publish_header_action.h"
 
-#include "services/oauth_connection_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_theme.h"

@@ -1,6 +1,6 @@
 #include "widgets/chat/artifact_message_card.h"
 
-#include "services/artifact_panel/document_format_detector.h"
+#include "services/artifacts/document_format_detector.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

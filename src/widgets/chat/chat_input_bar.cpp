@@ -1,7 +1,7 @@
 #include "widgets/chat/chat_input_bar.h"
 
-#include "services/clipboard_paste_service.h"
-#include "services/file_upload_service.h"
+#include "services/platform/clipboard_paste_service.h"
+#include "services/rest/chat/file_upload_service.h"
 #include "state/attachment_staging_controller.h"
 #include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"

@@ -1,8 +1,8 @@
 #include "widgets/chat/chat_widget.h"
 
 #include "config/brand_config.h"
-#include "services/artifact_panel/document_format_detector.h"
-#include "services/speech_service.h"
+#include "services/artifacts/document_format_detector.h"
+#include "services/streams/speech_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_artifact.h"
 #include "state/attachment_staging_controller.h"

@@ -2,7 +2,7 @@
 
 #include "models/bound_artifact.h"
 #include "models/document.h"
-#include "state/document_service.h"
+#include "state/domain_services/document_service.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/elegant/barrier_surface.h"
 

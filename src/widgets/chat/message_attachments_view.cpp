@@ -1,7 +1,7 @@
 #include "widgets/chat/message_attachments_view.h"
 
-#include "services/artifact_panel/document_format_detector.h"
-#include "services/translate_error.h"
+#include "services/artifacts/document_format_detector.h"
+#include "services/net/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"

@@ -1,8 +1,8 @@
 #include "widgets/composer/floating_composer_host.h"
 
-#include "services/cold_start_no_seed_error.h"
-#include "services/pending_actions_for_thread_service.h"
-#include "services/translate_error.h"
+#include "services/net/translate_error.h"
+#include "services/rest/messaging/cold_start_no_seed_error.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/attachment_staging_controller.h"
 #include "state/chat/chat_controller.h"

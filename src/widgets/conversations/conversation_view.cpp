@@ -1,6 +1,6 @@
 #include "widgets/conversations/conversation_view.h"
 
-#include "services/pending_action_api_error.h"
+#include "services/rest/pending_actions/pending_action_api_error.h"
 #include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/padded_box.h"

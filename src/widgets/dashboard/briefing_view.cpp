@@ -3,8 +3,8 @@
 #include "state/dashboard_config_view_model.h"
 
 #include "models/home_widget_preview.h"
-#include "services/dio_exception.h"
-#include "services/repository_conventions.h"
+#include "services/net/dio_exception.h"
+#include "services/net/repository_conventions.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/home_queue_colours.h"

@@ -1,6 +1,6 @@
 #include "widgets/media_controls/media_viewer.h"
 
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
 #include "theme/app_icons.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/indeterminate_spinner.h"

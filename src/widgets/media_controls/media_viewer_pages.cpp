@@ -1,6 +1,6 @@
 #include "widgets/media_controls/media_viewer_pages.h"
 
-#include "services/remote_image_loader.h"
+#include "services/net/remote_image_loader.h"
 #include "state/media/media_opening.h"
 #include "theme/app_icons.h"
 #include "theme/keld_palette.h"

@@ -1,8 +1,8 @@
 #include "widgets/oauth/oauth_asset_picker_sheet.h"
 
-#include "services/dio_exception.h"
-#include "services/oauth_asset_picker.h"
-#include "services/oauth_connection_service.h"
+#include "services/net/dio_exception.h"
+#include "services/rest/connections/oauth_asset_picker.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/connector_colours.h"

@@ -1,7 +1,7 @@
 #include "widgets/onboarding/accounts_to_read_section.h"
 
 #include "models/oauth_connection.h"
-#include "services/oauth_connection_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"

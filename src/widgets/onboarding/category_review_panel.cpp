@@ -1,6 +1,6 @@
 #include "widgets/onboarding/category_review_panel.h"
 
-#include "services/goal_service.h"
+#include "services/rest/office/goal_service.h"
 #include "state/onboarding/category_review_display.h"
 #include "theme/app_theme.h"
 #include "theme/ui/styled_text_label.h"

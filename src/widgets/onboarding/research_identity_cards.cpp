@@ -1,6 +1,6 @@
 #include "widgets/onboarding/research_identity_cards.h"
 
-#include "services/onboarding_walker_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/research_step_records.h"
-#include "services/transcription_state.h"
+#include "services/streams/transcription_state.h"
 #include "theme/text_style.h"
 
 #include <QList>

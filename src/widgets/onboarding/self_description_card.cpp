@@ -1,6 +1,6 @@
 #include "widgets/onboarding/self_description_card.h"
 
-#include "services/speech_service.h"
+#include "services/streams/speech_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_text_field.h"

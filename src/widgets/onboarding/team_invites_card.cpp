@@ -1,7 +1,7 @@
 #include "widgets/onboarding/team_invites_card.h"
 
-#include "services/onboarding/onboarding_team_invites_api.h"
-#include "services/onboarding_http_override.h"
+#include "services/net/onboarding_http_override.h"
+#include "services/rest/onboarding/onboarding_team_invites_api.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_text_field.h"

@@ -1,6 +1,6 @@
 #include "widgets/pagination/paginated_list_view_base.h"
 
-#include "services/translate_error.h"
+#include "services/net/translate_error.h"
 #include "state/navigation_sink.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/friendly_error_view.h"

@@ -1,7 +1,7 @@
 #include "widgets/pending_action/pending_action_review_list.h"
 
 #include "models/pending_action_record.h"
-#include "services/repository_conventions.h"
+#include "services/net/repository_conventions.h"
 #include "state/navigation_sink.h"
 #include "state/pending_review_list_controller.h"
 #include "theme/app_theme.h"

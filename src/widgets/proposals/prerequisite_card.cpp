@@ -1,6 +1,6 @@
 #include "widgets/proposals/prerequisite_card.h"
 
-#include "services/oauth_connect_launcher.h"
+#include "services/rest/connections/oauth_connect_launcher.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"

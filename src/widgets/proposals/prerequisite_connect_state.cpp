@@ -1,7 +1,7 @@
 #include "widgets/proposals/prerequisite_connect_state.h"
 
 #include "models/in_place_connect_result.h"
-#include "services/oauth_connect_launcher.h"
+#include "services/rest/connections/oauth_connect_launcher.h"
 
 #include <QPointer>
 #include <QTimer>

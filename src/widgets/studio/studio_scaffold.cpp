@@ -1,7 +1,7 @@
 #include "widgets/studio/studio_scaffold.h"
 
-#include "services/artifact_panel/write_lease.h"
-#include "services/translate_error.h"
+#include "services/artifacts/write_lease.h"
+#include "services/net/translate_error.h"
 #include "state/studio/editor_session_contract.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"

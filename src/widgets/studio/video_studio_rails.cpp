@@ -1,7 +1,7 @@
 #include "widgets/studio/video_studio_rails.h"
 
-#include "services/video/ffmpeg_service.h"
-#include "services/video/video_output_summary.h"
+#include "services/media/ffmpeg_service.h"
+#include "services/media/video_output_summary.h"
 #include "state/artifact_panel/editable_video_artifact.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"

@@ -1,6 +1,6 @@
 #include "widgets/tasks/task_pickers.h"
 
-#include "services/task_service.h"
+#include "services/rest/office/task_service.h"
 #include "state/permission_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

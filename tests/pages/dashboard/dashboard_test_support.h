@@ -4,7 +4,7 @@
 #include "support/fake_service.h"
 
 #include "models/session_context.h"
-#include "services/widget_cache_service.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/media/media_preview_player.h"
 

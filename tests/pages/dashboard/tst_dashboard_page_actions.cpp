@@ -7,9 +7,9 @@
 #include "dashboard_test_support.h"
 
 #include "pages/dashboard/v2_dashboard_page.h"
-#include "services/memory_secure_store.h"
-#include "services/preferences_store.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/stores/memory_secure_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard_config_view_model.h"
 #include "state/root_state_holders.h"

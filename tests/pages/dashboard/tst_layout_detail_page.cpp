@@ -6,7 +6,7 @@
 #include "support/test_registry.h"
 
 #include "pages/dashboard/layout_detail_page.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "widgets/home_v2/widget_tile.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "models/home_widget.h"
 #include "models/user.h"
 #include "state/media/media_preview_player.h"
-#include "services/widget_cache_service.h"
+#include "services/stores/widget_cache_service.h"
 #include "state/dashboard/dashboard_controller.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/dashboard/widget_provider.h"

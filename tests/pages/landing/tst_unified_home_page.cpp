@@ -2,7 +2,7 @@
 #include "mobile_home_test_support.h"
 
 #include "pages/unified_home_page.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
 #include "widgets/home/home_context_bridge.h"
 
 #include <QTest>

@@ -16,7 +16,7 @@
 #include "pages/mentions/mentions_pages.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
-#include "services/pending_actions_for_thread_service.h"
+#include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/composer_capabilities.h"
 #include "state/email_inbox_controller.h"
 #include "state/inbox/email_thread_controller.h"

@@ -10,7 +10,7 @@
 
 #include "pages/onboarding/onboarding_connection_plan_page.h"
 #include "pages/onboarding/onboarding_watch_plan_page.h"
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "widgets/onboarding/connection_plan_rows.h"

@@ -10,7 +10,7 @@
 #include "pages/onboarding/onboarding_choice_steps.h"
 #include "pages/onboarding/onboarding_goals_page.h"
 #include "pages/onboarding/onboarding_strategize_page.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "../../services/chat_engine_helpers_test_host.h"
 #include "theme/app_fonts.h"
 #include "utils/text_controller.h"

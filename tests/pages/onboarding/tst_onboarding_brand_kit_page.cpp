@@ -6,8 +6,8 @@
 
 #include "state/onboarding/onboarding_step_controller.h"
 #include "pages/onboarding/onboarding_brand_kit_page.h"
-#include "services/dio_client.h"
-#include "services/onboarding/onboarding_brand_kit_ack_api.h"
+#include "services/net/dio_client.h"
+#include "services/rest/onboarding/onboarding_brand_kit_ack_api.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/toast_log.h"
 

@@ -2,8 +2,8 @@
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_complete_page.h"
-#include "services/dio_client.h"
-#include "services/onboarding_http_override.h"
+#include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 

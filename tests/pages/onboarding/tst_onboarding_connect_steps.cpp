@@ -7,7 +7,7 @@
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_connect_page.h"
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"
 

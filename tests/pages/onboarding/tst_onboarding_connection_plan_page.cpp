@@ -10,7 +10,7 @@
 #include "config/brand_config.h"
 #include "pages/onboarding/onboarding_connection_plan_page.h"
 #include "pages/settings/connectors/google_play_console_setup_page.h"
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/shell/page_back_button.h"

@@ -5,8 +5,8 @@
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_research_page.h"
-#include "services/dio_client.h"
-#include "services/onboarding_walker_api.h"
+#include "services/net/dio_client.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"

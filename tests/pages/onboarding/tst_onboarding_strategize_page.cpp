@@ -5,7 +5,7 @@
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_strategize_page.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "state/chat/chat_controller.h"
 #include "state/onboarding/goal_session_controller.h"
 #include "theme/ui/primary_button.h"

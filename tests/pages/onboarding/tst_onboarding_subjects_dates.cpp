@@ -9,7 +9,7 @@
 
 #include "pages/onboarding/onboarding_important_dates_page.h"
 #include "pages/onboarding/onboarding_subjects_page.h"
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"

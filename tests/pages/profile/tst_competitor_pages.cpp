@@ -4,8 +4,8 @@
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
+#include "services/app_wide/ui_bridge.h"
 #include "services/tst_dio_client_support.h"
-#include "services/ui_bridge.h"
 
 #include "pages/profile/add_competitor_dialog.h"
 #include "pages/profile/competitor_detail_page.h"

@@ -6,15 +6,15 @@
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
+#include "services/app_wide/ui_bridge.h"
 #include "services/tst_dio_client_support.h"
-#include "services/ui_bridge.h"
 
 #include "pages/profile/help_hub_page.h"
 #include "pages/profile/operated_subject_dialogs.h"
 #include "pages/profile/operates_subjects_page.h"
 #include "pages/profile/playbook_library_page.h"
 #include "pages/profile/playbooks_setup_page.h"
-#include "services/entity_refresh_bus.h"
+#include "services/app_wide/entity_refresh_bus.h"
 #include "state/floating_composer_session.h"
 #include "state/scope_context_view_model.h"
 #include "theme/ui/band_box.h"

@@ -10,7 +10,7 @@
 
 #include "pages/profile/instructions_page.h"
 #include "pages/profile/research_context_page.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/shell/app_scaffold.h"

@@ -9,7 +9,7 @@
 #include "pages/landing/leader/decision_preview.h"
 #include "pages/profile/profile_page.h"
 #include "pages/profile/widgets/competitors_section.h"
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"

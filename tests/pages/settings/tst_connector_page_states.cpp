@@ -2,7 +2,7 @@
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "services/tst_dio_client_support.h"
 
 #include "pages/settings/setup_wizard_test_support.h"
@@ -13,7 +13,7 @@
 #include "pages/settings/connectors/cloud/cloud_connect_scaffold.h"
 #include "pages/settings/connectors/mailgun_setup_page.h"
 #include "pages/settings/connectors/razorpay_byok_setup_page.h"
-#include "services/oauth_asset_picker.h"
+#include "services/rest/connections/oauth_asset_picker.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "utils/async_errors.h"

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "support/await_task.h"
 #include "support/overlay_window.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"

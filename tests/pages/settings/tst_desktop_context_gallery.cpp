@@ -4,7 +4,7 @@
 #include "services/tst_auth_service_env.h"
 
 #include "pages/settings/desktop_context_settings_page.h"
-#include "services/desktop_context/desktop_context_service.h"
+#include "services/engines/desktop_context_service.h"
 #include "support/await_task.h"
 #include "support/gallery_support.h"
 #include "theme/app_fonts.h"

@@ -7,7 +7,7 @@
 #include "support/toast_titles.h"
 
 #include "pages/studio/image_editor_page.h"
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "state/studio/image_editor_remote.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"

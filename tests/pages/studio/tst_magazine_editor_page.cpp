@@ -9,7 +9,7 @@
 #include "pages/studio/magazine_drafts.h"
 #include "pages/studio/magazine_editor_page.h"
 #include "pages/studio/magazine_story_edit_form.h"
-#include "services/file_upload_service.h"
+#include "services/rest/chat/file_upload_service.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"

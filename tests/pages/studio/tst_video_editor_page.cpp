@@ -6,7 +6,7 @@
 
 #include "pages/studio/studio_page_leave.h"
 #include "pages/studio/video_editor_page.h"
-#include "services/video/ffmpeg_service.h"
+#include "services/media/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_video_artifact.h"
 #include "state/artifact_panel/markdown_buffer.h"

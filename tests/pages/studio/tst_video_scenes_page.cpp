@@ -9,7 +9,7 @@
 
 #include "pages/studio/video_clip_edit_sheet.h"
 #include "pages/studio/video_scenes_page.h"
-#include "state/studio/video_compose_service.h"
+#include "state/domain_services/video_compose_service.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"

@@ -2,7 +2,7 @@
 
 #include "services/tst_auth_service_env.h"
 
-#include "services/desktop_context/dio_desktop_context_api.h"
+#include "services/rest/desktop_context/dio_desktop_context_api.h"
 #include "support/await_task.h"
 
 #include <QTest>

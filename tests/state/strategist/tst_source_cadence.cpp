@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/committed_stream_ref.h"
-#include "services/dio_exception.h"
+#include "services/net/dio_exception.h"
 #include "state/strategist/source_cadence.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "support/gallery_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "../../services/event_waits.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "support/overlay_window.h"
 #include "support/test_metatypes.h"
 #include "theme/ui/clamped_text_label.h"

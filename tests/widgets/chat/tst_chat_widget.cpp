@@ -5,7 +5,7 @@
 #include "widgets/settle_wait.h"
 
 #include "models/message.h"
-#include "services/speech_service.h"
+#include "services/streams/speech_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/markdown_buffer.h"
 #include "state/floating_composer_session.h"

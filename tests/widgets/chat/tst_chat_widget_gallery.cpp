@@ -4,7 +4,7 @@
 #include "widgets/settle_wait.h"
 
 #include "pages/conversations/conversation_detail_page.h"
-#include "services/speech_service.h"
+#include "services/streams/speech_service.h"
 #include "state/floating_composer_session.h"
 #include "widgets/chat/chat_widget.h"
 #include "widgets/conversations/conversation_view.h"

@@ -3,7 +3,7 @@
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
-#include "services/transcription_service.h"
+#include "services/streams/transcription_service.h"
 #include "state/attachment_staging_controller.h"
 #include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"

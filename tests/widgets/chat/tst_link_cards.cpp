@@ -5,7 +5,7 @@
 #include "support/fake_service.h"
 #include "support/loopback_service_host.h"
 
-#include "services/remote_image_loader.h"
+#include "services/net/remote_image_loader.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/entity_link_card.h"

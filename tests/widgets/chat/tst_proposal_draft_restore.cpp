@@ -4,7 +4,7 @@
 #include "widgets/proposals/single_proposal_test_support.h"
 
 #include "models/message.h"
-#include "services/hitl_draft_cache.h"
+#include "services/stores/hitl_draft_cache.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/text_action_button.h"
 #include "widgets/chat/hitl_interrupt_card.h"

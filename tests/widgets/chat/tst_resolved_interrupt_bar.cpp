@@ -4,7 +4,7 @@
 #include "support/loopback_service_host.h"
 
 #include "models/message.h"
-#include "services/projects_service.h"
+#include "services/rest/office/projects_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clamped_text_label.h"

@@ -3,7 +3,7 @@
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
-#include "services/preferences_store.h"
+#include "services/stores/preferences_store.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"
 #include "support/scripted_router.h"

@@ -4,7 +4,7 @@
 
 #include "services/tst_dio_client_support.h"
 
-#include "services/pending_action_api_error.h"
+#include "services/rest/pending_actions/pending_action_api_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/conversation_data_source.h"
 #include "theme/ui/decorated_tap_surface.h"

@@ -2,8 +2,8 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
-#include "services/onboarding_walker_api.h"
+#include "services/net/dio_client.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/ingestion_poll_controller.h"
 #include "state/onboarding/onboarding_scheduler.h"
 #include "theme/ui/styled_text_label.h"

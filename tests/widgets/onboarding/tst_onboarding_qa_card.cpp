@@ -1,7 +1,7 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
+#include "services/net/dio_client.h"
 #include "state/onboarding/onboarding_qa_controller.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/question_card/question_option_pill.h"

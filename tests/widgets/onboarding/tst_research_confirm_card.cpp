@@ -2,9 +2,9 @@
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
-#include "services/dio_client.h"
-#include "services/onboarding_walker_api.h"
-#include "services/transcription_state.h"
+#include "services/net/dio_client.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
+#include "services/streams/transcription_state.h"
 #include "state/voice_dictation_controller.h"
 #include "theme/ui/elegant/question_card/question_option_pill.h"
 #include "theme/ui/overlay_host.h"

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 
 #include "models/research_step_records.h"
-#include "services/transcription_state.h"
+#include "services/streams/transcription_state.h"
 #include "state/voice_dictation_controller.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"

@@ -1,8 +1,8 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
-#include "services/dio_client.h"
-#include "services/onboarding_http_override.h"
+#include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "state/onboarding/row_patch_requests.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/text_styles.h"

@@ -7,8 +7,8 @@
 
 #include "config/brand_config.h"
 #include "models/chat_resume_event.h"
-#include "services/oauth_asset_picker.h"
-#include "services/web_authenticator.h"
+#include "services/platform/web_authenticator.h"
+#include "services/rest/connections/oauth_asset_picker.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/chat/hitl_payload_controller.h"

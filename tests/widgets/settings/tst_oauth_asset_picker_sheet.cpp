@@ -5,7 +5,7 @@
 
 #include "services/tst_dio_client_support.h"
 
-#include "services/oauth_asset_picker.h"
+#include "services/rest/connections/oauth_asset_picker.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_sheet_surface.h"

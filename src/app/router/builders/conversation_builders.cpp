@@ -3,8 +3,8 @@
 #include "models/conversation_handoff.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "pages/placeholder/route_args.h"
-#include "services/chat/chat_service.h"
-#include "services/desktop_context/desktop_context_service.h"
+#include "services/engines/desktop_context_service.h"
+#include "services/rest/chat/chat_service.h"
 #include "state/chat/chat_controller.h"
 #include "utils/responsive_utils.h"
 

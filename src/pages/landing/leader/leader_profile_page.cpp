@@ -9,7 +9,7 @@
 #include "pages/profile/research_context_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/widgets/competitors_section.h"
-#include "services/leader_profile_data.h"
+#include "services/rest/knowledge/leader_profile_data.h"
 #include "state/landing/leader_profile_controller.h"
 #include "state/permission_utils.h"
 #include "state/role_based_navigation.h"

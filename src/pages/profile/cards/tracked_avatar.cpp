@@ -1,6 +1,6 @@
 #include "pages/profile/cards/tracked_avatar.h"
 
-#include "services/remote_image_loader.h"
+#include "services/net/remote_image_loader.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"

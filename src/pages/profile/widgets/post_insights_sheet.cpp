@@ -1,7 +1,7 @@
 #include "pages/profile/widgets/post_insights_sheet.h"
 
 #include "models/post_insights.h"
-#include "services/sm_account_service.h"
+#include "services/rest/messaging/sm_account_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"

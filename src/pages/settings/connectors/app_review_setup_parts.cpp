@@ -2,7 +2,7 @@
 
 #include "pages/settings/connectors/key_file_loading.h"
 #include "pages/settings/connectors/setup_wizard_frame.h"
-#include "services/key_setup_service.h"
+#include "services/rest/connections/key_setup_service.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"

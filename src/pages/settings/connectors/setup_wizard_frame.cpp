@@ -1,8 +1,8 @@
 #include "pages/settings/connectors/setup_wizard_frame.h"
 
 #include "pages/auth/auth_form_parts.h"
-#include "services/key_setup_service.h"
-#include "services/user_connection_service.h"
+#include "services/rest/connections/key_setup_service.h"
+#include "services/rest/connections/user_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"

@@ -1,6 +1,6 @@
 #include "pages/settings/connectors/telegram_user_setup_page.h"
 
-#include "services/key_setup_service.h"
+#include "services/rest/connections/key_setup_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_text_field.h"

@@ -1,7 +1,7 @@
 #include "theme/ui/shell/conversation_files_icon.h"
 
-#include "services/artifact_panel/document_format_detector.h"
-#include "services/conversation_artifact_service.h"
+#include "services/artifacts/document_format_detector.h"
+#include "services/rest/chat/conversation_artifact_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

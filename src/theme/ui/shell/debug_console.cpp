@@ -2,7 +2,7 @@
 #include "theme/ui/shell/debug_console.h"
 
 #include "models/console_log_filter.h"
-#include "services/console_log_service.h"
+#include "services/stores/console_log_service.h"
 #include "theme/app_icons.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"

@@ -1,6 +1,6 @@
 #include "theme/ui/shell/desktop_context_status_dot.h"
 
-#include "services/desktop_context/desktop_context_service.h"
+#include "services/engines/desktop_context_service.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/zoom_scope.h"

@@ -1,8 +1,8 @@
 #include "theme/ui/shell/desktop_main_pane_top_bar.h"
 
 #include "models/help_topic.h"
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/location_router.h"
 #include "state/navigation_sink.h"

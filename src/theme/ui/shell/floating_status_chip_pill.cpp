@@ -1,6 +1,6 @@
 #include "theme/ui/shell/floating_status_chip_pill.h"
 
-#include "services/desktop_context/desktop_context_service.h"
+#include "services/engines/desktop_context_service.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
 #include "theme/control_styles.h"

@@ -1,6 +1,6 @@
 #include "theme/ui/shell/force_update_blocker.h"
 
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"

@@ -1,7 +1,7 @@
 #include "theme/ui/shell/help_action.h"
 
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/navigation_sink.h"
 
 HelpAction::HelpAction(std::function<void()> onPressed, QWidget* parent)

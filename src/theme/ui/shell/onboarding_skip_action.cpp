@@ -1,7 +1,7 @@
 #include "theme/ui/shell/onboarding_skip_action.h"
 
 #include "repositories/onboarding_repository.h"
-#include "services/onboarding_http_override.h"
+#include "services/net/onboarding_http_override.h"
 #include "state/navigation_context.h"
 #include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"

@@ -1,9 +1,9 @@
 #include "theme/ui/shell/shell_menu_data.h"
 
 #include "data/demo_camera_source.h"
-#include "services/auth_service.h"
-#include "services/diagnostics_actions.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
+#include "services/rest/diagnostics/diagnostics_actions.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_progress_dialog.h"

@@ -1,7 +1,7 @@
 #include "theme/ui/shell/team_pill.h"
 
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/team_context_view_model.h"
 #include "state/team_switch_rules.h"
 #include "theme/app_icons.h"

@@ -1,6 +1,6 @@
 #include "theme/ui/shell/update_pill.h"
 
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/asset_icon_view.h"

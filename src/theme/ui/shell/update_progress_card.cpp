@@ -1,7 +1,7 @@
 #include "theme/ui/shell/update_progress_card.h"
 
 #include "config/brand_config.h"
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"

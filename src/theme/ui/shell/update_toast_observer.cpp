@@ -1,6 +1,6 @@
 #include "theme/ui/shell/update_toast_observer.h"
 
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/ui/shell/update_toast_card.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"

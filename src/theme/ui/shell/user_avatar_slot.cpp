@@ -1,7 +1,7 @@
 #include "theme/ui/shell/user_avatar_slot.h"
 
-#include "services/auth_service.h"
-#include "services/service_locator.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/text_style.h"

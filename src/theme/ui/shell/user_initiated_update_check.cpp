@@ -1,6 +1,6 @@
 #include "theme/ui/shell/user_initiated_update_check.h"
 
-#include "services/update_service.h"
+#include "services/platform/update_service.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 

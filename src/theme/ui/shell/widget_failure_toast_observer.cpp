@@ -1,6 +1,6 @@
 #include "theme/ui/shell/widget_failure_toast_observer.h"
 
-#include "services/widget_failure_bus.h"
+#include "services/app_wide/widget_failure_bus.h"
 #include "theme/ui/toasts.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "widgets/artifact_panel/formats/deck_artifact_view.h"
 
-#include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/deck_magazine_io.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/artifacts/deck_magazine_io.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/navigation_sink.h"

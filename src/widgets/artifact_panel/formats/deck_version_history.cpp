@@ -1,8 +1,8 @@
 #include "widgets/artifact_panel/formats/deck_version_history.h"
 
-#include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/deck_magazine_io.h"
-#include "services/translate_error.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/artifacts/deck_magazine_io.h"
+#include "services/net/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_theme.h"

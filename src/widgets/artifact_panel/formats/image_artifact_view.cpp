@@ -1,9 +1,9 @@
 #include "widgets/artifact_panel/formats/image_artifact_view.h"
 
-#include "services/artifact_panel/artifact_io.h"
-#include "services/artifact_panel/image_editor_page_args.h"
-#include "services/remote_image_loader.h"
-#include "services/translate_error.h"
+#include "services/artifacts/artifact_io.h"
+#include "services/artifacts/image_editor_page_args.h"
+#include "services/net/remote_image_loader.h"
+#include "services/net/translate_error.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"

@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/formats/media_edit_views.h"
 
-#include "services/translate_error.h"
+#include "services/net/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_audio_artifact.h"
 #include "state/artifact_panel/editable_video_artifact.h"

@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/formats/pdf_artifact_view.h"
 
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/saga_review.h"
-#include "services/saga_review_api.h"
+#include "services/rest/pending_actions/saga_review_api.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "widgets/artifact_panel/formats/signed_download.h"
 
-#include "services/artifact_panel/artifact_io.h"
+#include "services/artifacts/artifact_io.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/signed_preview_state.h"
 #include "theme/ui/toasts.h"

@@ -1,6 +1,6 @@
 #include "widgets/chat/link_cards/link_thumbnail.h"
 
-#include "services/remote_image_loader.h"
+#include "services/net/remote_image_loader.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"

@@ -1,6 +1,6 @@
 #include "widgets/chat/link_cards/video_link_card.h"
 
-#include "services/artifact_panel/document_format_detector.h"
+#include "services/artifacts/document_format_detector.h"
 #include "utils/async_errors.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/link_card_actions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/file_upload_service.h"
+#include "services/rest/chat/file_upload_service.h"
 #include "widgets/onboarding/substeps/substep_descriptor.h"
 
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "models/in_place_connect_result.h"
 #include "models/oauth_connection.h"
-#include "services/oauth_asset_picker.h"
-#include "services/oauth_connect_launcher.h"
-#include "services/oauth_connection_service.h"
+#include "services/rest/connections/oauth_asset_picker.h"
+#include "services/rest/connections/oauth_connect_launcher.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"

@@ -2,7 +2,7 @@
 
 #include "models/pampering_hook.h"
 #include "models/question_card_option.h"
-#include "services/transcription_state.h"
+#include "services/streams/transcription_state.h"
 #include "state/voice_dictation_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"

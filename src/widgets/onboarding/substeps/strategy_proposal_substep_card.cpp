@@ -1,8 +1,8 @@
 #include "widgets/onboarding/substeps/strategy_proposal_substep_card.h"
 
 #include "models/json_object.h"
-#include "services/authoring_service.h"
-#include "services/strategy_service.h"
+#include "services/rest/office/strategy_service.h"
+#include "services/rest/setup/authoring_service.h"
 #include "state/navigation_sink.h"
 #include "state/strategist/strategist_adapters.h"
 #include "theme/app_theme.h"

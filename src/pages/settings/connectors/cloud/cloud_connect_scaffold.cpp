@@ -1,7 +1,7 @@
 #include "pages/settings/connectors/cloud/cloud_connect_scaffold.h"
 
 #include "pages/settings/connectors/setup_wizard_frame.h"
-#include "services/cloud_connector_service.h"
+#include "services/rest/connections/cloud_connector_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"

@@ -1,7 +1,7 @@
 #include "pages/settings/connectors/cloud/cloud_setup_support.h"
 
 #include "pages/settings/connectors/setup_wizard_frame.h"
-#include "services/key_setup_service.h"
+#include "services/rest/connections/key_setup_service.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"

@@ -1,0 +1,214 @@
+#include "services/media/tool_download.h"
+
+#include "services/net/dio_transfer_watch.h"
+#include "services/net/http_request.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <qcoronetworkreply.h>
+
+namespace ToolDownload {
+
+Error::Error(bool cancelled, QString text)
+    : m_cancelled(cancelled)
+    , m_text(std::move(text))
+    , m_what(m_text.toUtf8())
+{
+}
+
+bool isSecureAddress(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) {
+        return true;
+    }
+    if (scheme != QLatin1String("http")) {
+        return false;
+    }
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+namespace {
+
+QString toolDownloadTooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("The reply was larger than %1 bytes").arg(maxBytes);
+}
+
+// Takes each piece of the body; false stops the download with `failure`.
+using ToolDownloadSink = std::function<bool(QByteArrayView piece, QString& failure)>;
+
+QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Options options,
+                                  qint64 maxBytes, ToolDownloadSink sink)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        throw Error(false, QStringLiteral("Not a web address"));
+    }
+    const std::shared_ptr<HttpCancelToken> cancel = options.cancelToken;
+    if (cancel && cancel->isCancelled()) {
+        throw Error(true, QStringLiteral("The download was cancelled"));
+    }
+    QNetworkRequest wire(url);
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                      QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* raw = network.get(wire);
+    // The reply may finish inside one of its own calls (abort() emits finished() at once), so
+    // it is never deleted while that call runs.
+    const auto deleteLater = [](QNetworkReply* r) {
+        QObject::disconnect(r, nullptr, nullptr, nullptr);
+        r->deleteLater();
+    };
+    std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(raw, deleteLater);
+
+    const auto sinkFailure = std::make_shared<QString>();
+    const auto take = [raw, sink, sinkFailure] {
+        if (!sinkFailure->isEmpty()) {
+            raw->readAll();
+            return;
+        }
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) {
+            raw->readAll();
+            return;
+        }
+        const QByteArray piece = raw->readAll();
+        if (!piece.isEmpty() && !sink(piece, *sinkFailure)) {
+            // Not inside readyRead: abort() finishes the reply synchronously.
+            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    if (options.onReceived) {
+        const auto highest = std::make_shared<qint64>(0);
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [onReceived = options.onReceived, highest](qint64 received, qint64) {
+                             if (received > *highest) {
+                                 *highest = received;
+                                 onReceived(received);
+                             }
+                         });
+    }
+    if (cancel) {
+        cancel->setAbort([target = QPointer<QNetworkReply>(raw)] {
+            if (target) {
+                target->abort();
+            }
+        });
+    }
+    const auto forgetAbort = qScopeGuard([cancel] {
+        if (cancel) {
+            cancel->setAbort({});
+        }
+    });
+    // A reply that announces more than the cap is aborted before its body is read.
+    const DioTransferWatch watch(raw,
+                                 {options.connectTimeout, options.receiveTimeout,
+                                  options.receiveTimeout, std::chrono::milliseconds{0}, maxBytes});
+    const auto overTime = std::make_shared<bool>(false);
+    QTimer deadline;
+    if (options.totalTimeout.count() > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, raw, [raw, overTime] {
+            *overTime = true;
+            raw->abort();
+        });
+        deadline.start(options.totalTimeout);
+    }
+    if (!raw->isFinished()) {
+        co_await raw;
+    }
+    deadline.stop();
+    if (cancel && cancel->isCancelled()) {
+        throw Error(true, QStringLiteral("The download was cancelled"));
+    }
+    if (!sinkFailure->isEmpty()) {
+        throw Error(false, *sinkFailure);
+    }
+    if (watch.exceededCap()) {
+        throw Error(false, toolDownloadTooLarge(maxBytes));
+    }
+    if (watch.expired() || *overTime) {
+        throw Error(false, QStringLiteral("The download timed out"));
+    }
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (raw->error() != QNetworkReply::NoError && !status.isValid()) {
+        throw Error(false, raw->errorString());
+    }
+    if (!status.isValid() || status.toInt() < 200 || status.toInt() > 299) {
+        throw Error(false, QStringLiteral("The download host answered %1").arg(status.toInt()));
+    }
+    if (raw->error() != QNetworkReply::NoError) {
+        throw Error(false, raw->errorString());
+    }
+    take();
+    if (!sinkFailure->isEmpty()) {
+        throw Error(false, *sinkFailure);
+    }
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url, Options options,
+                                   qint64 maxBytes)
+{
+    const auto body = std::make_shared<QByteArray>();
+    ToolDownloadSink sink = [body, maxBytes](QByteArrayView piece, QString& failure) {
+        if (body->size() + piece.size() > maxBytes) {
+            failure = toolDownloadTooLarge(maxBytes);
+            return false;
+        }
+        body->append(piece);
+        return true;
+    };
+    co_await toolDownloadRun(network, std::move(url), std::move(options), maxBytes,
+                             std::move(sink));
+    co_return QByteArray(*body);
+}
+
+QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QString path,
+                                 Options options, qint64 maxBytes)
+{
+    const auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw Error(false, QStringLiteral("Couldn't create the file: ") + file->errorString());
+    }
+    const auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    const auto written = std::make_shared<qint64>(0);
+    ToolDownloadSink sink = [file, hash, written, maxBytes](QByteArrayView piece,
+                                                            QString& failure) {
+        if (*written + piece.size() > maxBytes) {
+            failure = toolDownloadTooLarge(maxBytes);
+            return false;
+        }
+        *written += piece.size();
+        if (file->write(piece.constData(), piece.size()) != piece.size()) {
+            failure = QStringLiteral("Couldn't write the file: ") + file->errorString();
+            return false;
+        }
+        hash->addData(piece);
+        return true;
+    };
+    co_await toolDownloadRun(network, std::move(url), std::move(options), maxBytes,
+                             std::move(sink));
+    if (!file->flush()) {
+        throw Error(false, QStringLiteral("Couldn't write the file: ") + file->errorString());
+    }
+    file->close();
+    co_return QString::fromLatin1(hash->result().toHex());
+}
+
+} // namespace ToolDownload

@@ -1,7 +1,0 @@
-#include "services/new_conversation_notifier.h"
-
-void NewConversationNotifier::setValue(const QString& conversationId)
-{
-    m_value = conversationId;
-    Q_EMIT changed(conversationId);
-}

@@ -1,6 +1,0 @@
-#include "services/oauth_link_check_service.h"
-
-QCoro::Task<bool> OAuthLinkCheckService::willHijackTwitterOAuth()
-{
-    co_return false;
-}

@@ -1,0 +1,238 @@
+#include "services/stores/key_value_box.h"
+
+#include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/owner_only_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringDecoder>
+#include <QVariant>
+
+#include <atomic>
+
+namespace {
+
+// A key goes to the database as its UTF-8 bytes, read as text there. Bound as UTF-16 text, a
+// leading U+FEFF or U+FFFE would be taken for a byte-order mark and dropped.
+QByteArray keyBytes(const QString& key)
+{
+    QByteArray bytes = key.toUtf8();
+    // A null array would bind as NULL.
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+
+const QString kDriver = QStringLiteral("QSQLITE");
+
+QString nextConnectionName(const QString& name)
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("keld-box-%1-%2").arg(name).arg(++counter);
+}
+
+} // namespace
+
+KeyValueBox::~KeyValueBox()
+{
+    close();
+}
+
+QString KeyValueBox::fileNameFor(const QString& name)
+{
+    return name + QStringLiteral(".hive");
+}
+
+bool KeyValueBox::isValidName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool KeyValueBox::open(const QString& folder, const QString& name)
+{
+    close();
+    m_lastError.clear();
+    if (!isValidName(name)) {
+        return fail(QStringLiteral("open"), QStringLiteral("invalid box name"));
+    }
+    if (!QSqlDatabase::isDriverAvailable(kDriver)) {
+        return fail(QStringLiteral("open"), QStringLiteral("the SQLite driver is missing"));
+    }
+    if (!QFileInfo(folder).isDir()) {
+        return fail(QStringLiteral("open"), QStringLiteral("no folder ") + folder);
+    }
+    const auto path = QDir(folder).filePath(fileNameFor(name));
+    // SQLite creates a missing file, and its journal files like it, readable by every account:
+    // the file is made owner-only first (and one from an older version narrowed).
+    if (!OwnerOnlyFiles::createIfMissing(path) ||
+        !OwnerOnlyFiles::narrow(path + QStringLiteral("-wal")) ||
+        !OwnerOnlyFiles::narrow(path + QStringLiteral("-shm"))) {
+        return fail(QStringLiteral("open of ") + name,
+                    QStringLiteral("cannot make the file private to this user"));
+    }
+    const auto connection = nextConnectionName(name);
+    QString error;
+    {
+        auto db = QSqlDatabase::addDatabase(kDriver, connection);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            // journal_mode answers with the mode in force; anything but "wal" means the file
+            // could not switch (a read-only folder, say). With WAL, synchronous=NORMAL still
+            // never corrupts the file (a power cut may lose the last commits) and commits do not
+            // wait for a disk flush.
+            if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
+                query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+                error = QStringLiteral("WAL mode refused: ") + query.lastError().text();
+            } else if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+                error = query.lastError().text();
+            } else if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries ("
+                                                  "key TEXT PRIMARY KEY NOT NULL, "
+                                                  "value BLOB NOT NULL)"))) {
+                error = query.lastError().text();
+            }
+        }
+        if (!error.isEmpty()) {
+            db.close();
+        }
+    }
+    if (!error.isEmpty()) {
+        QSqlDatabase::removeDatabase(connection);
+        return fail(QStringLiteral("open of ") + name, error);
+    }
+    m_connection = connection;
+    m_name = name;
+    m_filePath = path;
+    return true;
+}
+
+void KeyValueBox::close()
+{
+    if (m_connection.isEmpty()) {
+        return;
+    }
+    {
+        auto db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    // Every handle of the connection is gone once the scope above ends.
+    QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+    m_name.clear();
+    m_filePath.clear();
+}
+
+std::optional<QByteArray> KeyValueBox::get(const QString& key)
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("get"), QStringLiteral("box not open"));
+        return std::nullopt;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT value FROM entries WHERE key = CAST(? AS TEXT)"));
+    query.addBindValue(keyBytes(key));
+    if (!query.exec()) {
+        fail(QStringLiteral("get"), query.lastError().text());
+        return std::nullopt;
+    }
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return query.value(0).toByteArray();
+}
+
+std::optional<QString> KeyValueBox::getString(const QString& key)
+{
+    const auto value = get(key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(*value);
+}
+
+bool KeyValueBox::put(const QString& key, const QByteArray& value)
+{
+    if (!isOpen()) {
+        return fail(QStringLiteral("put"), QStringLiteral("box not open"));
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    // An update in place keeps the key's first position in keys().
+    query.prepare(QStringLiteral("INSERT INTO entries (key, value) VALUES (CAST(? AS TEXT), ?) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+    query.addBindValue(keyBytes(key));
+    // An empty QByteArray would bind as NULL.
+    query.addBindValue(value.isNull() ? QByteArray("") : value);
+    if (!query.exec()) {
+        return fail(QStringLiteral("put"), query.lastError().text());
+    }
+    return true;
+}
+
+bool KeyValueBox::putString(const QString& key, const QString& value)
+{
+    return put(key, value.toUtf8());
+}
+
+bool KeyValueBox::remove(const QString& key)
+{
+    if (!isOpen()) {
+        return fail(QStringLiteral("remove"), QStringLiteral("box not open"));
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("DELETE FROM entries WHERE key = CAST(? AS TEXT)"));
+    query.addBindValue(keyBytes(key));
+    if (!query.exec()) {
+        return fail(QStringLiteral("remove"), query.lastError().text());
+    }
+    return true;
+}
+
+QStringList KeyValueBox::keys()
+{
+    QStringList result;
+    if (!isOpen()) {
+        fail(QStringLiteral("keys"), QStringLiteral("box not open"));
+        return result;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    // The keys' own bytes, decoded here: the database's text reading turns the noncharacters
+    // U+FFFE and U+FFFF into U+FFFD, and such a listed key would no longer find its row.
+    if (!query.exec(QStringLiteral("SELECT CAST(key AS BLOB) FROM entries ORDER BY rowid"))) {
+        fail(QStringLiteral("keys"), query.lastError().text());
+        return result;
+    }
+    while (query.next()) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        result.append(utf8(query.value(0).toByteArray()));
+    }
+    return result;
+}
+
+bool KeyValueBox::clear()
+{
+    if (!isOpen()) {
+        return fail(QStringLiteral("clear"), QStringLiteral("box not open"));
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("DELETE FROM entries"))) {
+        return fail(QStringLiteral("clear"), query.lastError().text());
+    }
+    return true;
+}
+
+bool KeyValueBox::fail(const QString& what, const QString& reason)
+{
+    m_lastError = reason;
+    const auto box = m_name.isEmpty() ? QString() : QStringLiteral(" of ") + m_name;
+    consolePrint(lcStore(), QStringLiteral("[KeyValueBox] ") + what + box +
+                                QStringLiteral(" failed: ") + reason);
+    return false;
+}
