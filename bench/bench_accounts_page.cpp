@@ -80,7 +80,9 @@ Lists benchLists()
         lists.providers.push_back({{"provider", provider.toStdString()}, {"connected", true}});
     }
     lists.issues["issues"] = Json::array(
-        {Json{{"connectionId", "c-1"}, {"provider", "zoho"}, {"productKey", "zoho_books"},
+        {Json{{"connectionId", "c-1"},
+              {"provider", "zoho"},
+              {"productKey", "zoho_books"},
               {"action", "reconnect"}},
          Json{{"connectionId", "c-2"}, {"provider", "slack"}, {"action", "reconnect"}}});
     return lists;

@@ -68,8 +68,8 @@ const QList<std::pair<QString, QByteArray>>& workbookParts()
             for (int c = 0; c < kSheetColumns; ++c) {
                 const QByteArray ref = columnName(c).toLatin1() + row;
                 if (c % 2 == 0) {
-                    sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number((r + c) % 500) +
-                             "</v></c>";
+                    sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" +
+                             QByteArray::number((r + c) % 500) + "</v></c>";
                 } else {
                     sheet += "<c r=\"" + ref + "\"><v>" + QByteArray::number(r * c * 1.5, 'f', 1) +
                              "</v></c>";

@@ -47,10 +47,11 @@ Json benchPersons()
     for (int i = 0; i < kPersons; ++i) {
         Json accounts = Json::array();
         for (int a = 0; a < 2 + i % 2; ++a) {
-            accounts.push_back({{"id", "acc-" + std::to_string(i) + "-" + std::to_string(a)},
-                                {"platform", kPlatforms[(i + a) % 5]},
-                                {"platformHandle", "rival" + std::to_string(i) + "_" + std::to_string(a)},
-                                {"label", i % 7 == 0 ? "Main rival" : ""}});
+            accounts.push_back(
+                {{"id", "acc-" + std::to_string(i) + "-" + std::to_string(a)},
+                 {"platform", kPlatforms[(i + a) % 5]},
+                 {"platformHandle", "rival" + std::to_string(i) + "_" + std::to_string(a)},
+                 {"label", i % 7 == 0 ? "Main rival" : ""}});
         }
         items.push_back({{"competitorUserId", "cu-" + std::to_string(i)},
                          {"name", "Competitor " + std::to_string(i) + " Bakery"},
@@ -85,7 +86,8 @@ void BM_SearchKeystroke(benchmark::State& state)
     CompetitorsPage page;
     page.resize(kWidth, kHeight);
     page.show();
-    if (!benchWaitUntil([&page] { return page.state() == CompetitorsPage::State::loaded; }, 10000)) {
+    if (!benchWaitUntil([&page] { return page.state() == CompetitorsPage::State::loaded; },
+                        10000)) {
         state.SkipWithError("the list did not load");
         return;
     }

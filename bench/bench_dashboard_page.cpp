@@ -64,7 +64,8 @@ Json pageBenchRows(int i, int count, int kind)
                  {"subtitle", "Something worth a look today"}};
         if (kind == 6) {
             row["meta"] = {{"eventType", r % 2 ? "MEETING" : "RESERVATION"}};
-            row["trailing"] = {{"kind", "time"}, {"value", "2026-12-2" + std::to_string(r) + "T10:00:00Z"}};
+            row["trailing"] = {{"kind", "time"},
+                               {"value", "2026-12-2" + std::to_string(r) + "T10:00:00Z"}};
         } else {
             row["meta"] = {{"priority", r % 3 == 0 ? "HIGH" : r % 3 == 1 ? "MEDIUM" : "LOW"}};
             row["trailing"] = {{"kind", "count"}, {"value", r * 3 + i}, {"tone", "info"}};
@@ -93,8 +94,9 @@ Json pageBenchData(int i)
             {"kind", "multiLine"},
             {"xAxisLabels", Json::array({"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})},
             {"multiSeries",
-             Json::array({{{"label", "INSTAGRAM"}, {"points", Json::array({5, 7, 6, 9, 11, 10, 14})}},
-                          {{"label", "FACEBOOK"}, {"points", Json::array({4, 4, 5, 6, 5, 7, 8})}}})}};
+             Json::array(
+                 {{{"label", "INSTAGRAM"}, {"points", Json::array({5, 7, 6, 9, 11, 10, 14})}},
+                  {{"label", "FACEBOOK"}, {"points", Json::array({4, 4, 5, 6, 5, 7, 8})}}})}};
         break;
     case 3:
         data["previewVisual"] = {
@@ -118,8 +120,9 @@ Json pageBenchData(int i)
                                  {"labels", Json::array({"Fresh", "Dry", "Frozen"})}};
         break;
     case 7:
-        data["analysis"] = {{"headline", "Spend rose this month, almost all of it compute."},
-                            {"bullets", Json::array({"One idle node is a third of it", "Storage is flat"})}};
+        data["analysis"] = {
+            {"headline", "Spend rose this month, almost all of it compute."},
+            {"bullets", Json::array({"One idle node is a third of it", "Storage is flat"})}};
         data["suggestedActions"] = Json::array(
             {{{"title", "Stop the idle node"}, {"actionLabel", "Review"}, {"route", "/tasks"}},
              {{"title", "Expire old snapshots"}, {"actionLabel", "Open"}, {"route", "/tasks"}}});
@@ -144,7 +147,8 @@ QByteArray pageBenchEvent(int i)
 
 std::unique_ptr<WidgetOrchestrator> pageBenchOrchestrator(WidgetCacheService::Storage storage)
 {
-    auto orchestrator = std::make_unique<WidgetOrchestrator>(std::make_unique<WidgetCacheService>(storage));
+    auto orchestrator =
+        std::make_unique<WidgetOrchestrator>(std::make_unique<WidgetCacheService>(storage));
     for (int i = 0; i < kCards; ++i) {
         orchestrator->registerProvider(std::make_shared<GenericListWidgetProvider>(
             pageBenchModule(i), QStringLiteral("Card %1").arg(i), 10, char32_t(0xE1D0),
@@ -189,14 +193,16 @@ double pageBenchFirstPaint(QImage& canvas)
     body.show();
     const bool loaded = benchWaitUntil(
         [&body] {
-            return body.content() == DashboardBody::Content::cards && body.visibleIds().size() == kCards;
+            return body.content() == DashboardBody::Content::cards &&
+                   body.visibleIds().size() == kCards;
         },
         20000);
     benchSettle();
     benchPaint(&body, canvas);
     const double ms = timer.nsecsElapsed() / 1e6;
     if (!loaded) {
-        std::fprintf(stderr, "first paint: %lld cards shown\n", qlonglong(body.visibleIds().size()));
+        std::fprintf(stderr, "first paint: %lld cards shown\n",
+                     qlonglong(body.visibleIds().size()));
     }
     // The background fetch ends before the next run.
     (void)benchWaitUntil([&body] { return !body.isStreaming(); }, 20000);
@@ -307,7 +313,8 @@ int main(int argc, char** argv)
         QCoro::waitFor(filler->initialize());
         for (int i = 0; i < kCards; ++i) {
             QCoro::waitFor(filler->cache().saveModuleData(pageBenchModule(i), pageBenchData(i),
-                                                          Timestamp::now(), QStringLiteral("h%1").arg(i)));
+                                                          Timestamp::now(),
+                                                          QStringLiteral("h%1").arg(i)));
         }
     }
     serve(false);

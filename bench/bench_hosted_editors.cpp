@@ -153,9 +153,15 @@ public:
             initSent = true;
         }
     }
-    QUrl publishOnce(QByteArray, QByteArray) override { return QUrl(QStringLiteral("quobel-editor://image-editor/once/x")); }
+    QUrl publishOnce(QByteArray, QByteArray) override
+    {
+        return QUrl(QStringLiteral("quobel-editor://image-editor/once/x"));
+    }
     void crashContentForTesting() override {}
-    void post(const BheJson& message) { Q_EMIT messageReceived(QByteArray::fromStdString(message.dump())); }
+    void post(const BheJson& message)
+    {
+        Q_EMIT messageReceived(QByteArray::fromStdString(message.dump()));
+    }
     bool answered = false;
     // The picture's "init" is too large to go inline: it is sent as a pull of a one-time address.
     bool initSent = false;
@@ -190,28 +196,46 @@ int main(int argc, char** argv)
         clip[i] = char(i >> 12);
     }
     service.script([&](FakeService& fake) {
-        fake.on("GET", QStringLiteral("/files/picture.jpg"), FakeService::Reply::bytes(picture, 200, "image/jpeg"));
-        fake.on("GET", QStringLiteral("/files/second.jpg"), FakeService::Reply::bytes(second, 200, "image/jpeg"));
-        fake.on("GET", QStringLiteral("/files/clip.mp4"), FakeService::Reply::bytes(clip, 200, "video/mp4"));
+        fake.on("GET", QStringLiteral("/files/picture.jpg"),
+                FakeService::Reply::bytes(picture, 200, "image/jpeg"));
+        fake.on("GET", QStringLiteral("/files/second.jpg"),
+                FakeService::Reply::bytes(second, 200, "image/jpeg"));
+        fake.on("GET", QStringLiteral("/files/clip.mp4"),
+                FakeService::Reply::bytes(clip, 200, "video/mp4"));
         fake.on("GET", QStringLiteral("/documents/img"),
-                bheDocument(BheJson{{"id", "img"}, {"fileName", "picture.jpg"}, {"fileType", "image"},
-                                    {"mimeType", "image/jpeg"},
-                                    {"documentUrl", (base + QStringLiteral("/files/picture.jpg")).toStdString()}}));
+                bheDocument(BheJson{
+                    {"id", "img"},
+                    {"fileName", "picture.jpg"},
+                    {"fileType", "image"},
+                    {"mimeType", "image/jpeg"},
+                    {"documentUrl", (base + QStringLiteral("/files/picture.jpg")).toStdString()}}));
         fake.on("GET", QStringLiteral("/documents/logo"),
-                bheDocument(BheJson{{"id", "logo"}, {"fileName", "logo.jpg"}, {"fileType", "image"},
-                                    {"documentUrl", (base + QStringLiteral("/files/picture.jpg")).toStdString()}}));
+                bheDocument(BheJson{
+                    {"id", "logo"},
+                    {"fileName", "logo.jpg"},
+                    {"fileType", "image"},
+                    {"documentUrl", (base + QStringLiteral("/files/picture.jpg")).toStdString()}}));
         fake.on("GET", QStringLiteral("/documents/mark"),
-                bheDocument(BheJson{{"id", "mark"}, {"fileName", "mark.jpg"}, {"fileType", "image"},
-                                    {"documentUrl", (base + QStringLiteral("/files/second.jpg")).toStdString()}}));
+                bheDocument(BheJson{
+                    {"id", "mark"},
+                    {"fileName", "mark.jpg"},
+                    {"fileType", "image"},
+                    {"documentUrl", (base + QStringLiteral("/files/second.jpg")).toStdString()}}));
         fake.on("GET", QStringLiteral("/documents/vid"),
-                bheDocument(BheJson{{"id", "vid"}, {"fileName", "clip.mp4"}, {"fileType", "video"},
-                                    {"mimeType", "video/mp4"}, {"size", clip.size()},
-                                    {"documentUrl", (base + QStringLiteral("/files/clip.mp4")).toStdString()}}));
+                bheDocument(BheJson{
+                    {"id", "vid"},
+                    {"fileName", "clip.mp4"},
+                    {"fileType", "video"},
+                    {"mimeType", "video/mp4"},
+                    {"size", clip.size()},
+                    {"documentUrl", (base + QStringLiteral("/files/clip.mp4")).toStdString()}}));
         fake.on("GET", QStringLiteral("/brand-kits/default"),
-                FakeService::Reply::json(BheJson{{"data", BheJson{{"id", "k"}, {"name", "Kit"},
-                                                                   {"logoFileId", "logo"},
-                                                                   {"watermarkFileId", "mark"},
-                                                                   {"brandColors", BheJson{{"primary", "#123456"}}}}}}));
+                FakeService::Reply::json(
+                    BheJson{{"data", BheJson{{"id", "k"},
+                                             {"name", "Kit"},
+                                             {"logoFileId", "logo"},
+                                             {"watermarkFileId", "mark"},
+                                             {"brandColors", BheJson{{"primary", "#123456"}}}}}}));
     });
     VideoComposeService::setProbeForTesting([](QString) -> QCoro::Task<VideoSourceInfo> {
         co_return VideoSourceInfo{1920, 1080, 60000, true};
@@ -222,14 +246,16 @@ int main(int argc, char** argv)
     window.show();
 
     // Floors: the same bytes through the same client, no page.
-    bheResult("image_editor_24mp_floor_ms", bheFetchMs(base + QStringLiteral("/files/picture.jpg")));
+    bheResult("image_editor_24mp_floor_ms",
+              bheFetchMs(base + QStringLiteral("/files/picture.jpg")));
     bheResult("composer_80mb_floor_ms", bheFetchMs(base + QStringLiteral("/files/clip.mp4")));
 
     // A first page starts the web engine; the figures below are of a warm engine.
     {
-        auto* warm = new ImageEditorPage(ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
-                                                             QStringLiteral("picture.jpg")},
-                                         nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window);
+        auto* warm = new ImageEditorPage(
+            ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
+                                QStringLiteral("picture.jpg")},
+            nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window);
         warm->setGeometry(window.rect());
         warm->show();
         (void)bheWaitFor([warm] { return !warm->isLoading(); }, 120000);
@@ -246,15 +272,19 @@ int main(int argc, char** argv)
     {
         QElapsedTimer clock;
         clock.start();
-        openToReady(new ImageEditorPage(ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
-                                                            QStringLiteral("picture.jpg")},
-                                        nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window),
-                    "image_editor_24mp_ms", clock);
+        openToReady(
+            new ImageEditorPage(ImageEditorPageArgs{QStringLiteral("img"),
+                                                    base + QStringLiteral("/files/picture.jpg"),
+                                                    QStringLiteral("picture.jpg")},
+                                nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()),
+                                &window),
+            "image_editor_24mp_ms", clock);
     }
     {
         QElapsedTimer clock;
         clock.start();
-        openToReady(new VideoComposePage(VideoComposePageArgs{QStringLiteral("vid"), QStringLiteral("Clip"), std::nullopt},
+        openToReady(new VideoComposePage(VideoComposePageArgs{QStringLiteral("vid"),
+                                                              QStringLiteral("Clip"), std::nullopt},
                                          nullptr, &window),
                     "composer_80mb_ms", clock);
     }
@@ -266,9 +296,10 @@ int main(int argc, char** argv)
             view = new BheQuietView(parent);
             return view;
         });
-        auto* page = new ImageEditorPage(ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
-                                                             QStringLiteral("picture.jpg")},
-                                         nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window);
+        auto* page = new ImageEditorPage(
+            ImageEditorPageArgs{QStringLiteral("img"), base + QStringLiteral("/files/picture.jpg"),
+                                QStringLiteral("picture.jpg")},
+            nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()), &window);
         page->setGeometry(window.rect());
         page->show();
         (void)bheWaitFor([&view] { return bool(view); }, 60000);
@@ -282,8 +313,10 @@ int main(int argc, char** argv)
             QTimer::singleShot(200, &settle, &QEventLoop::quit);
             settle.exec();
             view->post(BheJson{{"type", "requestBrandKit"}, {"requestId", "k"}});
-            const double stall = bheLongestStall([&view] { return !view || view->answered; }, 120000);
-            bheResult("kit_thumbnails_longest_stall_ms", view && view->answered ? std::optional(stall) : std::nullopt);
+            const double stall =
+                bheLongestStall([&view] { return !view || view->answered; }, 120000);
+            bheResult("kit_thumbnails_longest_stall_ms",
+                      view && view->answered ? std::optional(stall) : std::nullopt);
         }
         delete page;
         ImageEditorPage::setViewFactoryForTesting({});
@@ -294,8 +327,10 @@ int main(int argc, char** argv)
         bool fetched = false;
         auto fetchBoth = [&]() -> QCoro::Task<void> {
             try {
-                const QByteArray a = co_await ArtifactIO::fetchUrl(base + QStringLiteral("/files/picture.jpg"), false, true);
-                const QByteArray b = co_await ArtifactIO::fetchUrl(base + QStringLiteral("/files/second.jpg"), false, true);
+                const QByteArray a = co_await ArtifactIO::fetchUrl(
+                    base + QStringLiteral("/files/picture.jpg"), false, true);
+                const QByteArray b = co_await ArtifactIO::fetchUrl(
+                    base + QStringLiteral("/files/second.jpg"), false, true);
                 (void)a;
                 (void)b;
             } catch (...) {
@@ -303,7 +338,8 @@ int main(int argc, char** argv)
             fetched = true;
         };
         auto running = fetchBoth();
-        bheResult("kit_thumbnails_longest_stall_floor_ms", bheLongestStall([&] { return fetched; }, 120000));
+        bheResult("kit_thumbnails_longest_stall_floor_ms",
+                  bheLongestStall([&] { return fetched; }, 120000));
     }
     VideoComposeService::setProbeForTesting({});
     return 0;

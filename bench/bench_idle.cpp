@@ -107,8 +107,7 @@ int main(int argc, char** argv)
         ChatWidget page(std::move(options));
         page.resize(1100, 900);
         page.show();
-        if (!benchWaitUntil([&page] { return page.chat()->messages().size() == 40; },
-                            10000)) {
+        if (!benchWaitUntil([&page] { return page.chat()->messages().size() == 40; }, 10000)) {
             std::fputs("bench_idle: the conversation did not load\n", stderr);
             return 1;
         }

@@ -55,15 +55,16 @@ Json notesPage(int page)
     Json items = Json::array();
     for (int i = 0; i < kNotesPerPage; ++i) {
         const int n = (page - 1) * kNotesPerPage + i;
-        items.push_back({{"id", "pb-" + std::to_string(n)},
-                         {"title", "Rule " + std::to_string(n)},
-                         {"content", "Never schedule meetings before 11am, rule " + std::to_string(n)},
-                         {"tags", {"playbook:rule"}},
-                         {"playbookTags", {kVerticals[n % 6]}},
-                         {"isPlaybook", true},
-                         {"isPrivate", false},
-                         {"updatedAt", "2026-01-05T10:00:00Z"},
-                         {"createdAt", "2026-01-05T10:00:00Z"}});
+        items.push_back(
+            {{"id", "pb-" + std::to_string(n)},
+             {"title", "Rule " + std::to_string(n)},
+             {"content", "Never schedule meetings before 11am, rule " + std::to_string(n)},
+             {"tags", {"playbook:rule"}},
+             {"playbookTags", {kVerticals[n % 6]}},
+             {"isPlaybook", true},
+             {"isPrivate", false},
+             {"updatedAt", "2026-01-05T10:00:00Z"},
+             {"createdAt", "2026-01-05T10:00:00Z"}});
     }
     return {{"status", "success"},
             {"data", {{"items", items}, {"pagination", {{"hasMore", page < kNotePages}}}}}};
@@ -82,8 +83,12 @@ Json trackerPage(int page)
     return {{"data",
              {{"items", items},
               {"pagination",
-               {{"page", page}, {"limit", kTrackerPageSize}, {"total", kTrackerPages * kTrackerPageSize},
-                {"totalPages", kTrackerPages}, {"hasNext", page < kTrackerPages}, {"hasPrevious", page > 1}}}}}};
+               {{"page", page},
+                {"limit", kTrackerPageSize},
+                {"total", kTrackerPages * kTrackerPageSize},
+                {"totalPages", kTrackerPages},
+                {"hasNext", page < kTrackerPages},
+                {"hasPrevious", page > 1}}}}}};
 }
 
 void BM_PlaybooksOpenToFirstPaint(benchmark::State& state)
@@ -114,7 +119,9 @@ void BM_TrackerListTenPages(benchmark::State& state)
         page->show();
         for (int loaded = 1; loaded <= kTrackerPages; ++loaded) {
             const qsizetype want = qsizetype(loaded) * kTrackerPageSize;
-            if (!benchWaitUntil([&page, want] { return page->list() && page->list()->itemCount() >= want; }, 10000)) {
+            if (!benchWaitUntil(
+                    [&page, want] { return page->list() && page->list()->itemCount() >= want; },
+                    10000)) {
                 state.SkipWithError("a page did not load");
                 return;
             }
@@ -164,11 +171,14 @@ int main(int argc, char** argv)
     }
     service.script([](FakeService& fake) {
         fake.on("GET", QStringLiteral("/notes"), [](const FakeService::RecordedRequest& request) {
-            return FakeService::Reply::json(notesPage(request.query.queryItemValue(QStringLiteral("page")).toInt()));
+            return FakeService::Reply::json(
+                notesPage(request.query.queryItemValue(QStringLiteral("page")).toInt()));
         });
-        fake.on("GET", QStringLiteral("/tracking/twitter"), [](const FakeService::RecordedRequest& request) {
-            return FakeService::Reply::json(trackerPage(request.query.queryItemValue(QStringLiteral("page")).toInt()));
-        });
+        fake.on("GET", QStringLiteral("/tracking/twitter"),
+                [](const FakeService::RecordedRequest& request) {
+                    return FakeService::Reply::json(
+                        trackerPage(request.query.queryItemValue(QStringLiteral("page")).toInt()));
+                });
     });
     benchmark::Initialize(&argc, argv);
     BenchResultReporter reporter("ms", [](const benchmark::BenchmarkReporter::Run& run) {

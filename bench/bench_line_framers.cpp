@@ -43,9 +43,9 @@ void BM_ChatFramerLine(benchmark::State& state)
         benchmark::DoNotOptimize(items);
     }
     state.SetBytesProcessed(state.iterations() * line.size());
-    state.counters["ns_per_byte"] = benchmark::Counter(
-        double(line.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                 benchmark::Counter::kInvert);
+    state.counters["ns_per_byte"] =
+        benchmark::Counter(double(line.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChatFramerLine)
     ->Arg(64 * 1024)
@@ -60,17 +60,18 @@ void BM_SseReaderLine(benchmark::State& state)
         SseReader reader;
         qsizetype events = 0;
         for (qsizetype at = 0; at < line.size(); at += kFramerChunk) {
-            events += reader.feed(QByteArrayView(line).sliced(
-                                      at, std::min<qsizetype>(kFramerChunk, line.size() - at)))
+            events += reader
+                          .feed(QByteArrayView(line).sliced(
+                              at, std::min<qsizetype>(kFramerChunk, line.size() - at)))
                           .size();
         }
         reader.finish();
         benchmark::DoNotOptimize(events);
     }
     state.SetBytesProcessed(state.iterations() * line.size());
-    state.counters["ns_per_byte"] = benchmark::Counter(
-        double(line.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                 benchmark::Counter::kInvert);
+    state.counters["ns_per_byte"] =
+        benchmark::Counter(double(line.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SseReaderLine)
     ->Arg(64 * 1024)

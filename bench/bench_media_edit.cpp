@@ -157,8 +157,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_media_edit: no encoder\n");
         return 1;
     }
-    auto video = std::make_shared<EditableVideoArtifact>(info, clip, std::nullopt,
-                                                         QStringLiteral("bench"));
+    auto video =
+        std::make_shared<EditableVideoArtifact>(info, clip, std::nullopt, QStringLiteral("bench"));
     video->setSpeed(1.25);
     video->setCrop(0.1, 0.1, 0.9, 0.9);
     const double stall = bmeLongestStall([&](std::function<void()> done) {

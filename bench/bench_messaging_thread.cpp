@@ -73,7 +73,8 @@ Json threadReply()
             {{"id", "m" + std::to_string(i)},
              {"message", textOf(i)},
              {"created_time", start.addSecs(qint64(i) * 90).toString(Qt::ISODate).toStdString()},
-             {"from", {{"id", mine ? "self" : kContact.toStdString()}, {"name", mine ? "Shop" : "Ana"}}}});
+             {"from",
+              {{"id", mine ? "self" : kContact.toStdString()}, {"name", mine ? "Shop" : "Ana"}}}});
     }
     return {{"success", true}, {"data", {{"data", messages}}}};
 }
@@ -243,8 +244,9 @@ void BM_FloorListAppend(benchmark::State& state)
     for (auto _ : state) {
         const int row = floor.model.rowCount();
         floor.model.insertRows(row, 1);
-        floor.model.setData(floor.model.index(row),
-                            QStringLiteral("See you on Sunday, table for six at noon (%1)").arg(next++));
+        floor.model.setData(
+            floor.model.index(row),
+            QStringLiteral("See you on Sunday, table for six at noon (%1)").arg(next++));
         floor.view.scrollToBottom();
         benchPaint(&floor.view, floor.canvas);
         benchmark::ClobberMemory();
@@ -284,8 +286,9 @@ int main(int argc, char** argv)
     }
     const Json thread = threadReply();
     service.script([&thread](FakeService& fake) {
-        fake.on("GET", QStringLiteral("/whatsapp/messaging/conversations/") + kContact +
-                           QStringLiteral("/messages"),
+        fake.on("GET",
+                QStringLiteral("/whatsapp/messaging/conversations/") + kContact +
+                    QStringLiteral("/messages"),
                 FakeService::Reply::json(thread));
         fake.on("GET", QStringLiteral("/pending-actions"),
                 FakeService::Reply::json(

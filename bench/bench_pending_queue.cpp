@@ -60,37 +60,39 @@ QList<Json> benchItems()
         case 0:
         case 1:
         case 2:
-            items.append(Json{{"id", id},
-                          {"actionType", "COMMENT_REPLY"},
-                          {"platform", "instagram"},
-                          {"status", "PENDING"},
-                          {"createdAt", benchStamp(i)},
-                          {"payload",
-                           {{"parentPostId", "post-" + std::to_string(i % 120)},
-                            {"parentPostText", "Our winter collection is live, tell us your pick."},
-                            {"commentText", "Love it! When does the blue one come back in stock?"},
-                            {"commentAuthorName", "Customer " + std::to_string(i)},
-                            {"draftText", "Thank you! Early January, we'll post the date soon."},
-                            {"criticality", i % 97 == 0 ? "CRITICAL" : "NORMAL"}}}});
+            items.append(
+                Json{{"id", id},
+                     {"actionType", "COMMENT_REPLY"},
+                     {"platform", "instagram"},
+                     {"status", "PENDING"},
+                     {"createdAt", benchStamp(i)},
+                     {"payload",
+                      {{"parentPostId", "post-" + std::to_string(i % 120)},
+                       {"parentPostText", "Our winter collection is live, tell us your pick."},
+                       {"commentText", "Love it! When does the blue one come back in stock?"},
+                       {"commentAuthorName", "Customer " + std::to_string(i)},
+                       {"draftText", "Thank you! Early January, we'll post the date soon."},
+                       {"criticality", i % 97 == 0 ? "CRITICAL" : "NORMAL"}}}});
             break;
         case 3:
             items.append(Json{{"id", id},
-                          {"actionType", "DM_REPLY"},
-                          {"platform", "whatsapp"},
-                          {"status", "PENDING"},
-                          {"createdAt", benchStamp(i)},
-                          {"payload",
-                           {{"contactDisplay", "Ana"},
-                            {"inboundPreview", "Are you open on Sunday?"},
-                            {"draftText", "Yes, from 10 to 4."}}}});
+                              {"actionType", "DM_REPLY"},
+                              {"platform", "whatsapp"},
+                              {"status", "PENDING"},
+                              {"createdAt", benchStamp(i)},
+                              {"payload",
+                               {{"contactDisplay", "Ana"},
+                                {"inboundPreview", "Are you open on Sunday?"},
+                                {"draftText", "Yes, from 10 to 4."}}}});
             break;
         default:
-            items.append(Json{{"id", id},
-                          {"actionType", i % 2 ? "BROADCAST_POST" : "DECISION_DRAFT"},
-                          {"status", "PENDING"},
-                          {"createdAt", benchStamp(i)},
-                          {"content", {{"text", "We are hiring two engineers in Lisbon."}}},
-                          {"payload", {{"phase", "options"}, {"situation", "Invoice 14 is late."}}}});
+            items.append(
+                Json{{"id", id},
+                     {"actionType", i % 2 ? "BROADCAST_POST" : "DECISION_DRAFT"},
+                     {"status", "PENDING"},
+                     {"createdAt", benchStamp(i)},
+                     {"content", {{"text", "We are hiring two engineers in Lisbon."}}},
+                     {"payload", {{"phase", "options"}, {"situation", "Invoice 14 is late."}}}});
             break;
         }
     }

@@ -86,8 +86,8 @@ BenchService& sagaBenchService()
 
 std::shared_ptr<SagaReviewGridArtifact> sagaBenchLoadedGrid()
 {
-    auto grid = std::make_shared<SagaReviewGridArtifact>(QStringLiteral("int-1"),
-                                                         QStringLiteral("s1"));
+    auto grid =
+        std::make_shared<SagaReviewGridArtifact>(QStringLiteral("int-1"), QStringLiteral("s1"));
     QElapsedTimer waited;
     waited.start();
     while (!grid->response() && waited.elapsed() < 20000) {

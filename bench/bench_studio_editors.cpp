@@ -63,13 +63,14 @@ QByteArray deckPage()
     std::string sections;
     for (int i = 0; i < kSlides; ++i) {
         const std::string n = std::to_string(i + 1);
-        slides.push_back({{"id", "s" + n},
-                          {"layout", i % 5 == 0 ? "title" : "bullets"},
-                          {"title", "Slide " + n + ": the quarter in numbers"},
-                          {"bullets",
-                           {"Revenue up " + n + " % on the quarter", "Costs held at plan",
-                            "Three new markets opened"}},
-                          {"notes", "Speak to the chart on slide " + n + " and pause for questions."}});
+        slides.push_back(
+            {{"id", "s" + n},
+             {"layout", i % 5 == 0 ? "title" : "bullets"},
+             {"title", "Slide " + n + ": the quarter in numbers"},
+             {"bullets",
+              {"Revenue up " + n + " % on the quarter", "Costs held at plan",
+               "Three new markets opened"}},
+             {"notes", "Speak to the chart on slide " + n + " and pause for questions."}});
         sections += "<section class=\"slide\"><h2>Slide " + n + "</h2><ul><li>Revenue up " + n +
                     " %</li><li>Costs held</li><li>Three markets</li></ul></section>";
     }
@@ -84,7 +85,9 @@ QByteArray deckPage()
 
 Json record(const std::string& id, const Json& extra)
 {
-    Json data{{"id", id}, {"fileName", id + ".json"}, {"fileType", "json"},
+    Json data{{"id", id},
+              {"fileName", id + ".json"},
+              {"fileType", "json"},
               {"createdAt", "2026-12-01T10:00:00Z"}};
     for (auto it = extra.begin(); it != extra.end(); ++it) {
         data[it.key()] = it.value();
@@ -122,7 +125,9 @@ Json paginationResult()
     Json stories = Json::array();
     Json slots = Json::array();
     for (int i = 1; i <= kPages; ++i) {
-        Json page{{"index", i}, {"side", i % 2 ? "recto" : "verso"}, {"master", "feature-spread"},
+        Json page{{"index", i},
+                  {"side", i % 2 ? "recto" : "verso"},
+                  {"master", "feature-spread"},
                   {"ownerKind", ""}};
         if (i % 6 == 0) {
             page["ownerKind"] = "slot";
@@ -134,7 +139,8 @@ Json paginationResult()
         pages.push_back(page);
     }
     for (int s = 0; s < 60; ++s) {
-        stories.push_back({{"id", "s" + std::to_string(s + 1)}, {"startPage", 3 + 4 * s},
+        stories.push_back({{"id", "s" + std::to_string(s + 1)},
+                           {"startPage", 3 + 4 * s},
                            {"endPage", 6 + 4 * s}});
     }
     for (int a = 0; a < 40; ++a) {
@@ -142,7 +148,9 @@ Json paginationResult()
     }
     return {{"data",
              {{"boundArtifact",
-               {{"artifactId", "m1"}, {"kind", "magazine"}, {"fileName", "Spring.magazine.html"},
+               {{"artifactId", "m1"},
+                {"kind", "magazine"},
+                {"fileName", "Spring.magazine.html"},
                 {"fingerprint", "fp-1"}}},
               {"paginationMap",
                {{"totalPages", kPages},
@@ -161,15 +169,15 @@ std::shared_ptr<DeckArtifact> deck()
 }
 
 // Awaits a task from the benchmark's own loop.
-template <typename T>
-std::optional<T> awaitTask(QCoro::Task<T> task)
+template <typename T> std::optional<T> awaitTask(QCoro::Task<T> task)
 {
     std::optional<T> result;
     bool done = false;
-    AsyncErrors::detach([](QCoro::Task<T> task, std::optional<T>* out, bool* done) -> QCoro::Task<void> {
-        *out = co_await std::move(task);
-        *done = true;
-    }(std::move(task), &result, &done));
+    AsyncErrors::detach(
+        [](QCoro::Task<T> task, std::optional<T>* out, bool* done) -> QCoro::Task<void> {
+            *out = co_await std::move(task);
+            *done = true;
+        }(std::move(task), &result, &done));
     if (!benchWaitUntil([&done] { return done; }, kWebWaitMs)) {
         return std::nullopt;
     }
@@ -183,7 +191,8 @@ void BM_DeckOpenToFirstPaint(benchmark::State& state)
         auto page = std::make_unique<DeckEditorPage>(deck());
         page->resize(kWidth, kHeight);
         page->show();
-        if (!benchWaitUntil([&page] { return !page->isLoading(); }, kWebWaitMs) || page->loadFailed()) {
+        if (!benchWaitUntil([&page] { return !page->isLoading(); }, kWebWaitMs) ||
+            page->loadFailed()) {
             state.SkipWithError("the deck did not load");
             return;
         }
@@ -200,8 +209,8 @@ void BM_DeckDirtyCheck(benchmark::State& state)
     DeckEditorPage page(deck());
     page.resize(kWidth, kHeight);
     page.show();
-    if (!benchWaitUntil([&page] { return !page.isLoading(); }, kWebWaitMs) || page.loadFailed()
-        || !page.webView()) {
+    if (!benchWaitUntil([&page] { return !page.isLoading(); }, kWebWaitMs) || page.loadFailed() ||
+        !page.webView()) {
         state.SkipWithError("the deck did not load");
         return;
     }
@@ -231,7 +240,8 @@ void BM_FloorDeckViewLoad(benchmark::State& state)
         DeckEditorWebView* view = factory->createDeckEditorView(&holder);
         layout->addWidget(view);
         bool stopped = false;
-        QObject::connect(view, &DeckEditorWebView::loadStopped, view, [&stopped] { stopped = true; });
+        QObject::connect(view, &DeckEditorWebView::loadStopped, view,
+                         [&stopped] { stopped = true; });
         holder.show();
         view->openDeck(QUrl(baseUrl() + QStringLiteral("/deck.sorel.html")));
         if (!benchWaitUntil([&stopped] { return stopped; }, kWebWaitMs)) {
@@ -394,7 +404,8 @@ int main(int argc, char** argv)
     const QByteArray page = deckPage();
     const Json spec = magazineSpec();
     const Json pagination = paginationResult();
-    const std::string specUrl = (service.baseUrl() + QStringLiteral("/files/spec.json")).toStdString();
+    const std::string specUrl =
+        (service.baseUrl() + QStringLiteral("/files/spec.json")).toStdString();
     service.script([&](FakeService& fake) {
         fake.on("GET", QStringLiteral("/deck.sorel.html"),
                 FakeService::Reply::bytes(page, 200, "text/html; charset=utf-8"));

@@ -114,8 +114,8 @@ void appRouterMountDropRegion(DesktopShellV2& shell, RootStateHolders& holders)
     ArtifactPanelView::installInShell(&holders.artifactPanel(), &holders.floatingComposer());
     // Cards in the transcript that open something in the side panel (a broadcast review, among
     // others) reach the app's one panel through the link environment.
-    ChatLinkEnvironment::current().panel =
-        [panel = QPointer<ArtifactPanelController>(&holders.artifactPanel())] { return panel.data(); };
+    ChatLinkEnvironment::current().panel = [panel = QPointer<ArtifactPanelController>(
+                                                &holders.artifactPanel())] { return panel.data(); };
     // A resolved interrupt's story project opens its manuscript once the service names it.
     ResolvedInterruptNavigation::current().project = readProject;
     // A broadcast review answers its interrupt through the chat of its own conversation: the

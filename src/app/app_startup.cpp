@@ -98,11 +98,16 @@ QString lifecycleStateText(Qt::ApplicationState state)
 }
 
 AppStartup::AppStartup(Options options, QObject* parent)
-    : QObject(parent), m_options(options), m_windowManager(std::make_unique<WindowManager>())
+    : QObject(parent)
+    , m_options(options)
+    , m_windowManager(std::make_unique<WindowManager>())
 {
 }
 
-AppStartup::AppStartup(QObject* parent) : AppStartup(Options{}, parent) {}
+AppStartup::AppStartup(QObject* parent)
+    : AppStartup(Options{}, parent)
+{
+}
 
 AppStartup::~AppStartup()
 {
@@ -129,19 +134,20 @@ QCoro::Task<void> AppStartup::run()
     try {
         m_windowManager->ensureInitialized();
     } catch (const std::exception& e) {
-        const QString line =
-            QStringLiteral("[MAIN] Window manager initialization failed: ") + QString::fromUtf8(e.what());
+        const QString line = QStringLiteral("[MAIN] Window manager initialization failed: ") +
+                             QString::fromUtf8(e.what());
         consolePrint(lcMain(), line);
         FileLogger::log(line);
     }
 
     try {
-        m_windowManager->waitUntilReadyToShow({}, [wm = QPointer<WindowManager>(m_windowManager.get())] {
-            if (wm) {
-                wm->show();
-                wm->focus();
-            }
-        });
+        m_windowManager->waitUntilReadyToShow(
+            {}, [wm = QPointer<WindowManager>(m_windowManager.get())] {
+                if (wm) {
+                    wm->show();
+                    wm->focus();
+                }
+            });
     } catch (const std::exception& e) {
         const QString line = QStringLiteral("[MAIN] Window ready callback registration failed: ") +
                              QString::fromUtf8(e.what());
@@ -314,7 +320,7 @@ QCoro::Task<void> AppStartup::probeSecureStoreOnResume()
         const auto presence = [](const std::optional<QString>& v) {
             return v ? QStringLiteral("present") : QStringLiteral("NULL");
         };
-        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume: access_token=") + presence(access) +
-                        QStringLiteral(" refresh_token=") + presence(refresh));
+        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume: access_token=") +
+                        presence(access) + QStringLiteral(" refresh_token=") + presence(refresh));
     }));
 }

@@ -18,17 +18,17 @@ QCoro::Task<QUrl> EmbeddedWebAuthenticator::authenticate(QUrl address, WebAuthOp
 {
     auto* factory = WebModule::get<WebAuthDialogFactory>();
     if (!factory) {
-        throw WebAuthenticationError(
-            WebAuthenticationError::Reason::unavailable,
-            QStringLiteral("The sign-in window cannot open: ") + WebModule::errorText());
+        throw WebAuthenticationError(WebAuthenticationError::Reason::unavailable,
+                                     QStringLiteral("The sign-in window cannot open: ") +
+                                         WebModule::errorText());
     }
     // The window outlives this coroutine only until the event loop deletes it.
     WebAuthWindowOptions windowOptions{.callbackScheme = options.callbackScheme,
                                        .timeout = options.timeout,
                                        .preferEphemeral = options.preferEphemeral,
                                        .landingPageHtml = options.landingPageHtml};
-    QPointer<WebAuthDialog> window = factory->createAuthDialog(
-        address, std::move(windowOptions), QApplication::activeWindow());
+    QPointer<WebAuthDialog> window =
+        factory->createAuthDialog(address, std::move(windowOptions), QApplication::activeWindow());
     SharedResult<QUrl> result;
     QObject::connect(window, &WebAuthDialog::callbackCaught, window,
                      [result](const QUrl& callback) mutable { result.complete(callback); });

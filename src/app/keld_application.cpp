@@ -7,7 +7,8 @@
 
 #include <exception>
 
-KeldApplication::KeldApplication(int& argc, char** argv) : QApplication(argc, argv)
+KeldApplication::KeldApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     setApplicationName(BrandConfig::appName());
     setOrganizationName(BrandConfig::appName());
@@ -18,12 +19,13 @@ bool KeldApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ErrorHandlers::reportUiError(QString::fromUtf8(e.what()), QStringLiteral("widgets"),
-                                     QStringLiteral("while dispatching event %1 to %2")
-                                         .arg(int(event ? event->type() : QEvent::None))
-                                         .arg(receiver ? QString::fromUtf8(receiver->metaObject()->className())
-                                                       : QStringLiteral("<none>")),
-                                     QString());
+        ErrorHandlers::reportUiError(
+            QString::fromUtf8(e.what()), QStringLiteral("widgets"),
+            QStringLiteral("while dispatching event %1 to %2")
+                .arg(int(event ? event->type() : QEvent::None))
+                .arg(receiver ? QString::fromUtf8(receiver->metaObject()->className())
+                              : QStringLiteral("<none>")),
+            QString());
     } catch (...) {
         ErrorHandlers::reportUiError(QStringLiteral("unknown exception"), QStringLiteral("widgets"),
                                      QStringLiteral("event dispatch"), QString());

@@ -8,7 +8,8 @@
 
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent)
 {
     AppFonts::ensureLoaded();
     setWindowTitle(BrandConfig::appName());

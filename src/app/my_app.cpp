@@ -41,7 +41,9 @@ constexpr int kFirstFrameWaitMs = 1000;
 class AfterFirstFrame final : public QObject {
 public:
     AfterFirstFrame(QWidget* root, std::function<void()> callback)
-        : QObject(root), m_root(root), m_callback(std::move(callback))
+        : QObject(root)
+        , m_root(root)
+        , m_callback(std::move(callback))
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(kFirstFrameWaitMs, this, [this] { run(); });
@@ -84,7 +86,8 @@ double systemTextScale()
 } // namespace
 
 MyApp::MyApp(std::function<void()> deferredStart, QWidget* parent)
-    : QWidget(parent), m_deferredStart(std::move(deferredStart))
+    : QWidget(parent)
+    , m_deferredStart(std::move(deferredStart))
 {
     setObjectName(QStringLiteral("MyApp"));
     auto* layout = new QVBoxLayout(this);
@@ -175,8 +178,8 @@ void MyApp::buildApplication()
 void MyApp::applyTheme()
 {
     const ThemeMode mode = m_holders->theme().themeMode();
-    const bool dark =
-        mode == ThemeMode::system ? SystemColorScheme::instance().isDark() : mode == ThemeMode::dark;
+    const bool dark = mode == ThemeMode::system ? SystemColorScheme::instance().isDark()
+                                                : mode == ThemeMode::dark;
     // The root takes the animated theme's palette; the application palette stays the
     // desktop's, which the system colour scheme reads.
     auto& animator = ThemeAnimator::instance();

@@ -15,7 +15,6 @@
 #include <QDesktopServices>
 #include <QPointer>
 
-
 namespace {
 
 // A free coroutine, not the handler lambda itself: the handler may be replaced while a dialog
@@ -29,8 +28,8 @@ QCoro::Task<std::optional<int>> chooseModal(QPointer<MyApp> root, UiBridge::Choi
     if (dialog.icon == QLatin1String("warning")) {
         icon = AppIcons::triangleExclamationPoint;
     }
-    const std::optional<int> chosen = co_await showElegantChoiceDialog(
-        root, dialog.title, dialog.text, dialog.actions, icon);
+    const std::optional<int> chosen =
+        co_await showElegantChoiceDialog(root, dialog.title, dialog.text, dialog.actions, icon);
     co_return chosen;
 }
 

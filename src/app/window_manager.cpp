@@ -6,7 +6,10 @@
 
 #include <stdexcept>
 
-WindowManager::WindowManager(QObject* parent) : QObject(parent) {}
+WindowManager::WindowManager(QObject* parent)
+    : QObject(parent)
+{
+}
 
 MainWindow* WindowManager::window() const
 {

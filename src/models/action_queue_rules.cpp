@@ -78,8 +78,8 @@ ActionItem applyComposePayload(const ActionItem& item, const Json& payload)
 {
     JsonRead::requireObject(payload);
     ActionItem::Changes c;
-    auto copied = std::make_shared<Json>(item.fields().payload ? *item.fields().payload
-                                                               : Json::object());
+    auto copied =
+        std::make_shared<Json>(item.fields().payload ? *item.fields().payload : Json::object());
     if (!copied->is_object()) {
         *copied = Json::object();
     }
@@ -256,7 +256,7 @@ BulkToast bulkToast(int failed, int sent)
     }
     BulkToast toast;
     toast.text = parts.join(QStringLiteral(", "));
-    toast.kind = sent == 0   ? BulkToast::Kind::error
+    toast.kind = sent == 0    ? BulkToast::Kind::error
                  : failed > 0 ? BulkToast::Kind::warning
                               : BulkToast::Kind::success;
     return toast;

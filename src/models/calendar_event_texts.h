@@ -21,7 +21,8 @@ public:
 
     // The prompt of one content action ("Tweet", "Facebook Post", "Video", "Poster"; compared
     // in lower case, any other kind gets a plain request).
-    [[nodiscard]] static QString prefilledText(const TrackedEvent& event, const QString& actionKind);
+    [[nodiscard]] static QString prefilledText(const TrackedEvent& event,
+                                               const QString& actionKind);
 
     CalendarEventTexts() = delete;
 };

@@ -147,7 +147,8 @@ View view(const Json& call, const Timestamp& now)
     out.title = dialing ? QStringLiteral("Calling now…") : QStringLiteral("How the call went");
     out.inProgress = dialing;
     if (dialing) {
-        out.body = QStringLiteral("We're calling now. You'll see the outcome here once the call ends.");
+        out.body =
+            QStringLiteral("We're calling now. You'll see the outcome here once the call ends.");
     } else if (stale) {
         out.body = QStringLiteral("We have not heard back about this call.");
     } else {

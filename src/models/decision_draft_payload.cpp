@@ -139,8 +139,8 @@ Draft read(const Json& payload)
         d.call = *call;
     }
     if (const Json* ambiguity = draftMap(payload, "ambiguity")) {
-        d.ambiguity = Ambiguity{draftTrimmed(*ambiguity, "question"),
-                                draftTextItems(*ambiguity, "options")};
+        d.ambiguity =
+            Ambiguity{draftTrimmed(*ambiguity, "question"), draftTextItems(*ambiguity, "options")};
     }
     if (const std::optional<QString> primary = draftRawText(payload, "decisionId");
         primary && !primary->trimmed().isEmpty()) {
@@ -161,8 +161,9 @@ std::optional<QString> deriveMissing(const Json& payload)
     }
     const QString channel = d.resolvedChannel().value_or(QString());
     if (channel == QLatin1String("voice")) {
-        return isDialablePhone(d.recipient->phone) ? std::nullopt
-                                                   : std::optional<QString>(QStringLiteral("phone"));
+        return isDialablePhone(d.recipient->phone)
+                   ? std::nullopt
+                   : std::optional<QString>(QStringLiteral("phone"));
     }
     if (channel == QLatin1String("whatsapp")) {
         return d.recipient->phone.isEmpty() ? std::optional<QString>(QStringLiteral("phone"))

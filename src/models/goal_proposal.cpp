@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 // other types. A present value that is not a list is a type error; a failure inside an element
 // is reported as "key[index]...", the index counting every element.
 void forEachListedObject(const Json& json, const char* key,
-                   const std::function<void(const Json& element)>& read)
+                         const std::function<void(const Json& element)>& read)
 {
     const Json* list = JsonRead::find(json, key);
     if (!list) {
@@ -59,12 +59,13 @@ GoalProposal GoalProposal::fromJson(const nlohmann::ordered_json& json)
                     .name = anyAsText(element, "name").value_or(QString()),
                 });
             });
-            forEachListedObject(*prerequisites, "source_adapters_to_discover", [&](const Json& element) {
-                f.sourceAdaptersToDiscover.append({
-                    .intent = anyAsText(element, "intent").value_or(QString()),
-                    .streamId = optionalText(element, "stream_id"),
-                });
-            });
+            forEachListedObject(*prerequisites, "source_adapters_to_discover",
+                                [&](const Json& element) {
+                                    f.sourceAdaptersToDiscover.append({
+                                        .intent = anyAsText(element, "intent").value_or(QString()),
+                                        .streamId = optionalText(element, "stream_id"),
+                                    });
+                                });
         });
     }
     f.reasoning = optionalText(json, "reasoning");

@@ -31,8 +31,8 @@ QList<NormalizedSeries> normalize(const QList<HomeWidgetMultiSeries>& series)
 {
     QList<NormalizedSeries> out;
     for (const HomeWidgetMultiSeries& one : series) {
-        const auto base = std::find_if(one.points.cbegin(), one.points.cend(),
-                                       [](double v) { return v > 0; });
+        const auto base =
+            std::find_if(one.points.cbegin(), one.points.cend(), [](double v) { return v > 0; });
         if (base == one.points.cend()) {
             continue;
         }

@@ -198,7 +198,8 @@ PreviewLeading resolveLeading(const HomeWidgetPreviewItem& item, bool hasAudioSt
         leading.asset = *asset;
         return true;
     };
-    if (const auto type = metaText(item, "contentType"); type && iconFrom(contentTypeAsset(*type))) {
+    if (const auto type = metaText(item, "contentType");
+        type && iconFrom(contentTypeAsset(*type))) {
         return leading;
     }
     if (const auto source = metaText(item, "source"); source && iconFrom(sourceAsset(*source))) {
@@ -212,10 +213,9 @@ PreviewLeading resolveLeading(const HomeWidgetPreviewItem& item, bool hasAudioSt
         if (const std::optional<Timestamp> when = trailingTime(item)) {
             // A zoned value is held in UTC and a plain one in local time: the date is shown as
             // written, never moved into another zone.
-            const QDateTime at = when->isUtc()
-                                     ? QDateTime::fromMSecsSinceEpoch(when->toMillisSinceEpoch(),
-                                                                      Qt::UTC)
-                                     : QDateTime::fromMSecsSinceEpoch(when->toMillisSinceEpoch());
+            const QDateTime at =
+                when->isUtc() ? QDateTime::fromMSecsSinceEpoch(when->toMillisSinceEpoch(), Qt::UTC)
+                              : QDateTime::fromMSecsSinceEpoch(when->toMillisSinceEpoch());
             leading.kind = LeadingKind::dateChip;
             leading.month = at.date().month();
             leading.day = at.date().day();
@@ -348,7 +348,8 @@ QString formatDuration(qint64 ms)
 {
     const qint64 seconds = std::max<qint64>(0, ms) / 1000;
     const qint64 minutes = (seconds / 60) % 60;
-    return QString::number(minutes) + u':' + QStringLiteral("%1").arg(seconds % 60, 2, 10, QChar(u'0'));
+    return QString::number(minutes) + u':' +
+           QStringLiteral("%1").arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
 AudioProgress audioProgress(qint64 positionMs, qint64 durationMs)

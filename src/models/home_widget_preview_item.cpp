@@ -264,7 +264,8 @@ HomeWidgetPreviewItem HomeWidgetPreviewItem::fromJson(const Json& json)
                              [&] { fields.trailing = PreviewItemTrailing::fromJson(*trailing); });
     }
     if (const Json* marker = JsonRead::lenientObject(json, "marker")) {
-        JsonRead::readNested("marker", [&] { fields.marker = WidgetItemMarker::fromJson(*marker); });
+        JsonRead::readNested("marker",
+                             [&] { fields.marker = WidgetItemMarker::fromJson(*marker); });
     }
     fields.icon = JsonRead::optionalText(json, "icon");
     fields.accent = JsonRead::optionalText(json, "accent");

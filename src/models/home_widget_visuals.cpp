@@ -73,9 +73,8 @@ QString visualValueText(const Json& json, const char* key)
 template <class T> QList<T> visualRecords(const Json& json, const char* key)
 {
     QList<T> records;
-    JsonRead::forEachObject(json, key, [&](const Json& element) {
-        records.append(T::fromJson(element));
-    });
+    JsonRead::forEachObject(json, key,
+                            [&](const Json& element) { records.append(T::fromJson(element)); });
     return records;
 }
 

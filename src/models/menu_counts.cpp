@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace {
 
 // Numeric entries only, truncated like every count; an entry beyond the range of qint64 is

@@ -68,7 +68,8 @@ QString Note::formattedCreatedAt() const
 {
     // Instants, so the zone of createdAt does not matter; integer division truncates toward
     // zero, which makes a future note "Just now".
-    const qint64 micros = Timestamp::now().toMicrosSinceEpoch() - m_f.createdAt.toMicrosSinceEpoch();
+    const qint64 micros =
+        Timestamp::now().toMicrosSinceEpoch() - m_f.createdAt.toMicrosSinceEpoch();
     const qint64 minutes = micros / (60LL * 1000 * 1000);
     const qint64 hours = minutes / 60;
     const qint64 days = hours / 24;

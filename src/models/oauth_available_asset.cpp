@@ -15,8 +15,7 @@ OAuthAvailableAsset OAuthAvailableAsset::fromJson(const nlohmann::ordered_json& 
 {
     using namespace JsonRead;
     requireObject(json);
-    return OAuthAvailableAsset(
-        anyAsText(json, "id").value_or(QString()),
-        JsonRead::titledText(json, "name", QStringLiteral("Untitled page")),
-        trueOnlyFlag(json, "attached"));
+    return OAuthAvailableAsset(anyAsText(json, "id").value_or(QString()),
+                               JsonRead::titledText(json, "name", QStringLiteral("Untitled page")),
+                               trueOnlyFlag(json, "attached"));
 }

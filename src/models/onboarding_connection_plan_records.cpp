@@ -14,9 +14,8 @@ QList<ConnectionPlanRow> connectionPlanBucket(const Json* buckets, const char* k
 {
     QList<ConnectionPlanRow> rows;
     if (buckets) {
-        JsonRead::forEachObject(*buckets, key, [&](const Json& row) {
-            rows.append(ConnectionPlanRow::fromJson(row));
-        });
+        JsonRead::forEachObject(
+            *buckets, key, [&](const Json& row) { rows.append(ConnectionPlanRow::fromJson(row)); });
     }
     return rows;
 }

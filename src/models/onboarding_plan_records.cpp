@@ -103,8 +103,8 @@ PlanSheet PlanSheet::fromJson(const Json& json)
     sheet.title = JsonRead::strictText(json, "title");
     sheet.goalIds = JsonRead::textElementsOfList(json, "goalIds");
     sheet.strategyId = JsonRead::optionalText(json, "strategyId");
-    JsonRead::forEachObject(json, "rows",
-                            [&](const Json& row) { sheet.rows.append(PlanSheetRow::fromJson(row)); });
+    JsonRead::forEachObject(
+        json, "rows", [&](const Json& row) { sheet.rows.append(PlanSheetRow::fromJson(row)); });
     JsonRead::forEachObject(json, "questions", [&](const Json& question) {
         sheet.questions.append(PlanSheetQuestion::fromJson(question));
     });
@@ -230,12 +230,10 @@ RulesPlanData RulesPlanData::fromJson(const Json& json)
     JsonRead::requireObject(json);
     RulesPlanData plan;
     plan.floorLabels = JsonRead::textElementsOfList(json, "floorLabels");
-    JsonRead::forEachObjectOfList(json, "flag", [&](const Json& row) {
-        plan.flag.append(RulesPlanFlagRow::fromJson(row));
-    });
-    JsonRead::forEachObjectOfList(json, "skip", [&](const Json& row) {
-        plan.skip.append(RulesPlanSkipRow::fromJson(row));
-    });
+    JsonRead::forEachObjectOfList(
+        json, "flag", [&](const Json& row) { plan.flag.append(RulesPlanFlagRow::fromJson(row)); });
+    JsonRead::forEachObjectOfList(
+        json, "skip", [&](const Json& row) { plan.skip.append(RulesPlanSkipRow::fromJson(row)); });
     if (const Json* judge = JsonRead::lenientObject(json, "judge")) {
         plan.judgeText = JsonRead::strictText(*judge, "text");
     }
@@ -287,7 +285,8 @@ ReviewMoments ReviewMoments::fromJson(const Json& json)
     moments.morningNote = JsonRead::trueOnlyFlag(json, "morningNote");
     if (const Json* weekly = JsonRead::lenientObject(json, "weeklyReview")) {
         JsonRead::readNested("weeklyReview", [&] {
-            moments.weeklyReview.day = JsonRead::strictText(*weekly, "day", QStringLiteral("Monday"));
+            moments.weeklyReview.day =
+                JsonRead::strictText(*weekly, "day", QStringLiteral("Monday"));
             moments.weeklyReview.enabled = JsonRead::trueOnlyFlag(*weekly, "enabled");
             moments.weeklyReview.goalCount = JsonRead::strictInt(*weekly, "goalCount", 0);
         });
@@ -309,8 +308,8 @@ ReviewPlanResponse ReviewPlanResponse::fromJson(const Json& json)
 {
     JsonRead::requireObject(json);
     ReviewPlanResponse plan;
-    JsonRead::forEachObject(json, "rows",
-                            [&](const Json& row) { plan.rows.append(ReviewPlanRow::fromJson(row)); });
+    JsonRead::forEachObject(
+        json, "rows", [&](const Json& row) { plan.rows.append(ReviewPlanRow::fromJson(row)); });
     if (const Json* moments = JsonRead::lenientObject(json, "moments")) {
         JsonRead::readNested("moments", [&] { plan.moments = ReviewMoments::fromJson(*moments); });
     }

@@ -14,7 +14,8 @@ using Json = nlohmann::ordered_json;
 
 // The list under key must be a list when present (else a type error); its entries that are not
 // objects are passed over.
-void stepPlanObjects(const Json& object, const char* key, const std::function<void(const Json&)>& read)
+void stepPlanObjects(const Json& object, const char* key,
+                     const std::function<void(const Json&)>& read)
 {
     const Json* value = JsonRead::find(object, key);
     if (!value) {
@@ -40,7 +41,8 @@ QStringList stepPlanTextEntries(const Json& object, const char* key)
 
 // The object under key read by `read`, failures reported under key; absent or null reads
 // nothing. A value that is not an object is a type error.
-void stepPlanNested(const Json& object, const char* key, const std::function<void(const Json&)>& read)
+void stepPlanNested(const Json& object, const char* key,
+                    const std::function<void(const Json&)>& read)
 {
     const Json* nested = JsonRead::strictObject(object, key);
     if (nested) {
@@ -120,8 +122,9 @@ TrackingSectionDto TrackingSectionDto::fromJson(const Json& json)
         });
     });
     const bool dates = section.isDates();
-    stepPlanObjects(json, "rows",
-                    [&](const Json& row) { section.rows.append(TrackingRow::fromJson(row, dates)); });
+    stepPlanObjects(json, "rows", [&](const Json& row) {
+        section.rows.append(TrackingRow::fromJson(row, dates));
+    });
     return section;
 }
 
@@ -168,7 +171,8 @@ TrackingPlanCommitResult TrackingPlanCommitResult::fromJson(const Json& json)
     return result;
 }
 
-TrackingConnectProviderDraft TrackingConnectProviderDraft::fromApi(const TrackingConnectProvider& api)
+TrackingConnectProviderDraft
+TrackingConnectProviderDraft::fromApi(const TrackingConnectProvider& api)
 {
     return {api.provider, api.displayName, api.connected};
 }
@@ -200,7 +204,8 @@ TrackingRowDraft TrackingRowDraft::fromApi(const TrackingRow& api)
 }
 
 TrackingRowDraft TrackingRowDraft::customRow(std::optional<qint64> cadenceMinutes,
-                                             QList<CadenceChoice> cadenceOptions, const QString& text)
+                                             QList<CadenceChoice> cadenceOptions,
+                                             const QString& text)
 {
     TrackingRowDraft draft;
     draft.source = text;
@@ -321,8 +326,9 @@ QList<TrackingSectionDraft> mergeTrackingDrafts(const QList<TrackingSectionDraft
     QList<TrackingSectionDraft> merged;
     for (const TrackingSectionDto& section : reloaded.sections) {
         TrackingSectionDraft draft = TrackingSectionDraft::fromApi(section);
-        const auto before = std::find_if(edited.begin(), edited.end(),
-                                         [&](const TrackingSectionDraft& d) { return d.key == draft.key; });
+        const auto before =
+            std::find_if(edited.begin(), edited.end(),
+                         [&](const TrackingSectionDraft& d) { return d.key == draft.key; });
         if (before != edited.end()) {
             for (TrackingRowDraft& row : draft.rows) {
                 if (row.rowId.isEmpty()) {
@@ -474,7 +480,8 @@ DecisionGroupDto DecisionGroupDto::fromJson(const Json& json)
     DecisionGroupDto group;
     group.key = JsonRead::strictText(json, "key");
     group.title = JsonRead::strictText(json, "title");
-    stepPlanObjects(json, "rows", [&](const Json& row) { group.rows.append(DecisionRowDto::fromJson(row)); });
+    stepPlanObjects(json, "rows",
+                    [&](const Json& row) { group.rows.append(DecisionRowDto::fromJson(row)); });
     return group;
 }
 
@@ -511,8 +518,9 @@ DecisionsPlanResponse DecisionsPlanResponse::fromJson(const Json& json)
         plan.floorLabel = JsonRead::strictText(floor, "label");
         plan.floorItems = JsonRead::textList(floor, "items");
     });
-    stepPlanObjects(json, "groups",
-                    [&](const Json& group) { plan.groups.append(DecisionGroupDto::fromJson(group)); });
+    stepPlanObjects(json, "groups", [&](const Json& group) {
+        plan.groups.append(DecisionGroupDto::fromJson(group));
+    });
     plan.judgeText = JsonRead::strictText(json, "judgeText");
     plan.committedAt = JsonRead::optionalText(json, "committedAt");
     plan.degraded = JsonRead::strictFlag(json, "degraded");
@@ -637,8 +645,10 @@ AreaCard AreaCard::fromJson(const Json& json)
     card.key = JsonRead::strictText(json, "key");
     card.title = JsonRead::strictText(json, "title");
     card.question = JsonRead::strictText(json, "question");
-    stepPlanObjects(json, "rows", [&](const Json& row) { card.rows.append(CardRow::fromJson(row)); });
-    stepPlanObjects(json, "goals", [&](const Json& goal) { card.goals.append(CardGoal::fromJson(goal)); });
+    stepPlanObjects(json, "rows",
+                    [&](const Json& row) { card.rows.append(CardRow::fromJson(row)); });
+    stepPlanObjects(json, "goals",
+                    [&](const Json& goal) { card.goals.append(CardGoal::fromJson(goal)); });
     stepPlanObjects(json, "decisions", [&](const Json& decision) {
         card.decisions.append(CardDecision::fromJson(decision));
     });
@@ -692,7 +702,8 @@ CardsEnvelope CardsEnvelope::fromJson(const Json& json)
 {
     JsonRead::requireObject(json);
     CardsEnvelope envelope;
-    stepPlanObjects(json, "areas", [&](const Json& area) { envelope.areas.append(AreaCard::fromJson(area)); });
+    stepPlanObjects(json, "areas",
+                    [&](const Json& area) { envelope.areas.append(AreaCard::fromJson(area)); });
     envelope.pickedAreas = stepPlanTextEntries(json, "pickedAreas");
     envelope.warming = JsonRead::strictFlag(json, "warming");
     if (const Json* note = JsonRead::lenientObject(json, "planNote")) {

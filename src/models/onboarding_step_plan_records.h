@@ -191,13 +191,15 @@ struct TrackingSectionDraft {
 };
 
 // The "sections" list of the commit, one object per draft in order.
-[[nodiscard]] nlohmann::ordered_json trackingCommitSections(const QList<TrackingSectionDraft>& drafts);
+[[nodiscard]] nlohmann::ordered_json
+trackingCommitSections(const QList<TrackingSectionDraft>& drafts);
 
 // The drafts of a reloaded plan with the user's work kept: a service row found again (same
 // section key and row id) keeps its tick and cadence, the user's rows of a section still sent
 // follow its service rows, and a provider connected on this page stays connected.
-[[nodiscard]] QList<TrackingSectionDraft> mergeTrackingDrafts(const QList<TrackingSectionDraft>& edited,
-                                                              const TrackingPlanResponse& reloaded);
+[[nodiscard]] QList<TrackingSectionDraft>
+mergeTrackingDrafts(const QList<TrackingSectionDraft>& edited,
+                    const TrackingPlanResponse& reloaded);
 
 // The sum of tickedCount over the drafts.
 [[nodiscard]] int trackingTickedTotal(const QList<TrackingSectionDraft>& drafts);

@@ -219,8 +219,7 @@ PersonaConnectionEntry PersonaConnectionEntry::fromJson(const Json& json)
 
 bool PersonaConnectionEntry::isRequired() const
 {
-    return requirement && requirement->is_string() &&
-           requirement->get<std::string>() == "required";
+    return requirement && requirement->is_string() && requirement->get<std::string>() == "required";
 }
 
 std::optional<QString> PersonaConnectionEntry::atLeastOneOfGroup() const

@@ -16,8 +16,8 @@ qint64 watchPlanMinutes(const Json& json, const char* key, qint64 fallback)
 template <class Record> QList<Record> watchPlanObjects(const Json& json, const char* key)
 {
     QList<Record> records;
-    JsonRead::forEachObjectOfList(json, key,
-                                  [&](const Json& item) { records.append(Record::fromJson(item)); });
+    JsonRead::forEachObjectOfList(
+        json, key, [&](const Json& item) { records.append(Record::fromJson(item)); });
     return records;
 }
 

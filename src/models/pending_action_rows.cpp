@@ -69,9 +69,8 @@ QString rowsShiftText(const Json& payload)
         const auto shifts = within.find("shifts");
         const qsizetype n =
             shifts != within.end() && shifts->is_array() ? qsizetype(shifts->size()) : 0;
-        return QString::number(n) +
-               (n == 1 ? QStringLiteral(" ad set reallocated")
-                       : QStringLiteral(" ad sets reallocated"));
+        return QString::number(n) + (n == 1 ? QStringLiteral(" ad set reallocated")
+                                            : QStringLiteral(" ad sets reallocated"));
     }
     if (kind == QLatin1String("cross-campaign")) {
         const auto cross = payload.find("crossCampaign");
@@ -80,8 +79,7 @@ QString rowsShiftText(const Json& payload)
         }
         const auto from = cross->find("from");
         const auto to = cross->find("to");
-        if (from == cross->end() || !from->is_object() || to == cross->end() ||
-            !to->is_object()) {
+        if (from == cross->end() || !from->is_object() || to == cross->end() || !to->is_object()) {
             return QStringLiteral("Cross-campaign shift");
         }
         return QStringLiteral("Pull $") + R::text(*from, "currentDailyBudget") + kArrow +
@@ -100,7 +98,8 @@ Projection rowsProject(const QString& type, const Json& record, const Json& p)
         const QString preview = R::text(p, "inboundPreview");
         QString first;
         if (!contact.isEmpty()) {
-            first = preview.isEmpty() ? contact : contact + QStringLiteral(": ") + rowsQuoted(preview);
+            first =
+                preview.isEmpty() ? contact : contact + QStringLiteral(": ") + rowsQuoted(preview);
         } else if (!preview.isEmpty()) {
             first = rowsQuoted(preview);
         }
@@ -120,7 +119,8 @@ Projection rowsProject(const QString& type, const Json& record, const Json& p)
         const QString subject = R::text(p, "subject");
         QString first = subject;
         if (!contact.isEmpty()) {
-            first = subject.isEmpty() ? contact : contact + QStringLiteral(": ") + rowsQuoted(subject);
+            first =
+                subject.isEmpty() ? contact : contact + QStringLiteral(": ") + rowsQuoted(subject);
         }
         return {I::mail, QStringLiteral("Outbound email"),
                 rowsJoined({first, R::text(p, "draftBody")}, QStringLiteral("\n"))};
@@ -135,10 +135,10 @@ Projection rowsProject(const QString& type, const Json& record, const Json& p)
             const QString change = rowsAmount(currency, p, "currentDailyBudget") + kArrow +
                                    rowsAmount(currency, p, "proposedDailyBudget") +
                                    QStringLiteral("/day");
-            summary = rowsJoined({adPlatformLabel(R::text(p, "platform"),
-                                                  QStringLiteral("Ad spend change")),
-                                  R::text(p, "adAccountName"), change},
-                                 kDot);
+            summary = rowsJoined(
+                {adPlatformLabel(R::text(p, "platform"), QStringLiteral("Ad spend change")),
+                 R::text(p, "adAccountName"), change},
+                kDot);
         } else {
             summary = R::text(record, "reason");
         }
@@ -379,9 +379,8 @@ QList<EngagementGroup> engagementGroups(const QList<Json>& commentReplies)
             continue;
         }
         const QString parent = R::text(R::payload(record), "parentPostId");
-        const QString key = parent.isEmpty()
-                                ? QStringLiteral("row:") + id
-                                : platformOf(record) + QStringLiteral("::") + parent;
+        const QString key = parent.isEmpty() ? QStringLiteral("row:") + id
+                                             : platformOf(record) + QStringLiteral("::") + parent;
         auto found = std::find_if(groups.begin(), groups.end(),
                                   [&](const EngagementGroup& g) { return g.key == key; });
         if (found == groups.end()) {
@@ -467,8 +466,8 @@ PostPreview postPreview(const EngagementGroup& group)
 QString groupCountLine(const EngagementGroup& group)
 {
     const qsizetype n = group.items.size();
-    QString line = QString::number(n) +
-                   (n == 1 ? QStringLiteral(" comment") : QStringLiteral(" comments"));
+    QString line =
+        QString::number(n) + (n == 1 ? QStringLiteral(" comment") : QStringLiteral(" comments"));
     if (const std::optional<Timestamp> time = group.mostRecentCreatedAt()) {
         line += kDot + formatDate(time->toIso8601());
     }
@@ -537,11 +536,11 @@ BulkOutcome bulkOutcome(const Json& data, const QString& verb, const char* doneK
         return it != data.end() && it->is_array() ? qsizetype(it->size()) : 0;
     };
     const qsizetype done = lengthOf(doneKey);
-    const qsizetype notDone =
-        lengthOf("skippedActionIds") + lengthOf("permissionDeniedIds") + lengthOf("failedActionIds");
+    const qsizetype notDone = lengthOf("skippedActionIds") + lengthOf("permissionDeniedIds") +
+                              lengthOf("failedActionIds");
     if (done == 0 && notDone == 0) {
-        return {QStringLiteral("Nothing to do"), QStringLiteral("I couldn't find anything to act on."),
-                ToastVariant::warning};
+        return {QStringLiteral("Nothing to do"),
+                QStringLiteral("I couldn't find anything to act on."), ToastVariant::warning};
     }
     QStringList parts;
     if (done > 0) {
@@ -565,10 +564,11 @@ std::optional<Confirmation> approveAllConfirmation(int count, bool hasMore)
     const QString n = QString::number(count);
     return Confirmation{
         QStringLiteral("Approve all loaded items?"),
-        hasMore ? QStringLiteral("This approves the ") + n +
-                      QStringLiteral(" items currently loaded. Items on later pages won't be "
-                                     "included.")
-                : QStringLiteral("This approves all ") + n + QStringLiteral(" items waiting on you."),
+        hasMore
+            ? QStringLiteral("This approves the ") + n +
+                  QStringLiteral(" items currently loaded. Items on later pages won't be "
+                                 "included.")
+            : QStringLiteral("This approves all ") + n + QStringLiteral(" items waiting on you."),
         QStringLiteral("Approve all")};
 }
 
@@ -579,7 +579,8 @@ std::optional<Confirmation> approveSelectedConfirmation(int count)
     }
     const QString n = QString::number(count);
     return Confirmation{QStringLiteral("Approve ") + n + QStringLiteral(" items?"),
-                        QStringLiteral("This approves all ") + n + QStringLiteral(" selected items."),
+                        QStringLiteral("This approves all ") + n +
+                            QStringLiteral(" selected items."),
                         QStringLiteral("Approve selected")};
 }
 

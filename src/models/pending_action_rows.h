@@ -125,8 +125,7 @@ struct BulkOutcome {
     friend bool operator==(const BulkOutcome&, const BulkOutcome&) = default;
 };
 // "2 items sent, 1 could not be sent" and its tone, "Nothing to do" when nothing was counted.
-[[nodiscard]] BulkOutcome bulkOutcome(const Json& data, const QString& verb,
-                                      const char* doneKey);
+[[nodiscard]] BulkOutcome bulkOutcome(const Json& data, const QString& verb, const char* doneKey);
 
 // The confirmation texts of the bulk decisions.
 struct Confirmation {

@@ -39,7 +39,8 @@ double toDouble(const Json& value)
     }
     if (value.is_string()) {
         bool ok = false;
-        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
+        const double parsed =
+            QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
         return ok && std::isfinite(parsed) ? parsed : 0.0;
     }
     return 0.0;
@@ -61,8 +62,8 @@ QString withThousandsSeparators(qint64 whole)
 
 QString formatBudget(const QString& currency, double amount)
 {
-    const QString prefix = currency.toUpper() == QLatin1String("USD") ? QStringLiteral("$")
-                                                                       : QString();
+    const QString prefix =
+        currency.toUpper() == QLatin1String("USD") ? QStringLiteral("$") : QString();
     const QString sign = amount < 0 ? QStringLiteral("-") : QString();
     const double size = std::fabs(amount);
     const double whole = std::trunc(size);

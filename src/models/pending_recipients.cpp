@@ -16,7 +16,8 @@ QString keyOf(const Json& recipient)
 
 QString displayName(const Json& recipient)
 {
-    const std::optional<QString> name = R::firstPresent(recipient, {"name", "subjectName", "subjectId"});
+    const std::optional<QString> name =
+        R::firstPresent(recipient, {"name", "subjectName", "subjectId"});
     return name && !name->isEmpty() ? *name : QStringLiteral("Recipient");
 }
 

@@ -66,7 +66,6 @@ private:
     [[nodiscard]] QStringList nonEmptyLines() const;
 
 public:
-
 private:
     Fields m_f;
 };

@@ -24,9 +24,8 @@ QString counted(qsizetype n, const char* singular, const char* plural)
 
 QString batchNoun(const QList<ThinkingStep>& steps)
 {
-    return ReasoningLabels::batchIsSourceSearch(steps)
-               ? counted(steps.size(), "source", "sources")
-               : counted(steps.size(), "task", "tasks");
+    return ReasoningLabels::batchIsSourceSearch(steps) ? counted(steps.size(), "source", "sources")
+                                                       : counted(steps.size(), "task", "tasks");
 }
 
 const QString kSeparator = QStringLiteral(" · ");
@@ -126,8 +125,8 @@ bool batchIsSourceSearch(const QList<ThinkingStep>& steps)
 
 QString liveBatchLabel(const QList<ThinkingStep>& steps)
 {
-    const qsizetype done =
-        std::count_if(steps.begin(), steps.end(), [](const ThinkingStep& s) { return !isInFlight(s); });
+    const qsizetype done = std::count_if(steps.begin(), steps.end(),
+                                         [](const ThinkingStep& s) { return !isInFlight(s); });
     const QString verb =
         batchIsSourceSearch(steps) ? QStringLiteral("Checking ") : QStringLiteral("Working on ");
     return verb + batchNoun(steps) + kSeparator + QString::number(done) + QLatin1Char('/') +

@@ -123,8 +123,8 @@ bool OperatesChapterConfig::exists(const Json& config)
 OperatesChapterConfig OperatesChapterConfig::fromConfig(const Json& config)
 {
     Json raw = Json::object();
-    if (const Json* value = config.is_object() ? JsonRead::find(config, "operatesCandidates")
-                                               : nullptr) {
+    if (const Json* value =
+            config.is_object() ? JsonRead::find(config, "operatesCandidates") : nullptr) {
         if (value->is_object()) {
             raw = *value;
         } else if (value->is_array()) {
@@ -132,8 +132,7 @@ OperatesChapterConfig OperatesChapterConfig::fromConfig(const Json& config)
         }
     }
     OperatesChapterConfig read;
-    if (const Json* max = JsonRead::find(raw, "maxLocations");
-        max && max->is_number_integer()) {
+    if (const Json* max = JsonRead::find(raw, "maxLocations"); max && max->is_number_integer()) {
         read.maxLocations = JsonRead::lenientInt(raw, "maxLocations").value_or(8);
     }
     read.description = JsonRead::strictText(raw, "description");
@@ -144,8 +143,8 @@ OperatesChapterConfig OperatesChapterConfig::fromConfig(const Json& config)
                 continue;
             }
             anyGiven = true;
-            read.locations.append({JsonRead::strictText(item, "name"),
-                                   JsonRead::strictFlag(item, "isHq")});
+            read.locations.append(
+                {JsonRead::strictText(item, "name"), JsonRead::strictFlag(item, "isHq")});
         }
     }
     const bool prefilled = JsonRead::strictFlag(raw, "prefilled");
@@ -161,8 +160,8 @@ namespace CompetitorsChapterConfig {
 
 bool exists(const Json& config)
 {
-    const Json* value = config.is_object() ? JsonRead::find(config, "competitorProposals")
-                                           : nullptr;
+    const Json* value =
+        config.is_object() ? JsonRead::find(config, "competitorProposals") : nullptr;
     return value && value->is_array();
 }
 

@@ -162,4 +162,3 @@ struct SagaReviewResponse {
     // The sum of the sections' flagged rows.
     [[nodiscard]] int flaggedCount() const;
 };
-

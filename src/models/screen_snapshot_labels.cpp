@@ -178,9 +178,9 @@ QStringList previewLines(const ScreenSnapshotModule& module)
         if (!value) {
             continue;
         }
-        lines.append(lines.isEmpty() ? *value
-                                     : QString::fromStdString(it.key()) + QStringLiteral(": ") +
-                                           *value);
+        lines.append(lines.isEmpty()
+                         ? *value
+                         : QString::fromStdString(it.key()) + QStringLiteral(": ") + *value);
     }
     return lines;
 }

@@ -25,9 +25,9 @@ namespace ScreenSnapshotLabels {
                                  const Timestamp& now);
 
 // The preview lines of a module's envelope: the titles of its "previewItems" that read as
-// preview rows (trimmed; title + " — " + subtitle when there is one); without such entries, one line per top-level entry other than
-// "id" and "previewItems" whose value is a number, a flag or non-blank text (the first line the
-// value alone, later ones "key: value").
+// preview rows (trimmed; title + " — " + subtitle when there is one); without such entries, one
+// line per top-level entry other than "id" and "previewItems" whose value is a number, a flag or
+// non-blank text (the first line the value alone, later ones "key: value").
 [[nodiscard]] QStringList previewLines(const ScreenSnapshotModule& module);
 
 // "Show 3 more" / "Hide 3 more".

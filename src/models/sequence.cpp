@@ -43,9 +43,8 @@ Sequence Sequence::fromJson(const nlohmann::ordered_json& json)
     requireObject(json);
 
     QList<SequenceStep> steps;
-    JsonRead::forEachObject(json, "steps", [&](const Json& element) {
-        steps.append(SequenceStep::fromJson(element));
-    });
+    JsonRead::forEachObject(
+        json, "steps", [&](const Json& element) { steps.append(SequenceStep::fromJson(element)); });
     std::stable_sort(steps.begin(), steps.end(), [](const SequenceStep& a, const SequenceStep& b) {
         return a.order() < b.order();
     });

@@ -32,8 +32,8 @@ QStringList stringList(const Json& json, const char* key)
 template <class T> QList<T> recordList(const Json& json, const char* key)
 {
     QList<T> result;
-    JsonRead::forEachObject(
-        json, key, [&](const Json& element) { result.append(T::fromJson(element)); });
+    JsonRead::forEachObject(json, key,
+                            [&](const Json& element) { result.append(T::fromJson(element)); });
     return result;
 }
 

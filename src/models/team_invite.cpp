@@ -42,7 +42,8 @@ const Json* teamInviteList(const Json& object, const char* key)
 {
     const Json* value = JsonRead::find(object, key);
     if (value && !value->is_array()) {
-        throw JsonReadError(JsonReadError::Kind::Type, QString::fromLatin1(key), QStringLiteral("expected a list"));
+        throw JsonReadError(JsonReadError::Kind::Type, QString::fromLatin1(key),
+                            QStringLiteral("expected a list"));
     }
     return value;
 }

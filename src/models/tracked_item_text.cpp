@@ -231,10 +231,9 @@ constexpr std::array<TypeRow, 6> kTypes{{
      "username"},
     {"youtube", "/tracking/youtube", "YouTube Channel URL", "https://youtube.com/@channel",
      "channelUrl"},
-    {"facebook", "/tracking/facebook", "Facebook Page URL", "https://facebook.com/page",
-     "pageUrl"},
-    {"instagram", "/tracking/instagram", "Instagram Profile URL",
-     "https://instagram.com/username", "username"},
+    {"facebook", "/tracking/facebook", "Facebook Page URL", "https://facebook.com/page", "pageUrl"},
+    {"instagram", "/tracking/instagram", "Instagram Profile URL", "https://instagram.com/username",
+     "username"},
     {"reddit", "/tracking/reddit", "Reddit Subreddit URL", "https://reddit.com/r/subreddit",
      "communityUrl"},
 }};
@@ -285,7 +284,8 @@ QString urlError(const QString& text)
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (!url.isValid() || !web || url.host().isEmpty() || !url.path().startsWith(QLatin1Char('/'))) {
+    if (!url.isValid() || !web || url.host().isEmpty() ||
+        !url.path().startsWith(QLatin1Char('/'))) {
         return QStringLiteral("Please enter a valid URL");
     }
     return {};

@@ -37,7 +37,7 @@ struct NormalizedProfile {
 // for Instagram), each only when its key is present: formatCount of an integer above 0, else
 // the value's own text form.
 [[nodiscard]] QList<std::pair<QString, QString>> headerStats(const JsonObject& profile,
-                                                            SocialPlatform platform);
+                                                             SocialPlatform platform);
 // The list card folds a Facebook or Instagram description behind "more"; other platforms show
 // it as a plain line.
 [[nodiscard]] bool hasExpandableDescription(SocialPlatform platform, const QString& description);

@@ -18,7 +18,7 @@ Json actionQueueTextOf(const QString& text)
 // The map elements of a list, in order, read by `read`; nothing when it is not a list.
 template <class T, class Read>
 std::optional<QList<T>> actionQueueMapElements(const Json& json, const char* key, int limit,
-                                                Read read)
+                                               Read read)
 {
     const Json* value = JsonRead::find(json, key);
     if (!value || !value->is_array()) {
@@ -74,7 +74,7 @@ QString name(ActionItemContextStatus status)
 BulkOperatorScope scopeFromName(const std::optional<QString>& name)
 {
     return name && *name == QLatin1String("all") ? BulkOperatorScope::all
-                                                  : BulkOperatorScope::sufficientContext;
+                                                 : BulkOperatorScope::sufficientContext;
 }
 
 QString wireName(BulkOperatorScope scope)
@@ -90,9 +90,9 @@ QString textForm(ActionItemContextStatus status)
 
 QString textForm(BulkOperatorScope scope)
 {
-    return QStringLiteral("BulkOperatorScope.") +
-           (scope == BulkOperatorScope::all ? QStringLiteral("all")
-                                            : QStringLiteral("sufficientContext"));
+    return QStringLiteral("BulkOperatorScope.") + (scope == BulkOperatorScope::all
+                                                       ? QStringLiteral("all")
+                                                       : QStringLiteral("sufficientContext"));
 }
 
 } // namespace ActionQueueNames
@@ -223,12 +223,11 @@ std::optional<QList<ActionOption>> options(const Json& json, const char* key)
         json, key, -1, [](const Json& element) { return ActionOption::fromJson(element); });
 }
 
-std::optional<QList<RecipientSuggestion>> suggestions(const Json& json, const char* key,
-                                                      int limit)
+std::optional<QList<RecipientSuggestion>> suggestions(const Json& json, const char* key, int limit)
 {
-    return actionQueueMapElements<RecipientSuggestion>(
-        json, key, limit,
-        [](const Json& element) { return RecipientSuggestion::fromJson(element); });
+    return actionQueueMapElements<RecipientSuggestion>(json, key, limit, [](const Json& element) {
+        return RecipientSuggestion::fromJson(element);
+    });
 }
 
 } // namespace ActionQueueLists
@@ -259,8 +258,9 @@ ActionItem ActionItem::fromJson(const Json& json)
     f.contextStatus =
         ActionQueueNames::contextStatusFromName(JsonRead::optionalText(json, "contextStatus"));
     if (const Json* primary = JsonRead::lenientObject(json, "primaryAction")) {
-        JsonRead::readNested("primaryAction",
-                             [&] { f.primaryAction = ActionItemPrimaryAction::fromJson(*primary); });
+        JsonRead::readNested("primaryAction", [&] {
+            f.primaryAction = ActionItemPrimaryAction::fromJson(*primary);
+        });
     }
     f.payload = JsonRead::lenientObjectCopy(json, "payload");
     if (const std::optional<QString> phase = JsonRead::optionalText(json, "phase");
@@ -400,8 +400,9 @@ std::optional<QString> ActionItem::effectiveMissingInfo() const
     const QString& channel = *m_f.chosenChannel;
     const QString phone = m_f.recipientPhone.value_or(QString());
     if (channel == QLatin1String("voice")) {
-        return isDialablePhone(m_f.recipientPhone) ? std::nullopt
-                                                   : std::optional<QString>(QStringLiteral("phone"));
+        return isDialablePhone(m_f.recipientPhone)
+                   ? std::nullopt
+                   : std::optional<QString>(QStringLiteral("phone"));
     }
     if (channel == QLatin1String("whatsapp")) {
         return phone.isEmpty() ? std::optional<QString>(QStringLiteral("phone")) : std::nullopt;
@@ -423,15 +424,16 @@ ActionQueue ActionQueue::fromJson(const Json& json)
 {
     JsonRead::requireObject(json);
     ActionQueue out;
-    JsonRead::forEachObject(json, "items",
-                            [&](const Json& element) { out.items.append(ActionItem::fromJson(element)); });
+    JsonRead::forEachObject(json, "items", [&](const Json& element) {
+        out.items.append(ActionItem::fromJson(element));
+    });
     JsonRead::forEachObject(json, "bulkOperators", [&](const Json& element) {
         out.bulkOperators.append(BulkOperator::fromJson(element));
     });
     out.synthesisOnEmpty = JsonRead::strictText(json, "synthesisOnEmpty");
     if (const Json* suppressed = JsonRead::lenientObject(json, "suppressed")) {
-        JsonRead::readNested("suppressed",
-                             [&] { out.suppressed = ActionQueueSuppression::fromJson(*suppressed); });
+        JsonRead::readNested(
+            "suppressed", [&] { out.suppressed = ActionQueueSuppression::fromJson(*suppressed); });
     }
     return out;
 }

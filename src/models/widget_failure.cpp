@@ -17,8 +17,8 @@ std::optional<WidgetFailure> WidgetFailure::fromEventJson(const nlohmann::ordere
         failure.shapeId = JsonRead::optionalText(json, "shapeId");
         failure.title = JsonRead::optionalText(json, "title");
         const auto* error = JsonRead::find(json, "error");
-        const auto reason = error ? JsonRead::anyAsText(json, "error")
-                                  : JsonRead::anyAsText(json, "message");
+        const auto reason =
+            error ? JsonRead::anyAsText(json, "error") : JsonRead::anyAsText(json, "message");
         failure.message = reason && !reason->trimmed().isEmpty() ? *reason : kDefaultMessage;
         return failure;
     } catch (const JsonReadError&) {

@@ -21,8 +21,8 @@ struct WidgetFailure {
     // "shapeId" and "title" (texts), and the message from "error" when it is present and not
     // null, else from "message" (its text form when that is not blank, else kDefaultMessage).
     // Nothing for a value that is not an object or a "shapeId" or "title" of another type.
-    [[nodiscard]] static std::optional<WidgetFailure> fromEventJson(
-        const nlohmann::ordered_json& json);
+    [[nodiscard]] static std::optional<WidgetFailure>
+    fromEventJson(const nlohmann::ordered_json& json);
 
     // The trimmed title when it is not empty; else the module id with "_" and "-" read as
     // blanks and each word capitalised; "A card" when the module id is empty too.

@@ -35,9 +35,8 @@ std::optional<qint64> wholePartOf(const nlohmann::ordered_json& json, const char
 
 WidgetProposalDisposition widgetProposalDispositionFromWire(const std::optional<QString>& text)
 {
-    return text && text->toLower() == QLatin1String("update")
-               ? WidgetProposalDisposition::update
-               : WidgetProposalDisposition::create;
+    return text && text->toLower() == QLatin1String("update") ? WidgetProposalDisposition::update
+                                                              : WidgetProposalDisposition::create;
 }
 
 QString enumText(WidgetProposalDisposition disposition)

@@ -12,9 +12,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId,
-                                 std::optional<QString> from, Environment environment,
-                                 QWidget* parent)
+UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId, std::optional<QString> from,
+                                 Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_conversationId(std::move(conversationId))
     , m_from(std::move(from))

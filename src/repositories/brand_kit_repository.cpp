@@ -31,7 +31,7 @@ QString kitPath(const QString& id)
 
 template <typename T, typename Write>
 void putKitValue(Json& body, const char* key, const BrandKitRepository::KitValue<T>& value,
-              Write write)
+                 Write write)
 {
     if (!value.isGiven()) {
         return;
@@ -62,8 +62,9 @@ Json kitBody(const std::optional<QString>& name, const BrandKitRepository::KitFi
     putText(body, "deckTemplateFileId", f.deckTemplateFileId);
     putText(body, "watermarkFileId", f.watermarkFileId);
     putKitValue(body, "fontFileIds", f.fontFileIds,
-             [](const QStringList& ids) { return JsonWrite::textList(ids); });
-    putKitValue(body, "brandColors", f.brandColors, [](const JsonObject& colors) { return colors.json(); });
+                [](const QStringList& ids) { return JsonWrite::textList(ids); });
+    putKitValue(body, "brandColors", f.brandColors,
+                [](const JsonObject& colors) { return colors.json(); });
     putText(body, "bodyFont", f.bodyFont);
     putText(body, "headingFont", f.headingFont);
     putText(body, "legalFooter", f.legalFooter);

@@ -19,8 +19,7 @@ class BrandKitRepository final {
 public:
     // One value of a create or update: left out (the default), null (the service clears the
     // stored value) or the value itself.
-    template <typename T>
-    class KitValue final {
+    template <typename T> class KitValue final {
     public:
         KitValue() = default;
         KitValue(T value)
@@ -87,9 +86,10 @@ public:
     // Uploads the file at filePath as fileName with the media type contentType and gives the
     // id of the stored file. A file that cannot be read or a media type that does not parse
     // fails before anything is sent; a file over 25 MiB raises
-    // BrandKitUploadException with "File exceeds 25MB limit" before anything is sent. An HTTP failure becomes a BrandKitUploadException with the
-    // reply's "message", "error" or "detail" (else the default text); a reply without an id
-    // raises BrandKitUploadException with the default text. Writes no log line.
+    // BrandKitUploadException with "File exceeds 25MB limit" before anything is sent. An HTTP
+    // failure becomes a BrandKitUploadException with the reply's "message", "error" or "detail"
+    // (else the default text); a reply without an id raises BrandKitUploadException with the
+    // default text. Writes no log line.
     [[nodiscard]] QCoro::Task<QString> uploadFile(QString filePath, QString fileName,
                                                   QString contentType);
 

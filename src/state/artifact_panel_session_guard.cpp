@@ -67,9 +67,7 @@ void ArtifactPanelSessionGuard::setWorkspace(TeamContextViewModel* team,
         return;
     }
     m_leaderId = team->leaderId();
-    QTimer::singleShot(0, this, [this] {
-        AsyncErrors::detach(restoreWorkspace(m_team, m_scope));
-    });
+    QTimer::singleShot(0, this, [this] { AsyncErrors::detach(restoreWorkspace(m_team, m_scope)); });
 }
 
 void ArtifactPanelSessionGuard::onRouteChanged()

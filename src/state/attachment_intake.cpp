@@ -24,8 +24,7 @@ QString AttachmentIntake::mimeTypeFor(const QString& fileName)
     return ClipboardPasteService::mimeFromExtension(extensionOf(fileName));
 }
 
-QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
-                                             Callbacks callbacks,
+QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag, Callbacks callbacks,
                                              AttachmentStagingController* staging,
                                              FileUploadService::Upload upload)
 {
@@ -33,8 +32,7 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
                       std::move(upload), CanWriteBack());
 }
 
-QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
-                                             Callbacks callbacks,
+QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag, Callbacks callbacks,
                                              AttachmentStagingController* staging,
                                              FileUploadService::Upload upload,
                                              CanWriteBack canWriteBack)
@@ -82,8 +80,8 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
         }
         const QString mimeType =
             file.mimeType && !file.mimeType->isEmpty() ? *file.mimeType : mimeTypeFor(name);
-        const Attachment staged = Attachment::fromLocalFile(
-            name, Attachment::generateId(name), info.filePath(), mimeType, info.size());
+        const Attachment staged = Attachment::fromLocalFile(name, Attachment::generateId(name),
+                                                            info.filePath(), mimeType, info.size());
         controller->add(staged);
         debugPrint(lcChat(), tag + QStringLiteral("staged ") + name + QStringLiteral(" from ") +
                                  info.filePath() + QStringLiteral(" (") +
@@ -125,9 +123,9 @@ QCoro::Task<void> AttachmentIntake::addFiles(QList<File> files, QString logTag,
             debugPrint(lcChat(), tag + name + QStringLiteral(" upload failed: ") +
                                      QString::fromUtf8(error.what()));
             if (mayWrite()) {
-                controller->update(id, current.copyWith({.errorMessage = QString::fromUtf8(
-                                                             error.what()),
-                                                         .uploadStatus = UploadStatus::Error}));
+                controller->update(
+                    id, current.copyWith({.errorMessage = QString::fromUtf8(error.what()),
+                                          .uploadStatus = UploadStatus::Error}));
             }
             if (callbacks.onError) {
                 callbacks.onError(QStringLiteral("Failed to upload ") + name);

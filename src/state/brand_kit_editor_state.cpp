@@ -9,8 +9,7 @@
 namespace BrandKitEditorStateParts {
 
 using Fields = BrandKitRepository::KitFields;
-template <typename T>
-using Value = BrandKitRepository::KitValue<T>;
+template <typename T> using Value = BrandKitRepository::KitValue<T>;
 
 const QString kAbsentMarker = QStringLiteral("\u2205");
 
@@ -169,13 +168,16 @@ BrandKitRepository::KitFields BrandKitEditorState::saveFields(const BrandKit* st
 {
     BrandKitEditorStateParts::Fields fields;
     fields.isDefault = isDefault;
-    fields.logoFileId = BrandKitEditorStateParts::idValue(logoFileId, stored ? &stored->logoFileId() : nullptr);
-    fields.monogramFileId = BrandKitEditorStateParts::idValue(monogramFileId, stored ? &stored->monogramFileId() : nullptr);
-    fields.letterheadTemplateFileId =
-        BrandKitEditorStateParts::idValue(letterheadTemplateFileId, stored ? &stored->letterheadTemplateFileId() : nullptr);
-    fields.deckTemplateFileId =
-        BrandKitEditorStateParts::idValue(deckTemplateFileId, stored ? &stored->deckTemplateFileId() : nullptr);
-    fields.watermarkFileId = BrandKitEditorStateParts::idValue(watermarkFileId, stored ? &stored->watermarkFileId() : nullptr);
+    fields.logoFileId =
+        BrandKitEditorStateParts::idValue(logoFileId, stored ? &stored->logoFileId() : nullptr);
+    fields.monogramFileId = BrandKitEditorStateParts::idValue(
+        monogramFileId, stored ? &stored->monogramFileId() : nullptr);
+    fields.letterheadTemplateFileId = BrandKitEditorStateParts::idValue(
+        letterheadTemplateFileId, stored ? &stored->letterheadTemplateFileId() : nullptr);
+    fields.deckTemplateFileId = BrandKitEditorStateParts::idValue(
+        deckTemplateFileId, stored ? &stored->deckTemplateFileId() : nullptr);
+    fields.watermarkFileId = BrandKitEditorStateParts::idValue(
+        watermarkFileId, stored ? &stored->watermarkFileId() : nullptr);
     if (!fontFileIds.isEmpty()) {
         fields.fontFileIds = fontFileIds;
         fields.fontLicenseAttested = fontLicenseAttested;
@@ -188,10 +190,14 @@ BrandKitRepository::KitFields BrandKitEditorState::saveFields(const BrandKit* st
     } else if (stored && stored->brandColors() && !stored->brandColors()->isEmpty()) {
         fields.brandColors = BrandKitEditorStateParts::Value<JsonObject>::null();
     }
-    fields.bodyFont = BrandKitEditorStateParts::textValue(bodyFont, stored ? &stored->bodyFont() : nullptr);
-    fields.headingFont = BrandKitEditorStateParts::textValue(headingFont, stored ? &stored->headingFont() : nullptr);
-    fields.legalFooter = BrandKitEditorStateParts::textValue(legalFooter, stored ? &stored->legalFooter() : nullptr);
-    fields.houseTone = BrandKitEditorStateParts::textValue(houseTone, stored ? &stored->houseTone() : nullptr);
+    fields.bodyFont =
+        BrandKitEditorStateParts::textValue(bodyFont, stored ? &stored->bodyFont() : nullptr);
+    fields.headingFont =
+        BrandKitEditorStateParts::textValue(headingFont, stored ? &stored->headingFont() : nullptr);
+    fields.legalFooter =
+        BrandKitEditorStateParts::textValue(legalFooter, stored ? &stored->legalFooter() : nullptr);
+    fields.houseTone =
+        BrandKitEditorStateParts::textValue(houseTone, stored ? &stored->houseTone() : nullptr);
     if (designLanguage) {
         fields.designLanguage = *designLanguage;
     }

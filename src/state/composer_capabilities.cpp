@@ -5,9 +5,8 @@ ComposerCapabilities::ComposerCapabilities(Fields fields)
     , m_paPending(fields.paPending)
     , m_youModeHint(std::move(fields.youModeHint))
     , m_youDisclaimer(std::move(fields.youDisclaimer))
-    , m_defaultMode(fields.defaultMode.value_or(m_literalBinding && !m_paPending
-                                                    ? ComposerMode::you
-                                                    : ComposerMode::youPlusAiRefine))
+    , m_defaultMode(fields.defaultMode.value_or(
+          m_literalBinding && !m_paPending ? ComposerMode::you : ComposerMode::youPlusAiRefine))
 {
 }
 

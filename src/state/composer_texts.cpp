@@ -23,7 +23,8 @@ QString ComposerTexts::hintFor(ComposerMode mode, const ComposerCapabilities& ca
         if (!caps.isBound()) {
             return defaultHint;
         }
-        return pending ? QStringLiteral("Tell ") + app + QStringLiteral(" how to refine the draft above…")
+        return pending ? QStringLiteral("Tell ") + app +
+                             QStringLiteral(" how to refine the draft above…")
                        : QStringLiteral("Tell ") + app + QStringLiteral(" how to reply…");
     case ComposerMode::aiRegen:
         // Bound, the status row stands in for the field, so no hint is shown.
@@ -46,23 +47,23 @@ QString ComposerTexts::disclaimerFor(ComposerMode mode, const ComposerCapabiliti
                        : app + QStringLiteral(" will draft a reply from scratch and show it above "
                                               "for your approval.");
     case ComposerMode::youPlusAiRefine:
-        return pending ? app + QStringLiteral(" will rewrite the draft to ") +
-                             binding.recipientLabel +
-                             QStringLiteral(" using your guidance. You'll see the new version "
-                                            "above for approval.")
-                       : app + QStringLiteral(" will draft a reply to ") + binding.recipientLabel +
-                             QStringLiteral(" on ") + binding.channelLabel +
-                             QStringLiteral(" from this thread and your guidance, then bring it "
-                                            "back for your approval.");
+        return pending
+                   ? app + QStringLiteral(" will rewrite the draft to ") + binding.recipientLabel +
+                         QStringLiteral(" using your guidance. You'll see the new version "
+                                        "above for approval.")
+                   : app + QStringLiteral(" will draft a reply to ") + binding.recipientLabel +
+                         QStringLiteral(" on ") + binding.channelLabel +
+                         QStringLiteral(" from this thread and your guidance, then bring it "
+                                        "back for your approval.");
     case ComposerMode::you:
         if (caps.youDisclaimer()) {
             return *caps.youDisclaimer();
         }
-        return pending ? QStringLiteral("Sending your text directly to ") +
-                             binding.recipientLabel + QStringLiteral(". ") + app +
-                             QStringLiteral("'s draft will be set aside.")
-                       : QStringLiteral("Sending directly to ") + binding.recipientLabel +
-                             QStringLiteral(" on ") + binding.channelLabel + QStringLiteral(".");
+        return pending
+                   ? QStringLiteral("Sending your text directly to ") + binding.recipientLabel +
+                         QStringLiteral(". ") + app + QStringLiteral("'s draft will be set aside.")
+                   : QStringLiteral("Sending directly to ") + binding.recipientLabel +
+                         QStringLiteral(" on ") + binding.channelLabel + QStringLiteral(".");
     }
     return {};
 }

@@ -39,9 +39,10 @@ void orderingReportMalformed(const HomeWidget& card, const JsonReadError& error)
     static QSet<QString> logged;
     if (!logged.contains(card.id())) {
         logged.insert(card.id());
-        consolePrint(lcDash(), QStringLiteral("[DashboardWidgetOrdering] card ") + card.id() +
-                                   QStringLiteral(" skipped, unreadable content at ") +
-                                   (error.key().isEmpty() ? QStringLiteral("<root>") : error.key()));
+        consolePrint(lcDash(),
+                     QStringLiteral("[DashboardWidgetOrdering] card ") + card.id() +
+                         QStringLiteral(" skipped, unreadable content at ") +
+                         (error.key().isEmpty() ? QStringLiteral("<root>") : error.key()));
     }
     WidgetFailure failure;
     failure.moduleId = card.id();
@@ -135,8 +136,8 @@ QList<HomeWidget> orderHomeWidgetsForRender(QList<HomeWidget> cards,
         if (shapeId && hidden.contains(*shapeId)) {
             continue;
         }
-        const qint64 order = shapeId ? orders.value(*shapeId, kUnplacedWidgetOrder)
-                                     : kUnplacedWidgetOrder;
+        const qint64 order =
+            shapeId ? orders.value(*shapeId, kUnplacedWidgetOrder) : kUnplacedWidgetOrder;
         ranked.push_back({std::move(card), order});
     }
     std::stable_sort(ranked.begin(), ranked.end(),
@@ -213,10 +214,8 @@ QList<WidgetAreaSection> groupWidgetIndicesByArea(const QList<int>& positions,
         }
     }
     QList<WidgetAreaSection> sections;
-    const auto groups =
-        groupByWidgetArea(kept, [&cards](int position) -> const HomeWidget& {
-            return cards.at(position);
-        });
+    const auto groups = groupByWidgetArea(
+        kept, [&cards](int position) -> const HomeWidget& { return cards.at(position); });
     for (const auto& [area, members] : groups) {
         sections.append({area, members});
     }

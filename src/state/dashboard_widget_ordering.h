@@ -25,8 +25,8 @@ using ModuleShapeLookup = std::function<std::optional<QString>(const QString& mo
 
 // The metadata's "shapeId" when it is a non-empty text, else the shape `moduleShape` knows for
 // the card's module (the card id).
-[[nodiscard]] std::optional<QString> shapeIdForHomeWidget(const HomeWidget& card,
-                                                          const ModuleShapeLookup& moduleShape = {});
+[[nodiscard]] std::optional<QString>
+shapeIdForHomeWidget(const HomeWidget& card, const ModuleShapeLookup& moduleShape = {});
 
 // The card has renderable content, or the configuration is loaded and pins the card's shape.
 // A card whose content cannot be read is not rendered: it is logged once by id and announced
@@ -38,9 +38,9 @@ using ModuleShapeLookup = std::function<std::optional<QString>(const QString& mo
 // With a loaded configuration: drops the cards whose shape any customization hides and sorts
 // the rest stably by their shape's order among the visible customizations (kUnplacedWidgetOrder
 // without a shape or an entry). Without one: pinAnalyticsFirst.
-[[nodiscard]] QList<HomeWidget> orderHomeWidgetsForRender(QList<HomeWidget> cards,
-                                                          const DashboardConfigViewModel* config,
-                                                          const ModuleShapeLookup& moduleShape = {});
+[[nodiscard]] QList<HomeWidget>
+orderHomeWidgetsForRender(QList<HomeWidget> cards, const DashboardConfigViewModel* config,
+                          const ModuleShapeLookup& moduleShape = {});
 
 // The first card whose id begins with "analytics" first, then the first other card whose id
 // begins with "conversations", then the rest in their order (case-sensitive prefixes).

@@ -95,8 +95,7 @@ QCoro::Task<void> EmailInboxController::load(bool showSkeleton)
     Q_EMIT changed();
     const std::optional<QString> wanted = classification();
     const std::optional<QString> provider = providerFilter();
-    auto outcome =
-        co_await m_load.run([&] { return InboxService::listThreads(wanted, provider); });
+    auto outcome = co_await m_load.run([&] { return InboxService::listThreads(wanted, provider); });
     if (outcome.dropped()) {
         co_return;
     }
@@ -119,8 +118,7 @@ QCoro::Task<void> EmailInboxController::loadMore()
     const std::optional<QString> wanted = classification();
     const std::optional<QString> provider = providerFilter();
     const std::optional<QString> cursor = m_cursor;
-    auto running =
-        m_more.run([&] { return InboxService::listThreads(wanted, provider, cursor); });
+    auto running = m_more.run([&] { return InboxService::listThreads(wanted, provider, cursor); });
     Q_EMIT changed();
     auto outcome = co_await std::move(running);
     // A reload started meanwhile has aborted loading more already.

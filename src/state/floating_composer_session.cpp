@@ -4,7 +4,10 @@
 #include "services/rest/pending_actions/pending_actions_for_thread_service.h"
 #include "state/frame_build_scope.h"
 
-FloatingComposerSession::FloatingComposerSession(QObject* parent) : QObject(parent) {}
+FloatingComposerSession::FloatingComposerSession(QObject* parent)
+    : QObject(parent)
+{
+}
 
 ChatController* FloatingComposerSession::attachedChat() const
 {
@@ -44,8 +47,7 @@ void FloatingComposerSession::notifySafely()
 void FloatingComposerSession::attach(ChatController* chat, std::optional<QString> conversationId,
                                      LibraryPicker libraryPicker)
 {
-    if (m_chat == chat && m_conversationId == conversationId &&
-        m_libraryPicker == libraryPicker) {
+    if (m_chat == chat && m_conversationId == conversationId && m_libraryPicker == libraryPicker) {
         return;
     }
     m_chat = chat;

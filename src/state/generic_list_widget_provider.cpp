@@ -68,7 +68,7 @@ GenericListWidgetProvider::PriorityClass GenericListWidgetProvider::priorityClas
 
 QCoro::Task<bool> GenericListWidgetProvider::hasWidgets(ModuleData data)
 {
-    co_return data && genericListCountsOf(*data).anything();
+    co_return data&& genericListCountsOf(*data).anything();
 }
 
 QCoro::Task<QList<HomeWidget>> GenericListWidgetProvider::getWidgets(ModuleData data)

@@ -30,6 +30,6 @@ struct LiteralSendBinding {
                                                  QString igAccountId, QString recipientId,
                                                  QString recipientLabel, OnSent onSent = {});
     // WhatsApp: target "contactPhone".
-    [[nodiscard]] static LiteralSendBinding whatsappDm(QString contactPhone,
-                                                       QString recipientLabel, OnSent onSent = {});
+    [[nodiscard]] static LiteralSendBinding whatsappDm(QString contactPhone, QString recipientLabel,
+                                                       OnSent onSent = {});
 };

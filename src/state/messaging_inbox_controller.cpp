@@ -115,7 +115,8 @@ QString MessagingInboxController::conversationKey(const SocialConversation& conv
            conversation.sourceIgAccountId.value_or(conversation.pageId);
 }
 
-QList<SocialConversation> MessagingInboxController::sortedNewestFirst(QList<SocialConversation> list)
+QList<SocialConversation>
+MessagingInboxController::sortedNewestFirst(QList<SocialConversation> list)
 {
     const qint64 floor = QDateTime(QDate(2000, 1, 1), QTime(0, 0)).toMSecsSinceEpoch() * 1000;
     const auto timeOf = [floor](const SocialConversation& c) {
@@ -157,7 +158,8 @@ QString MessagingInboxController::relativeTime(const std::optional<QString>& upd
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const QDate date = parsed->toQDateTime().toLocalTime().date();
-    return QStringLiteral("%1 %2").arg(date.day(), 2, 10, QLatin1Char('0'))
+    return QStringLiteral("%1 %2")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(months[date.month() - 1]));
 }
 
@@ -214,9 +216,9 @@ std::optional<QString> MessagingInboxController::firstPhoneOf(const SMAccount& a
 
 QList<MessagingAccountOption> MessagingInboxController::accountOptions() const
 {
-    const QStringList considered =
-        m_platforms.isEmpty() ? QStringList{u"FACEBOOK"_s, u"INSTAGRAM"_s, u"WHATSAPP"_s}
-                              : m_platforms;
+    const QStringList considered = m_platforms.isEmpty()
+                                       ? QStringList{u"FACEBOOK"_s, u"INSTAGRAM"_s, u"WHATSAPP"_s}
+                                       : m_platforms;
     QList<MessagingAccountOption> options;
     const auto has = [&options](const QString& key) {
         return std::any_of(options.begin(), options.end(),
@@ -278,8 +280,8 @@ std::optional<QString> MessagingInboxController::accountLabelForKey(const QStrin
     return std::nullopt;
 }
 
-std::optional<QString> MessagingInboxController::resolveAccountLabel(
-    const SocialConversation& conversation) const
+std::optional<QString>
+MessagingInboxController::resolveAccountLabel(const SocialConversation& conversation) const
 {
     if (conversation.platform.toLower() == u"whatsapp"_s) {
         const SMAccount* whatsapp = firstWhatsApp();
@@ -326,9 +328,9 @@ QString MessagingInboxController::threadLocation(const SocialConversation& conve
 {
     using UriComponents::encodePathComponent;
     using UriComponents::encodeQueryComponent;
-    QString location = u"/messaging/"_s + encodePathComponent(conversation.id) +
-                       u"?platform="_s + encodeQueryComponent(conversation.platform) +
-                       u"&pageId="_s + encodeQueryComponent(conversation.pageId);
+    QString location = u"/messaging/"_s + encodePathComponent(conversation.id) + u"?platform="_s +
+                       encodeQueryComponent(conversation.platform) + u"&pageId="_s +
+                       encodeQueryComponent(conversation.pageId);
     if (const std::optional<QString> recipient = conversation.recipientId()) {
         location += u"&recipientId="_s + encodeQueryComponent(*recipient);
     }
@@ -445,10 +447,10 @@ QCoro::Task<QList<SocialConversation>> MessagingInboxController::fetchForAccount
     std::optional<QString> igAccountId;
     QString pageId = userId;
     if (account.platform.toUpper() == u"INSTAGRAM"_s) {
-        const QString linked = account.metadata
-                                   ? MessagingInboxParts::textAt(*account.metadata,
-                                                                 "linkedFacebookPageId")
-                                   : QString();
+        const QString linked =
+            account.metadata
+                ? MessagingInboxParts::textAt(*account.metadata, "linkedFacebookPageId")
+                : QString();
         if (linked.isEmpty()) {
             debugPrint(lcContent(), u"[MessagingPage] IG account "_s + userId +
                                         u" has no linkedFacebookPageId — skipping"_s);
@@ -545,9 +547,8 @@ QCoro::Task<void> MessagingInboxController::loadConversations()
     };
     std::vector<QCoro::Task<void>> fetches;
     for (const SMAccount& account : perAccount) {
-        fetches.push_back(collect(fetchForAccount(account),
-                                  u"Error loading conversations for "_s + account.platform +
-                                      u": "_s));
+        fetches.push_back(collect(fetchForAccount(account), u"Error loading conversations for "_s +
+                                                                account.platform + u": "_s));
     }
     if (withWhatsApp) {
         fetches.push_back(collect(fetchWhatsApp(), u"Error loading WhatsApp conversations: "_s));

@@ -47,7 +47,8 @@ public:
     [[nodiscard]] static QString accountKey(const SMAccount& account);
     [[nodiscard]] static QString conversationKey(const SocialConversation& conversation);
     // Newest first; a missing or unreadable time counts as 1 January 2000.
-    [[nodiscard]] static QList<SocialConversation> sortedNewestFirst(QList<SocialConversation> list);
+    [[nodiscard]] static QList<SocialConversation>
+    sortedNewestFirst(QList<SocialConversation> list);
     // "Just now", "5m ago", "3h ago", "2d ago", else "07 Mar"; empty for an unreadable time.
     [[nodiscard]] static QString relativeTime(const std::optional<QString>& updatedTime);
 
@@ -56,10 +57,7 @@ public:
     [[nodiscard]] const QList<SMAccount>& accounts() const { return m_accounts; }
     [[nodiscard]] const QStringList& selectedPlatforms() const { return m_platforms; }
     [[nodiscard]] const QStringList& selectedAccounts() const { return m_accountKeys; }
-    [[nodiscard]] const QList<SocialConversation>& conversations() const
-    {
-        return m_conversations;
-    }
+    [[nodiscard]] const QList<SocialConversation>& conversations() const { return m_conversations; }
     [[nodiscard]] bool isLoadingConversations() const { return m_conversationsLoading; }
     // Not empty, and none of its platforms has messaging.
     [[nodiscard]] bool isUnsupportedSelected() const;

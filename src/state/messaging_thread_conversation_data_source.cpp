@@ -204,8 +204,8 @@ void MessagingThreadConversationDataSource::appendOptimisticOutgoing(const QStri
     message.id = QLatin1String(kLocalIdPrefix) + QString::number(Clock::nowMillis());
     message.message = text;
     // Local time without a zone, as the platforms' own times are read back.
-    message.createdTime = QDateTime::fromMSecsSinceEpoch(Clock::nowMillis())
-                              .toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
+    message.createdTime =
+        QDateTime::fromMSecsSinceEpoch(Clock::nowMillis()).toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
     message.from = SocialParticipant{m_pageId, u"You"_s};
     m_messages.append(std::move(message));
     notify();

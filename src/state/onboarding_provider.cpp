@@ -372,7 +372,8 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
         }
         FileLogger::logAndPrint(lcOnboarding(), QStringLiteral("[Onboarding] ") +
                                                     QStringLiteral("poll: stopping (complete=") +
-                                                    onboardingYesNo(completed) + QStringLiteral(")"));
+                                                    onboardingYesNo(completed) +
+                                                    QStringLiteral(")"));
         stopPolling();
         if (completed) {
             co_await fetchSummary();

@@ -105,8 +105,7 @@ PendingActionDetailController::~PendingActionDetailController()
 
 bool PendingActionDetailController::composerEligible() const
 {
-    return m_record && !m_isLoading && !m_error &&
-           PendingActionRecord::composerEligible(*m_record);
+    return m_record && !m_isLoading && !m_error && PendingActionRecord::composerEligible(*m_record);
 }
 
 void PendingActionDetailController::toast(QString title, QString message, ToastVariant variant)
@@ -120,9 +119,10 @@ void PendingActionDetailController::setProcessing(bool processing)
     Q_EMIT changed();
 }
 
-QCoro::Task<void> PendingActionDetailController::decide(
-    std::function<QCoro::Task<QString>()> call, QString doneTitle, ToastVariant doneVariant,
-    std::function<void(std::exception_ptr)> failed)
+QCoro::Task<void>
+PendingActionDetailController::decide(std::function<QCoro::Task<QString>()> call, QString doneTitle,
+                                      ToastVariant doneVariant,
+                                      std::function<void(std::exception_ptr)> failed)
 {
     if (m_isProcessing) {
         co_return;
@@ -276,15 +276,14 @@ QCoro::Task<void> PendingActionDetailController::approveGeneralized(QString succ
                           ToastVariant::warning);
                 } else {
                     toast(QStringLiteral("Not ready to send yet"),
-                          PendingActionDetailApi::messageOf(body).value_or(QStringLiteral(
-                              "We are still wiring this up. Your draft is saved.")),
+                          PendingActionDetailApi::messageOf(body).value_or(
+                              QStringLiteral("We are still wiring this up. Your draft is saved.")),
                           ToastVariant::warning);
                 }
             } else {
                 const std::optional<QString> server =
-                    isDioFailureForDetail(error)
-                        ? PendingActionDetailApi::serverErrorMessage(error)
-                        : std::nullopt;
+                    isDioFailureForDetail(error) ? PendingActionDetailApi::serverErrorMessage(error)
+                                                 : std::nullopt;
                 toast(QStringLiteral("Couldn't approve this"), server.value_or(kTryAgainForDetail),
                       ToastVariant::error);
             }
@@ -340,9 +339,9 @@ QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items
     int failed = 0;
     for (const Json& item : items) {
         const std::optional<QString> url = PendingActionRecord::firstPresent(item, {"url"});
-        const QString fileName = PendingActionRecord::firstPresent(item, {"filename"})
-                                     .value_or(QStringLiteral("file_") +
-                                               QString::number(Clock::nowMillis()));
+        const QString fileName =
+            PendingActionRecord::firstPresent(item, {"filename"})
+                .value_or(QStringLiteral("file_") + QString::number(Clock::nowMillis()));
         const std::optional<QUrl> target = url ? downloadUrlForDetail(*url) : std::nullopt;
         if (!target) {
             ++failed;
@@ -362,13 +361,12 @@ QCoro::Task<void> PendingActionDetailController::downloadMedia(QList<Json> items
     if (!self) {
         co_return;
     }
-    const QString counted = QStringLiteral("Downloaded ") + QString::number(downloaded) +
-                            QLatin1Char(' ') + label;
+    const QString counted =
+        QStringLiteral("Downloaded ") + QString::number(downloaded) + QLatin1Char(' ') + label;
     if (failed == 0) {
         toast(counted, {}, ToastVariant::success);
     } else {
-        toast(counted + QStringLiteral(" (") + QString::number(failed) +
-                  QStringLiteral(" failed)"),
+        toast(counted + QStringLiteral(" (") + QString::number(failed) + QStringLiteral(" failed)"),
               {}, ToastVariant::warning);
     }
     m_isDownloading = false;
@@ -572,8 +570,8 @@ QCoro::Task<void> PendingActionDetailController::approveAllRecipients()
     co_await doApproveAllRecipients(summary->hash.value_or(QString()), false);
 }
 
-QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
-    std::optional<QString> hash, bool skipConfirm)
+QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(std::optional<QString> hash,
+                                                                        bool skipConfirm)
 {
     if (m_isProcessing) {
         co_return;
@@ -630,8 +628,8 @@ QCoro::Task<void> PendingActionDetailController::doApproveAllRecipients(
     }
 }
 
-QCoro::Task<void> PendingActionDetailController::approveDecisionDraft(
-    std::optional<QString> chosenChannel)
+QCoro::Task<void>
+PendingActionDetailController::approveDecisionDraft(std::optional<QString> chosenChannel)
 {
     if (m_isProcessing) {
         co_return;
@@ -671,17 +669,17 @@ QCoro::Task<void> PendingActionDetailController::composeDecisionDraft(QString ac
                                                                       QString channel)
 {
     auto outcome = co_await m_draftCalls.run([&] {
-        return DecisionDraftActionApi::instance().compose(std::move(actionId),
-                                                          std::move(channel));
+        return DecisionDraftActionApi::instance().compose(std::move(actionId), std::move(channel));
     });
     if (outcome.failed()) {
         outcome.rethrow();
     }
 }
 
-QCoro::Task<void> PendingActionDetailController::updateDraftRecipient(
-    QString contactId, std::optional<QString> email, std::optional<QString> phone,
-    std::optional<QString> adoptedFrom)
+QCoro::Task<void>
+PendingActionDetailController::updateDraftRecipient(QString contactId, std::optional<QString> email,
+                                                    std::optional<QString> phone,
+                                                    std::optional<QString> adoptedFrom)
 {
     ContactService::ContactUpdate update;
     update.email = std::move(email);

@@ -13,8 +13,7 @@ const QString kReviewTryAgain = QStringLiteral("Please try again.");
 
 } // namespace
 
-PendingReviewListController::PendingReviewListController(Environment environment,
-                                                         QObject* parent)
+PendingReviewListController::PendingReviewListController(Environment environment, QObject* parent)
     : QObject(parent)
     , m_env(std::move(environment))
 {
@@ -29,8 +28,8 @@ void PendingReviewListController::setItems(QList<Json> items, bool hasMore)
     Q_EMIT changed();
 }
 
-PendingReviewListController::RowAction PendingReviewListController::rowAction(
-    const QString& id) const
+PendingReviewListController::RowAction
+PendingReviewListController::rowAction(const QString& id) const
 {
     return m_rowActions.value(id, RowAction::none);
 }
@@ -82,8 +81,8 @@ QCoro::Task<void> PendingReviewListController::respondToItem(QString id, bool br
         co_return;
     }
     if (!failure) {
-        Q_EMIT toastRequested(approve ? QStringLiteral("Approved") : QStringLiteral("Declined"),
-                              {}, ToastVariant::success);
+        Q_EMIT toastRequested(approve ? QStringLiteral("Approved") : QStringLiteral("Declined"), {},
+                              ToastVariant::success);
         if (m_env.onRemoved) {
             m_env.onRemoved(id);
         }
@@ -123,8 +122,8 @@ QCoro::Task<void> PendingReviewListController::respondToItem(QString id, bool br
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> PendingReviewListController::confirmed(
-    PendingActionRows::Confirmation confirmation)
+QCoro::Task<bool>
+PendingReviewListController::confirmed(PendingActionRows::Confirmation confirmation)
 {
     if (!m_env.confirm) {
         co_return false;
@@ -154,7 +153,8 @@ QCoro::Task<void> PendingReviewListController::approveSelected()
         co_return;
     }
     QPointer<PendingReviewListController> self(this);
-    if (const auto ask = PendingActionRows::approveSelectedConfirmation(int(m_selectedIds.size()))) {
+    if (const auto ask =
+            PendingActionRows::approveSelectedConfirmation(int(m_selectedIds.size()))) {
         const bool yes = co_await confirmed(*ask);
         if (!self || !yes) {
             co_return;
@@ -177,7 +177,8 @@ QCoro::Task<void> PendingReviewListController::declineAll()
     co_await runBulk(PendingActionRows::idsOf(m_items), false);
 }
 
-QCoro::Task<void> PendingReviewListController::approveGroup(PendingActionRows::EngagementGroup group)
+QCoro::Task<void>
+PendingReviewListController::approveGroup(PendingActionRows::EngagementGroup group)
 {
     const QStringList ids = group.ids();
     if (m_bulkBusy || ids.isEmpty()) {

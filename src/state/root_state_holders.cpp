@@ -14,8 +14,7 @@
 #include "state/zoom_provider.h"
 
 namespace {
-template <typename T>
-T& lazy(std::unique_ptr<T>& slot)
+template <typename T> T& lazy(std::unique_ptr<T>& slot)
 {
     if (!slot) {
         slot = std::make_unique<T>();
@@ -49,18 +48,42 @@ RootStateHolders::~RootStateHolders()
     m_teamContext.reset();
 }
 
-TeamContextViewModel& RootStateHolders::teamContext() { return lazy(m_teamContext); }
-ScopeContextViewModel& RootStateHolders::scopeContext() { return lazy(m_scopeContext); }
-ArtifactPanelController& RootStateHolders::artifactPanel() { return lazy(m_artifactPanel); }
-ThemeProvider& RootStateHolders::theme() { return lazy(m_theme); }
-ZoomProvider& RootStateHolders::zoom() { return lazy(m_zoom); }
+TeamContextViewModel& RootStateHolders::teamContext()
+{
+    return lazy(m_teamContext);
+}
+ScopeContextViewModel& RootStateHolders::scopeContext()
+{
+    return lazy(m_scopeContext);
+}
+ArtifactPanelController& RootStateHolders::artifactPanel()
+{
+    return lazy(m_artifactPanel);
+}
+ThemeProvider& RootStateHolders::theme()
+{
+    return lazy(m_theme);
+}
+ZoomProvider& RootStateHolders::zoom()
+{
+    return lazy(m_zoom);
+}
 VerticalOnboardingProvider& RootStateHolders::verticalOnboarding()
 {
     return lazy(m_verticalOnboarding);
 }
-DashboardConfigViewModel& RootStateHolders::dashboardConfig() { return lazy(m_dashboardConfig); }
-AdsViewModel& RootStateHolders::ads() { return lazy(m_ads); }
-FloatingComposerSession& RootStateHolders::floatingComposer() { return lazy(m_floatingComposer); }
+DashboardConfigViewModel& RootStateHolders::dashboardConfig()
+{
+    return lazy(m_dashboardConfig);
+}
+AdsViewModel& RootStateHolders::ads()
+{
+    return lazy(m_ads);
+}
+FloatingComposerSession& RootStateHolders::floatingComposer()
+{
+    return lazy(m_floatingComposer);
+}
 AttachmentStagingController& RootStateHolders::attachmentStaging()
 {
     return lazy(m_attachmentStaging);

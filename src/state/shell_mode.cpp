@@ -10,19 +10,21 @@ constexpr std::array kModes{ShellMode::dashboard,     ShellMode::conversation, S
 const QStringList& ShellModeRules::prefixes(ShellMode mode)
 {
     static const QStringList dashboard{QStringLiteral("/dashboard")};
-    static const QStringList conversation{
-        QStringLiteral("/unified-home"),     QStringLiteral("/conversation"),
-        QStringLiteral("/chat"),             QStringLiteral("/chat-home"),
-        QStringLiteral("/team-member-home"), QStringLiteral("/supporter-home"),
-        QStringLiteral("/speech")};
+    static const QStringList conversation{QStringLiteral("/unified-home"),
+                                          QStringLiteral("/conversation"),
+                                          QStringLiteral("/chat"),
+                                          QStringLiteral("/chat-home"),
+                                          QStringLiteral("/team-member-home"),
+                                          QStringLiteral("/supporter-home"),
+                                          QStringLiteral("/speech")};
     static const QStringList setup{
-        QStringLiteral("/profile"),          QStringLiteral("/onboarding"),
-        QStringLiteral("/decisions"),        QStringLiteral("/goals"),
-        QStringLiteral("/strategies"),       QStringLiteral("/input-streams"),
-        QStringLiteral("/subjects"),         QStringLiteral("/routines"),
-        QStringLiteral("/sequences"),        QStringLiteral("/projects"),
+        QStringLiteral("/profile"),           QStringLiteral("/onboarding"),
+        QStringLiteral("/decisions"),         QStringLiteral("/goals"),
+        QStringLiteral("/strategies"),        QStringLiteral("/input-streams"),
+        QStringLiteral("/subjects"),          QStringLiteral("/routines"),
+        QStringLiteral("/sequences"),         QStringLiteral("/projects"),
         QStringLiteral("/settings/accounts"), QStringLiteral("/settings/screen-awareness"),
-        QStringLiteral("/configurations"),   QStringLiteral("/cameras")};
+        QStringLiteral("/configurations"),    QStringLiteral("/cameras")};
     static const QStringList commandCenter{
         QStringLiteral("/ccc"),           QStringLiteral("/office"),
         QStringLiteral("/tasks"),         QStringLiteral("/team"),
@@ -99,6 +101,5 @@ bool ShellModeRules::isConversationSurface(const QString& path)
 
 bool ShellModeRules::isArtifactEditorSurface(const QString& path)
 {
-    return path.startsWith(QLatin1String("/documents/")) &&
-           path.endsWith(QLatin1String("/editor"));
+    return path.startsWith(QLatin1String("/documents/")) && path.endsWith(QLatin1String("/editor"));
 }

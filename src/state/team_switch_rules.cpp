@@ -11,7 +11,9 @@ bool containsFolded(const QString& haystack, const QString& lowerNeedle)
 
 QString countedUnit(qint64 count, const QString& unit)
 {
-    return QStringLiteral("for %1 %2%3").arg(count).arg(unit, count > 1 ? QStringLiteral("s") : QString());
+    return QStringLiteral("for %1 %2%3")
+        .arg(count)
+        .arg(unit, count > 1 ? QStringLiteral("s") : QString());
 }
 
 } // namespace

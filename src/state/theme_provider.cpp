@@ -11,7 +11,8 @@ QString themeModeKey()
 }
 } // namespace
 
-ThemeProvider::ThemeProvider(QObject* parent) : QObject(parent)
+ThemeProvider::ThemeProvider(QObject* parent)
+    : QObject(parent)
 {
     const auto stored = PreferencesStore::instance().getString(themeModeKey());
     if (!stored) {

@@ -22,7 +22,8 @@ double roundedZoom(double value)
 }
 } // namespace
 
-ZoomProvider::ZoomProvider(QObject* parent) : QObject(parent)
+ZoomProvider::ZoomProvider(QObject* parent)
+    : QObject(parent)
 {
     if (auto* app = QCoreApplication::instance()) {
         app->installEventFilter(this);

@@ -182,8 +182,8 @@ QPixmap AppIcons::pixmap(const AppIcon& icon, double size, const QColor& color,
                          qreal devicePixelRatio)
 {
     const int device = std::max(1, int(std::lround(size * devicePixelRatio)));
-    const QString key = QStringLiteral("%1/%2/%3").arg(int(icon.codePoint)).arg(device).arg(
-        color.rgba());
+    const QString key =
+        QStringLiteral("%1/%2/%3").arg(int(icon.codePoint)).arg(device).arg(color.rgba());
     static QHash<QString, QPixmap> cache;
     if (const auto it = cache.constFind(key); it != cache.constEnd()) {
         return *it;

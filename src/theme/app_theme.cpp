@@ -21,12 +21,12 @@ QColor argb(QRgb value)
 
 TextTheme makeTextTheme(const KeldTokens& t)
 {
-    return {{AppTheme::displayLarge, t.txtPrimary},  {AppTheme::displayMedium, t.txtPrimary},
-            {AppTheme::displaySmall, t.txtPrimary},  {AppTheme::headlineLarge, t.txtPrimary},
+    return {{AppTheme::displayLarge, t.txtPrimary},   {AppTheme::displayMedium, t.txtPrimary},
+            {AppTheme::displaySmall, t.txtPrimary},   {AppTheme::headlineLarge, t.txtPrimary},
             {AppTheme::headlineMedium, t.txtPrimary}, {AppTheme::headlineSmall, t.txtPrimary},
-            {AppTheme::bodyLarge, t.txtPrimary},     {AppTheme::bodyMedium, t.txtPrimary},
-            {AppTheme::bodySmall, t.txtSecondary},   {AppTheme::labelLarge, t.txtSecondary},
-            {AppTheme::labelMedium, t.txtSecondary}, {AppTheme::labelSmall, t.txtTertiary}};
+            {AppTheme::bodyLarge, t.txtPrimary},      {AppTheme::bodyMedium, t.txtPrimary},
+            {AppTheme::bodySmall, t.txtSecondary},    {AppTheme::labelLarge, t.txtSecondary},
+            {AppTheme::labelMedium, t.txtSecondary},  {AppTheme::labelSmall, t.txtTertiary}};
 }
 
 KeldTheme withoutTokens(KeldTheme theme)
@@ -75,9 +75,9 @@ KeldTheme AppTheme::lightTheme()
 {
     const KeldTokens tokens = KeldTokens::light();
     KeldTheme t;
-    t.colorScheme = {Brightness::light, argb(brandPrimary), argb(onBrand), argb(brandSecondary),
-                     QColor(Qt::black), argb(errorRed), QColor(Qt::white), argb(0xFFE9E4D8),
-                     argb(0xFF201C16), QColor(Qt::white), QColor(Qt::black)};
+    t.colorScheme = {Brightness::light, argb(brandPrimary), argb(onBrand),     argb(brandSecondary),
+                     QColor(Qt::black), argb(errorRed),     QColor(Qt::white), argb(0xFFE9E4D8),
+                     argb(0xFF201C16),  QColor(Qt::white),  QColor(Qt::black)};
     t.fontFamily = AppFonts::family();
     t.textTheme = makeTextTheme(tokens);
     t.cursorColor = argb(accent);
@@ -95,9 +95,9 @@ KeldTheme AppTheme::darkTheme()
 {
     const KeldTokens tokens = KeldTokens::dark();
     KeldTheme t;
-    t.colorScheme = {Brightness::dark, argb(brandPrimary), argb(onBrand), argb(brandSecondary),
-                     QColor(Qt::black), argb(errorRed), QColor(Qt::black), argb(0xFF191713),
-                     argb(0xFFEFEAE0), argb(0xFF121212), QColor(Qt::white)};
+    t.colorScheme = {Brightness::dark,  argb(brandPrimary), argb(onBrand),     argb(brandSecondary),
+                     QColor(Qt::black), argb(errorRed),     QColor(Qt::black), argb(0xFF191713),
+                     argb(0xFFEFEAE0),  argb(0xFF121212),   QColor(Qt::white)};
     t.fontFamily = AppFonts::family();
     t.textTheme = makeTextTheme(tokens);
     t.scaffoldBackground = argb(0xFF191713);

@@ -229,41 +229,45 @@ inline constexpr ChipStyle toneSolid{
     nullptr, &KeldTokens::clearStroke, &KeldTokens::onMedia, 1, 1, 4, 0, QMarginsF{8, 3, 8, 3}};
 // A menu entry's count: the card surface under muted text, outlined 1 wide in the muted text at
 // 18 %; corners of 8, padding 6×1.
-inline constexpr ChipStyle count{&KeldTokens::bgCard, &KeldTokens::txtSecondary,
-                                 &KeldTokens::txtSecondary, 1, 0.18, 8, 1, QMarginsF{6, 1, 6, 1}};
+inline constexpr ChipStyle count{
+    &KeldTokens::bgCard,  &KeldTokens::txtSecondary, &KeldTokens::txtSecondary, 1, 0.18, 8, 1,
+    QMarginsF{6, 1, 6, 1}};
 // The rail's notice of an update: the accent at 14 % under the accent glyph (20 across, 10 of room
 // around it), corners of 6, no outline; updateNoticeHover is the hovered fill at 20 %.
-inline constexpr ChipStyle updateNotice{&KeldTokens::accent, &KeldTokens::clearStroke,
-                                        &KeldTokens::accent, 0.14, 1, 6, 0,
-                                        QMarginsF{10, 10, 10, 10}};
-inline constexpr ChipStyle updateNoticeHover{&KeldTokens::accent, &KeldTokens::clearStroke,
-                                             &KeldTokens::accent, 0.2, 1, 6, 0,
-                                             QMarginsF{10, 10, 10, 10}};
+inline constexpr ChipStyle updateNotice{
+    &KeldTokens::accent,      &KeldTokens::clearStroke, &KeldTokens::accent, 0.14, 1, 6, 0,
+    QMarginsF{10, 10, 10, 10}};
+inline constexpr ChipStyle updateNoticeHover{
+    &KeldTokens::accent,      &KeldTokens::clearStroke, &KeldTokens::accent, 0.2, 1, 6, 0,
+    QMarginsF{10, 10, 10, 10}};
 // Whose workspace is active: the card surface under default text, a hairline (0.5) in the neutral
 // outline at 15 %, fully round ends, padding 12×6; teamHover is the hovered outline at 20 %.
-inline constexpr ChipStyle team{&KeldTokens::bgCard, &KeldTokens::borderNeutral,
-                                &KeldTokens::txtPrimary, 1, 0.15, 100, 0.5, QMarginsF{12, 6, 12, 6}};
-inline constexpr ChipStyle teamHover{&KeldTokens::bgCard, &KeldTokens::borderNeutral,
-                                     &KeldTokens::txtPrimary, 1, 0.2, 100, 0.5,
-                                     QMarginsF{12, 6, 12, 6}};
+inline constexpr ChipStyle team{
+    &KeldTokens::bgCard,    &KeldTokens::borderNeutral, &KeldTokens::txtPrimary, 1, 0.15, 100, 0.5,
+    QMarginsF{12, 6, 12, 6}};
+inline constexpr ChipStyle teamHover{
+    &KeldTokens::bgCard,    &KeldTokens::borderNeutral, &KeldTokens::txtPrimary, 1, 0.2, 100, 0.5,
+    QMarginsF{12, 6, 12, 6}};
 // The narrow layouts' floating status pill: the card surface, fully round ends, no outline,
 // padding 12×6 around the status chip (which writes its own label).
-inline constexpr ChipStyle floatingStatus{&KeldTokens::bgCard, &KeldTokens::clearStroke,
-                                          &KeldTokens::txtPrimary, 1, 1, 100, 0,
-                                          QMarginsF{12, 6, 12, 6}};
+inline constexpr ChipStyle floatingStatus{
+    &KeldTokens::bgCard,    &KeldTokens::clearStroke, &KeldTokens::txtPrimary, 1, 1, 100, 0,
+    QMarginsF{12, 6, 12, 6}};
 // An object in the chip strip of an environment's compact layout: the card surface faded in with
 // the selection, default title, corners of 10, no outline, padding 12, 8, 14, 8.
-inline constexpr ChipStyle environmentRail{&KeldTokens::bgCard, &KeldTokens::clearStroke,
-                                           &KeldTokens::txtPrimary, 1, 1, 10, 0,
-                                           QMarginsF{12, 8, 14, 8}};
+inline constexpr ChipStyle environmentRail{
+    &KeldTokens::bgCard,    &KeldTokens::clearStroke, &KeldTokens::txtPrimary, 1, 1, 10, 0,
+    QMarginsF{12, 8, 14, 8}};
 // The source badge of an update card: the accent at 15 % under the accent glyph, corners of 4,
 // padding 6, no outline.
-inline constexpr ChipStyle updateBadge{&KeldTokens::accent, &KeldTokens::clearStroke,
-                                       &KeldTokens::accent, 0.15, 1, 4, 0, QMarginsF{6, 6, 6, 6}};
+inline constexpr ChipStyle updateBadge{
+    &KeldTokens::accent,  &KeldTokens::clearStroke, &KeldTokens::accent, 0.15, 1, 4, 0,
+    QMarginsF{6, 6, 6, 6}};
 // The "+N more" chip of a grouped update: the accent at 12 % under the accent label, corners of 4,
 // padding 8×3, no outline.
-inline constexpr ChipStyle updateMore{&KeldTokens::accent, &KeldTokens::clearStroke,
-                                      &KeldTokens::accent, 0.12, 1, 4, 0, QMarginsF{8, 3, 8, 3}};
+inline constexpr ChipStyle updateMore{
+    &KeldTokens::accent,  &KeldTokens::clearStroke, &KeldTokens::accent, 0.12, 1, 4, 0,
+    QMarginsF{8, 3, 8, 3}};
 } // namespace ChipStyles
 
 namespace ListRowStyles {

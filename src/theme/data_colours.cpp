@@ -111,11 +111,16 @@ std::optional<QRgb> verticalAccent(const QString& vertical)
 std::optional<QRgb> connectionPlanBrand(const QString& provider)
 {
     static const QList<std::pair<QString, QRgb>> brands{
-        {QStringLiteral("twitter"), 0xFF000000},  {QStringLiteral("linkedin"), 0xFF0A66C2},
-        {QStringLiteral("linkedincommunity"), 0xFF0A66C2}, {QStringLiteral("facebook"), 0xFF0866FF},
-        {QStringLiteral("instagram"), 0xFFE1306C}, {QStringLiteral("youtube"), 0xFFFF0000},
-        {QStringLiteral("whatsapp"), 0xFF25D366}, {QStringLiteral("reddit"), 0xFFFF4500},
-        {QStringLiteral("tiktok"), 0xFF000000},   {QStringLiteral("snapchat"), 0xFFFFFC00},
+        {QStringLiteral("twitter"), 0xFF000000},
+        {QStringLiteral("linkedin"), 0xFF0A66C2},
+        {QStringLiteral("linkedincommunity"), 0xFF0A66C2},
+        {QStringLiteral("facebook"), 0xFF0866FF},
+        {QStringLiteral("instagram"), 0xFFE1306C},
+        {QStringLiteral("youtube"), 0xFFFF0000},
+        {QStringLiteral("whatsapp"), 0xFF25D366},
+        {QStringLiteral("reddit"), 0xFFFF4500},
+        {QStringLiteral("tiktok"), 0xFF000000},
+        {QStringLiteral("snapchat"), 0xFFFFFC00},
         {QStringLiteral("google"), 0xFF4285F4},
     };
     for (const auto& [key, colour] : brands) {

@@ -39,11 +39,11 @@ struct KeldTheme {
     ColorScheme colorScheme;
     QString fontFamily;
     TextTheme textTheme;
-    std::optional<QColor> scaffoldBackground; // dark only: its surface colour
-    std::optional<QColor> dividerColor;       // dark only
-    QColor cursorColor;                       // text cursor and selection handles
-    QColor selectionColor;                    // selected text
-    QColor cardColor, cardBorder;             // the toolkit's card
+    std::optional<QColor> scaffoldBackground;  // dark only: its surface colour
+    std::optional<QColor> dividerColor;        // dark only
+    QColor cursorColor;                        // text cursor and selection handles
+    QColor selectionColor;                     // selected text
+    QColor cardColor, cardBorder;              // the toolkit's card
     QColor inputFill, inputBorder, inputLabel; // the toolkit's text field
     std::optional<KeldTokens> tokens;
 

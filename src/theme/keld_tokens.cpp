@@ -49,10 +49,18 @@ KeldTokens::KeldTokens(QColor bg, QColor bgSecondary, QColor bgCard, QColor docu
                        QColor txtPrimary, QColor txtSecondary, QColor txtTertiary,
                        QColor neutralTint, QColor neutralTintStrong, QColor accent,
                        QColor accentTint, QColor onAccent)
-    : bg(bg), bgSecondary(bgSecondary), bgCard(bgCard), documentCanvas(documentCanvas),
-      txtPrimary(txtPrimary), txtSecondary(txtSecondary), txtTertiary(txtTertiary),
-      neutralTint(neutralTint), neutralTintStrong(neutralTintStrong), accent(accent),
-      accentTint(accentTint), onAccent(onAccent)
+    : bg(bg)
+    , bgSecondary(bgSecondary)
+    , bgCard(bgCard)
+    , documentCanvas(documentCanvas)
+    , txtPrimary(txtPrimary)
+    , txtSecondary(txtSecondary)
+    , txtTertiary(txtTertiary)
+    , neutralTint(neutralTint)
+    , neutralTintStrong(neutralTintStrong)
+    , accent(accent)
+    , accentTint(accentTint)
+    , onAccent(onAccent)
 {
 }
 

@@ -9,8 +9,8 @@ const QHash<QString, QString>& table()
         QHash<QString, QString> t;
         const auto add = [&t](std::initializer_list<const char*> keys, const char* name) {
             for (const char* key : keys) {
-                t.insert(QLatin1String(key), QStringLiteral("assets/icons/%1.svg")
-                                                 .arg(QLatin1String(name)));
+                t.insert(QLatin1String(key),
+                         QStringLiteral("assets/icons/%1.svg").arg(QLatin1String(name)));
             }
         };
         add({"twitter", "x"}, "x");

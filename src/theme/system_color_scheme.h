@@ -43,5 +43,6 @@ private:
     bool m_portalForTests = false;
 
 private Q_SLOTS:
-    void onPortalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    void onPortalSettingChanged(const QString& group, const QString& key,
+                                const QDBusVariant& value);
 };

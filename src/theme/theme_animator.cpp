@@ -10,7 +10,8 @@ ThemeAnimator& ThemeAnimator::instance()
     return *animator;
 }
 
-ThemeAnimator::ThemeAnimator() : m_animation(new QVariantAnimation(this))
+ThemeAnimator::ThemeAnimator()
+    : m_animation(new QVariantAnimation(this))
 {
     m_animation->setDuration(kDurationMs);
     m_animation->setEasingCurve(QEasingCurve::Linear);

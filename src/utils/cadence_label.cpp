@@ -9,18 +9,19 @@ QString cadenceIntervalLabel(qint64 minutes)
 {
     if (minutes % 1440 == 0) {
         const qint64 days = minutes / 1440;
-        return days == 1 ? QStringLiteral("Every day")
-                         : QStringLiteral("Every ") + QString::number(days) + QStringLiteral(" days");
+        return days == 1
+                   ? QStringLiteral("Every day")
+                   : QStringLiteral("Every ") + QString::number(days) + QStringLiteral(" days");
     }
     if (minutes % 60 == 0) {
         const qint64 hours = minutes / 60;
-        return hours == 1 ? QStringLiteral("Every hour")
-                          : QStringLiteral("Every ") + QString::number(hours) +
-                                QStringLiteral(" hours");
+        return hours == 1
+                   ? QStringLiteral("Every hour")
+                   : QStringLiteral("Every ") + QString::number(hours) + QStringLiteral(" hours");
     }
-    return minutes == 1 ? QStringLiteral("Every minute")
-                        : QStringLiteral("Every ") + QString::number(minutes) +
-                              QStringLiteral(" minutes");
+    return minutes == 1
+               ? QStringLiteral("Every minute")
+               : QStringLiteral("Every ") + QString::number(minutes) + QStringLiteral(" minutes");
 }
 
 QString cadenceFormatTime(int hour, int minute)
@@ -34,7 +35,7 @@ QString cadenceFormatTime(int hour, int minute)
 std::optional<QString> cadenceWeekdayName(const QString& field)
 {
     static const QStringList names = {
-        QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
+        QStringLiteral("Sunday"),    QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
         QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
         QStringLiteral("Saturday"),
     };

@@ -40,6 +40,5 @@ public:
     // Hides the hosting page's own chrome and scroll bars after each load of an embed page.
     [[nodiscard]] static QString embedStyleSheet();
     // The bar shows unless it hides itself, and then still while hovered, loading or failed.
-    [[nodiscard]] static bool chromeVisible(bool autoHide, bool hovered, bool loading,
-                                            bool failed);
+    [[nodiscard]] static bool chromeVisible(bool autoHide, bool hovered, bool loading, bool failed);
 };

@@ -20,19 +20,27 @@ const QString kScheme = QStringLiteral("^https?://(www\\.)?");
 const QList<PlatformSpec>& platformSpecs()
 {
     static const QList<PlatformSpec> specs{
-        {QStringLiteral("TWITTER"), QStringLiteral("https://x.com/"), QStringLiteral("nasa"),
+        {QStringLiteral("TWITTER"),
+         QStringLiteral("https://x.com/"),
+         QStringLiteral("nasa"),
          {competitorPattern(kScheme + QStringLiteral("(twitter\\.com|x\\.com)/"))}},
-        {QStringLiteral("LINKEDIN"), QStringLiteral("https://linkedin.com/"),
+        {QStringLiteral("LINKEDIN"),
+         QStringLiteral("https://linkedin.com/"),
          QStringLiteral("in/janedoe  \u00B7  company/acme"),
          {competitorPattern(kScheme + QStringLiteral("linkedin\\.com/")),
           competitorPattern(QStringLiteral("^(www\\.)?linkedin\\.com/"))}},
-        {QStringLiteral("INSTAGRAM"), QStringLiteral("https://instagram.com/"),
-         QStringLiteral("natgeo"), {competitorPattern(kScheme + QStringLiteral("instagram\\.com/"))}},
-        {QStringLiteral("YOUTUBE"), QStringLiteral("https://youtube.com/@"),
+        {QStringLiteral("INSTAGRAM"),
+         QStringLiteral("https://instagram.com/"),
+         QStringLiteral("natgeo"),
+         {competitorPattern(kScheme + QStringLiteral("instagram\\.com/"))}},
+        {QStringLiteral("YOUTUBE"),
+         QStringLiteral("https://youtube.com/@"),
          QStringLiteral("veritasium"),
          {competitorPattern(kScheme + QStringLiteral("youtube\\.com/(@|c/|channel/)?"))}},
-        {QStringLiteral("TIKTOK"), QStringLiteral("https://tiktok.com/@"),
-         QStringLiteral("duolingo"), {competitorPattern(kScheme + QStringLiteral("tiktok\\.com/@?"))}},
+        {QStringLiteral("TIKTOK"),
+         QStringLiteral("https://tiktok.com/@"),
+         QStringLiteral("duolingo"),
+         {competitorPattern(kScheme + QStringLiteral("tiktok\\.com/@?"))}},
     };
     return specs;
 }
@@ -65,8 +73,8 @@ QString normalizeHandle(const QString& text, const PlatformSpec& spec, bool keep
 
 QString initials(const QString& name)
 {
-    const QStringList words = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                   Qt::SkipEmptyParts);
+    const QStringList words =
+        name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty() || words.first().isEmpty()) {
         return QStringLiteral("?");
     }
@@ -118,10 +126,11 @@ QString platformLabel(const QString& platform)
 
 QString filterLabel(const QString& platform)
 {
-    static const QHash<QString, QString> kLabels{{QStringLiteral("ALL"), QStringLiteral("All")},
-                                                 {QStringLiteral("TWITTER"), QStringLiteral("X")},
-                                                 {QStringLiteral("YOUTUBE"), QStringLiteral("YouTube")},
-                                                 {QStringLiteral("NEWS"), QStringLiteral("News")}};
+    static const QHash<QString, QString> kLabels{
+        {QStringLiteral("ALL"), QStringLiteral("All")},
+        {QStringLiteral("TWITTER"), QStringLiteral("X")},
+        {QStringLiteral("YOUTUBE"), QStringLiteral("YouTube")},
+        {QStringLiteral("NEWS"), QStringLiteral("News")}};
     return kLabels.value(platform, platform);
 }
 
@@ -141,7 +150,8 @@ qint64 windowDays(qint64 hours)
 
 QString counted(qint64 count, const QString& singular)
 {
-    return QString::number(count) + u' ' + singular + (count == 1 ? QString() : QStringLiteral("s"));
+    return QString::number(count) + u' ' + singular +
+           (count == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString activityAge(const Timestamp& time, const Timestamp& now)

@@ -9,8 +9,8 @@ using Re = QRegularExpression;
 
 const Re& heading()
 {
-    static const Re re(
-        QStringLiteral("^\\*\\*(News Article Added|Tweet Added|YouTube Video Added)\\*\\*\\s*\\n*"));
+    static const Re re(QStringLiteral(
+        "^\\*\\*(News Article Added|Tweet Added|YouTube Video Added)\\*\\*\\s*\\n*"));
     return re;
 }
 
@@ -36,7 +36,8 @@ const Re& whyLine()
 
 const Re& contextLine()
 {
-    static const Re re(QStringLiteral("^\\*\\*Context\\*\\*:?\\s*(.+)$"), Re::CaseInsensitiveOption);
+    static const Re re(QStringLiteral("^\\*\\*Context\\*\\*:?\\s*(.+)$"),
+                       Re::CaseInsensitiveOption);
     return re;
 }
 
@@ -229,8 +230,9 @@ std::optional<QString> legacyTweetText(const QString& text)
     if (text.isEmpty()) {
         return std::nullopt;
     }
-    static const Re re(QStringLiteral("^\\*\\*Tweet from @[\\w_.-]+\\*\\*(?:\\s*\\([^)]*\\))?\\s*\\n+(.+)$"),
-                       Re::CaseInsensitiveOption | Re::DotMatchesEverythingOption);
+    static const Re re(
+        QStringLiteral("^\\*\\*Tweet from @[\\w_.-]+\\*\\*(?:\\s*\\([^)]*\\))?\\s*\\n+(.+)$"),
+        Re::CaseInsensitiveOption | Re::DotMatchesEverythingOption);
     const auto match = re.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;

@@ -234,7 +234,8 @@ QString decisionActionLabel(const QList<DecisionActionFacts>& actions, bool aler
         }
     }
     if (decisionAlertSwitchApplies(tags)) {
-        return alertsOperator ? QStringLiteral("Tell you right away") : QStringLiteral("Watch quietly");
+        return alertsOperator ? QStringLiteral("Tell you right away")
+                              : QStringLiteral("Watch quietly");
     }
     if (!tags.isEmpty()) {
         return QStringLiteral("Watch for it");
@@ -334,7 +335,8 @@ QString decisionScopeLabel(const QStringList& tags)
                                                          : decisionToTitleCase(name));
         }
     }
-    if (tagNames.contains(QStringLiteral("messaging")) && tagNames.contains(QStringLiteral("vip"))) {
+    if (tagNames.contains(QStringLiteral("messaging")) &&
+        tagNames.contains(QStringLiteral("vip"))) {
         decisionAddOnce(labels, QStringLiteral("Inbox messages from important people"));
         tagNames.removeAll(QStringLiteral("messaging"));
         tagNames.removeAll(QStringLiteral("vip"));
@@ -343,9 +345,9 @@ QString decisionScopeLabel(const QStringList& tags)
         decisionAddOnce(labels, decisionTagLabel(name));
     }
     if (subjects > 0) {
-        decisionAddOnce(labels, QString::number(subjects) +
-                                    (subjects == 1 ? QStringLiteral(" subject")
-                                                   : QStringLiteral(" subjects")));
+        decisionAddOnce(labels,
+                        QString::number(subjects) + (subjects == 1 ? QStringLiteral(" subject")
+                                                                   : QStringLiteral(" subjects")));
     }
     if (connections > 0) {
         decisionAddOnce(labels, QString::number(connections) +

@@ -24,7 +24,8 @@ struct DecisionActionFacts {
 [[nodiscard]] bool decisionMatchesBusinessTools(const QStringList& tags,
                                                 const QSet<QString>& providerKeys);
 [[nodiscard]] bool decisionMatchesTrackingEverything(const QStringList& tags);
-[[nodiscard]] bool decisionMatchesTrackingPipeline(const QStringList& tags, const QString& pipeline);
+[[nodiscard]] bool decisionMatchesTrackingPipeline(const QStringList& tags,
+                                                   const QString& pipeline);
 [[nodiscard]] bool decisionMatchesEngagementPlatform(const QStringList& tags,
                                                      const QString& platform);
 [[nodiscard]] bool decisionMatchesMessagingChannel(const QStringList& tags, const QString& channel);

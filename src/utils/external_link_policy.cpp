@@ -28,11 +28,13 @@ bool isAllowed(const QUrl& parsed)
 const QStringList& knownChannelAppSchemes()
 {
     static const QStringList schemes{
-        QStringLiteral("twitter"),   QStringLiteral("x"),         QStringLiteral("instagram"),
-        QStringLiteral("fb"),        QStringLiteral("fb-messenger"), QStringLiteral("linkedin"),
-        QStringLiteral("youtube"),   QStringLiteral("whatsapp"),  QStringLiteral("tiktok"),
-        QStringLiteral("snapchat"),  QStringLiteral("reddit"),    QStringLiteral("threads"),
-        QStringLiteral("pinterest"), QStringLiteral("tg"),
+        QStringLiteral("twitter"),      QStringLiteral("x"),
+        QStringLiteral("instagram"),    QStringLiteral("fb"),
+        QStringLiteral("fb-messenger"), QStringLiteral("linkedin"),
+        QStringLiteral("youtube"),      QStringLiteral("whatsapp"),
+        QStringLiteral("tiktok"),       QStringLiteral("snapchat"),
+        QStringLiteral("reddit"),       QStringLiteral("threads"),
+        QStringLiteral("pinterest"),    QStringLiteral("tg"),
     };
     return schemes;
 }

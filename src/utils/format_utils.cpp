@@ -3,7 +3,6 @@
 #include "utils/clock.h"
 #include "utils/relative_time.h"
 
-
 namespace FormatUtils {
 
 QString formatCount(qint64 count)

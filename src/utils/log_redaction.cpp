@@ -17,7 +17,8 @@ const QString kMask = QStringLiteral("***");
 
 // The start of a name-value pair, captured as group 1: not inside a word, an optional quote,
 // the sensitive name, an optional quote, ":" or "=" with optional white space around it.
-QString pairPrefix() {
+QString pairPrefix()
+{
     QStringList fragments;
     for (const auto& fragment : sensitiveNameFragments()) {
         fragments.append(QRegularExpression::escape(fragment));
@@ -31,7 +32,8 @@ QString pairPrefix() {
            exact.join(QLatin1Char('|')) + QStringLiteral(")['\"]?\\s*[:=]\\s*)");
 }
 
-const QRegularExpression& quotedValuePattern() {
+const QRegularExpression& quotedValuePattern()
+{
     // Group 2 is the opening quote; a backslash takes the character after it along.
     static const QRegularExpression pattern(
         pairPrefix() + QStringLiteral("(['\"])(?:\\\\.|(?!\\2).)*\\2"),
@@ -39,7 +41,8 @@ const QRegularExpression& quotedValuePattern() {
     return pattern;
 }
 
-const QRegularExpression& bareValuePattern() {
+const QRegularExpression& bareValuePattern()
+{
     static const QRegularExpression pattern(pairPrefix() + QStringLiteral("[^,}\\]\\n]+"),
                                             QRegularExpression::CaseInsensitiveOption);
     return pattern;
@@ -47,7 +50,8 @@ const QRegularExpression& bareValuePattern() {
 
 // A bearer credential in free text ("Bearer abc.def"), whatever name it stands under; the
 // scheme word is kept. A value already masked ("***") does not match.
-const QRegularExpression& bearerValuePattern() {
+const QRegularExpression& bearerValuePattern()
+{
     static const QRegularExpression pattern(
         QStringLiteral("(?<![A-Za-z0-9_])(bearer\\s+)[A-Za-z0-9\\-._~+/]+=*"),
         QRegularExpression::CaseInsensitiveOption);
@@ -56,7 +60,8 @@ const QRegularExpression& bearerValuePattern() {
 
 // A JSON web token anywhere in free text: a base64url header that starts as a JSON object
 // ("eyJ"), a payload and an optional signature, dot-separated.
-const QRegularExpression& jwtValuePattern() {
+const QRegularExpression& jwtValuePattern()
+{
     static const QRegularExpression pattern(QStringLiteral(
         "(?<![A-Za-z0-9_\\-])eyJ[A-Za-z0-9_\\-]+\\.[A-Za-z0-9_\\-]+\\.[A-Za-z0-9_\\-]*"));
     return pattern;
@@ -66,7 +71,8 @@ const QRegularExpression& jwtValuePattern() {
 // or "=" somewhere. The patterns need both, so a text without them is left to the other passes.
 // Text beyond ASCII always goes to the patterns, whose caseless matching folds more characters
 // than this search is meant to judge.
-bool mayHoldSensitivePair(const QString& text, bool ascii) {
+bool mayHoldSensitivePair(const QString& text, bool ascii)
+{
     if (!ascii) {
         return true;
     }
@@ -83,11 +89,13 @@ bool mayHoldSensitivePair(const QString& text, bool ascii) {
     return false;
 }
 
-bool isAscii(const QString& text) {
+bool isAscii(const QString& text)
+{
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-QString renderMasked(const nlohmann::ordered_json& value, int depth) {
+QString renderMasked(const nlohmann::ordered_json& value, int depth)
+{
     if (depth > kMaxDepth) {
         return QStringLiteral("...");
     }
@@ -221,16 +229,25 @@ void forgetSubmittedSecrets()
     secrets.values.clear();
 }
 
-const QStringList& sensitiveNameFragments() {
+const QStringList& sensitiveNameFragments()
+{
     static const QStringList fragments = {
-        QStringLiteral("password"),        QStringLiteral("passphrase"),
-        QStringLiteral("token"),           QStringLiteral("secret"),
-        QStringLiteral("credential"),      QStringLiteral("apikey"),
-        QStringLiteral("api_key"),         QStringLiteral("privatekey"),
-        QStringLiteral("private_key"),     QStringLiteral("signingkey"),
-        QStringLiteral("signing_key"),     QStringLiteral("jsonkey"),
-        QStringLiteral("json_key"),        QStringLiteral("authorization"),
-        QStringLiteral("verificationkey"), QStringLiteral("statekey"),
+        QStringLiteral("password"),
+        QStringLiteral("passphrase"),
+        QStringLiteral("token"),
+        QStringLiteral("secret"),
+        QStringLiteral("credential"),
+        QStringLiteral("apikey"),
+        QStringLiteral("api_key"),
+        QStringLiteral("privatekey"),
+        QStringLiteral("private_key"),
+        QStringLiteral("signingkey"),
+        QStringLiteral("signing_key"),
+        QStringLiteral("jsonkey"),
+        QStringLiteral("json_key"),
+        QStringLiteral("authorization"),
+        QStringLiteral("verificationkey"),
+        QStringLiteral("statekey"),
         // The signature of a signed storage address ("X-Amz-Signature", "X-Goog-Signature",
         // "Signature"): whoever holds it can fetch the file until it expires.
         QStringLiteral("signature"),
@@ -238,14 +255,16 @@ const QStringList& sensitiveNameFragments() {
     return fragments;
 }
 
-const QStringList& sensitiveExactNames() {
+const QStringList& sensitiveExactNames()
+{
     // "sig" carries the signature of a shared-access storage address.
     static const QStringList names = {QStringLiteral("code"), QStringLiteral("otp"),
                                       QStringLiteral("sig")};
     return names;
 }
 
-bool isSensitiveName(const QString& name) {
+bool isSensitiveName(const QString& name)
+{
     for (const auto& exact : sensitiveExactNames()) {
         if (name.compare(exact, Qt::CaseInsensitive) == 0) {
             return true;
@@ -259,7 +278,8 @@ bool isSensitiveName(const QString& name) {
     return false;
 }
 
-QString redactSensitive(const QString& text) {
+QString redactSensitive(const QString& text)
+{
     if (text.isEmpty()) {
         return text;
     }
@@ -292,7 +312,8 @@ QString redactSensitive(const QString& text) {
     return result;
 }
 
-void prepareRedactionInBackground() {
+void prepareRedactionInBackground()
+{
     // The patterns are made here, before the thread that compiles them, so that they are ended
     // after it when the program ends.
     static const std::array<const QRegularExpression*, 4> patterns{
@@ -304,7 +325,8 @@ void prepareRedactionInBackground() {
     });
 }
 
-QString redactData(const nlohmann::ordered_json& value) {
+QString redactData(const nlohmann::ordered_json& value)
+{
     if (value.is_null()) {
         return {};
     }

@@ -15,7 +15,8 @@
 //     if (!self) { co_return; }
 //
 // start() is called inside, so a failure to start counts as the call's. A call answering
-// QCoro::Task<T> settles to a Settled<T>: its value, or its failure. Nothing is logged. A caller names the task before it awaits it (see services/net/rest_call.h).
+// QCoro::Task<T> settles to a Settled<T>: its value, or its failure. Nothing is logged. A caller
+// names the task before it awaits it (see services/net/rest_call.h).
 
 // GCC warns that the frame of a coroutine template instantiated with a lambda "has a field whose
 // type has no linkage": true of every such frame, and harmless.

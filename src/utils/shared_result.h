@@ -22,12 +22,14 @@ Q_SIGNALS:
 // A one-shot result that any number of coroutines may await. Copies share one state. Completing
 // resumes every waiter from the event loop (never inside complete()), in the order they started
 // waiting; a waiter that arrives afterwards gets the stored value (or error) at once.
-template <typename T>
-class SharedResult {
+template <typename T> class SharedResult {
 public:
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-    SharedResult() : m_state(std::make_shared<State>()) {}
+    SharedResult()
+        : m_state(std::make_shared<State>())
+    {
+    }
 
     [[nodiscard]] bool isDone() const { return m_state->done; }
     [[nodiscard]] bool hasError() const { return m_state->done && m_state->error; }

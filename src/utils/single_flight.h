@@ -9,8 +9,7 @@
 
 // Runs one asynchronous operation at a time; callers that arrive while it runs join its result.
 // When the operation fails, every waiter gets the failure and the next call starts afresh.
-template <typename T>
-class SingleFlight {
+template <typename T> class SingleFlight {
 public:
     [[nodiscard]] bool isRunning() const { return m_pending.has_value(); }
 

@@ -23,8 +23,8 @@ QString formatTaskStatus(const QString& status)
     if (key == QLatin1String("CANCELLED")) {
         return QStringLiteral("Cancelled");
     }
-    QStringList words = QString(status).replace(QLatin1Char('_'), QLatin1Char(' '))
-                            .split(QLatin1Char(' '));
+    QStringList words =
+        QString(status).replace(QLatin1Char('_'), QLatin1Char(' ')).split(QLatin1Char(' '));
     for (QString& word : words) {
         if (!word.isEmpty()) {
             word = word.left(1).toUpper() + word.mid(1).toLower();

@@ -47,8 +47,8 @@ QString formatDuration(qint64 milliseconds)
     const auto two = [](qint64 value) {
         return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
     };
-    const QString minutesSeconds = two((totalSeconds / 60) % 60) + QLatin1Char(':') +
-                                   two(totalSeconds % 60);
+    const QString minutesSeconds =
+        two((totalSeconds / 60) % 60) + QLatin1Char(':') + two(totalSeconds % 60);
     if (hours == 0) {
         return minutesSeconds;
     }

@@ -46,7 +46,8 @@ QList<InteractionPreset> presets()
                QStringLiteral("Watch Brightfield Feeds for pricing changes")),
         preset("add_widget_competitor",
                QStringLiteral("Keep an eye on what Harrow Farm Shop is doing this week")),
-        preset("add_widget_metric", QStringLiteral("Track my daily egg collection across all sheds")),
+        preset("add_widget_metric",
+               QStringLiteral("Track my daily egg collection across all sheds")),
     };
 }
 
@@ -81,7 +82,8 @@ public:
 
         auto* header = new PaddedBox(Qt::Horizontal, QMarginsF(24, 20, 12, 12));
         header->box()->addWidget(
-            new LineIconView(AppIcons::stars, 20, [](const QWidget*) { return AppTheme::color(kAccent); }),
+            new LineIconView(AppIcons::stars, 20,
+                             [](const QWidget*) { return AppTheme::color(kAccent); }),
             0, Qt::AlignVCenter);
         header->box()->addWidget(new ScaledGap(0, 12));
         auto* title =
@@ -89,9 +91,11 @@ public:
                                 [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         title->setWordWrap(false);
         header->box()->addWidget(title, 1, Qt::AlignVCenter);
-        m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), [this] { closeWindow(); });
-        m_close->setIconColor(
-            [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.75); });
+        m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"),
+                                       [this] { closeWindow(); });
+        m_close->setIconColor([](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.75);
+        });
         header->box()->addWidget(m_close, 0, Qt::AlignVCenter);
         column->addWidget(header);
 
@@ -216,9 +220,9 @@ private:
 } // namespace
 
 AddWidgetEntryPoint::AddWidgetEntryPoint(std::function<void()> onAdded, QWidget* parent)
-    : TopBarIconButton(AppIcons::stars, QStringLiteral("Add new widget"),
-                       [this] { AsyncErrors::detach(showAddWidgetChatModal(this, m_onAdded)); },
-                       parent)
+    : TopBarIconButton(
+          AppIcons::stars, QStringLiteral("Add new widget"),
+          [this] { AsyncErrors::detach(showAddWidgetChatModal(this, m_onAdded)); }, parent)
     , m_onAdded(std::move(onAdded))
 {
     setToolTip(QStringLiteral("Add new widget"));

@@ -7,8 +7,8 @@
 #include <QBoxLayout>
 #include <QPainter>
 
-ArtifactCardStack::ArtifactCardStack(ArtifactPanelController* panel,
-                                     QList<BoundArtifact> artifacts, QWidget* parent)
+ArtifactCardStack::ArtifactCardStack(ArtifactPanelController* panel, QList<BoundArtifact> artifacts,
+                                     QWidget* parent)
     : QWidget(parent)
     , m_rule(artifacts.size() > 1)
 {

@@ -36,7 +36,8 @@ void ArtifactDetachButton::paintEvent(QPaintEvent*)
     }
     const double m = ZoomScope::px(this, kMark);
     AppIcons::paint(painter, QRectF(box.center().x() - m / 2, box.center().y() - m / 2, m, m),
-                    AppIcons::close, hot ? AppTheme::txtSecondary(this) : AppTheme::txtTertiary(this));
+                    AppIcons::close,
+                    hot ? AppTheme::txtSecondary(this) : AppTheme::txtTertiary(this));
     if (showsFocusRing()) {
         paintFocusRing(painter, box, CornerRadii::all(box.height() / 2), false);
     }

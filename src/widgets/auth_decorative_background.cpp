@@ -35,7 +35,8 @@ void paintPatch(QPainter& painter, const AuthDecorativeBackground::LinePatch& pa
 
 } // namespace
 
-AuthDecorativeBackground::AuthDecorativeBackground(QWidget* parent) : QWidget(parent)
+AuthDecorativeBackground::AuthDecorativeBackground(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("AuthDecorativeBackground"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

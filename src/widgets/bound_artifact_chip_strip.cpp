@@ -19,13 +19,12 @@ namespace {
 
 QWidget* makeMoreChip(int hidden, std::function<void()> onTap)
 {
-    auto* chip = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 0, 12, 0),
-                                         [](const QWidget* c) {
-                                             return ChatBoxDecoration::make(
-                                                 c, AppTheme::subtleOverlay(c, 0.04),
-                                                 AppTheme::bdrHairline(c), CornerRadii::all(10),
-                                                 ChatBoxDecoration::Shadow::none);
-                                         });
+    auto* chip =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 0, 12, 0), [](const QWidget* c) {
+            return ChatBoxDecoration::make(c, AppTheme::subtleOverlay(c, 0.04),
+                                           AppTheme::bdrHairline(c), CornerRadii::all(10),
+                                           ChatBoxDecoration::Shadow::none);
+        });
     chip->setObjectName(QStringLiteral("BoundArtifactMoreChip"));
     chip->setRadius(CornerRadii::all(10));
     chip->setHoverFadeMs(BoundArtifactActions::kHoverFadeMs);
@@ -78,7 +77,8 @@ BoundArtifactChipStrip::BoundArtifactChipStrip(ArtifactPanelController* panel,
     if (m_panel) {
         connect(m_panel, &ArtifactPanelController::changed, this, [this] {
             // After the current event: a chip's own tap may have caused the change.
-            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { rebuild(); }, Qt::QueuedConnection);
         });
     }
     rebuild();
@@ -124,9 +124,8 @@ void BoundArtifactChipStrip::rebuild()
     }
     m_hidden = int(bound.size() - shown.size());
     if (m_hidden > 0) {
-        m_more = makeMoreChip(m_hidden, [this] {
-            BoundArtifactsSheet::show(this, m_panel, m_conversationId);
-        });
+        m_more = makeMoreChip(
+            m_hidden, [this] { BoundArtifactsSheet::show(this, m_panel, m_conversationId); });
         m_more->setFixedHeight(ZoomScope::pxi(this, kRowHeight));
         // Beside the chips, outside their scrolling, so it is always in view.
         m_line->insertWidget(1, m_more);

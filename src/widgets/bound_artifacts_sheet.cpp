@@ -32,12 +32,11 @@ QCoro::Task<void> runDialog(QWidget* context, ElegantDialogSurface* surface)
 QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
                  const BoundArtifact& artifact)
 {
-    auto* row = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(10, 8, 6, 8),
-                                        [](const QWidget*) {
-                                            BoxDecoration d;
-                                            d.radius = CornerRadii::all(8);
-                                            return d;
-                                        });
+    auto* row = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(10, 8, 6, 8), [](const QWidget*) {
+        BoxDecoration d;
+        d.radius = CornerRadii::all(8);
+        return d;
+    });
     row->setObjectName(QStringLiteral("BoundArtifactSheetRow"));
     row->setRadius(CornerRadii::all(8));
     row->setHoverFadeMs(BoundArtifactActions::kHoverFadeMs);
@@ -54,9 +53,10 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
     row->setOnTap(openDocument);
     QBoxLayout* box = row->box();
     box->setSpacing(10);
-    box->addWidget(new LineIconView(ArtifactKindChip::documentIconForKind(artifact.kind()), 18,
-                                    [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
-                   0, Qt::AlignVCenter);
+    box->addWidget(
+        new LineIconView(ArtifactKindChip::documentIconForKind(artifact.kind()), 18,
+                         [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
+        0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* name = new StyledTextLabel(artifact.fileName(), AppTheme::compactTitle,
@@ -64,9 +64,9 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
     name->setWordWrap(false);
     texts->addWidget(name);
     const QString role = wireText(artifact.role()).toLower();
-    auto* meta = new StyledTextLabel(artifact.kind() + QStringLiteral(" · ") + role,
-                                     AppTheme::caption,
-                                     [](const QWidget* c) { return AppTheme::txtTertiary(c); });
+    auto* meta =
+        new StyledTextLabel(artifact.kind() + QStringLiteral(" · ") + role, AppTheme::caption,
+                            [](const QWidget* c) { return AppTheme::txtTertiary(c); });
     meta->setObjectName(QStringLiteral("BoundArtifactSheetRowMeta"));
     meta->setWordWrap(false);
     texts->addWidget(meta);
@@ -122,7 +122,8 @@ BoundArtifactsSheet::BoundArtifactsSheet(ArtifactPanelController* panel, QString
     if (m_panel) {
         connect(m_panel, &ArtifactPanelController::changed, this, [this] {
             // After the current event: a row's own tap may have caused the change.
-            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { rebuild(); }, Qt::QueuedConnection);
         });
     }
     rebuild();
@@ -150,8 +151,9 @@ void BoundArtifactsSheet::rebuild()
         m_list = nullptr;
     }
     if (bound.isEmpty()) {
-        auto* empty = new StyledTextLabel(tr("No documents bound yet."), AppTheme::labelMedium,
-                                          [](const QWidget* c) { return AppTheme::txtTertiary(c); });
+        auto* empty =
+            new StyledTextLabel(tr("No documents bound yet."), AppTheme::labelMedium,
+                                [](const QWidget* c) { return AppTheme::txtTertiary(c); });
         empty->setObjectName(QStringLiteral("BoundArtifactsSheetEmpty"));
         empty->setAlignment(Qt::AlignHCenter);
         empty->setContentsMargins(0, 0, 0, 12);
@@ -198,8 +200,8 @@ QString BoundArtifactsSheet::countTextFor(int count)
 void BoundArtifactsSheet::show(QWidget* context, ArtifactPanelController* panel,
                                const QString& conversationId)
 {
-    auto* surface = new ElegantDialogSurface(new BoundArtifactsSheet(panel, conversationId),
-                                             kMaxWidth);
+    auto* surface =
+        new ElegantDialogSurface(new BoundArtifactsSheet(panel, conversationId), kMaxWidth);
     // The route owns the surface and ends with the dialog.
     AsyncErrors::detach(runDialog(context, surface));
 }

@@ -29,7 +29,8 @@ public:
     [[nodiscard]] static QString countTextFor(int count);
 
     // Opens the sheet as a dialog over the window of `context`; nothing without a window.
-    static void show(QWidget* context, ArtifactPanelController* panel, const QString& conversationId);
+    static void show(QWidget* context, ArtifactPanelController* panel,
+                     const QString& conversationId);
 
 Q_SIGNALS:
     void closeRequested();

@@ -23,14 +23,12 @@ ChatPresetGrid::ChatPresetGrid(QList<InteractionPreset> presets,
         return;
     }
     for (const InteractionPreset& preset : presets.mid(0, kMaxCards)) {
-        auto* card = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 14, 16, 14),
-                                             [](const QWidget* c) {
-                                                 return ChatBoxDecoration::make(
-                                                     c, AppTheme::bgCard(c),
-                                                     AppTheme::warmBorderSubtleClr(c),
-                                                     CornerRadii::all(12),
-                                                     ChatBoxDecoration::Shadow::faint);
-                                             });
+        auto* card = new DecoratedTapSurface(
+            Qt::Horizontal, QMarginsF(16, 14, 16, 14), [](const QWidget* c) {
+                return ChatBoxDecoration::make(
+                    c, AppTheme::bgCard(c), AppTheme::warmBorderSubtleClr(c), CornerRadii::all(12),
+                    ChatBoxDecoration::Shadow::faint);
+            });
         card->setObjectName(QStringLiteral("ChatPresetCard"));
         card->setRadius(CornerRadii::all(12));
         card->setAccessibleName(preset.label);

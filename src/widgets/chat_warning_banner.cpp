@@ -22,22 +22,19 @@ ChatWarningBanner::ChatWarningBanner(bool visible, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(14, 12, 14, 12),
-                                        [](const QWidget* c) {
-                                            // The faint shadow in the light theme only.
-                                            return ChatBoxDecoration::make(
-                                                c, AppTheme::hitlCardBg(c),
-                                                AppTheme::hitlBorderColor(c),
-                                                CornerRadii::all(kRadius),
-                                                ChatBoxDecoration::Shadow::hitl);
-                                        });
+    auto* box =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(14, 12, 14, 12), [](const QWidget* c) {
+            // The faint shadow in the light theme only.
+            return ChatBoxDecoration::make(c, AppTheme::hitlCardBg(c), AppTheme::hitlBorderColor(c),
+                                           CornerRadii::all(kRadius),
+                                           ChatBoxDecoration::Shadow::hitl);
+        });
     m_box = box;
     box->box()->setSpacing(10);
-    box->box()->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 16,
-                                           [](const QWidget* c) {
-                                               return AppTheme::hitlHeaderColor(c);
-                                           }),
-                          0, Qt::AlignTop);
+    box->box()->addWidget(
+        new LineIconView(AppIcons::triangleExclamationPoint, 16,
+                         [](const QWidget* c) { return AppTheme::hitlHeaderColor(c); }),
+        0, Qt::AlignTop);
     m_label = new StyledTextLabel(warningText(), TextStyles::quoteText,
                                   [](const QWidget* c) { return AppTheme::warmTextBodyClr(c); });
     box->box()->addWidget(m_label, 1);
@@ -81,7 +78,7 @@ void ChatWarningBanner::setShown(bool shown)
 QSize ChatWarningBanner::sizeHint() const
 {
     const int full = m_box->hasHeightForWidth() && width() > 0 ? m_box->heightForWidth(width())
-                                                                : m_box->sizeHint().height();
+                                                               : m_box->sizeHint().height();
     return {m_box->sizeHint().width(), int(std::lround(full * m_progress))};
 }
 

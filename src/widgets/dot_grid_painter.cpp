@@ -68,9 +68,8 @@ void DotGridPainter::paint(QPainter& painter, const QSizeF& canvas) const
     // A dot's picture: its centre lies `reach` whole pixels (plus its phase) in from the corner.
     const int reach = int(std::ceil(radius)) + 1;
     const int side = 2 * reach + 1;
-    const QRectF clip = painter.hasClipping()
-                            ? toDevice.mapRect(painter.clipBoundingRect())
-                            : QRectF();
+    const QRectF clip =
+        painter.hasClipping() ? toDevice.mapRect(painter.clipBoundingRect()) : QRectF();
     QHash<Phase, QImage> stamps;
     QList<QPointF> leftOver;
 

@@ -14,7 +14,10 @@ public:
     static constexpr double kOrigin = 20;
     static constexpr double kPitch = 40;
 
-    explicit DotGridPainter(QColor color) : m_color(color) {}
+    explicit DotGridPainter(QColor color)
+        : m_color(color)
+    {
+    }
 
     // Every centre whose x is below the width and whose y is below the height, row by row.
     [[nodiscard]] static QList<QPointF> centres(const QSizeF& canvas);

@@ -58,8 +58,8 @@ FadingChipRow::Fades FadingChipRow::fadesFor(double minimum, double maximum, dou
     return {scrollable && !atStart, scrollable && !atEnd};
 }
 
-FadingChipRow::FadingChipRow(QList<SuggestionChip> chips,
-                             std::function<void(const QString&)> onTap, QWidget* parent)
+FadingChipRow::FadingChipRow(QList<SuggestionChip> chips, std::function<void(const QString&)> onTap,
+                             QWidget* parent)
     : QWidget(parent)
     , m_chips(std::move(chips))
     , m_onTap(std::move(onTap))

@@ -12,7 +12,10 @@ public:
     static constexpr double kPitch = 8;
     static constexpr double kStrokeWidth = 0.8;
 
-    explicit FineLinesPainter(QColor color) : m_color(color) {}
+    explicit FineLinesPainter(QColor color)
+        : m_color(color)
+    {
+    }
 
     // The y of every line: 0, 8, 16 … while below the height.
     [[nodiscard]] static QList<double> lineOffsets(const QSizeF& canvas);

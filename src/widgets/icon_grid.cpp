@@ -19,7 +19,9 @@ namespace {
 // The picture of one tile: icon, status dot and label. Lets every press through to the tile.
 class TileFace final : public QWidget {
 public:
-    TileFace(const IconGridItem& item, QWidget* parent) : QWidget(parent), m_item(item)
+    TileFace(const IconGridItem& item, QWidget* parent)
+        : QWidget(parent)
+        , m_item(item)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -34,7 +36,8 @@ protected:
         const double inset = ZoomScope::px(this, IconGrid::kBadgeOverhang);
         const QRectF iconBox((width() - icon) / 2, inset, icon, icon);
         AssetIconView::paintTinted(
-            painter, iconBox, QStringLiteral("assets/icons/") + m_item.icon + QStringLiteral(".svg"),
+            painter, iconBox,
+            QStringLiteral("assets/icons/") + m_item.icon + QStringLiteral(".svg"),
             AppTheme::withOpacity(AppTheme::txtPrimary(this), IconGrid::kIconOpacity));
         if (m_item.showBadge) {
             const double side = ZoomScope::px(this, IconGrid::kBadgeSize);

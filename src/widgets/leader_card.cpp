@@ -135,7 +135,8 @@ protected:
         p.fillPath(disc, AppTheme::color(kAvatarFill));
         if (!m_image.isNull()) {
             p.setClipPath(disc);
-            const QSizeF scaled = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            const QSizeF scaled =
+                QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
             p.drawImage(QRectF(box.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled),
                         m_image);
             return;
@@ -163,7 +164,8 @@ LeaderCard::LeaderCard(const nlohmann::ordered_json& data, std::function<void()>
     : QWidget(parent)
 {
     using JsonRead::lenientText;
-    const nlohmann::ordered_json* leaderValue = data.is_object() ? JsonRead::find(data, "leader") : nullptr;
+    const nlohmann::ordered_json* leaderValue =
+        data.is_object() ? JsonRead::find(data, "leader") : nullptr;
     const nlohmann::ordered_json leader =
         leaderValue && leaderValue->is_object() ? *leaderValue : nlohmann::ordered_json::object();
     const QString name = lenientText(leader, "name").value_or(QString()).trimmed();

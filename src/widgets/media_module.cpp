@@ -6,10 +6,9 @@ namespace {
 
 PluginModule& mediaModuleLoader()
 {
-    static PluginModule module(QStringLiteral("keld_media"), QStringLiteral("media module"),
-                               [](QObject* plugin) {
-                                   return qobject_cast<MediaFactory*>(plugin) != nullptr;
-                               });
+    static PluginModule module(
+        QStringLiteral("keld_media"), QStringLiteral("media module"),
+        [](QObject* plugin) { return qobject_cast<MediaFactory*>(plugin) != nullptr; });
     return module;
 }
 
@@ -26,8 +25,8 @@ std::unique_ptr<VoiceNoteRecorder> MediaModule::createVoiceNoteRecorder()
     return media ? media->createVoiceNoteRecorder() : nullptr;
 }
 
-std::unique_ptr<MediaPreviewPlayer>
-MediaModule::createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source)
+std::unique_ptr<MediaPreviewPlayer> MediaModule::createPreviewPlayer(MediaPreviewPlayer::Kind kind,
+                                                                     const QString& source)
 {
     MediaFactory* media = factory();
     return media ? media->createPreviewPlayer(kind, source) : nullptr;

@@ -7,8 +7,7 @@
 #include <QVBoxLayout>
 
 NewsHeadlineWidget::NewsHeadlineWidget(const QString& headline, std::optional<QString> url,
-                                       std::function<void(const QString&)> onOpen,
-                                       QWidget* parent)
+                                       std::function<void(const QString&)> onOpen, QWidget* parent)
     : InkTapSurface(parent)
 {
     auto* column = new QVBoxLayout(this);

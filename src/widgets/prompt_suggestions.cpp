@@ -26,12 +26,12 @@ PromptSuggestions::PromptSuggestions(QList<InteractionPreset> presets,
     row->setContentsMargins(ZoomScope::pxi(this, kSidePadding), 6, 0, 8);
     row->setSpacing(0);
     for (const InteractionPreset& preset : presets) {
-        auto* pill = new SuggestionChipPill(preset.label, SuggestionChipPill::Look::prompt,
-                                            [onTap, preset] {
-                                                if (onTap) {
-                                                    onTap(preset);
-                                                }
-                                            });
+        auto* pill =
+            new SuggestionChipPill(preset.label, SuggestionChipPill::Look::prompt, [onTap, preset] {
+                if (onTap) {
+                    onTap(preset);
+                }
+            });
         row->addWidget(pill, 0, Qt::AlignVCenter);
         row->addSpacing(ZoomScope::pxi(this, kGap));
         m_pills.append(pill);

@@ -76,8 +76,7 @@ private:
 
 } // namespace
 
-ReasoningDigestBlock::ReasoningDigestBlock(bool settled, const ThinkingStep& step,
-                                           QWidget* parent)
+ReasoningDigestBlock::ReasoningDigestBlock(bool settled, const ThinkingStep& step, QWidget* parent)
     : QWidget(parent)
     , m_digest(ReasoningDigest::digestOf(step))
 {
@@ -109,9 +108,9 @@ ReasoningDigestBlock::ReasoningDigestBlock(bool settled, const ThinkingStep& ste
     }
     if (m_digest.took) {
         gap(6);
-        column->addWidget(new StyledTextLabel(
-            *m_digest.took, AppTheme::caption.withSize(11),
-            [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+        column->addWidget(
+            new StyledTextLabel(*m_digest.took, AppTheme::caption.withSize(11),
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     }
     for (const ReasoningDigest::SourceLine& source : m_digest.sources) {
         gap(4);

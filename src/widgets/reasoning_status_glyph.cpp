@@ -32,8 +32,9 @@ ReasoningStatusGlyph::ReasoningStatusGlyph(std::optional<QString> status, bool s
     }
     if (m_glyph == ReasoningDigest::Glyph::running && !settled) {
         m_spinner = new IndeterminateSpinner(kBox, 1.2, this);
-        m_spinner->setColorSource(
-            [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::warmTextMutedClr(w), 0.5); });
+        m_spinner->setColorSource([](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::warmTextMutedClr(w), 0.5);
+        });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_spinner, 0, Qt::AlignCenter);
@@ -42,7 +43,8 @@ ReasoningStatusGlyph::ReasoningStatusGlyph(std::optional<QString> status, bool s
 
 QSize ReasoningStatusGlyph::sizeHint() const
 {
-    const int side = ZoomScope::pxi(this, m_glyph == ReasoningDigest::Glyph::running ? kBox : kMark);
+    const int side =
+        ZoomScope::pxi(this, m_glyph == ReasoningDigest::Glyph::running ? kBox : kMark);
     return {side, side};
 }
 

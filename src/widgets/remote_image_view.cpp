@@ -8,9 +8,8 @@
 #include <QPainterPath>
 #include <QPointer>
 
-RemoteImageView::RemoteImageView(const QString& url, double radius,
-                                 bool placeholder, bool collapseOnFailure,
-                                 QWidget* parent)
+RemoteImageView::RemoteImageView(const QString& url, double radius, bool placeholder,
+                                 bool collapseOnFailure, QWidget* parent)
     : QWidget(parent)
     , m_radius(radius)
     , m_placeholder(placeholder)

@@ -14,8 +14,8 @@
 class RemoteImageView final : public QWidget {
     Q_OBJECT
 public:
-    RemoteImageView(const QString& url, double radius, bool placeholder,
-                    bool collapseOnFailure, QWidget* parent = nullptr);
+    RemoteImageView(const QString& url, double radius, bool placeholder, bool collapseOnFailure,
+                    QWidget* parent = nullptr);
 
     [[nodiscard]] bool hasImage() const { return !m_image.isNull(); }
     [[nodiscard]] bool hasFailed() const { return m_failed; }

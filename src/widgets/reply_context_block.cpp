@@ -24,16 +24,15 @@ ReplyContextBlock::ReplyContextBlock(const JsonObject& context, QWidget* parent)
     column->setSpacing(4);
     if (reply.handle) {
         m_replyingTo = QStringLiteral("Replying to ") + *reply.handle;
-        column->addWidget(new StyledTextLabel(m_replyingTo, AppTheme::caption.withSize(11),
-                                              [](const QWidget* w) {
-                                                  return AppTheme::warmTextMutedClr(w);
-                                              }));
+        column->addWidget(
+            new StyledTextLabel(m_replyingTo, AppTheme::caption.withSize(11),
+                                [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }));
     }
     column->addWidget(new ClampedTextLabel(
         *reply.text, TextStyles::quoteText,
         [](const QWidget* w) { return AppTheme::warmTextMutedClr(w); }, 3));
-    setAccessibleName(m_replyingTo.isEmpty() ? *reply.text : m_replyingTo + QStringLiteral(": ") +
-                                                                 *reply.text);
+    setAccessibleName(m_replyingTo.isEmpty() ? *reply.text
+                                             : m_replyingTo + QStringLiteral(": ") + *reply.text);
 }
 
 void ReplyContextBlock::paintEvent(QPaintEvent*)

@@ -57,11 +57,9 @@ SourceMaterialZone::SourceMaterialZone(Inputs inputs, std::function<void(const Q
                                            inputs.sourceUrl, open);
         break;
     case Block::fallback:
-        m_widget = new StyledTextLabel(*inputs.fallbackLine, AppTheme::labelMedium.withSize(15)
-                                                                 .withWeight(500),
-                                       [](const QWidget* w) {
-                                           return AppTheme::warmTextBodyClr(w);
-                                       });
+        m_widget = new StyledTextLabel(
+            *inputs.fallbackLine, AppTheme::labelMedium.withSize(15).withWeight(500),
+            [](const QWidget* w) { return AppTheme::warmTextBodyClr(w); });
         break;
     case Block::none:
         setFixedHeight(0);

@@ -20,10 +20,11 @@ BoxDecoration pillDecoration(const QWidget* c, SuggestionChipPill::Look look)
 
 } // namespace
 
-SuggestionChipPill::SuggestionChipPill(const QString& label, Look look,
-                                       std::function<void()> onTap, QWidget* parent)
-    : DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 8, 16, 8),
-                          [look](const QWidget* c) { return pillDecoration(c, look); }, parent)
+SuggestionChipPill::SuggestionChipPill(const QString& label, Look look, std::function<void()> onTap,
+                                       QWidget* parent)
+    : DecoratedTapSurface(
+          Qt::Horizontal, QMarginsF(16, 8, 16, 8),
+          [look](const QWidget* c) { return pillDecoration(c, look); }, parent)
 {
     setObjectName(look == Look::chip ? QStringLiteral("SuggestionChipPill")
                                      : QStringLiteral("PromptPill"));

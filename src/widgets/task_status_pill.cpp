@@ -10,17 +10,18 @@
 #include <QBoxLayout>
 
 TaskStatusPill::TaskStatusPill(QString status, QWidget* trailing, QWidget* parent)
-    : DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 3, 8, 3),
-                          [status](const QWidget* w) {
-                              const QColor tone = toneOf(status, w);
-                              BoxDecoration d;
-                              d.fill = AppTheme::withOpacity(tone, 0.1);
-                              d.borderColor = AppTheme::withOpacity(tone, 0.22);
-                              d.borderWidth = 0.5;
-                              d.radius = CornerRadii::all(6);
-                              return d;
-                          },
-                          parent)
+    : DecoratedTapSurface(
+          Qt::Horizontal, QMarginsF(8, 3, 8, 3),
+          [status](const QWidget* w) {
+              const QColor tone = toneOf(status, w);
+              BoxDecoration d;
+              d.fill = AppTheme::withOpacity(tone, 0.1);
+              d.borderColor = AppTheme::withOpacity(tone, 0.22);
+              d.borderWidth = 0.5;
+              d.radius = CornerRadii::all(6);
+              return d;
+          },
+          parent)
     , m_status(std::move(status))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -44,16 +44,17 @@ private:
 } // namespace
 
 TaskTagChip::TaskTagChip(QString tag, QWidget* parent)
-    : DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
-                          [color = DataColours::taskTag(tag)](const QWidget*) {
-                              BoxDecoration d;
-                              d.fill = AppTheme::withOpacity(color, 0.16);
-                              d.borderColor = AppTheme::withOpacity(color, 0.32);
-                              d.borderWidth = 1;
-                              d.radius = CornerRadii::all(6);
-                              return d;
-                          },
-                          parent)
+    : DecoratedTapSurface(
+          Qt::Horizontal, QMarginsF(8, 4, 8, 4),
+          [color = DataColours::taskTag(tag)](const QWidget*) {
+              BoxDecoration d;
+              d.fill = AppTheme::withOpacity(color, 0.16);
+              d.borderColor = AppTheme::withOpacity(color, 0.32);
+              d.borderWidth = 1;
+              d.radius = CornerRadii::all(6);
+              return d;
+          },
+          parent)
     , m_tag(std::move(tag))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -7,8 +7,8 @@
 
 class StyledTextLabel;
 
-// One task tag: a dot and the tag on the tag's colour (DataColours::taskTag) at 0.16 with a 1 border at
-// 0.32, radius 6. Takes no input.
+// One task tag: a dot and the tag on the tag's colour (DataColours::taskTag) at 0.16 with a 1
+// border at 0.32, radius 6. Takes no input.
 class TaskTagChip final : public DecoratedTapSurface {
     Q_OBJECT
 public:

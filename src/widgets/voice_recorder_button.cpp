@@ -22,9 +22,8 @@ VoiceRecorderButton::VoiceRecorderButton(Recorded onRecorded, Cancelled onCancel
     , m_recording(recording ? std::move(recording) : std::make_unique<VoiceNoteRecording>())
 {
     // The platform's recorder comes with the media module, loaded on the first recording.
-    m_recording->setRecorderFactory(
-        {.make = [] { return MediaModule::createVoiceNoteRecorder(); },
-         .why = [] { return MediaModule::errorText(); }});
+    m_recording->setRecorderFactory({.make = [] { return MediaModule::createVoiceNoteRecorder(); },
+                                     .why = [] { return MediaModule::errorText(); }});
     m_recording->setHandlers(std::move(onRecorded), std::move(onCancelled));
     connect(m_recording.get(), &VoiceNoteRecording::changed, this, [this] { rebuild(); });
     connect(m_recording.get(), &VoiceNoteRecording::elapsedChanged, this,
@@ -87,8 +86,8 @@ VoiceRecorderButton::VoiceRecorderButton(Recorded onRecorded, Cancelled onCancel
 
     // Room for "0:00:00", so the buttons do not shift as the time runs (Qt 6.4 cannot ask the
     // face for tabular figures).
-    m_time->setMinimumWidth(QFontMetrics(AppTheme::labelLarge.font()).horizontalAdvance(
-        QStringLiteral("0:00:00")));
+    m_time->setMinimumWidth(
+        QFontMetrics(AppTheme::labelLarge.font()).horizontalAdvance(QStringLiteral("0:00:00")));
     rebuild();
 }
 
@@ -120,8 +119,7 @@ void VoiceRecorderButton::rebuild()
     m_views->setCurrentWidget(isRecording() ? m_strip : m_views->widget(0));
     m_record->setOnPressed(busy ? std::function<void()>()
                                 : [this] { AsyncErrors::detach(start()); });
-    m_stop->setOnPressed(busy ? std::function<void()>()
-                              : [this] { AsyncErrors::detach(stop()); });
+    m_stop->setOnPressed(busy ? std::function<void()>() : [this] { AsyncErrors::detach(stop()); });
     m_cancel->setOnPressed(busy ? std::function<void()>()
                                 : [this] { AsyncErrors::detach(cancel()); });
     m_time->setText(elapsedText());

@@ -51,16 +51,14 @@ StyledTextLabel* fieldLabel(const QString& text)
 // The shared look of both kinds of field: black at 0.025, radius 6, no border in any state.
 DecoratedTapSurface* fieldFrame()
 {
-    return new DecoratedTapSurface(Qt::Horizontal,
-                                   QMarginsF(kFieldPadding, kFieldPadding, kFieldPadding,
-                                             kFieldPadding),
-                                   [](const QWidget*) {
-                                       BoxDecoration d;
-                                       d.fill =
-                                           AppTheme::withOpacity(KeldPalette::black, kFieldFill);
-                                       d.radius = CornerRadii::all(kFieldRadius);
-                                       return d;
-                                   });
+    return new DecoratedTapSurface(
+        Qt::Horizontal, QMarginsF(kFieldPadding, kFieldPadding, kFieldPadding, kFieldPadding),
+        [](const QWidget*) {
+            BoxDecoration d;
+            d.fill = AppTheme::withOpacity(KeldPalette::black, kFieldFill);
+            d.radius = CornerRadii::all(kFieldRadius);
+            return d;
+        });
 }
 
 void styleEditor(QWidget* editor, const QWidget* context)
@@ -68,9 +66,8 @@ void styleEditor(QWidget* editor, const QWidget* context)
     QPalette palette = editor->palette();
     const QColor text = AppTheme::txtPrimary(context);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Text, group == QPalette::Disabled
-                                                    ? AppTheme::withOpacity(text, 0.6)
-                                                    : text);
+        palette.setColor(group, QPalette::Text,
+                         group == QPalette::Disabled ? AppTheme::withOpacity(text, 0.6) : text);
         palette.setColor(group, QPalette::Base, Qt::transparent);
         palette.setColor(group, QPalette::Window, Qt::transparent);
         palette.setColor(group, QPalette::PlaceholderText,
@@ -153,12 +150,12 @@ public:
         delete m_clear;
         m_clear = nullptr;
         if (onClear) {
-            auto* button = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(2, 2, 2, 2),
-                                                   [](const QWidget*) {
-                                                       BoxDecoration d;
-                                                       d.radius = CornerRadii::all(12);
-                                                       return d;
-                                                   });
+            auto* button =
+                new DecoratedTapSurface(Qt::Horizontal, QMarginsF(2, 2, 2, 2), [](const QWidget*) {
+                    BoxDecoration d;
+                    d.radius = CornerRadii::all(12);
+                    return d;
+                });
             button->box()->addWidget(new LineIconView(
                 AppIcons::close, 18, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
             button->setToolTip(QStringLiteral("Stop watching this"));
@@ -256,9 +253,8 @@ private:
 
     void updateCounter()
     {
-        m_counter->setText(QStringLiteral("%1/%2")
-                               .arg(m_edit->toPlainText().size())
-                               .arg(kMaxLength));
+        m_counter->setText(
+            QStringLiteral("%1/%2").arg(m_edit->toPlainText().size()).arg(kMaxLength));
     }
 
     int m_lines;
@@ -292,9 +288,10 @@ WidgetSettingsSheet::WidgetSettingsSheet(Params params, QWidget* parent)
     m_focus = m_focusArea->editor();
     column->addWidget(m_focusArea);
     column->addWidget(new ScaledGap(20));
-    m_policyArea = new TextArea(QStringLiteral("How I should help"),
-                                QStringLiteral("e.g. ping me on WhatsApp when anything looks wrong"),
-                                m_params.actionPolicy.value_or(QString()), 3);
+    m_policyArea =
+        new TextArea(QStringLiteral("How I should help"),
+                     QStringLiteral("e.g. ping me on WhatsApp when anything looks wrong"),
+                     m_params.actionPolicy.value_or(QString()), 3);
     m_policy = m_policyArea->editor();
     column->addWidget(m_policyArea);
 
@@ -374,10 +371,9 @@ void WidgetSettingsSheet::save()
 
 QCoro::Task<void> WidgetSettingsSheet::onSave()
 {
-    const WidgetSettingsValues stored{m_params.synthesisFocus, m_params.actionPolicy,
-                                      m_params.subject
-                                          ? std::optional<QString>(m_params.subject->id)
-                                          : std::nullopt};
+    const WidgetSettingsValues stored{
+        m_params.synthesisFocus, m_params.actionPolicy,
+        m_params.subject ? std::optional<QString>(m_params.subject->id) : std::nullopt};
     nlohmann::ordered_json patch = WidgetSettingsPatch::build(stored, editedValues());
     if (patch.empty()) {
         closeSheet();
@@ -438,9 +434,10 @@ void WidgetSettingsSheet::refresh()
         m_save->setText(QString());
         m_save->setCursor(Qt::BusyCursor);
         m_save->setAccessibleDescription(QStringLiteral("Saving"));
-        m_spinner->setGeometry(QRect(QPoint(0, 0), m_spinner->sizeHint())
-                                   .translated((m_save->width() - m_spinner->sizeHint().width()) / 2,
-                                               (m_save->height() - m_spinner->sizeHint().height()) / 2));
+        m_spinner->setGeometry(
+            QRect(QPoint(0, 0), m_spinner->sizeHint())
+                .translated((m_save->width() - m_spinner->sizeHint().width()) / 2,
+                            (m_save->height() - m_spinner->sizeHint().height()) / 2));
         m_spinner->show();
         m_spinner->raise();
     } else {

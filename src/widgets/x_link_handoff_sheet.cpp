@@ -32,9 +32,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(roundedRectPath(QRectF((width() - 36) / 2.0, 0, 36, 4),
-                                         CornerRadii::all(2)),
-                         AppTheme::bdrMedium(this));
+        painter.fillPath(
+            roundedRectPath(QRectF((width() - 36) / 2.0, 0, 36, 4), CornerRadii::all(2)),
+            AppTheme::bdrMedium(this));
     }
 };
 
@@ -146,5 +146,5 @@ QCoro::Task<XLinkHandoffChoice> XLinkHandoffSheet::show(QWidget* context)
     const ElegantSheetBuilder builder = [](QWidget*) { return buildContent(); };
     const std::optional<int> value = co_await showElegantRawSheet<int>(context, builder, options);
     co_return value == int(XLinkHandoffChoice::openSettings) ? XLinkHandoffChoice::openSettings
-                                                            : XLinkHandoffChoice::dismissed;
+                                                             : XLinkHandoffChoice::dismissed;
 }

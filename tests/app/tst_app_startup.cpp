@@ -77,7 +77,8 @@ bool inOrder(const QStringList& lines, const QStringList& expected, QString* mis
 // painted.
 class FirstPaintMark final : public QObject {
 public:
-    explicit FirstPaintMark(const WindowManager* windows) : m_windows(windows)
+    explicit FirstPaintMark(const WindowManager* windows)
+        : m_windows(windows)
     {
         qApp->installEventFilter(this);
     }
@@ -177,8 +178,10 @@ private Q_SLOTS:
     void coldStartProbeLogsPresenceOnly()
     {
         auto write = [this]() -> QCoro::Task<void> {
-            co_await m_store->write(QStringLiteral("access_token"), QStringLiteral("secret-access"));
-            co_await m_store->write(QStringLiteral("token_expires_at"), QStringLiteral("1700000000000"));
+            co_await m_store->write(QStringLiteral("access_token"),
+                                    QStringLiteral("secret-access"));
+            co_await m_store->write(QStringLiteral("token_expires_at"),
+                                    QStringLiteral("1700000000000"));
         };
         write();
         AppStartup startup;
@@ -286,14 +289,16 @@ private Q_SLOTS:
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
         QCOMPARE(UpdateService::instance().checksRun(), checks);
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
-        QTRY_VERIFY_WITH_TIMEOUT(logFileMessages().contains(QStringLiteral(
-                                     "[LIFECYCLE_PROBE] resume: access_token=NULL refresh_token=NULL")),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            logFileMessages().contains(
+                QStringLiteral("[LIFECYCLE_PROBE] resume: access_token=NULL refresh_token=NULL")),
+            3000);
         QCOMPARE(UpdateService::instance().checksRun(), checks + 1);
         const QStringList lines = logFileMessages();
         QString missing;
-        QVERIFY2(inOrder(lines, {QStringLiteral("[LIFECYCLE] state=AppLifecycleState.inactive"),
-                                 QStringLiteral("[LIFECYCLE] state=AppLifecycleState.resumed")},
+        QVERIFY2(inOrder(lines,
+                         {QStringLiteral("[LIFECYCLE] state=AppLifecycleState.inactive"),
+                          QStringLiteral("[LIFECYCLE] state=AppLifecycleState.resumed")},
                          &missing),
                  qPrintable(missing));
     }
@@ -323,8 +328,9 @@ private Q_SLOTS:
         QFile file(FileLogger::getLogFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        QVERIFY(text.contains(QStringLiteral("] [UI_ERROR] bad state | library=widgets | context=painting\n") +
-                              twelve + QLatin1Char('\n')));
+        QVERIFY(text.contains(
+            QStringLiteral("] [UI_ERROR] bad state | library=widgets | context=painting\n") +
+            twelve + QLatin1Char('\n')));
         QVERIFY(!text.contains(QStringLiteral("#13 frame")));
     }
 

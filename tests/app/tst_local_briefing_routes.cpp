@@ -27,7 +27,8 @@ constexpr int kWaitMs = 5000;
 // The queue of the briefing stream's card of `module`, as the stream sends it.
 ActionQueue streamedQueue(const char* module)
 {
-    const QByteArray stream = Fixtures::bytes(QStringLiteral("local-service/dashboard_briefing_stream.txt"));
+    const QByteArray stream =
+        Fixtures::bytes(QStringLiteral("local-service/dashboard_briefing_stream.txt"));
     for (const QByteArray& block : stream.split('\n')) {
         if (!block.startsWith("data: ")) {
             continue;
@@ -102,7 +103,8 @@ private Q_SLOTS:
         using namespace LocalBriefingTest;
         const ActionQueue queue = streamedQueue("messaging_queue");
         QCOMPARE(queue.items.size(), 4);
-        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48), {}, HomeCardRequests::overServices());
+        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48), {},
+                                         HomeCardRequests::overServices());
         m_host.reset(openOverlayWindow(card, QSize(520, 700)));
         const ActionItem first = *itemOf(card, QStringLiteral("hq-1"));
         const QList<ActionOption> options = *first.fields().options;
@@ -129,12 +131,15 @@ private Q_SLOTS:
     {
         using namespace LocalBriefingTest;
         const ActionQueue queue = streamedQueue("engagement_queue");
-        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48), {}, HomeCardRequests::overServices());
+        auto* card = new ActionQueueCard(queue, QColor(0xD9, 0x75, 0x48), {},
+                                         HomeCardRequests::overServices());
         m_host.reset(openOverlayWindow(card, QSize(520, 700)));
-        QCOMPARE(card->bulkLinks(), (QStringList{QStringLiteral("Send all replies|3"),
-                                                 QStringLiteral("Send replies with full context|2")}));
+        QCOMPARE(card->bulkLinks(),
+                 (QStringList{QStringLiteral("Send all replies|3"),
+                              QStringLiteral("Send replies with full context|2")}));
         run(card->bulkApprove(card->visibleItems()));
-        QCOMPARE(ToastLog::entries().last().title, QStringLiteral("2 replies sent, 1 could not be sent"));
+        QCOMPARE(ToastLog::entries().last().title,
+                 QStringLiteral("2 replies sent, 1 could not be sent"));
         QVERIFY(card->sendError(QStringLiteral("hq-l3")));
     }
 
@@ -143,13 +148,15 @@ private Q_SLOTS:
     {
         QCoro::Task<std::optional<QString>> latest =
             ReportsService().getLatestReportIdForSubject(QStringLiteral("s-copper"));
-        QCOMPARE(TestAwait::awaitTask(std::move(latest)).value_or(QString()), QStringLiteral("rep-copper-week"));
-        const PeriodActivityReport yesterday = TestAwait::awaitTask(
-            MemoryApi::instance().getActivityReport(QStringLiteral("yesterday"), std::nullopt,
-                                                    QStringLiteral("s-copper")));
+        QCOMPARE(TestAwait::awaitTask(std::move(latest)).value_or(QString()),
+                 QStringLiteral("rep-copper-week"));
+        const PeriodActivityReport yesterday =
+            TestAwait::awaitTask(MemoryApi::instance().getActivityReport(
+                QStringLiteral("yesterday"), std::nullopt, QStringLiteral("s-copper")));
         QVERIFY(yesterday.isBulletedContent());
-        const PeriodActivityReport month = TestAwait::awaitTask(
-            MemoryApi::instance().getActivityReport(QStringLiteral("last_month"), QStringLiteral("x")));
+        const PeriodActivityReport month =
+            TestAwait::awaitTask(MemoryApi::instance().getActivityReport(
+                QStringLiteral("last_month"), QStringLiteral("x")));
         QCOMPARE(month.status(), PeriodReportStatus::empty);
     }
 };

@@ -129,11 +129,10 @@ private Q_SLOTS:
     {
         FakeService& api = *m_services.at("api");
         ArtifactPanelController controller;
-        PdfArtifactView view(
-            &controller,
-            std::make_shared<PdfArtifact>(localserviceboardpacktest::onService(
-                api, u"http://127.0.0.1:9999/files/board-pack.pdf"_s)),
-            u"Board pack.pdf"_s, u"art-204-pdf"_s);
+        PdfArtifactView view(&controller,
+                             std::make_shared<PdfArtifact>(localserviceboardpacktest::onService(
+                                 api, u"http://127.0.0.1:9999/files/board-pack.pdf"_s)),
+                             u"Board pack.pdf"_s, u"art-204-pdf"_s);
         view.resize(520, 640);
         view.show();
         QTRY_VERIFY_WITH_TIMEOUT(!view.preview().isLoading(), 10000);
@@ -152,12 +151,11 @@ private Q_SLOTS:
         FakeService& api = *m_services.at("api");
         ArtifactPanelController controller;
         DeckArtifactView view(
-            &controller,
-            std::make_shared<DeckArtifact>(
-                u"art-204-deck"_s, u"Quarterly review"_s,
-                localserviceboardpacktest::onService(
-                    api, u"http://127.0.0.1:9999/files/quarterly-review.sorel.html"_s),
-                u"fp-204-deck-3"_s));
+            &controller, std::make_shared<DeckArtifact>(
+                             u"art-204-deck"_s, u"Quarterly review"_s,
+                             localserviceboardpacktest::onService(
+                                 api, u"http://127.0.0.1:9999/files/quarterly-review.sorel.html"_s),
+                             u"fp-204-deck-3"_s));
         view.resize(640, 400);
         view.show();
         QTRY_COMPARE_WITH_TIMEOUT(view.slideCount(), std::optional(4), 20000);
@@ -179,7 +177,8 @@ private Q_SLOTS:
         }
 
         ArtifactPanelController controller;
-        PreviousVersionsButton menu(&controller, u"art-204-pdf"_s, localserviceboardpacktest::kConversation);
+        PreviousVersionsButton menu(&controller, u"art-204-pdf"_s,
+                                    localserviceboardpacktest::kConversation);
         QTRY_COMPARE_WITH_TIMEOUT(menu.versions().size(), 2, 5000);
         QCOMPARE(menu.menuLabels(), (QStringList{u"Version 2 (current)"_s, u"Version 1"_s}));
 

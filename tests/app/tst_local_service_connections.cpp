@@ -85,8 +85,7 @@ private Q_SLOTS:
     {
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
-        m_fixture.storeTokens(QStringLiteral("tok-local"), QStringLiteral("tok-refresh"),
-                              3600'000);
+        m_fixture.storeTokens(QStringLiteral("tok-local"), QStringLiteral("tok-refresh"), 3600'000);
         ToastLog::clear();
         m_services = LocalServiceRoutes::load(QDir(Fixtures::dir()));
         for (auto& [key, service] : m_services) {
@@ -114,8 +113,9 @@ private Q_SLOTS:
             m_services.at("auth")->url(QStringLiteral("/oauth/consent?pick=1&state=abc")))));
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 3000);
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-        QVERIFY(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(
-            QLatin1String("text/html")));
+        QVERIFY(reply->header(QNetworkRequest::ContentTypeHeader)
+                    .toString()
+                    .startsWith(QLatin1String("text/html")));
         const QByteArray page = reply->readAll();
         QVERIFY(page.contains("-auth://callback?"));
         QVERIFY(page.contains("pendingSelection"));
@@ -138,7 +138,8 @@ private Q_SLOTS:
             return allowed(address, options);
         });
         auto* navigator = new RouterNavigator(QStringLiteral("shell"));
-        QPointer<AccountsConnectionsPage> page = new AccountsConnectionsPage(PreferencesStore::instance());
+        QPointer<AccountsConnectionsPage> page =
+            new AccountsConnectionsPage(PreferencesStore::instance());
         navigator->push({page.data()});
         m_host.reset(openOverlayWindow(navigator, QSize(1200, 1000)));
         QVERIFY(m_host);
@@ -171,8 +172,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (confirm = m_host->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm"))), 3000);
         confirm->click();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            shownToastTitles().contains(QStringLiteral("Slack disconnected")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Slack disconnected")),
+                                 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->connectedProviders().value(QStringLiteral("slack")), 5000);
     }
 

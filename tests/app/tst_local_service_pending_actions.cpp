@@ -49,13 +49,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("decision");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("post marked as posted")
-            << "pa-post" << "Maya Ortiz is requesting your approval" << "Mark as posted"
-            << "Marked as posted";
-        QTest::newRow("e-mail reply sent") << "pa-email" << "Catering for 40 on the 28th?"
-                                           << "Send reply" << "Reply sent";
-        QTest::newRow("calendar event created") << "pa-calendar" << "I drafted a new event"
-                                                << "Create this event" << "Approved";
+        QTest::newRow("post marked as posted") << "pa-post"
+                                               << "Maya Ortiz is requesting your approval"
+                                               << "Mark as posted"
+                                               << "Marked as posted";
+        QTest::newRow("e-mail reply sent") << "pa-email"
+                                           << "Catering for 40 on the 28th?"
+                                           << "Send reply"
+                                           << "Reply sent";
+        QTest::newRow("calendar event created") << "pa-calendar"
+                                                << "I drafted a new event"
+                                                << "Create this event"
+                                                << "Approved";
     }
 
     void eachActionDecidesAndReadsBack()
@@ -75,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(m_host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
         QVERIFY(!page->controller().error());
-        const auto* heading =
-            page->currentContent()->findChild<StyledTextLabel*>(QStringLiteral("pendingActionHeaderTitle"));
+        const auto* heading = page->currentContent()->findChild<StyledTextLabel*>(
+            QStringLiteral("pendingActionHeaderTitle"));
         QVERIFY(heading);
         QCOMPARE(heading->text(), title);
         Gallery::save(m_host.get(), QStringLiteral("local_service_") + id, QSize(1200, 1000));
@@ -89,11 +94,10 @@ private Q_SLOTS:
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(toast), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !page->controller().isLoading() &&
-                page->currentContent()->findChild<StyledTextLabel*>(
-                    QStringLiteral("pendingActionProcessedText")),
-            3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading() &&
+                                     page->currentContent()->findChild<StyledTextLabel*>(
+                                         QStringLiteral("pendingActionProcessedText")),
+                                 3000);
         QCOMPARE(page->currentContent()
                      ->findChild<StyledTextLabel*>(QStringLiteral("pendingActionProcessedText"))
                      ->text(),

@@ -100,8 +100,7 @@ private Q_SLOTS:
     {
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
-        m_fixture.storeTokens(QStringLiteral("tok-local"), QStringLiteral("tok-refresh"),
-                              3600'000);
+        m_fixture.storeTokens(QStringLiteral("tok-local"), QStringLiteral("tok-refresh"), 3600'000);
         m_services = LocalServiceRoutes::load(QDir(Fixtures::dir()));
         for (auto& [key, service] : m_services) {
             QVERIFY(service->listen());
@@ -177,10 +176,10 @@ private Q_SLOTS:
     void theHomePageFindsWhatItReads()
     {
         const QStringList modules{
-            "news_watch",           "marketing_signal",        "cloud_spend",
-            "restaurant_revenue",   "restaurant_inventory",    "restaurant_reservations",
-            "party_press_coverage", "salon_daily_book",        "retail_floor_pulse",
-            "retail_attendance",    "poultry_production",      "workflow_progress_pulse"};
+            "news_watch",           "marketing_signal",     "cloud_spend",
+            "restaurant_revenue",   "restaurant_inventory", "restaurant_reservations",
+            "party_press_coverage", "salon_daily_book",     "retail_floor_pulse",
+            "retail_attendance",    "poultry_production",   "workflow_progress_pulse"};
         auto orchestrator = std::make_unique<WidgetOrchestrator>(
             std::make_unique<WidgetCacheService>(WidgetCacheService::Storage::memoryOnly));
         for (const QString& module : modules) {
@@ -197,7 +196,8 @@ private Q_SLOTS:
         (void)TestAwait::awaitTask(cards.getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!cards.isStreaming(), 5000);
         QCOMPARE(cards.lastFetchError(), std::optional<QString>());
-        const QList<HomeWidget> shown = TestAwait::awaitTask(cards.getAllWidgets({.skipBackgroundFetch = true}));
+        const QList<HomeWidget> shown =
+            TestAwait::awaitTask(cards.getAllWidgets({.skipBackgroundFetch = true}));
         QStringList visible;
         const ModuleShapeLookup shapes = [&cards](const QString& module) {
             return cards.getShapeIdForModule(module);
@@ -226,12 +226,14 @@ private Q_SLOTS:
         for (qsizetype i = before; i < api.requests().size(); ++i) {
             paths.append(api.requests().at(i).path);
         }
-        QCOMPARE(paths, (QStringList{"/dashboard/widgets/shape-cloud/resync", "/dashboard/refresh/cloud_spend"}));
+        QCOMPARE(paths, (QStringList{"/dashboard/widgets/shape-cloud/resync",
+                                     "/dashboard/refresh/cloud_spend"}));
 
         const auto audio = TestAwait::awaitTask(DioClient::instance().request(
             HttpRequest::post(QStringLiteral("/digest/digest-morning/audio"))));
         QVERIFY(audio.isSuccess());
-        const QUrl address(QString::fromStdString(audio.data().at("data").at("audioUrl").get<std::string>()));
+        const QUrl address(
+            QString::fromStdString(audio.data().at("data").at("audioUrl").get<std::string>()));
         QCOMPARE(address.host(), QStringLiteral("localhost"));
         QCOMPARE(address.port(), 9999);
         QNetworkAccessManager network;
@@ -250,12 +252,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
-        QTest::newRow("catalogue") << "GET" << "/dashboard/widget-catalog" << 200;
-        QTest::newRow("reset") << "DELETE" << "/dashboard/config/customizations" << 200;
-        QTest::newRow("layout detail") << "GET" << "/dashboard/layout/northwind-money" << 200;
-        QTest::newRow("memory kept") << "POST" << "/pending-actions/pa-mem-1/approve" << 200;
-        QTest::newRow("memory store busy") << "POST" << "/pending-actions/pa-mem-2/approve" << 500;
-        QTest::newRow("tracking paused") << "PATCH" << "/bios/input-streams/s-reviews" << 200;
+        QTest::newRow("catalogue") << "GET"
+                                   << "/dashboard/widget-catalog" << 200;
+        QTest::newRow("reset") << "DELETE"
+                               << "/dashboard/config/customizations" << 200;
+        QTest::newRow("layout detail") << "GET"
+                                       << "/dashboard/layout/northwind-money" << 200;
+        QTest::newRow("memory kept") << "POST"
+                                     << "/pending-actions/pa-mem-1/approve" << 200;
+        QTest::newRow("memory store busy") << "POST"
+                                           << "/pending-actions/pa-mem-2/approve" << 500;
+        QTest::newRow("tracking paused") << "PATCH"
+                                         << "/bios/input-streams/s-reviews" << 200;
     }
 
     void theHomeActionsAnswerOnTheAppHost()
@@ -325,7 +333,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("unknown host") << QByteArray(R"({"web": []})") << "unknown host in routes: web";
+        QTest::newRow("unknown host")
+            << QByteArray(R"({"web": []})") << "unknown host in routes: web";
         QTest::newRow("misspelt key")
             << QByteArray(R"({"api": [{"path": "/a", "bodyfile": "x.json"}]})")
             << "api route 1 (/a): unknown key \"bodyfile\"";
@@ -345,7 +354,8 @@ private Q_SLOTS:
             << QByteArray(R"({"api": [{"path": "/a", "after": "turn"}]})")
             << "\"after\" names no route id: turn";
         QTest::newRow("an id twice")
-            << QByteArray(R"({"api": [{"path": "/a", "id": "x"}], "ai": [{"path": "/b", "id": "x"}]})")
+            << QByteArray(
+                   R"({"api": [{"path": "/a", "id": "x"}], "ai": [{"path": "/b", "id": "x"}]})")
             << "route id given twice: x";
         QTest::newRow("an event without data")
             << QByteArray(R"({"ai": [{"path": "/a", "events": [{"delayMs": 5}]}]})")
@@ -388,7 +398,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("suggestions");
         QTest::newRow("approved") << QStringLiteral("APPROVE")
-                                  << QStringLiteral("Done: Thursday 9:00–11:00 is now blocked") << 3;
+                                  << QStringLiteral("Done: Thursday 9:00–11:00 is now blocked")
+                                  << 3;
         QTest::newRow("declined") << QStringLiteral("REJECT")
                                   << QStringLiteral("All right, I left your calendar as it is.")
                                   << 2;
@@ -463,7 +474,8 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{QStringLiteral("Ana Ribeiro"), QStringLiteral("Sam Patel")}));
         QCOMPARE(inbox.accountOptions().size(), 2);
 
-        PendingActionsForThreadService drafts(QStringLiteral("WHATSAPP"), QStringLiteral("15550001"));
+        PendingActionsForThreadService drafts(QStringLiteral("WHATSAPP"),
+                                              QStringLiteral("15550001"));
         MessagingThreadConversationDataSource thread(QStringLiteral("15550001"), std::nullopt,
                                                      QStringLiteral("self"), &drafts,
                                                      QStringLiteral("whatsapp"));
@@ -472,14 +484,15 @@ private Q_SLOTS:
         QCOMPARE(thread.messages().size(), 2);
         QTRY_COMPARE(thread.hitlCells().size(), 1);
         QCOMPARE(thread.hitlCells().first().metadata.snapshot->status(), QStringLiteral("PENDING"));
-        TestAwait::awaitTask(WhatsAppMessagingService::sendReply(QStringLiteral("15550001"),
-                                                                 QStringLiteral("See you on Sunday!")));
+        TestAwait::awaitTask(WhatsAppMessagingService::sendReply(
+            QStringLiteral("15550001"), QStringLiteral("See you on Sunday!")));
         TestAwait::awaitTask(thread.refresh());
         QCOMPARE(thread.messages().size(), 3);
         QCOMPARE(thread.messages().last().text, QStringLiteral("See you on Sunday!"));
         QCOMPARE(thread.messages().last().metadata.json().value("outgoing", false), true);
         TestAwait::awaitTask(thread.handleHitlAction(QStringLiteral("pa-dm"), HitlAction::approve));
-        QTRY_COMPARE(thread.hitlCells().first().metadata.snapshot->status(), QStringLiteral("APPROVED"));
+        QTRY_COMPARE(thread.hitlCells().first().metadata.snapshot->status(),
+                     QStringLiteral("APPROVED"));
 
         const auto countOf = [](const PendingQueueScope& scope) {
             PendingQueueController queue(scope);

@@ -68,9 +68,9 @@ struct LocalWalkTable {
         for (auto& [key, service] : services) {
             listening = service->listen() && listening;
         }
-        EnvConfig::setHostOverridesForTesting(
-            {api().baseUrl(), services.at("auth")->baseUrl(), services.at("ai")->baseUrl(),
-             services.at("sm")->baseUrl()});
+        EnvConfig::setHostOverridesForTesting({api().baseUrl(), services.at("auth")->baseUrl(),
+                                               services.at("ai")->baseUrl(),
+                                               services.at("sm")->baseUrl()});
         DioClient::resetForTesting();
     }
     ~LocalWalkTable()
@@ -98,9 +98,9 @@ private Q_SLOTS:
             QVERIFY(service->listen());
         }
         FakeService& api = *services.at("api");
-        EnvConfig::setHostOverridesForTesting(
-            {api.baseUrl(), services.at("auth")->baseUrl(), services.at("ai")->baseUrl(),
-             services.at("sm")->baseUrl()});
+        EnvConfig::setHostOverridesForTesting({api.baseUrl(), services.at("auth")->baseUrl(),
+                                               services.at("ai")->baseUrl(),
+                                               services.at("sm")->baseUrl()});
         DioClient::resetForTesting();
 
         QStringList routes;
@@ -158,7 +158,9 @@ private Q_SLOTS:
             step.resize(1000, 900);
             step.show();
             QTRY_COMPARE(step.view(), OnboardingResearchPage::View::identityGate);
-            QCOMPARE(api.count("POST", QStringLiteral("/onboarding/substep/research/offer/generate")), 0);
+            QCOMPARE(
+                api.count("POST", QStringLiteral("/onboarding/substep/research/offer/generate")),
+                0);
             step.proceedAfterIdentity();
             QTRY_VERIFY(step.isGenerating(QStringLiteral("offer")));
             QTRY_VERIFY(step.section(QStringLiteral("story")) &&
@@ -173,11 +175,14 @@ private Q_SLOTS:
             QVERIFY(step.visibleHook());
             step.onContinue();
             QTRY_COMPARE(researchRoutes, QStringList{QStringLiteral("/onboarding/walker")});
-            QCOMPARE(api.requestsTo("POST", QStringLiteral("/onboarding/substep/research/story/commit"))
-                         .last()
-                         .body,
-                     QByteArray(R"({"editedOutputs":{"pickedCandidates":[]},"status":"SKIPPED"})"));
-            QCOMPARE(api.count("POST", QStringLiteral("/onboarding/substep/footprint/locations/commit")), 1);
+            QCOMPARE(
+                api.requestsTo("POST", QStringLiteral("/onboarding/substep/research/story/commit"))
+                    .last()
+                    .body,
+                QByteArray(R"({"editedOutputs":{"pickedCandidates":[]},"status":"SKIPPED"})"));
+            QCOMPARE(
+                api.count("POST", QStringLiteral("/onboarding/substep/footprint/locations/commit")),
+                1);
         }
         {
             OnboardingWalkerPage::Params again;
@@ -200,12 +205,15 @@ private Q_SLOTS:
              QStringLiteral("/onboarding/strategize")},
             {QStringLiteral("/onboarding/strategize/commit"),
              QStringLiteral("/onboarding/connection-plan")},
-            {QStringLiteral("/onboarding/connection-plan/ack"), QStringLiteral("/onboarding/watch-plan")},
-            {QStringLiteral("/onboarding/watch-plan/commit"), QStringLiteral("/onboarding/area-cards")},
+            {QStringLiteral("/onboarding/connection-plan/ack"),
+             QStringLiteral("/onboarding/watch-plan")},
+            {QStringLiteral("/onboarding/watch-plan/commit"),
+             QStringLiteral("/onboarding/area-cards")},
             {QStringLiteral("/onboarding/cards/done"), QStringLiteral("/onboarding/tracking-plan")},
             {QStringLiteral("/onboarding/tracking-plan/commit"),
              QStringLiteral("/onboarding/decisions-plan")},
-            {QStringLiteral("/onboarding/decisions-plan/commit"), QStringLiteral("/onboarding/connect")},
+            {QStringLiteral("/onboarding/decisions-plan/commit"),
+             QStringLiteral("/onboarding/connect")},
             {QStringLiteral("/onboarding/substep/connect/connect/commit"),
              QStringLiteral("/onboarding/conditional-connect")},
             {QStringLiteral("/onboarding/substep/conditional-connect/pick/commit"),
@@ -300,8 +308,9 @@ private Q_SLOTS:
             invites.findChild<TeamInvitesCard*>()->skip();
             QTRY_COMPARE(routes.size(), 3);
             QCOMPARE(routes.last(), QStringLiteral("/onboarding/walker"));
-            QCOMPARE(api.requestsTo("POST", QStringLiteral("/onboarding/team-invites")).first().body,
-                     QByteArray(R"({"invites":[]})"));
+            QCOMPARE(
+                api.requestsTo("POST", QStringLiteral("/onboarding/team-invites")).first().body,
+                QByteArray(R"({"invites":[]})"));
         }
         {
             auto page = walker();
@@ -331,7 +340,9 @@ private Q_SLOTS:
         OnboardingVerticalQAPage page(std::move(params));
         page.show();
         OnboardingQAController* qa = page.card()->controller();
-        const auto turnIs = [qa](int serial) { return qa->turnSerial() == serial && !qa->isLoading(); };
+        const auto turnIs = [qa](int serial) {
+            return qa->turnSerial() == serial && !qa->isLoading();
+        };
         QTRY_VERIFY(turnIs(1));
         qa->tapOption(QStringLiteral("City hall"));
         qa->continueWithChips();

@@ -118,8 +118,7 @@ void TestRouteTableNavigation::locationsReachTheirPages_data()
                                   << u"EditContactPage"_s << u"id"_s << u"42"_s;
     QTest::newRow("pending actions become approvals")
         << u"/pending-actions?filter=amplify&page=2"_s << 1000
-        << u"/approvals?lens=amplify&page=2"_s << u"ApprovalsPage"_s << u"lens"_s
-        << u"all"_s;
+        << u"/approvals?lens=amplify&page=2"_s << u"ApprovalsPage"_s << u"lens"_s << u"all"_s;
     QTest::newRow("zone shows its camera")
         << u"/restaurant/zone/z9"_s << 1000 << u"/cameras/z9"_s << u"CameraEnvironmentPage"_s
         << u"cameraId"_s << u"z9"_s;
@@ -180,7 +179,8 @@ void TestRouteTableNavigation::locationsReachTheirPages()
         QCOMPARE(builtPageArgument(router->currentPage(), argument),
                  argument.isEmpty() ? QString() : value);
         if (auto* missing = router->currentPage()->findChild<StudioMissingArtifactPage*>();
-            missing || (missing = qobject_cast<StudioMissingArtifactPage*>(router->currentPage()))) {
+            missing ||
+            (missing = qobject_cast<StudioMissingArtifactPage*>(router->currentPage()))) {
             QCOMPARE(missing->message(), value);
         }
         return;

@@ -271,8 +271,7 @@ std::unique_ptr<QWidget> build(const QString& location, const QString& pattern, 
 
 // The value shown for argument `name`; a marker text when the page shows no such argument.
 // What a conversation page was given, by the names its placeholder used.
-std::optional<QString> conversationArgument(const ConversationDetailPage& page,
-                                            const QString& name)
+std::optional<QString> conversationArgument(const ConversationDetailPage& page, const QString& name)
 {
     const auto given = [](bool present) {
         return present ? std::optional<QString>(u"given"_s) : std::nullopt;
@@ -373,13 +372,16 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
             }
             return name == u"subjectId"_s ? layout->subjectId() : layout->routeTitle();
         }
-        if (auto* workspace = qobject_cast<StudioWorkspacePage*>(page); workspace && name == u"fileId"_s) {
+        if (auto* workspace = qobject_cast<StudioWorkspacePage*>(page);
+            workspace && name == u"fileId"_s) {
             return workspace->fileId();
         }
-        if (auto* documents = qobject_cast<DocumentsPage*>(page); documents && name == u"recentOnly"_s) {
+        if (auto* documents = qobject_cast<DocumentsPage*>(page);
+            documents && name == u"recentOnly"_s) {
             return documents->isRecentOnly() ? u"true"_s : u"false"_s;
         }
-        if (auto* approvals = qobject_cast<ApprovalsPage*>(page); approvals && name == u"filterView"_s) {
+        if (auto* approvals = qobject_cast<ApprovalsPage*>(page);
+            approvals && name == u"filterView"_s) {
             return approvals->currentLens().id;
         }
         auto* conversation = qobject_cast<ConversationDetailPage*>(page);
@@ -454,8 +456,8 @@ void TestRouteTablePages::everyRouteBuildsItsPage()
 
 void TestRouteTablePages::everyPageRouteIsListed()
 {
-    QSet<QString> listed{u"/unified-home"_s, u"/team-selector"_s, u"/login"_s,
-                         u"/collect-email"_s, u"/reset-password"_s};
+    QSet<QString> listed{u"/unified-home"_s, u"/team-selector"_s, u"/login"_s, u"/collect-email"_s,
+                         u"/reset-password"_s};
     for (const auto& entry : expectedTitles()) {
         listed.insert(entry.first);
     }
@@ -516,11 +518,11 @@ void TestRouteTablePages::argumentsReachTheBuilder_data()
     QTest::newRow("messages account from igAccountId")
         << u"/messaging/m1?igAccountId=ig9"_s << u"/messaging/:conversationId"_s << u"accountId"_s
         << V(u"ig9"_s);
-    QTest::newRow("approvals unknown lens") << u"/approvals?lens=amplify&page=2"_s
-                                            << u"/approvals"_s << u"filterView"_s << V(u"all"_s);
-    QTest::newRow("approvals lens in capitals") << u"/approvals?lens=ENGAGEMENT"_s
-                                                << u"/approvals"_s << u"filterView"_s
-                                                << V(u"comments"_s);
+    QTest::newRow("approvals unknown lens")
+        << u"/approvals?lens=amplify&page=2"_s << u"/approvals"_s << u"filterView"_s << V(u"all"_s);
+    QTest::newRow("approvals lens in capitals")
+        << u"/approvals?lens=ENGAGEMENT"_s << u"/approvals"_s << u"filterView"_s
+        << V(u"comments"_s);
     QTest::newRow("empty post is none")
         << u"/your-activity/x/u1?post="_s << u"/your-activity/:platform/:platformUserId"_s
         << u"post"_s << none;
@@ -629,14 +631,14 @@ void TestRouteTablePages::typedExtras()
 
     // The help hub reads "topic" exactly; "/profile/help/prompts" shows prompts only.
     for (const auto& [location, pattern, topic, type] :
-         {std::tuple{u"/profile/help?topic=office"_s, u"/profile/help"_s, std::optional<HelpTopic>(HelpTopic::office),
-                     HelpHubPage::TypeFilter::all},
-          std::tuple{u"/profile/help?topic=Office"_s, u"/profile/help"_s, std::optional<HelpTopic>(),
-                     HelpHubPage::TypeFilter::all},
-          std::tuple{u"/profile/help/prompts"_s, u"/profile/help/prompts"_s, std::optional<HelpTopic>(),
-                     HelpHubPage::TypeFilter::prompts},
-          std::tuple{u"/profile/help/howtos"_s, u"/profile/help/howtos"_s, std::optional<HelpTopic>(),
-                     HelpHubPage::TypeFilter::howTos}}) {
+         {std::tuple{u"/profile/help?topic=office"_s, u"/profile/help"_s,
+                     std::optional<HelpTopic>(HelpTopic::office), HelpHubPage::TypeFilter::all},
+          std::tuple{u"/profile/help?topic=Office"_s, u"/profile/help"_s,
+                     std::optional<HelpTopic>(), HelpHubPage::TypeFilter::all},
+          std::tuple{u"/profile/help/prompts"_s, u"/profile/help/prompts"_s,
+                     std::optional<HelpTopic>(), HelpHubPage::TypeFilter::prompts},
+          std::tuple{u"/profile/help/howtos"_s, u"/profile/help/howtos"_s,
+                     std::optional<HelpTopic>(), HelpHubPage::TypeFilter::howTos}}) {
         std::unique_ptr<QWidget> page = build(location, pattern);
         auto* hub = page ? page->findChild<HelpHubPage*>() : nullptr;
         if (!hub) {
@@ -667,10 +669,8 @@ void TestRouteTablePages::formAndDetailRoutesPassTheirExtras_data()
         const QString form = u"/configurations/"_s + QLatin1String(channel) + u"-templates/edit"_s;
         QTest::addRow("%s form with its template", channel)
             << form << u"template"_s << 1 << std::optional<QString>(u"t9"_s);
-        QTest::addRow("%s form for a new template", channel)
-            << form << u"template"_s << 0 << none;
-        QTest::addRow("%s form with another object", channel)
-            << form << u"template"_s << 2 << none;
+        QTest::addRow("%s form for a new template", channel) << form << u"template"_s << 0 << none;
+        QTest::addRow("%s form with another object", channel) << form << u"template"_s << 2 << none;
     }
 }
 
@@ -684,8 +684,8 @@ void TestRouteTablePages::formAndDetailRoutesPassTheirExtras()
     if (extra == 2) {
         object = u"c7"_s;
     } else if (extra == 1 && argument == u"metrics"_s) {
-        object = AdCampaignMetrics::fromJson(nlohmann::ordered_json{{"id", "c7"}, {"name", "Spring"}},
-                                             u"meta"_s);
+        object = AdCampaignMetrics::fromJson(
+            nlohmann::ordered_json{{"id", "c7"}, {"name", "Spring"}}, u"meta"_s);
     } else if (extra == 1) {
         object = MessageTemplate::fromJson(
             nlohmann::ordered_json{{"id", "t9"}, {"templateName", "welcome"}});
@@ -766,8 +766,8 @@ void TestRouteTablePages::missingStudioArtifact()
 
 void TestRouteTablePages::placeholderShowsItsArguments()
 {
-    std::unique_ptr<QWidget> page = build(u"/your-activity/x/u1?post=p3"_s,
-                                          u"/your-activity/:platform/:platformUserId"_s, 1);
+    std::unique_ptr<QWidget> page =
+        build(u"/your-activity/x/u1?post=p3"_s, u"/your-activity/:platform/:platformUserId"_s, 1);
     PlaceholderPage* placeholder = placeholderIn(page.get());
     QVERIFY(placeholder);
     QStringList shown;

@@ -150,35 +150,70 @@ private Q_SLOTS:
         QTest::addColumn<int>("priority");
         QTest::addColumn<QString>("itemNoun");
 
-        QTest::newRow("party_voter_concerns_inbox") << u"party_voter_concerns_inbox"_s << u"Voter Concerns Inbox"_s << 14 << u"issue categories"_s;
-        QTest::newRow("party_issue_pulse") << u"party_issue_pulse"_s << u"Issue Pulse by Constituency"_s << 13 << u"constituencies"_s;
-        QTest::newRow("party_press_coverage") << u"party_press_coverage"_s << u"Important Developments"_s << 12 << u"developments"_s;
-        QTest::newRow("party_leader_spotlight") << u"party_leader_spotlight"_s << u"Leader Spotlight"_s << 14 << u"leaders"_s;
-        QTest::newRow("marketing_signal") << u"marketing_signal"_s << u"Marketing Signal"_s << 13 << u"campaigns"_s;
-        QTest::newRow("news_watch") << u"news_watch"_s << u"Stories to watch"_s << 9 << u"stories"_s;
-        QTest::newRow("cloud_spend") << u"cloud_spend"_s << u"Cloud spend"_s << 11 << u"things to look at"_s;
-        QTest::newRow("workflow_progress_pulse") << u"workflow_progress_pulse"_s << u"Workflow progress"_s << 14 << u"updates"_s;
-        QTest::newRow("poultry_shed_pulse") << u"poultry_shed_pulse"_s << u"What's happening on the Farm"_s << 16 << u"sheds"_s;
-        QTest::newRow("poultry_production") << u"poultry_production"_s << u"Today's Production"_s << 14 << u"updates"_s;
-        QTest::newRow("poultry_mortality") << u"poultry_mortality"_s << u"Mortality & Health"_s << 14 << u"updates"_s;
-        QTest::newRow("poultry_pending_actions") << u"poultry_pending_actions"_s << u"Pending Farm Actions"_s << 13 << u"actions"_s;
-        QTest::newRow("poultry_inventory") << u"poultry_inventory"_s << u"Feed & Raw Materials"_s << 12 << u"items"_s;
-        QTest::newRow("restaurant_floor_pulse") << u"restaurant_floor_pulse"_s << u"What's happening at The Copper Pot"_s << 16 << u"cameras"_s;
-        QTest::newRow("restaurant_reservations") << u"restaurant_reservations"_s << u"Reservations Ahead"_s << 14 << u"reservations"_s;
-        QTest::newRow("restaurant_staff") << u"restaurant_staff"_s << u"Kitchen & Service Staff"_s << 13 << u"staff"_s;
-        QTest::newRow("restaurant_inventory") << u"restaurant_inventory"_s << u"Inventory & Wastage"_s << 12 << u"items"_s;
-        QTest::newRow("restaurant_revenue") << u"restaurant_revenue"_s << u"Revenue Today"_s << 13 << u"updates"_s;
-        QTest::newRow("retail_floor_pulse") << u"retail_floor_pulse"_s << u"What's happening at Riverside Mall"_s << 16 << u"cameras"_s;
-        QTest::newRow("retail_footfall") << u"retail_footfall"_s << u"Live Footfall Pulse"_s << 15 << u"segments"_s;
-        QTest::newRow("retail_bills") << u"retail_bills"_s << u"Today's Bills & Avg Ticket"_s << 14 << u"metrics"_s;
-        QTest::newRow("retail_inventory") << u"retail_inventory"_s << u"Inventory Health"_s << 12 << u"items"_s;
-        QTest::newRow("retail_attendance") << u"retail_attendance"_s << u"Staff Attendance"_s << 11 << u"updates"_s;
-        QTest::newRow("hospital_ward_pulse") << u"hospital_ward_pulse"_s << u"What's happening at St. Clare Hospital"_s << 16 << u"wards"_s;
-        QTest::newRow("hospital_census") << u"hospital_census"_s << u"Today's Census"_s << 14 << u"signals"_s;
-        QTest::newRow("hospital_pharmacy_inventory") << u"hospital_pharmacy_inventory"_s << u"Pharmacy Stock"_s << 12 << u"items"_s;
-        QTest::newRow("salon_floor_pulse") << u"salon_floor_pulse"_s << u"What's happening at Luxe Salon"_s << 16 << u"locations"_s;
-        QTest::newRow("salon_daily_book") << u"salon_daily_book"_s << u"Today's Book"_s << 14 << u"signals"_s;
-        QTest::newRow("salon_retail_shelf") << u"salon_retail_shelf"_s << u"Retail Shelf"_s << 12 << u"items"_s;
+        QTest::newRow("party_voter_concerns_inbox")
+            << u"party_voter_concerns_inbox"_s << u"Voter Concerns Inbox"_s << 14
+            << u"issue categories"_s;
+        QTest::newRow("party_issue_pulse")
+            << u"party_issue_pulse"_s << u"Issue Pulse by Constituency"_s << 13
+            << u"constituencies"_s;
+        QTest::newRow("party_press_coverage")
+            << u"party_press_coverage"_s << u"Important Developments"_s << 12 << u"developments"_s;
+        QTest::newRow("party_leader_spotlight")
+            << u"party_leader_spotlight"_s << u"Leader Spotlight"_s << 14 << u"leaders"_s;
+        QTest::newRow("marketing_signal")
+            << u"marketing_signal"_s << u"Marketing Signal"_s << 13 << u"campaigns"_s;
+        QTest::newRow("news_watch")
+            << u"news_watch"_s << u"Stories to watch"_s << 9 << u"stories"_s;
+        QTest::newRow("cloud_spend")
+            << u"cloud_spend"_s << u"Cloud spend"_s << 11 << u"things to look at"_s;
+        QTest::newRow("workflow_progress_pulse")
+            << u"workflow_progress_pulse"_s << u"Workflow progress"_s << 14 << u"updates"_s;
+        QTest::newRow("poultry_shed_pulse")
+            << u"poultry_shed_pulse"_s << u"What's happening on the Farm"_s << 16 << u"sheds"_s;
+        QTest::newRow("poultry_production")
+            << u"poultry_production"_s << u"Today's Production"_s << 14 << u"updates"_s;
+        QTest::newRow("poultry_mortality")
+            << u"poultry_mortality"_s << u"Mortality & Health"_s << 14 << u"updates"_s;
+        QTest::newRow("poultry_pending_actions")
+            << u"poultry_pending_actions"_s << u"Pending Farm Actions"_s << 13 << u"actions"_s;
+        QTest::newRow("poultry_inventory")
+            << u"poultry_inventory"_s << u"Feed & Raw Materials"_s << 12 << u"items"_s;
+        QTest::newRow("restaurant_floor_pulse")
+            << u"restaurant_floor_pulse"_s << u"What's happening at The Copper Pot"_s << 16
+            << u"cameras"_s;
+        QTest::newRow("restaurant_reservations")
+            << u"restaurant_reservations"_s << u"Reservations Ahead"_s << 14 << u"reservations"_s;
+        QTest::newRow("restaurant_staff")
+            << u"restaurant_staff"_s << u"Kitchen & Service Staff"_s << 13 << u"staff"_s;
+        QTest::newRow("restaurant_inventory")
+            << u"restaurant_inventory"_s << u"Inventory & Wastage"_s << 12 << u"items"_s;
+        QTest::newRow("restaurant_revenue")
+            << u"restaurant_revenue"_s << u"Revenue Today"_s << 13 << u"updates"_s;
+        QTest::newRow("retail_floor_pulse")
+            << u"retail_floor_pulse"_s << u"What's happening at Riverside Mall"_s << 16
+            << u"cameras"_s;
+        QTest::newRow("retail_footfall")
+            << u"retail_footfall"_s << u"Live Footfall Pulse"_s << 15 << u"segments"_s;
+        QTest::newRow("retail_bills")
+            << u"retail_bills"_s << u"Today's Bills & Avg Ticket"_s << 14 << u"metrics"_s;
+        QTest::newRow("retail_inventory")
+            << u"retail_inventory"_s << u"Inventory Health"_s << 12 << u"items"_s;
+        QTest::newRow("retail_attendance")
+            << u"retail_attendance"_s << u"Staff Attendance"_s << 11 << u"updates"_s;
+        QTest::newRow("hospital_ward_pulse")
+            << u"hospital_ward_pulse"_s << u"What's happening at St. Clare Hospital"_s << 16
+            << u"wards"_s;
+        QTest::newRow("hospital_census")
+            << u"hospital_census"_s << u"Today's Census"_s << 14 << u"signals"_s;
+        QTest::newRow("hospital_pharmacy_inventory")
+            << u"hospital_pharmacy_inventory"_s << u"Pharmacy Stock"_s << 12 << u"items"_s;
+        QTest::newRow("salon_floor_pulse")
+            << u"salon_floor_pulse"_s << u"What's happening at Luxe Salon"_s << 16
+            << u"locations"_s;
+        QTest::newRow("salon_daily_book")
+            << u"salon_daily_book"_s << u"Today's Book"_s << 14 << u"signals"_s;
+        QTest::newRow("salon_retail_shelf")
+            << u"salon_retail_shelf"_s << u"Retail Shelf"_s << 12 << u"items"_s;
     }
 
     void listProvidersCarryTheirCard()
@@ -207,27 +242,58 @@ private Q_SLOTS:
     {
         initializeAndWait();
         auto& orchestrator = ServiceLocator::instance().widgetOrchestrator();
-        const QStringList expected{
-            u"invoices:34"_s, u"inbox_queue:33"_s, u"reviews_queue:32"_s,
-            u"messaging_queue:31"_s, u"engagement_queue:30"_s, u"poultry_shed_pulse:16"_s,
-            u"restaurant_floor_pulse:16"_s, u"retail_floor_pulse:16"_s,
-            u"hospital_ward_pulse:16"_s, u"salon_floor_pulse:16"_s,
-            u"party_constituency_heat_map:15"_s, u"sequence_cohort_pulse:15"_s,
-            u"retail_footfall:15"_s, u"leads_funnel:14"_s, u"party_voter_concerns_inbox:14"_s,
-            u"party_leader_spotlight:14"_s, u"workflow_progress_pulse:14"_s,
-            u"poultry_production:14"_s, u"poultry_mortality:14"_s,
-            u"restaurant_reservations:14"_s, u"retail_bills:14"_s, u"hospital_census:14"_s,
-            u"salon_daily_book:14"_s, u"customers:13"_s, u"party_issue_pulse:13"_s,
-            u"marketing_signal:13"_s, u"poultry_pending_actions:13"_s,
-            u"restaurant_staff:13"_s, u"restaurant_revenue:13"_s, u"tasks:12"_s,
-            u"calendar_queue:12"_s, u"party_press_coverage:12"_s, u"cash_position:12"_s,
-            u"poultry_inventory:12"_s, u"restaurant_inventory:12"_s,
-            u"retail_inventory:12"_s, u"hospital_pharmacy_inventory:12"_s,
-            u"salon_retail_shelf:12"_s, u"today_briefing:11"_s, u"mandate_executions:11"_s,
-            u"strategies:11"_s, u"competitors:11"_s, u"cloud_spend:11"_s,
-            u"retail_attendance:11"_s, u"analytics:10"_s, u"goals:10"_s, u"calendar:9"_s,
-            u"conversations:9"_s, u"mentions_dossier:9"_s, u"news_watch:9"_s,
-            u"sm_activity:9"_s, u"vendor_health:7"_s};
+        const QStringList expected{u"invoices:34"_s,
+                                   u"inbox_queue:33"_s,
+                                   u"reviews_queue:32"_s,
+                                   u"messaging_queue:31"_s,
+                                   u"engagement_queue:30"_s,
+                                   u"poultry_shed_pulse:16"_s,
+                                   u"restaurant_floor_pulse:16"_s,
+                                   u"retail_floor_pulse:16"_s,
+                                   u"hospital_ward_pulse:16"_s,
+                                   u"salon_floor_pulse:16"_s,
+                                   u"party_constituency_heat_map:15"_s,
+                                   u"sequence_cohort_pulse:15"_s,
+                                   u"retail_footfall:15"_s,
+                                   u"leads_funnel:14"_s,
+                                   u"party_voter_concerns_inbox:14"_s,
+                                   u"party_leader_spotlight:14"_s,
+                                   u"workflow_progress_pulse:14"_s,
+                                   u"poultry_production:14"_s,
+                                   u"poultry_mortality:14"_s,
+                                   u"restaurant_reservations:14"_s,
+                                   u"retail_bills:14"_s,
+                                   u"hospital_census:14"_s,
+                                   u"salon_daily_book:14"_s,
+                                   u"customers:13"_s,
+                                   u"party_issue_pulse:13"_s,
+                                   u"marketing_signal:13"_s,
+                                   u"poultry_pending_actions:13"_s,
+                                   u"restaurant_staff:13"_s,
+                                   u"restaurant_revenue:13"_s,
+                                   u"tasks:12"_s,
+                                   u"calendar_queue:12"_s,
+                                   u"party_press_coverage:12"_s,
+                                   u"cash_position:12"_s,
+                                   u"poultry_inventory:12"_s,
+                                   u"restaurant_inventory:12"_s,
+                                   u"retail_inventory:12"_s,
+                                   u"hospital_pharmacy_inventory:12"_s,
+                                   u"salon_retail_shelf:12"_s,
+                                   u"today_briefing:11"_s,
+                                   u"mandate_executions:11"_s,
+                                   u"strategies:11"_s,
+                                   u"competitors:11"_s,
+                                   u"cloud_spend:11"_s,
+                                   u"retail_attendance:11"_s,
+                                   u"analytics:10"_s,
+                                   u"goals:10"_s,
+                                   u"calendar:9"_s,
+                                   u"conversations:9"_s,
+                                   u"mentions_dossier:9"_s,
+                                   u"news_watch:9"_s,
+                                   u"sm_activity:9"_s,
+                                   u"vendor_health:7"_s};
         const auto order = [&orchestrator] {
             QStringList ids;
             for (const auto& provider : orchestrator.providers()) {

@@ -117,10 +117,9 @@ void TestShellDropRegion::filesDroppedOnThePaneAreStagedForTheComposer()
 
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("photos"));
-    const QList<QUrl> urls{
-        QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("menu.txt"))),
-        QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("prices.txt"))),
-        QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos")))};
+    const QList<QUrl> urls{QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("menu.txt"))),
+                           QUrl::fromLocalFile(shellDropTouch(dir, QStringLiteral("prices.txt"))),
+                           QUrl::fromLocalFile(dir.filePath(QStringLiteral("photos")))};
     // The region holds the page and the composer alike.
     QVERIFY(shell->mainPaneWrapper()->isAncestorOf(shell->composerWidget()));
     QWidget* target = shellDropOn(window.get(), shell->page(), urls);

@@ -44,7 +44,10 @@ private:
 // A memory store whose every operation waits for the gate.
 class GatedSecureStore final : public SecureStore {
 public:
-    explicit GatedSecureStore(std::shared_ptr<SessionWaitGate> gate) : m_gate(std::move(gate)) {}
+    explicit GatedSecureStore(std::shared_ptr<SessionWaitGate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {

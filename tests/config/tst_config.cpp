@@ -36,14 +36,17 @@ private Q_SLOTS:
         BrandConfig::initialize();
         qInstallMessageHandler(g_previous);
         QCOMPARE(BrandConfig::brand(), QStringLiteral("quobel"));
-        QCOMPARE(g_lines, QStringList({QStringLiteral("[BrandConfig] Initialized with brand: quobel"),
-                                       QStringLiteral("[BrandConfig] Already initialized with brand: quobel")}));
+        QCOMPARE(
+            g_lines,
+            QStringList({QStringLiteral("[BrandConfig] Initialized with brand: quobel"),
+                         QStringLiteral("[BrandConfig] Already initialized with brand: quobel")}));
     }
 
     void brandDerivedTexts()
     {
         QCOMPARE(BrandConfig::callbackUrlScheme(), QStringLiteral("quobel-auth"));
-        QCOMPARE(BrandConfig::asset(QStringLiteral("logo.svg")), QStringLiteral("assets/quobel/logo.svg"));
+        QCOMPARE(BrandConfig::asset(QStringLiteral("logo.svg")),
+                 QStringLiteral("assets/quobel/logo.svg"));
         QCOMPARE(BrandConfig::appName(), QStringLiteral("Quobel Keld"));
         QCOMPARE(BrandConfig::brandWord(), QStringLiteral("Quobel"));
     }
@@ -53,11 +56,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<bool>("quobelStore");
-        QTest::newRow("quobel") << "quobel" << "Quobel Keld" << true;
-        QTest::newRow("upper-case quobel") << "QUOBEL" << "Quobel Keld" << true;
-        QTest::newRow("morvesta") << "morvesta" << "Morvesta" << false;
-        QTest::newRow("mixed-case morvesta") << "MorVesta" << "Morvesta" << false;
-        QTest::newRow("unknown shows quobel but links morvesta") << "unknown" << "Quobel Keld" << false;
+        QTest::newRow("quobel") << "quobel"
+                                << "Quobel Keld" << true;
+        QTest::newRow("upper-case quobel") << "QUOBEL"
+                                           << "Quobel Keld" << true;
+        QTest::newRow("morvesta") << "morvesta"
+                                  << "Morvesta" << false;
+        QTest::newRow("mixed-case morvesta") << "MorVesta"
+                                             << "Morvesta" << false;
+        QTest::newRow("unknown shows quobel but links morvesta") << "unknown"
+                                                                 << "Quobel Keld" << false;
     }
 
     void displayNameAndStoreLink()
@@ -66,8 +74,9 @@ private Q_SLOTS:
         QFETCH(QString, displayName);
         QFETCH(bool, quobelStore);
         QCOMPARE(BrandConfig::displayNameFor(word), displayName);
-        QCOMPARE(BrandConfig::storeLink(word), quobelStore ? BrandConfig::storeLink(QStringLiteral("quobel"))
-                                                           : BrandConfig::storeLink(QStringLiteral("morvesta")));
+        QCOMPARE(BrandConfig::storeLink(word),
+                 quobelStore ? BrandConfig::storeLink(QStringLiteral("quobel"))
+                             : BrandConfig::storeLink(QStringLiteral("morvesta")));
         QVERIFY(BrandConfig::storeLink(QStringLiteral("quobel")) !=
                 BrandConfig::storeLink(QStringLiteral("morvesta")));
     }
@@ -77,8 +86,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("env");
         QTest::addColumn<QString>("expected");
         QTest::newRow("local uses the port") << int(Environment::local) << "http://localhost:9998";
-        QTest::newRow("development uses the port") << int(Environment::development) << "http://localhost:9998";
-        QTest::newRow("production ignores the port") << int(Environment::production) << "https://auth.example";
+        QTest::newRow("development uses the port")
+            << int(Environment::development) << "http://localhost:9998";
+        QTest::newRow("production ignores the port")
+            << int(Environment::production) << "https://auth.example";
     }
 
     void hostResolution()

@@ -20,9 +20,10 @@ private Q_SLOTS:
         QTest::addColumn<JsonCell>("json");
         QTest::addColumn<bool>("renderable");
         QTest::newRow("empty map") << JsonCell{ordered_json::object()} << false;
-        QTest::newRow("synthesis only") << JsonCell{ordered_json{{"synthesisOnEmpty", "All clear"}}} << true;
-        QTest::newRow("suppressed only") << JsonCell{ordered_json{{"suppressed", ordered_json::object()}}}
-                                         << true;
+        QTest::newRow("synthesis only")
+            << JsonCell{ordered_json{{"synthesisOnEmpty", "All clear"}}} << true;
+        QTest::newRow("suppressed only")
+            << JsonCell{ordered_json{{"suppressed", ordered_json::object()}}} << true;
         QTest::newRow("items not a list") << JsonCell{ordered_json{{"items", "x"}}} << false;
     }
 
@@ -36,7 +37,8 @@ private Q_SLOTS:
     void defaults()
     {
         const ActionQueue queue = ActionQueue::fromJson(
-            {{"items", {ordered_json::object(), 3}}, {"suppressed", ordered_json::object()},
+            {{"items", {ordered_json::object(), 3}},
+             {"suppressed", ordered_json::object()},
              {"bulkOperators", {{{"count", 2.7}, {"appliesTo", "ALL"}}, {{"appliesTo", "all"}}}}});
         QCOMPARE(queue.items.size(), 1);
         const ActionItem::Fields& f = queue.items.first().fields();
@@ -50,23 +52,27 @@ private Q_SLOTS:
         QCOMPARE(queue.bulkOperators.at(0).count, 2);
         QCOMPARE(queue.bulkOperators.at(0).appliesTo, BulkOperatorScope::sufficientContext);
         QCOMPARE(queue.bulkOperators.at(1).appliesTo, BulkOperatorScope::all);
-        QCOMPARE(QString::fromStdString(queue.bulkOperators.at(0).toJson().dump()),
-                 QStringLiteral(R"({"id":"","label":"","count":2,"appliesTo":"sufficient-context"})"));
+        QCOMPARE(
+            QString::fromStdString(queue.bulkOperators.at(0).toJson().dump()),
+            QStringLiteral(R"({"id":"","label":"","count":2,"appliesTo":"sufficient-context"})"));
         QCOMPARE(ActionQueueNames::textForm(BulkOperatorScope::sufficientContext),
                  QStringLiteral("BulkOperatorScope.sufficientContext"));
     }
 
     void readingRules()
     {
-        const ActionItem item = ActionItem::fromJson(
-            {{"contextStatus", "cold-start"},
-             {"phase", "later"},
-             {"missingInfo", "Phone"},
-             {"options", {{"channel", "email"}}},
-             {"sourceTimestamp", 12},
-             {"recipientSuggestions",
-              {{{"label", "1"}}, {{"label", "2"}}, 7, {{"label", "3"}}, {{"label", "4"}},
-               {{"label", "5"}}}}});
+        const ActionItem item = ActionItem::fromJson({{"contextStatus", "cold-start"},
+                                                      {"phase", "later"},
+                                                      {"missingInfo", "Phone"},
+                                                      {"options", {{"channel", "email"}}},
+                                                      {"sourceTimestamp", 12},
+                                                      {"recipientSuggestions",
+                                                       {{{"label", "1"}},
+                                                        {{"label", "2"}},
+                                                        7,
+                                                        {{"label", "3"}},
+                                                        {{"label", "4"}},
+                                                        {{"label", "5"}}}}});
         const ActionItem::Fields& f = item.fields();
         QCOMPARE(f.contextStatus, ActionItemContextStatus::coldStart);
         QVERIFY(!f.phase);
@@ -125,7 +131,8 @@ private Q_SLOTS:
             {"payload", {{"vip", true}, {"messageMode", "freeform"}}},
             {"phase", "drafted"},
             {"rung", 2.9},
-            {"options", {{{"channel", "email"}, {"label", "E"}}, {{"channel", "email"}, {"label", "F"}}}},
+            {"options",
+             {{{"channel", "email"}, {"label", "E"}}, {{"channel", "email"}, {"label", "F"}}}},
             {"chosenChannel", "email"},
             {"recipientContactId", "c1"},
             {"recipientSuggestions", {{{"source", "vendor"}, {"phone", "+14155550100"}}}}};
@@ -156,16 +163,18 @@ private Q_SLOTS:
         QTest::addColumn<JsonCell>("item");
         QTest::addColumn<QString>("missing");
         QTest::newRow("voice, dialable with a blank")
-            << JsonCell{ordered_json{{"phase", "drafted"}, {"chosenChannel", "voice"},
-                            {"recipientPhone", "98765 43210"}}}
+            << JsonCell{ordered_json{{"phase", "drafted"},
+                                     {"chosenChannel", "voice"},
+                                     {"recipientPhone", "98765 43210"}}}
             << "";
         QTest::newRow("voice, five digits")
-            << JsonCell{ordered_json{{"phase", "drafted"}, {"chosenChannel", "voice"},
-                            {"recipientPhone", "12345"}}}
+            << JsonCell{ordered_json{
+                   {"phase", "drafted"}, {"chosenChannel", "voice"}, {"recipientPhone", "12345"}}}
             << "phone";
         QTest::newRow("whatsapp, five digits: not checked")
-            << JsonCell{ordered_json{{"phase", "drafted"}, {"chosenChannel", "whatsapp"},
-                            {"recipientPhone", "12345"}}}
+            << JsonCell{ordered_json{{"phase", "drafted"},
+                                     {"chosenChannel", "whatsapp"},
+                                     {"recipientPhone", "12345"}}}
             << "";
         QTest::newRow("email in the options phase")
             << JsonCell{ordered_json{{"phase", "options"}, {"chosenChannel", "email"}}} << "";
@@ -184,8 +193,10 @@ private Q_SLOTS:
 
     void copyWithClearsOnlyWhatIsGivenAsAbsent()
     {
-        const ActionItem item = ActionItem::fromJson(
-            {{"id", "i"}, {"draft", "old"}, {"recipientContactId", "c1"}, {"missingInfo", "phone"}});
+        const ActionItem item = ActionItem::fromJson({{"id", "i"},
+                                                      {"draft", "old"},
+                                                      {"recipientContactId", "c1"},
+                                                      {"missingInfo", "phone"}});
         ActionItem::Changes changes;
         changes.recipientContactId = std::optional<QString>();
         changes.callDispatchAvailable = true;
@@ -207,7 +218,11 @@ private Q_SLOTS:
              {{"contactId", "c1"},
               {"phone", "12345"},
               {"suggestions",
-               {{{"label", "a"}}, {{"label", "b"}}, {{"label", "c"}}, {{"label", "d"}}, {{"label", "e"}}}}}},
+               {{{"label", "a"}},
+                {{"label", "b"}},
+                {{"label", "c"}},
+                {{"label", "d"}},
+                {{"label", "e"}}}}}},
             {"ambiguity", {{"question", "Which?"}, {"options", {"x", 3, "y"}}}},
             {"decisionId", "abcdefghi"},
             {"contributingDecisionIds", {"abcdefghi", "12345678"}}};

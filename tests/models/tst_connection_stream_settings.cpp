@@ -53,12 +53,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("poll");
         QTest::addColumn<bool>("webhook");
         QTest::addColumn<bool>("aggregated");
-        QTest::newRow("POLL") << "POLL" << "AGGREGATED" << true << false << true;
-        QTest::newRow("CLOCK") << "CLOCK" << "IMMEDIATE" << true << false << false;
-        QTest::newRow("PUSH") << "PUSH" << "aggregated" << false << true << false;
-        QTest::newRow("lower-case poll is neither") << "poll" << "AGGREGATED" << false << false
-                                                    << true;
-        QTest::newRow("MANUAL is neither") << "MANUAL" << "AGGREGATED" << false << false << true;
+        QTest::newRow("POLL") << "POLL"
+                              << "AGGREGATED" << true << false << true;
+        QTest::newRow("CLOCK") << "CLOCK"
+                               << "IMMEDIATE" << true << false << false;
+        QTest::newRow("PUSH") << "PUSH"
+                              << "aggregated" << false << true << false;
+        QTest::newRow("lower-case poll is neither") << "poll"
+                                                    << "AGGREGATED" << false << false << true;
+        QTest::newRow("MANUAL is neither") << "MANUAL"
+                                           << "AGGREGATED" << false << false << true;
     }
 
     void kindTests()
@@ -98,11 +102,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("key");
-        QTest::newRow("cadence as text") << R"({"cadenceMinutes":"30"})" << "cadenceMinutes";
-        QTest::newRow("kind as number") << R"({"kind":1})" << "kind";
-        QTest::newRow("id as number") << R"({"id":1})" << "id";
-        QTest::newRow("decision scope as number")
-            << R"({"boundDecisions":[{"scope":1}]})" << "boundDecisions[0].scope";
+        QTest::newRow("cadence as text") << R"({"cadenceMinutes":"30"})"
+                                         << "cadenceMinutes";
+        QTest::newRow("kind as number") << R"({"kind":1})"
+                                        << "kind";
+        QTest::newRow("id as number") << R"({"id":1})"
+                                      << "id";
+        QTest::newRow("decision scope as number") << R"({"boundDecisions":[{"scope":1}]})"
+                                                  << "boundDecisions[0].scope";
     }
 
     void rejects()
@@ -139,9 +146,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("result");
         QTest::newRow("message kept") << R"({"message":"Raised to 15","requested":5,"applied":15})"
                                       << "Raised to 15";
-        QTest::newRow("absent message is empty") << R"({"reason":"limit"})" << "";
-        QTest::newRow("requested as text fails") << R"({"requested":"5"})" << "requested";
-        QTest::newRow("reason as number fails") << R"({"reason":1})" << "reason";
+        QTest::newRow("absent message is empty") << R"({"reason":"limit"})"
+                                                 << "";
+        QTest::newRow("requested as text fails") << R"({"requested":"5"})"
+                                                 << "requested";
+        QTest::newRow("reason as number fails") << R"({"reason":1})"
+                                                << "reason";
     }
 
     void cadenceAdjustment()

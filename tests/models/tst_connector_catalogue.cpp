@@ -75,22 +75,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("google by provider")
-            << "providerTag" << "google"
-            << QStringList{"YouTube", "Google Calendar", "Gmail", "Google Ads",
-                           "Google Business Profile", "Google Play Console"};
+            << "providerTag"
+            << "google"
+            << QStringList{"YouTube",    "Google Calendar",         "Gmail",
+                           "Google Ads", "Google Business Profile", "Google Play Console"};
         QTest::newRow("linkedin by provider")
-            << "providerTag" << "linkedin" << QStringList{"LinkedIn", "LinkedIn Community"};
-        QTest::newRow("telegram bot alone") << "providerTag" << "telegram"
-                                            << QStringList{"Telegram Bot"};
+            << "providerTag"
+            << "linkedin" << QStringList{"LinkedIn", "LinkedIn Community"};
+        QTest::newRow("telegram bot alone") << "providerTag"
+                                            << "telegram" << QStringList{"Telegram Bot"};
         QTest::newRow("social by function")
-            << "function" << "social"
-            << QStringList{"YouTube", "Facebook", "Instagram", "Twitter / X", "LinkedIn",
-                           "LinkedIn Community", "TikTok", "Snapchat", "Reddit"};
+            << "function"
+            << "social" << QStringList{"YouTube",     "Facebook", "Instagram",
+                                       "Twitter / X", "LinkedIn", "LinkedIn Community",
+                                       "TikTok",      "Snapchat", "Reddit"};
         QTest::newRow("email by function")
-            << "function" << "email"
+            << "function"
+            << "email"
             << QStringList{"Gmail", "Mailchimp", "Mailgun", "Outlook Mail", "Gmail (Workspace)"};
-        QTest::newRow("voice without the hidden two")
-            << "function" << "voice" << QStringList{"Alohaa", "Bolna"};
+        QTest::newRow("voice without the hidden two") << "function"
+                                                      << "voice" << QStringList{"Alohaa", "Bolna"};
     }
 
     void sectionsInCatalogueOrder()
@@ -107,14 +111,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("tag shared by two connectors gives the first") << "linkedin" << "LinkedIn";
-        QTest::newRow("product key") << "meta_ads" << "Meta Ads";
+        QTest::newRow("tag shared by two connectors gives the first") << "linkedin"
+                                                                      << "LinkedIn";
+        QTest::newRow("product key") << "meta_ads"
+                                     << "Meta Ads";
         QTest::newRow("product before tag") << "google_business_profile"
                                             << "Google Business Profile";
-        QTest::newRow("connector tag") << "razorpay" << "Razorpay";
-        QTest::newRow("hidden entry is still found") << "gnani" << "Gnani";
-        QTest::newRow("tag of products only") << "zoho" << "";
-        QTest::newRow("google is a product tag") << "google" << "";
+        QTest::newRow("connector tag") << "razorpay"
+                                       << "Razorpay";
+        QTest::newRow("hidden entry is still found") << "gnani"
+                                                     << "Gnani";
+        QTest::newRow("tag of products only") << "zoho"
+                                              << "";
+        QTest::newRow("google is a product tag") << "google"
+                                                 << "";
     }
 
     void lookupTriesProductsFirst()
@@ -126,12 +136,14 @@ private Q_SLOTS:
 
     void sectionLabels()
     {
-        QCOMPARE(ConnectorCatalogue::functionLabel(QStringLiteral("ai")), QStringLiteral("AI MODELS"));
+        QCOMPARE(ConnectorCatalogue::functionLabel(QStringLiteral("ai")),
+                 QStringLiteral("AI MODELS"));
         QCOMPARE(ConnectorCatalogue::providerTagLabel(QStringLiteral("telegram_user")),
                  QStringLiteral("TELEGRAM (MY ACCOUNT)"));
         QCOMPARE(ConnectorCatalogue::providerTagLabel(QStringLiteral("unknown_tag")),
                  QStringLiteral("UNKNOWN_TAG"));
-        QCOMPARE(ConnectorCatalogue::iconForKey(QStringLiteral("twitter")), std::optional(QStringLiteral("x")));
+        QCOMPARE(ConnectorCatalogue::iconForKey(QStringLiteral("twitter")),
+                 std::optional(QStringLiteral("x")));
     }
 };
 

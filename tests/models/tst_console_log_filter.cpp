@@ -93,13 +93,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("secret");
-        QTest::newRow("new password") << R"(body {"newPassword":"pw-SECRET-1"})" << "pw-SECRET-1";
-        QTest::newRow("one-time code") << "verify otp=SECRET-604182" << "SECRET-604182";
-        QTest::newRow("verification key") << R"({"verificationKey": "vk-SECRET"})" << "vk-SECRET";
-        QTest::newRow("bearer in prose") << "resent with Bearer SECRET.abc" << "SECRET.abc";
-        QTest::newRow("JWT in prose")
-            << "opened eyJhbGciOiJIUzI1NiJ9.eyJTRUNSRVQiOjF9.U0VDUkVU now"
-            << "eyJhbGciOiJIUzI1NiJ9.eyJTRUNSRVQiOjF9.U0VDUkVU";
+        QTest::newRow("new password") << R"(body {"newPassword":"pw-SECRET-1"})"
+                                      << "pw-SECRET-1";
+        QTest::newRow("one-time code") << "verify otp=SECRET-604182"
+                                       << "SECRET-604182";
+        QTest::newRow("verification key") << R"({"verificationKey": "vk-SECRET"})"
+                                          << "vk-SECRET";
+        QTest::newRow("bearer in prose") << "resent with Bearer SECRET.abc"
+                                         << "SECRET.abc";
+        QTest::newRow("JWT in prose") << "opened eyJhbGciOiJIUzI1NiJ9.eyJTRUNSRVQiOjF9.U0VDUkVU now"
+                                      << "eyJhbGciOiJIUzI1NiJ9.eyJTRUNSRVQiOjF9.U0VDUkVU";
     }
 
     void copyHidesEveryCredential()

@@ -20,13 +20,15 @@ private Q_SLOTS:
         QTest::newRow("fractional order, defaults")
             << QByteArray(R"({"shapeId":"x","order":2.7})")
             << R"({"shapeId":"x","size":"medium","order":2,"hidden":false})";
-        QTest::newRow("size compared exactly") << QByteArray(R"({"shapeId":"x","order":1,"size":"LARGE"})")
-                                               << R"({"shapeId":"x","size":"medium","order":1,"hidden":false})";
+        QTest::newRow("size compared exactly")
+            << QByteArray(R"({"shapeId":"x","order":1,"size":"LARGE"})")
+            << R"({"shapeId":"x","size":"medium","order":1,"hidden":false})";
         QTest::newRow("size of another type is medium")
             << QByteArray(R"({"shapeId":"x","order":1,"size":3})")
             << R"({"shapeId":"x","size":"medium","order":1,"hidden":false})";
         QTest::newRow("pinned and hidden small")
-            << QByteArray(R"({"shapeId":"x","order":-1.5,"size":"small","hidden":true,"sticky":true})")
+            << QByteArray(
+                   R"({"shapeId":"x","order":-1.5,"size":"small","hidden":true,"sticky":true})")
             << R"({"shapeId":"x","size":"small","order":-1,"hidden":true,"sticky":true})";
         QTest::newRow("a false pin is left out")
             << QByteArray(R"({"shapeId":"x","order":0,"size":"large","sticky":false})")
@@ -46,7 +48,8 @@ private Q_SLOTS:
         QTest::newRow("no shape id") << QByteArray(R"({"order":1})");
         QTest::newRow("no order") << QByteArray(R"({"shapeId":"x"})");
         QTest::newRow("order as text") << QByteArray(R"({"shapeId":"x","order":"1"})");
-        QTest::newRow("hidden as text") << QByteArray(R"({"shapeId":"x","order":1,"hidden":"true"})");
+        QTest::newRow("hidden as text")
+            << QByteArray(R"({"shapeId":"x","order":1,"hidden":"true"})");
         QTest::newRow("config without seed layout") << QByteArray(R"({"customizations":[]})");
         QTest::newRow("config with a list element that is no object")
             << QByteArray(R"({"seedLayoutId":"s","customizations":["x"]})");
@@ -64,10 +67,12 @@ private Q_SLOTS:
 
     void copyWithKeepsTheShape()
     {
-        const auto entry = WidgetCustomization::fromJson(Json::parse(R"({"shapeId":"x","order":1})"));
+        const auto entry =
+            WidgetCustomization::fromJson(Json::parse(R"({"shapeId":"x","order":1})"));
         const auto changed = entry.copyWith(true, 4, WidgetSizeOption::large, true);
         QCOMPARE(QString::fromStdString(changed.toJson().dump()),
-                 QStringLiteral(R"({"shapeId":"x","size":"large","order":4,"hidden":true,"sticky":true})"));
+                 QStringLiteral(
+                     R"({"shapeId":"x","size":"large","order":4,"hidden":true,"sticky":true})"));
         QCOMPARE(entry.copyWith(), entry);
     }
 
@@ -90,9 +95,9 @@ private Q_SLOTS:
                  CatalogGroup::available);
         QCOMPARE(CatalogEntry::fromJson({{"shapeId", "s"}, {"group", "Operating"}}).group(),
                  CatalogGroup::general);
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 (void)CatalogEntry::fromJson({{"shapeId", "s"},
-                                                               {"alreadyOnDashboard", "yes"}}));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            (void)CatalogEntry::fromJson({{"shapeId", "s"}, {"alreadyOnDashboard", "yes"}}));
         QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)CatalogEntry::fromJson({{"title", "t"}}));
     }
 

@@ -80,14 +80,14 @@ private Q_SLOTS:
             << QStringLiteral("lay-1") << true;
         QTest::newRow("drill target not a map")
             << Json{{"drillTarget", "lay-1"}} << QString() << false;
-        QTest::newRow("empty layout id") << Json{{"drillTarget", {{"layoutId", ""}}}} << QString()
-                                         << false;
+        QTest::newRow("empty layout id")
+            << Json{{"drillTarget", {{"layoutId", ""}}}} << QString() << false;
         QTest::newRow("layout id not text")
             << Json{{"drillTarget", {{"layoutId", 7}}}} << QString() << false;
         QTest::newRow("resync as text is not true")
             << Json{{"supportsResync", "true"}} << QString() << false;
-        QTest::newRow("resync as 1 is not true") << Json{{"supportsResync", 1}} << QString()
-                                                 << false;
+        QTest::newRow("resync as 1 is not true")
+            << Json{{"supportsResync", 1}} << QString() << false;
     }
     void derivedProperties()
     {
@@ -160,8 +160,8 @@ private Q_SLOTS:
         QTest::newRow("non-map elements skipped")
             << Json::array({3, {{"id", "r1"}, {"title", "One"}}, "x"}) << QStringList{"r1"}
             << false;
-        QTest::newRow("a map is not a list") << Json{{"id", "r1"}, {"title", "One"}}
-                                             << QStringList() << false;
+        QTest::newRow("a map is not a list")
+            << Json{{"id", "r1"}, {"title", "One"}} << QStringList() << false;
         QTest::newRow("a row without title fails the list")
             << Json::array({{{"id", "r1"}, {"title", "One"}}, {{"id", "r2"}}}) << QStringList()
             << true;
@@ -204,10 +204,12 @@ private Q_SLOTS:
         QCOMPARE(item.trailing()->tone, PreviewTone::neutral);
         QCOMPARE(item.marker()->tone, PreviewTone::critical);
         QCOMPARE(item.expansion()->blocks.size(), 2);
-        const auto* meter = dynamic_cast<const MeterDetailBlock*>(item.expansion()->blocks.at(0).get());
+        const auto* meter =
+            dynamic_cast<const MeterDetailBlock*>(item.expansion()->blocks.at(0).get());
         QVERIFY(meter);
         QCOMPARE(meter->value(), 3.0);
-        const auto* rows = dynamic_cast<const RowsDetailBlock*>(item.expansion()->blocks.at(1).get());
+        const auto* rows =
+            dynamic_cast<const RowsDetailBlock*>(item.expansion()->blocks.at(1).get());
         QVERIFY(rows);
         QCOMPARE(rows->items().size(), 2);
         QCOMPARE(rows->items().at(1).title, QString());
@@ -228,8 +230,8 @@ private Q_SLOTS:
         QTest::addColumn<Json>("event");
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("hash");
-        const Json base{{"module", "tasks"}, {"data", Json::object()},
-                        {"computedAt", "2024-01-01T00:00:00Z"}};
+        const Json base{
+            {"module", "tasks"}, {"data", Json::object()}, {"computedAt", "2024-01-01T00:00:00Z"}};
         QTest::newRow("without hash: empty hash") << base << true << QString();
         Json hashed = base;
         hashed["hash"] = "h1";
@@ -269,10 +271,10 @@ private Q_SLOTS:
             << QStringLiteral("boom");
         QTest::newRow("a blank error is not replaced by message")
             << Json{{"module", "m"}, {"error", ""}, {"message", "other"}} << true << fallback;
-        QTest::newRow("null error: message") << Json{{"error", nullptr}, {"message", "m2"}}
-                                             << true << QStringLiteral("m2");
-        QTest::newRow("a number is shown as its text") << Json{{"error", 42}} << true
-                                                       << QStringLiteral("42");
+        QTest::newRow("null error: message")
+            << Json{{"error", nullptr}, {"message", "m2"}} << true << QStringLiteral("m2");
+        QTest::newRow("a number is shown as its text")
+            << Json{{"error", 42}} << true << QStringLiteral("42");
         QTest::newRow("shape id not text: nothing") << Json{{"shapeId", 1}} << false << QString();
         QTest::newRow("not an object: nothing") << Json("boom") << false << QString();
     }

@@ -24,7 +24,6 @@ QStringList labels(int n)
 } // namespace ChartMathTest
 } // namespace
 
-
 class TestHomeChartMath final : public QObject {
     Q_OBJECT
 
@@ -33,16 +32,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<double>>("points");
         QTest::addColumn<QList<double>>("indexed"); // empty: the series is dropped
-        QTest::newRow("zero reads the base level") << QList<double>{0, 50, 100} << QList<double>{100, 100, 200};
-        QTest::newRow("negative before the base stays negative") << QList<double>{-10, 20, 40}
-                                                                 << QList<double>{-50, 100, 200};
-        QTest::newRow("all zero or negative: dropped") << QList<double>{0, -3, 0} << QList<double>{};
+        QTest::newRow("zero reads the base level")
+            << QList<double>{0, 50, 100} << QList<double>{100, 100, 200};
+        QTest::newRow("negative before the base stays negative")
+            << QList<double>{-10, 20, 40} << QList<double>{-50, 100, 200};
+        QTest::newRow("all zero or negative: dropped")
+            << QList<double>{0, -3, 0} << QList<double>{};
     }
     void trendIndexesEachSeries()
     {
         QFETCH(QList<double>, points);
         QFETCH(QList<double>, indexed);
-        const auto out = TrendChartMath::normalize({ChartMathTest::series(QStringLiteral("x"), points)});
+        const auto out =
+            TrendChartMath::normalize({ChartMathTest::series(QStringLiteral("x"), points)});
         if (indexed.isEmpty()) {
             QVERIFY(out.isEmpty());
             QVERIFY(!TrendChartMath::scaleFor(out, 5));
@@ -70,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(TrendChartMath::scaleFor(flat, 10)->xInterval, 2.0);
         QVERIFY(!TrendChartMath::scaleFor(flat, 1));
         // More points than labels do not widen the range; past the labels there is no label.
-        const auto wide = TrendChartMath::normalize({series(QStringLiteral("a"), {1, 2, 3, 4, 5, 6})});
+        const auto wide =
+            TrendChartMath::normalize({series(QStringLiteral("a"), {1, 2, 3, 4, 5, 6})});
         QCOMPARE(TrendChartMath::scaleFor(wide, 4)->maxX, 3.0);
         QCOMPARE(TrendChartMath::bottomAxisLabel(4, labels(4)), QString());
         QCOMPARE(TrendChartMath::bottomAxisLabel(2.7, labels(4)), QStringLiteral("L2"));
@@ -88,19 +91,23 @@ private Q_SLOTS:
     void trendLabelsAndTooltip()
     {
         using namespace ChartMathTest;
-        const auto out = TrendChartMath::normalize(
-            {series(QStringLiteral("twitter"), {10, 20, 30, 1234}), series(QStringLiteral("newsletter"), {5, 6, 7, 87.2})});
+        const auto out =
+            TrendChartMath::normalize({series(QStringLiteral("twitter"), {10, 20, 30, 1234}),
+                                       series(QStringLiteral("newsletter"), {5, 6, 7, 87.2})});
         QCOMPARE(out.at(0).label, QStringLiteral("X"));
         QCOMPARE(out.at(1).label, QStringLiteral("newsletter"));
         QCOMPARE(out.at(1).colourKey, QStringLiteral("newsletter"));
-        QCOMPARE(TrendChartMath::platformLabel(QStringLiteral("LinkedIn")), QStringLiteral("LinkedIn"));
+        QCOMPARE(TrendChartMath::platformLabel(QStringLiteral("LinkedIn")),
+                 QStringLiteral("LinkedIn"));
         const auto items = TrendChartMath::tooltip({{0, 3}, {1, 3}}, out, labels(4));
         QCOMPARE(items.size(), 2);
         QCOMPARE(items.at(0), (TrendChartMath::TooltipItem{QStringLiteral("L3\nX: 1.2K"), true}));
-        QCOMPARE(items.at(1), (TrendChartMath::TooltipItem{QStringLiteral("newsletter: 87"), false}));
+        QCOMPARE(items.at(1),
+                 (TrendChartMath::TooltipItem{QStringLiteral("newsletter: 87"), false}));
         QVERIFY(TrendChartMath::tooltip({}, out, labels(4)).isEmpty());
         // A point index past the raw points reads 0.
-        QCOMPARE(TrendChartMath::tooltip({{0, 9}}, out, labels(4)).at(0).text, QStringLiteral("\nX: 0"));
+        QCOMPARE(TrendChartMath::tooltip({{0, 9}}, out, labels(4)).at(0).text,
+                 QStringLiteral("\nX: 0"));
     }
 
     void formatNumber_data()
@@ -134,9 +141,11 @@ private Q_SLOTS:
         QCOMPARE(BarChartMath::valueLabel(2, single.at(2), std::nullopt), QStringLiteral("0"));
         QCOMPARE(BarChartMath::valueLabel(0, single.at(0), QStringList{QStringLiteral("4 leads")}),
                  QStringLiteral("4 leads"));
-        QCOMPARE(BarChartMath::valueLabel(1, single.at(1), QStringList{QStringLiteral("x")}), QStringLiteral("8"));
+        QCOMPARE(BarChartMath::valueLabel(1, single.at(1), QStringList{QStringLiteral("x")}),
+                 QStringLiteral("8"));
         // Named series win over the single row.
-        const auto named = BarChartMath::stacks(2, {99, 99}, {series(QStringLiteral("A"), {1}), series(QStringLiteral("B"), {2, 3})});
+        const auto named = BarChartMath::stacks(
+            2, {99, 99}, {series(QStringLiteral("A"), {1}), series(QStringLiteral("B"), {2, 3})});
         QCOMPARE(named, (QList<QList<double>>{{1, 2}, {0, 3}}));
         // All totals 0: every fraction 0.
         QCOMPARE(BarChartMath::largestMagnitude({{0}, {0}}), 0.0);
@@ -174,11 +183,13 @@ private Q_SLOTS:
 
     void barTooltip()
     {
-        QCOMPARE(BarChartMath::tooltip(QStringLiteral("Mon"), QStringLiteral("12"), {7, 0, 5},
-                                       {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}),
-                 QStringLiteral("Mon — 12\nA: 7.00\nC: 5.00"));
+        QCOMPARE(
+            BarChartMath::tooltip(QStringLiteral("Mon"), QStringLiteral("12"), {7, 0, 5},
+                                  {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}),
+            QStringLiteral("Mon — 12\nA: 7.00\nC: 5.00"));
         // One series: only the first line.
-        QCOMPARE(BarChartMath::tooltip(QStringLiteral("Mon"), QStringLiteral("7"), {7}, {QStringLiteral("A")}),
+        QCOMPARE(BarChartMath::tooltip(QStringLiteral("Mon"), QStringLiteral("7"), {7},
+                                       {QStringLiteral("A")}),
                  QStringLiteral("Mon — 7"));
     }
 

@@ -37,7 +37,8 @@ HomeWidgetPreviewItem row(const ordered_json& json)
 }
 
 const ordered_json kRows = ordered_json::array({{{"id", "a"}, {"title", "A"}}});
-const ordered_json kStats = {{"kind", "statGrid"}, {"stats", ordered_json::array({{{"label", "Leads"}, {"value", 4}}})}};
+const ordered_json kStats = {{"kind", "statGrid"},
+                             {"stats", ordered_json::array({{{"label", "Leads"}, {"value", 4}}})}};
 const ordered_json kQueue = {{"items", ordered_json::array({{{"id", "q1"}, {"draft", "Hi"}}})}};
 
 } // namespace TileRulesTest
@@ -60,20 +61,30 @@ private Q_SLOTS:
         const auto S = int(WidgetTileSize::small);
         const auto M = int(WidgetTileSize::medium);
         const auto L = int(WidgetTileSize::large);
-        QTest::newRow("rows at small: small body") << JsonCell{{{"previewItems", kRows}}} << S << -1 << false << false << 3;
-        QTest::newRow("rows at medium: rich, 3 rows") << JsonCell{{{"previewItems", kRows}}} << M << -1 << true << true << 3;
-        QTest::newRow("rows at large: rich, 7 rows") << JsonCell{{{"previewItems", kRows}}} << L << -1 << true << true << 7;
-        QTest::newRow("maxItems replaces the limit") << JsonCell{{{"previewItems", kRows}}} << L << -1 + 3 << true << true << 2;
-        QTest::newRow("queue at small: rich without visual") << JsonCell{{{"actionQueue", kQueue}}} << S << -1 << true << false << 3;
-        QTest::newRow("stat grid at medium") << JsonCell{{{"previewVisual", kStats}}} << M << -1 << true << true << 3;
-        QTest::newRow("stat grid at small: small body") << JsonCell{{{"previewVisual", kStats}}} << S << -1 << false << false << 3;
-        QTest::newRow("empty analysis map makes it rich") << JsonCell{{{"analysis", ordered_json::object()}}} << M << -1 << true << true << 3;
+        QTest::newRow("rows at small: small body")
+            << JsonCell{{{"previewItems", kRows}}} << S << -1 << false << false << 3;
+        QTest::newRow("rows at medium: rich, 3 rows")
+            << JsonCell{{{"previewItems", kRows}}} << M << -1 << true << true << 3;
+        QTest::newRow("rows at large: rich, 7 rows")
+            << JsonCell{{{"previewItems", kRows}}} << L << -1 << true << true << 7;
+        QTest::newRow("maxItems replaces the limit")
+            << JsonCell{{{"previewItems", kRows}}} << L << -1 + 3 << true << true << 2;
+        QTest::newRow("queue at small: rich without visual")
+            << JsonCell{{{"actionQueue", kQueue}}} << S << -1 << true << false << 3;
+        QTest::newRow("stat grid at medium")
+            << JsonCell{{{"previewVisual", kStats}}} << M << -1 << true << true << 3;
+        QTest::newRow("stat grid at small: small body")
+            << JsonCell{{{"previewVisual", kStats}}} << S << -1 << false << false << 3;
+        QTest::newRow("empty analysis map makes it rich")
+            << JsonCell{{{"analysis", ordered_json::object()}}} << M << -1 << true << true << 3;
         QTest::newRow("sparkline only: small body at every size")
-            << JsonCell{{{"previewVisual", {{"kind", "sparkline"}, {"series", {1, 2, 3}}}}}} << L << -1 << false << false << 3;
+            << JsonCell{{{"previewVisual", {{"kind", "sparkline"}, {"series", {1, 2, 3}}}}}} << L
+            << -1 << false << false << 3;
         QTest::newRow("play bar only: small body")
             << JsonCell{{{"playbar", {{"digestId", "d1"}}}}} << L << -1 << false << false << 3;
         QTest::newRow("queue with only its empty text at small: not renderable")
-            << JsonCell{{{"actionQueue", {{"items", ordered_json::array()}}}}} << S << -1 << false << false << 3;
+            << JsonCell{{{"actionQueue", {{"items", ordered_json::array()}}}}} << S << -1 << false
+            << false << 3;
     }
     void bodyChoice()
     {
@@ -83,9 +94,9 @@ private Q_SLOTS:
         QFETCH(bool, rich);
         QFETCH(bool, visual);
         QFETCH(int, limit);
-        const auto choice = HomeTileRules::chooseBody(
-            TileRulesTest::card(metadata), WidgetTileSize(size),
-            maxItems >= 0 ? std::optional<int>(maxItems) : std::nullopt);
+        const auto choice =
+            HomeTileRules::chooseBody(TileRulesTest::card(metadata), WidgetTileSize(size),
+                                      maxItems >= 0 ? std::optional<int>(maxItems) : std::nullopt);
         QCOMPARE(choice.body == HomeTileRules::TileBody::rich, rich);
         QCOMPARE(choice.showVisual, visual);
         QCOMPARE(choice.rowLimit, limit);
@@ -114,42 +125,56 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("detail"); // asset, extension, tone or "MAR 1"
         using K = HomeTileRules::LeadingKind;
-        QTest::newRow("marker beats audio") << JsonCell{{{"marker", {{"tone", "critical"}}}, {"meta", {{"audioPlayable", true}}}}}
-                                            << true << int(K::dot) << "critical";
-        QTest::newRow("audio with an audio state") << JsonCell{{{"meta", {{"audioPlayable", true}}}}} << true << int(K::audio) << "";
-        QTest::newRow("audio without a state falls through") << JsonCell{{{"meta", {{"audioPlayable", true}, {"platform", "linkedin"}}}}}
-                                                             << false << int(K::sourceIcon) << "assets/icons/linkedin.svg";
-        QTest::newRow("content type") << JsonCell{{{"meta", {{"contentType", "tweet"}, {"source", "NEW_YOUTUBE_VIDEO"}}}}}
-                                      << false << int(K::sourceIcon) << "assets/icons/x.svg";
-        QTest::newRow("unknown content type falls to source") << JsonCell{{{"meta", {{"contentType", "blog"}, {"source", "NEW_NEWS"}}}}}
-                                                              << false << int(K::sourceIcon) << "assets/icons/newspaper.svg";
-        QTest::newRow("lower-case source does not match") << JsonCell{{{"meta", {{"source", "new_tweet"}}}}}
-                                                          << false << int(K::dot) << "card";
-        QTest::newRow("lower-case platform matches") << JsonCell{{{"meta", {{"platform", "youtube"}}}}}
-                                                     << false << int(K::sourceIcon) << "assets/icons/youtube.svg";
+        QTest::newRow("marker beats audio")
+            << JsonCell{{{"marker", {{"tone", "critical"}}}, {"meta", {{"audioPlayable", true}}}}}
+            << true << int(K::dot) << "critical";
+        QTest::newRow("audio with an audio state")
+            << JsonCell{{{"meta", {{"audioPlayable", true}}}}} << true << int(K::audio) << "";
+        QTest::newRow("audio without a state falls through")
+            << JsonCell{{{"meta", {{"audioPlayable", true}, {"platform", "linkedin"}}}}} << false
+            << int(K::sourceIcon) << "assets/icons/linkedin.svg";
+        QTest::newRow("content type")
+            << JsonCell{{{"meta", {{"contentType", "tweet"}, {"source", "NEW_YOUTUBE_VIDEO"}}}}}
+            << false << int(K::sourceIcon) << "assets/icons/x.svg";
+        QTest::newRow("unknown content type falls to source")
+            << JsonCell{{{"meta", {{"contentType", "blog"}, {"source", "NEW_NEWS"}}}}} << false
+            << int(K::sourceIcon) << "assets/icons/newspaper.svg";
+        QTest::newRow("lower-case source does not match")
+            << JsonCell{{{"meta", {{"source", "new_tweet"}}}}} << false << int(K::dot) << "card";
+        QTest::newRow("lower-case platform matches")
+            << JsonCell{{{"meta", {{"platform", "youtube"}}}}} << false << int(K::sourceIcon)
+            << "assets/icons/youtube.svg";
         QTest::newRow("event with a UTC time: its UTC date")
-            << JsonCell{{{"meta", {{"eventType", "meeting"}}}, {"trailing", {{"kind", "time"}, {"value", "2025-03-01T02:00:00Z"}}}}}
+            << JsonCell{{{"meta", {{"eventType", "meeting"}}},
+                         {"trailing", {{"kind", "time"}, {"value", "2025-03-01T02:00:00Z"}}}}}
             << false << int(K::dateChip) << "MAR 1 warm";
         QTest::newRow("other event type: lilac chip")
-            << JsonCell{{{"meta", {{"eventType", "BIRTHDAY"}}}, {"trailing", {{"kind", "time"}, {"value", "2025-12-24T23:30:00+00:00"}}}}}
+            << JsonCell{{{"meta", {{"eventType", "BIRTHDAY"}}},
+                         {"trailing", {{"kind", "time"}, {"value", "2025-12-24T23:30:00+00:00"}}}}}
             << false << int(K::dateChip) << "DEC 24 lilac";
         QTest::newRow("event with an unreadable time is skipped")
-            << JsonCell{{{"meta", {{"eventType", "MEETING"}}}, {"trailing", {{"kind", "time"}, {"value", "soon"}}}}}
+            << JsonCell{{{"meta", {{"eventType", "MEETING"}}},
+                         {"trailing", {{"kind", "time"}, {"value", "soon"}}}}}
             << false << int(K::dot) << "card";
-        QTest::newRow("processed file: pdf badge") << JsonCell{{{"title", "Report.pdf"}, {"meta", {{"processed", false}}}}}
-                                                   << false << int(K::fileBadge) << "PDF";
-        QTest::newRow("six-letter extension: no badge") << JsonCell{{{"title", "Data.backup"}, {"meta", {{"processed", true}}}}}
-                                                        << false << int(K::dot) << "card";
-        QTest::newRow("title ending in a dot: no badge") << JsonCell{{{"title", "Notes."}, {"meta", {{"processed", true}}}}}
-                                                         << false << int(K::dot) << "card";
-        QTest::newRow("urgent priority in lower case: critical") << JsonCell{{{"meta", {{"priority", "urgent"}}}}}
-                                                                 << false << int(K::dot) << "critical";
-        QTest::newRow("priority outside the table: card colour") << JsonCell{{{"meta", {{"priority", "normal"}}}}}
-                                                                 << false << int(K::dot) << "card";
-        QTest::newRow("trailing tone without priority") << JsonCell{{{"trailing", {{"kind", "badge"}, {"value", "x"}, {"tone", "success"}}}}}
-                                                        << false << int(K::dot) << "success";
-        QTest::newRow("meta of the wrong type counts as absent") << JsonCell{{{"meta", {{"platform", 7}, {"priority", true}}}}}
-                                                                 << false << int(K::dot) << "card";
+        QTest::newRow("processed file: pdf badge")
+            << JsonCell{{{"title", "Report.pdf"}, {"meta", {{"processed", false}}}}} << false
+            << int(K::fileBadge) << "PDF";
+        QTest::newRow("six-letter extension: no badge")
+            << JsonCell{{{"title", "Data.backup"}, {"meta", {{"processed", true}}}}} << false
+            << int(K::dot) << "card";
+        QTest::newRow("title ending in a dot: no badge")
+            << JsonCell{{{"title", "Notes."}, {"meta", {{"processed", true}}}}} << false
+            << int(K::dot) << "card";
+        QTest::newRow("urgent priority in lower case: critical")
+            << JsonCell{{{"meta", {{"priority", "urgent"}}}}} << false << int(K::dot) << "critical";
+        QTest::newRow("priority outside the table: card colour")
+            << JsonCell{{{"meta", {{"priority", "normal"}}}}} << false << int(K::dot) << "card";
+        QTest::newRow("trailing tone without priority")
+            << JsonCell{{{"trailing", {{"kind", "badge"}, {"value", "x"}, {"tone", "success"}}}}}
+            << false << int(K::dot) << "success";
+        QTest::newRow("meta of the wrong type counts as absent")
+            << JsonCell{{{"meta", {{"platform", 7}, {"priority", true}}}}} << false << int(K::dot)
+            << "card";
     }
     void leadingRulePrecedence()
     {
@@ -168,7 +193,8 @@ private Q_SLOTS:
             QCOMPARE(mark.extension, detail);
             break;
         case K::dateChip:
-            QCOMPARE(HomeTileRules::monthAbbreviation(mark.month) + u' ' + QString::number(mark.day) + u' ' +
+            QCOMPARE(HomeTileRules::monthAbbreviation(mark.month) + u' ' +
+                         QString::number(mark.day) + u' ' +
                          (mark.warmAccent ? QStringLiteral("warm") : QStringLiteral("lilac")),
                      detail);
             break;
@@ -210,9 +236,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("count 12") << JsonCell{{{"kind", "count"}, {"value", 12}}} << "12";
         QTest::newRow("count without value: nothing") << JsonCell{{{"kind", "count"}}} << "";
-        QTest::newRow("time that parses: relative") << JsonCell{{{"kind", "time"}, {"value", "2030-01-01T00:05:00Z"}}} << "in 5m";
-        QTest::newRow("time that does not parse: as written") << JsonCell{{{"kind", "time"}, {"value", "Tomorrow"}}} << "Tomorrow";
-        QTest::newRow("time as a number: text form") << JsonCell{{{"kind", "time"}, {"value", 2.5}}} << "2.5";
+        QTest::newRow("time that parses: relative")
+            << JsonCell{{{"kind", "time"}, {"value", "2030-01-01T00:05:00Z"}}} << "in 5m";
+        QTest::newRow("time that does not parse: as written")
+            << JsonCell{{{"kind", "time"}, {"value", "Tomorrow"}}} << "Tomorrow";
+        QTest::newRow("time as a number: text form")
+            << JsonCell{{{"kind", "time"}, {"value", 2.5}}} << "2.5";
         QTest::newRow("status text") << JsonCell{{{"kind", "status"}, {"value", "Late"}}} << "Late";
     }
     void trailingText()
@@ -239,14 +268,16 @@ private Q_SLOTS:
                  QStringLiteral("Play or Read the Audio summary Digest  (audio generating)"));
         bar.audioReady = true;
         bar.title = QStringLiteral("Morning");
-        QCOMPARE(HomeTileRules::playbarReadText(bar), QStringLiteral("Play or Read the Morning Digest"));
+        QCOMPARE(HomeTileRules::playbarReadText(bar),
+                 QStringLiteral("Play or Read the Morning Digest"));
         QCOMPARE(HomeTileRules::moreSuggestionsText(1), QStringLiteral("1 more suggestion"));
         QCOMPARE(HomeTileRules::moreSuggestionsText(2), QStringLiteral("2 more suggestions"));
         QCOMPARE(HomeTileRules::itemCountSummary(0), std::nullopt);
         QCOMPARE(HomeTileRules::itemCountSummary(1), QStringLiteral("1 item"));
         QList<SuggestedAction> actions(3);
         actions[0].title = QStringLiteral("Call Ravi");
-        QCOMPARE(HomeTileRules::suggestionsSummary(actions), QStringLiteral("Call Ravi  ·  +2 more"));
+        QCOMPARE(HomeTileRules::suggestionsSummary(actions),
+                 QStringLiteral("Call Ravi  ·  +2 more"));
     }
 
     void statGridRows()

@@ -56,22 +56,27 @@ private Q_SLOTS:
             << QByteArray(R"({"previewVisual":{"kind":"statgrid"}})")
             << R"({"kind":"sparkline","tone":"neutral"})";
         QTest::newRow("integers become reals")
-            << QByteArray(R"({"previewVisual":{"kind":"bars","series":[1,2.5],"labels":["a","b"]}})")
+            << QByteArray(
+                   R"({"previewVisual":{"kind":"bars","series":[1,2.5],"labels":["a","b"]}})")
             << R"({"kind":"bars","series":[1.0,2.5],"labels":["a","b"],"tone":"neutral"})";
         QTest::newRow("value labels of any type as text")
             << QByteArray(R"({"previewVisual":{"valueLabels":[3,"x",null]}})")
             << R"({"kind":"sparkline","valueLabels":["3","x","null"],"tone":"neutral"})";
         QTest::newRow("tested lists of another type read as absent")
-            << QByteArray(R"({"previewVisual":{"series":"1","labels":5,"stats":{},"multiSeries":2}})")
+            << QByteArray(
+                   R"({"previewVisual":{"series":"1","labels":5,"stats":{},"multiSeries":2}})")
             << R"({"kind":"sparkline","tone":"neutral"})";
         QTest::newRow("line elements that are not maps are skipped")
-            << QByteArray(R"({"previewVisual":{"kind":"multiLine","multiSeries":["x",{"label":"A","points":[1]}],"xAxisLabels":[]}})")
+            << QByteArray(
+                   R"({"previewVisual":{"kind":"multiLine","multiSeries":["x",{"label":"A","points":[1]}],"xAxisLabels":[]}})")
             << R"({"kind":"multiLine","multiSeries":[{"label":"A","points":[1.0]}],"xAxisLabels":[],"tone":"neutral"})";
         QTest::newRow("stream with overlay")
-            << QByteArray(R"({"previewVisual":{"kind":"stream","tone":"warning","embedUrl":"stream.example/e","posterUrl":"img.example/p","caption":"Live","overlayMetrics":[{"label":"Guests","value":12.0,"tone":"success"},3]}})")
+            << QByteArray(
+                   R"({"previewVisual":{"kind":"stream","tone":"warning","embedUrl":"stream.example/e","posterUrl":"img.example/p","caption":"Live","overlayMetrics":[{"label":"Guests","value":12.0,"tone":"success"},3]}})")
             << R"({"kind":"stream","tone":"warning","embedUrl":"stream.example/e","posterUrl":"img.example/p","caption":"Live","overlayMetrics":[{"label":"Guests","value":"12.0","tone":"success"}]})";
         QTest::newRow("stat grid")
-            << QByteArray(R"({"previewVisual":{"kind":"statGrid","stats":[{"value":12},{"label":"On","value":true,"delta":"+2"}]}})")
+            << QByteArray(
+                   R"({"previewVisual":{"kind":"statGrid","stats":[{"value":12},{"label":"On","value":true,"delta":"+2"}]}})")
             << R"({"kind":"statGrid","tone":"neutral","stats":[{"label":"","value":"12","tone":"neutral"},{"label":"On","value":"true","delta":"+2","tone":"neutral"}]})";
     }
     void visualReadAndWritten()
@@ -84,10 +89,12 @@ private Q_SLOTS:
 
     void emptyVisualKeepsLabelListsAbsent()
     {
-        const auto visual = HomeWidgetPreview::previewVisual(visualsCard(R"({"previewVisual":{}})"));
+        const auto visual =
+            HomeWidgetPreview::previewVisual(visualsCard(R"({"previewVisual":{}})"));
         QVERIFY(visual);
         QCOMPARE(visual->kind, WidgetVisualKind::sparkline);
-        QVERIFY(visual->series.isEmpty() && visual->multiSeries.isEmpty() && visual->stats.isEmpty());
+        QVERIFY(visual->series.isEmpty() && visual->multiSeries.isEmpty() &&
+                visual->stats.isEmpty());
         QVERIFY(!visual->xAxisLabels && !visual->labels && !visual->valueLabels);
         QCOMPARE(visual->tone, PreviewTone::neutral);
         QCOMPARE(WidgetVisualNames::textForm(WidgetVisualKind::statGrid),
@@ -98,15 +105,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("metadata");
         QTest::addColumn<QString>("key");
-        QTest::newRow("series with a text") << QByteArray(R"({"previewVisual":{"series":[1,"2"]}})")
-                                            << "previewVisual.series[1]";
-        QTest::newRow("labels with a number") << QByteArray(R"({"previewVisual":{"labels":["a",1]}})")
-                                              << "previewVisual.labels[1]";
+        QTest::newRow("series with a text")
+            << QByteArray(R"({"previewVisual":{"series":[1,"2"]}})") << "previewVisual.series[1]";
+        QTest::newRow("labels with a number")
+            << QByteArray(R"({"previewVisual":{"labels":["a",1]}})") << "previewVisual.labels[1]";
         QTest::newRow("line without points")
             << QByteArray(R"({"previewVisual":{"multiSeries":[{"label":"A"}]}})")
             << "previewVisual.multiSeries[0].points";
-        QTest::newRow("kind not text") << QByteArray(R"({"previewVisual":{"kind":3}})")
-                                       << "previewVisual.kind";
+        QTest::newRow("kind not text")
+            << QByteArray(R"({"previewVisual":{"kind":3}})") << "previewVisual.kind";
         QTest::newRow("stat label not text")
             << QByteArray(R"({"previewVisual":{"stats":[{"label":7}]}})")
             << "previewVisual.stats[0].label";
@@ -139,11 +146,15 @@ private Q_SLOTS:
         const auto actions = HomeWidgetPreview::suggestedActions(visualsCard(
             R"({"suggestedActions":[{},"skip",{"title":"Call","description":"Now","tone":"critical","actionLabel":"Go","route":"/x"}]})"));
         QCOMPARE(actions.size(), 2);
-        QCOMPARE(visualsDump(actions.at(0).toJson()),
-                 QStringLiteral(R"({"title":"","tone":"neutral","actionLabel":"Open","route":""})"));
-        QCOMPARE(visualsDump(actions.at(1).toJson()),
-                 QStringLiteral(R"({"title":"Call","description":"Now","tone":"critical","actionLabel":"Go","route":"/x"})"));
-        QVERIFY(HomeWidgetPreview::suggestedActions(visualsCard(R"({"suggestedActions":{}})")).isEmpty());
+        QCOMPARE(
+            visualsDump(actions.at(0).toJson()),
+            QStringLiteral(R"({"title":"","tone":"neutral","actionLabel":"Open","route":""})"));
+        QCOMPARE(
+            visualsDump(actions.at(1).toJson()),
+            QStringLiteral(
+                R"({"title":"Call","description":"Now","tone":"critical","actionLabel":"Go","route":"/x"})"));
+        QVERIFY(HomeWidgetPreview::suggestedActions(visualsCard(R"({"suggestedActions":{}})"))
+                    .isEmpty());
         const HomeWidget bad = visualsCard(R"({"suggestedActions":[{},{"route":1}]})");
         QCOMPARE(visualsFailureOf([&] { return HomeWidgetPreview::suggestedActions(bad); }),
                  QStringLiteral("suggestedActions[1].route"));
@@ -156,8 +167,8 @@ private Q_SLOTS:
         QVERIFY(empty->digestId.isEmpty());
         QCOMPARE(empty->title, QStringLiteral("Audio summary"));
         QVERIFY(!empty->audioReady);
-        const auto ready = HomeWidgetPreview::playbar(
-            visualsCard(R"({"playbar":{"digestId":"d1","title":"Brief","audioReady":true,"durationMs":1200}})"));
+        const auto ready = HomeWidgetPreview::playbar(visualsCard(
+            R"({"playbar":{"digestId":"d1","title":"Brief","audioReady":true,"durationMs":1200}})"));
         QCOMPARE(ready->digestId, QStringLiteral("d1"));
         QVERIFY(ready->audioReady);
         for (const QByteArray bad : {QByteArray(R"({"playbar":{"audioReady":"yes"}})"),

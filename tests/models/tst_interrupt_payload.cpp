@@ -63,14 +63,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metadata");
         // The map found, dumped; "<none>" for null.
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one map") << R"({"payload":{"name":"A"}})" << R"({"name":"A"})";
-        QTest::newRow("list of maps: the first")
-            << R"({"payload":[{"name":"A"},{"name":"B"}]})" << R"({"name":"A"})";
-        QTest::newRow("list led by a text") << R"({"payload":["x",{"name":"B"}]})" << "<none>";
-        QTest::newRow("empty list") << R"({"payload":[]})" << "<none>";
-        QTest::newRow("a text") << R"({"payload":"A"})" << "<none>";
-        QTest::newRow("no payload") << R"({"type":"interrupt"})" << "<none>";
-        QTest::newRow("no metadata") << "null" << "<none>";
+        QTest::newRow("one map") << R"({"payload":{"name":"A"}})"
+                                 << R"({"name":"A"})";
+        QTest::newRow("list of maps: the first") << R"({"payload":[{"name":"A"},{"name":"B"}]})"
+                                                 << R"({"name":"A"})";
+        QTest::newRow("list led by a text") << R"({"payload":["x",{"name":"B"}]})"
+                                            << "<none>";
+        QTest::newRow("empty list") << R"({"payload":[]})"
+                                    << "<none>";
+        QTest::newRow("a text") << R"({"payload":"A"})"
+                                << "<none>";
+        QTest::newRow("no payload") << R"({"type":"interrupt"})"
+                                    << "<none>";
+        QTest::newRow("no metadata") << "null"
+                                     << "<none>";
     }
     void firstPayloadMapTakesTheMapOrTheListsFirst()
     {
@@ -94,12 +100,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("expected");
         QTest::newRow("replaces and adds, keeping the item's order")
-            << R"({"name":"A","cadence":60})" << R"({"cadence":15,"note":"n"})"
+            << R"({"name":"A","cadence":60})"
+            << R"({"cadence":15,"note":"n"})"
             << R"({"name":"A","cadence":15,"note":"n"})";
-        QTest::newRow("saved null is kept as null")
-            << R"({"name":"A"})" << R"({"name":null})" << R"({"name":null})";
-        QTest::newRow("saved not a map") << R"({"name":"A"})" << R"(["x"])" << R"({"name":"A"})";
-        QTest::newRow("item not a map") << R"(["A"])" << R"({"name":"B"})" << R"(["A"])";
+        QTest::newRow("saved null is kept as null") << R"({"name":"A"})"
+                                                    << R"({"name":null})"
+                                                    << R"({"name":null})";
+        QTest::newRow("saved not a map") << R"({"name":"A"})"
+                                         << R"(["x"])"
+                                         << R"({"name":"A"})";
+        QTest::newRow("item not a map") << R"(["A"])"
+                                        << R"({"name":"B"})"
+                                        << R"(["A"])";
     }
     void withSavedFieldsLaysTheSavedKeysOver()
     {

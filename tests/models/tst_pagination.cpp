@@ -318,8 +318,7 @@ private Q_SLOTS:
             << R"({"status":"success","data":{"items":[],"total":1.5}})"
             << "total";
         QTest::newRow("body nested too deeply to copy")
-            << QStringLiteral("{\"items\":%1%2}").arg(QString(300, u'['), QString(300, u']'))
-            << "";
+            << QStringLiteral("{\"items\":%1%2}").arg(QString(300, u'['), QString(300, u']')) << "";
     }
 
     void extractFails()

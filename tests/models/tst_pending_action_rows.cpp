@@ -59,50 +59,69 @@ private Q_SLOTS:
         QTest::newRow("spend change in euros")
             << "AD_SPEND_CHANGE"
             << JsonCell{ordered_json{{"payload",
-                             {{"platform", "META"}, {"adAccountName", "Main"}, {"currency", "eur"},
-                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}}
-            << "Ad spend change" << "Meta Ads · Main · EUR 50 → EUR 75/day";
+                                      {{"platform", "META"},
+                                       {"adAccountName", "Main"},
+                                       {"currency", "eur"},
+                                       {"currentDailyBudget", 50},
+                                       {"proposedDailyBudget", 75}}}}}
+            << "Ad spend change"
+            << "Meta Ads · Main · EUR 50 → EUR 75/day";
         QTest::newRow("spend change, no currency: dollars")
             << "AD_SPEND_CHANGE"
             << JsonCell{ordered_json{{"payload",
-                             {{"platform", "META"}, {"adAccountName", "Main"},
-                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}}
-            << "Ad spend change" << "Meta Ads · Main · $50 → $75/day";
+                                      {{"platform", "META"},
+                                       {"adAccountName", "Main"},
+                                       {"currentDailyBudget", 50},
+                                       {"proposedDailyBudget", 75}}}}}
+            << "Ad spend change"
+            << "Meta Ads · Main · $50 → $75/day";
         QTest::newRow("spend change, lower-case platform: fallback label")
             << "AD_SPEND_CHANGE"
             << JsonCell{ordered_json{{"payload",
-                             {{"platform", "meta"}, {"adAccountName", "Main"}, {"currency", "usd"},
-                              {"currentDailyBudget", 50}, {"proposedDailyBudget", 75}}}}}
-            << "Ad spend change" << "Ad spend change · Main · $50 → $75/day";
+                                      {{"platform", "meta"},
+                                       {"adAccountName", "Main"},
+                                       {"currency", "usd"},
+                                       {"currentDailyBudget", 50},
+                                       {"proposedDailyBudget", 75}}}}}
+            << "Ad spend change"
+            << "Ad spend change · Main · $50 → $75/day";
         QTest::newRow("spend change without a proposal: the reason")
             << "AD_SPEND_CHANGE"
-            << JsonCell{ordered_json{{"reason", "Lower CPC"}, {"payload", {{"currentDailyBudget", 50}}}}}
-            << "Ad spend change" << "Lower CPC";
+            << JsonCell{ordered_json{{"reason", "Lower CPC"},
+                                     {"payload", {{"currentDailyBudget", 50}}}}}
+            << "Ad spend change"
+            << "Lower CPC";
         QTest::newRow("within-campaign shift of one")
             << "BUDGET_SHIFT"
-            << JsonCell{ordered_json{{"payload",
-                             {{"kind", "within-campaign"},
-                              {"withinCampaign", {{"shifts", ordered_json::array({1})}}}}}}}
-            << "Budget shift" << "Budget shift · 1 ad set reallocated";
+            << JsonCell{ordered_json{
+                   {"payload",
+                    {{"kind", "within-campaign"},
+                     {"withinCampaign", {{"shifts", ordered_json::array({1})}}}}}}}
+            << "Budget shift"
+            << "Budget shift · 1 ad set reallocated";
         QTest::newRow("within-campaign shift without a list")
             << "BUDGET_SHIFT" << JsonCell{ordered_json{{"payload", {{"kind", "within-campaign"}}}}}
-            << "Budget shift" << "Budget shift · 0 ad sets reallocated";
+            << "Budget shift"
+            << "Budget shift · 0 ad sets reallocated";
         QTest::newRow("cross-campaign shift")
             << "BUDGET_SHIFT"
-            << JsonCell{ordered_json{{"payload",
-                             {{"kind", "cross-campaign"},
-                              {"crossCampaign",
-                               {{"from", {{"currentDailyBudget", 100}, {"proposedDailyBudget", 80}}},
-                                {"to", {{"currentDailyBudget", 20}, {"proposedDailyBudget", 40}}}}}}}}}
-            << "Budget shift" << "Budget shift · Pull $100 → $80, send to $20 → $40";
+            << JsonCell{ordered_json{
+                   {"payload",
+                    {{"kind", "cross-campaign"},
+                     {"crossCampaign",
+                      {{"from", {{"currentDailyBudget", 100}, {"proposedDailyBudget", 80}}},
+                       {"to", {{"currentDailyBudget", 20}, {"proposedDailyBudget", 40}}}}}}}}}
+            << "Budget shift"
+            << "Budget shift · Pull $100 → $80, send to $20 → $40";
         const QString s80(80, QLatin1Char('a'));
         QTest::newRow("decision options, 81 characters cut")
             << "DECISION_DRAFT"
-            << JsonCell{ordered_json{{"payload",
-                             {{"phase", "options"}, {"situation", (s80 + "b").toStdString()}}}}}
+            << JsonCell{ordered_json{
+                   {"payload", {{"phase", "options"}, {"situation", (s80 + "b").toStdString()}}}}}
             << "Needs your direction" << s80 + QStringLiteral("…");
         QTest::newRow("decision draft, 80 characters whole")
-            << "DECISION_DRAFT" << JsonCell{ordered_json{{"payload", {{"draftBody", s80.toStdString()}}}}}
+            << "DECISION_DRAFT"
+            << JsonCell{ordered_json{{"payload", {{"draftBody", s80.toStdString()}}}}}
             << "Draft ready for your review" << s80;
         QTest::newRow("vendor reconnect slug")
             << "VENDOR_RECONNECT"
@@ -117,39 +136,52 @@ private Q_SLOTS:
                "settings.";
         QTest::newRow("memory captures")
             << "MEMORY_CAPTURE"
-            << JsonCell{ordered_json{{"payload",
-                             {{"captures", ordered_json::array({{{"title", "Likes tea"}}, 1, 2})}}}}}
-            << "Worth remembering?" << "Likes tea (+2 more)";
+            << JsonCell{ordered_json{
+                   {"payload",
+                    {{"captures", ordered_json::array({{{"title", "Likes tea"}}, 1, 2})}}}}}
+            << "Worth remembering?"
+            << "Likes tea (+2 more)";
         QTest::newRow("task with a null title")
-            << "AD_HOC_TASK" << JsonCell{ordered_json{{"payload", {{"title", nullptr}, {"body", "b"}}}}}
-            << "A task for you" << "b";
+            << "AD_HOC_TASK"
+            << JsonCell{ordered_json{{"payload", {{"title", nullptr}, {"body", "b"}}}}}
+            << "A task for you"
+            << "b";
         QTest::newRow("task with an empty title")
-            << "AD_HOC_TASK" << JsonCell{ordered_json{{"payload", {{"title", ""}}}}} << "" << "";
+            << "AD_HOC_TASK" << JsonCell{ordered_json{{"payload", {{"title", ""}}}}} << ""
+            << "";
         QTest::newRow("empty review draft ends the search")
             << "REVIEW_REPLY"
             << JsonCell{ordered_json{{"payload", {{"draftReplyText", ""}, {"replyText", "x"}}}}}
-            << "Reply to a review" << "";
+            << "Reply to a review"
+            << "";
         QTest::newRow("direct message with contact and preview")
             << "DM_REPLY"
             << JsonCell{ordered_json{{"payload",
-                             {{"contactDisplay", "Ana"}, {"inboundPreview", "Open?"},
-                              {"draftText", "Yes"}}}}}
-            << "Direct message" << "Ana: \"Open?\"\nYes";
+                                      {{"contactDisplay", "Ana"},
+                                       {"inboundPreview", "Open?"},
+                                       {"draftText", "Yes"}}}}}
+            << "Direct message"
+            << "Ana: \"Open?\"\nYes";
         QTest::newRow("sequence step subject alone")
             << "SEQUENCE_STEP" << JsonCell{ordered_json{{"payload", {{"subject", "Hi"}}}}}
-            << "Outbound email" << "Hi";
+            << "Outbound email"
+            << "Hi";
         QTest::newRow("subject setup with category")
             << "SUBJECT_SETUP"
-            << JsonCell{ordered_json{{"payload", {{"proposedName", "Ana"}, {"category", "person"}}}}}
-            << "Track a new person or topic" << "Ana · person";
+            << JsonCell{ordered_json{
+                   {"payload", {{"proposedName", "Ana"}, {"category", "person"}}}}}
+            << "Track a new person or topic"
+            << "Ana · person";
         QTest::newRow("agent interrupt default")
             << "AGENT_INTERRUPT" << JsonCell{ordered_json::object()} << "Approval needed"
             << "Keld paused an automatic action for your approval";
         QTest::newRow("broadcast caption")
             << "BROADCAST_POST" << JsonCell{ordered_json{{"content", {{"caption", "Sale"}}}}}
-            << "Broadcast post" << "Sale";
-        QTest::newRow("unknown type: broadcast") << "SOMETHING" << JsonCell{ordered_json::object()}
-                                                 << "Broadcast post" << "";
+            << "Broadcast post"
+            << "Sale";
+        QTest::newRow("unknown type: broadcast")
+            << "SOMETHING" << JsonCell{ordered_json::object()} << "Broadcast post"
+            << "";
     }
 
     void projection()
@@ -167,14 +199,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("unparsable unchanged") << "yesterday" << "yesterday";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("unparsable unchanged") << "yesterday"
+                                              << "yesterday";
         QTest::newRow("future: just now") << rowsIsoBefore(-3600) << "Just now";
         QTest::newRow("59 seconds") << rowsIsoBefore(59) << "Just now";
         QTest::newRow("59m59s") << rowsIsoBefore(59 * 60 + 59) << "59m ago";
         QTest::newRow("24 hours") << rowsIsoBefore(24 * 3600) << "1d ago";
-        QTest::newRow("7 days: the UTC date") << "2023-12-24T10:00:00Z" << "24/12/2023";
-        QTest::newRow("offset gives its UTC date") << "2023-03-05T23:30:00-02:00" << "6/3/2023";
+        QTest::newRow("7 days: the UTC date") << "2023-12-24T10:00:00Z"
+                                              << "24/12/2023";
+        QTest::newRow("offset gives its UTC date") << "2023-03-05T23:30:00-02:00"
+                                                   << "6/3/2023";
     }
 
     void formatDate()
@@ -195,9 +231,10 @@ private Q_SLOTS:
         const ordered_json dm = {{"id", "dm"},
                                  {"actionType", "DM_REPLY"},
                                  {"createdAt", rowsIsoBefore(500).toStdString()}};
-        const QList<ordered_json> items = {rowsComment("a1", "A", 100), rowsComment("b1", "B", 50),
-                                           rowsComment("a2", "A", 300), dm, rowsComment("a3", "A", 200),
-                                           rowsComment("b2", "B", 900)};
+        const QList<ordered_json> items = {
+            rowsComment("a1", "A", 100), rowsComment("b1", "B", 50),
+            rowsComment("a2", "A", 300), dm,
+            rowsComment("a3", "A", 200), rowsComment("b2", "B", 900)};
         const QList<Rows::ReviewRow> rows = Rows::renderRows(items);
         QCOMPARE(rowsRowKeys(rows), (QStringList{"instagram::B", "instagram::A", "dm"}));
         QCOMPARE(rows.at(1).group.ids(), (QStringList{"a2", "a3", "a1"}));
@@ -251,7 +288,8 @@ private Q_SLOTS:
             return list;
         };
         QTest::newRow("two sent, one failed: warning")
-            << JsonCell{ordered_json{{"data", {{"approvedActionIds", ids(2)}, {"failedActionIds", ids(1)}}}}}
+            << JsonCell{ordered_json{
+                   {"data", {{"approvedActionIds", ids(2)}, {"failedActionIds", ids(1)}}}}}
             << true << "2 items sent, 1 could not be sent" << int(ToastVariant::warning);
         QTest::newRow("one declined: success")
             << JsonCell{ordered_json{{"data", {{"rejectedActionIds", ids(1)}}}}} << false
@@ -259,12 +297,11 @@ private Q_SLOTS:
         QTest::newRow("only skipped: error")
             << JsonCell{ordered_json{{"data", {{"skippedActionIds", ids(3)}}}}} << false
             << "3 could not be declined" << int(ToastVariant::error);
-        QTest::newRow("no data: nothing to do")
-            << JsonCell{ordered_json{{"success", true}}} << true << "Nothing to do"
-            << int(ToastVariant::warning);
+        QTest::newRow("no data: nothing to do") << JsonCell{ordered_json{{"success", true}}} << true
+                                                << "Nothing to do" << int(ToastVariant::warning);
         QTest::newRow("a count that is no list counts 0")
-            << JsonCell{ordered_json{{"data", {{"approvedActionIds", 3}}}}} << true << "Nothing to do"
-            << int(ToastVariant::warning);
+            << JsonCell{ordered_json{{"data", {{"approvedActionIds", 3}}}}} << true
+            << "Nothing to do" << int(ToastVariant::warning);
     }
 
     void bulkOutcome()
@@ -273,9 +310,10 @@ private Q_SLOTS:
         QFETCH(bool, approve);
         QFETCH(QString, title);
         QFETCH(int, variant);
-        const Rows::BulkOutcome outcome = Rows::bulkOutcome(
-            Rows::bulkResultData(body), approve ? QStringLiteral("sent") : QStringLiteral("declined"),
-            approve ? "approvedActionIds" : "rejectedActionIds");
+        const Rows::BulkOutcome outcome =
+            Rows::bulkOutcome(Rows::bulkResultData(body),
+                              approve ? QStringLiteral("sent") : QStringLiteral("declined"),
+                              approve ? "approvedActionIds" : "rejectedActionIds");
         QCOMPARE(outcome.title, title);
         QCOMPARE(int(outcome.variant), variant);
     }
@@ -292,8 +330,9 @@ private Q_SLOTS:
         QCOMPARE(Rows::approveSelectedConfirmation(21)->title, QStringLiteral("Approve 21 items?"));
         QCOMPARE(Rows::approveGroupConfirmation(1).title,
                  QStringLiteral("Approve all 1 reply on this post?"));
-        QCOMPARE(Rows::declineAllConfirmation(1).body,
-                 QStringLiteral("This declines the 1 items currently loaded. This can't be undone."));
+        QCOMPARE(
+            Rows::declineAllConfirmation(1).body,
+            QStringLiteral("This declines the 1 items currently loaded. This can't be undone."));
     }
 
     void recipientTexts()
@@ -303,21 +342,22 @@ private Q_SLOTS:
                                                 {{"id", "b"}, {"subjectName", "Bo"}},
                                                 {{"name", "Nobody"}}};
         QCOMPARE(P::countLine(recipients), QStringLiteral("3 recipients · 1 already approved"));
-        QCOMPARE(P::countLine({recipients.first()}), QStringLiteral("1 recipient · 1 already approved"));
+        QCOMPARE(P::countLine({recipients.first()}),
+                 QStringLiteral("1 recipient · 1 already approved"));
         QCOMPARE(P::keyOf(recipients.at(0)), QStringLiteral("7"));
         QCOMPARE(P::displayName(recipients.at(0)), QStringLiteral("7"));
         QCOMPARE(P::displayName(recipients.at(1)), QStringLiteral("Bo"));
         // A key picked earlier that is no longer listed does not count.
         QCOMPARE(P::currentSelection({"gone", "b", "7"}, recipients), (QStringList{"b", "7"}));
-        QCOMPARE(P::formatChannelMix(ordered_json{{"email", 12}, {"sms", 0}, {"x", "3"},
-                                                  {"whatsapp", 3.9}}),
+        QCOMPARE(P::formatChannelMix(
+                     ordered_json{{"email", 12}, {"sms", 0}, {"x", "3"}, {"whatsapp", 3.9}}),
                  QStringLiteral("12 EMAIL · 3 WHATSAPP"));
         QCOMPARE(P::confirmSentence(1),
                  QStringLiteral("I'm about to send to 1 recipient. Once approved, it goes out."));
         QVERIFY(!P::summaryOf(ordered_json{{"data", {{"recipientsHash", "h"}}}}));
         QCOMPARE(P::hashOf(ordered_json{{"data", {{"recipientsHash", 42}}}}), QStringLiteral("42"));
-        const auto summary = P::summaryOf(
-            ordered_json{{"success", true}, {"data", {{"totalCount", 21.7}, {"recipientsHash", "h"}}}});
+        const auto summary = P::summaryOf(ordered_json{
+            {"success", true}, {"data", {{"totalCount", 21.7}, {"recipientsHash", "h"}}}});
         QVERIFY(summary);
         QCOMPARE(summary->totalCount, 21);
         QCOMPARE(summary->hash, QStringLiteral("h"));
@@ -332,42 +372,60 @@ private Q_SLOTS:
         QTest::addColumn<QString>("diagnostic");
         using Tone = PendingActionTexts::Tone;
         QTest::newRow("dialing 11 minutes ago: stale")
-            << JsonCell{ordered_json{{"status", "dialing"}, {"dispatchedAt", rowsIsoBefore(660).toStdString()},
-                            {"failureReason", "x"}}}
+            << JsonCell{ordered_json{{"status", "dialing"},
+                                     {"dispatchedAt", rowsIsoBefore(660).toStdString()},
+                                     {"failureReason", "x"}}}
             << int(Tone::warning) << "How the call went"
-            << "We have not heard back about this call." << "";
+            << "We have not heard back about this call."
+            << "";
         QTest::newRow("dialing exactly 10 minutes ago: still calling")
-            << JsonCell{ordered_json{{"status", "dialing"}, {"dispatchedAt", rowsIsoBefore(600).toStdString()}}}
+            << JsonCell{ordered_json{{"status", "dialing"},
+                                     {"dispatchedAt", rowsIsoBefore(600).toStdString()}}}
             << int(Tone::info) << "Calling now…"
-            << "We're calling now. You'll see the outcome here once the call ends." << "";
+            << "We're calling now. You'll see the outcome here once the call ends."
+            << "";
         QTest::newRow("empty dispatchedAt wins over requestedAt")
-            << JsonCell{ordered_json{{"status", "dialing"}, {"dispatchedAt", ""},
-                            {"requestedAt", rowsIsoBefore(3600).toStdString()}}}
+            << JsonCell{ordered_json{{"status", "dialing"},
+                                     {"dispatchedAt", ""},
+                                     {"requestedAt", rowsIsoBefore(3600).toStdString()}}}
             << int(Tone::info) << "Calling now…"
-            << "We're calling now. You'll see the outcome here once the call ends." << "";
+            << "We're calling now. You'll see the outcome here once the call ends."
+            << "";
         QTest::newRow("answered with talk time")
-            << JsonCell{ordered_json{{"status", "answered"}, {"callOutcome", "completed"}, {"talkMs", 65400}}}
-            << int(Tone::success) << "How the call went" << "They answered · Talked for 65 seconds"
+            << JsonCell{ordered_json{
+                   {"status", "answered"}, {"callOutcome", "completed"}, {"talkMs", 65400}}}
+            << int(Tone::success) << "How the call went"
+            << "They answered · Talked for 65 seconds"
             << "";
         QTest::newRow("half a second rounds away from zero")
-            << JsonCell{ordered_json{{"status", "answered"}, {"talkMs", 1500}}} << int(Tone::success)
-            << "How the call went" << "Talked for 2 seconds" << "";
+            << JsonCell{ordered_json{{"status", "answered"}, {"talkMs", 1500}}}
+            << int(Tone::success) << "How the call went"
+            << "Talked for 2 seconds"
+            << "";
         QTest::newRow("answered without parts")
             << JsonCell{ordered_json{{"status", "answered"}, {"callOutcome", "odd"}, {"talkMs", 0}}}
-            << int(Tone::success) << "How the call went" << "The call finished." << "";
+            << int(Tone::success) << "How the call went"
+            << "The call finished."
+            << "";
         QTest::newRow("voicemail")
             << JsonCell{ordered_json{{"status", "no_answer"}, {"callOutcome", "voicemail"}}}
             << int(Tone::warning) << "How the call went"
-            << "It went to voicemail. You can try again later." << "";
+            << "It went to voicemail. You can try again later."
+            << "";
         QTest::newRow("failed with a blank reason")
-            << JsonCell{ordered_json{{"status", "failed"}, {"failureReason", "  "}}} << int(Tone::critical)
-            << "How the call went" << "The call could not be placed. You can try again." << "";
+            << JsonCell{ordered_json{{"status", "failed"}, {"failureReason", "  "}}}
+            << int(Tone::critical) << "How the call went"
+            << "The call could not be placed. You can try again."
+            << "";
         QTest::newRow("blocked with a reason")
             << JsonCell{ordered_json{{"status", "blocked"}, {"blockedReason", " Quiet hours "}}}
-            << int(Tone::critical) << "How the call went" << "The call was not placed."
+            << int(Tone::critical) << "How the call went"
+            << "The call was not placed."
             << "Quiet hours";
-        QTest::newRow("unknown status") << JsonCell{ordered_json{{"status", "queued"}}} << int(Tone::info)
-                                        << "How the call went" << "" << "";
+        QTest::newRow("unknown status") << JsonCell{ordered_json{{"status", "queued"}}}
+                                        << int(Tone::info) << "How the call went"
+                                        << ""
+                                        << "";
     }
 
     void callOutcome()

@@ -100,13 +100,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QString>("text");
-        QTest::newRow("absent") << "" << "(no payload)";
-        QTest::newRow("text kept with its line breaks") << "\"a\\nb\"" << "a\nb";
-        QTest::newRow("5.0 stays 5.0") << "{\"amount\": 5.0, \"count\": 5}" << "amount: 5.0\ncount: 5";
+        QTest::newRow("absent") << ""
+                                << "(no payload)";
+        QTest::newRow("text kept with its line breaks") << "\"a\\nb\""
+                                                        << "a\nb";
+        QTest::newRow("5.0 stays 5.0") << "{\"amount\": 5.0, \"count\": 5}"
+                                       << "amount: 5.0\ncount: 5";
         QTest::newRow("nested object in brace form")
             << "{\"a\": \"x\", \"b\": {\"c\": [1, \"d\"], \"e\": null}}"
             << "a: x\nb: {c: [1, d], e: null}";
-        QTest::newRow("a list") << "[true, 2.5]" << "[true, 2.5]";
+        QTest::newRow("a list") << "[true, 2.5]"
+                                << "[true, 2.5]";
     }
 
     void stringifyPayload()
@@ -136,13 +140,14 @@ private Q_SLOTS:
     {
         QFETCH(qint64, agoSeconds);
         QFETCH(QString, text);
-        const qint64 now = Timestamp::parseIso8601(QStringLiteral("2024-03-20T12:00:00Z"))
-                               ->toMicrosSinceEpoch();
+        const qint64 now =
+            Timestamp::parseIso8601(QStringLiteral("2024-03-20T12:00:00Z"))->toMicrosSinceEpoch();
         Clock::setOverride([now] { return now; });
         const QString then =
             Timestamp::fromMicrosSinceEpoch(now - agoSeconds * 1000000, true).toIso8601();
         QCOMPARE(Texts::humanizeReviewDate(then), text);
-        QCOMPARE(Texts::humanizeReviewDate(QStringLiteral("yesterday")), QStringLiteral("yesterday"));
+        QCOMPARE(Texts::humanizeReviewDate(QStringLiteral("yesterday")),
+                 QStringLiteral("yesterday"));
         const QString weekAgo =
             Timestamp::fromMicrosSinceEpoch(now - qint64(7) * 86400 * 1000000, false).toIso8601();
         QCOMPARE(Texts::humanizeReviewDate(weekAgo), QStringLiteral("2024-03-13"));
@@ -160,7 +165,8 @@ private Q_SLOTS:
                      QStringLiteral("1 earlier message in this thread"));
         }
         const ordered_json three(3);
-        QCOMPARE(*Texts::threadCountLine(&three), QStringLiteral("3 earlier messages in this thread"));
+        QCOMPARE(*Texts::threadCountLine(&three),
+                 QStringLiteral("3 earlier messages in this thread"));
         const ordered_json junk("many");
         QVERIFY(!Texts::threadCountLine(&junk));
         const ordered_json high(1.7);
@@ -221,9 +227,12 @@ private Q_SLOTS:
                  QStringLiteral("Approval requested"));
         const ordered_json merged = Record::mergeRegenerated(
             ordered_json{{"status", "PENDING"}, {"updatedAt", "u1"}, {"title", "T"}},
-            ordered_json{{"status", nullptr}, {"title", "other"}, {"payload", {{"draftText", "n"}}}});
-        QCOMPARE(QString::fromStdString(merged.dump()),
-                 QStringLiteral(R"({"status":"PENDING","updatedAt":"u1","title":"T","payload":{"draftText":"n"}})"));
+            ordered_json{
+                {"status", nullptr}, {"title", "other"}, {"payload", {{"draftText", "n"}}}});
+        QCOMPARE(
+            QString::fromStdString(merged.dump()),
+            QStringLiteral(
+                R"({"status":"PENDING","updatedAt":"u1","title":"T","payload":{"draftText":"n"}})"));
         const ordered_json whatsapp = ordered_json::parse(R"({"actionType": "DM_REPLY",
             "status": "PENDING", "payload": {"platform": "WhatsApp",
             "messageMode": "template-required"}})");

@@ -38,25 +38,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("hasManuscript");
         QTest::addColumn<QString>("taskCount");
-        QTest::newRow("blank name gives the default")
-            << R"({"name":"   "})" << "Untitled project" << "ProjectStatus.unknown" << false
-            << "none";
-        QTest::newRow("blanks around words kept")
-            << R"({"name":"  Big  plan ","status":"DONE"})" << "  Big  plan "
-            << "ProjectStatus.done" << false << "none";
-        QTest::newRow("unknown status") << R"({"status":"archived"})" << "Untitled project"
+        QTest::newRow("blank name gives the default") << R"({"name":"   "})"
+                                                      << "Untitled project"
+                                                      << "ProjectStatus.unknown" << false << "none";
+        QTest::newRow("blanks around words kept") << R"({"name":"  Big  plan ","status":"DONE"})"
+                                                  << "  Big  plan "
+                                                  << "ProjectStatus.done" << false << "none";
+        QTest::newRow("unknown status") << R"({"status":"archived"})"
+                                        << "Untitled project"
                                         << "ProjectStatus.unknown" << false << "none";
-        QTest::newRow("status not trimmed") << R"({"status":" done"})" << "Untitled project"
+        QTest::newRow("status not trimmed") << R"({"status":" done"})"
+                                            << "Untitled project"
                                             << "ProjectStatus.unknown" << false << "none";
         QTest::newRow("hasManuscript text true is false")
-            << R"({"status":"abandoned","hasManuscript":"true"})" << "Untitled project"
+            << R"({"status":"abandoned","hasManuscript":"true"})"
+            << "Untitled project"
             << "ProjectStatus.abandoned" << false << "none";
         QTest::newRow("memberCounts as list ignored")
-            << R"({"hasManuscript":true,"memberCounts":[1]})" << "Untitled project"
+            << R"({"hasManuscript":true,"memberCounts":[1]})"
+            << "Untitled project"
             << "ProjectStatus.unknown" << true << "none";
         QTest::newRow("fractional count truncated")
             << R"({"memberCounts":{"task":2.7},"createdAt":5,"status":"Active"})"
-            << "Untitled project" << "ProjectStatus.active" << false << "2";
+            << "Untitled project"
+            << "ProjectStatus.active" << false << "2";
     }
 
     void projectReads()
@@ -87,20 +92,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("key");
-        QTest::newRow("count as text") << "project" << R"({"memberCounts":{"task":"2"}})"
+        QTest::newRow("count as text") << "project"
+                                       << R"({"memberCounts":{"task":"2"}})"
                                        << "memberCounts.task";
-        QTest::newRow("manuscriptFileName as number")
-            << "project" << R"({"manuscriptFileName":1})" << "manuscriptFileName";
-        QTest::newRow("name as number") << "project" << R"({"name":3})" << "name";
-        QTest::newRow("memberId as number") << "member" << R"({"memberId":3})" << "memberId";
-        QTest::newRow("file url as number")
-            << "context" << R"({"files":[{"url":1}]})" << "files[0].url";
-        QTest::newRow("file size as text")
-            << "context" << R"({"files":["x",{"sizeBytes":"1"}]})" << "files[1].sizeBytes";
-        QTest::newRow("timezone as number") << "routine" << R"({"timezone":1})" << "timezone";
-        QTest::newRow("fireCount as text") << "routine" << R"({"fireCount":"1"})" << "fireCount";
-        QTest::newRow("interval as text")
-            << "routine" << R"({"intervalMinutes":"90"})" << "intervalMinutes";
+        QTest::newRow("manuscriptFileName as number") << "project"
+                                                      << R"({"manuscriptFileName":1})"
+                                                      << "manuscriptFileName";
+        QTest::newRow("name as number") << "project"
+                                        << R"({"name":3})"
+                                        << "name";
+        QTest::newRow("memberId as number") << "member"
+                                            << R"({"memberId":3})"
+                                            << "memberId";
+        QTest::newRow("file url as number") << "context"
+                                            << R"({"files":[{"url":1}]})"
+                                            << "files[0].url";
+        QTest::newRow("file size as text") << "context"
+                                           << R"({"files":["x",{"sizeBytes":"1"}]})"
+                                           << "files[1].sizeBytes";
+        QTest::newRow("timezone as number") << "routine"
+                                            << R"({"timezone":1})"
+                                            << "timezone";
+        QTest::newRow("fireCount as text") << "routine"
+                                           << R"({"fireCount":"1"})"
+                                           << "fireCount";
+        QTest::newRow("interval as text") << "routine"
+                                          << R"({"intervalMinutes":"90"})"
+                                          << "intervalMinutes";
     }
 
     void rejects()
@@ -142,21 +160,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QString>("lastFiredAt");
         QTest::newRow("lower-case status, fractional interval")
-            << R"({"name":"Daily","status":"paused","intervalMinutes":90.5})" << "Daily"
-            << "RoutineStatus.paused" << "90" << "none";
+            << R"({"name":"Daily","status":"paused","intervalMinutes":90.5})"
+            << "Daily"
+            << "RoutineStatus.paused"
+            << "90"
+            << "none";
         QTest::newRow("absent interval is absent, not zero")
             << R"({"status":"CANCELLED","lastFiredAt":"2024-05-01T10:00:00Z"})"
-            << "Untitled check-in" << "RoutineStatus.cancelled" << "none"
+            << "Untitled check-in"
+            << "RoutineStatus.cancelled"
+            << "none"
             << "2024-05-01T10:00:00.000Z";
         QTest::newRow("empty lastFiredAt reads absent")
-            << R"({"lastFiredAt":"","nextFireAt":"x","status":"done"})" << "Untitled check-in"
-            << "RoutineStatus.unknown" << "none" << "none";
+            << R"({"lastFiredAt":"","nextFireAt":"x","status":"done"})"
+            << "Untitled check-in"
+            << "RoutineStatus.unknown"
+            << "none"
+            << "none";
         QTest::newRow("unparsable lastFiredAt reads absent")
             << R"({"lastFiredAt":"not a date","status":"scheduled","routineType":{}})"
-            << "Untitled check-in" << "RoutineStatus.scheduled" << "none" << "none";
+            << "Untitled check-in"
+            << "RoutineStatus.scheduled"
+            << "none"
+            << "none";
         QTest::newRow("lastFiredAt as number reads absent")
             << R"({"lastFiredAt":5,"status":"Completed","intervalMinutes":-1.5})"
-            << "Untitled check-in" << "RoutineStatus.completed" << "-1" << "none";
+            << "Untitled check-in"
+            << "RoutineStatus.completed"
+            << "-1"
+            << "none";
     }
 
     void routineReads()

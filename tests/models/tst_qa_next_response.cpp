@@ -40,9 +40,9 @@ private Q_SLOTS:
         QCOMPARE(turn.question(), std::optional<QString>(QStringLiteral("Which?")));
         QCOMPARE(turn.answerType(), std::optional<QAAnswerType>(QAAnswerType::multiSelect));
         // Items of any kind are kept as their text form.
-        QCOMPARE(turn.options(), std::optional<QStringList>(
-                                     {QStringLiteral("a"), QStringLiteral("2"),
-                                      QStringLiteral("true"), QStringLiteral("null")}));
+        QCOMPARE(turn.options(),
+                 std::optional<QStringList>({QStringLiteral("a"), QStringLiteral("2"),
+                                             QStringLiteral("true"), QStringLiteral("null")}));
         QVERIFY(turn.allowFreeText());
         QCOMPARE(turn.requiredConnection(), std::optional<QString>(QStringLiteral("x")));
         // A question turn does not read the done keys, whatever they hold.
@@ -53,9 +53,9 @@ private Q_SLOTS:
     void doneTurnKeepsOnlyItsKeys()
     {
         using namespace QANextResponseTest;
-        const QANextResponse turn = QANextResponse::fromJson(
-            quoted("{'done':true,'summary':'Thanks','question':7,'allowFreeText':false,"
-                   "'extractedData':{'zeta':'last?','currentRole':'Founder','yearsInBusiness':12}}"));
+        const QANextResponse turn = QANextResponse::fromJson(quoted(
+            "{'done':true,'summary':'Thanks','question':7,'allowFreeText':false,"
+            "'extractedData':{'zeta':'last?','currentRole':'Founder','yearsInBusiness':12}}"));
         QVERIFY(turn.done());
         QCOMPARE(turn.summary(), std::optional<QString>(QStringLiteral("Thanks")));
         QCOMPARE(turn.question(), std::nullopt);
@@ -101,10 +101,11 @@ private Q_SLOTS:
             << "QAAnswerType.singleSelect" << false;
         QTest::newRow("oauth") << QByteArray("{'answerType':'oauth'}") << "QAAnswerType.oauth"
                                << false;
-        QTest::newRow("file upload") << QByteArray("{'answerType':'file-upload'}")
-                                     << "QAAnswerType.fileUpload" << false;
+        QTest::newRow("file upload")
+            << QByteArray("{'answerType':'file-upload'}") << "QAAnswerType.fileUpload" << false;
         QTest::newRow("unknown reads as text")
-            << QByteArray("{'answerType':'slider','options':['a']}") << "QAAnswerType.text" << false;
+            << QByteArray("{'answerType':'slider','options':['a']}") << "QAAnswerType.text"
+            << false;
         QTest::newRow("absent reads as text") << QByteArray("{}") << "QAAnswerType.text" << false;
         QTest::newRow("null done is a question")
             << QByteArray("{'done':null,'answerType':'multi-select','options':['a']}")
@@ -139,12 +140,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("label");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("camel case") << "currentRole" << "Current role";
-        QTest::newRow("three words") << "yearsInBusiness" << "Years in business";
-        QTest::newRow("leading capital trimmed") << "URL" << "U r l";
-        QTest::newRow("snake case untouched") << "team_size" << "Team_size";
-        QTest::newRow("non-latin first letter") << "ñandúCount" << "Ñandú count";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("camel case") << "currentRole"
+                                    << "Current role";
+        QTest::newRow("three words") << "yearsInBusiness"
+                                     << "Years in business";
+        QTest::newRow("leading capital trimmed") << "URL"
+                                                 << "U r l";
+        QTest::newRow("snake case untouched") << "team_size"
+                                              << "Team_size";
+        QTest::newRow("non-latin first letter") << "ñandúCount"
+                                                << "Ñandú count";
     }
 
     void humanizesKeys()

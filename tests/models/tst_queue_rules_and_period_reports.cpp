@@ -26,7 +26,8 @@ ordered_json item()
             {"recipientPhone", "+919812345678"},
             {"recipientContactId", "ct-1"},
             {"missingInfo", "email"},
-            {"recipientSuggestions", {{{"source", "vendor"}, {"label", "Books"}, {"email", "a@b.co"}}}}};
+            {"recipientSuggestions",
+             {{{"source", "vendor"}, {"label", "Books"}, {"email", "a@b.co"}}}}};
 }
 
 } // namespace QueueRulesTest
@@ -40,7 +41,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("changes");
-        for (const char* key : {"draft", "context", "phase", "situation", "chosenChannel", "draftSubject"}) {
+        for (const char* key :
+             {"draft", "context", "phase", "situation", "chosenChannel", "draftSubject"}) {
             QTest::newRow(key) << QString::fromLatin1(key) << true;
         }
         QTest::newRow("rung") << "rung" << true;
@@ -83,7 +85,8 @@ private Q_SLOTS:
         QVERIFY(!bare.fields().recipientContactId);
         QVERIFY(!bare.fields().recipientSuggestions);
         QVERIFY(!bare.fields().missingInfo);
-        QCOMPARE(bare.fields().recipientEmail.value_or(QString()), QStringLiteral("ana@example.com"));
+        QCOMPARE(bare.fields().recipientEmail.value_or(QString()),
+                 QStringLiteral("ana@example.com"));
         QCOMPARE(bare.messageMode().value_or(QString()), QStringLiteral("freeform"));
         QVERIFY(!bare.fields().callDispatchAvailable);
         const ActionItem voice = ActionQueueRules::applyComposePayload(
@@ -97,8 +100,8 @@ private Q_SLOTS:
                      start, {{"chosenChannel", "voice"}, {"recipient", {{"phone", "12345"}}}})
                      .fields()
                      .callDispatchAvailable);
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 (void)ActionQueueRules::applyComposePayload(start, {{"situation", 5}}));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError, (void)ActionQueueRules::applyComposePayload(start, {{"situation", 5}}));
     }
 
     void composeErrorTexts_data()
@@ -107,11 +110,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("retryable");
-        QTest::newRow("reason wins") << "channel_not_offered" << "  Use email " << "Use email" << false;
-        QTest::newRow("not offered") << "channel_not_offered" << "" << "That option isn't available anymore. Pick another." << false;
-        QTest::newRow("invalid phase") << "invalid_phase" << "" << "This is already being handled. Refresh to see the latest." << false;
-        QTest::newRow("whatsapp unavailable") << "whatsapp_unavailable" << "" << "Something went wrong. Try again." << false;
-        QTest::newRow("network") << "network_error" << "" << "Something went wrong. Try again." << true;
+        QTest::newRow("reason wins") << "channel_not_offered"
+                                     << "  Use email "
+                                     << "Use email" << false;
+        QTest::newRow("not offered")
+            << "channel_not_offered"
+            << ""
+            << "That option isn't available anymore. Pick another." << false;
+        QTest::newRow("invalid phase")
+            << "invalid_phase"
+            << ""
+            << "This is already being handled. Refresh to see the latest." << false;
+        QTest::newRow("whatsapp unavailable") << "whatsapp_unavailable"
+                                              << ""
+                                              << "Something went wrong. Try again." << false;
+        QTest::newRow("network") << "network_error"
+                                 << ""
+                                 << "Something went wrong. Try again." << true;
     }
     void composeErrorTexts()
     {
@@ -129,10 +144,13 @@ private Q_SLOTS:
     {
         QList<ActionItem> items;
         items.append(ActionItem::fromJson({{"id", "ok"}, {"source", "A"}}));
-        items.append(ActionItem::fromJson({{"id", "thin"}, {"source", "B"}, {"contextStatus", "insufficient"}}));
-        items.append(ActionItem::fromJson({{"id", "tpl"}, {"source", "C"}, {"payload", {{"messageMode", "template-required"}}}}));
+        items.append(ActionItem::fromJson(
+            {{"id", "thin"}, {"source", "B"}, {"contextStatus", "insufficient"}}));
+        items.append(ActionItem::fromJson(
+            {{"id", "tpl"}, {"source", "C"}, {"payload", {{"messageMode", "template-required"}}}}));
         items.append(ActionItem::fromJson({{"id", "new"}, {"source", "D"}, {"phase", "drafted"}}));
-        items.append(ActionItem::fromJson({{"id", "no"}, {"source", "E"}, {"primaryAction", {{"bulkEligible", false}}}}));
+        items.append(ActionItem::fromJson(
+            {{"id", "no"}, {"source", "E"}, {"primaryAction", {{"bulkEligible", false}}}}));
         items.append(ActionItem::fromJson({{"id", "sent"}, {"source", "F"}}));
         const auto idsOf = [](const QList<ActionItem>& chosen) {
             QStringList ids;
@@ -142,12 +160,14 @@ private Q_SLOTS:
             return ids;
         };
         BulkOperator sufficient;
-        QCOMPARE(idsOf(ActionQueueRules::pickForOperator(sufficient, items, {QStringLiteral("sent")})),
-                 QStringList{QStringLiteral("ok")});
+        QCOMPARE(
+            idsOf(ActionQueueRules::pickForOperator(sufficient, items, {QStringLiteral("sent")})),
+            QStringList{QStringLiteral("ok")});
         BulkOperator all;
         all.appliesTo = BulkOperatorScope::all;
         QCOMPARE(idsOf(ActionQueueRules::pickForOperator(all, items)),
-                 (QStringList{QStringLiteral("ok"), QStringLiteral("thin"), QStringLiteral("tpl"), QStringLiteral("sent")}));
+                 (QStringList{QStringLiteral("ok"), QStringLiteral("thin"), QStringLiteral("tpl"),
+                              QStringLiteral("sent")}));
     }
 
     void bulkResultTexts_data()
@@ -158,7 +178,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         using Kind = ActionQueueRules::BulkToast::Kind;
         QTest::newRow("all sent") << 0 << 1 << "1 reply sent" << int(Kind::success);
-        QTest::newRow("2 of 3") << 1 << 2 << "2 replies sent, 1 could not be sent" << int(Kind::warning);
+        QTest::newRow("2 of 3") << 1 << 2 << "2 replies sent, 1 could not be sent"
+                                << int(Kind::warning);
         QTest::newRow("none sent") << 3 << 0 << "3 could not be sent" << int(Kind::error);
         QTest::newRow("nothing") << 0 << 0 << "" << int(Kind::none);
     }
@@ -191,10 +212,11 @@ private Q_SLOTS:
         QFETCH(qint64, agoSeconds);
         QFETCH(QString, text);
         const Timestamp now = Timestamp::fromMicrosSinceEpoch(1704067200LL * 1000000, true);
-        QCOMPARE(ActionQueueRules::rowAge(Timestamp::fromMicrosSinceEpoch(
-                                              now.toMicrosSinceEpoch() - agoSeconds * 1000000, true),
-                                          now),
-                 text);
+        QCOMPARE(
+            ActionQueueRules::rowAge(Timestamp::fromMicrosSinceEpoch(
+                                         now.toMicrosSinceEpoch() - agoSeconds * 1000000, true),
+                                     now),
+            text);
         QCOMPARE(ActionQueueRules::rowAge(std::nullopt, now), QString());
     }
 
@@ -204,13 +226,15 @@ private Q_SLOTS:
         const PeriodActivityReport bulleted = PeriodActivityReport::fromJson(
             {{"status", "ready"}, {"content", "\u2022 First\n\n   \u2022   Second   "}});
         QVERIFY(bulleted.isBulletedContent());
-        QCOMPARE(bulleted.bulletLines(), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+        QCOMPARE(bulleted.bulletLines(),
+                 (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
         const PeriodActivityReport mixed =
             PeriodActivityReport::fromJson({{"content", "\u2022 First\nSecond"}});
         QVERIFY(!mixed.isBulletedContent());
         QVERIFY(mixed.bulletLines().isEmpty());
         QVERIFY(!PeriodActivityReport::fromJson({{"content", "  "}}).isBulletedContent());
-        const PeriodActivityReport empty = PeriodActivityReport::emptyForWindow(QStringLiteral("yesterday"));
+        const PeriodActivityReport empty =
+            PeriodActivityReport::emptyForWindow(QStringLiteral("yesterday"));
         QCOMPARE(empty.status(), PeriodReportStatus::empty);
         QCOMPARE(empty.scope(), PeriodReportScope::subject);
     }
@@ -219,13 +243,18 @@ private Q_SLOTS:
     // another type fails the read.
     void periodReportReading()
     {
-        const PeriodActivityReport report = PeriodActivityReport::fromJson(
-            {{"status", "Ready"}, {"scope", "Subject"}, {"generatedAt", 5}, {"window", "yesterday"}});
+        const PeriodActivityReport report =
+            PeriodActivityReport::fromJson({{"status", "Ready"},
+                                            {"scope", "Subject"},
+                                            {"generatedAt", 5},
+                                            {"window", "yesterday"}});
         QCOMPARE(report.status(), PeriodReportStatus::empty);
         QCOMPARE(report.scope(), PeriodReportScope::global);
         QVERIFY(!report.generatedAt());
-        for (const char* key : {"status", "scope", "content", "title", "subjectName", "window", "periodLabel"}) {
-            QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)PeriodActivityReport::fromJson({{key, 1}}));
+        for (const char* key :
+             {"status", "scope", "content", "title", "subjectName", "window", "periodLabel"}) {
+            QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                     (void)PeriodActivityReport::fromJson({{key, 1}}));
         }
     }
 
@@ -235,16 +264,20 @@ private Q_SLOTS:
         QVERIFY(pending.isProcessing());
         const AuditReport lower = AuditReport::fromJson({{"status", "completed"}});
         QVERIFY(!lower.isCompleted() && !lower.isProcessing() && !lower.isFailed());
-        const AuditReport dated = AuditReport::fromJson(
-            {{"startDate", "2025-03-05T10:00:00Z"}, {"endDate", "2025-04-12T10:00:00Z"},
-             {"dashboardTeaser", ""}, {"executiveBriefing", "Brief"}, {"auditedUsers", {{"u1", 7}}}});
+        const AuditReport dated = AuditReport::fromJson({{"startDate", "2025-03-05T10:00:00Z"},
+                                                         {"endDate", "2025-04-12T10:00:00Z"},
+                                                         {"dashboardTeaser", ""},
+                                                         {"executiveBriefing", "Brief"},
+                                                         {"auditedUsers", {{"u1", 7}}}});
         QCOMPARE(dated.dateRangeLabel(), QStringLiteral("3/5/2025 - 4/12/2025"));
         QCOMPARE(dated.displaySummary().value_or(QString()), QStringLiteral("Brief"));
         QCOMPARE(dated.fields().auditedUsers.value(QStringLiteral("u1")), QStringLiteral("7"));
-        QVERIFY(!AuditReport::fromJson({{"dashboardTeaser", ""}, {"executiveBriefing", ""}}).displaySummary());
+        QVERIFY(!AuditReport::fromJson({{"dashboardTeaser", ""}, {"executiveBriefing", ""}})
+                     .displaySummary());
         QCOMPARE(AuditReport::fromJson(ordered_json::object()).fields().userCount, 1);
         QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)AuditReport::fromJson({{"userCount", 2.0}}));
-        QVERIFY_THROWS_EXCEPTION(std::exception, (void)AuditReport::fromJson({{"startDate", "soon"}}));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 (void)AuditReport::fromJson({{"startDate", "soon"}}));
     }
 };
 

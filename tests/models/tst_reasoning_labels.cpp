@@ -56,8 +56,8 @@ void TestReasoningLabels::elapsed_data()
     QTest::newRow("59.9 s is cut to 59") << std::optional<qint64>(59900) << "Reading · 59s";
     QTest::newRow("60 s") << std::optional<qint64>(60000) << "Reading · 1:00";
     QTest::newRow("65 s") << std::optional<qint64>(65000) << "Reading · 1:05";
-    QTest::newRow("an hour stays in minutes") << std::optional<qint64>(3'661'000)
-                                              << "Reading · 61:01";
+    QTest::newRow("an hour stays in minutes")
+        << std::optional<qint64>(3'661'000) << "Reading · 61:01";
 }
 
 void TestReasoningLabels::elapsed()
@@ -77,19 +77,24 @@ void TestReasoningLabels::batchLabels_data()
         << steps({R"({"message":"a","toolName":"create_task","status":"done","durationMs":0})",
                   R"({"message":"b","toolName":"create_task"})",
                   R"({"message":"c","toolName":"plan","status":"executing"})"})
-        << false << "Working on 3 tasks · 1/3" << "Ran 3 tasks";
+        << false << "Working on 3 tasks · 1/3"
+        << "Ran 3 tasks";
     QTest::newRow("search with summed durations")
         << steps({R"({"message":"a","toolName":"web_search","status":"done","durationMs":1200})",
                   R"({"message":"b","toolName":"crm","status":"done","durationMs":3000})"})
-        << true << "Checking 2 sources · 2/2" << "Searched 2 sources · 4.2s";
+        << true << "Checking 2 sources · 2/2"
+        << "Searched 2 sources · 4.2s";
     QTest::newRow("read inside a longer word counts")
         << steps({R"({"message":"a","toolName":"spreadsheet_reader","status":"ok"})"}) << true
-        << "Checking 1 source · 1/1" << "Searched 1 source";
+        << "Checking 1 source · 1/1"
+        << "Searched 1 source";
     QTest::newRow("message stands in for a missing tool name")
         << steps({R"({"message":"Fetching prices"})", R"({"message":"Plan"})"}) << true
-        << "Checking 2 sources · 0/2" << "Searched 2 sources";
+        << "Checking 2 sources · 0/2"
+        << "Searched 2 sources";
     QTest::newRow("one task") << steps({R"({"message":"Draft","status":"ok","durationMs":61000})"})
-                              << false << "Working on 1 task · 1/1" << "Ran 1 task · 1m 1s";
+                              << false << "Working on 1 task · 1/1"
+                              << "Ran 1 task · 1m 1s";
 }
 
 void TestReasoningLabels::batchLabels()
@@ -138,8 +143,8 @@ void TestReasoningLabels::liveStatus_data()
         << std::optional<QString>("Looking at your data") << "Looking at your data";
     QTest::newRow("empty last round: Thinking")
         << emptyLast << QByteArray("[]") << std::optional<QString>("") << "Thinking";
-    QTest::newRow("no rounds at all") << QList<ThinkingRound>{} << QByteArray("[]")
-                                      << std::optional<QString>() << "Thinking";
+    QTest::newRow("no rounds at all")
+        << QList<ThinkingRound>{} << QByteArray("[]") << std::optional<QString>() << "Thinking";
 }
 
 void TestReasoningLabels::liveStatus()
@@ -148,7 +153,8 @@ void TestReasoningLabels::liveStatus()
     QFETCH(QByteArray, sourceList);
     QFETCH(std::optional<QString>, status);
     QFETCH(QString, text);
-    QCOMPARE(ReasoningLabels::liveStatusText(rounds, sources(sourceList.constData()), status), text);
+    QCOMPARE(ReasoningLabels::liveStatusText(rounds, sources(sourceList.constData()), status),
+             text);
 }
 
 void TestReasoningLabels::settledLine_data()
@@ -166,8 +172,7 @@ void TestReasoningLabels::settledLine_data()
         << std::optional<QString>("Thought for 12s") << "Thought for 12s";
     QTest::newRow("everything") << threeSteps << 2 << std::optional<QString>("Thought for 12s")
                                 << "Thought for 12s · 3 steps · 2 sources";
-    QTest::newRow("singulars") << oneStep << 1 << std::optional<QString>()
-                               << "1 step · 1 source";
+    QTest::newRow("singulars") << oneStep << 1 << std::optional<QString>() << "1 step · 1 source";
     QTest::newRow("nothing") << QList<ThinkingRound>{} << 0 << std::optional<QString>()
                              << "Thought for a moment";
 }

@@ -63,8 +63,9 @@ private Q_SLOTS:
             parsed(R"({"id":"c1","name":"Acme","website":"   "})"));
         QVERIFY(!proposal.website);
         QVERIFY(proposal.platforms.isEmpty());
-        const CompetitorProposalEntry site = CompetitorProposalEntry::fromJson(parsed(
-            "{\"id\":\"c2\",\"website\":\" https://acme.test/ \",\"platforms\":[{\"platform\":\"x\"},3]}"));
+        const CompetitorProposalEntry site = CompetitorProposalEntry::fromJson(
+            parsed("{\"id\":\"c2\",\"website\":\" https://acme.test/ "
+                   "\",\"platforms\":[{\"platform\":\"x\"},3]}"));
         QCOMPARE(site.website, std::optional<QString>(QStringLiteral("https://acme.test/")));
         QCOMPARE(site.platforms.size(), 1);
         QVERIFY_THROWS_EXCEPTION(JsonReadError,
@@ -76,9 +77,9 @@ private Q_SLOTS:
             CompetitorOutcomeEntry::fromJson(parsed(R"({"name":"Acme","identityWarning":"  "})"));
         QCOMPARE(tracked.status, QStringLiteral("tracked"));
         QVERIFY(tracked.isClean());
-        const CompetitorOutcomeEntry partial = CompetitorOutcomeEntry::fromJson(parsed(
-            R"({"status":"partial","platformsResolved":["twitter",4],)"
-            R"("platformsFailed":["bare",{"reason":""},{"reason":"No such account"}]})"));
+        const CompetitorOutcomeEntry partial = CompetitorOutcomeEntry::fromJson(
+            parsed(R"({"status":"partial","platformsResolved":["twitter",4],)"
+                   R"("platformsFailed":["bare",{"reason":""},{"reason":"No such account"}]})"));
         QCOMPARE(partial.platformsResolved, QStringList{QStringLiteral("twitter")});
         QCOMPARE(partial.platformsFailed, QStringList{QStringLiteral("No such account")});
         QVERIFY(!partial.isClean());
@@ -147,7 +148,8 @@ private Q_SLOTS:
                  QStringLiteral(R"({"name":"Lyon","isHq":true})"));
         OperatesLocationRow blank(QStringLiteral("   "));
         QVERIFY(!blank.hasName());
-        QCOMPARE(QString::fromStdString(blank.toCommitJson().dump()), QStringLiteral(R"({"name":""})"));
+        QCOMPARE(QString::fromStdString(blank.toCommitJson().dump()),
+                 QStringLiteral(R"({"name":""})"));
     }
 
     void pieceStates()
@@ -159,15 +161,18 @@ private Q_SLOTS:
                  ResearchPieceState::couldNotFind);
         SubstepGenerateResult found = SubstepGenerateResult::fromJson(
             parsed(R"({"source":"web","candidates":[{"label":"x"}]})"));
-        QCOMPARE(ResearchSectionState::ready(&text, {}, found).pieceState(), ResearchPieceState::good);
+        QCOMPARE(ResearchSectionState::ready(&text, {}, found).pieceState(),
+                 ResearchPieceState::good);
         found.candidates.clear();
         const ResearchSectionState thin = ResearchSectionState::ready(&text, {}, found);
         QCOMPARE(thin.pieceState(), ResearchPieceState::thin);
         QVERIFY(thin.needsChoice());
-        QCOMPARE(ResearchSectionState::loading(&text).pieceState(), ResearchPieceState::lookingIntoIt);
+        QCOMPARE(ResearchSectionState::loading(&text).pieceState(),
+                 ResearchPieceState::lookingIntoIt);
         const ResearchSectionState failed = ResearchSectionState::error(&text, QString());
         QCOMPARE(failed.pieceState(), ResearchPieceState::troubleLoading);
-        QCOMPARE(ResearchPieceCopy::of(failed.pieceState()).chipLabel, QStringLiteral("Couldn't load"));
+        QCOMPARE(ResearchPieceCopy::of(failed.pieceState()).chipLabel,
+                 QStringLiteral("Couldn't load"));
         QCOMPARE(ResearchPieceCopy::of(ResearchPieceState::thin).line,
                  std::optional<QString>(QStringLiteral("I found very little on this.")));
         QVERIFY(!ResearchPieceCopy::of(ResearchPieceState::good).line);

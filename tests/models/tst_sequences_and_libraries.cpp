@@ -58,19 +58,23 @@ private Q_SLOTS:
         QTest::newRow("steps sorted by order, text element skipped")
             << R"({"steps":[{"order":3,"offsetMinutes":30},"x",{"order":1,"offsetMinutes":10},)"
                R"({"order":2,"offsetMinutes":20.9}],"status":"archived"})"
-            << "1/10,2/20,3/30" << true << "none" << "SequenceStatus.archived";
+            << "1/10,2/20,3/30" << true << "none"
+            << "SequenceStatus.archived";
         QTest::newRow("equal orders keep their sent order")
             << R"({"steps":[{"order":1,"offsetMinutes":2},{"order":0},{"order":1,"offsetMinutes":1}]})"
-            << "0/0,1/2,1/1" << true << "none" << "SequenceStatus.unknown";
+            << "0/0,1/2,1/1" << true << "none"
+            << "SequenceStatus.unknown";
         QTest::newRow("stopOnReply false, enrollments counted")
-            << R"({"stopOnReply":false,"_count":{"enrollments":4},"status":"ACTIVE"})" << ""
-            << false << "4" << "SequenceStatus.active";
+            << R"({"stopOnReply":false,"_count":{"enrollments":4},"status":"ACTIVE"})"
+            << "" << false << "4"
+            << "SequenceStatus.active";
         QTest::newRow("_count as number gives no count, steps not a list")
-            << R"({"_count":4,"steps":{"order":1},"status":"DRAFT"})" << "" << true << "none"
+            << R"({"_count":4,"steps":{"order":1},"status":"DRAFT"})"
+            << "" << true << "none"
             << "SequenceStatus.unknown";
-        QTest::newRow("status not trimmed")
-            << R"({"status":" ACTIVE","_count":{}})" << "" << true << "none"
-            << "SequenceStatus.unknown";
+        QTest::newRow("status not trimmed") << R"({"status":" ACTIVE","_count":{}})"
+                                            << "" << true << "none"
+                                            << "SequenceStatus.unknown";
     }
 
     void sequenceReads()
@@ -93,23 +97,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("key");
-        QTest::newRow("stopOnReply as text")
-            << "sequence" << R"({"stopOnReply":"no"})" << "stopOnReply";
-        QTest::newRow("sequence step brief as number")
-            << "sequence" << R"({"steps":[{"brief":5}]})" << "steps[0].brief";
-        QTest::newRow("sequence step channel as number")
-            << "sequence" << R"({"steps":[1,{"channel":5}]})" << "steps[1].channel";
-        QTest::newRow("enrollment count as text")
-            << "sequence" << R"({"_count":{"enrollments":"4"}})" << "_count.enrollments";
-        QTest::newRow("currentStep as text")
-            << "enrollment" << R"({"currentStep":"2"})" << "currentStep";
-        QTest::newRow("contact name as number")
-            << "enrollment" << R"({"contact":{"name":1}})" << "contact.name";
-        QTest::newRow("stepCount as text") << "entry" << R"({"stepCount":"3"})" << "stepCount";
-        QTest::newRow("library step order as text")
-            << "detail" << R"({"steps":[{"order":"1"}]})" << "steps[0].order";
-        QTest::newRow("library stopOnReply as number")
-            << "detail" << R"({"stopOnReply":0})" << "stopOnReply";
+        QTest::newRow("stopOnReply as text") << "sequence"
+                                             << R"({"stopOnReply":"no"})"
+                                             << "stopOnReply";
+        QTest::newRow("sequence step brief as number") << "sequence"
+                                                       << R"({"steps":[{"brief":5}]})"
+                                                       << "steps[0].brief";
+        QTest::newRow("sequence step channel as number") << "sequence"
+                                                         << R"({"steps":[1,{"channel":5}]})"
+                                                         << "steps[1].channel";
+        QTest::newRow("enrollment count as text") << "sequence"
+                                                  << R"({"_count":{"enrollments":"4"}})"
+                                                  << "_count.enrollments";
+        QTest::newRow("currentStep as text") << "enrollment"
+                                             << R"({"currentStep":"2"})"
+                                             << "currentStep";
+        QTest::newRow("contact name as number") << "enrollment"
+                                                << R"({"contact":{"name":1}})"
+                                                << "contact.name";
+        QTest::newRow("stepCount as text") << "entry"
+                                           << R"({"stepCount":"3"})"
+                                           << "stepCount";
+        QTest::newRow("library step order as text") << "detail"
+                                                    << R"({"steps":[{"order":"1"}]})"
+                                                    << "steps[0].order";
+        QTest::newRow("library stopOnReply as number") << "detail"
+                                                       << R"({"stopOnReply":0})"
+                                                       << "stopOnReply";
     }
 
     void rejects()
@@ -137,17 +151,17 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("currentStep");
         QTest::addColumn<QString>("status");
         QTest::newRow("contact as text has no name or e-mail")
-            << R"({"contact":"Ann","currentStep":2.0,"status":"replied"})" << "Unnamed contact"
-            << qint64(2) << "EnrollmentStatus.replied";
+            << R"({"contact":"Ann","currentStep":2.0,"status":"replied"})"
+            << "Unnamed contact" << qint64(2) << "EnrollmentStatus.replied";
         QTest::newRow("blank name falls back to trimmed e-mail")
-            << R"({"contact":{"name":"  ","email":" a@b.c "},"status":"WAITING"})" << "a@b.c"
-            << qint64(0) << "EnrollmentStatus.waiting";
+            << R"({"contact":{"name":"  ","email":" a@b.c "},"status":"WAITING"})"
+            << "a@b.c" << qint64(0) << "EnrollmentStatus.waiting";
         QTest::newRow("trimmed name wins")
             << R"({"contact":{"name":" Ann ","email":"a@b.c"},"status":"stopped","contactId":3})"
             << "Ann" << qint64(0) << "EnrollmentStatus.stopped";
         QTest::newRow("lenient times never fail")
-            << R"({"nextFireAt":"","lastTouchAt":12,"status":"PENDING"})" << "Unnamed contact"
-            << qint64(0) << "EnrollmentStatus.unknown";
+            << R"({"nextFireAt":"","lastTouchAt":12,"status":"PENDING"})"
+            << "Unnamed contact" << qint64(0) << "EnrollmentStatus.unknown";
     }
 
     void enrollmentReads()
@@ -176,10 +190,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, imported);
         QFETCH(bool, expected);
-        const Json json = parsed(
-            QStringLiteral(R"({"tag":7,"title":"T","stepCount":3.5,"cadenceLabel":"weekly",)"
-                           R"("imported":%1})")
-                .arg(imported));
+        const Json json =
+            parsed(QStringLiteral(R"({"tag":7,"title":"T","stepCount":3.5,"cadenceLabel":"weekly",)"
+                                  R"("imported":%1})")
+                       .arg(imported));
         const auto plan = FollowUpPlanLibraryEntry::fromJson(json);
         const auto checkin = CheckinLibraryEntry::fromJson(json);
         QCOMPARE(plan.imported(), expected);

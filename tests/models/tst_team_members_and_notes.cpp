@@ -16,7 +16,8 @@ namespace {
 
 using JsonTest::parsed;
 
-const char kNoteTimes[] = R"("createdAt":"2024-05-01T10:00:00Z","updatedAt":"2024-05-01T10:00:00Z")";
+const char kNoteTimes[] =
+    R"("createdAt":"2024-05-01T10:00:00Z","updatedAt":"2024-05-01T10:00:00Z")";
 
 // 2024-05-02T10:00:00Z
 constexpr qint64 kTeamNotesNowMicros = 1714644000LL * 1000 * 1000;
@@ -26,10 +27,7 @@ constexpr qint64 kTeamNotesNowMicros = 1714644000LL * 1000 * 1000;
 class TestTeamMembersAndNotes final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        Clock::setOverride({});
-    }
+    void cleanup() { Clock::setOverride({}); }
 
     void memberWithOnlyIdTakesDefaults()
     {
@@ -82,13 +80,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("key");
-        QTest::newRow("isPrimary as text") << R"({"isPrimary":"true"})" << "isPrimary";
-        QTest::newRow("name as number") << R"({"name":5})" << "name";
-        QTest::newRow("smLinks as list") << R"({"smLinks":[]})" << "smLinks";
-        QTest::newRow("languages as text") << R"({"languages":"en"})" << "languages";
-        QTest::newRow("joinedAt unparsable") << R"({"joinedAt":"soon"})" << "joinedAt";
-        QTest::newRow("createdAt as number") << R"({"createdAt":1})" << "createdAt";
-        QTest::newRow("not an object") << R"([])" << "";
+        QTest::newRow("isPrimary as text") << R"({"isPrimary":"true"})"
+                                           << "isPrimary";
+        QTest::newRow("name as number") << R"({"name":5})"
+                                        << "name";
+        QTest::newRow("smLinks as list") << R"({"smLinks":[]})"
+                                         << "smLinks";
+        QTest::newRow("languages as text") << R"({"languages":"en"})"
+                                           << "languages";
+        QTest::newRow("joinedAt unparsable") << R"({"joinedAt":"soon"})"
+                                             << "joinedAt";
+        QTest::newRow("createdAt as number") << R"({"createdAt":1})"
+                                             << "createdAt";
+        QTest::newRow("not an object") << R"([])"
+                                       << "";
     }
 
     void memberRejects()
@@ -112,9 +117,9 @@ private Q_SLOTS:
                                 R"("tags":[],"isPrivate":false,)"
                                 R"("createdAt":"2024-05-01T10:00:00.000Z",)"
                                 R"("updatedAt":"2024-05-01T10:00:00.000Z","playbookTags":[]})"));
-        const auto tagged = Note::fromJson(parsed(
-            QStringLiteral(R"({"tags":["a",""],"playbookTags":["p"],"isPrivate":true,%1})")
-                .arg(kNoteTimes)));
+        const auto tagged = Note::fromJson(
+            parsed(QStringLiteral(R"({"tags":["a",""],"playbookTags":["p"],"isPrivate":true,%1})")
+                       .arg(kNoteTimes)));
         QCOMPARE(tagged.tags(), QStringList({QStringLiteral("a"), QString()}));
         QCOMPARE(tagged.toJson()["playbookTags"].dump(), std::string(R"(["p"])"));
         QVERIFY(tagged.isPrivate());
@@ -124,12 +129,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("key");
-        QTest::newRow("createdAt missing")
-            << R"({"updatedAt":"2024-05-01T10:00:00Z"})" << "createdAt";
+        QTest::newRow("createdAt missing") << R"({"updatedAt":"2024-05-01T10:00:00Z"})"
+                                           << "createdAt";
         QTest::newRow("updatedAt null")
-            << R"({"createdAt":"2024-05-01T10:00:00Z","updatedAt":null})" << "updatedAt";
+            << R"({"createdAt":"2024-05-01T10:00:00Z","updatedAt":null})"
+            << "updatedAt";
         QTest::newRow("createdAt unparsable")
-            << R"({"createdAt":"yesterday","updatedAt":"2024-05-01T10:00:00Z"})" << "createdAt";
+            << R"({"createdAt":"yesterday","updatedAt":"2024-05-01T10:00:00Z"})"
+            << "createdAt";
         QTest::newRow("tag not text")
             << QStringLiteral(R"({"tags":["a",1],%1})").arg(kNoteTimes) << "tags[1]";
         QTest::newRow("isPrivate as number")

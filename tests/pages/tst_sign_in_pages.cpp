@@ -183,8 +183,9 @@ private Q_SLOTS:
         QLabel* notice = page->aiNotice();
         const auto check = [notice](const char* step) {
             for (const int width : {320, 180, 320, 90, 180, 600, 90, 320, 0, 1, QWIDGETSIZE_MAX}) {
-                QVERIFY2(notice->heightForWidth(width) == notice->QLabel::heightForWidth(width),
-                         qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(step)).arg(width)));
+                QVERIFY2(
+                    notice->heightForWidth(width) == notice->QLabel::heightForWidth(width),
+                    qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(step)).arg(width)));
             }
             QCOMPARE(notice->sizeHint(), notice->QLabel::sizeHint());
             QCOMPARE(notice->minimumSizeHint(), notice->QLabel::minimumSizeHint());

@@ -403,9 +403,9 @@ private Q_SLOTS:
         }
         QString message;
         try {
-            (void)TestAwait::awaitTask(BrandKitRepository(DioClient::instance())
-                                           .uploadFile(big, QStringLiteral("big.png"),
-                                                       QStringLiteral("image/png")));
+            (void)TestAwait::awaitTask(
+                BrandKitRepository(DioClient::instance())
+                    .uploadFile(big, QStringLiteral("big.png"), QStringLiteral("image/png")));
         } catch (const BrandKitUploadException& error) {
             message = error.message();
         }

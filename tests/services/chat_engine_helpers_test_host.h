@@ -57,8 +57,11 @@ inline std::string nowIso()
 
 inline Json userMessage(const char* id, const char* text)
 {
-    return Json{{"id", id},         {"conversationId", "c1"}, {"content", text},
-                {"direction", "OUTBOUND"}, {"createdAt", nowIso()}};
+    return Json{{"id", id},
+                {"conversationId", "c1"},
+                {"content", text},
+                {"direction", "OUTBOUND"},
+                {"createdAt", nowIso()}};
 }
 
 inline Json progressMessage(const char* id, const char* text)
@@ -90,8 +93,7 @@ inline Json interruptMessage(const char* id, const char* interruptId, const char
 // A reply stream that ends at once.
 inline FakeService::Reply doneStream()
 {
-    return FakeService::Reply::stream({{QByteArray("data: [DONE]\n\n")}}, 200,
-                                      "text/event-stream");
+    return FakeService::Reply::stream({{QByteArray("data: [DONE]\n\n")}}, 200, "text/event-stream");
 }
 
 } // namespace ChatEngineTest

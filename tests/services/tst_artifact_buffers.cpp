@@ -55,7 +55,7 @@ private Q_SLOTS:
         auto buffer = CsvBuffer::fromBytes(source);
         QCOMPARE(buffer->headers(), (QStringList{u"name"_s, u"note"_s}));
         QCOMPARE(bufferCellsOf(*buffer), (QList<QStringList>{{u"Smith, J"_s, u"said \"hi\""_s},
-                                                       {u"plain"_s, u"two\nlines"_s}}));
+                                                             {u"plain"_s, u"two\nlines"_s}}));
         QVERIFY(!buffer->isDirty());
         const QByteArray written = buffer->serialize();
         QCOMPARE(written, QByteArray("name,note\r\n\"Smith, J\",\"said \"\"hi\"\"\"\r\n"
@@ -72,8 +72,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::newRow("no bytes") << QByteArray() << QStringList{u"column_1"_s}
                                   << QList<QStringList>{};
-        QTest::newRow("header only") << QByteArray("a,b\n") << QStringList{u"a"_s, u"b"_s}
-                                     << QList<QStringList>{};
+        QTest::newRow("header only")
+            << QByteArray("a,b\n") << QStringList{u"a"_s, u"b"_s} << QList<QStringList>{};
         QTest::newRow("old Mac and mixed line ends")
             << QByteArray("a,b\r1,2\r\n3,4\n") << QStringList{u"a"_s, u"b"_s}
             << QList<QStringList>{{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}};
@@ -155,10 +155,8 @@ private Q_SLOTS:
     void csvMarkdownTable()
     {
         auto buffer = CsvBuffer::fromBytes("\"a|b\",c\n\"x\ny\",z");
-        QCOMPARE(buffer->toMarkdownTable(),
-                 u"| a\\|b | c |\n| --- | --- |\n| x y | z |\n"_s);
-        QCOMPARE(CsvBuffer::fromBytes({})->toMarkdownTable(),
-                 u"| column_1 |\n| --- |\n"_s);
+        QCOMPARE(buffer->toMarkdownTable(), u"| a\\|b | c |\n| --- | --- |\n| x y | z |\n"_s);
+        QCOMPARE(CsvBuffer::fromBytes({})->toMarkdownTable(), u"| column_1 |\n| --- |\n"_s);
     }
 
     // --- markdown ----------------------------------------------------------------------------
@@ -208,8 +206,7 @@ private Q_SLOTS:
         QCOMPARE(buffer->bodyFor(u"Data"_s),
                  (QList<QStringList>{{u""_s, u""_s, u""_s}, {u""_s, u""_s, u"y"_s}}));
         // D2 holds nothing but widens the sheet; row 2 records no value, so it adds no row.
-        QCOMPARE(buffer->headersFor(u"Summary"_s),
-                 (QStringList{u"7"_s, u"TRUE"_s, u""_s, u""_s}));
+        QCOMPARE(buffer->headersFor(u"Summary"_s), (QStringList{u"7"_s, u"TRUE"_s, u""_s, u""_s}));
         QCOMPARE(buffer->bodyFor(u"Summary"_s), QList<QStringList>{});
         QCOMPARE(buffer->exportSheetAsCsv(u"Data"_s), QByteArray("x,,\r\n,,\r\n,,y\r\n"));
         QCOMPARE(buffer->exportSheetAsCsv(u"None"_s), QByteArray());
@@ -226,14 +223,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("cells");
         QTest::addColumn<QStringList>("row");
         QTest::newRow("shared index out of range")
-            << bufferCell("A1", "1", "s") + bufferCell("B1", "0", "s") << QStringList{u""_s, u"first"_s};
+            << bufferCell("A1", "1", "s") + bufferCell("B1", "0", "s")
+            << QStringList{u""_s, u"first"_s};
         QTest::newRow("boolean other than 1")
-            << bufferCell("A1", "0", "b") + bufferCell("B1", "true", "b") << QStringList{u"FALSE"_s, u"FALSE"_s};
+            << bufferCell("A1", "0", "b") + bufferCell("B1", "true", "b")
+            << QStringList{u"FALSE"_s, u"FALSE"_s};
         QTest::newRow("inline rich text")
             << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><r><t>Hel</t></r><r><t>lo</t></r>"
                           "</is></c>")
             << QStringList{u"Hello"_s};
-        QTest::newRow("lower-case reference") << bufferCell("b1", "v") << QStringList{u""_s, u"v"_s};
+        QTest::newRow("lower-case reference")
+            << bufferCell("b1", "v") << QStringList{u""_s, u"v"_s};
         QTest::newRow("reference without a letter skipped")
             << bufferCell("1", "v") + bufferCell("A1", "w") << QStringList{u"w"_s};
     }
@@ -249,8 +249,8 @@ private Q_SLOTS:
     void xlsxRowsWithoutNumbersAndPrefixedNamesAreSkipped()
     {
         auto buffer = XlsxBuffer::fromBytes(StoredZip::workbook(
-            {{u"S"_s, "<row>" + bufferCell("A1", "lost") + "</row><row r=\"0\">" + bufferCell("A1", "z") +
-                          "</row>"},
+            {{u"S"_s, "<row>" + bufferCell("A1", "lost") + "</row><row r=\"0\">" +
+                          bufferCell("A1", "z") + "</row>"},
              {u"P"_s, "<x:row r=\"1\">" + bufferCell("A1", "q") + "</x:row>"}}));
         QCOMPARE(buffer->sheetNames(), (QStringList{u"S"_s, u"P"_s}));
         QCOMPARE(buffer->headersFor(u"S"_s), QStringList{});
@@ -291,8 +291,7 @@ private Q_SLOTS:
         QTest::newRow("malformed xml")
             << StoredZip::archive({{u"xl/workbook.xml"_s, "<workbook><sheet"}}) << "well-formed";
         QTest::newRow("invalid utf-8")
-            << StoredZip::archive({{u"xl/workbook.xml"_s, "<workbook>\xff</workbook>"}})
-            << "UTF-8";
+            << StoredZip::archive({{u"xl/workbook.xml"_s, "<workbook>\xff</workbook>"}}) << "UTF-8";
     }
     void xlsxBrokenInputsFailCleanly()
     {

@@ -127,20 +127,24 @@ void TestAttachmentUploads::replyShapes_data()
     QTest::addColumn<QString>("message");
     const QString none;
     QTest::newRow("1 list") << QByteArray(R"([{"id":"f1","url":"https://f/1"}])")
-                            << int(UploadStatus::Success) << "f1" << "https://f/1" << none;
+                            << int(UploadStatus::Success) << "f1"
+                            << "https://f/1" << none;
     QTest::newRow("2 files wins over duplicates")
         << QByteArray(
                R"({"files":[{"id":"f2","url":"https://f/2"}],"duplicates":[{"existing":{"id":"d","fetchUrl":"https://f/d"}}]})")
-        << int(UploadStatus::Success) << "f2" << "https://f/2" << none;
+        << int(UploadStatus::Success) << "f2"
+        << "https://f/2" << none;
     QTest::newRow("3 duplicates")
         << QByteArray(
                R"({"duplicates":[{"existing":{"id":"d3","fileName":"a.txt","fetchUrl":"https://f/d3"}}]})")
         << int(UploadStatus::Duplicate) << "own" << none << none;
     QTest::newRow("4 data list") << QByteArray(R"({"data":[{"id":"f4","url":"https://f/4"}]})")
-                                 << int(UploadStatus::Success) << "f4" << "https://f/4" << none;
+                                 << int(UploadStatus::Success) << "f4"
+                                 << "https://f/4" << none;
     QTest::newRow("5 data successful")
         << QByteArray(R"({"data":{"successful":[{"id":"f5","url":"https://f/5"}]}})")
-        << int(UploadStatus::Success) << "f5" << "https://f/5" << none;
+        << int(UploadStatus::Success) << "f5"
+        << "https://f/5" << none;
     QTest::newRow("6 data duplicates")
         << QByteArray(
                R"({"data":{"duplicates":[{"existing":{"id":"d6","fetchUrl":"https://f/d6"}}]}})")
@@ -150,20 +154,19 @@ void TestAttachmentUploads::replyShapes_data()
         << "https://f/7" << none;
     QTest::newRow("bucket and path give the public address")
         << QByteArray(R"({"data":[{"id":"b","bucketName":"chat","path":"u/1/a.txt"}]})")
-        << int(UploadStatus::Success) << "b" << "https://storage.quobel.app/chat/u/1/a.txt"
-        << none;
+        << int(UploadStatus::Success) << "b"
+        << "https://storage.quobel.app/chat/u/1/a.txt" << none;
     QTest::newRow("bucket alone is no address")
         << QByteArray(R"({"data":[{"id":"b","bucketName":"chat"}]})") << int(UploadStatus::Error)
         << "own" << none << "Upload failed: No URL returned";
     QTest::newRow("duplicate without fetch url stops the reading")
-        << QByteArray(
-               R"({"duplicates":[{"existing":{"id":"d"}}],"data":{"url":"https://f/late"}})")
+        << QByteArray(R"({"duplicates":[{"existing":{"id":"d"}}],"data":{"url":"https://f/late"}})")
         << int(UploadStatus::Error) << "own" << none << "Upload failed: No URL returned";
     QTest::newRow("8 anything else") << QByteArray(R"({"ok":true})") << int(UploadStatus::Error)
                                      << "own" << none << "Upload failed: No URL returned";
     QTest::newRow("entry that is not an object")
-        << QByteArray(R"({"files":["https://f/1"]})") << int(UploadStatus::Error) << "own"
-        << none << "Upload failed: the uploaded file's entry is not an object";
+        << QByteArray(R"({"files":["https://f/1"]})") << int(UploadStatus::Error) << "own" << none
+        << "Upload failed: the uploaded file's entry is not an object";
     QTest::newRow("id that is not text")
         << QByteArray(R"([{"id":7,"url":"https://f/1"}])") << int(UploadStatus::Error) << "own"
         << none << "Upload failed: the uploaded file's id is not text";
@@ -314,18 +317,27 @@ void TestAttachmentUploads::intakeFileNamesAndTypes_data()
     QTest::addColumn<QString>("pickerType");
     QTest::addColumn<QString>("mimeType");
     QTest::addColumn<int>("fileType");
-    QTest::newRow("pdf by extension") << "Report.PDF" << "" << "application/pdf"
-                                      << int(AttachmentFileType::Document);
-    QTest::newRow("picker type wins") << "notes.bin" << "text/markdown" << "text/markdown"
-                                      << int(AttachmentFileType::Document);
-    QTest::newRow("only a leading dot") << ".env" << "" << "application/octet-stream"
-                                        << int(AttachmentFileType::Document);
-    QTest::newRow("trailing dot") << "draft." << "" << "application/octet-stream"
+    QTest::newRow("pdf by extension") << "Report.PDF"
+                                      << ""
+                                      << "application/pdf" << int(AttachmentFileType::Document);
+    QTest::newRow("picker type wins") << "notes.bin"
+                                      << "text/markdown"
+                                      << "text/markdown" << int(AttachmentFileType::Document);
+    QTest::newRow("only a leading dot")
+        << ".env"
+        << ""
+        << "application/octet-stream" << int(AttachmentFileType::Document);
+    QTest::newRow("trailing dot") << "draft."
+                                  << ""
+                                  << "application/octet-stream"
                                   << int(AttachmentFileType::Document);
-    QTest::newRow("no dot") << "README" << "" << "application/octet-stream"
-                            << int(AttachmentFileType::Document);
-    QTest::newRow("backslash is part of a name here") << "a\\b.mov" << "" << "video/quicktime"
-                                                      << int(AttachmentFileType::Video);
+    QTest::newRow("no dot") << "README"
+                            << ""
+                            << "application/octet-stream" << int(AttachmentFileType::Document);
+    QTest::newRow("backslash is part of a name here")
+        << "a\\b.mov"
+        << ""
+        << "video/quicktime" << int(AttachmentFileType::Video);
 }
 
 void TestAttachmentUploads::intakeFileNamesAndTypes()
@@ -391,12 +403,12 @@ void TestAttachmentUploads::intakeStopsWritingWhenAsked()
         allowed = false; // the surface went away after the file was staged
         return [](Attachment a, FileUploadService::Progress onProgress) -> QCoro::Task<Attachment> {
             onProgress(50);
-            co_return a.copyWith({.duplicateOf = ExistingDocumentMatch(
-                                      {.id = QStringLiteral("d"),
-                                       .fileName = QStringLiteral("dup.txt"),
-                                       .fetchUrl = QStringLiteral("https://f/d")}),
-                                  .uploadProgress = 100,
-                                  .uploadStatus = UploadStatus::Duplicate});
+            co_return a.copyWith(
+                {.duplicateOf = ExistingDocumentMatch({.id = QStringLiteral("d"),
+                                                       .fileName = QStringLiteral("dup.txt"),
+                                                       .fetchUrl = QStringLiteral("https://f/d")}),
+                 .uploadProgress = 100,
+                 .uploadStatus = UploadStatus::Duplicate});
         }(std::move(a), std::move(onProgress));
     };
     TestAwait::awaitTask(AttachmentIntake::addFiles({{path}}, QStringLiteral("Test"), callbacks,
@@ -412,8 +424,7 @@ void TestAttachmentUploads::intakeKeepsFailedUploadsStaged()
 {
     // A real failing service: the record stays staged with the error, nothing is lost.
     ChatRestTestHost host;
-    host.fake.on("POST", "/upload/multiple",
-                 replyOf(500, R"({"message":"Storage is down"})"));
+    host.fake.on("POST", "/upload/multiple", replyOf(500, R"({"message":"Storage is down"})"));
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("menu.txt"), "data");
     AttachmentStagingController staging;
@@ -430,8 +441,10 @@ void TestAttachmentUploads::intakeKeepsFailedUploadsStaged()
     QVERIFY(errors.isEmpty()); // the record shows the error; no toast on top
 
     // An upload operation that throws gives the error callback and keeps the record too.
-    const FileUploadService::Upload throwing = [](Attachment, FileUploadService::Progress)
-        -> QCoro::Task<Attachment> { throw std::runtime_error("socket closed"); };
+    const FileUploadService::Upload throwing =
+        [](Attachment, FileUploadService::Progress) -> QCoro::Task<Attachment> {
+        throw std::runtime_error("socket closed");
+    };
     TestAwait::awaitTask(AttachmentIntake::addFiles({{path}}, QStringLiteral("Test"), callbacks,
                                                     &staging, throwing));
     QCOMPARE(staging.attachments().size(), 2);
@@ -456,12 +469,12 @@ void TestAttachmentUploads::compressionSizes_data()
     QTest::addColumn<bool>("noisy");
     QTest::addColumn<bool>("compressed");
     QTest::addColumn<QSize>("result");
-    QTest::newRow("3000x2000 small file is resized") << 3000 << 2000 << false << true
-                                                      << QSize(2600, 1733);
-    QTest::newRow("2000x1000 large file is re-encoded") << 2000 << 1000 << true << true
-                                                        << QSize(2000, 1000);
-    QTest::newRow("2000x1000 small file stays") << 2000 << 1000 << false << false
-                                                << QSize(2000, 1000);
+    QTest::newRow("3000x2000 small file is resized")
+        << 3000 << 2000 << false << true << QSize(2600, 1733);
+    QTest::newRow("2000x1000 large file is re-encoded")
+        << 2000 << 1000 << true << true << QSize(2000, 1000);
+    QTest::newRow("2000x1000 small file stays")
+        << 2000 << 1000 << false << false << QSize(2000, 1000);
 }
 
 void TestAttachmentUploads::compressionSizes()
@@ -499,9 +512,9 @@ void TestAttachmentUploads::compressionRunsOffTheUiThreadAndTurnsUpright()
         encoded(picture(3000, 2000), "jpeg", 90, QImageIOHandler::TransformationRotate90);
     QVERIFY(bytes.size() < 3670016);
     const QString path = writeFile(dir, QStringLiteral("IMG.2041.JPG"), bytes);
-    const Attachment staged = Attachment::fromLocalFile(
-        QStringLiteral("IMG.2041.JPG"), QStringLiteral("img-1"), path,
-        QStringLiteral("image/jpeg"), bytes.size());
+    const Attachment staged =
+        Attachment::fromLocalFile(QStringLiteral("IMG.2041.JPG"), QStringLiteral("img-1"), path,
+                                  QStringLiteral("image/jpeg"), bytes.size());
     int ticks = 0;
     QTimer timer;
     timer.setInterval(0);
@@ -547,9 +560,9 @@ void TestAttachmentUploads::compressedCopyIsPrivateAndRemovedAfterUpload()
     QTemporaryDir base;
     QTemporaryDir elsewhere;
     QVERIFY(QFile::link(elsewhere.path(), QDir(base.path()).filePath("quobel_attachments")));
-    const Attachment staged = Attachment::fromLocalFile(
-        QStringLiteral("wide.png"), QStringLiteral("x"), path, QStringLiteral("image/png"),
-        bytes.size());
+    const Attachment staged =
+        Attachment::fromLocalFile(QStringLiteral("wide.png"), QStringLiteral("x"), path,
+                                  QStringLiteral("image/png"), bytes.size());
     const Attachment out = TestAwait::awaitTask(compressAttachmentIfImage(staged, base.path()));
     QCOMPARE(out.localPath(), staged.localPath());
     QVERIFY(QDir(elsewhere.path()).isEmpty());
@@ -559,9 +572,12 @@ void TestAttachmentUploads::jpegNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("jpeg");
-    QTest::newRow("several dots") << "a.b.c.png" << "a.b.c.jpg";
-    QTest::newRow("no dot") << "photo" << "photo.jpg";
-    QTest::newRow("leading dot only") << ".hidden" << ".hidden.jpg";
+    QTest::newRow("several dots") << "a.b.c.png"
+                                  << "a.b.c.jpg";
+    QTest::newRow("no dot") << "photo"
+                            << "photo.jpg";
+    QTest::newRow("leading dot only") << ".hidden"
+                                      << ".hidden.jpg";
 }
 
 void TestAttachmentUploads::jpegNames()

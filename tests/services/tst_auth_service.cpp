@@ -81,7 +81,8 @@ private Q_SLOTS:
         m_env->putSecure(QStringLiteral("access_token"), kAccess);
         m_env->putSecure(QStringLiteral("token_expires_at"),
                          QString::number(clock.nowMicros() / 1000 + 3600000));
-        m_env->service.on("GET", "/auth/me", FakeService::Reply::json(sessionEnvelope(memberships)));
+        m_env->service.on("GET", "/auth/me",
+                          FakeService::Reply::json(sessionEnvelope(memberships)));
 
         AUTH_AWAIT(settle(m_auth->initialize()));
 
@@ -155,10 +156,11 @@ private Q_SLOTS:
         AUTH_AWAIT(settle(m_auth->initialize()));
 
         const QString log = m_env->logFile();
-        QVERIFY(log.contains(QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh")));
+        QVERIFY(log.contains(
+            QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh")));
         QVERIFY(log.contains(QStringLiteral("[AUTH_INIT] Token refresh")));
-        QVERIFY(log.contains(QStringLiteral(
-            "[AUTH_INIT] Session context fetch failed but token valid — network error on startup")));
+        QVERIFY(log.contains(QStringLiteral("[AUTH_INIT] Session context fetch failed but token "
+                                            "valid — network error on startup")));
         QVERIFY(m_auth->currentUser());
         QVERIFY(log.contains(QStringLiteral("[AUTH_INIT] Complete — authenticated=true")));
     }
@@ -195,8 +197,8 @@ private Q_SLOTS:
         QCOMPARE(m_env->service.count("GET", "/auth/me"), 0);
         if (signedIn) {
             QCOMPARE(m_auth->currentUser()->id(), QStringLiteral("u-7"));
-            QVERIFY(PreferencesStore::instance().getString(kUserData)->contains(
-                QStringLiteral("u-7")));
+            QVERIFY(
+                PreferencesStore::instance().getString(kUserData)->contains(QStringLiteral("u-7")));
             QVERIFY(!PreferencesStore::instance().contains(kLastLeader));
         }
     }
@@ -230,7 +232,8 @@ private Q_SLOTS:
         QCOMPARE(m_env->store->keys(), QStringList{QStringLiteral("user_id")});
         QVERIFY(m_auth->currentUser());
         QCOMPARE(m_env->service.count("GET", "/auth/me"), 0);
-        QVERIFY(m_env->logFile().contains(QStringLiteral("[AUTH_INIT] Complete — authenticated=true")));
+        QVERIFY(
+            m_env->logFile().contains(QStringLiteral("[AUTH_INIT] Complete — authenticated=true")));
     }
 
     void migrationFailureStillSetsTheFlag()
@@ -265,8 +268,8 @@ private Q_SLOTS:
                    .arg(now);
         QTest::newRow("not a number") << QStringLiteral("abc") << false << true
                                       << "[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ";
-        QTest::newRow("store failure") << QString() << true << true
-                                       << "[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ";
+        QTest::newRow("store failure")
+            << QString() << true << true << "[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ";
     }
 
     void accessTokenExpiry()
@@ -304,8 +307,8 @@ private Q_SLOTS:
         QTest::newRow("status error is retried")
             << QList<Reply>{Reply::json({{"status", "error"}})} << 3 << false << false;
         QTest::newRow("data that does not read is retried")
-            << QList<Reply>{Reply::json({{"status", "success"}, {"data", {{"userId", 5}}}})}
-            << 3 << false << false;
+            << QList<Reply>{Reply::json({{"status", "success"}, {"data", {{"userId", 5}}}})} << 3
+            << false << false;
         QTest::newRow("success on the second try")
             << QList<Reply>{Reply::json({}, 502), Reply::json(sessionEnvelope())} << 2 << true
             << false;
@@ -412,7 +415,8 @@ private Q_SLOTS:
         const auto access = settle(m_auth->getAccessToken());
         AUTH_AWAIT(access);
         QCOMPARE(*access->value, std::optional(kAccess));
-        QVERIFY(m_env->logFile().contains(QStringLiteral("[AUTH_DIAG] getAccessToken: present=true")));
+        QVERIFY(
+            m_env->logFile().contains(QStringLiteral("[AUTH_DIAG] getAccessToken: present=true")));
 
         AUTH_AWAIT(settle(m_auth->clearTokens()));
         QVERIFY(m_env->store->keys().isEmpty());
@@ -437,10 +441,10 @@ private Q_SLOTS:
         QVERIFY(!*refresh->value);
 
         const QString log = m_env->logFile();
-        for (const char* line :
-             {"[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ", "[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ",
-              "[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ",
-              "[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: "}) {
+        for (const char* line : {"[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ",
+                                 "[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ",
+                                 "[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ",
+                                 "[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: "}) {
             QVERIFY2(log.contains(QLatin1String(line)), line);
         }
     }

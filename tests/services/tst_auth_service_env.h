@@ -49,9 +49,8 @@ inline ordered_json userJson(const char* id = "u-1")
 
 inline ordered_json membership(const char* leaderId)
 {
-    return ordered_json{{"leaderId", leaderId},
-                        {"leaderName", "Leader"},
-                        {"leaderEmail", "leader@example.com"}};
+    return ordered_json{
+        {"leaderId", leaderId}, {"leaderName", "Leader"}, {"leaderEmail", "leader@example.com"}};
 }
 
 // The "/auth/me" envelope; memberships null leaves the list out.

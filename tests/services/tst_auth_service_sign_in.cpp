@@ -104,22 +104,23 @@ private Q_SLOTS:
         PreferencesStore::instance().setString(kAuthServiceSignInLastLeader, QStringLiteral("L-1"));
         m_env->service.on("POST", "/auth/login", FakeService::Reply::json(reply));
 
-        const auto result = settle(m_auth->signInWithEmail(QStringLiteral("ana@example.com"), kPassword));
+        const auto result =
+            settle(m_auth->signInWithEmail(QStringLiteral("ana@example.com"), kPassword));
         QVERIFY(QTest::qWaitFor([&] { return result->done; }, 5000));
 
         QCOMPARE(!result->error, succeeds);
         const auto sent = m_env->service.requestsTo("POST", "/auth/login");
         QCOMPARE(sent.size(), 1);
         AUTH_JSON_COMPARE(sent[0].json(), (ordered_json{{"email", "ana@example.com"},
-                                               {"password", kPassword.toStdString()},
-                                               {"origin", "mobile"}}));
+                                                        {"password", kPassword.toStdString()},
+                                                        {"origin", "mobile"}}));
         QCOMPARE(sent[0].header("X-Brand"), BrandConfig::brand().toUtf8());
         QCOMPARE(m_env->secure(QStringLiteral("access_token")).has_value(), accessStored);
         QCOMPARE(m_env->secure(QStringLiteral("refresh_token")).has_value(), pairStored);
         if (pairStored) {
-            QCOMPARE(m_env->secure(QStringLiteral("token_expires_at")),
-                     std::optional(QString::number(clock.nowMicros() / 1000 +
-                                                   lifetimeSeconds * 1000)));
+            QCOMPARE(
+                m_env->secure(QStringLiteral("token_expires_at")),
+                std::optional(QString::number(clock.nowMicros() / 1000 + lifetimeSeconds * 1000)));
         } else {
             QVERIFY(!m_env->secure(QStringLiteral("token_expires_at")));
         }
@@ -127,10 +128,12 @@ private Q_SLOTS:
             QCOMPARE(result->value->id(), QStringLiteral("u-1"));
             QCOMPARE(m_auth->currentUser()->id(), QStringLiteral("u-1"));
             QVERIFY(PreferencesStore::instance().contains(kAuthServiceSignInUserData));
-            QCOMPARE(m_env->secure(QStringLiteral("user_id")), std::optional(QStringLiteral("u-1")));
+            QCOMPARE(m_env->secure(QStringLiteral("user_id")),
+                     std::optional(QStringLiteral("u-1")));
             QVERIFY(!PreferencesStore::instance().contains(kAuthServiceSignInLastLeader));
         } else {
-            QVERIFY(m_env->capture.lines.join('\n').contains(QStringLiteral("Email sign in error: ")));
+            QVERIFY(
+                m_env->capture.lines.join('\n').contains(QStringLiteral("Email sign in error: ")));
         }
         if (!reply.contains("user")) {
             QVERIFY(!m_auth->currentUser());
@@ -142,7 +145,8 @@ private Q_SLOTS:
     {
         m_env->service.on("POST", "/auth/login",
                           FakeService::Reply::json({{"message", "Invalid credentials"}}, 401));
-        const auto result = settle(m_auth->signInWithEmail(QStringLiteral("a@example.com"), kPassword));
+        const auto result =
+            settle(m_auth->signInWithEmail(QStringLiteral("a@example.com"), kPassword));
         QVERIFY(QTest::qWaitFor([&] { return result->done; }, 5000));
         QVERIFY(result->error);
         try {
@@ -168,15 +172,18 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}$")).match(state).hasMatch(),
                  qPrintable(state));
         QCOMPARE(first.address.toString(QUrl::FullyEncoded),
-                 m_env->service.baseUrl() + QStringLiteral("/oauth/microsoft-signin?origin=mobile&state=") +
-                     state + QStringLiteral("&brand=") + BrandConfig::brand() +
-                     QStringLiteral("&successPath=") + encodedReturn + QStringLiteral("&failPath=") +
-                     encodedReturn);
+                 m_env->service.baseUrl() +
+                     QStringLiteral("/oauth/microsoft-signin?origin=mobile&state=") + state +
+                     QStringLiteral("&brand=") + BrandConfig::brand() +
+                     QStringLiteral("&successPath=") + encodedReturn +
+                     QStringLiteral("&failPath=") + encodedReturn);
         QCOMPARE(first.options.callbackScheme, scheme);
         QCOMPARE(first.options.timeout, std::chrono::milliseconds(300000));
         QVERIFY(first.options.preferEphemeral);
-        QVERIFY(first.options.landingPageHtml.contains(QStringLiteral("<title>Access Granted</title>")));
-        QVERIFY(first.options.landingPageHtml.contains(QStringLiteral("You may now close this page")));
+        QVERIFY(first.options.landingPageHtml.contains(
+            QStringLiteral("<title>Access Granted</title>")));
+        QVERIFY(
+            first.options.landingPageHtml.contains(QStringLiteral("You may now close this page")));
 
         const auto& second = m_env->web->runs()[1];
         QCOMPARE(second.address.path(QUrl::FullyEncoded), QStringLiteral("/oauth/odd%2Fname%3Fx"));
@@ -205,12 +212,13 @@ private Q_SLOTS:
 
         QTest::newRow("account not found, default description")
             << ms << queryOf({{QStringLiteral("error"), QStringLiteral("account_not_found")}})
-            << sent << Ending::notProvisioned << AccountNotProvisionedException::defaultDescription()
-            << false << false << false;
+            << sent << Ending::notProvisioned
+            << AccountNotProvisionedException::defaultDescription() << false << false << false;
         QTest::newRow("account not found, own description")
             << ms
-            << queryOf({{QStringLiteral("error"), QStringLiteral("account_not_found")},
-                        {QStringLiteral("error_description"), QStringLiteral("Ask%20your%20admin")}})
+            << queryOf(
+                   {{QStringLiteral("error"), QStringLiteral("account_not_found")},
+                    {QStringLiteral("error_description"), QStringLiteral("Ask%20your%20admin")}})
             << sent << Ending::notProvisioned << QStringLiteral("Ask your admin") << false << false
             << false;
         QTest::newRow("X access denied is a cancel")
@@ -219,9 +227,9 @@ private Q_SLOTS:
         QTest::newRow("Microsoft access denied answers false")
             << ms << queryOf({{QStringLiteral("error"), QStringLiteral("access_denied")}}) << sent
             << Ending::answeredFalse << QString() << false << false << false;
-        QTest::newRow("other state refused") << ms << pair << QStringLiteral("forged-state")
-                                             << Ending::answeredFalse << QString() << false
-                                             << false << false;
+        QTest::newRow("other state refused")
+            << ms << pair << QStringLiteral("forged-state") << Ending::answeredFalse << QString()
+            << false << false << false;
         QTest::newRow("missing state refused") << ms << pair << QString() << Ending::answeredFalse
                                                << QString() << false << false << false;
         QTest::newRow("temporary account waits for an e-mail")
@@ -231,8 +239,8 @@ private Q_SLOTS:
                                          << QString() << false << false << false;
         QTest::newRow("access token alone") << x << accessOnly << sent << Ending::answeredTrue
                                             << QString() << true << false << false;
-        QTest::newRow("token pair") << ms << pair << sent << Ending::answeredTrue << QString()
-                                    << true << true << false;
+        QTest::newRow("token pair")
+            << ms << pair << sent << Ending::answeredTrue << QString() << true << true << false;
     }
 
     void providerSignIn()
@@ -314,9 +322,9 @@ private Q_SLOTS:
             << Reply::json(ordered_json::object()) << true << true << std::optional(200)
             << std::optional<QString>() << false
             << ordered_json{{"verificationKey", nullptr}, {"message", nullptr}};
-        QTest::newRow("201 is a failure") << Reply::json({{"message", "x"}}, 201) << true << false
-                                          << std::optional(201) << std::optional<QString>() << false
-                                          << ordered_json();
+        QTest::newRow("201 is a failure")
+            << Reply::json({{"message", "x"}}, 201) << true << false << std::optional(201)
+            << std::optional<QString>() << false << ordered_json();
         QTest::newRow("200 without a body is a failure")
             << Reply::empty(200) << true << false << std::optional(200) << std::optional<QString>()
             << false << ordered_json();
@@ -342,8 +350,8 @@ private Q_SLOTS:
             m_env->service.close();
         }
 
-        const auto result = settle(
-            m_auth->initiateEmailVerification(QStringLiteral("ana@example.com"), QStringLiteral("sk-1")));
+        const auto result = settle(m_auth->initiateEmailVerification(
+            QStringLiteral("ana@example.com"), QStringLiteral("sk-1")));
         AUTH_AWAIT(result);
 
         const AuthOutcome& outcome = *result->value;
@@ -357,7 +365,9 @@ private Q_SLOTS:
         }
         if (reachable) {
             AUTH_JSON_COMPARE(m_env->service.requestsTo("POST", "/oauth/verify-email")[0].json(),
-                     (ordered_json{{"stateKey", "sk-1"}, {"email", "ana@example.com"}, {"origin", "mobile"}}));
+                              (ordered_json{{"stateKey", "sk-1"},
+                                            {"email", "ana@example.com"},
+                                            {"origin", "mobile"}}));
         }
     }
 
@@ -369,11 +379,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refreshStored");
         QTest::addColumn<bool>("userSet");
         using Reply = FakeService::Reply;
-        QTest::newRow("pair and user")
-            << Reply::json({{"access_token", kAccess.toStdString()},
-                            {"refresh_token", kRefresh.toStdString()},
-                            {"user", userJson()}})
-            << true << true << true << true;
+        QTest::newRow("pair and user") << Reply::json({{"access_token", kAccess.toStdString()},
+                                                       {"refresh_token", kRefresh.toStdString()},
+                                                       {"user", userJson()}})
+                                       << true << true << true << true;
         QTest::newRow("access token alone, minimal user")
             << Reply::json({{"access_token", kAccess.toStdString()}, {"user", {{"id", "u-1"}}}})
             << true << true << false << false;
@@ -381,8 +390,8 @@ private Q_SLOTS:
             << Reply::json({{"access_token", kAccess.toStdString()},
                             {"user", {{"id", 3}, {"email", "a@example.com"}}}})
             << true << true << false << false;
-        QTest::newRow("no access token") << Reply::json({{"ok", true}}) << false << false << false
-                                         << false;
+        QTest::newRow("no access token")
+            << Reply::json({{"ok", true}}) << false << false << false << false;
         QTest::newRow("refused") << Reply::json({{"message", "bad code"}}, 400) << false << false
                                  << false << false;
     }
@@ -407,10 +416,10 @@ private Q_SLOTS:
 
         QCOMPARE(*result->value, answer);
         AUTH_JSON_COMPARE(m_env->service.requestsTo("POST", "/oauth/verify-otp")[0].json(),
-                 (ordered_json{{"otp", kCode.toStdString()},
-                               {"verificationKey", "vk-1"},
-                               {"stateKey", stateKey.toStdString()},
-                               {"origin", "mobile"}}));
+                          (ordered_json{{"otp", kCode.toStdString()},
+                                        {"verificationKey", "vk-1"},
+                                        {"stateKey", stateKey.toStdString()},
+                                        {"origin", "mobile"}}));
         QCOMPARE(m_auth->pendingStateKey().has_value(), !answer);
         QCOMPARE(m_env->secure(QStringLiteral("access_token")).has_value(), accessStored);
         QCOMPARE(m_env->secure(QStringLiteral("refresh_token")).has_value(), refreshStored);
@@ -455,9 +464,9 @@ private Q_SLOTS:
             QTest::addRow("%s: list body has no message", op)
                 << verify << Reply::json(ordered_json::array({"expired"}), 400) << true << false
                 << std::optional(400) << none << false << ordered_json();
-            QTest::addRow("%s: unreachable", op) << verify << Reply::empty(200) << false << false
-                                                 << std::optional<int>() << none << true
-                                                 << ordered_json();
+            QTest::addRow("%s: unreachable", op)
+                << verify << Reply::empty(200) << false << false << std::optional<int>() << none
+                << true << ordered_json();
         }
     }
 
@@ -479,7 +488,8 @@ private Q_SLOTS:
         }
 
         const auto result =
-            verify ? settle(m_auth->resetPassword(QStringLiteral("ana@example.com"), kNewPassword, kCode))
+            verify ? settle(m_auth->resetPassword(QStringLiteral("ana@example.com"), kNewPassword,
+                                                  kCode))
                    : settle(m_auth->requestPasswordReset(QStringLiteral("ana@example.com")));
         AUTH_AWAIT(result);
 
@@ -524,27 +534,32 @@ private Q_SLOTS:
         const auto sent = m_env->service.requestsTo("POST", "/auth/update-password");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].header("Authorization"), "Bearer " + kAccess.toUtf8());
-        AUTH_JSON_COMPARE(sent[0].json(), (ordered_json{{"currentPassword", kPassword.toStdString()},
-                                               {"newPassword", kNewPassword.toStdString()}}));
+        AUTH_JSON_COMPARE(sent[0].json(),
+                          (ordered_json{{"currentPassword", kPassword.toStdString()},
+                                        {"newPassword", kNewPassword.toStdString()}}));
     }
 
     void accountDeletionPassesFailuresOn()
     {
-        m_env->service.on("POST", "/auth/delete-account/request", FakeService::Reply::json({}, 500));
-        m_env->service.on("POST", "/auth/delete-account/confirm", FakeService::Reply::json({{"ok", true}}));
+        m_env->service.on("POST", "/auth/delete-account/request",
+                          FakeService::Reply::json({}, 500));
+        m_env->service.on("POST", "/auth/delete-account/confirm",
+                          FakeService::Reply::json({{"ok", true}}));
         m_env->service.on("POST", "/oauth/apple/revoke", FakeService::Reply::json({}, 500));
 
         const auto requested = settle(m_auth->requestAccountDeletion());
         QVERIFY(QTest::qWaitFor([&] { return requested->done; }, 5000));
         QVERIFY(requested->error);
         AUTH_AWAIT(settle(m_auth->confirmAccountDeletion(kCode)));
-        AUTH_JSON_COMPARE(m_env->service.requestsTo("POST", "/auth/delete-account/confirm")[0].json(),
-                 (ordered_json{{"token", kCode.toStdString()}}));
+        AUTH_JSON_COMPARE(
+            m_env->service.requestsTo("POST", "/auth/delete-account/confirm")[0].json(),
+            (ordered_json{{"token", kCode.toStdString()}}));
         AUTH_AWAIT(settle(m_auth->revokeAppleToken()));
         QCOMPARE(m_env->service.count("POST", "/oauth/apple/revoke"), 1);
         const QString lines = m_env->capture.lines.join('\n');
         QVERIFY(lines.contains(QStringLiteral("[AuthService] Request account deletion error: ")));
-        QVERIFY(lines.contains(QStringLiteral("[AuthService] Apple token revocation (non-fatal): ")));
+        QVERIFY(
+            lines.contains(QStringLiteral("[AuthService] Apple token revocation (non-fatal): ")));
     }
 
     void signOut_data()
@@ -595,12 +610,13 @@ private Q_SLOTS:
             QVERIFY2(!m_env->secure(QLatin1String(key)), key);
         }
         QCOMPARE(m_env->secure(QStringLiteral("user_id")), std::optional(QStringLiteral("u-1")));
-        for (const char* key : {"user_data", "lastLeaderId", "profile_data", "profile_data_time",
-                                "user_prompts_data", "leader_context_L-1_data",
-                                "scope.currentSubjectId", "scope.L-1.currentSubjectId"}) {
+        for (const char* key :
+             {"user_data", "lastLeaderId", "profile_data", "profile_data_time", "user_prompts_data",
+              "leader_context_L-1_data", "scope.currentSubjectId", "scope.L-1.currentSubjectId"}) {
             QVERIFY2(!prefs.contains(QLatin1String(key)), key);
         }
-        QCOMPARE(prefs.getString(QStringLiteral("theme_mode")), std::optional(QStringLiteral("dark")));
+        QCOMPARE(prefs.getString(QStringLiteral("theme_mode")),
+                 std::optional(QStringLiteral("dark")));
         QVERIFY(m_env->logFile().contains(
             QStringLiteral("[SIGNOUT] reason=user_manual_drawer logoutAll=false")));
         if (!reachable) {
@@ -609,8 +625,9 @@ private Q_SLOTS:
         const auto sent = m_env->service.requestsTo("POST", "/auth/logout");
         QCOMPARE(sent.size(), 1);
         if (withTokens) {
-            AUTH_JSON_COMPARE(sent[0].json(), (ordered_json{{"refresh_token", kRefresh.toStdString()},
-                                                   {"logout_all", false}}));
+            AUTH_JSON_COMPARE(
+                sent[0].json(),
+                (ordered_json{{"refresh_token", kRefresh.toStdString()}, {"logout_all", false}}));
             QCOMPARE(sent[0].header("Authorization"), "Bearer " + kAccess.toUtf8());
         } else {
             AUTH_JSON_COMPARE(sent[0].json(), (ordered_json{{"logout_all", false}}));
@@ -626,7 +643,8 @@ private Q_SLOTS:
         m_env->service.on("POST", "/auth/logout", FakeService::Reply::json({{"ok", true}}));
         AUTH_AWAIT(settle(m_auth->signOut(QStringLiteral("dio_session_expired"))));
         QCOMPARE(m_env->service.count("POST", "/auth/logout"), 1);
-        QVERIFY(m_env->logFile().contains(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ")));
+        QVERIFY(
+            m_env->logFile().contains(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ")));
     }
 
     void linesHoldNoSecret()
@@ -648,8 +666,10 @@ private Q_SLOTS:
         AUTH_AWAIT(settle(m_auth->signInWithEmail(QStringLiteral("ana@example.com"), kPassword)));
         AUTH_AWAIT(settle(m_auth->fetchSessionContextWithRetry()));
         AUTH_AWAIT(settle(m_auth->changePassword(kPassword, kNewPassword)));
-        AUTH_AWAIT(settle(m_auth->verifyOTPAndCreateAccount(kCode, QStringLiteral("s"), QStringLiteral("v"))));
-        AUTH_AWAIT(settle(m_auth->resetPassword(QStringLiteral("a@example.com"), kNewPassword, kCode)));
+        AUTH_AWAIT(settle(
+            m_auth->verifyOTPAndCreateAccount(kCode, QStringLiteral("s"), QStringLiteral("v"))));
+        AUTH_AWAIT(
+            settle(m_auth->resetPassword(QStringLiteral("a@example.com"), kNewPassword, kCode)));
         m_env->web->answerWith(queryOf({{QStringLiteral("access_token"), kAccess},
                                         {QStringLiteral("refresh_token"), kRefresh}}));
         AUTH_AWAIT(settle(m_auth->signInWithProvider(QStringLiteral("microsoft-signin"))));

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QFETCH(qsizetype, chunkSize);
         QFETCH(QStringList, expected);
         // The line is the whole JSON value: the cap counts the line without its "\n".
-        const QString body = QStringLiteral("{\"k\":1}\n") + eventLine(length) +
-                             QStringLiteral("\n{\"k\":2}\n");
+        const QString body =
+            QStringLiteral("{\"k\":1}\n") + eventLine(length) + QStringLiteral("\n{\"k\":2}\n");
         ChatStreamFramer framer;
         QStringList seen;
         for (qsizetype at = 0; at < body.size(); at += chunkSize) {

@@ -169,11 +169,13 @@ private Q_SLOTS:
             << true
             << R"([Upload] reply without an address: {"access_token":"tok-SECRET-1","id":"f-1"})"
             << R"([Upload] reply without an address: {"access_token":***,"id":"f-1"})";
-        QTest::newRow("printed bearer value")
-            << true << "retry with Bearer tok-SECRET-2 now" << "retry with Bearer *** now";
+        QTest::newRow("printed bearer value") << true << "retry with Bearer tok-SECRET-2 now"
+                                              << "retry with Bearer *** now";
         QTest::newRow("printed JWT")
-            << true << "ws eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1In0.U0VDUkVU open" << "ws *** open";
-        QTest::newRow("direct entry") << false << "otp=604182" << "otp=***";
+            << true << "ws eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1In0.U0VDUkVU open"
+            << "ws *** open";
+        QTest::newRow("direct entry") << false << "otp=604182"
+                                      << "otp=***";
     }
     void credentialsNeverReachTheBufferOrStderr()
     {

@@ -67,45 +67,46 @@ private Q_SLOTS:
 
     void patchCarriesEveryCustomizationHiddenIncluded()
     {
-        m_host->fake.on("PATCH", kConfigPath,
-                        Reply::json({{"customizations",
-                                      Json::array({{{"shapeId", "a"}, {"order", 0}}})}}));
+        m_host->fake.on(
+            "PATCH", kConfigPath,
+            Reply::json({{"customizations", Json::array({{{"shapeId", "a"}, {"order", 0}}})}}));
         DashboardConfigService service;
-        const auto saved = awaitTask(service.patchConfig(
-            {dashConfigEntry("a", 0, false, true, WidgetSizeOption::large),
-             dashConfigEntry("b", 1, true), dashConfigEntry("c", 2, false, false,
-                                                            WidgetSizeOption::small)}));
+        const auto saved = awaitTask(
+            service.patchConfig({dashConfigEntry("a", 0, false, true, WidgetSizeOption::large),
+                                 dashConfigEntry("b", 1, true),
+                                 dashConfigEntry("c", 2, false, false, WidgetSizeOption::small)}));
         const auto sent = m_host->fake.requestsTo("PATCH", kConfigPath);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QString::fromStdString(sent.first().json().dump()),
-                 QStringLiteral(R"({"customizations":[)"
-                                R"({"shapeId":"a","size":"large","order":0,"hidden":false,"sticky":true},)"
-                                R"({"shapeId":"b","size":"medium","order":1,"hidden":true},)"
-                                R"({"shapeId":"c","size":"small","order":2,"hidden":false}]})"));
+                 QStringLiteral(
+                     R"({"customizations":[)"
+                     R"({"shapeId":"a","size":"large","order":0,"hidden":false,"sticky":true},)"
+                     R"({"shapeId":"b","size":"medium","order":1,"hidden":true},)"
+                     R"({"shapeId":"c","size":"small","order":2,"hidden":false}]})"));
         QCOMPARE(saved, QList<WidgetCustomization>{dashConfigEntry("a", 0)});
     }
 
     void readsConfigAndCatalog()
     {
-        m_host->fake.on("GET", kConfigPath,
-                        Reply::json({{"seedLayoutId", "seed-1"},
-                                     {"canEdit", true},
-                                     {"customizations",
-                                      Json::array({{{"shapeId", "x"}, {"order", 2.7}},
-                                                   {{"shapeId", "y"},
-                                                    {"order", 0},
-                                                    {"size", "large"},
-                                                    {"sticky", true}}})}}));
-        m_host->fake.on("GET", QStringLiteral("/dashboard/widget-catalog"),
-                        Reply::json({{"entries",
-                                      Json::array({{{"shapeId", "s.one"},
-                                                    {"moduleId", "tasks"},
-                                                    {"title", "Tasks"},
-                                                    {"group", "watching"},
-                                                    {"matches", Json::array({"a", 2})},
-                                                    {"hasDataNow", false},
-                                                    {"alreadyOnDashboard", true}},
-                                                   {{"shapeId", "s.two"}, {"group", "misc"}}})}}));
+        m_host->fake.on(
+            "GET", kConfigPath,
+            Reply::json(
+                {{"seedLayoutId", "seed-1"},
+                 {"canEdit", true},
+                 {"customizations",
+                  Json::array(
+                      {{{"shapeId", "x"}, {"order", 2.7}},
+                       {{"shapeId", "y"}, {"order", 0}, {"size", "large"}, {"sticky", true}}})}}));
+        m_host->fake.on(
+            "GET", QStringLiteral("/dashboard/widget-catalog"),
+            Reply::json({{"entries", Json::array({{{"shapeId", "s.one"},
+                                                   {"moduleId", "tasks"},
+                                                   {"title", "Tasks"},
+                                                   {"group", "watching"},
+                                                   {"matches", Json::array({"a", 2})},
+                                                   {"hasDataNow", false},
+                                                   {"alreadyOnDashboard", true}},
+                                                  {{"shapeId", "s.two"}, {"group", "misc"}}})}}));
         DashboardConfigService service;
         const DashboardConfig config = awaitTask(service.getConfig());
         QCOMPARE(config.seedLayoutId(), QStringLiteral("seed-1"));
@@ -156,10 +157,10 @@ private Q_SLOTS:
             << "Unexpected response (201)";
         QTest::newRow("204 to a call that reads a body")
             << "getWidgetCatalog" << 204 << QByteArray() << "Unexpected response (204)";
-        QTest::newRow("204 to the reset") << "resetConfig" << 204 << QByteArray()
-                                          << "Unexpected response (204)";
-        QTest::newRow("200 with a list body") << "getConfig" << 200 << QByteArray("[]")
-                                              << "Unexpected response (200)";
+        QTest::newRow("204 to the reset")
+            << "resetConfig" << 204 << QByteArray() << "Unexpected response (204)";
+        QTest::newRow("200 with a list body")
+            << "getConfig" << 200 << QByteArray("[]") << "Unexpected response (200)";
     }
     void failures()
     {
@@ -184,9 +185,9 @@ private Q_SLOTS:
         } else {
             QCOMPARE(failure->message(), message);
         }
-        QCOMPARE(failure->toString(), QStringLiteral("DashboardConfigException(%1): %2")
-                                          .arg(status)
-                                          .arg(failure->message()));
+        QCOMPARE(
+            failure->toString(),
+            QStringLiteral("DashboardConfigException(%1): %2").arg(status).arg(failure->message()));
     }
 
     void noReplyGivesNoStatusAndLogsNoBody()

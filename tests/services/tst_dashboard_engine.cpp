@@ -74,7 +74,7 @@ public:
     QCoro::Task<bool> hasWidgets(ModuleData data) override
     {
         // What the engine hands over is what it holds.
-        co_return data != nullptr && data == m_orchestrator->getModuleData(m_moduleId);
+        co_return data != nullptr&& data == m_orchestrator->getModuleData(m_moduleId);
     }
     QCoro::Task<QList<HomeWidget>> getWidgets(ModuleData) override
     {
@@ -229,7 +229,8 @@ private Q_SLOTS:
     {
         const QByteArray error = engineEvent(
             "module-error", {{"module", "cash_position"}, {"error", "upstream timed out"}});
-        m.fake().on("GET", kEngineStream, engineStream({{error + error}, {error + kEngineComplete}}));
+        m.fake().on("GET", kEngineStream,
+                    engineStream({{error + error}, {error + kEngineComplete}}));
         QSignalSpy spy(&WidgetFailureBus::instance(), &WidgetFailureBus::failureAnnounced);
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
@@ -324,14 +325,15 @@ private Q_SLOTS:
     void subscribersGetTheChangedModulesCards()
     {
         for (const char* module : {"a", "b"}) {
-            m_orchestrator->registerProvider(
-                std::make_shared<EngineCardProvider>(m_orchestrator.get(), QString::fromLatin1(module)));
+            m_orchestrator->registerProvider(std::make_shared<EngineCardProvider>(
+                m_orchestrator.get(), QString::fromLatin1(module)));
         }
         m.fake().on("GET", kEngineStream,
-                    engineStream({{engineUpdate(QStringLiteral("a")) + engineUpdate(QStringLiteral("b")) +
-                                   kEngineComplete}}));
-        m.fake().on("GET", QStringLiteral("/dashboard/refresh/b"),
-                    engineStream({{engineUpdate(QStringLiteral("b"), Json{{"title", "T2"}}, "h2")}}));
+                    engineStream({{engineUpdate(QStringLiteral("a")) +
+                                   engineUpdate(QStringLiteral("b")) + kEngineComplete}}));
+        m.fake().on(
+            "GET", QStringLiteral("/dashboard/refresh/b"),
+            engineStream({{engineUpdate(QStringLiteral("b"), Json{{"title", "T2"}}, "h2")}}));
         QList<DashboardCardsUpdate> updates;
         connect(m_orchestrator.get(), &WidgetOrchestrator::cardsChanged, this,
                 [&updates](const DashboardCardsUpdate& update) { updates.append(update); });
@@ -350,7 +352,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(updates.size() >= 2, 5000);
         QVERIFY(updates.at(1).whole);
         QCOMPARE(updates.at(1).modules.size(), 2);
-        QVERIFY(updates.at(1).modules.at(0).cards.isEmpty() && updates.at(1).modules.at(1).cards.isEmpty());
+        QVERIFY(updates.at(1).modules.at(0).cards.isEmpty() &&
+                updates.at(1).modules.at(1).cards.isEmpty());
     }
 
     // The freshness check is the engine's: started under a caller's cancel token (a page's
@@ -395,8 +398,7 @@ private Q_SLOTS:
         QTest::newRow("the first beacon only sets the baseline")
             << QList<Json>{Json{{"a", 1}}} << QStringList() << 0;
         QTest::newRow("two changed modules, two refreshes")
-            << QList<Json>{Json{{"a", 1}}, Json{{"a", 2}, {"b", 1}}} << QStringList{"a", "b"}
-            << 0;
+            << QList<Json>{Json{{"a", 1}}, Json{{"a", 2}, {"b", 1}}} << QStringList{"a", "b"} << 0;
         QTest::newRow("marks that stay or fall are not dirty")
             << QList<Json>{Json{{"a", 3}, {"b", "4"}}, Json{{"a", 3}, {"b", 2}}} << QStringList()
             << 0;
@@ -461,10 +463,10 @@ private Q_SLOTS:
 
     void aHealthyBeaconAfterAFailureFetchesAgain()
     {
-        m.fake().on("GET", kEngineStream,
-                    QList<Reply>{Reply::empty(500),
-                                 engineStream({{engineUpdate(QStringLiteral("a")) +
-                                                kEngineComplete}})});
+        m.fake().on(
+            "GET", kEngineStream,
+            QList<Reply>{Reply::empty(500),
+                         engineStream({{engineUpdate(QStringLiteral("a")) + kEngineComplete}})});
         m.fake().on("GET", kEngineFreshness, Reply::json(engineBeacon(Json{{"a", 1}})));
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(m_orchestrator->lastFetchError().has_value(), 5000);
@@ -479,8 +481,8 @@ private Q_SLOTS:
         QTest::addColumn<Json>("baseline");
         QTest::addColumn<Json>("beacon");
         QTest::addColumn<QStringList>("dirty");
-        QTest::newRow("whole dashboard grew") << Json{{"*", 4}} << Json{{"*", 5}, {"a", 9}}
-                                              << QStringList{"*"};
+        QTest::newRow("whole dashboard grew")
+            << Json{{"*", 4}} << Json{{"*", 5}, {"a", 9}} << QStringList{"*"};
         QTest::newRow("unchanged") << Json{{"a", 3}} << Json{{"a", 3}} << QStringList();
         QTest::newRow("went down") << Json{{"a", 3}} << Json{{"a", 2}} << QStringList();
         QTest::newRow("new key") << Json::object() << Json{{"b", 1}} << QStringList{"b"};

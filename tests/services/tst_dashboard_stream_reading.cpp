@@ -59,7 +59,8 @@ private Q_SLOTS:
             << "event: module-update\rdata: " + a + "\r\revent: module-update\rdata: " + b + "\r\r"
             << QStringList{"a", "b"};
         QTest::newRow("names and values trimmed at both ends")
-            << "event: module-update \t\ndata: " + a + " \n\n" << QStringList{"a"};
+            << "event: module-update \t\ndata: " + a + " \n\n"
+            << QStringList{"a"};
         QTest::newRow("malformed UTF-8 in the data is tolerated")
             << "event: module-update\ndata: " + moduleUpdate("a", "caf\xFF") + "\n\n"
             << QStringList{"a"};
@@ -95,10 +96,10 @@ private Q_SLOTS:
 
     void aLinePastTheCapFailsTheFetchAfterTheModulesBeforeIt()
     {
-        const QByteArray body = "event: module-update\ndata: " + moduleUpdate("a") +
-                                "\n\nevent: module-update\ndata: " +
-                                QByteArray(SseReader::kMaxLength + 1, 'x') +
-                                "\n\nevent: module-update\ndata: " + moduleUpdate("b") + "\n\n";
+        const QByteArray body =
+            "event: module-update\ndata: " + moduleUpdate("a") +
+            "\n\nevent: module-update\ndata: " + QByteArray(SseReader::kMaxLength + 1, 'x') +
+            "\n\nevent: module-update\ndata: " + moduleUpdate("b") + "\n\n";
         m.fake().on("GET", kDashboardReadingStream, Reply::bytes(body, 200, "text/event-stream"));
         std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 10000);

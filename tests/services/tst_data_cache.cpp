@@ -178,8 +178,8 @@ private Q_SLOTS:
 
     void backgroundRefresh_data()
     {
-        QTest::addColumn<int>("kind"); // DataCache::Kind
-        QTest::addColumn<QString>("cached"); // JSON text
+        QTest::addColumn<int>("kind");        // DataCache::Kind
+        QTest::addColumn<QString>("cached");  // JSON text
         QTest::addColumn<QString>("fetched"); // JSON text; empty: the fetch fails
         QTest::addColumn<QString>("storedAfter");
         QTest::addColumn<qint64>("timeAfter");
@@ -232,9 +232,9 @@ private Q_SLOTS:
                          fetched.isEmpty() ? QStringLiteral("offline") : QString());
         std::optional<ordered_json> result;
         auto reader = [&]() -> QCoro::Task<void> {
-            result = co_await DataCache::getOrFetch(300, fetch.function(),
-                                                    QStringLiteral("profile"),
-                                                    static_cast<DataCache::Kind>(kind));
+            result =
+                co_await DataCache::getOrFetch(300, fetch.function(), QStringLiteral("profile"),
+                                               static_cast<DataCache::Kind>(kind));
         };
         reader();
         QVERIFY(result);

@@ -41,12 +41,15 @@ private Q_SLOTS:
 void TestDecisionDraftActionApi::composeReturnsPayload()
 {
     ChatRestTestHost host;
-    host.fake.on("POST", "/pending-actions/p1/compose",
-                 replyOf(200, qb("{'status':'success','data':{'payload':{'phase':'draft','options':[1]}}}")));
+    host.fake.on(
+        "POST", "/pending-actions/p1/compose",
+        replyOf(200,
+                qb("{'status':'success','data':{'payload':{'phase':'draft','options':[1]}}}")));
 
     const JsonObject payload = TestAwait::awaitTask(api().compose("p1", "email"));
 
-    QCOMPARE(QString::fromStdString(payload.json().dump()), QString(qb("{'phase':'draft','options':[1]}")));
+    QCOMPARE(QString::fromStdString(payload.json().dump()),
+             QString(qb("{'phase':'draft','options':[1]}")));
     QCOMPARE(host.fake.requests().first().body, qb("{'channel':'email'}"));
 }
 
@@ -61,16 +64,18 @@ void TestDecisionDraftActionApi::composeFailures_data()
     QTest::newRow("success without a payload object")
         << 200 << qb("{'status':'success','data':{'payload':[]}}") << "unexpected_response" << shape
         << QString();
-    QTest::newRow("status other than success")
-        << 200 << qb("{'status':'ok','data':{'payload':{}}}") << "unexpected_response" << shape
-        << QString();
+    QTest::newRow("status other than success") << 200 << qb("{'status':'ok','data':{'payload':{}}}")
+                                               << "unexpected_response" << shape << QString();
     QTest::newRow("refusal with error word, no reason, a fallback channel")
         << 422 << qb("{'error':'channel_unavailable','fallbackChannel':'sms'}")
-        << "channel_unavailable" << "" << "sms";
+        << "channel_unavailable"
+        << ""
+        << "sms";
     QTest::newRow("refusal with an empty error word is a network error")
-        << 422 << qb("{'error':''}") << "network_error" << "The service answered 422" << QString();
-    QTest::newRow("refusal without a body")
-        << 500 << QByteArray() << "network_error" << "The service answered 500" << QString();
+        << 422 << qb("{'error':''}") << "network_error"
+        << "The service answered 422" << QString();
+    QTest::newRow("refusal without a body") << 500 << QByteArray() << "network_error"
+                                            << "The service answered 500" << QString();
 }
 
 void TestDecisionDraftActionApi::composeFailures()
@@ -125,17 +130,19 @@ void TestDecisionDraftActionApi::actionRefusals_data()
         << "approve" << qb("{'message':'','operatorMessage':'   '}")
         << "Could not send — please try again." << QString();
     QTest::newRow("approve: operator message trimmed")
-        << "approve" << qb("{'message':'Rate limited','operatorMessage':' Try in a minute ','outcome':'held'}")
-        << "Rate limited" << "Try in a minute";
+        << "approve"
+        << qb("{'message':'Rate limited','operatorMessage':' Try in a minute ','outcome':'held'}")
+        << "Rate limited"
+        << "Try in a minute";
     QTest::newRow("approve: body that is not an object")
         << "approve" << QByteArray("denied") << "Could not send — please try again." << QString();
-    QTest::newRow("hold: default text") << "hold" << QByteArray()
-                                        << "Could not put this off. Please try again." << QString();
+    QTest::newRow("hold: default text")
+        << "hold" << QByteArray() << "Could not put this off. Please try again." << QString();
     QTest::newRow("hold: operator message is not read")
         << "hold" << qb("{'message':'Too late','operatorMessage':'x'}") << "Too late" << QString();
-    QTest::newRow("reopen: default text") << "reopen" << qb("{'message':7}")
-                                          << "Could not bring this back. Please try again."
-                                          << QString();
+    QTest::newRow("reopen: default text")
+        << "reopen" << qb("{'message':7}") << "Could not bring this back. Please try again."
+        << QString();
 }
 
 void TestDecisionDraftActionApi::actionRefusals()

@@ -36,9 +36,9 @@ namespace {
 bool uploadCopyReadableByOwnerOnly(const QString& path)
 {
     const auto permissions = QFile::permissions(path);
-    const QFileDevice::Permissions others =
-        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
     return (permissions & others) == 0 && (permissions & QFileDevice::ReadOwner) &&
            (permissions & QFileDevice::WriteOwner);
 }
@@ -314,8 +314,8 @@ private Q_SLOTS:
         upload();
 
         // Whole: no prefix of the new file was taken for the sent bytes.
-        static const QRegularExpression whole(QStringLiteral(
-            "^\\[[-0-9T:.]+\\] written while uploading, second of two\n$"));
+        static const QRegularExpression whole(
+            QStringLiteral("^\\[[-0-9T:.]+\\] written while uploading, second of two\n$"));
         QVERIFY2(whole.match(readLog()).hasMatch(), qPrintable(readLog()));
         QFile previous(QFileInfo(FileLogger::getLogFilePath()).absolutePath() + QLatin1Char('/') +
                        FileLogger::previousFileName());

@@ -37,7 +37,11 @@ QByteArray bearer(const QString& token)
 class TestDioClient final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m.setUp(); QVERIFY(m.ok()); }
+    void init()
+    {
+        m.setUp();
+        QVERIFY(m.ok());
+    }
 
     void cleanup()
     {
@@ -55,13 +59,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("host");
         QTest::addColumn<QString>("authBase");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("api path stays relative") << "/tasks" << int(MicroserviceHost::api)
-                                                 << "http://auth.test" << "/tasks";
+        QTest::newRow("api path stays relative")
+            << "/tasks" << int(MicroserviceHost::api) << "http://auth.test"
+            << "/tasks";
         QTest::newRow("missing slash is added before the auth base")
             << "tasks" << int(MicroserviceHost::auth) << "http://auth.test"
             << "http://auth.test/tasks";
         QTest::newRow("one trailing slash of the base is dropped")
-            << "/me" << int(MicroserviceHost::auth) << "http://auth.test/" << "http://auth.test/me";
+            << "/me" << int(MicroserviceHost::auth) << "http://auth.test/"
+            << "http://auth.test/me";
         QTest::newRow("absolute address in any case is kept")
             << "HTTPS://Files.Example/a?b=1" << int(MicroserviceHost::sm) << "http://auth.test"
             << "HTTPS://Files.Example/a?b=1";
@@ -111,8 +117,9 @@ private Q_SLOTS:
         m.fake().on("GET", QStringLiteral("/tasks"), Reply::json(Json::object()));
         // A valid expiry without a token: no refresh, just no bearer.
         TestAwait::awaitTask(m.store().write(QStringLiteral("token_expires_at"),
-                                       QString::number(m.nowMillis() + 3600'000)));
-        TestAwait::awaitTask(DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
+                                             QString::number(m.nowMillis() + 3600'000)));
+        TestAwait::awaitTask(
+            DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
         QCOMPARE(sent.size(), 1);
         QVERIFY(!sent[0].hasHeader("Authorization"));
@@ -191,7 +198,8 @@ private Q_SLOTS:
         m.storeTokens(kOldAccess, kOldRefresh, -60'000);
         m.fake().on("POST", QStringLiteral("/auth/refresh"),
                     Reply::json(Json{{"access_token", kNewAccess.toStdString()}}));
-        m.fake().on("POST", QStringLiteral("/auth/update-password"), Reply::json(Json{{"ok", true}}));
+        m.fake().on("POST", QStringLiteral("/auth/update-password"),
+                    Reply::json(Json{{"ok", true}}));
         TestAwait::awaitTask(DioClient::instance().request(HttpRequest::post(
             DioClient::url(QStringLiteral("/auth/update-password"), MicroserviceHost::auth),
             Json::object())));
@@ -241,9 +249,10 @@ private Q_SLOTS:
         request.query = {{QStringLiteral("state"), QStringLiteral("s1")},
                          {QStringLiteral("code"), QStringLiteral("SECRET-code-1")}};
         TestAwait::awaitTask(DioClient::instance().request(request));
-        QCOMPARE(m.fake().requestsTo("GET", QStringLiteral("/oauth/callback"))[0]
-                     .query.queryItemValue(QStringLiteral("code")),
-                 QStringLiteral("SECRET-code-1"));
+        QCOMPARE(
+            m.fake().requestsTo("GET", QStringLiteral("/oauth/callback"))[0].query.queryItemValue(
+                QStringLiteral("code")),
+            QStringLiteral("SECRET-code-1"));
         QVERIFY(m.logText().contains(QStringLiteral("/oauth/callback?state=s1&code=***")));
     }
 
@@ -253,14 +262,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leaderId");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("another leader's workspace") << true << "leader-9" << "/tasks" << true;
-        QTest::newRow("own id as leader adds nothing") << true << "u-1" << "/tasks" << false;
-        QTest::newRow("empty leader adds nothing") << true << "" << "/tasks" << false;
-        QTest::newRow("no session context adds nothing") << false << "leader-9" << "/tasks" << false;
-        QTest::newRow("oauth address adds nothing") << true << "leader-9" << "/oauth/x" << false;
-        QTest::newRow("auth address adds nothing") << true << "leader-9" << "/auth/me" << false;
-        QTest::newRow("consent address adds nothing")
-            << true << "leader-9" << "/user/ai-consent" << false;
+        QTest::newRow("another leader's workspace") << true << "leader-9"
+                                                    << "/tasks" << true;
+        QTest::newRow("own id as leader adds nothing") << true << "u-1"
+                                                       << "/tasks" << false;
+        QTest::newRow("empty leader adds nothing") << true << ""
+                                                   << "/tasks" << false;
+        QTest::newRow("no session context adds nothing") << false << "leader-9"
+                                                         << "/tasks" << false;
+        QTest::newRow("oauth address adds nothing") << true << "leader-9"
+                                                    << "/oauth/x" << false;
+        QTest::newRow("auth address adds nothing") << true << "leader-9"
+                                                   << "/auth/me" << false;
+        QTest::newRow("consent address adds nothing") << true << "leader-9"
+                                                      << "/user/ai-consent" << false;
     }
 
     void delegationHeaders()
@@ -353,9 +368,8 @@ private Q_SLOTS:
         QCOMPARE(m.stored(QStringLiteral("token_expires_at")),
                  std::optional<QString>(QString::number(m.nowMillis() + 3600'000)));
         QVERIFY(m.logText().contains(QLatin1String("[TOKEN_REFRESH] SUCCESS (expires_in: 3600s)")));
-        QVERIFY(m.logText().contains(
-            QLatin1String("[REQUEST] POST ") + m.fake().baseUrl() +
-            QLatin1String("/auth/refresh [Data: {refresh_token: ***}]")));
+        QVERIFY(m.logText().contains(QLatin1String("[REQUEST] POST ") + m.fake().baseUrl() +
+                                     QLatin1String("/auth/refresh [Data: {refresh_token: ***}]")));
     }
 
     void refreshAnswer_data()
@@ -372,36 +386,43 @@ private Q_SLOTS:
             << Reply::json(Json{{"access_token", kNewAccess.toStdString()}}) << true << "new"
             << "old" << qint64(86'400'000);
         QTest::newRow("null expires_in stores a day")
-            << Reply::json(Json{{"access_token", kNewAccess.toStdString()}, {"expires_in", nullptr}})
-            << true << "new" << "old" << qint64(86'400'000);
+            << Reply::json(
+                   Json{{"access_token", kNewAccess.toStdString()}, {"expires_in", nullptr}})
+            << true << "new"
+            << "old" << qint64(86'400'000);
         QTest::newRow("new refresh token is stored")
             << Reply::json(Json{{"access_token", kNewAccess.toStdString()},
                                 {"refresh_token", kNewRefresh.toStdString()},
                                 {"expires_in", 60}})
-            << true << "new" << "new" << qint64(60'000);
+            << true << "new"
+            << "new" << qint64(60'000);
         QTest::newRow("huge expires_in is clamped, never wraps")
             << Reply::json(Json{{"access_token", kNewAccess.toStdString()},
                                 {"expires_in", std::numeric_limits<qint64>::max()}})
-            << true << "new" << "old" << qint64(kMaxTokenLifetimeSeconds * 1000);
+            << true << "new"
+            << "old" << qint64(kMaxTokenLifetimeSeconds * 1000);
         QTest::newRow("expires_in as text stores nothing")
             << Reply::json(Json{{"access_token", kNewAccess.toStdString()},
                                 {"refresh_token", kNewRefresh.toStdString()},
                                 {"expires_in", "3600"}})
-            << false << "old" << "old" << kOldLifetime;
+            << false << "old"
+            << "old" << kOldLifetime;
         QTest::newRow("status 201 counts as failed")
             << Reply::json(Json{{"access_token", kNewAccess.toStdString()}}, 201) << false << "old"
             << "old" << kOldLifetime;
         QTest::newRow("empty access token counts as failed")
-            << Reply::json(Json{{"access_token", ""}}) << false << "old" << "old" << kOldLifetime;
-        QTest::newRow("empty body counts as failed")
-            << Reply::empty(200) << false << "old" << "old" << kOldLifetime;
+            << Reply::json(Json{{"access_token", ""}}) << false << "old"
+            << "old" << kOldLifetime;
+        QTest::newRow("empty body counts as failed") << Reply::empty(200) << false << "old"
+                                                     << "old" << kOldLifetime;
         QTest::newRow("401 deletes the three entries")
-            << Reply::json(Json{{"error", "invalid_grant"}}, 401) << false << "" << ""
-            << qint64(0);
+            << Reply::json(Json{{"error", "invalid_grant"}}, 401) << false << ""
+            << "" << qint64(0);
         QTest::newRow("500 keeps the entries")
-            << Reply::json(Json{{"error", "down"}}, 500) << false << "old" << "old" << kOldLifetime;
-        QTest::newRow("no answer keeps the entries")
-            << Reply::dropped() << false << "old" << "old" << kOldLifetime;
+            << Reply::json(Json{{"error", "down"}}, 500) << false << "old"
+            << "old" << kOldLifetime;
+        QTest::newRow("no answer keeps the entries") << Reply::dropped() << false << "old"
+                                                     << "old" << kOldLifetime;
     }
 
     void refreshAnswer()
@@ -430,7 +451,8 @@ private Q_SLOTS:
         if (access.isEmpty()) {
             QCOMPARE(expiry, std::optional<QString>());
         } else {
-            QCOMPARE(expiry, std::optional<QString>(QString::number(m.nowMillis() + expiresInMillis)));
+            QCOMPARE(expiry,
+                     std::optional<QString>(QString::number(m.nowMillis() + expiresInMillis)));
         }
     }
 
@@ -440,7 +462,8 @@ private Q_SLOTS:
         QCOMPARE(m.fake().requests().size(), 0);
         QVERIFY(m.consoleText().contains(
             QLatin1String("[DioClient] Token refresh: no refresh_token in storage")));
-        QVERIFY(m.logText().contains(QLatin1String("[TOKEN_REFRESH] ABORT: no refresh_token in storage")));
+        QVERIFY(m.logText().contains(
+            QLatin1String("[TOKEN_REFRESH] ABORT: no refresh_token in storage")));
         // After a refresh rejected with 401 the next attempt stops here too.
         QVERIFY(!DioClient::instance().isLogoutInProgress());
     }
@@ -473,8 +496,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QString>("data");
         const QByteArray json = "application/json; charset=utf-8";
-        QTest::newRow("json") << QByteArray(R"({"a":[1,2]})") << json << false
-                              << R"({"a":[1,2]})";
+        QTest::newRow("json") << QByteArray(R"({"a":[1,2]})") << json << false << R"({"a":[1,2]})";
         QTest::newRow("text") << QByteArray("plain words") << QByteArray("text/plain") << false
                               << R"("plain words")";
         QTest::newRow("cut json") << QByteArray(R"({"a":[1,)") << json << true << QString();

@@ -83,8 +83,8 @@ private Q_SLOTS:
         QTest::newRow("503") << "/tasks" << Reply::empty(503) << false
                              << QStringList{"error: Server error. Please try again later."} << bad;
         QTest::newRow("403 shows nothing here")
-            << "/tasks" << Reply::json(Json{{"error", "forbidden"}}, 403) << false
-            << QStringList{} << bad;
+            << "/tasks" << Reply::json(Json{{"error", "forbidden"}}, 403) << false << QStringList{}
+            << bad;
         QTest::newRow("429 shows the usage toast only")
             << "/tasks" << Reply::empty(429) << false
             << QStringList{"warning: Usage limit reached. Please try again later."} << bad;
@@ -106,7 +106,8 @@ private Q_SLOTS:
             << QStringList{"error: Unable to reach the server. Please try again later."}
             << int(DioExceptionType::connectionError);
         QTest::newRow("200 cut mid-body is a failure, not half a success")
-            << "/cut" << Reply::json(Json{{"items", std::string(64, 'x')}}).withCut(FakeService::Cut::midBody)
+            << "/cut"
+            << Reply::json(Json{{"items", std::string(64, 'x')}}).withCut(FakeService::Cut::midBody)
             << false << QStringList{"error: Unable to reach the server. Please try again later."}
             << int(DioExceptionType::connectionError);
     }
@@ -170,8 +171,8 @@ private Q_SLOTS:
         m.fake().on("GET", QStringLiteral("/tasks"),
                     QList<Reply>{Reply::json(Json{{"message", "Token expired"}}, 401),
                                  Reply::json(Json{{"items", Json::array({1, 2})}})});
-        const auto response =
-            TestAwait::awaitTask(DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
+        const auto response = TestAwait::awaitTask(
+            DioClient::instance().request(HttpRequest::get(QStringLiteral("/tasks"))));
         QCOMPARE(response.statusCode(), 200);
         QVERIFY(response.data() == (Json{{"items", Json::array({1, 2})}}));
         const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks"));
@@ -206,9 +207,10 @@ private Q_SLOTS:
     void resendAnswered401GivesTheFirstErrorAndKeepsTheSession()
     {
         m.fake().on("POST", QStringLiteral("/auth/refresh"), refreshed());
-        m.fake().on("GET", QStringLiteral("/tasks"),
-                    QList<Reply>{Reply::json(Json{{"message", "jwt expired"}, {"attempt", 1}}, 401),
-                                 Reply::json(Json{{"message", "jwt expired"}, {"attempt", 2}}, 401)});
+        m.fake().on(
+            "GET", QStringLiteral("/tasks"),
+            QList<Reply>{Reply::json(Json{{"message", "jwt expired"}, {"attempt", 1}}, 401),
+                         Reply::json(Json{{"message", "jwt expired"}, {"attempt", 2}}, 401)});
         auto outcome = start(HttpRequest::get(QStringLiteral("/tasks")));
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QVERIFY(outcome->error);
@@ -238,8 +240,8 @@ private Q_SLOTS:
 
         QTest::newRow("permission word: message shown, no refresh")
             << "/tasks" << Json{{"message", "Insufficient role for this team"}} << true << 0
-            << QStringList{} << QStringList{"error: Insufficient role for this team", kRequestFailed}
-            << true;
+            << QStringList{}
+            << QStringList{"error: Insufficient role for this team", kRequestFailed} << true;
         QTest::newRow("permission without message shows the error text")
             << "/tasks" << Json{{"error", "Forbidden"}} << true << 0 << QStringList{}
             << QStringList{"error: Forbidden", kRequestFailed} << true;
@@ -338,7 +340,8 @@ private Q_SLOTS:
         QVERIFY(m.m_navigations.isEmpty());
         QVERIFY(!DioClient::instance().isLogoutInProgress());
         QCOMPARE(m.toastBriefs(),
-                 QStringList{QStringLiteral("error: Unable to reach the server. Please try again later.")});
+                 QStringList{
+                     QStringLiteral("error: Unable to reach the server. Please try again later.")});
         QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kClientAccess));
         QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kClientRefresh));
         QVERIFY(m.stored(QStringLiteral("token_expires_at")).has_value());
@@ -349,7 +352,8 @@ private Q_SLOTS:
         auto next = start(HttpRequest::get(QStringLiteral("/tasks")));
         QTRY_VERIFY_WITH_TIMEOUT(next->done, 5000);
         QVERIFY(next->response);
-        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional(kDioClientErrorsNewAccess));
+        QCOMPARE(m.stored(QStringLiteral("access_token")),
+                 std::optional(kDioClientErrorsNewAccess));
         QCOMPARE(m.stored(QStringLiteral("refresh_token")), std::optional(kClientRefresh));
         QVERIFY(m.m_signOuts.isEmpty());
     }
@@ -397,7 +401,8 @@ private Q_SLOTS:
             return [fresh, refusalDelay](const FakeService::RecordedRequest& request) {
                 return request.header("Authorization") == fresh
                            ? Reply::json(Json{{"ok", true}})
-                           : Reply::json(Json{{"message", "Token expired"}}, 401).withDelay(refusalDelay);
+                           : Reply::json(Json{{"message", "Token expired"}}, 401)
+                                 .withDelay(refusalDelay);
             };
         };
         m.fake().on("GET", QStringLiteral("/fast"), answer(0ms));
@@ -425,7 +430,8 @@ private Q_SLOTS:
             QStringLiteral("invalid_token_type"), QStringLiteral("/first"));
         QVERIFY(DioClient::instance().isLogoutInProgress());
         m.fake().on("POST", QStringLiteral("/auth/refresh"), refreshed());
-        m.fake().on("GET", QStringLiteral("/tasks"), Reply::json(Json{{"error", "invalid_token_type"}}, 401));
+        m.fake().on("GET", QStringLiteral("/tasks"),
+                    Reply::json(Json{{"error", "invalid_token_type"}}, 401));
         auto outcome = start(HttpRequest::get(QStringLiteral("/tasks")));
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QVERIFY(DioClient::instance().isLogoutInProgress());
@@ -442,16 +448,15 @@ private Q_SLOTS:
         QTest::newRow("lapsed linkedin connection")
             << Json{{"code", "TOKEN_EXPIRED"}, {"provider", "linkedin"}}
             << QStringList{"warning: Linkedin connection expired"};
-        QTest::newRow("revoked connection")
-            << Json{{"code", "TOKEN_REVOKED"}, {"provider", "x"}}
-            << QStringList{"warning: X connection expired"};
+        QTest::newRow("revoked connection") << Json{{"code", "TOKEN_REVOKED"}, {"provider", "x"}}
+                                            << QStringList{"warning: X connection expired"};
         QTest::newRow("code compared exactly")
             << Json{{"code", "token_expired"}, {"provider", "linkedin"}}
             << QStringList{kRequestFailed};
         QTest::newRow("empty provider falls back to the network toast")
             << Json{{"code", "OAUTH_EXPIRED"}, {"provider", ""}} << QStringList{kRequestFailed};
-        QTest::newRow("no provider") << Json{{"code", "OAUTH_NOT_FOUND"}}
-                                     << QStringList{kRequestFailed};
+        QTest::newRow("no provider")
+            << Json{{"code", "OAUTH_NOT_FOUND"}} << QStringList{kRequestFailed};
     }
 
     void outsideConnection()
@@ -511,8 +516,9 @@ private Q_SLOTS:
         }
         m.fake().on("GET", QStringLiteral("/feed"),
                     Reply::json(Json{{"code", "OAUTH_EXPIRED"}, {"provider", "linkedin"}}, 400));
-        m.fake().on("POST", QStringLiteral("/oauth/initiate-connection"),
-                    Reply::json(Json{{"connectionToken", "c-1"}, {"redirectUrl", "/oauth/consent"}}));
+        m.fake().on(
+            "POST", QStringLiteral("/oauth/initiate-connection"),
+            Reply::json(Json{{"connectionToken", "c-1"}, {"redirectUrl", "/oauth/consent"}}));
         auto outcome = start(HttpRequest::get(QStringLiteral("/feed")));
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QCOMPARE(m.m_toasts.size(), 1);
@@ -561,7 +567,8 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         m.m_dialogAnswer = answer;
         m.fake().on("POST", QStringLiteral("/auth/google/desktop"), Reply::json(body, 403));
-        auto outcome = start(HttpRequest::post(QStringLiteral("/auth/google/desktop"), Json::object()));
+        auto outcome =
+            start(HttpRequest::post(QStringLiteral("/auth/google/desktop"), Json::object()));
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QVERIFY(outcome->error);
         if (name.isEmpty()) {
@@ -576,7 +583,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.text, QStringLiteral("Your account is registered on ") + name +
                                   QStringLiteral(". Please download and use the ") + name +
                                   QStringLiteral(" app to sign in."));
-        QCOMPARE(dialog.actions, (QStringList{QStringLiteral("OK"), QStringLiteral("Get ") + name}));
+        QCOMPARE(dialog.actions,
+                 (QStringList{QStringLiteral("OK"), QStringLiteral("Get ") + name}));
         if (opened.isEmpty()) {
             QVERIFY(m.m_opened.isEmpty());
         } else {
@@ -609,16 +617,17 @@ private Q_SLOTS:
 
     void errorLinesAreRedacted()
     {
-        m.fake().on("POST", QStringLiteral("/tasks"),
-                    Reply::json(Json{{"error", "bad"}, {"echo", Json{{"password", "pw-SECRET"}}}}, 422));
+        m.fake().on(
+            "POST", QStringLiteral("/tasks"),
+            Reply::json(Json{{"error", "bad"}, {"echo", Json{{"password", "pw-SECRET"}}}}, 422));
         auto request = HttpRequest::post(QStringLiteral("/tasks"), Json{{"token", "tok-SECRET-b"}});
         request.query = {{QStringLiteral("api_key"), QStringLiteral("SECRET-k")}};
         auto outcome = start(request);
         QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
         QVERIFY(m.logText().contains(QLatin1String("[ERROR] POST ")));
         QVERIFY(m.logText().contains(QLatin1String(": 422 {error: bad, echo: {password: ***}}")));
-        QVERIFY(m.consoleText().contains(
-            QLatin1String("[DioClient] ERROR 422 POST /tasks: {error: bad, echo: {password: ***}}")));
+        QVERIFY(m.consoleText().contains(QLatin1String(
+            "[DioClient] ERROR 422 POST /tasks: {error: bad, echo: {password: ***}}")));
     }
 
 private:

@@ -60,7 +60,10 @@ struct ToastSeen {
     QList<ToastAction> actions;
 
     // "warning: Resource not found." — what the tables compare.
-    [[nodiscard]] QString brief() const { return toastVariantName(variant) + QStringLiteral(": ") + title; }
+    [[nodiscard]] QString brief() const
+    {
+        return toastVariantName(variant) + QStringLiteral(": ") + title;
+    }
 };
 
 // The outcome of a request started without waiting for it.
@@ -138,8 +141,8 @@ public:
         UiBridge::instance().install({
             [] { return true; },
             [this](const UiBridge::Toast& toast) {
-                m_toasts.append({toast.title, toast.message, toast.variant, toast.duration,
-                                 toast.actions});
+                m_toasts.append(
+                    {toast.title, toast.message, toast.variant, toast.duration, toast.actions});
             },
             [this](QString location) -> QCoro::Task<void> {
                 m_navigations.append(location);
@@ -184,8 +187,9 @@ public:
     {
         TestAwait::awaitTask(m_store->write(QStringLiteral("access_token"), access));
         TestAwait::awaitTask(m_store->write(QStringLiteral("refresh_token"), refresh));
-        TestAwait::awaitTask(m_store->write(QStringLiteral("token_expires_at"),
-                                      QString::number(m_clock->nowMicros() / 1000 + expiresInMillis)));
+        TestAwait::awaitTask(
+            m_store->write(QStringLiteral("token_expires_at"),
+                           QString::number(m_clock->nowMicros() / 1000 + expiresInMillis)));
     }
     [[nodiscard]] std::optional<QString> stored(const QString& key)
     {

@@ -42,22 +42,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("byPath");
         QTest::addColumn<QString>("byUrl");
-        QTest::newRow("query dot defeats the path, not the URL")
-            << "https://h/doc.csv?v=a.b" << "none" << "csv";
-        QTest::newRow("upper-case extension") << "https://h/files/Report.PDF?x=1" << "pdf" << "pdf";
-        QTest::newRow("deck by two-part ending")
-            << "https://h/Deck.SOREL.HTML?v=2" << "deck" << "deck";
-        QTest::newRow("magazine") << "/m/issue.magazine.html" << "magazine" << "magazine";
-        QTest::newRow("format query") << "https://h/demo/pitch-document?format=md" << "none"
+        QTest::newRow("query dot defeats the path, not the URL") << "https://h/doc.csv?v=a.b"
+                                                                 << "none"
+                                                                 << "csv";
+        QTest::newRow("upper-case extension") << "https://h/files/Report.PDF?x=1"
+                                              << "pdf"
+                                              << "pdf";
+        QTest::newRow("deck by two-part ending") << "https://h/Deck.SOREL.HTML?v=2"
+                                                 << "deck"
+                                                 << "deck";
+        QTest::newRow("magazine") << "/m/issue.magazine.html"
+                                  << "magazine"
+                                  << "magazine";
+        QTest::newRow("format query") << "https://h/demo/pitch-document?format=md"
+                                      << "none"
                                       << "markdown";
-        QTest::newRow("ext query") << "https://h/demo/x?ext=XLSX" << "none" << "xlsx";
-        QTest::newRow("format deck is no extension")
-            << "https://h/demo/x?format=deck" << "none" << "none";
-        QTest::newRow("signed pdf link") << "https://h/files/pdf?exp=1&uid=2" << "none" << "pdf";
-        QTest::newRow("unsigned pdf segment") << "https://h/files/pdf?exp=1" << "none" << "none";
-        QTest::newRow("trailing dot") << "notes." << "none" << "none";
-        QTest::newRow("no dot") << "notes" << "none" << "none";
-        QTest::newRow("html is none") << "page.html" << "none" << "none";
+        QTest::newRow("ext query") << "https://h/demo/x?ext=XLSX"
+                                   << "none"
+                                   << "xlsx";
+        QTest::newRow("format deck is no extension") << "https://h/demo/x?format=deck"
+                                                     << "none"
+                                                     << "none";
+        QTest::newRow("signed pdf link") << "https://h/files/pdf?exp=1&uid=2"
+                                         << "none"
+                                         << "pdf";
+        QTest::newRow("unsigned pdf segment") << "https://h/files/pdf?exp=1"
+                                              << "none"
+                                              << "none";
+        QTest::newRow("trailing dot") << "notes."
+                                      << "none"
+                                      << "none";
+        QTest::newRow("no dot") << "notes"
+                                << "none"
+                                << "none";
+        QTest::newRow("html is none") << "page.html"
+                                      << "none"
+                                      << "none";
     }
     void fromPathAndUrl()
     {
@@ -91,19 +111,25 @@ private Q_SLOTS:
 
     void detectAndKindAndMime()
     {
-        QCOMPARE(documentFormatName(DocumentFormatDetector::detect(QStringLiteral("x"), QByteArray("%PDF"))),
+        QCOMPARE(documentFormatName(
+                     DocumentFormatDetector::detect(QStringLiteral("x"), QByteArray("%PDF"))),
                  QStringLiteral("pdf"));
-        QCOMPARE(documentFormatName(DocumentFormatDetector::detect(QStringLiteral("a.csv"), QByteArray("%PDF"))),
+        QCOMPARE(documentFormatName(
+                     DocumentFormatDetector::detect(QStringLiteral("a.csv"), QByteArray("%PDF"))),
                  QStringLiteral("csv"));
-        QCOMPARE(documentFormatName(DocumentFormatDetector::fromKind(QStringLiteral("PDF"))), QStringLiteral("none"));
+        QCOMPARE(documentFormatName(DocumentFormatDetector::fromKind(QStringLiteral("PDF"))),
+                 QStringLiteral("none"));
         QCOMPARE(documentFormatName(DocumentFormatDetector::fromKind(QStringLiteral("magazine"))),
                  QStringLiteral("magazine"));
-        QCOMPARE(documentFormatName(DocumentFormatDetector::fromMimeType(QStringLiteral("Text/CSV; charset=utf-8"))),
+        QCOMPARE(documentFormatName(DocumentFormatDetector::fromMimeType(
+                     QStringLiteral("Text/CSV; charset=utf-8"))),
                  QStringLiteral("csv"));
-        QCOMPARE(documentFormatName(DocumentFormatDetector::fromMimeType(QStringLiteral("image/jpeg"))),
-                 QStringLiteral("image"));
-        QCOMPARE(documentFormatName(DocumentFormatDetector::fromMimeType(QStringLiteral("text/html"))),
-                 QStringLiteral("none"));
+        QCOMPARE(
+            documentFormatName(DocumentFormatDetector::fromMimeType(QStringLiteral("image/jpeg"))),
+            QStringLiteral("image"));
+        QCOMPARE(
+            documentFormatName(DocumentFormatDetector::fromMimeType(QStringLiteral("text/html"))),
+            QStringLiteral("none"));
     }
 
     void documentFilename_data()
@@ -112,14 +138,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "Q3 plan" << "md" << "" << "Q3 plan.md";
-        QTest::newRow("own ending in capitals") << "Q3 plan.MD" << "md" << "" << "Q3 plan.md";
-        QTest::newRow("dot in the title") << "v1.2 notes" << "md" << "" << "v1.md";
-        QTest::newRow("leading dot only") << ".env" << "md" << "" << ".env.md";
-        QTest::newRow("unsafe characters") << "a/b:c" << "md" << "" << "a_b_c.md";
-        QTest::newRow("deck") << "Deck" << "sorel.html" << "" << "Deck.sorel.html";
-        QTest::newRow("copy") << "Brief.md" << "md" << " (copy)" << "Brief (copy).md";
-        QTest::newRow("title extension replaced") << "Notes.md" << "docx" << "" << "Notes.docx";
+        QTest::newRow("plain") << "Q3 plan"
+                               << "md"
+                               << ""
+                               << "Q3 plan.md";
+        QTest::newRow("own ending in capitals") << "Q3 plan.MD"
+                                                << "md"
+                                                << ""
+                                                << "Q3 plan.md";
+        QTest::newRow("dot in the title") << "v1.2 notes"
+                                          << "md"
+                                          << ""
+                                          << "v1.md";
+        QTest::newRow("leading dot only") << ".env"
+                                          << "md"
+                                          << ""
+                                          << ".env.md";
+        QTest::newRow("unsafe characters") << "a/b:c"
+                                           << "md"
+                                           << ""
+                                           << "a_b_c.md";
+        QTest::newRow("deck") << "Deck"
+                              << "sorel.html"
+                              << ""
+                              << "Deck.sorel.html";
+        QTest::newRow("copy") << "Brief.md"
+                              << "md"
+                              << " (copy)"
+                              << "Brief (copy).md";
+        QTest::newRow("title extension replaced") << "Notes.md"
+                                                  << "docx"
+                                                  << ""
+                                                  << "Notes.docx";
     }
     void documentFilename()
     {
@@ -139,14 +189,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("title");
         QTest::newRow("localhost content") << "http://localhost:9999/api/documents/abc123/content"
-                                           << "abc123" << "content";
+                                           << "abc123"
+                                           << "content";
         QTest::newRow("available is no id") << "https://api.quobel.app/documents/available/x"
-                                            << "" << "x";
-        QTest::newRow("other host") << "https://files.example/documents/abc/content" << ""
+                                            << ""
+                                            << "x";
+        QTest::newRow("other host") << "https://files.example/documents/abc/content"
+                                    << ""
                                     << "content";
-        QTest::newRow("encoded title kept") << "https://h/files/Q3%20Plan.md?sig=1" << ""
+        QTest::newRow("encoded title kept") << "https://h/files/Q3%20Plan.md?sig=1"
+                                            << ""
                                             << "Q3%20Plan.md";
-        QTest::newRow("trailing slash") << "https://h/reports/" << "" << "reports";
+        QTest::newRow("trailing slash") << "https://h/reports/"
+                                        << ""
+                                        << "reports";
     }
     void addressHelpers()
     {

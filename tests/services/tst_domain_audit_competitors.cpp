@@ -21,19 +21,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("rows");
         QTest::addColumn<bool>("logged");
-        const Json person = {{"competitorUserId", "c1"},
-                             {"name", "Rival"},
-                             {"accounts", Json::array({{{"id", "a1"}, {"platform", "instagram"}, {"platformHandle", "r"}},
-                                                       {{"id", "a2"}, {"platform", "INSTAGRAM"}, {"platformHandle", "r2"}},
-                                                       {{"id", "a3"}, {"platform", "x"}, {"platformHandle", "rx"}}})}};
+        const Json person = {
+            {"competitorUserId", "c1"},
+            {"name", "Rival"},
+            {"accounts",
+             Json::array({{{"id", "a1"}, {"platform", "instagram"}, {"platformHandle", "r"}},
+                          {{"id", "a2"}, {"platform", "INSTAGRAM"}, {"platformHandle", "r2"}},
+                          {{"id", "a3"}, {"platform", "x"}, {"platformHandle", "rx"}}})}};
         QTest::newRow("three accounts")
             << bodyOf({{"status", "success"}, {"data", {{"items", Json::array({"text", person})}}}})
             << "a1:instagram:r:Rival,a2:INSTAGRAM:r2:Rival,a3:x:rx:Rival" << false;
-        QTest::newRow("empty data") << bodyOf({{"status", "success"}, {"data", Json::object()}}) << ""
-                                    << false;
+        QTest::newRow("empty data")
+            << bodyOf({{"status", "success"}, {"data", Json::object()}}) << "" << false;
         QTest::newRow("handle a number")
             << bodyOf({{"status", "success"},
-                       {"data", {{"items", Json::array({{{"accounts", Json::array({{{"platformHandle", 5}}})}}})}}}})
+                       {"data",
+                        {{"items",
+                          Json::array({{{"accounts", Json::array({{{"platformHandle", 5}}})}}})}}}})
             << "" << true;
         QTest::newRow("not a success") << bodyOf({{"status", "error"}}) << "" << false;
     }
@@ -56,16 +60,20 @@ private Q_SLOTS:
                          row.handle + QLatin1Char(':') + row.name);
         }
         QCOMPARE(texts.join(QLatin1Char(',')), rows);
-        QCOMPARE(DomainServiceTest::logged(capture.lines,
-                                           QStringLiteral("[CompetitorService] Failed to fetch competitors: ")),
-                 logged);
+        QCOMPARE(
+            DomainServiceTest::logged(
+                capture.lines, QStringLiteral("[CompetitorService] Failed to fetch competitors: ")),
+            logged);
     }
 
     void platformsOnceEach()
     {
-        CompetitorPerson person = CompetitorPerson::fromJson(
-            Json{{"accounts", Json::array({{{"platform", "instagram"}}, {{"platform", "INSTAGRAM"}}, {{"platform", "x"}}})}});
-        QCOMPARE(person.platforms(), (QSet<QString>{QStringLiteral("INSTAGRAM"), QStringLiteral("X")}));
+        CompetitorPerson person =
+            CompetitorPerson::fromJson(Json{{"accounts", Json::array({{{"platform", "instagram"}},
+                                                                      {{"platform", "INSTAGRAM"}},
+                                                                      {{"platform", "x"}}})}});
+        QCOMPARE(person.platforms(),
+                 (QSet<QString>{QStringLiteral("INSTAGRAM"), QStringLiteral("X")}));
         QCOMPARE(person.toFlatRows().size(), 3);
     }
 
@@ -73,12 +81,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("defaults") << bodyOf({{"status", "success"}, {"data", {{"name", "R"}, {"activity", Json::array({{{"title", "T"}}})}}}})
-                                  << "R 720 T 0";
-        QTest::newRow("window truncated") << bodyOf({{"status", "success"}, {"data", {{"activityWindowHours", 48.9}}}})
-                                          << " 48";
-        QTest::newRow("data not an object") << bodyOf({{"status", "success"}, {"data", Json::array()}})
-                                            << "none";
+        QTest::newRow("defaults")
+            << bodyOf({{"status", "success"},
+                       {"data", {{"name", "R"}, {"activity", Json::array({{{"title", "T"}}})}}}})
+            << "R 720 T 0";
+        QTest::newRow("window truncated")
+            << bodyOf({{"status", "success"}, {"data", {{"activityWindowHours", 48.9}}}}) << " 48";
+        QTest::newRow("data not an object")
+            << bodyOf({{"status", "success"}, {"data", Json::array()}}) << "none";
     }
 
     void competitorDetail()
@@ -106,7 +116,8 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("POST", QStringLiteral("/competitors"), Reply::json({{"status", "success"}}));
+        fixture.host.fake.on("POST", QStringLiteral("/competitors"),
+                             Reply::json({{"status", "success"}}));
         fixture.host.fake.on("DELETE", QStringLiteral("/competitors/a%2F1"), Reply::empty(204));
         const CompetitorService service(DioClient::instance());
         QVERIFY(TestAwait::awaitTask(service.addCompetitor(QStringLiteral("rival"), QString(),
@@ -123,10 +134,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::newRow("started") << 200 << bodyOf({{"status", "success"}}) << "true|";
         QTest::newRow("other status") << 200 << bodyOf({{"status", "queued"}}) << "false|";
-        QTest::newRow("error with message") << 422 << bodyOf({{"message", "Pick an account"}})
-                                            << "false|Pick an account";
-        QTest::newRow("error without message") << 500 << bodyOf({{"message", 3}})
-                                               << "false|Failed to start audit";
+        QTest::newRow("error with message")
+            << 422 << bodyOf({{"message", "Pick an account"}}) << "false|Pick an account";
+        QTest::newRow("error without message")
+            << 500 << bodyOf({{"message", 3}}) << "false|Failed to start audit";
     }
 
     void triggers()
@@ -155,12 +166,16 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("GET", QStringLiteral("/sm-audit/reports"), Reply::json({{"status", "success"}}));
-        fixture.host.fake.on("GET", QStringLiteral("/sm-audit/reports/r%2F1/pdf"),
-                             Reply::json({{"status", "success"}, {"data", {{"signedUrl", "https://pdf"}}}}));
+        fixture.host.fake.on("GET", QStringLiteral("/sm-audit/reports"),
+                             Reply::json({{"status", "success"}}));
+        fixture.host.fake.on(
+            "GET", QStringLiteral("/sm-audit/reports/r%2F1/pdf"),
+            Reply::json({{"status", "success"}, {"data", {{"signedUrl", "https://pdf"}}}}));
         const AuditService service(DioClient::instance());
         QVERIFY(TestAwait::awaitTask(service.getReports()).isEmpty());
-        QCOMPARE(fixture.host.fake.requestsTo("GET", QStringLiteral("/sm-audit/reports")).first().query.toString(),
+        QCOMPARE(fixture.host.fake.requestsTo("GET", QStringLiteral("/sm-audit/reports"))
+                     .first()
+                     .query.toString(),
                  QStringLiteral("page=1&limit=10"));
         QCOMPARE(TestAwait::awaitTask(service.getPdfUrl(QStringLiteral("r/1"))).value_or(QString()),
                  QStringLiteral("https://pdf"));

@@ -86,8 +86,8 @@ private Q_SLOTS:
                                                    {"streamStatus", "ACTIVE"}}})}})
             << "a::0101,b:Work:1011";
         QTest::newRow("stream status other than active is unhealthy")
-            << bodyOf({{"calendars", Json::array({{{"vendorCalendarId", "a"},
-                                                   {"streamStatus", "EXPIRED"}}})}})
+            << bodyOf({{"calendars",
+                        Json::array({{{"vendorCalendarId", "a"}, {"streamStatus", "EXPIRED"}}})}})
             << "a::0100";
         QTest::newRow("calendars an object") << bodyOf({{"calendars", {{"a", 1}}}}) << "";
         QTest::newRow("body a list") << QByteArray("[1]") << "";
@@ -119,7 +119,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("empty") << QStringList() << QByteArray(R"({"selectedVendorCalendarIds":[]})");
+        QTest::newRow("empty") << QStringList()
+                               << QByteArray(R"({"selectedVendorCalendarIds":[]})");
         QTest::newRow("two") << QStringList{"a", "b"}
                              << QByteArray(R"({"selectedVendorCalendarIds":["a","b"]})");
     }
@@ -133,7 +134,8 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/calendar/connections/c1/calendars");
         fixture.host.fake.on(
             "PUT", path,
-            Reply::json({{"calendars", Json::array({{{"vendorCalendarId", "a"}, {"selected", true}}})}}));
+            Reply::json(
+                {{"calendars", Json::array({{{"vendorCalendarId", "a"}, {"selected", true}}})}}));
         const QString got = outcomeOf([ids]() -> QCoro::Task<QString> {
             const QList<SelectableCalendar> calendars =
                 co_await CalendarSelectionService::setSelection(QStringLiteral("c1"), ids);
@@ -152,8 +154,9 @@ private Q_SLOTS:
         QTest::newRow("events")
             << 200
             << bodyOf({{"status", "success"},
-                       {"data", {{"items", Json::array({calendarAccountsEvent("e1", "meeting"),
-                                                        calendarAccountsEvent("e2", "holiday")})}}}})
+                       {"data",
+                        {{"items", Json::array({calendarAccountsEvent("e1", "meeting"),
+                                                calendarAccountsEvent("e2", "holiday")})}}}})
             << "e1,e2"
             << "\U0001F5D3\uFE0F [EventService] Repository returned 2 events";
         QTest::newRow("no success gives none found")
@@ -176,7 +179,8 @@ private Q_SLOTS:
                              Reply::bytes(reply, status, "application/json"));
         MessageCapture capture;
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            const std::optional<QList<TrackedEvent>> events = co_await EventService::getActiveEvents();
+            const std::optional<QList<TrackedEvent>> events =
+                co_await EventService::getActiveEvents();
             if (!events) {
                 co_return QStringLiteral("nothing");
             }
@@ -199,9 +203,12 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("falls");
-        QTest::newRow("religious recurs") << QDate(2019, 8, 15) << QDate(2025, 8, 15) << "religious" << true;
-        QTest::newRow("meeting keeps its year") << QDate(2019, 8, 15) << QDate(2025, 8, 15) << "meeting" << false;
-        QTest::newRow("meeting on its day") << QDate(2019, 8, 15) << QDate(2019, 8, 15) << "meeting" << true;
+        QTest::newRow("religious recurs")
+            << QDate(2019, 8, 15) << QDate(2025, 8, 15) << "religious" << true;
+        QTest::newRow("meeting keeps its year")
+            << QDate(2019, 8, 15) << QDate(2025, 8, 15) << "meeting" << false;
+        QTest::newRow("meeting on its day")
+            << QDate(2019, 8, 15) << QDate(2019, 8, 15) << "meeting" << true;
         QTest::newRow("patriotic leap day in a leap year")
             << QDate(2020, 2, 29) << QDate(2024, 2, 29) << "patriotic" << true;
         QTest::newRow("patriotic leap day not on the 28th")
@@ -218,16 +225,19 @@ private Q_SLOTS:
         QFETCH(bool, falls);
         const QDateTime eventTime(eventDay, QTime(23, 30), Qt::UTC);
         const QDateTime dayTime(day, QTime(1, 0), Qt::UTC);
-        QCOMPARE(CalendarUtils::isSameDayForEventType(eventTime, dayTime, eventTypeFromString(type)),
-                 falls);
+        QCOMPARE(
+            CalendarUtils::isSameDayForEventType(eventTime, dayTime, eventTypeFromString(type)),
+            falls);
     }
 
     void socialAccountLists_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("accounts") << bodyOf({{"data", {{"accounts", Json::array({{{"id", "a1"}, {"platform", "INSTAGRAM"}}})}}}})
-                                  << "1";
+        QTest::newRow("accounts")
+            << bodyOf({{"data",
+                        {{"accounts", Json::array({{{"id", "a1"}, {"platform", "INSTAGRAM"}}})}}}})
+            << "1";
         QTest::newRow("no data") << bodyOf(Json::object()) << "0";
         QTest::newRow("accounts not a list") << bodyOf({{"data", {{"accounts", "x"}}}}) << "0";
         QTest::newRow("data a text fails") << bodyOf({{"data", "x"}}) << "raised: ";
@@ -246,7 +256,8 @@ private Q_SLOTS:
         fixture.host.fake.on("GET", path, Reply::bytes(reply, 200, "application/json"));
         MessageCapture capture;
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            const QList<SMAccount> accounts = co_await SMAccountService::getAccounts(QStringLiteral("WHATSAPP"));
+            const QList<SMAccount> accounts =
+                co_await SMAccountService::getAccounts(QStringLiteral("WHATSAPP"));
             co_return QString::number(accounts.size());
         });
         QVERIFY2(outcome == QLatin1String("raised: ") ? got.startsWith(outcome) : got == outcome,
@@ -263,31 +274,37 @@ private Q_SLOTS:
         DomainFixture fixture;
         QVERIFY(fixture.ready());
         QVERIFY(calendarAccountsSignIn(fixture.host.fake, "u/1"));
-        fixture.host.fake.on("GET", QStringLiteral("/sm-accounts/u%2F1"), Reply::json(Json::object()));
+        fixture.host.fake.on("GET", QStringLiteral("/sm-accounts/u%2F1"),
+                             Reply::json(Json::object()));
         fixture.host.fake.on("POST", QStringLiteral("/instagram/hide-comment"), Reply::empty(204));
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            const QList<SMAccount> accounts = co_await SMAccountService::getAccounts(QStringLiteral("SOCIAL"));
-            co_await SMAccountService::hideInstagramComment(QStringLiteral("ig1"), QStringLiteral("c1"),
-                                                            false);
+            const QList<SMAccount> accounts =
+                co_await SMAccountService::getAccounts(QStringLiteral("SOCIAL"));
+            co_await SMAccountService::hideInstagramComment(QStringLiteral("ig1"),
+                                                            QStringLiteral("c1"), false);
             co_return QString::number(accounts.size());
         });
         ServiceLocator::instance().authService().clearCachedSessionContext();
         QCOMPARE(got, QStringLiteral("0"));
         QCOMPARE(fixture.host.fake.count("GET", QStringLiteral("/sm-accounts/u%2F1")), 1);
-        QCOMPARE(onlyBody(fixture.host.fake, "POST", QStringLiteral("/instagram/hide-comment")),
-                 QByteArray(R"({"userId":"u/1","igUserId":"ig1","commentId":"c1","hidden":false})"));
+        QCOMPARE(
+            onlyBody(fixture.host.fake, "POST", QStringLiteral("/instagram/hide-comment")),
+            QByteArray(R"({"userId":"u/1","igUserId":"ig1","commentId":"c1","hidden":false})"));
     }
 
     void nestedLists_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("data within data") << bodyOf({{"data", {{"data", Json::array({{{"id", "c1"}}})}}}}) << "1";
-        QTest::newRow("data a list") << bodyOf({{"data", Json::array({{{"id", "c1"}}, {{"id", "c2"}}})}}) << "2";
+        QTest::newRow("data within data")
+            << bodyOf({{"data", {{"data", Json::array({{{"id", "c1"}}})}}}}) << "1";
+        QTest::newRow("data a list")
+            << bodyOf({{"data", Json::array({{{"id", "c1"}}, {{"id", "c2"}}})}}) << "2";
         QTest::newRow("no data") << bodyOf(Json::object()) << "0";
         QTest::newRow("data a text") << bodyOf({{"data", "x"}}) << "0";
         QTest::newRow("empty body") << QByteArray() << "0";
-        QTest::newRow("element not an object fails") << bodyOf({{"data", Json::array({1})}}) << "raised: ";
+        QTest::newRow("element not an object fails")
+            << bodyOf({{"data", Json::array({1})}}) << "raised: ";
     }
 
     void nestedLists()
@@ -298,20 +315,23 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/facebook/get-comments");
         fixture.host.fake.on("GET", path,
-                             reply.isEmpty() ? Reply::empty(200) : Reply::bytes(reply, 200, "application/json"));
+                             reply.isEmpty() ? Reply::empty(200)
+                                             : Reply::bytes(reply, 200, "application/json"));
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            const QList<FacebookComment> comments =
-                co_await SMAccountService::getFacebookComments(QStringLiteral("p 1"), QStringLiteral("a&b"));
+            const QList<FacebookComment> comments = co_await SMAccountService::getFacebookComments(
+                QStringLiteral("p 1"), QStringLiteral("a&b"));
             co_return QString::number(comments.size());
         });
         QVERIFY2(outcome == QLatin1String("raised: ") ? got.startsWith(outcome) : got == outcome,
                  qPrintable(got));
         const auto requests = fixture.host.fake.requestsTo("GET", path);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("postId"), QUrl::FullyDecoded),
-                 QStringLiteral("a&b"));
-        QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("pageId"), QUrl::FullyDecoded),
-                 QStringLiteral("p 1"));
+        QCOMPARE(
+            requests.first().query.queryItemValue(QStringLiteral("postId"), QUrl::FullyDecoded),
+            QStringLiteral("a&b"));
+        QCOMPARE(
+            requests.first().query.queryItemValue(QStringLiteral("pageId"), QUrl::FullyDecoded),
+            QStringLiteral("p 1"));
     }
 
     void postsAndProfiles()
@@ -322,15 +342,19 @@ private Q_SLOTS:
         fixture.host.fake.on("GET", QStringLiteral("/facebook/get-user-posts"),
                              Reply::json({{"posts", Json::array({{{"id", "f1"}}})}}));
         fixture.host.fake.on("POST", QStringLiteral("/instagram/profiles"),
-                             Reply::json({{"data", Json::array({{{"username", "first"}}, {{"username", "second"}}})}}));
+                             Reply::json({{"data", Json::array({{{"username", "first"}},
+                                                                {{"username", "second"}}})}}));
         fixture.host.fake.on("GET", QStringLiteral("/facebook/get-user-profile"),
                              Reply::json({{"name", "Page"}}));
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            const QList<FacebookPost> posts = co_await SMAccountService::getFacebookPosts(QStringLiteral("p1"));
-            const InstagramProfile instagram = co_await SMAccountService::getInstagramProfile(QStringLiteral("ig1"));
-            const FacebookProfile facebook = co_await SMAccountService::getFacebookProfile(QStringLiteral("p1"));
-            co_return QString::number(posts.size()) + u',' + instagram.username.value_or(QString()) +
-                u',' + facebook.name.value_or(QString());
+            const QList<FacebookPost> posts =
+                co_await SMAccountService::getFacebookPosts(QStringLiteral("p1"));
+            const InstagramProfile instagram =
+                co_await SMAccountService::getInstagramProfile(QStringLiteral("ig1"));
+            const FacebookProfile facebook =
+                co_await SMAccountService::getFacebookProfile(QStringLiteral("p1"));
+            co_return QString::number(posts.size()) + u',' +
+                instagram.username.value_or(QString()) + u',' + facebook.name.value_or(QString());
         });
         QCOMPARE(got, QStringLiteral("1,first,Page"));
         QCOMPARE(calendarAccountsItems(
@@ -349,7 +373,8 @@ private Q_SLOTS:
         fixture.host.fake.on("POST", QStringLiteral("/instagram/profiles"),
                              Reply::json({{"data", Json::array()}}));
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            const InstagramProfile profile = co_await SMAccountService::getInstagramProfile(QStringLiteral("ig1"));
+            const InstagramProfile profile =
+                co_await SMAccountService::getInstagramProfile(QStringLiteral("ig1"));
             co_return profile.username.value_or(QStringLiteral("<none>"));
         });
         QCOMPARE(got, QStringLiteral("<none>"));
@@ -359,10 +384,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("envelope") << bodyOf({{"data", {{"posts", Json::array({{{"id", "a"}}, 3})}}}}) << "a";
-        QTest::newRow("top-level posts") << bodyOf({{"posts", Json::array({{{"id", "b"}}})}}) << "b";
-        QTest::newRow("data a list") << bodyOf({{"data", Json::array({"x", {{"id", "c"}}})}}) << "c";
-        QTest::newRow("envelope without posts") << bodyOf({{"data", {{"items", Json::array()}}}, {"posts", Json::array({{{"id", "z"}}})}}) << "";
+        QTest::newRow("envelope") << bodyOf(
+                                         {{"data", {{"posts", Json::array({{{"id", "a"}}, 3})}}}})
+                                  << "a";
+        QTest::newRow("top-level posts")
+            << bodyOf({{"posts", Json::array({{{"id", "b"}}})}}) << "b";
+        QTest::newRow("data a list")
+            << bodyOf({{"data", Json::array({"x", {{"id", "c"}}})}}) << "c";
+        QTest::newRow("envelope without posts") << bodyOf({{"data", {{"items", Json::array()}}},
+                                                           {"posts", Json::array({{{"id", "z"}}})}})
+                                                << "";
         QTest::newRow("posts not a list") << bodyOf({{"posts", "x"}}) << "";
     }
 
@@ -375,7 +406,8 @@ private Q_SLOTS:
         fixture.host.fake.on("POST", QStringLiteral("/instagram/public-posts"),
                              Reply::bytes(reply, 200, "application/json"));
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            const QList<JsonObject> posts = co_await SMAccountService::getPublicInstagramPosts(QStringLiteral("h"));
+            const QList<JsonObject> posts =
+                co_await SMAccountService::getPublicInstagramPosts(QStringLiteral("h"));
             QStringList ids;
             for (const JsonObject& post : posts) {
                 ids.append(QString::fromStdString(post.json().value("id", std::string())));
@@ -394,12 +426,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("without content type, no data")
-            << false << bodyOf({{"other", 1}}) << "userId=&pageId=p1&postId=x1" << "{}";
-        QTest::newRow("with content type")
-            << true << bodyOf({{"data", {{"reach", 4}}}}) << "userId=&pageId=p1&postId=x1&contentType=video"
-            << R"({"reach":4})";
-        QTest::newRow("data a list") << false << bodyOf({{"data", Json::array({1})}})
-                                     << "userId=&pageId=p1&postId=x1" << "{}";
+            << false << bodyOf({{"other", 1}}) << "userId=&pageId=p1&postId=x1"
+            << "{}";
+        QTest::newRow("with content type") << true << bodyOf({{"data", {{"reach", 4}}}})
+                                           << "userId=&pageId=p1&postId=x1&contentType=video"
+                                           << R"({"reach":4})";
+        QTest::newRow("data a list")
+            << false << bodyOf({{"data", Json::array({1})}}) << "userId=&pageId=p1&postId=x1"
+            << "{}";
     }
 
     void insights()
@@ -421,7 +455,8 @@ private Q_SLOTS:
             co_return QString::fromStdString(insights.json().dump());
         });
         QCOMPARE(got, outcome);
-        QCOMPARE(calendarAccountsItems(fixture.host.fake.requestsTo("GET", path).first().query), query);
+        QCOMPARE(calendarAccountsItems(fixture.host.fake.requestsTo("GET", path).first().query),
+                 query);
     }
 
     void moderationFailureRaises()
@@ -432,12 +467,13 @@ private Q_SLOTS:
                              Reply::json({{"message", "no"}}, 500));
         MessageCapture capture;
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            co_await SMAccountService::replyToFacebookComment(QStringLiteral("p1"), QStringLiteral("c1"),
-                                                              QStringLiteral("thanks"));
+            co_await SMAccountService::replyToFacebookComment(
+                QStringLiteral("p1"), QStringLiteral("c1"), QStringLiteral("thanks"));
             co_return QStringLiteral("done");
         });
         QVERIFY2(got.startsWith(QLatin1String("raised: ")), qPrintable(got));
-        QVERIFY(logged(capture.lines, QStringLiteral("[SMAccountService] replyToFacebookComment error: ")));
+        QVERIFY(logged(capture.lines,
+                       QStringLiteral("[SMAccountService] replyToFacebookComment error: ")));
     }
 };
 

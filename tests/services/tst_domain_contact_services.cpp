@@ -53,7 +53,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dialable");
         QTest::newRow("nothing") << false << "" << false;
         QTest::newRow("empty") << true << "" << false;
-        QTest::newRow("ten digits from 9 with blanks and dashes") << true << "98765 - 43210" << true;
+        QTest::newRow("ten digits from 9 with blanks and dashes")
+            << true << "98765 - 43210" << true;
         QTest::newRow("ten digits from 6 in brackets and dots") << true << "(600) 123.4567" << true;
         QTest::newRow("ten digits from 5") << true << "5876543210" << false;
         QTest::newRow("zero and ten digits") << true << "09876543210" << true;
@@ -116,23 +117,23 @@ private Q_SLOTS:
             << "Ana";
         ContactService::ContactUpdate emptyEmail;
         emptyEmail.email = QString();
-        QTest::newRow("empty e-mail passes") << "c1" << emptyEmail
-                                             << QByteArray(R"({"email":""})") << "Ana";
+        QTest::newRow("empty e-mail passes")
+            << "c1" << emptyEmail << QByteArray(R"({"email":""})") << "Ana";
         QTest::newRow("blank id") << "  " << ContactService::ContactUpdate{} << QByteArray()
                                   << "raised: Contact ID cannot be empty";
         ContactService::ContactUpdate badEmail;
         badEmail.email = QStringLiteral("ana@example");
-        QTest::newRow("bad e-mail") << "c1" << badEmail << QByteArray()
-                                    << "raised: Invalid email format";
+        QTest::newRow("bad e-mail")
+            << "c1" << badEmail << QByteArray() << "raised: Invalid email format";
         ContactService::ContactUpdate blankName;
         blankName.name = QStringLiteral(" ");
         blankName.email = QStringLiteral("bad");
-        QTest::newRow("blank name first") << "c1" << blankName << QByteArray()
-                                          << "raised: Contact name cannot be empty";
+        QTest::newRow("blank name first")
+            << "c1" << blankName << QByteArray() << "raised: Contact name cannot be empty";
         ContactService::ContactUpdate slashId;
         slashId.phone = QStringLiteral("1");
-        QTest::newRow("id with a slash") << "a/b" << slashId << QByteArray(R"({"phone":"1"})")
-                                         << "Ana";
+        QTest::newRow("id with a slash")
+            << "a/b" << slashId << QByteArray(R"({"phone":"1"})") << "Ana";
     }
 
     void updateContact()
@@ -150,8 +151,9 @@ private Q_SLOTS:
         QCOMPARE(outcomeOf([=] { return contactServicesUpdate(id, update); }), outcome);
         if (body.isEmpty()) {
             QCOMPARE(fixture.host.fake.requests().size(), 0);
-            QVERIFY(logged(capture.lines, QStringLiteral("[ContactService] Error updating contact: ") +
-                                              outcome.mid(8)));
+            QVERIFY(
+                logged(capture.lines, QStringLiteral("[ContactService] Error updating contact: ") +
+                                          outcome.mid(8)));
         } else {
             QCOMPARE(onlyBody(fixture.host.fake, "PUT", path), body);
         }
@@ -189,10 +191,9 @@ private Q_SLOTS:
         DomainFixture fixture;
         QVERIFY(fixture.ready());
         auto& prefs = PreferencesStore::instance();
-        const QStringList keys = {QStringLiteral("contacts_combined_data"),
-                                  QStringLiteral("contacts_public_data"),
-                                  QStringLiteral("contacts_private_data"),
-                                  QStringLiteral("contact_a/b_data")};
+        const QStringList keys = {
+            QStringLiteral("contacts_combined_data"), QStringLiteral("contacts_public_data"),
+            QStringLiteral("contacts_private_data"), QStringLiteral("contact_a/b_data")};
         for (const QString& key : keys) {
             prefs.setString(key, QStringLiteral("{}"));
         }
@@ -233,8 +234,9 @@ private Q_SLOTS:
         QTest::newRow("add 404 falls back")
             << true << 404 << "done" << adds
             << "[ContactListService] Bulk add not available (status 404).";
-        QTest::newRow("add 500 fails") << true << 500 << "raised: " << QStringList()
-                                       << "[ContactListService] Error bulk adding contacts to list: ";
+        QTest::newRow("add 500 fails")
+            << true << 500 << "raised: " << QStringList()
+            << "[ContactListService] Error bulk adding contacts to list: ";
         QTest::newRow("remove 405 falls back")
             << false << 405 << "done" << removes
             << "[ContactListService] Bulk remove not available (status 405). Falling back to "
@@ -251,8 +253,9 @@ private Q_SLOTS:
         QFETCH(QString, line);
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        const QString bulkPath = adding ? QStringLiteral("/contact-lists/l%2F1/members/bulk")
-                                        : QStringLiteral("/contact-lists/l%2F1/members/bulk/remove");
+        const QString bulkPath = adding
+                                     ? QStringLiteral("/contact-lists/l%2F1/members/bulk")
+                                     : QStringLiteral("/contact-lists/l%2F1/members/bulk/remove");
         fixture.host.fake.on("POST", bulkPath, Reply::json({{"status", "x"}}, bulkStatus));
         fixture.host.fake.on("POST", QStringLiteral("/contact-lists/l%2F1/members"),
                              Reply::json({{"id", "m1"}, {"contactId", "c1"}}));
@@ -260,10 +263,9 @@ private Q_SLOTS:
                              Reply::empty(204));
         MessageCapture capture;
         const QString got = outcomeOf([adding] {
-            return contactServicesBulk(QStringLiteral(" l/1 "),
-                                       {QStringLiteral(" c1 "), QStringLiteral(""),
-                                        QStringLiteral("c 2")},
-                                       adding);
+            return contactServicesBulk(
+                QStringLiteral(" l/1 "),
+                {QStringLiteral(" c1 "), QStringLiteral(""), QStringLiteral("c 2")}, adding);
         });
         QVERIFY2(got.startsWith(outcome), qPrintable(got));
         const auto& requests = fixture.host.fake.requests();
@@ -295,10 +297,9 @@ private Q_SLOTS:
                              QList<Reply>{Reply::json({{"id", "m1"}}), Reply::json({}, 500),
                                           Reply::json({{"id", "m3"}})});
         const QString got = outcomeOf([] {
-            return contactServicesBulk(QStringLiteral("l1"),
-                                       {QStringLiteral("a"), QStringLiteral("b"),
-                                        QStringLiteral("c")},
-                                       true);
+            return contactServicesBulk(
+                QStringLiteral("l1"),
+                {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, true);
         });
         QVERIFY(got.startsWith(QStringLiteral("raised: ")));
         QCOMPARE(fixture.host.fake.count("POST", QStringLiteral("/contact-lists/l1/members")), 2);

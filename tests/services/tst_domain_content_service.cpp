@@ -42,10 +42,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("key");
         QTest::newRow("types") << "news" << 1 << QStringList{"video", "  ", "article"} << ""
-                               << "/content/all" << "page=1&limit=30&types=article,video"
+                               << "/content/all"
+                               << "page=1&limit=30&types=article,video"
                                << "content_article+video_1_30";
-        QTest::newRow("a day") << "news" << 2 << QStringList() << "2025-01-31" << "/content/news"
-                               << "page=2&limit=30&date=2025-01-31" << "content_news_2_30_2025-01-31";
+        QTest::newRow("a day") << "news" << 2 << QStringList() << "2025-01-31"
+                               << "/content/news"
+                               << "page=2&limit=30&date=2025-01-31"
+                               << "content_news_2_30_2025-01-31";
     }
 
     void pagesAndKeys()
@@ -79,14 +82,13 @@ private Q_SLOTS:
                                         {{"platform", ""}},
                                         Json::object()});
         QTest::newRow("items, flag inside data")
-            << bodyOf({{"data", {{"hasNextPage", false}}}, {"items", items}})
-            << "4" << 0;
+            << bodyOf({{"data", {{"hasNextPage", false}}}, {"items", items}}) << "4" << 0;
         QTest::newRow("bare list") << bodyOf(items) << "4" << -1;
         QTest::newRow("content field, top flag")
-            << bodyOf({{"hasNextPage", true}, {"content", Json::array({Json::object()})}})
-            << "1" << 1;
-        QTest::newRow("an item that is no object") << bodyOf({{"items", Json::array({1})}}) << "none"
-                                                   << -1;
+            << bodyOf({{"hasNextPage", true}, {"content", Json::array({Json::object()})}}) << "1"
+            << 1;
+        QTest::newRow("an item that is no object")
+            << bodyOf({{"items", Json::array({1})}}) << "none" << -1;
     }
 
     void platformsAndPageFlag()
@@ -98,7 +100,8 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/content/articles"),
                              Reply::bytes(reply, 200, "application/json"));
-        const auto got = TestAwait::awaitTask(ContentService::fetchContent(QStringLiteral("articles"), 1));
+        const auto got =
+            TestAwait::awaitTask(ContentService::fetchContent(QStringLiteral("articles"), 1));
         QCOMPARE(got ? QString::number(got->size()) : QStringLiteral("none"), platforms);
         const auto flag = ContentService::lastHasNextPage();
         QCOMPARE(flag ? int(*flag) : -1, hasNext);
@@ -111,11 +114,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("platform");
         QTest::newRow("tweet in any case") << QByteArray(R"({"contentType":"Tweet"})") << "articles"
                                            << "twitter";
-        QTest::newRow("own platform kept") << QByteArray(R"({"platform":"linkedin","contentType":"tweet"})")
-                                           << "news" << "linkedin";
-        QTest::newRow("empty platform") << QByteArray(R"({"platform":""})") << "post" << "facebook";
-        QTest::newRow("requested type") << QByteArray("{}") << "News" << "newspaper";
-        QTest::newRow("neither") << QByteArray("{}") << "articles" << "updates";
+        QTest::newRow("own platform kept")
+            << QByteArray(R"({"platform":"linkedin","contentType":"tweet"})") << "news"
+            << "linkedin";
+        QTest::newRow("empty platform") << QByteArray(R"({"platform":""})") << "post"
+                                        << "facebook";
+        QTest::newRow("requested type") << QByteArray("{}") << "News"
+                                        << "newspaper";
+        QTest::newRow("neither") << QByteArray("{}") << "articles"
+                                 << "updates";
     }
 
     void platformRule()
@@ -123,7 +130,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, item);
         QFETCH(QString, contentType);
         QFETCH(QString, platform);
-        QCOMPARE(ContentService::platformOf(Json::parse(item.toStdString()), contentType), platform);
+        QCOMPARE(ContentService::platformOf(Json::parse(item.toStdString()), contentType),
+                 platform);
     }
 
     void cachedPageAnswersAtOnce()
@@ -133,13 +141,15 @@ private Q_SLOTS:
         TestClock clock;
         fixture.host.fake.on("GET", QStringLiteral("/content/news"),
                              Reply::json({{"items", Json::array({Json::object()})}}));
-        QCOMPARE(contentServicePlatforms(TestAwait::awaitTask(ContentService::fetchContent(QStringLiteral("news"), 1))),
+        QCOMPARE(contentServicePlatforms(
+                     TestAwait::awaitTask(ContentService::fetchContent(QStringLiteral("news"), 1))),
                  QStringLiteral("newspaper"));
         fixture.host.fake.on("GET", QStringLiteral("/content/news"), Reply::hanging());
         clock.advance(std::chrono::seconds(100));
-        QCOMPARE(contentServicePlatforms(TestAwait::awaitTask(
-                     ContentService::fetchContent(QStringLiteral("news"), 1), std::chrono::seconds(5))),
-                 QStringLiteral("newspaper"));
+        QCOMPARE(
+            contentServicePlatforms(TestAwait::awaitTask(
+                ContentService::fetchContent(QStringLiteral("news"), 1), std::chrono::seconds(5))),
+            QStringLiteral("newspaper"));
     }
 };
 

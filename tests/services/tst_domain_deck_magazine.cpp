@@ -56,7 +56,9 @@ Json deckMagazineMap()
 
 Json deckMagazineSaved()
 {
-    return Json{{"data", {{"boundArtifact", {{"artifactId", "a2"}}}, {"paginationMap", deckMagazineMap()}}}};
+    return Json{
+        {"data",
+         {{"boundArtifact", {{"artifactId", "a2"}}}, {"paginationMap", deckMagazineMap()}}}};
 }
 
 } // namespace
@@ -74,17 +76,17 @@ private Q_SLOTS:
         QTest::newRow("saved with hash")
             << true << 200 << bodyOf({{"data", {{"fileId", "f2"}, {"fingerprint", "h2"}}}})
             << "f2 h2";
-        QTest::newRow("saved without hash") << false << 200 << bodyOf({{"data", Json::object()}})
-                                            << " ";
-        QTest::newRow("409 with message") << true << 409 << bodyOf({{"message", "Someone saved"}})
-                                          << "stale: Someone saved";
+        QTest::newRow("saved without hash")
+            << false << 200 << bodyOf({{"data", Json::object()}}) << " ";
+        QTest::newRow("409 with message")
+            << true << 409 << bodyOf({{"message", "Someone saved"}}) << "stale: Someone saved";
         QTest::newRow("409 without body")
             << true << 409 << QByteArray()
             << "stale: This presentation changed elsewhere. Reload to get the latest version.";
-        QTest::newRow("500 with error") << true << 500 << bodyOf({{"error", "Disk full"}})
-                                        << "error: Disk full";
-        QTest::newRow("500 without message") << true << 500 << QByteArray()
-                                             << "error: Could not save the presentation.";
+        QTest::newRow("500 with error")
+            << true << 500 << bodyOf({{"error", "Disk full"}}) << "error: Disk full";
+        QTest::newRow("500 without message")
+            << true << 500 << QByteArray() << "error: Could not save the presentation.";
         QTest::newRow("no data") << true << 200 << bodyOf({{"status", "success"}})
                                  << "error: Save response missing data.";
         QTest::newRow("data not an object") << true << 200 << bodyOf({{"data", 5}})
@@ -126,14 +128,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("exported") << 200
-                                  << bodyOf({{"data", {{"downloadUrl", "https://x/f.png"}, {"fileName", "f.png"}, {"mimeType", "image/png"}}}})
+                                  << bodyOf({{"data",
+                                              {{"downloadUrl", "https://x/f.png"},
+                                               {"fileName", "f.png"},
+                                               {"mimeType", "image/png"}}}})
                                   << "f.png";
         QTest::newRow("501") << 501 << QByteArray()
                              << "unavailable: That export format is not available right now.";
-        QTest::newRow("501 with message") << 501 << bodyOf({{"message", "No renderer"}})
-                                          << "unavailable: No renderer";
+        QTest::newRow("501 with message")
+            << 501 << bodyOf({{"message", "No renderer"}}) << "unavailable: No renderer";
         QTest::newRow("500") << 500 << QByteArray() << "error: Could not export the presentation.";
-        QTest::newRow("no data") << 200 << QByteArray("{}") << "error: Export response missing data.";
+        QTest::newRow("no data") << 200 << QByteArray("{}")
+                                 << "error: Export response missing data.";
     }
 
     void exportDeck()
@@ -163,10 +169,12 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("GET", QStringLiteral("/documents/d1/versions"),
-                             Reply::json({{"data", Json::array({{{"artifactId", "v1"}, {"boundAt", "2026-01-02T03:04:05Z"}},
-                                                                "x",
-                                                                {{"fileName", "f"}}})}}));
+        fixture.host.fake.on(
+            "GET", QStringLiteral("/documents/d1/versions"),
+            Reply::json(
+                {{"data", Json::array({{{"artifactId", "v1"}, {"boundAt", "2026-01-02T03:04:05Z"}},
+                                       "x",
+                                       {{"fileName", "f"}}})}}));
         const QString got = deckMagazineRun([]() -> QCoro::Task<QString> {
             const QList<DeckVersion> versions =
                 co_await DeckMagazineIO::listDeckVersions(QStringLiteral("d1"));
@@ -195,26 +203,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QByteArray>("body");
         const QByteArray saved = bodyOf(deckMagazineSaved());
-        QTest::newRow("edit") << "edit" << 200 << saved << "a2 4 1 recto 0 w"
-                              << QByteArray(R"({"operations":[{"op":"move"}],"expectedFingerprint":"f1"})");
-        QTest::newRow("retheme without values") << "retheme" << 200 << saved << "a2 4 1 recto 0 w"
-                                                << QByteArray("{}");
-        QTest::newRow("edit 409") << "edit" << 409 << QByteArray()
-                                  << "stale: This issue changed elsewhere. Reload to get the latest "
-                                     "version."
-                                  << QByteArray(R"({"operations":[{"op":"move"}],"expectedFingerprint":"f1"})");
+        QTest::newRow("edit")
+            << "edit" << 200 << saved << "a2 4 1 recto 0 w"
+            << QByteArray(R"({"operations":[{"op":"move"}],"expectedFingerprint":"f1"})");
+        QTest::newRow("retheme without values")
+            << "retheme" << 200 << saved << "a2 4 1 recto 0 w" << QByteArray("{}");
+        QTest::newRow("edit 409")
+            << "edit" << 409 << QByteArray()
+            << "stale: This issue changed elsewhere. Reload to get the latest "
+               "version."
+            << QByteArray(R"({"operations":[{"op":"move"}],"expectedFingerprint":"f1"})");
         QTest::newRow("retheme 409") << "retheme" << 409 << bodyOf({{"message", "Changed"}})
                                      << "stale: Changed" << QByteArray("{}");
         QTest::newRow("retheme 500") << "retheme" << 500 << QByteArray()
                                      << "error: Could not re-theme this issue." << QByteArray("{}");
-        QTest::newRow("edit 500") << "edit" << 500 << QByteArray()
-                                  << "error: Could not save that change."
-                                  << QByteArray(R"({"operations":[{"op":"move"}],"expectedFingerprint":"f1"})");
+        QTest::newRow("edit 500")
+            << "edit" << 500 << QByteArray() << "error: Could not save that change."
+            << QByteArray(R"({"operations":[{"op":"move"}],"expectedFingerprint":"f1"})");
         QTest::newRow("retheme without map")
             << "retheme" << 200 << bodyOf({{"data", {{"boundArtifact", {{"artifactId", "a"}}}}}})
             << "error: Magazine response missing boundArtifact/paginationMap." << QByteArray("{}");
-        QTest::newRow("retheme no data") << "retheme" << 200 << QByteArray("{}")
-                                         << "error: Retheme response missing data." << QByteArray("{}");
+        QTest::newRow("retheme no data")
+            << "retheme" << 200 << QByteArray("{}") << "error: Retheme response missing data."
+            << QByteArray("{}");
     }
 
     void magazineEdits()
@@ -259,11 +270,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::newRow("pdf") << 200 << QByteArray("%PDF-1.7") << QByteArray("application/pdf")
                              << "bytes: %PDF-1.7";
-        QTest::newRow("empty pdf") << 200 << QByteArray() << QByteArray("application/pdf")
-                                   << "bytes: ";
-        QTest::newRow("json error as bytes") << 500 << QByteArray(R"({"message":"Renderer down"})")
-                                             << QByteArray("application/octet-stream")
-                                             << "export: Renderer down";
+        QTest::newRow("empty pdf")
+            << 200 << QByteArray() << QByteArray("application/pdf") << "bytes: ";
+        QTest::newRow("json error as bytes")
+            << 500 << QByteArray(R"({"message":"Renderer down"})")
+            << QByteArray("application/octet-stream") << "export: Renderer down";
         QTest::newRow("error key") << 502 << QByteArray(R"({"error":"Bad gateway"})")
                                    << QByteArray("application/json") << "export: Bad gateway";
         QTest::newRow("not json")
@@ -287,7 +298,8 @@ private Q_SLOTS:
                              reply.isEmpty() ? Reply::empty(status)
                                              : Reply::bytes(reply, status, contentType));
         const QString got = deckMagazineRun([]() -> QCoro::Task<QString> {
-            const QByteArray bytes = co_await DeckMagazineIO::exportMagazinePdf(QStringLiteral("m1"));
+            const QByteArray bytes =
+                co_await DeckMagazineIO::exportMagazinePdf(QStringLiteral("m1"));
             co_return QStringLiteral("bytes: ") + QString::fromLatin1(bytes);
         });
         QCOMPARE(got, outcome);
@@ -301,17 +313,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("specFile");
         QTest::addColumn<QString>("outcome");
         const QByteArray issue = bodyOf({{"status", "success"},
-                                         {"data", {{"id", "i1"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"metadata", {{"specFileId", "s1"}}}}}});
-        const QByteArray spec = bodyOf({{"status", "success"},
-                                        {"data", {{"id", "s1"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"documentUrl", "FILE"}}}});
+                                         {"data",
+                                          {{"id", "i1"},
+                                           {"createdAt", "2026-01-01T00:00:00Z"},
+                                           {"metadata", {{"specFileId", "s1"}}}}}});
+        const QByteArray spec = bodyOf(
+            {{"status", "success"},
+             {"data",
+              {{"id", "s1"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"documentUrl", "FILE"}}}});
         QTest::newRow("loaded") << issue << spec << QByteArray(R"({"pages":[]})")
                                 << "{\"pages\":[]}";
         QTest::newRow("no spec file id")
-            << bodyOf({{"status", "success"}, {"data", {{"id", "i1"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"metadata", Json::object()}}}})
+            << bodyOf({{"status", "success"},
+                       {"data",
+                        {{"id", "i1"},
+                         {"createdAt", "2026-01-01T00:00:00Z"},
+                         {"metadata", Json::object()}}}})
             << spec << QByteArray("{}") << "error: Couldn't find this issue's editable content.";
         QTest::newRow("spec without address")
-            << issue << bodyOf({{"status", "success"}, {"data", {{"id", "s1"}, {"createdAt", "2026-01-01T00:00:00Z"}}}}) << QByteArray("{}")
-            << "error: Couldn't load this issue's editable content.";
+            << issue
+            << bodyOf({{"status", "success"},
+                       {"data", {{"id", "s1"}, {"createdAt", "2026-01-01T00:00:00Z"}}}})
+            << QByteArray("{}") << "error: Couldn't load this issue's editable content.";
         QTest::newRow("spec a list") << issue << spec << QByteArray("[1,2]")
                                      << "error: This issue's saved content looks corrupted.";
         QTest::newRow("spec not json") << issue << spec << QByteArray("not json")
@@ -338,7 +361,8 @@ private Q_SLOTS:
             co_return QString::fromStdString(spec.dump());
         });
         QCOMPARE(got, outcome);
-        const auto fetches = fixture.host.fake.requestsTo("GET", QStringLiteral("/files/spec.json"));
+        const auto fetches =
+            fixture.host.fake.requestsTo("GET", QStringLiteral("/files/spec.json"));
         for (const auto& fetch : fetches) {
             QVERIFY(!fetch.hasHeader("Authorization"));
         }

@@ -21,17 +21,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("success") << bodyOf({{"status", "success"}}) << QByteArray("application/json")
-                                 << "done";
-        QTest::newRow("rejected without message") << bodyOf({{"status", "error"}})
-                                                  << QByteArray("application/json")
-                                                  << "raised: Unknown error";
+        QTest::newRow("success") << bodyOf({{"status", "success"}})
+                                 << QByteArray("application/json") << "done";
+        QTest::newRow("rejected without message")
+            << bodyOf({{"status", "error"}}) << QByteArray("application/json")
+            << "raised: Unknown error";
         QTest::newRow("rejected with a number") << bodyOf({{"status", "error"}, {"message", 42}})
                                                 << QByteArray("application/json") << "raised: 42";
         // A reply that is not JSON is no success.
-        QTest::newRow("plain text") << QByteArray("queued") << QByteArray("text/plain")
-                                    << "raised: Unknown error";
-        QTest::newRow("empty") << QByteArray() << QByteArray("text/plain") << "raised: Unknown error";
+        QTest::newRow("plain text")
+            << QByteArray("queued") << QByteArray("text/plain") << "raised: Unknown error";
+        QTest::newRow("empty") << QByteArray() << QByteArray("text/plain")
+                               << "raised: Unknown error";
     }
 
     void dossierRequests()
@@ -42,7 +43,8 @@ private Q_SLOTS:
         DomainFixture fixture;
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/dossier/mentions"),
-                             reply.isEmpty() ? Reply::empty(200) : Reply::bytes(reply, 200, contentType));
+                             reply.isEmpty() ? Reply::empty(200)
+                                             : Reply::bytes(reply, 200, contentType));
         MessageCapture capture;
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
             MentionsDossierService service(DioClient::instance());
@@ -58,10 +60,12 @@ private Q_SLOTS:
         });
         QCOMPARE(got, outcome);
         QCOMPARE(onlyBody(fixture.host.fake, "POST", QStringLiteral("/dossier/mentions")),
-                 QByteArray(R"({"subjectName":"Olivo","recipientEmail":"a@b.co",)"
-                            R"("socialHandles":{"linkedin":"olivo"},"languages":["en"],"period":"7d"})"));
-        QCOMPARE(logged(capture.lines, QStringLiteral("[MentionsDossierService] Backend rejected: ")),
-                 got != QLatin1String("done"));
+                 QByteArray(
+                     R"({"subjectName":"Olivo","recipientEmail":"a@b.co",)"
+                     R"("socialHandles":{"linkedin":"olivo"},"languages":["en"],"period":"7d"})"));
+        QCOMPARE(
+            logged(capture.lines, QStringLiteral("[MentionsDossierService] Backend rejected: ")),
+            got != QLatin1String("done"));
     }
 
     void selfDossier_data()
@@ -72,11 +76,14 @@ private Q_SLOTS:
         QTest::newRow("number id, text flag")
             << bodyOf({{"status", "success"}, {"data", {{"reportId", 17}, {"dispatched", "yes"}}}})
             << "false|I'm on it.|17";
-        QTest::newRow("dispatched") << bodyOf({{"status", "success"}, {"message", "Soon"},
-                                               {"data", {{"reportId", "r1"}, {"dispatched", true}}}})
-                                    << "true|Soon|r1";
-        QTest::newRow("rejected") << bodyOf({{"status", "error"}})
-                                  << "raised: I couldn't start your dossier just now. Please try again.";
+        QTest::newRow("dispatched")
+            << bodyOf({{"status", "success"},
+                       {"message", "Soon"},
+                       {"data", {{"reportId", "r1"}, {"dispatched", true}}}})
+            << "true|Soon|r1";
+        QTest::newRow("rejected")
+            << bodyOf({{"status", "error"}})
+            << "raised: I couldn't start your dossier just now. Please try again.";
     }
 
     void selfDossier()
@@ -105,22 +112,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("current without the flag")
-            << "current" << "/dossier/mentions/current"
+            << "current"
+            << "/dossier/mentions/current"
             << bodyOf({{"status", "success"}, {"data", Json::object()}}) << "raised: Unknown error";
-        QTest::newRow("current") << "current" << "/dossier/mentions/current"
-                                 << bodyOf({{"success", true}, {"data", {{"n", 1}}}}) << "{\"n\":1}";
-        QTest::newRow("report encoded") << "report" << "/dossier/mentions/reports/r%2F1"
-                                        << bodyOf({{"status", "success"}, {"data", {{"id", "r/1"}}}})
-                                        << "{\"id\":\"r/1\"}";
-        QTest::newRow("report refused") << "report" << "/dossier/mentions/reports/r%2F1"
-                                        << bodyOf({{"status", "error"}, {"message", "Gone"}})
-                                        << "raised: Gone";
-        QTest::newRow("pdf url") << "pdf" << "/dossier/mentions/reports/r%2F1/pdf"
-                                 << bodyOf({{"status", "success"}, {"data", {{"signedUrl", "https://x"}}}})
+        QTest::newRow("current") << "current"
+                                 << "/dossier/mentions/current"
+                                 << bodyOf({{"success", true}, {"data", {{"n", 1}}}})
+                                 << "{\"n\":1}";
+        QTest::newRow("report encoded")
+            << "report"
+            << "/dossier/mentions/reports/r%2F1"
+            << bodyOf({{"status", "success"}, {"data", {{"id", "r/1"}}}}) << "{\"id\":\"r/1\"}";
+        QTest::newRow("report refused")
+            << "report"
+            << "/dossier/mentions/reports/r%2F1"
+            << bodyOf({{"status", "error"}, {"message", "Gone"}}) << "raised: Gone";
+        QTest::newRow("pdf url") << "pdf"
+                                 << "/dossier/mentions/reports/r%2F1/pdf"
+                                 << bodyOf({{"status", "success"},
+                                            {"data", {{"signedUrl", "https://x"}}}})
                                  << "https://x";
-        QTest::newRow("pdf url a number") << "pdf" << "/dossier/mentions/reports/r%2F1/pdf"
-                                          << bodyOf({{"status", "success"}, {"data", {{"signedUrl", 4}}}})
-                                          << "none";
+        QTest::newRow("pdf url a number")
+            << "pdf"
+            << "/dossier/mentions/reports/r%2F1/pdf"
+            << bodyOf({{"status", "success"}, {"data", {{"signedUrl", 4}}}}) << "none";
     }
 
     void dossierReads()
@@ -154,11 +169,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("page");
         QTest::newRow("total as text") << bodyOf({{"items", Json::array({Json::object(), 1})},
-                                                  {"nextCursor", ""}, {"totalApprox", "120"}})
+                                                  {"nextCursor", ""},
+                                                  {"totalApprox", "120"}})
                                        << "1|none|120";
-        QTest::newRow("total from items") << bodyOf({{"items", Json::array({Json::object(), Json::object()})},
-                                                     {"nextCursor", "c2"}})
-                                          << "2|c2|2";
+        QTest::newRow("total from items")
+            << bodyOf(
+                   {{"items", Json::array({Json::object(), Json::object()})}, {"nextCursor", "c2"}})
+            << "2|c2|2";
         QTest::newRow("a list") << QByteArray("[]") << "0|none|0";
     }
 
@@ -168,18 +185,20 @@ private Q_SLOTS:
         QFETCH(QString, page);
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("GET", QStringLiteral("/reviews"), Reply::bytes(reply, 200, "application/json"));
-        const ReviewsPage got = TestAwait::awaitTask(ReviewsService::listReviews(
-            QStringLiteral("app_store_connect"), 4, QStringLiteral("new"), QString(),
-            QStringLiteral("c1")));
+        fixture.host.fake.on("GET", QStringLiteral("/reviews"),
+                             Reply::bytes(reply, 200, "application/json"));
+        const ReviewsPage got = TestAwait::awaitTask(
+            ReviewsService::listReviews(QStringLiteral("app_store_connect"), 4,
+                                        QStringLiteral("new"), QString(), QStringLiteral("c1")));
         QCOMPARE(QString::number(got.items.size()) + QLatin1Char('|') +
                      got.nextCursor.value_or(QStringLiteral("none")) + QLatin1Char('|') +
                      QString::number(got.totalApprox),
                  page);
         const auto requests = fixture.host.fake.requestsTo("GET", QStringLiteral("/reviews"));
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().query.toString(),
-                 QStringLiteral("state=new&limit=20&provider=app_store_connect&rating=4&cursor=c1"));
+        QCOMPARE(
+            requests.first().query.toString(),
+            QStringLiteral("state=new&limit=20&provider=app_store_connect&rating=4&cursor=c1"));
     }
 
     void encodedSegments()
@@ -188,7 +207,8 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/reviews/google%20play/a%2Fb"),
                              Reply::json({{"id", "a/b"}}));
-        fixture.host.fake.on("GET", QStringLiteral("/inbox/threads/k%2F1%20x"), Reply::json(Json::object()));
+        fixture.host.fake.on("GET", QStringLiteral("/inbox/threads/k%2F1%20x"),
+                             Reply::json(Json::object()));
         QVERIFY(TestAwait::awaitTask(
             ReviewsService::getReview(QStringLiteral("google play"), QStringLiteral("a/b"))));
         TestAwait::awaitTask(InboxService::getThread(QStringLiteral("k/1 x")));
@@ -201,8 +221,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("page");
         QTest::newRow("defaults") << bodyOf({{"items", Json::array()}}) << "30|0|none";
-        QTest::newRow("window and cursor") << bodyOf({{"hotWindowDays", 14.0}, {"nextCursor", "n"}})
-                                           << "14|0|n";
+        QTest::newRow("window and cursor")
+            << bodyOf({{"hotWindowDays", 14.0}, {"nextCursor", "n"}}) << "14|0|n";
         QTest::newRow("not an object") << QByteArray("[]") << "30|0|none";
         // The older envelope: the page object under "data".
         QTest::newRow("page under data")
@@ -212,8 +232,8 @@ private Q_SLOTS:
                          {"nextCursor", "c2"},
                          {"hotWindowDays", 7}}}})
             << "7|1|c2";
-        QTest::newRow("cursor a number fails") << bodyOf({{"nextCursor", 3}, {"hotWindowDays", 9}})
-                                               << "30|0|none";
+        QTest::newRow("cursor a number fails")
+            << bodyOf({{"nextCursor", 3}, {"hotWindowDays", 9}}) << "30|0|none";
     }
 
     void threadPages()
@@ -230,7 +250,9 @@ private Q_SLOTS:
                      QString::number(got.items.size()) + QLatin1Char('|') +
                      got.nextCursor.value_or(QStringLiteral("none")),
                  page);
-        QCOMPARE(fixture.host.fake.requestsTo("GET", QStringLiteral("/inbox/threads")).first().query.toString(),
+        QCOMPARE(fixture.host.fake.requestsTo("GET", QStringLiteral("/inbox/threads"))
+                     .first()
+                     .query.toString(),
                  QStringLiteral("limit=30&provider=gmail"));
     }
 };

@@ -22,11 +22,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<QString>("prospect");
-        QTest::newRow("blank contact name") << QByteArray(R"({"contact_name":"  ","name":"Ana","company":42})")
-                                            << "Ana|42|none";
-        QTest::newRow("no name") << QByteArray(R"({"stage":"won"})") << "Unnamed prospect|none|none";
-        QTest::newRow("bad first date") << QByteArray(R"({"name":"B","next_follow_up_date":"soon","follow_up_date":"2026-01-01"})")
-                                        << "B|none|none";
+        QTest::newRow("blank contact name")
+            << QByteArray(R"({"contact_name":"  ","name":"Ana","company":42})") << "Ana|42|none";
+        QTest::newRow("no name") << QByteArray(R"({"stage":"won"})")
+                                 << "Unnamed prospect|none|none";
+        QTest::newRow("bad first date")
+            << QByteArray(
+                   R"({"name":"B","next_follow_up_date":"soon","follow_up_date":"2026-01-01"})")
+            << "B|none|none";
         QTest::newRow("date") << QByteArray(R"({"name":"C","next_follow_up":"2026-01-01"})")
                               << "C|none|2026-01-01";
     }
@@ -36,9 +39,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, row);
         QFETCH(QString, prospect);
         const PipelineProspect read = PipelineProspect::fromRow(Json::parse(row.toStdString()));
-        const QString due = read.nextFollowUp
-            ? read.nextFollowUp->toQDateTime().toString(QStringLiteral("yyyy-MM-dd"))
-            : QStringLiteral("none");
+        const QString due =
+            read.nextFollowUp
+                ? read.nextFollowUp->toQDateTime().toString(QStringLiteral("yyyy-MM-dd"))
+                : QStringLiteral("none");
         QCOMPARE(read.name + QLatin1Char('|') + read.company.value_or(QStringLiteral("none")) +
                      QLatin1Char('|') + due,
                  prospect);
@@ -46,9 +50,11 @@ private Q_SLOTS:
 
     void overdue()
     {
-        TestClock clock(Timestamp::fromQDateTime(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::LocalTime))
-                            .toMicrosSinceEpoch());
-        PipelineProspect yesterday = PipelineProspect::fromRow(Json{{"next_follow_up", "2026-03-09"}});
+        TestClock clock(
+            Timestamp::fromQDateTime(QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::LocalTime))
+                .toMicrosSinceEpoch());
+        PipelineProspect yesterday =
+            PipelineProspect::fromRow(Json{{"next_follow_up", "2026-03-09"}});
         PipelineProspect today = PipelineProspect::fromRow(Json{{"next_follow_up", "2026-03-10"}});
         PipelineProspect none = PipelineProspect::fromRow(Json::object());
         QVERIFY(yesterday.isOverdue());
@@ -60,14 +66,19 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("GET", QStringLiteral("/user/operates-subjects"),
-                             Reply::json({{"data", Json::array({{{"id", "s0"}, {"name", "Blog"}},
-                                                                {{"id", "s1"}, {"name", "Deals"}, {"metadata", {{"sector", "Sales"}}}}})}}));
-        fixture.host.fake.on("GET", QStringLiteral("/dashboard/widget-observations"),
-                             Reply::json({{"rows", Json::array({{{"name", "Late"}},
-                                                                {{"name", "Second"}, {"next_follow_up", "2026-02-01"}},
-                                                                {{"name", "First"}, {"next_follow_up", "2026-01-01"}},
-                                                                3})}}));
+        fixture.host.fake.on(
+            "GET", QStringLiteral("/user/operates-subjects"),
+            Reply::json({{"data", Json::array({{{"id", "s0"}, {"name", "Blog"}},
+                                               {{"id", "s1"},
+                                                {"name", "Deals"},
+                                                {"metadata", {{"sector", "Sales"}}}}})}}));
+        fixture.host.fake.on(
+            "GET", QStringLiteral("/dashboard/widget-observations"),
+            Reply::json(
+                {{"rows", Json::array({{{"name", "Late"}},
+                                       {{"name", "Second"}, {"next_follow_up", "2026-02-01"}},
+                                       {{"name", "First"}, {"next_follow_up", "2026-01-01"}},
+                                       3})}}));
         ScopeService scope(DioClient::instance());
         PipelineService service(scope);
         const PipelineData data = TestAwait::awaitTask(service.loadPipeline());
@@ -89,14 +100,16 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("GET", QStringLiteral("/user/operates-subjects"),
-                             Reply::json({{"data", Json::array({{{"id", "s0"}, {"name", "Blog"}}})}}));
+        fixture.host.fake.on(
+            "GET", QStringLiteral("/user/operates-subjects"),
+            Reply::json({{"data", Json::array({{{"id", "s0"}, {"name", "Blog"}}})}}));
         ScopeService scope(DioClient::instance());
         PipelineService service(scope);
         const PipelineData data = TestAwait::awaitTask(service.loadPipeline());
         QVERIFY(!data.hasSalesSubject);
         QVERIFY(data.prospects.isEmpty());
-        QCOMPARE(fixture.host.fake.count("GET", QStringLiteral("/dashboard/widget-observations")), 0);
+        QCOMPARE(fixture.host.fake.count("GET", QStringLiteral("/dashboard/widget-observations")),
+                 0);
     }
 };
 

@@ -68,50 +68,61 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         const Json project = {{"id", "p1"}, {"name", "Launch"}};
         QTest::newRow("projects as a page")
-            << "projects" << "" << QByteArray("GET") << "/projects" << 200
+            << "projects"
+            << "" << QByteArray("GET") << "/projects" << 200
             << bodyOf({{"data", {{"items", Json::array({project, 1})}}}}) << "1" << QByteArray();
         QTest::newRow("projects items not a list")
-            << "projects" << "" << QByteArray("GET") << "/projects" << 200
-            << bodyOf({{"data", {{"items", "x"}}}}) << "raised: " << QByteArray();
-        QTest::newRow("members as a list") << "members" << "p/1" << QByteArray("GET")
-                                           << "/projects/p%2F1/members" << 200
-                                           << bodyOf({{"data", Json::array({Json::object()})}}) << "1"
-                                           << QByteArray();
-        QTest::newRow("members data text") << "members" << "p1" << QByteArray("GET")
-                                           << "/projects/p1/members" << 200
-                                           << bodyOf({{"data", "x"}}) << "0" << QByteArray();
-        QTest::newRow("mark done") << "done" << "p1" << QByteArray("PATCH") << "/projects/p1" << 200
-                                   << bodyOf({{"data", project}}) << "p1"
-                                   << QByteArray(R"({"status":"done"})");
+            << "projects"
+            << "" << QByteArray("GET") << "/projects" << 200 << bodyOf({{"data", {{"items", "x"}}}})
+            << "raised: " << QByteArray();
+        QTest::newRow("members as a list")
+            << "members"
+            << "p/1" << QByteArray("GET") << "/projects/p%2F1/members" << 200
+            << bodyOf({{"data", Json::array({Json::object()})}}) << "1" << QByteArray();
+        QTest::newRow("members data text") << "members"
+                                           << "p1" << QByteArray("GET") << "/projects/p1/members"
+                                           << 200 << bodyOf({{"data", "x"}}) << "0" << QByteArray();
+        QTest::newRow("mark done")
+            << "done"
+            << "p1" << QByteArray("PATCH") << "/projects/p1" << 200 << bodyOf({{"data", project}})
+            << "p1" << QByteArray(R"({"status":"done"})");
         QTest::newRow("set aside without data")
-            << "aside" << "p1" << QByteArray("PATCH") << "/projects/p1" << 200
+            << "aside"
+            << "p1" << QByteArray("PATCH") << "/projects/p1" << 200
             << bodyOf({{"status", "success"}}) << "none" << QByteArray(R"({"status":"abandoned"})");
-        QTest::newRow("delete 204") << "delete project" << "p1" << QByteArray("DELETE")
-                                    << "/projects/p1" << 204 << QByteArray() << "deleted"
-                                    << QByteArray();
-        QTest::newRow("delete 500 raised") << "delete project" << "p1" << QByteArray("DELETE")
-                                           << "/projects/p1" << 500 << QByteArray("{}") << "raised: "
-                                           << QByteArray();
-        const Json groups = {{"groups", Json::array({{{"subjectId", "s1"},
-                                                      {"reports", Json::array({{{"id", "m"}, {"period", "monthly"}},
-                                                                               {{"id", "w"}, {"period", "weekly"}}})}},
-                                                     {{"subjectId", "s2"},
-                                                      {"reports", Json::array({{{"id", "l"}, {"period", "lifetime"}}})}},
-                                                     {{"subjectId", "s3"}, {"reports", Json::array()}}})}};
-        QTest::newRow("latest weekly") << "latest" << "s1" << QByteArray("GET") << "/reports" << 200
+        QTest::newRow("delete 204") << "delete project"
+                                    << "p1" << QByteArray("DELETE") << "/projects/p1" << 204
+                                    << QByteArray() << "deleted" << QByteArray();
+        QTest::newRow("delete 500 raised") << "delete project"
+                                           << "p1" << QByteArray("DELETE") << "/projects/p1" << 500
+                                           << QByteArray("{}") << "raised: " << QByteArray();
+        const Json groups = {
+            {"groups",
+             Json::array({{{"subjectId", "s1"},
+                           {"reports", Json::array({{{"id", "m"}, {"period", "monthly"}},
+                                                    {{"id", "w"}, {"period", "weekly"}}})}},
+                          {{"subjectId", "s2"},
+                           {"reports", Json::array({{{"id", "l"}, {"period", "lifetime"}}})}},
+                          {{"subjectId", "s3"}, {"reports", Json::array()}}})}};
+        QTest::newRow("latest weekly") << "latest"
+                                       << "s1" << QByteArray("GET") << "/reports" << 200
                                        << bodyOf(groups) << "w" << QByteArray();
-        QTest::newRow("latest only lifetime") << "latest" << "s2" << QByteArray("GET") << "/reports"
-                                              << 200 << bodyOf({{"data", groups}}) << "l"
-                                              << QByteArray();
-        QTest::newRow("latest no reports") << "latest" << "s3" << QByteArray("GET") << "/reports"
-                                           << 200 << bodyOf(groups) << "none" << QByteArray();
-        QTest::newRow("latest no group") << "latest" << "s9" << QByteArray("GET") << "/reports"
-                                         << 200 << bodyOf(groups) << "none" << QByteArray();
-        QTest::newRow("latest 500") << "latest" << "s1" << QByteArray("GET") << "/reports" << 500
+        QTest::newRow("latest only lifetime") << "latest"
+                                              << "s2" << QByteArray("GET") << "/reports" << 200
+                                              << bodyOf({{"data", groups}}) << "l" << QByteArray();
+        QTest::newRow("latest no reports") << "latest"
+                                           << "s3" << QByteArray("GET") << "/reports" << 200
+                                           << bodyOf(groups) << "none" << QByteArray();
+        QTest::newRow("latest no group") << "latest"
+                                         << "s9" << QByteArray("GET") << "/reports" << 200
+                                         << bodyOf(groups) << "none" << QByteArray();
+        QTest::newRow("latest 500") << "latest"
+                                    << "s1" << QByteArray("GET") << "/reports" << 500
                                     << QByteArray("{}") << "none" << QByteArray();
-        QTest::newRow("special rows") << "special" << "" << QByteArray("GET") << "/reports/special"
-                                      << 200 << bodyOf({{"rows", Json::array({{{"id", "r"}}})}})
-                                      << "1" << QByteArray();
+        QTest::newRow("special rows")
+            << "special"
+            << "" << QByteArray("GET") << "/reports/special" << 200
+            << bodyOf({{"rows", Json::array({{{"id", "r"}}})}}) << "1" << QByteArray();
     }
 
     void operations()
@@ -148,7 +159,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<QStringList>("normal");
-        QTest::newRow("mixed") << QStringList{"Sales", "sales ", "", "Q3"} << QStringList{"sales", "q3"};
+        QTest::newRow("mixed") << QStringList{"Sales", "sales ", "", "Q3"}
+                               << QStringList{"sales", "q3"};
         QTest::newRow("blank") << QStringList{"  "} << QStringList();
     }
 
@@ -165,17 +177,20 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         fixture.host.fake.on("POST", QStringLiteral("/notes"),
                              Reply::json({{"status", "success"},
-                                          {"data", {{"id", "n1"}, {"title", "T"},
-                                                    {"createdAt", "2026-01-02T09:00:00Z"},
-                                                    {"updatedAt", "2026-01-02T09:00:00Z"}}}}));
+                                          {"data",
+                                           {{"id", "n1"},
+                                            {"title", "T"},
+                                            {"createdAt", "2026-01-02T09:00:00Z"},
+                                            {"updatedAt", "2026-01-02T09:00:00Z"}}}}));
         NoteService service;
         const QStringList tags{QStringLiteral("Sales"), QStringLiteral("sales "), QString(),
                                QStringLiteral("Q3")};
         const auto note = TestAwait::awaitTask(
             service.createNote(QStringLiteral(" Body "), true, tags, QStringLiteral(" T ")));
         QVERIFY(note);
-        QCOMPARE(onlyBody(fixture.host.fake, "POST", QStringLiteral("/notes")),
-                 QByteArray(R"({"title":"T","content":"Body","tags":["sales","q3"],"isPrivate":true})"));
+        QCOMPARE(
+            onlyBody(fixture.host.fake, "POST", QStringLiteral("/notes")),
+            QByteArray(R"({"title":"T","content":"Body","tags":["sales","q3"],"isPrivate":true})"));
     }
 
     void noteChecksSendNothing()
@@ -184,11 +199,13 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         MessageCapture capture;
         NoteService service;
-        QVERIFY(!TestAwait::awaitTask(service.createNote(QStringLiteral("c"), false, {}, QStringLiteral("  "))));
-        QVERIFY(!TestAwait::awaitTask(service.updateNote(QStringLiteral("c"), QStringLiteral(" "), false, {},
-                                                         QStringLiteral("T"))));
+        QVERIFY(!TestAwait::awaitTask(
+            service.createNote(QStringLiteral("c"), false, {}, QStringLiteral("  "))));
+        QVERIFY(!TestAwait::awaitTask(service.updateNote(QStringLiteral("c"), QStringLiteral(" "),
+                                                         false, {}, QStringLiteral("T"))));
         QVERIFY(!TestAwait::awaitTask(service.deleteNote(QStringLiteral(" "))));
-        QVERIFY(!TestAwait::awaitTask(service.recordRelevanceFeedback(QStringLiteral("off"), QString())));
+        QVERIFY(!TestAwait::awaitTask(
+            service.recordRelevanceFeedback(QStringLiteral("off"), QString())));
         QCOMPARE(fixture.host.fake.requests().size(), 0);
         QVERIFY(logged(capture.lines, QStringLiteral("[NoteService] Note title cannot be empty")));
     }
@@ -197,14 +214,16 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("POST", QStringLiteral("/notes/bulk"), Reply::json({{"status", "error"}}));
+        fixture.host.fake.on("POST", QStringLiteral("/notes/bulk"),
+                             Reply::json({{"status", "error"}}));
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
             NoteService service;
             const QStringList ids{QStringLiteral("n1")};
             co_await service.performBulkAction(ids);
             co_return QStringLiteral("done");
         });
-        QVERIFY2(got.startsWith(QStringLiteral("raised: Failed to perform bulk action: ")), qPrintable(got));
+        QVERIFY2(got.startsWith(QStringLiteral("raised: Failed to perform bulk action: ")),
+                 qPrintable(got));
         QCOMPARE(got.count(QStringLiteral("Failed to perform bulk action")), 1);
         QCOMPARE(onlyBody(fixture.host.fake, "POST", QStringLiteral("/notes/bulk")),
                  QByteArray(R"({"noteIds":["n1"],"action":"delete"})"));

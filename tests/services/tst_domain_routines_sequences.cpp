@@ -52,8 +52,9 @@ QCoro::Task<QString> routinesSequencesRun(QString operation)
         co_return QStringLiteral("imported");
     }
     if (operation == QLatin1String("library entry")) {
-        co_return (co_await sequences.getLibraryEntry(QStringLiteral("t1"))) ? QStringLiteral("entry")
-                                                                            : QStringLiteral("none");
+        co_return (co_await sequences.getLibraryEntry(QStringLiteral("t1")))
+            ? QStringLiteral("entry")
+            : QStringLiteral("none");
     }
     co_return QStringLiteral("unknown operation");
 }
@@ -75,30 +76,34 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("routines as a page")
             << "routines" << QByteArray("GET") << "/routines" << 200
-            << bodyOf({{"data", {{"items", Json::array({Json::object(), 3})}}}}) << "1" << QByteArray();
-        QTest::newRow("routines empty data") << "routines" << QByteArray("GET") << "/routines" << 200
-                                             << bodyOf({{"data", Json::object()}}) << "0" << QByteArray();
-        QTest::newRow("pause sends PAUSED") << "pause routine" << QByteArray("PATCH") << "/routines/r%2F1"
-                                            << 200 << bodyOf({{"data", Json::object()}}) << "routine"
-                                            << QByteArray(R"({"status":"PAUSED"})");
+            << bodyOf({{"data", {{"items", Json::array({Json::object(), 3})}}}}) << "1"
+            << QByteArray();
+        QTest::newRow("routines empty data")
+            << "routines" << QByteArray("GET") << "/routines" << 200
+            << bodyOf({{"data", Json::object()}}) << "0" << QByteArray();
+        QTest::newRow("pause sends PAUSED")
+            << "pause routine" << QByteArray("PATCH") << "/routines/r%2F1" << 200
+            << bodyOf({{"data", Json::object()}}) << "routine"
+            << QByteArray(R"({"status":"PAUSED"})");
         QTest::newRow("resume sends SCHEDULED")
             << "resume routine" << QByteArray("PATCH") << "/routines/r%2F1" << 200
             << bodyOf({{"status", "success"}}) << "none" << QByteArray(R"({"status":"SCHEDULED"})");
         QTest::newRow("trigger 204") << "trigger" << QByteArray("POST") << "/routines/r%2F1/trigger"
                                      << 204 << QByteArray() << "true" << QByteArray();
-        QTest::newRow("trigger 500 raised") << "trigger" << QByteArray("POST")
-                                            << "/routines/r%2F1/trigger" << 500 << QByteArray("{}")
-                                            << "raised: " << QByteArray();
-        QTest::newRow("library error status") << "routine library" << QByteArray("GET")
-                                              << "/routines/library" << 200
-                                              << bodyOf({{"status", "error"}}) << "0" << QByteArray();
-        QTest::newRow("import data null") << "import checkin" << QByteArray("POST")
-                                          << "/routines/library/t1/import" << 200
-                                          << bodyOf({{"status", "success"}, {"data", nullptr}})
-                                          << "raised: Failed to import check-in" << QByteArray();
+        QTest::newRow("trigger 500 raised")
+            << "trigger" << QByteArray("POST") << "/routines/r%2F1/trigger" << 500
+            << QByteArray("{}") << "raised: " << QByteArray();
+        QTest::newRow("library error status")
+            << "routine library" << QByteArray("GET") << "/routines/library" << 200
+            << bodyOf({{"status", "error"}}) << "0" << QByteArray();
+        QTest::newRow("import data null")
+            << "import checkin" << QByteArray("POST") << "/routines/library/t1/import" << 200
+            << bodyOf({{"status", "success"}, {"data", nullptr}})
+            << "raised: Failed to import check-in" << QByteArray();
         QTest::newRow("resume sequence sends ACTIVE")
             << "resume sequence" << QByteArray("PATCH") << "/sequences/s1" << 200
-            << bodyOf({{"data", Json::object()}}) << "sequence" << QByteArray(R"({"status":"ACTIVE"})");
+            << bodyOf({{"data", Json::object()}}) << "sequence"
+            << QByteArray(R"({"status":"ACTIVE"})");
         QTest::newRow("unknown enrollment sends ACTIVE")
             << "enrollment" << QByteArray("PATCH") << "/sequences/s1/enrollments/e1" << 200
             << bodyOf({{"status", "success"}}) << "none" << QByteArray(R"({"status":"ACTIVE"})");
@@ -107,8 +112,8 @@ private Q_SLOTS:
             << bodyOf({{"status", "success"}, {"data", nullptr}})
             << "raised: Failed to import follow-up plan" << QByteArray();
         QTest::newRow("library entry failure is none")
-            << "library entry" << QByteArray("GET") << "/sequences/library/t1" << 500 << QByteArray("{}")
-            << "none" << QByteArray();
+            << "library entry" << QByteArray("GET") << "/sequences/library/t1" << 500
+            << QByteArray("{}") << "none" << QByteArray();
     }
 
     void operations()

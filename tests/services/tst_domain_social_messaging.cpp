@@ -20,13 +20,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("data null, whole body") << true << bodyOf({{"data", nullptr}})
-                                               << QByteArray("application/json") << "0";
+        QTest::newRow("data null, whole body")
+            << true << bodyOf({{"data", nullptr}}) << QByteArray("application/json") << "0";
         QTest::newRow("data a list") << false << bodyOf({{"data", Json::array({Json::object()})}})
                                      << QByteArray("application/json") << "0";
-        QTest::newRow("empty body") << false << QByteArray() << QByteArray("application/json") << "0";
-        QTest::newRow("text body fails") << false << QByteArray("oops") << QByteArray("text/plain")
-                                         << "raised: ";
+        QTest::newRow("empty body")
+            << false << QByteArray() << QByteArray("application/json") << "0";
+        QTest::newRow("text body fails")
+            << false << QByteArray("oops") << QByteArray("text/plain") << "raised: ";
     }
 
     void reads()
@@ -39,7 +40,8 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         const QString path = QStringLiteral("/social-messaging/conversations/t%2F1/messages");
         fixture.host.fake.on("GET", path,
-                             reply.isEmpty() ? Reply::empty(200) : Reply::bytes(reply, 200, contentType));
+                             reply.isEmpty() ? Reply::empty(200)
+                                             : Reply::bytes(reply, 200, contentType));
         MessageCapture capture;
         const std::optional<QString> account =
             withAccount ? std::optional<QString>(QStringLiteral("ig1")) : std::nullopt;
@@ -53,10 +55,12 @@ private Q_SLOTS:
         const auto requests = fixture.host.fake.requestsTo("GET", path);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().query.toString(),
-                 withAccount ? QStringLiteral("platform=instagram&pageId=p1&igAccountId=ig1&limit=25")
-                             : QStringLiteral("platform=instagram&pageId=p1&limit=25"));
-        QCOMPARE(logged(capture.lines, QStringLiteral("[SocialMessagingService] getMessages error: ")),
-                 outcome == QLatin1String("raised: "));
+                 withAccount
+                     ? QStringLiteral("platform=instagram&pageId=p1&igAccountId=ig1&limit=25")
+                     : QStringLiteral("platform=instagram&pageId=p1&limit=25"));
+        QCOMPARE(
+            logged(capture.lines, QStringLiteral("[SocialMessagingService] getMessages error: ")),
+            outcome == QLatin1String("raised: "));
     }
 
     void conversationsCarryTheirSource()
@@ -65,8 +69,9 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/social-messaging/conversations"),
                              Reply::json({{"data", {{"data", Json::array({{{"id", "c1"}}})}}}}));
-        const SocialConversationsResponse got = TestAwait::awaitTask(SocialMessagingService::getConversations(
-            QStringLiteral("ig1"), QStringLiteral("p1"), QStringLiteral("instagram")));
+        const SocialConversationsResponse got =
+            TestAwait::awaitTask(SocialMessagingService::getConversations(
+                QStringLiteral("ig1"), QStringLiteral("p1"), QStringLiteral("instagram")));
         QCOMPARE(got.data.size(), 1);
         QCOMPARE(got.data.first().pageId, QStringLiteral("p1"));
         QCOMPARE(got.data.first().platform, QStringLiteral("instagram"));

@@ -24,10 +24,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<bool>("logs");
         QTest::newRow("card") << 200
-                              << bodyOf({{"status", "success"}, {"data", {{"id", "k1"}, {"cardId", "C-1"}}}})
+                              << bodyOf({{"status", "success"},
+                                         {"data", {{"id", "k1"}, {"cardId", "C-1"}}}})
                               << "C-1" << false;
-        QTest::newRow("no success") << 200 << bodyOf({{"status", "error"}, {"data", {{"id", "k1"}}}})
-                                    << "none" << false;
+        QTest::newRow("no success")
+            << 200 << bodyOf({{"status", "error"}, {"data", {{"id", "k1"}}}}) << "none" << false;
         QTest::newRow("failed request") << 500 << bodyOf({{"status", "error"}}) << "none" << true;
     }
 
@@ -53,10 +54,15 @@ private Q_SLOTS:
             co_return first == second ? first : first + u'/' + second;
         });
         QCOMPARE(got, outcome);
-        QCOMPARE(logged(capture.lines, QStringLiteral("[SupporterService] Failed to get Morvesta Card: ")), logs);
-        QCOMPARE(logged(capture.lines, QStringLiteral("[SupporterService] Failed to generate Morvesta Card: ")),
+        QCOMPARE(logged(capture.lines,
+                        QStringLiteral("[SupporterService] Failed to get Morvesta Card: ")),
                  logs);
-        QVERIFY(fixture.host.fake.requestsTo("POST", QStringLiteral("/supporters/generate-card")).first().body.isEmpty());
+        QCOMPARE(logged(capture.lines,
+                        QStringLiteral("[SupporterService] Failed to generate Morvesta Card: ")),
+                 logs);
+        QVERIFY(fixture.host.fake.requestsTo("POST", QStringLiteral("/supporters/generate-card"))
+                    .first()
+                    .body.isEmpty());
     }
 
     void terminate_data()
@@ -66,9 +72,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("ended");
         QTest::addColumn<int>("sent");
-        QTest::newRow("ended") << "s/1" << 200 << bodyOf({{"status", "success"}, {"data", {{"id", "s/1"}}}})
-                               << true << 1;
-        QTest::newRow("success without data") << "s/1" << 200 << bodyOf({{"status", "success"}}) << false << 1;
+        QTest::newRow("ended") << "s/1" << 200
+                               << bodyOf({{"status", "success"}, {"data", {{"id", "s/1"}}}}) << true
+                               << 1;
+        QTest::newRow("success without data")
+            << "s/1" << 200 << bodyOf({{"status", "success"}}) << false << 1;
         QTest::newRow("failure") << "s/1" << 500 << bodyOf({{"status", "error"}}) << false << 1;
         QTest::newRow("blank id sends nothing") << "   " << 200 << QByteArray("{}") << false << 0;
     }
@@ -93,9 +101,11 @@ private Q_SLOTS:
         QCOMPARE(got, ended ? QStringLiteral("true") : QStringLiteral("false"));
         QCOMPARE(fixture.host.fake.count("PUT", path), sent);
         if (sent == 1) {
-            QCOMPARE(onlyBody(fixture.host.fake, "PUT", path), QByteArray(R"({"status":"TERMINATED"})"));
+            QCOMPARE(onlyBody(fixture.host.fake, "PUT", path),
+                     QByteArray(R"({"status":"TERMINATED"})"));
         } else {
-            QVERIFY(logged(capture.lines, QStringLiteral("[SupporterService] Supporter ID cannot be empty")));
+            QVERIFY(logged(capture.lines,
+                           QStringLiteral("[SupporterService] Supporter ID cannot be empty")));
         }
     }
 
@@ -103,7 +113,8 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("GET", QStringLiteral("/supporters"), Reply::json({{"status", "error"}}, 500));
+        fixture.host.fake.on("GET", QStringLiteral("/supporters"),
+                             Reply::json({{"status", "error"}}, 500));
         MessageCapture capture;
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
             SupporterService service;
@@ -111,8 +122,11 @@ private Q_SLOTS:
             co_return QString::number(page.items().size());
         });
         QVERIFY2(got.startsWith(QLatin1String("raised: ")), qPrintable(got));
-        QVERIFY(logged(capture.lines, QStringLiteral("[SupporterService] Failed to get supporters: ")));
-        QCOMPARE(fixture.host.fake.requestsTo("GET", QStringLiteral("/supporters")).first().query.toString(),
+        QVERIFY(
+            logged(capture.lines, QStringLiteral("[SupporterService] Failed to get supporters: ")));
+        QCOMPARE(fixture.host.fake.requestsTo("GET", QStringLiteral("/supporters"))
+                     .first()
+                     .query.toString(),
                  QStringLiteral("page=1&limit=20"));
     }
 
@@ -124,11 +138,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("all trimmed")
-            << " a@b.c " << " hi " << " Ann " << " +1 555 "
-            << QByteArray(R"({"kind":"CONTACT","payload":{"email":"a@b.c","name":"Ann","phone":"+1 555","message":"hi"}})");
+            << " a@b.c "
+            << " hi "
+            << " Ann "
+            << " +1 555 "
+            << QByteArray(
+                   R"({"kind":"CONTACT","payload":{"email":"a@b.c","name":"Ann","phone":"+1 555","message":"hi"}})");
         QTest::newRow("blanks left out, signed out without name")
-            << "" << "  " << "  " << " "
-            << QByteArray(R"({"kind":"CONTACT","payload":{"email":""}})");
+            << ""
+            << "  "
+            << "  "
+            << " " << QByteArray(R"({"kind":"CONTACT","payload":{"email":""}})");
     }
 
     void leadPayloads()
@@ -141,7 +161,8 @@ private Q_SLOTS:
         DomainFixture fixture;
         QVERIFY(fixture.ready());
         QVERIFY(!ServiceLocator::instance().authService().hasCurrentUser());
-        fixture.host.fake.on("POST", QStringLiteral("/lead/submit"), Reply::json({{"status", "success"}}));
+        fixture.host.fake.on("POST", QStringLiteral("/lead/submit"),
+                             Reply::json({{"status", "success"}}));
         const QString got = outcomeOf([email, message, name, phone]() -> QCoro::Task<QString> {
             co_await LeadService::submitContact(email, message, name, phone);
             co_return QStringLiteral("sent");
@@ -154,10 +175,12 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("POST", QStringLiteral("/lead/submit"), Reply::json({{"message", "bad"}}, 422));
+        fixture.host.fake.on("POST", QStringLiteral("/lead/submit"),
+                             Reply::json({{"message", "bad"}}, 422));
         MessageCapture capture;
         const QString got = outcomeOf([]() -> QCoro::Task<QString> {
-            co_await LeadService::submitContact(QStringLiteral("a@b.c"), QString(), QString(), QString());
+            co_await LeadService::submitContact(QStringLiteral("a@b.c"), QString(), QString(),
+                                                QString());
             co_return QStringLiteral("sent");
         });
         QVERIFY2(got.startsWith(QLatin1String("raised: ")), qPrintable(got));

@@ -118,34 +118,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("create without parent")
-            << "create" << "" << QByteArray("POST") << "/tasks"
+            << "create"
+            << "" << QByteArray("POST") << "/tasks"
             << QByteArray(R"({"title":"Ship","teamId":"","status":"PENDING","priority":"MEDIUM",)"
                           R"("parentTaskId":null})");
         QTest::newRow("create with parent")
-            << "create child" << "p1" << QByteArray("POST") << "/tasks"
+            << "create child"
+            << "p1" << QByteArray("POST") << "/tasks"
             << QByteArray(R"({"title":"Step","teamId":"","status":"PENDING","priority":"MEDIUM",)"
                           R"("parentTaskId":"p1"})");
-        QTest::newRow("empty assignee is null") << "unassign" << "t1" << QByteArray("PUT")
-                                                << "/tasks/t1" << QByteArray(R"({"assignedTo":null})");
+        QTest::newRow("empty assignee is null")
+            << "unassign"
+            << "t1" << QByteArray("PUT") << "/tasks/t1" << QByteArray(R"({"assignedTo":null})");
         QTest::newRow("fields in order")
-            << "assign" << "t1" << QByteArray("PUT") << "/tasks/t1"
+            << "assign"
+            << "t1" << QByteArray("PUT") << "/tasks/t1"
             << QByteArray(R"({"title":"T","assignedTo":"u1","priority":"HIGH","tags":["a"]})");
-        QTest::newRow("clearing wins over a date") << "clear due" << "t1" << QByteArray("PUT")
-                                                   << "/tasks/t1" << QByteArray(R"({"dueDate":null})");
+        QTest::newRow("clearing wins over a date")
+            << "clear due"
+            << "t1" << QByteArray("PUT") << "/tasks/t1" << QByteArray(R"({"dueDate":null})");
         QTest::newRow("due date with milliseconds")
-            << "due" << "t1" << QByteArray("PUT") << "/tasks/t1"
+            << "due"
+            << "t1" << QByteArray("PUT") << "/tasks/t1"
             << QByteArray(R"({"dueDate":"2026-05-05T12:00:00.000Z"})");
-        QTest::newRow("no field") << "nothing" << "t1" << QByteArray("PUT") << "/tasks/t1"
-                                  << QByteArray("{}");
-        QTest::newRow("status") << "status" << "t1" << QByteArray("PUT") << "/tasks/t1/status"
+        QTest::newRow("no field") << "nothing"
+                                  << "t1" << QByteArray("PUT") << "/tasks/t1" << QByteArray("{}");
+        QTest::newRow("status") << "status"
+                                << "t1" << QByteArray("PUT") << "/tasks/t1/status"
                                 << QByteArray(R"({"status":"BLOCKED"})");
-        QTest::newRow("progress note") << "note" << "t1" << QByteArray("POST")
-                                       << "/tasks/t1/updates" << QByteArray(R"({"note":"Called"})");
-        QTest::newRow("id with a slash") << "status" << "a/b" << QByteArray("PUT")
-                                         << "/tasks/a%2Fb/status"
+        QTest::newRow("progress note") << "note"
+                                       << "t1" << QByteArray("POST") << "/tasks/t1/updates"
+                                       << QByteArray(R"({"note":"Called"})");
+        QTest::newRow("id with a slash") << "status"
+                                         << "a/b" << QByteArray("PUT") << "/tasks/a%2Fb/status"
                                          << QByteArray(R"({"status":"BLOCKED"})");
-        QTest::newRow("dependency") << "depend" << "t1" << QByteArray("POST")
-                                    << "/tasks/t1/dependencies"
+        QTest::newRow("dependency") << "depend"
+                                    << "t1" << QByteArray("POST") << "/tasks/t1/dependencies"
                                     << QByteArray(R"({"dependsOnTaskId":"d/1"})");
     }
 
@@ -175,13 +183,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("delete 200") << "delete" << "/tasks/a%2Fb" << 200 << "true" << true;
-        QTest::newRow("delete 204") << "delete" << "/tasks/a%2Fb" << 204 << "true" << true;
-        QTest::newRow("delete 500") << "delete" << "/tasks/a%2Fb" << 500 << "false" << false;
-        QTest::newRow("attachment 204") << "remove attachment" << "/tasks/a%2Fb/attachments/f%201"
-                                        << 204 << "true" << true;
-        QTest::newRow("attachment 404") << "remove attachment" << "/tasks/a%2Fb/attachments/f%201"
-                                        << 404 << "false" << false;
+        QTest::newRow("delete 200") << "delete"
+                                    << "/tasks/a%2Fb" << 200 << "true" << true;
+        QTest::newRow("delete 204") << "delete"
+                                    << "/tasks/a%2Fb" << 204 << "true" << true;
+        QTest::newRow("delete 500") << "delete"
+                                    << "/tasks/a%2Fb" << 500 << "false" << false;
+        QTest::newRow("attachment 204")
+            << "remove attachment"
+            << "/tasks/a%2Fb/attachments/f%201" << 204 << "true" << true;
+        QTest::newRow("attachment 404")
+            << "remove attachment"
+            << "/tasks/a%2Fb/attachments/f%201" << 404 << "false" << false;
     }
 
     void deletesClearCaches()
@@ -204,9 +217,9 @@ private Q_SLOTS:
                  outcome);
         QCOMPARE(fixture.host.fake.count("DELETE", path), 1);
         QCOMPARE(prefs.getString(QStringLiteral("team_tasks_w1_data")).has_value(), !cleared);
-        QCOMPARE(prefs.getString(QStringLiteral("all_user_tasks::p=::flat=false::t=_data"))
-                     .has_value(),
-                 !cleared);
+        QCOMPARE(
+            prefs.getString(QStringLiteral("all_user_tasks::p=::flat=false::t=_data")).has_value(),
+            !cleared);
         QVERIFY(prefs.getString(QStringLiteral("team_members_raw_data")).has_value());
         QCOMPARE(capture.lines.join('\n').contains(QStringLiteral("[TaskService] Failed to ")),
                  !cleared);
@@ -240,7 +253,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
-        const QByteArray mixed = bodyOf({{"data", Json::array({{{"title", "A"}}, 5, {{"title", "B"}}})}});
+        const QByteArray mixed =
+            bodyOf({{"data", Json::array({{{"title", "A"}}, 5, {{"title", "B"}}})}});
         QTest::newRow("children skip non-objects") << "children" << 200 << mixed << "A,B";
         QTest::newRow("all fails on a non-object") << "all" << 200 << mixed << "none";
         QTest::newRow("children data not a list")
@@ -277,7 +291,8 @@ private Q_SLOTS:
         prefs.setString(QStringLiteral("team_tasks_w1_data"), QStringLiteral("[]"));
         fixture.host.fake.on("PUT", QStringLiteral("/tasks/t1/status"),
                              Reply::json({{"status", "success"}}));
-        QCOMPARE(outcomeOf([] { return taskServiceRun(QStringLiteral("status"), QStringLiteral("t1")); }),
+        QCOMPARE(outcomeOf(
+                     [] { return taskServiceRun(QStringLiteral("status"), QStringLiteral("t1")); }),
                  QStringLiteral("none"));
         QVERIFY(prefs.getString(QStringLiteral("team_tasks_w1_data")).has_value());
     }
@@ -286,14 +301,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("type");
-        QTest::newRow("upper-case JPG") << "/tmp/a.JPG" << "image/jpeg";
-        QTest::newRow("heif") << "photo.heif" << "image/heic";
+        QTest::newRow("upper-case JPG") << "/tmp/a.JPG"
+                                        << "image/jpeg";
+        QTest::newRow("heif") << "photo.heif"
+                              << "image/heic";
         QTest::newRow("docx") << "x.docx"
                               << "application/vnd.openxmlformats-officedocument.wordprocessingml."
                                  "document";
-        QTest::newRow("dot only in a folder") << "/tmp/my.folder/file" << "application/octet-stream";
-        QTest::newRow("no dot") << "README" << "application/octet-stream";
-        QTest::newRow("csv") << "a.csv" << "text/csv";
+        QTest::newRow("dot only in a folder") << "/tmp/my.folder/file"
+                                              << "application/octet-stream";
+        QTest::newRow("no dot") << "README"
+                                << "application/octet-stream";
+        QTest::newRow("csv") << "a.csv"
+                             << "text/csv";
     }
 
     void mimeFromPath()
@@ -323,7 +343,8 @@ private Q_SLOTS:
             co_return attachment.id();
         });
         QCOMPARE(outcome, QStringLiteral("att1"));
-        const QByteArray upload = onlyBody(fixture.host.fake, "POST", QStringLiteral("/upload/single"));
+        const QByteArray upload =
+            onlyBody(fixture.host.fake, "POST", QStringLiteral("/upload/single"));
         QVERIFY(upload.contains("filename=\"notes.txt\""));
         QVERIFY(upload.contains("Content-Type: text/plain"));
         QVERIFY(upload.contains("name=\"skipProcessing\""));

@@ -35,12 +35,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         const Json member = {{"userId", "u1"}, {"name", "Lena"}};
         QTest::newRow("list of three")
-            << 200 << bodyOf({{"status", "success"}, {"data", Json::array({member, member, member})}})
+            << 200
+            << bodyOf({{"status", "success"}, {"data", Json::array({member, member, member})}})
             << "3 2/20 3 1";
         QTest::newRow("object without items")
             << 200 << bodyOf({{"status", "success"}, {"data", Json::object()}}) << "0 2/20 0 1";
         QTest::newRow("not a success")
-            << 200 << bodyOf({{"status", "error"}, {"data", Json::array({member})}}) << "0 2/20 0 0";
+            << 200 << bodyOf({{"status", "error"}, {"data", Json::array({member})}})
+            << "0 2/20 0 0";
         QTest::newRow("entry not an object")
             << 200 << bodyOf({{"status", "success"}, {"data", Json::array({member, 4})}})
             << "0 2/20 0 0";
@@ -68,15 +70,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("users");
-        QTest::newRow("list") << bodyOf({{"status", "success"},
-                                         {"data", Json::array({{{"userId", "u1"}, {"email", "a@b.c"}}, 3})}})
-                              << "u1:a@b.c";
+        QTest::newRow("list")
+            << bodyOf({{"status", "success"},
+                       {"data", Json::array({{{"userId", "u1"}, {"email", "a@b.c"}}, 3})}})
+            << "u1:a@b.c";
         QTest::newRow("items") << bodyOf({{"status", "success"},
                                           {"data", {{"items", Json::array({{{"name", "N"}}})}}}})
                                << ":";
         QTest::newRow("not a success") << bodyOf({{"status", "fail"}}) << "";
-        QTest::newRow("number id") << bodyOf({{"status", "success"}, {"data", Json::array({{{"userId", 5}}})}})
-                                   << "none";
+        QTest::newRow("number id")
+            << bodyOf({{"status", "success"}, {"data", Json::array({{{"userId", 5}}})}}) << "none";
     }
 
     void membersAsUsers()
@@ -103,14 +106,14 @@ private Q_SLOTS:
         DomainFixture fixture;
         QVERIFY(fixture.ready());
         TestClock clock;
-        fixture.host.fake.on("GET", QStringLiteral("/teams/members"),
-                             Reply::json({{"status", "success"},
-                                          {"data", Json::array({{{"userId", "u1"}}})}}));
+        fixture.host.fake.on(
+            "GET", QStringLiteral("/teams/members"),
+            Reply::json({{"status", "success"}, {"data", Json::array({{{"userId", "u1"}}})}}));
         QCOMPARE(TestAwait::awaitTask(TeamService::getTeamMembersAsUsers())->size(), 1);
         fixture.host.fake.on("GET", QStringLiteral("/teams/members"), Reply::hanging());
         clock.advance(std::chrono::seconds(200));
-        const auto cached = TestAwait::awaitTask(TeamService::getTeamMembersAsUsers(),
-                                                 std::chrono::seconds(5));
+        const auto cached =
+            TestAwait::awaitTask(TeamService::getTeamMembersAsUsers(), std::chrono::seconds(5));
         QVERIFY(cached);
         QCOMPARE(cached->first().id(), QStringLiteral("u1"));
     }
@@ -134,9 +137,9 @@ private Q_SLOTS:
         QTest::newRow("profile not a success")
             << "profile" << QByteArray("PATCH") << "/teams/members/u%2F1" << 200
             << bodyOf({{"status", "ok"}}) << false << QByteArray(R"({"role":null})");
-        QTest::newRow("permissions") << "permissions" << QByteArray("PATCH")
-                                     << "/teams/members/u%2F1/permissions" << 200 << success << true
-                                     << QByteArray(R"({"permissions":{"a":true,"b":false}})");
+        QTest::newRow("permissions")
+            << "permissions" << QByteArray("PATCH") << "/teams/members/u%2F1/permissions" << 200
+            << success << true << QByteArray(R"({"permissions":{"a":true,"b":false}})");
         QTest::newRow("remove") << "remove" << QByteArray("DELETE") << "/teams/members/u%2F1" << 200
                                 << success << true << QByteArray();
         QTest::newRow("remove 204") << "remove" << QByteArray("DELETE") << "/teams/members/u%2F1"
@@ -162,10 +165,11 @@ private Q_SLOTS:
         const QString id = QStringLiteral("u/1");
         bool got = false;
         if (operation == QLatin1String("profile")) {
-            got = TestAwait::awaitTask(TeamService::updateMemberProfile(id, std::nullopt, std::nullopt));
+            got = TestAwait::awaitTask(
+                TeamService::updateMemberProfile(id, std::nullopt, std::nullopt));
         } else if (operation == QLatin1String("profile intro")) {
-            got = TestAwait::awaitTask(TeamService::updateMemberProfile(
-                id, QStringLiteral("Hi"), QStringLiteral("Editor")));
+            got = TestAwait::awaitTask(TeamService::updateMemberProfile(id, QStringLiteral("Hi"),
+                                                                        QStringLiteral("Editor")));
         } else if (operation == QLatin1String("permissions")) {
             QMap<QString, bool> flags;
             flags.insert(QStringLiteral("a"), true);

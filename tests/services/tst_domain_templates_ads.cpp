@@ -28,25 +28,24 @@ QCoro::Task<QString> templatesAdsRun(QString operation)
     const QStringList questions(QStringLiteral("Q1"));
     const QMap<QString, QString> noDefaults;
     if (operation == QLatin1String("sms create")) {
-        result = co_await service.createSmsTemplate(QString(), QStringLiteral("en"), std::nullopt,
-                                                    QStringLiteral("otp"), QStringLiteral("Code"),
-                                                    code);
+        result =
+            co_await service.createSmsTemplate(QString(), QStringLiteral("en"), std::nullopt,
+                                               QStringLiteral("otp"), QStringLiteral("Code"), code);
     } else if (operation == QLatin1String("sms create with ids")) {
         result = co_await service.createSmsTemplate(QStringLiteral("d1"), QStringLiteral("en"),
                                                     QStringLiteral("p1"), QStringLiteral("otp"),
                                                     QStringLiteral("Code"), none);
     } else if (operation == QLatin1String("sms update")) {
-        result = co_await service.updateSmsTemplate(QStringLiteral("t/1"), std::nullopt,
-                                                    QStringLiteral("p1"), QStringLiteral("Code"),
-                                                    none);
+        result =
+            co_await service.updateSmsTemplate(QStringLiteral("t/1"), std::nullopt,
+                                               QStringLiteral("p1"), QStringLiteral("Code"), none);
     } else if (operation == QLatin1String("whatsapp update")) {
         result = co_await service.updateTemplate(QStringLiteral("t/1"), std::nullopt,
                                                  templatesAdsWhatsAppContent(), none);
     } else if (operation == QLatin1String("whatsapp create")) {
-        result = co_await service.createTemplate(QStringLiteral("UTILITY"),
-                                                 templatesAdsWhatsAppContent(),
-                                                 QStringLiteral("en"), QStringLiteral("hello"),
-                                                 name);
+        result = co_await service.createTemplate(
+            QStringLiteral("UTILITY"), templatesAdsWhatsAppContent(), QStringLiteral("en"),
+            QStringLiteral("hello"), name);
     } else if (operation == QLatin1String("email create")) {
         result = co_await service.createEmailTemplate(QStringLiteral("Body"), QStringLiteral("en"),
                                                       QStringLiteral("Subject"),
@@ -55,13 +54,11 @@ QCoro::Task<QString> templatesAdsRun(QString operation)
         QMap<QString, QString> defaults;
         defaults.insert(QStringLiteral("city"), QStringLiteral("Pune"));
         result = co_await service.createVoiceTemplate(defaults, QStringLiteral("hi"),
-                                                      QStringLiteral("Calm"),
-                                                      questions,
+                                                      QStringLiteral("Calm"), questions,
                                                       QStringLiteral("survey"));
     } else if (operation == QLatin1String("voice update")) {
-        result = co_await service.updateVoiceTemplate(QStringLiteral("v1"), noDefaults,
-                                                      QStringLiteral("hi"), QStringLiteral("Calm"),
-                                                      none);
+        result = co_await service.updateVoiceTemplate(
+            QStringLiteral("v1"), noDefaults, QStringLiteral("hi"), QStringLiteral("Calm"), none);
     }
     co_return result ? QStringLiteral("template") : QStringLiteral("none");
 }
@@ -80,13 +77,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("sms create omits the empty ids")
             << "sms create" << QByteArray("POST") << "/messaging/templates"
-            << QByteArray(R"({"channel":"SMS","vendor":"tyro","templateName":"otp","language":"en",)"
-                          R"("content":{"text":"Code"},"variables":["code"]})");
+            << QByteArray(
+                   R"({"channel":"SMS","vendor":"tyro","templateName":"otp","language":"en",)"
+                   R"("content":{"text":"Code"},"variables":["code"]})");
         QTest::newRow("sms create with ids")
             << "sms create with ids" << QByteArray("POST") << "/messaging/templates"
-            << QByteArray(R"({"channel":"SMS","vendor":"tyro","templateName":"otp","language":"en",)"
-                          R"("content":{"text":"Code","dltTemplateId":"d1","principleEntityId":"p1"},)"
-                          R"("variables":[]})");
+            << QByteArray(
+                   R"({"channel":"SMS","vendor":"tyro","templateName":"otp","language":"en",)"
+                   R"("content":{"text":"Code","dltTemplateId":"d1","principleEntityId":"p1"},)"
+                   R"("variables":[]})");
         QTest::newRow("sms update sends both ids")
             << "sms update" << QByteArray("PUT") << "/messaging/templates/t%2F1"
             << QByteArray(R"({"content":{"text":"Code","dltTemplateId":null,)"
@@ -136,40 +135,38 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("line");
-        QTest::newRow("list data a list") << "list" << 200 << bodyOf({{"data", Json::array()}})
-                                          << "0" << QString();
-        QTest::newRow("list items null") << "list" << 200
-                                         << bodyOf({{"data", {{"items", nullptr}}}}) << "0"
-                                         << QString();
+        QTest::newRow("list data a list")
+            << "list" << 200 << bodyOf({{"data", Json::array()}}) << "0" << QString();
+        QTest::newRow("list items null")
+            << "list" << 200 << bodyOf({{"data", {{"items", nullptr}}}}) << "0" << QString();
         QTest::newRow("list skips non-objects")
             << "list" << 200 << bodyOf({{"data", {{"items", Json::array({{{"id", "a"}}, 1})}}}})
             << "1" << QString();
         QTest::newRow("list items not a list raised")
             << "list" << 200 << bodyOf({{"data", {{"items", "x"}}}}) << "raised: "
             << "[MessageTemplateService] listTemplates failed: ";
-        QTest::newRow("sync without data") << "sync" << 200 << bodyOf({{"status", "success"}})
-                                           << "none" << QString();
-        QTest::newRow("sync counts") << "sync" << 200
-                                     << bodyOf({{"data", {{"imported", 2}, {"updated", 1.0}}}})
-                                     << "2 new, 1 updated from WhatsApp" << QString();
-        QTest::newRow("sync nothing") << "sync" << 200 << bodyOf({{"data", Json::object()}})
-                                      << "Up to date" << QString();
-        QTest::newRow("sync only removed") << "sync" << 200
-                                           << bodyOf({{"data", {{"removed", 3}}}})
+        QTest::newRow("sync without data")
+            << "sync" << 200 << bodyOf({{"status", "success"}}) << "none" << QString();
+        QTest::newRow("sync counts")
+            << "sync" << 200 << bodyOf({{"data", {{"imported", 2}, {"updated", 1.0}}}})
+            << "2 new, 1 updated from WhatsApp" << QString();
+        QTest::newRow("sync nothing")
+            << "sync" << 200 << bodyOf({{"data", Json::object()}}) << "Up to date" << QString();
+        QTest::newRow("sync only removed") << "sync" << 200 << bodyOf({{"data", {{"removed", 3}}}})
                                            << "3 removed from WhatsApp" << QString();
         QTest::newRow("sync count as text raised")
             << "sync" << 200 << bodyOf({{"data", {{"updated", "1"}}}}) << "raised: "
             << "[MessageTemplateService] syncTemplates failed: ";
-        QTest::newRow("delete success flag") << "delete" << 200 << bodyOf({{"success", true}})
-                                             << "true" << QString();
-        QTest::newRow("delete success status") << "delete" << 200
-                                               << bodyOf({{"status", "success"}}) << "true"
-                                               << QString();
-        QTest::newRow("delete ok status") << "delete" << 200 << bodyOf({{"status", "ok"}})
-                                          << "true" << QString();
+        QTest::newRow("delete success flag")
+            << "delete" << 200 << bodyOf({{"success", true}}) << "true" << QString();
+        QTest::newRow("delete success status")
+            << "delete" << 200 << bodyOf({{"status", "success"}}) << "true" << QString();
+        QTest::newRow("delete ok status")
+            << "delete" << 200 << bodyOf({{"status", "ok"}}) << "true" << QString();
         QTest::newRow("delete 204") << "delete" << 204 << QByteArray() << "true" << QString();
-        QTest::newRow("delete 500 raised") << "delete" << 500 << QByteArray("{}") << "raised: "
-                                           << "[MessageTemplateService] deleteTemplate(t/1) failed: ";
+        QTest::newRow("delete 500 raised")
+            << "delete" << 500 << QByteArray("{}") << "raised: "
+            << "[MessageTemplateService] deleteTemplate(t/1) failed: ";
     }
 
     void templateReplies()
@@ -219,12 +216,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QByteArray>("budget");
-        QTest::newRow("usd") << "daily" << "usd"
+        QTest::newRow("usd") << "daily"
+                             << "usd"
                              << QByteArray(R"({"amount":12.5,"type":"DAILY","currency":"USD"})");
-        QTest::newRow("two letters") << "LIFETIME" << "US"
-                                     << QByteArray(R"({"amount":12.5,"type":"LIFETIME"})");
-        QTest::newRow("four letters") << "daily" << "EURO"
-                                      << QByteArray(R"({"amount":12.5,"type":"DAILY"})");
+        QTest::newRow("two letters") << "LIFETIME"
+                                     << "US" << QByteArray(R"({"amount":12.5,"type":"LIFETIME"})");
+        QTest::newRow("four letters") << "daily"
+                                      << "EURO" << QByteArray(R"({"amount":12.5,"type":"DAILY"})");
     }
 
     void budgets()
@@ -256,9 +254,9 @@ private Q_SLOTS:
         DomainFixture fixture;
         QVERIFY(fixture.ready());
         AnalyticsService service;
-        const auto schedule = TestAwait::awaitTask(service.setCampaignSchedule(
-            QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("meta"), std::nullopt,
-            std::nullopt));
+        const auto schedule = TestAwait::awaitTask(
+            service.setCampaignSchedule(QStringLiteral("a"), QStringLiteral("c"),
+                                        QStringLiteral("meta"), std::nullopt, std::nullopt));
         QVERIFY(!schedule.ok);
         QVERIFY(!schedule.reason);
         const auto dayparting = TestAwait::awaitTask(service.setDayparting(
@@ -272,7 +270,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("accounts");
-        QTest::newRow("true") << bodyOf({{"success", true}, {"data", Json::array({Json::object()})}})
+        QTest::newRow("true") << bodyOf(
+                                     {{"success", true}, {"data", Json::array({Json::object()})}})
                               << 1;
         QTest::newRow("true as text")
             << bodyOf({{"success", "true"}, {"data", Json::array({Json::object()})}}) << 0;
@@ -304,17 +303,19 @@ private Q_SLOTS:
     {
         DomainFixture fixture;
         QVERIFY(fixture.ready());
-        fixture.host.fake.on("GET", QStringLiteral("/ads-management/ads"), Reply::json({{"success", true}}));
+        fixture.host.fake.on("GET", QStringLiteral("/ads-management/ads"),
+                             Reply::json({{"success", true}}));
         AnalyticsService service;
         const Timestamp day = Timestamp::fromMicrosSinceEpoch(1714550400LL * 1000000, false);
-        TestAwait::awaitTask(service.listAdsForAudience(QStringLiteral("meta"),
-                                                        QStringLiteral("set 1"), QString(), day,
-                                                        day));
-        const auto requests = fixture.host.fake.requestsTo("GET", QStringLiteral("/ads-management/ads"));
+        TestAwait::awaitTask(service.listAdsForAudience(
+            QStringLiteral("meta"), QStringLiteral("set 1"), QString(), day, day));
+        const auto requests =
+            fixture.host.fake.requestsTo("GET", QStringLiteral("/ads-management/ads"));
         QCOMPARE(requests.size(), 1);
         QVERIFY(!requests.first().query.hasQueryItem(QStringLiteral("campaignId")));
-        QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("adSetId"), QUrl::FullyDecoded),
-                 QStringLiteral("set 1"));
+        QCOMPARE(
+            requests.first().query.queryItemValue(QStringLiteral("adSetId"), QUrl::FullyDecoded),
+            QStringLiteral("set 1"));
     }
 
     void messagingSummary_data()
@@ -340,9 +341,10 @@ private Q_SLOTS:
         MessageCapture capture;
         AnalyticsService service;
         QCOMPARE(TestAwait::awaitTask(service.getMessagingSummary()).has_value(), present);
-        QCOMPARE(DomainServiceTest::logged(capture.lines,
-                                           QStringLiteral("[AnalyticsService] getMessagingSummary error: ")),
-                 logged);
+        QCOMPARE(
+            DomainServiceTest::logged(
+                capture.lines, QStringLiteral("[AnalyticsService] getMessagingSummary error: ")),
+            logged);
     }
 };
 

@@ -20,11 +20,11 @@ Attachment stagedDuplicate(const QString& status = QStringLiteral("ready"))
     return Attachment::fromLocalFile(QStringLiteral("menu.pdf"), QStringLiteral("local-1"),
                                      QStringLiteral("/tmp/menu.pdf"),
                                      QStringLiteral("application/pdf"), 10)
-        .copyWith({.duplicateOf = ExistingDocumentMatch({.id = QStringLiteral("doc 1/a"),
-                                                         .fileName = QStringLiteral("Menu.pdf"),
-                                                         .fetchUrl = QStringLiteral(
-                                                             "https://files.example/doc1"),
-                                                         .processingStatus = status}),
+        .copyWith({.duplicateOf = ExistingDocumentMatch(
+                       {.id = QStringLiteral("doc 1/a"),
+                        .fileName = QStringLiteral("Menu.pdf"),
+                        .fetchUrl = QStringLiteral("https://files.example/doc1"),
+                        .processingStatus = status}),
                    .uploadProgress = 100,
                    .uploadStatus = UploadStatus::Duplicate});
 }
@@ -52,18 +52,24 @@ void TestDuplicateUploadResolver::choicesResolveTheStagedRecord_data()
     QTest::addColumn<QString>("fileName");
     QTest::newRow("use existing makes no request")
         << int(DuplicateResolutionChoice::useExisting) << QString() << QByteArray() << "doc 1/a"
-        << "https://files.example/doc1" << "Menu.pdf";
+        << "https://files.example/doc1"
+        << "Menu.pdf";
     QTest::newRow("add separately takes the copy")
         << int(DuplicateResolutionChoice::addSeparately) << "/documents/doc%201%2Fa/clone"
-        << QByteArray(R"({"data":{"id":"doc2","url":"https://files.example/doc2","fileName":"Menu (2).pdf"}})")
-        << "doc2" << "https://files.example/doc2" << "Menu (2).pdf";
+        << QByteArray(
+               R"({"data":{"id":"doc2","url":"https://files.example/doc2","fileName":"Menu (2).pdf"}})")
+        << "doc2"
+        << "https://files.example/doc2"
+        << "Menu (2).pdf";
     QTest::newRow("a copy without url and name keeps the stored ones")
         << int(DuplicateResolutionChoice::addSeparately) << "/documents/doc%201%2Fa/clone"
-        << QByteArray(R"({"data":{"id":"doc3"}})") << "doc3" << "https://files.example/doc1"
+        << QByteArray(R"({"data":{"id":"doc3"}})") << "doc3"
+        << "https://files.example/doc1"
         << "Menu.pdf";
     QTest::newRow("read again reprocesses the stored one")
         << int(DuplicateResolutionChoice::readAgain) << "/documents/doc%201%2Fa/reprocess"
-        << QByteArray(R"({"status":"queued"})") << "doc 1/a" << "https://files.example/doc1"
+        << QByteArray(R"({"status":"queued"})") << "doc 1/a"
+        << "https://files.example/doc1"
         << "Menu.pdf";
 }
 
@@ -107,15 +113,15 @@ void TestDuplicateUploadResolver::failedCallsLeaveTheRecord_data()
     QTest::newRow("clone 500") << int(DuplicateResolutionChoice::addSeparately)
                                << "/documents/doc%201%2Fa/clone" << 500
                                << QByteArray(R"({"message":"boom"})");
-    QTest::newRow("clone reply without data") << int(DuplicateResolutionChoice::addSeparately)
-                                              << "/documents/doc%201%2Fa/clone" << 200
-                                              << QByteArray(R"({"ok":true})");
-    QTest::newRow("clone reply not JSON") << int(DuplicateResolutionChoice::addSeparately)
-                                          << "/documents/doc%201%2Fa/clone" << 200
-                                          << QByteArray("{not json");
-    QTest::newRow("reprocess 409") << int(DuplicateResolutionChoice::readAgain)
-                                   << "/documents/doc%201%2Fa/reprocess" << 409
-                                   << QByteArray(R"({"message":"busy"})");
+    QTest::newRow("clone reply without data")
+        << int(DuplicateResolutionChoice::addSeparately) << "/documents/doc%201%2Fa/clone" << 200
+        << QByteArray(R"({"ok":true})");
+    QTest::newRow("clone reply not JSON")
+        << int(DuplicateResolutionChoice::addSeparately) << "/documents/doc%201%2Fa/clone" << 200
+        << QByteArray("{not json");
+    QTest::newRow("reprocess 409")
+        << int(DuplicateResolutionChoice::readAgain) << "/documents/doc%201%2Fa/reprocess" << 409
+        << QByteArray(R"({"message":"busy"})");
 }
 
 void TestDuplicateUploadResolver::failedCallsLeaveTheRecord()
@@ -125,8 +131,7 @@ void TestDuplicateUploadResolver::failedCallsLeaveTheRecord()
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
     ChatRestTestHost host;
-    host.fake.on("POST", path,
-                 FakeService::Reply::bytes(reply, status, "application/json"));
+    host.fake.on("POST", path, FakeService::Reply::bytes(reply, status, "application/json"));
     AttachmentStagingController staging;
     const Attachment staged = stagedDuplicate();
     staging.add(staged);
@@ -161,11 +166,11 @@ void TestDuplicateUploadResolver::intakeKeepsTheLimits()
     }
     QStringList warnings;
     int uploads = 0;
-    const FileUploadService::Upload upload = [&uploads](Attachment a,
-                                                        FileUploadService::Progress) {
+    const FileUploadService::Upload upload = [&uploads](Attachment a, FileUploadService::Progress) {
         ++uploads;
         return [](Attachment a) -> QCoro::Task<Attachment> {
-            co_return a.copyWith({.uploadProgress = 100, .uploadStatus = UploadStatus::Success,
+            co_return a.copyWith({.uploadProgress = 100,
+                                  .uploadStatus = UploadStatus::Success,
                                   .url = QStringLiteral("https://f/x")});
         }(std::move(a));
     };
@@ -173,8 +178,8 @@ void TestDuplicateUploadResolver::intakeKeepsTheLimits()
     callbacks.onWarning = [&warnings](const QString& title, const QString& message) {
         warnings.append(title + QStringLiteral(" | ") + message);
     };
-    TestAwait::awaitTask(AttachmentIntake::addFiles(files, QStringLiteral("Test"), callbacks,
-                                                    &staging, upload));
+    TestAwait::awaitTask(
+        AttachmentIntake::addFiles(files, QStringLiteral("Test"), callbacks, &staging, upload));
     QCOMPARE(warnings, QStringList{"Maximum 10 files allowed | Kept the first 3."});
     QCOMPARE(uploads, 3);
     QCOMPARE(staging.attachments().size(), 10);

@@ -82,8 +82,7 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
         m_staging = m_dir->filePath(QStringLiteral("staging"));
         QDir().mkpath(m_staging);
-        QFile::setPermissions(m_staging,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         MediaStaging::setFolderForTesting(m_staging);
         VideoToolsManager::instance().setToolsRootForTesting(m_dir->filePath(QStringLiteral("vt")));
         PreferencesStore::instance().reloadFrom(m_dir->filePath(QStringLiteral("prefs.json")));
@@ -120,9 +119,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("two dots") << "track.final.mp3" << ".mp3";
-        QTest::newRow("dot first") << ".mp3" << "";
-        QTest::newRow("no dot") << "track" << "";
+        QTest::newRow("two dots") << "track.final.mp3"
+                                  << ".mp3";
+        QTest::newRow("dot first") << ".mp3"
+                                   << "";
+        QTest::newRow("no dot") << "track"
+                                << "";
     }
 
     void musicIsStagedUnderItsOwnName()
@@ -155,12 +157,11 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
         file.close();
-        auto video = std::make_unique<EditableVideoArtifact>(VideoSourceInfo{640, 360, 10000, false},
-                                                             QString(), std::nullopt,
-                                                             QStringLiteral("u"));
+        auto video = std::make_unique<EditableVideoArtifact>(
+            VideoSourceInfo{640, 360, 10000, false}, QString(), std::nullopt, QStringLiteral("u"));
         VideoEditParams params;
-        params.musicTracks = {VideoAudioTrack{QStringLiteral("id"), foreign,
-                                              QStringLiteral("keep.mp3"), 1.0}};
+        params.musicTracks = {
+            VideoAudioTrack{QStringLiteral("id"), foreign, QStringLiteral("keep.mp3"), 1.0}};
         video->update(params);
         video->removeMusicTrack(QStringLiteral("id"));
         video->update(params);
@@ -175,8 +176,8 @@ private Q_SLOTS:
     void reopenedMusicKeepsOnlyOwnFiles()
     {
         QString error;
-        const std::optional<QString> own =
-            MediaStaging::writeNew(QStringLiteral("quobel_music_"), QStringLiteral(".mp3"), "x", error);
+        const std::optional<QString> own = MediaStaging::writeNew(
+            QStringLiteral("quobel_music_"), QStringLiteral(".mp3"), "x", error);
         QVERIFY(own);
         const QString foreign = m_dir->filePath(QStringLiteral("elsewhere.mp3"));
         QFile file(foreign);
@@ -185,7 +186,8 @@ private Q_SLOTS:
         file.close();
         VideoEditParams params;
         params.musicTracks = {
-            VideoAudioTrack{QStringLiteral("a"), QFileInfo(*own).fileName(), QStringLiteral("a.mp3"), 1},
+            VideoAudioTrack{QStringLiteral("a"), QFileInfo(*own).fileName(),
+                            QStringLiteral("a.mp3"), 1},
             VideoAudioTrack{QStringLiteral("b"), foreign, QStringLiteral("b.mp3"), 1},
             VideoAudioTrack{QStringLiteral("c"), QStringLiteral("../elsewhere.mp3"),
                             QStringLiteral("c.mp3"), 1},
@@ -227,8 +229,9 @@ private Q_SLOTS:
         QTRY_COMPARE(video.phase(), VideoRenderPhase::rendering);
         video.setSpeed(1.5);
         QTRY_VERIFY_WITH_TIMEOUT(flush->done, 60000);
-        QCOMPARE(emFailure(flush->error),
-                 QStringLiteral("The video changed while it was being built. Please build it again."));
+        QCOMPARE(
+            emFailure(flush->error),
+            QStringLiteral("The video changed while it was being built. Please build it again."));
         QCOMPARE(video.phase(), VideoRenderPhase::error);
         QVERIFY(stagedNames(QStringLiteral("quobel_export_")).isEmpty());
     }
@@ -258,8 +261,7 @@ private Q_SLOTS:
         EditableVideoArtifact video(info, source, std::nullopt, QStringLiteral("u"));
         video.rotate(true);
         auto build = settle(video.exportVideo());
-        QTRY_VERIFY(!stagedNames(QStringLiteral("quobel_export_")).isEmpty() ||
-                    build->done);
+        QTRY_VERIFY(!stagedNames(QStringLiteral("quobel_export_")).isEmpty() || build->done);
         video.cancelExport();
         QTRY_VERIFY_WITH_TIMEOUT(build->done, 30000);
         QVERIFY(!build->error);
@@ -319,14 +321,16 @@ private Q_SLOTS:
     // After a save the saved build becomes the staged source: the next save keeps the first edit.
     void audioMarkCleanRestagesTheSavedBytes()
     {
-        const QString source = makeClip(QStringLiteral("quobel_audio_src_a"),
-                                        {QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                         QStringLiteral("-i"),
-                                         QStringLiteral("sine=frequency=440:duration=3"),
-                                         QStringLiteral("-f"), QStringLiteral("wav")});
+        const QString source =
+            makeClip(QStringLiteral("quobel_audio_src_a"),
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-f"),
+                      QStringLiteral("wav")});
         QVERIFY(!source.isEmpty());
-        const AudioSourceInfo info = TestAwait::awaitTask(FfmpegService::instance().probeAudio(source));
-        const QList<double> peaks = TestAwait::awaitTask(FfmpegService::instance().decodePcmPeaks(source));
+        const AudioSourceInfo info =
+            TestAwait::awaitTask(FfmpegService::instance().probeAudio(source));
+        const QList<double> peaks =
+            TestAwait::awaitTask(FfmpegService::instance().decodePcmPeaks(source));
         QCOMPARE(peaks.size(), 600);
         EditableAudioArtifact audio(info, source, peaks, QStringLiteral("u"));
         audio.setTrim(0, 1000);
@@ -340,9 +344,8 @@ private Q_SLOTS:
         QCOMPARE(audio.params().canonical(), AudioEditParams::identity().canonical());
         audio.setGainDb(-3);
         TestAwait::awaitTask(audio.flushBuild());
-        const AudioSourceInfo second = TestAwait::awaitTask(
-            FfmpegService::instance().probeAudio(*MediaStaging::resolveOwn(
-                QFileInfo(audio.stagedPath()).fileName())));
+        const AudioSourceInfo second = TestAwait::awaitTask(FfmpegService::instance().probeAudio(
+            *MediaStaging::resolveOwn(QFileInfo(audio.stagedPath()).fileName())));
         QVERIFY2(second.durationMs < 1300, qPrintable(QString::number(second.durationMs)));
     }
 };

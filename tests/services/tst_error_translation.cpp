@@ -29,7 +29,8 @@ DioException httpFailure(DioExceptionType type, int status, const QByteArray& bo
 {
     std::optional<HttpResponse> response;
     if (status != kNoResponse) {
-        ordered_json data = body.isEmpty() ? ordered_json() : ordered_json::parse(body.toStdString());
+        ordered_json data =
+            body.isEmpty() ? ordered_json() : ordered_json::parse(body.toStdString());
         response.emplace(status, QList<std::pair<QByteArray, QByteArray>>{}, body, std::move(data));
     }
     return DioException(type, HttpRequest::get(QStringLiteral("/goals")), std::move(response),
@@ -71,8 +72,8 @@ private Q_SLOTS:
         const QString doc = QStringLiteral("open this document");
         const QString docTitle = QStringLiteral("I had trouble loading open this document");
         const QString plain = QStringLiteral("Something went wrong");
-        const QString tooLong = QStringLiteral(
-            "That took too long to come back. Check your connection and try again.");
+        const QString tooLong =
+            QStringLiteral("That took too long to come back. Check your connection and try again.");
 
         for (const auto type : {DioExceptionType::connectionTimeout, DioExceptionType::sendTimeout,
                                 DioExceptionType::receiveTimeout}) {
@@ -226,8 +227,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("without whatFailed")
             << kErrorTranslationAbsent << QStringLiteral("Something went wrong");
-        QTest::newRow("with whatFailed") << QStringLiteral("open this document")
-                                         << QStringLiteral("I had trouble loading open this document");
+        QTest::newRow("with whatFailed")
+            << QStringLiteral("open this document")
+            << QStringLiteral("I had trouble loading open this document");
     }
 
     void otherFailures()
@@ -238,8 +240,9 @@ private Q_SLOTS:
             QStringLiteral("Something went wrong on my end. Give it another try in a moment.");
         const FriendlyError expected(title, message, FriendlyErrorCta::retry);
 
-        QCOMPARE(translateError(std::runtime_error("Bad state: no element"), optionalText(whatFailed)),
-                 expected);
+        QCOMPARE(
+            translateError(std::runtime_error("Bad state: no element"), optionalText(whatFailed)),
+            expected);
         QCOMPARE(translateError(std::make_exception_ptr(std::invalid_argument("FormatException")),
                                 optionalText(whatFailed)),
                  expected);
@@ -249,11 +252,14 @@ private Q_SLOTS:
 
     void ctaTextForm()
     {
-        QCOMPARE(friendlyErrorCtaName(FriendlyErrorCta::retry), QStringLiteral("FriendlyErrorCta.retry"));
+        QCOMPARE(friendlyErrorCtaName(FriendlyErrorCta::retry),
+                 QStringLiteral("FriendlyErrorCta.retry"));
         QCOMPARE(friendlyErrorCtaName(FriendlyErrorCta::reconnect),
                  QStringLiteral("FriendlyErrorCta.reconnect"));
-        QCOMPARE(friendlyErrorCtaName(FriendlyErrorCta::signIn), QStringLiteral("FriendlyErrorCta.signIn"));
-        QCOMPARE(friendlyErrorCtaName(FriendlyErrorCta::none), QStringLiteral("FriendlyErrorCta.none"));
+        QCOMPARE(friendlyErrorCtaName(FriendlyErrorCta::signIn),
+                 QStringLiteral("FriendlyErrorCta.signIn"));
+        QCOMPARE(friendlyErrorCtaName(FriendlyErrorCta::none),
+                 QStringLiteral("FriendlyErrorCta.none"));
     }
 
     // Rows give the platform's text as a reply body "message", unless noted.
@@ -280,9 +286,11 @@ private Q_SLOTS:
             << QStringLiteral("meta") << QStringLiteral("(#190) OAuthException: session invalid")
             << metaLoggedOut;
         QTest::newRow("meta code 200 with comma")
-            << QStringLiteral("meta") << QStringLiteral("(#200, 1487) not allowed") << metaPermission;
+            << QStringLiteral("meta") << QStringLiteral("(#200, 1487) not allowed")
+            << metaPermission;
         QTest::newRow("meta insufficient permission apart")
-            << QStringLiteral("meta") << QStringLiteral("Insufficient rights: needs permission ads_management")
+            << QStringLiteral("meta")
+            << QStringLiteral("Insufficient rights: needs permission ads_management")
             << metaPermission;
         QTest::newRow("meta 200 without comma gives nothing")
             << QStringLiteral("meta") << QStringLiteral("error 200 occurred")
@@ -305,7 +313,8 @@ private Q_SLOTS:
             << QStringLiteral("google") << QStringLiteral("USER_PERMISSION_DENIED")
             << QStringLiteral(
                    "I don't have edit permission on this Google Ads account. Ask the account admin "
-                   "to grant your login Admin or Standard access from Tools → Access and Security.");
+                   "to grant your login Admin or Standard access from Tools → Access and "
+                   "Security.");
         QTest::newRow("google quota")
             << QStringLiteral("google") << QStringLiteral("RESOURCE_EXHAUSTED")
             << QStringLiteral(

@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr QFile::Permissions kFrExecutable =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
-    QFile::ExeUser;
+constexpr QFile::Permissions kFrExecutable = QFile::ReadOwner | QFile::WriteOwner |
+                                             QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
+                                             QFile::ExeUser;
 
 void frWrite(const QString& path, const QByteArray& bytes, QFile::Permissions permissions)
 {
@@ -48,17 +48,18 @@ void frWrite(const QString& path, const QByteArray& bytes, QFile::Permissions pe
 // absent).
 QByteArray frFakeTool()
 {
-    return QByteArrayLiteral("#!/bin/sh\n"
-                             "here=$(dirname \"$0\")\n"
-                             "echo \"$(basename \"$0\") $*\" >> \"$here/calls.log\"\n"
-                             "if [ \"$1\" = \"-version\" ]; then exit 0; fi\n"
-                             "if [ \"$2\" = \"-encoders\" ]; then cat \"$here/encoders.txt\"; "
-                             "exit 0; fi\n"
-                             "nice > \"$here/niceness\"\n"
-                             "[ -f \"$here/stderr.txt\" ] && cat \"$here/stderr.txt\" >&2\n"
-                             "[ -f \"$here/stdout.txt\" ] && cat \"$here/stdout.txt\"\n"
-                             "if [ -f \"$here/exit-code\" ]; then exit $(cat \"$here/exit-code\"); fi\n"
-                             "exit 0\n");
+    return QByteArrayLiteral(
+        "#!/bin/sh\n"
+        "here=$(dirname \"$0\")\n"
+        "echo \"$(basename \"$0\") $*\" >> \"$here/calls.log\"\n"
+        "if [ \"$1\" = \"-version\" ]; then exit 0; fi\n"
+        "if [ \"$2\" = \"-encoders\" ]; then cat \"$here/encoders.txt\"; "
+        "exit 0; fi\n"
+        "nice > \"$here/niceness\"\n"
+        "[ -f \"$here/stderr.txt\" ] && cat \"$here/stderr.txt\" >&2\n"
+        "[ -f \"$here/stdout.txt\" ] && cat \"$here/stdout.txt\"\n"
+        "if [ -f \"$here/exit-code\" ]; then exit $(cat \"$here/exit-code\"); fi\n"
+        "exit 0\n");
 }
 
 } // namespace
@@ -147,9 +148,12 @@ private Q_SLOTS:
         QCOMPARE(third->ffmpeg, first->ffmpeg);
         QVERIFY(!third->ffmpeg.isEmpty());
         fakeFile(QStringLiteral("encoders.txt"), " V....D libx264   H.264\n");
-        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()), std::optional(VideoEncoder::x264));
-        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()), std::optional(VideoEncoder::x264));
-        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()), std::optional(VideoEncoder::x264));
+        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()),
+                 std::optional(VideoEncoder::x264));
+        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()),
+                 std::optional(VideoEncoder::x264));
+        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()),
+                 std::optional(VideoEncoder::x264));
     }
 
     void encoderDetection_data()
@@ -172,7 +176,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, list);
         QFETCH(QString, expected);
-        const std::optional<VideoEncoder> picked = FfmpegService::pickEncoder(QString::fromUtf8(list));
+        const std::optional<VideoEncoder> picked =
+            FfmpegService::pickEncoder(QString::fromUtf8(list));
         QCOMPARE(picked ? FfmpegArgs::encoderText(*picked) : QStringLiteral("none"), expected);
     }
 
@@ -181,8 +186,10 @@ private Q_SLOTS:
         installFake();
         fakeFile(QStringLiteral("encoders.txt"), " V....D libx264   H.264\n");
         MessageCapture capture;
-        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()), std::optional(VideoEncoder::x264));
-        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()), std::optional(VideoEncoder::x264));
+        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()),
+                 std::optional(VideoEncoder::x264));
+        QCOMPARE(TestAwait::awaitTask(service().detectEncoder()),
+                 std::optional(VideoEncoder::x264));
         QCOMPARE(fakeCalls().filter(QStringLiteral("-encoders")).size(), 1);
         QVERIFY(capture.lines.contains(QStringLiteral("[ffmpeg] encoding with libx264")));
     }
@@ -227,7 +234,8 @@ private Q_SLOTS:
         // The encode runs below the interface's priority.
         QFile niceness(m_fake + QStringLiteral("/niceness"));
         QVERIFY(niceness.open(QIODevice::ReadOnly));
-        QCOMPARE(niceness.readAll().trimmed().toInt(), std::min(::getpriority(PRIO_PROCESS, 0) + 10, 19));
+        QCOMPARE(niceness.readAll().trimmed().toInt(),
+                 std::min(::getpriority(PRIO_PROCESS, 0) + 10, 19));
 #endif
     }
 
@@ -238,8 +246,8 @@ private Q_SLOTS:
         handle->cancel();
         bool cancelled = false;
         try {
-            TestAwait::awaitTask(service().render({QStringLiteral("-i"), QStringLiteral("x")},
-                                                  1000, handle, {}));
+            TestAwait::awaitTask(
+                service().render({QStringLiteral("-i"), QStringLiteral("x")}, 1000, handle, {}));
         } catch (const FfmpegCancelledException&) {
             cancelled = true;
         }
@@ -257,9 +265,9 @@ private Q_SLOTS:
         fakeFile(QStringLiteral("stderr.txt"), lines);
         fakeFile(QStringLiteral("exit-code"), "3");
         MessageCapture capture;
-        const QString failure = toolFailure(service().render(
-            {QStringLiteral("-i"), QStringLiteral("x")}, 1000,
-            std::make_shared<FfmpegRenderHandle>(), {}));
+        const QString failure =
+            toolFailure(service().render({QStringLiteral("-i"), QStringLiteral("x")}, 1000,
+                                         std::make_shared<FfmpegRenderHandle>(), {}));
         QCOMPARE(failure, QStringLiteral("Couldn't finish building the video. Please try again."));
         const QString logged = capture.lines.filter(QStringLiteral("render failed (3)")).value(0);
         QVERIFY(logged.contains(QStringLiteral("line 6\n")));
@@ -273,7 +281,8 @@ private Q_SLOTS:
             R"({"streams":[{"codec_type":"video"},{"codec_type":"audio","duration":"1.5"}],
                 "format":{"duration":"N/A"}})");
         QCOMPARE(FfmpegService::readAudioProbe(json).durationMs, qint64(1500));
-        const auto silent = nlohmann::ordered_json::parse(R"({"streams":[{"codec_type":"video"}]})");
+        const auto silent =
+            nlohmann::ordered_json::parse(R"({"streams":[{"codec_type":"video"}]})");
         bool refused = false;
         try {
             (void)FfmpegService::readAudioProbe(silent);
@@ -315,13 +324,13 @@ private Q_SLOTS:
     // 1.0, and the interface thread keeps running while the tool works.
     void realBuildOfAGeneratedClip()
     {
-        const QString clip = makeClip(
-            QStringLiteral("clip.mp4"),
-            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("testsrc=size=642x362:rate=25:duration=2"), QStringLiteral("-f"),
-             QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-c:v"),
-             QStringLiteral("mpeg4"), QStringLiteral("-shortest")});
+        const QString clip =
+            makeClip(QStringLiteral("clip.mp4"),
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=size=642x362:rate=25:duration=2"),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-c:v"),
+                      QStringLiteral("mpeg4"), QStringLiteral("-shortest")});
         QVERIFY(!clip.isEmpty());
         const VideoSourceInfo info = TestAwait::awaitTask(service().probe(clip));
         QCOMPARE(info.width, 642);
@@ -368,8 +377,9 @@ private Q_SLOTS:
         params.quarterTurns = 1;
         const QString out = m_dir->filePath(QStringLiteral("cancelled.mp4"));
         auto handle = std::make_shared<FfmpegRenderHandle>();
-        auto build = settle(service().render(
-            FfmpegArgs::buildVideo(VideoEncoder::mpeg4, info, clip, out, params), 30000, handle, {}));
+        auto build = settle(
+            service().render(FfmpegArgs::buildVideo(VideoEncoder::mpeg4, info, clip, out, params),
+                             30000, handle, {}));
         QTRY_VERIFY(handle->isRunning());
         handle->cancel();
         QTRY_VERIFY_WITH_TIMEOUT(build->done, 30000);

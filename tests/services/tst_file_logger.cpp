@@ -20,19 +20,21 @@ namespace {
 bool fileLoggerReadableByOwnerOnly(const QString& path)
 {
     const auto permissions = QFile::permissions(path);
-    const QFileDevice::Permissions others =
-        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
     return (permissions & others) == 0 && (permissions & QFileDevice::ReadOwner) &&
            (permissions & QFileDevice::WriteOwner);
 }
 
-QString readFileLoggerLog() {
+QString readFileLoggerLog()
+{
     QFile file(FileLogger::getLogFilePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-qint64 localMicros(int hour, int minute, int second, int micros) {
+qint64 localMicros(int hour, int minute, int second, int micros)
+{
     const QDateTime local(QDate(2024, 5, 1), QTime(hour, minute, second), Qt::LocalTime);
     return local.toMSecsSinceEpoch() * 1000 + micros;
 }
@@ -42,20 +44,23 @@ qint64 localMicros(int hour, int minute, int second, int micros) {
 class TestFileLogger final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_documents = m_dir->filePath(QStringLiteral("Documents"));
         HiveBootstrap::setDocumentsFolderForTesting(m_documents);
     }
 
-    void cleanup() {
+    void cleanup()
+    {
         FileLogger::setSizeCapForTesting(0);
         Clock::setOverride({});
         HiveBootstrap::setDocumentsFolderForTesting(QString());
     }
 
-    void firstLineCreatesTheFolder() {
+    void firstLineCreatesTheFolder()
+    {
         const auto folder = m_documents + QLatin1Char('/') + HiveBootstrap::subdirectory();
         QVERIFY(!QFileInfo::exists(m_documents));
         FileLogger::log(QStringLiteral("msg"));
@@ -68,7 +73,8 @@ private Q_SLOTS:
         QVERIFY2(line.match(content.chopped(1)).hasMatch(), qPrintable(content));
     }
 
-    void entryFormat_data() {
+    void entryFormat_data()
+    {
         QTest::addColumn<qint64>("now");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
@@ -83,7 +89,8 @@ private Q_SLOTS:
             << QStringLiteral("[2024-05-01T23:59:59.000] first\nsecond ✓ 🚀\n");
     }
 
-    void entryFormat() {
+    void entryFormat()
+    {
         QFETCH(qint64, now);
         QFETCH(QString, message);
         QFETCH(QString, expected);
@@ -92,16 +99,18 @@ private Q_SLOTS:
         QCOMPARE(readFileLoggerLog(), expected);
     }
 
-    void appendsToWhatIsThere() {
+    void appendsToWhatIsThere()
+    {
         Clock::setOverride([] { return localMicros(8, 0, 0, 0); });
         FileLogger::log(QStringLiteral("one"));
         FileLogger::resetForTesting();
         FileLogger::log(QStringLiteral("two"));
         QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] one\n"
-                                           "[2024-05-01T08:00:00.000] two\n"));
+                                                     "[2024-05-01T08:00:00.000] two\n"));
     }
 
-    void fileSystemErrorMakesTheNextCallResolveAgain() {
+    void fileSystemErrorMakesTheNextCallResolveAgain()
+    {
         Clock::setOverride([] { return localMicros(8, 0, 0, 0); });
         FileLogger::log(QStringLiteral("before"));
         const auto folder = QFileInfo(FileLogger::getLogFilePath()).absolutePath();
@@ -117,7 +126,8 @@ private Q_SLOTS:
         QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] after\n"));
     }
 
-    void unwritableLocationNeverFailsTheCaller() {
+    void unwritableLocationNeverFailsTheCaller()
+    {
         const auto blocked = m_dir->filePath(QStringLiteral("blocked"));
         QFile file(blocked);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -130,13 +140,15 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(blocked).size(), 0);
     }
 
-    void logIsReadableByItsOwnerOnly_data() {
+    void logIsReadableByItsOwnerOnly_data()
+    {
         QTest::addColumn<bool>("existedWide");
         QTest::newRow("created by the first line") << false;
         QTest::newRow("world-readable file of an older run is narrowed") << true;
     }
 
-    void logIsReadableByItsOwnerOnly() {
+    void logIsReadableByItsOwnerOnly()
+    {
         QFETCH(bool, existedWide);
         const auto path = FileLogger::getLogFilePath();
         if (existedWide) {
@@ -154,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(readFileLoggerLog().contains(QStringLiteral("] old\n")), existedWide);
     }
 
-    void rotatesAtTheCapKeepingOnePreviousFile() {
+    void rotatesAtTheCapKeepingOnePreviousFile()
+    {
         Clock::setOverride([] { return localMicros(8, 0, 0, 0); });
         // Each entry is "[2024-05-01T08:00:00.000] line NN\n": 35 bytes; three fit in 120.
         FileLogger::setSizeCapForTesting(120);
@@ -182,13 +195,15 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("http_logs.1.txt"), QStringLiteral("http_logs.txt")}));
     }
 
-    void entryLargerThanTheCapIsWrittenWhole() {
+    void entryLargerThanTheCapIsWrittenWhole()
+    {
         Clock::setOverride([] { return localMicros(8, 0, 0, 0); });
         FileLogger::setSizeCapForTesting(64);
         FileLogger::log(QStringLiteral("small"));
         const QString big(200, QLatin1Char('x'));
         FileLogger::log(big);
-        QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] ") + big + QLatin1Char('\n'));
+        QCOMPARE(readFileLoggerLog(),
+                 QStringLiteral("[2024-05-01T08:00:00.000] ") + big + QLatin1Char('\n'));
         FileLogger::log(QStringLiteral("next"));
         QCOMPARE(readFileLoggerLog(), QStringLiteral("[2024-05-01T08:00:00.000] next\n"));
     }

@@ -77,14 +77,16 @@ void TestHitlDraftCache::saveWritesTrimmedNoteAndList()
     const auto loaded = TestAwait::awaitTask(HitlDraftCache::load(kId));
     QVERIFY(loaded);
     QCOMPARE(loaded->note.value_or(QString()), QStringLiteral("keep it short"));
-    QCOMPARE(QString::fromStdString(loaded->editedPayload->dump()), hitlDraftText("[{'title':'A'}]"));
+    QCOMPARE(QString::fromStdString(loaded->editedPayload->dump()),
+             hitlDraftText("[{'title':'A'}]"));
 }
 
 void TestHitlDraftCache::saveOfEmptyDraftRemovesEntry_data()
 {
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("payload");
-    QTest::newRow("blank note, empty list") << "   " << "[]";
+    QTest::newRow("blank note, empty list") << "   "
+                                            << "[]";
     QTest::newRow("no note, no list") << QString() << QString();
 }
 
@@ -113,7 +115,8 @@ void TestHitlDraftCache::loadAge_data()
     QTest::addColumn<bool>("loads");
     QTest::newRow("exactly 24 hours") << QString() << qint64(86400000) << true;
     QTest::newRow("one millisecond older is removed") << QString() << qint64(86400001) << false;
-    QTest::newRow("text savedAt makes no age test") << hitlDraftText("'long ago'") << qint64(0) << true;
+    QTest::newRow("text savedAt makes no age test")
+        << hitlDraftText("'long ago'") << qint64(0) << true;
 }
 
 void TestHitlDraftCache::loadAge()
@@ -124,7 +127,8 @@ void TestHitlDraftCache::loadAge()
     TestClock clock;
     const qint64 now = clock.nowMicros() / 1000;
     const QString stamp = savedAt.isNull() ? QString::number(now - ageMs) : savedAt;
-    PreferencesStore::instance().setString(kKey, hitlDraftText("{'note':'n','savedAt':") + stamp + u'}');
+    PreferencesStore::instance().setString(kKey,
+                                           hitlDraftText("{'note':'n','savedAt':") + stamp + u'}');
 
     const auto loaded = TestAwait::awaitTask(HitlDraftCache::load(kId));
 
@@ -157,7 +161,8 @@ void TestHitlDraftCache::loadOfUnusableEntry()
     QCOMPARE(PreferencesStore::instance().getString(kKey).value_or(QString()), stored);
     bool logged = false;
     for (const QString& line : capture.lines) {
-        logged = logged || line.startsWith(QStringLiteral("[HitlDraftCache] load failed for int-1: "));
+        logged =
+            logged || line.startsWith(QStringLiteral("[HitlDraftCache] load failed for int-1: "));
     }
     QCOMPARE(logged, failureLine);
 }

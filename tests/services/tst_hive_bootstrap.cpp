@@ -21,7 +21,8 @@ namespace {
 QStringList g_storeLines;
 QtMessageHandler g_previousHandler = nullptr;
 
-void captureStoreLines(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void captureStoreLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
     if (context.category && qstrcmp(context.category, "keld.store") == 0) {
         g_storeLines.append(text);
     }
@@ -35,7 +36,8 @@ struct Started {
     std::exception_ptr error;
 };
 
-QCoro::Task<void> startInto(std::shared_ptr<Started> out) {
+QCoro::Task<void> startInto(std::shared_ptr<Started> out)
+{
     try {
         co_await HiveBootstrap::ensureInitialized();
     } catch (...) {
@@ -44,24 +46,28 @@ QCoro::Task<void> startInto(std::shared_ptr<Started> out) {
     out->done = true;
 }
 
-std::shared_ptr<Started> start() {
+std::shared_ptr<Started> start()
+{
     auto out = std::make_shared<Started>();
     startInto(out);
     return out;
 }
 
-bool writeHiveFile(const QString& path, const QByteArray& content) {
+bool writeHiveFile(const QString& path, const QByteArray& content)
+{
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-QByteArray readFile(const QString& path) {
+QByteArray readFile(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
 }
 
 // The messages of the log file, without their time stamps.
-QStringList logMessages() {
+QStringList logMessages()
+{
     QFile file(FileLogger::getLogFilePath());
     QStringList messages;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -75,12 +81,14 @@ QStringList logMessages() {
     return messages;
 }
 
-QString migratedLogLine(const QString& box) {
+QString migratedLogLine(const QString& box)
+{
     return QStringLiteral("[HiveBootstrap] migrated box \"") + box + QStringLiteral("\" into ") +
            HiveBootstrap::subdirectory();
 }
 
-QString migratedDebugLine(const QString& box) {
+QString migratedDebugLine(const QString& box)
+{
     return QStringLiteral("[HiveBootstrap] migrated \"") + box + QStringLiteral("\" into ") +
            HiveBootstrap::subdirectory();
 }
@@ -90,7 +98,8 @@ QString migratedDebugLine(const QString& box) {
 class TestHiveBootstrap final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_documents = m_dir->filePath(QStringLiteral("Documents"));
@@ -101,13 +110,15 @@ private Q_SLOTS:
         g_previousHandler = qInstallMessageHandler(captureStoreLines);
     }
 
-    void cleanup() {
+    void cleanup()
+    {
         qInstallMessageHandler(g_previousHandler);
         HiveBootstrap::resetForTesting();
         HiveBootstrap::setDocumentsFolderForTesting(QString());
     }
 
-    void dataFolderIsNamedAfterBrandAndEnvironment() {
+    void dataFolderIsNamedAfterBrandAndEnvironment()
+    {
         const auto previous = EnvConfig::environment();
         const auto restore = qScopeGuard([&] { EnvConfig::setEnvironmentForTesting(previous); });
         EnvConfig::setEnvironmentForTesting(Environment::production);
@@ -117,7 +128,8 @@ private Q_SLOTS:
                  m_documents + QStringLiteral("/keld-quobel-production"));
     }
 
-    void concurrentCallersShareOneStart() {
+    void concurrentCallersShareOneStart()
+    {
         QVERIFY(writeHiveFile(m_documents + QStringLiteral("/widget_cache.hive"), "legacy"));
         const auto first = start();
         const auto second = start();
@@ -130,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(logMessages(), QStringList{migratedLogLine(QStringLiteral("widget_cache"))});
     }
 
-    void laterCallCompletesAtOnceWithoutTheDisk() {
+    void laterCallCompletesAtOnceWithoutTheDisk()
+    {
         const auto first = start();
         QTRY_VERIFY_WITH_TIMEOUT(first->done, 2000);
         QVERIFY(!first->error);
@@ -143,7 +156,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home));
     }
 
-    void failedStartReachesCallersAndNextCallRetries() {
+    void failedStartReachesCallersAndNextCallRetries()
+    {
         // A file where the documents folder should be: the data folder cannot be made.
         const auto blocked = m_dir->filePath(QStringLiteral("blocked"));
         QVERIFY(writeHiveFile(blocked, "not a folder"));
@@ -162,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(blocked + QLatin1Char('/') + HiveBootstrap::subdirectory()).isDir());
     }
 
-    void migratesLegacyBoxes_data() {
+    void migratesLegacyBoxes_data()
+    {
         // Box entries: "name" a legacy or current file, "name/" a folder of the box file name.
         QTest::addColumn<QStringList>("legacy");
         QTest::addColumn<QStringList>("current");
@@ -205,7 +220,8 @@ private Q_SLOTS:
             << QStringLiteral("[HiveBootstrap] legacy migration skipped: ");
     }
 
-    void migratesLegacyBoxes() {
+    void migratesLegacyBoxes()
+    {
         QFETCH(QStringList, legacy);
         QFETCH(QStringList, current);
         QFETCH(QStringList, expected);
@@ -220,7 +236,7 @@ private Q_SLOTS:
                                      QStringLiteral(".hive"));
             }
             return writeHiveFile(folder + QLatin1Char('/') + entry + QStringLiteral(".hive"),
-                             tag + ' ' + entry.toUtf8());
+                                 tag + ' ' + entry.toUtf8());
         };
         for (const auto& entry : legacy) {
             QVERIFY(place(m_documents, entry, "legacy"));

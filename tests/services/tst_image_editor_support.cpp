@@ -40,7 +40,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<bool>("read");
         QTest::newRow("object") << QStringLiteral("{\"type\":\"ready\"}") << true;
-        QTest::newRow("text holding an object") << QStringLiteral("\"{\\\"type\\\":\\\"ready\\\"}\"") << true;
+        QTest::newRow("text holding an object")
+            << QStringLiteral("\"{\\\"type\\\":\\\"ready\\\"}\"") << true;
         QTest::newRow("text that is no JSON") << QStringLiteral("\"ready\"") << false;
         QTest::newRow("array") << QStringLiteral("[{\"type\":\"ready\"}]") << false;
         QTest::newRow("text holding an array") << QStringLiteral("\"[1]\"") << false;
@@ -84,9 +85,9 @@ private Q_SLOTS:
             << QByteArray("RIFF\0\0\0\0WEB", 11) << QStringLiteral("a.png") << QString()
             << QStringLiteral("png");
         const QByteArray svgWithin = "  \n<!-- made by hand -->\n<svg xmlns='x'></svg>";
-        QTest::newRow("SVG after white space and a comment") << svgWithin << QStringLiteral("a.png")
-                                                            << QStringLiteral("image/png")
-                                                            << QStringLiteral("svg");
+        QTest::newRow("SVG after white space and a comment")
+            << svgWithin << QStringLiteral("a.png") << QStringLiteral("image/png")
+            << QStringLiteral("svg");
         const QByteArray svgBeyond = "<!--" + QByteArray(520, 'x') + "--><svg></svg>";
         QTest::newRow("<svg beyond 512 bytes falls back to the type")
             << svgBeyond << QStringLiteral("a.svg") << QStringLiteral("image/webp")
@@ -95,10 +96,10 @@ private Q_SLOTS:
             << svgBeyond << QStringLiteral("drawing.SVG") << QString() << QStringLiteral("svg");
         QTest::newRow("an XML prolog") << QByteArray("<?xml version='1.0'?><x/>") << QString()
                                        << QString() << QStringLiteral("svg");
-        QTest::newRow("a jpg type") << QByteArray("????") << QString() << QStringLiteral("IMAGE/JPG")
-                                    << QStringLiteral("jpeg");
-        QTest::newRow("nothing tells") << QByteArray("????") << QStringLiteral("notes.")
-                                       << QString() << QString();
+        QTest::newRow("a jpg type") << QByteArray("????") << QString()
+                                    << QStringLiteral("IMAGE/JPG") << QStringLiteral("jpeg");
+        QTest::newRow("nothing tells")
+            << QByteArray("????") << QStringLiteral("notes.") << QString() << QString();
     }
     void sniffsTheFormat()
     {
@@ -125,25 +126,25 @@ private Q_SLOTS:
             << QStringLiteral("Inter-SemiBoldItalic.woff2") << QString()
             << QStringLiteral("Inter SemiBoldItalic") << QStringLiteral("SemiBold Italic")
             << QStringLiteral("woff2");
-        QTest::newRow("extra bold before bold") << QStringLiteral("Inter-ExtraBold.ttf") << QString()
-                                                << QStringLiteral("Inter")
-                                                << QStringLiteral("Extra Bold")
-                                                << QStringLiteral("ttf");
+        QTest::newRow("extra bold before bold")
+            << QStringLiteral("Inter-ExtraBold.ttf") << QString() << QStringLiteral("Inter")
+            << QStringLiteral("Extra Bold") << QStringLiteral("ttf");
         QTest::newRow("light") << QStringLiteral("Inter-Light.otf") << QString()
                                << QStringLiteral("Inter") << QStringLiteral("Light")
                                << QStringLiteral("otf");
-        QTest::newRow("extra light") << QStringLiteral("Inter-ExtraLight.otf") << QString()
-                                     << QStringLiteral("Inter") << QStringLiteral("Extra Light")
-                                     << QStringLiteral("otf");
+        QTest::newRow("extra light")
+            << QStringLiteral("Inter-ExtraLight.otf") << QString() << QStringLiteral("Inter")
+            << QStringLiteral("Extra Light") << QStringLiteral("otf");
         QTest::newRow("the kit's heading font in another case and punctuation")
             << QStringLiteral("playfair_display-bold.woff") << QStringLiteral(" Playfair Display ")
-            << QStringLiteral("Playfair Display") << QStringLiteral("Bold") << QStringLiteral("woff");
-        QTest::newRow("upper-case extension") << QStringLiteral("Brand.TTF") << QString()
-                                              << QStringLiteral("Brand")
-                                              << QStringLiteral("Regular") << QStringLiteral("ttf");
-        QTest::newRow("no font file") << QStringLiteral("Brand.eot") << QString()
-                                      << QStringLiteral("Brand") << QStringLiteral("Regular")
-                                      << QString();
+            << QStringLiteral("Playfair Display") << QStringLiteral("Bold")
+            << QStringLiteral("woff");
+        QTest::newRow("upper-case extension")
+            << QStringLiteral("Brand.TTF") << QString() << QStringLiteral("Brand")
+            << QStringLiteral("Regular") << QStringLiteral("ttf");
+        QTest::newRow("no font file")
+            << QStringLiteral("Brand.eot") << QString() << QStringLiteral("Brand")
+            << QStringLiteral("Regular") << QString();
         QTest::newRow("only weight words keep the base name")
             << QStringLiteral("Bold-Italic.otf") << QString() << QStringLiteral("Bold-Italic")
             << QStringLiteral("Bold Italic") << QStringLiteral("otf");

@@ -12,7 +12,8 @@ class TestKeyValueBox final : public QObject {
 private Q_SLOTS:
     void init() { QVERIFY(m_dir.isValid()); }
 
-    void valuesSurviveReopen() {
+    void valuesSurviveReopen()
+    {
         const auto folder = freshFolder();
         const QByteArray binary("\x00\x01\xff{}", 5);
         {
@@ -40,7 +41,8 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("empty")}));
     }
 
-    void clearEmptiesTheBoxOnDisk() {
+    void clearEmptiesTheBoxOnDisk()
+    {
         const auto folder = freshFolder();
         {
             KeyValueBox box;
@@ -61,7 +63,8 @@ private Q_SLOTS:
         QCOMPARE(box.getString(QStringLiteral("z")), std::optional<QString>(QStringLiteral("3")));
     }
 
-    void manyKeys() {
+    void manyKeys()
+    {
         const auto folder = freshFolder();
         constexpr int kKeys = 500;
         QStringList expected;
@@ -81,7 +84,8 @@ private Q_SLOTS:
                  std::optional<QString>(QString(499 % 50 + 1, QLatin1Char('v'))));
     }
 
-    void keysAreDataNotSql() {
+    void keysAreDataNotSql()
+    {
         const auto folder = freshFolder();
         KeyValueBox box;
         QVERIFY(box.open(folder, QStringLiteral("widget_cache")));
@@ -97,7 +101,8 @@ private Q_SLOTS:
 
     // Every listed key reads back as listed, also one holding characters that the database's
     // own text reading would replace (the noncharacters U+FFFE and U+FFFF) or a NUL.
-    void listedKeysReadBack_data() {
+    void listedKeysReadBack_data()
+    {
         QTest::addColumn<QString>("key");
         QTest::newRow("U+FFFF") << QStringLiteral("a\uFFFFb");
         QTest::newRow("U+FFFE") << QStringLiteral("\uFFFE");
@@ -106,7 +111,8 @@ private Q_SLOTS:
         QTest::newRow("outside the first plane") << QStringLiteral("\U0001F600 cake");
     }
 
-    void listedKeysReadBack() {
+    void listedKeysReadBack()
+    {
         QFETCH(QString, key);
         const auto folder = freshFolder();
         KeyValueBox box;
@@ -116,7 +122,8 @@ private Q_SLOTS:
         QCOMPARE(box.getString(box.keys().first()), std::optional<QString>(QStringLiteral("v")));
     }
 
-    void boxesAreIndependent() {
+    void boxesAreIndependent()
+    {
         const auto folder = freshFolder();
         KeyValueBox first;
         KeyValueBox sameFileAgain;
@@ -135,7 +142,8 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("cache")));
     }
 
-    void refusesNamesThatLeaveTheFolder_data() {
+    void refusesNamesThatLeaveTheFolder_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::newRow("parent folder") << QStringLiteral("../escaped");
         QTest::newRow("sub folder") << QStringLiteral("a/b");
@@ -144,7 +152,8 @@ private Q_SLOTS:
         QTest::newRow("extension") << QStringLiteral("box.hive");
     }
 
-    void refusesNamesThatLeaveTheFolder() {
+    void refusesNamesThatLeaveTheFolder()
+    {
         QFETCH(QString, name);
         const auto folder = freshFolder();
         KeyValueBox box;
@@ -156,7 +165,8 @@ private Q_SLOTS:
                  QStringList{});
     }
 
-    void failsWithoutFolderOrWhenClosed() {
+    void failsWithoutFolderOrWhenClosed()
+    {
         KeyValueBox box;
         QVERIFY(!box.open(m_dir.filePath(QStringLiteral("missing-folder")),
                           QStringLiteral("widget_cache")));
@@ -168,7 +178,8 @@ private Q_SLOTS:
     }
 
 private:
-    QString freshFolder() {
+    QString freshFolder()
+    {
         const auto path = m_dir.filePath(QStringLiteral("f%1").arg(++m_folders));
         QDir().mkpath(path);
         return path;

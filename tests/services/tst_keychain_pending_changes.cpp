@@ -27,8 +27,8 @@ const QString kPendingServiceName = QStringLiteral("keld-tests-pending");
 AuthTest::ordered_json pendingSignInReply(const char* userId)
 {
     return AuthTest::ordered_json{{"user", AuthTest::userJson(userId)},
-                        {"access_token", AuthTest::kAccess.toStdString()},
-                        {"refresh_token", AuthTest::kRefresh.toStdString()}};
+                                  {"access_token", AuthTest::kAccess.toStdString()},
+                                  {"refresh_token", AuthTest::kRefresh.toStdString()}};
 }
 
 } // namespace
@@ -74,10 +74,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, nextChanceIsAWrite);
         m_machine->refuseWrites = true;
-        m_env->service.on("POST", "/auth/login", FakeService::Reply::json(pendingSignInReply("u-1")));
+        m_env->service.on("POST", "/auth/login",
+                          FakeService::Reply::json(pendingSignInReply("u-1")));
 
-        const auto signedIn =
-            AuthTest::settle(m_auth->signInWithEmail(QStringLiteral("ana@example.com"), AuthTest::kPassword));
+        const auto signedIn = AuthTest::settle(
+            m_auth->signInWithEmail(QStringLiteral("ana@example.com"), AuthTest::kPassword));
         AUTH_AWAIT(signedIn);
         QVERIFY(m_auth->currentUser());
         QCOMPARE(m_auth->currentUser()->id(), QStringLiteral("u-1"));
@@ -88,7 +89,8 @@ private Q_SLOTS:
         AUTH_AWAIT(access);
         QCOMPARE(*access->value, std::optional(AuthTest::kAccess));
         // A second refused write tells nothing new.
-        AUTH_AWAIT(AuthTest::settle(m_auth->storeTokenPair(AuthTest::kAccess, 3600, AuthTest::kRefresh)));
+        AUTH_AWAIT(
+            AuthTest::settle(m_auth->storeTokenPair(AuthTest::kAccess, 3600, AuthTest::kRefresh)));
         QCOMPARE(m_toasts, QStringList{KeychainSecureStore::unsavedNoticeTitle()});
 
         // Nothing of the session reached a plain file.
@@ -105,14 +107,16 @@ private Q_SLOTS:
 
         m_machine->refuseWrites = false;
         // Within a minute of the refusal nothing is handed over again.
-        AUTH_AWAIT(AuthTest::settle(SecureStore::instance().read(QStringLiteral("token_expires_at"))));
+        AUTH_AWAIT(
+            AuthTest::settle(SecureStore::instance().read(QStringLiteral("token_expires_at"))));
         QVERIFY(m_machine->entries.isEmpty());
         m_clock->advance(KeychainSecureStore::retryInterval());
         if (nextChanceIsAWrite) {
-            AUTH_AWAIT(AuthTest::settle(SecureStore::instance().write(QStringLiteral("token_expires_at"),
-                                                            QStringLiteral("1"))));
+            AUTH_AWAIT(AuthTest::settle(SecureStore::instance().write(
+                QStringLiteral("token_expires_at"), QStringLiteral("1"))));
         } else {
-            AUTH_AWAIT(AuthTest::settle(SecureStore::instance().read(QStringLiteral("token_expires_at"))));
+            AUTH_AWAIT(
+                AuthTest::settle(SecureStore::instance().read(QStringLiteral("token_expires_at"))));
         }
         QCOMPARE(m_machine->entries.value(QStringLiteral("access_token")), AuthTest::kAccess);
         QCOMPARE(m_machine->entries.value(QStringLiteral("refresh_token")), AuthTest::kRefresh);
@@ -122,7 +126,8 @@ private Q_SLOTS:
 
         // The next run comes back signed in.
         startRun();
-        const auto restored = AuthTest::settle(SecureStore::instance().read(QStringLiteral("access_token")));
+        const auto restored =
+            AuthTest::settle(SecureStore::instance().read(QStringLiteral("access_token")));
         AUTH_AWAIT(restored);
         QCOMPARE(*restored->value, std::optional(AuthTest::kAccess));
     }
@@ -146,21 +151,24 @@ private Q_SLOTS:
         QFETCH(bool, signInAsOther);
         QFETCH(bool, answersLaterInTheRun);
         QFETCH(bool, removalsRefusedAtNextStart);
-        m_machine->entries = {{QStringLiteral("access_token"), kPendingOldAccess},
-                              {QStringLiteral("refresh_token"), kPendingOldRefresh},
-                              {QStringLiteral("token_expires_at"), QStringLiteral("99999999999999")},
-                              {QStringLiteral("user_id"), QStringLiteral("u-old")}};
+        m_machine->entries = {
+            {QStringLiteral("access_token"), kPendingOldAccess},
+            {QStringLiteral("refresh_token"), kPendingOldRefresh},
+            {QStringLiteral("token_expires_at"), QStringLiteral("99999999999999")},
+            {QStringLiteral("user_id"), QStringLiteral("u-old")}};
         m_machine->unreachable = true;
 
         if (signInAsOther) {
             m_env->service.on("POST", "/auth/login",
                               FakeService::Reply::json(pendingSignInReply("u-2")));
-            AUTH_AWAIT(AuthTest::settle(m_auth->signInWithEmail(QStringLiteral("bo@example.com"), AuthTest::kPassword)));
+            AUTH_AWAIT(AuthTest::settle(
+                m_auth->signInWithEmail(QStringLiteral("bo@example.com"), AuthTest::kPassword)));
             QCOMPARE(m_auth->currentUser()->id(), QStringLiteral("u-2"));
             QCOMPARE(m_toasts, QStringList{KeychainSecureStore::unsavedNoticeTitle()});
         } else {
             m_env->service.on("POST", "/auth/logout", FakeService::Reply::json({{"ok", true}}));
-            AUTH_AWAIT(AuthTest::settle(m_auth->signOut(QStringLiteral("user_initiated_rail_menu"))));
+            AUTH_AWAIT(
+                AuthTest::settle(m_auth->signOut(QStringLiteral("user_initiated_rail_menu"))));
             QCOMPARE(m_toasts, QStringList{KeychainSecureStore::unavailableNoticeTitle()});
             // The run never hands the removed entries back.
             const auto access = AuthTest::settle(m_auth->getAccessToken());
@@ -168,14 +176,14 @@ private Q_SLOTS:
             QCOMPARE(*access->value, std::nullopt);
         }
         QVERIFY(m_store->hasPendingChanges());
-        QVERIFY(PreferencesStore::instance().contains(
-            KeychainSecureStore::pendingRemovalPreference()));
+        QVERIFY(
+            PreferencesStore::instance().contains(KeychainSecureStore::pendingRemovalPreference()));
 
         m_machine->unreachable = false;
         if (answersLaterInTheRun) {
             m_clock->advance(KeychainSecureStore::retryInterval());
-            AUTH_AWAIT(AuthTest::settle(SecureStore::instance().write(QStringLiteral("custom_key"),
-                                                            QStringLiteral("v"))));
+            AUTH_AWAIT(AuthTest::settle(
+                SecureStore::instance().write(QStringLiteral("custom_key"), QStringLiteral("v"))));
             QVERIFY(!m_store->hasPendingChanges());
         } else {
             m_machine->refuseRemovals = removalsRefusedAtNextStart;
@@ -194,7 +202,8 @@ private Q_SLOTS:
             AUTH_AWAIT(read);
             const bool newSessionKept = signInAsOther && answersLaterInTheRun;
             if (!newSessionKept) {
-                QVERIFY2(!read->value->has_value(), qPrintable(key + QLatin1Char('=') + read->value->value_or(QString())));
+                QVERIFY2(!read->value->has_value(),
+                         qPrintable(key + QLatin1Char('=') + read->value->value_or(QString())));
             }
         }
         const QStringList stored = m_machine->entries.values();
@@ -205,9 +214,9 @@ private Q_SLOTS:
             QCOMPARE(m_machine->entries.value(QStringLiteral("access_token")), AuthTest::kAccess);
             QCOMPARE(m_machine->entries.value(QStringLiteral("user_id")), QStringLiteral("u-2"));
         }
-        QCOMPARE(PreferencesStore::instance().contains(
-                     KeychainSecureStore::pendingRemovalPreference()),
-                 removalsRefusedAtNextStart);
+        QCOMPARE(
+            PreferencesStore::instance().contains(KeychainSecureStore::pendingRemovalPreference()),
+            removalsRefusedAtNextStart);
     }
 
     // A locked keyring asks the user to unlock it at every call: while changes are pending, the
@@ -215,7 +224,8 @@ private Q_SLOTS:
     void lockedKeyringIsAskedAtMostOncePerInterval()
     {
         m_machine->refuseWrites = true;
-        m_env->service.on("POST", "/auth/login", FakeService::Reply::json(pendingSignInReply("u-1")));
+        m_env->service.on("POST", "/auth/login",
+                          FakeService::Reply::json(pendingSignInReply("u-1")));
         AUTH_AWAIT(AuthTest::settle(
             m_auth->signInWithEmail(QStringLiteral("ana@example.com"), AuthTest::kPassword)));
         QVERIFY(m_store->hasPendingChanges());

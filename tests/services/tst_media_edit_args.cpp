@@ -86,8 +86,7 @@ private Q_SLOTS:
                         "yuv420p -c:a aac -b:a 192k -movflags +faststart -progress pipe:1 "
                         "-nostats OUT");
         QTest::newRow("identity, even size")
-            << int(VideoEncoder::openH264) << meaSource(1920, 1080, 5000, true)
-            << VideoEditParams()
+            << int(VideoEncoder::openH264) << meaSource(1920, 1080, 5000, true) << VideoEditParams()
             << meaSplit("-y -hide_banner -t 5.000 -i IN -filter_complex [0:a:0]volume=1[a0] "
                         "-map 0:v:0 -map [a0] -t 5.000 -c:v libopenh264 -b:v 4977k -pix_fmt "
                         "yuv420p -c:a aac -b:a 192k -movflags +faststart -progress pipe:1 "
@@ -100,7 +99,8 @@ private Q_SLOTS:
                         "OUT");
 
         VideoEditParams music;
-        music.musicTracks = {meaTrack(QStringLiteral("a"), 0.5), meaTrack(QStringLiteral("b"), 1.0)};
+        music.musicTracks = {meaTrack(QStringLiteral("a"), 0.5),
+                             meaTrack(QStringLiteral("b"), 1.0)};
         QTest::newRow("sound and two music tracks")
             << int(VideoEncoder::mpeg4) << meaSource(640, 360, 3000, true) << music
             << meaSplit("-y -hide_banner -t 3.000 -i IN -stream_loop -1 -i /staged/a.mp3 "
@@ -308,11 +308,15 @@ private Q_SLOTS:
         const Json recipe = VideoComposition::toComposition(p, QStringLiteral("doc-1"),
                                                             meaSource(1080, 1920, 60000, true));
         QCOMPARE(meaDump(recipe["canvas"]["preset"]), QString::fromUtf8(R"("portrait")"));
-        QCOMPARE(meaDump(recipe["tracks"][0]["clips"][0]["sourceOut"]), QString::fromUtf8(R"(60000)"));
-        QCOMPARE(meaDump(recipe["tracks"][0]["clips"][0]["metadata"]["trimEndWasOpen"]), QString::fromUtf8(R"(true)"));
-        QCOMPARE(meaDump(recipe["tracks"][0]["clips"][0]["transform"]["rotation"]), QString::fromUtf8(R"(270)"));
+        QCOMPARE(meaDump(recipe["tracks"][0]["clips"][0]["sourceOut"]),
+                 QString::fromUtf8(R"(60000)"));
+        QCOMPARE(meaDump(recipe["tracks"][0]["clips"][0]["metadata"]["trimEndWasOpen"]),
+                 QString::fromUtf8(R"(true)"));
+        QCOMPARE(meaDump(recipe["tracks"][0]["clips"][0]["transform"]["rotation"]),
+                 QString::fromUtf8(R"(270)"));
         // Only the staged copy's name travels, never the path of this computer.
-        QCOMPARE(meaDump(recipe["tracks"][1]["clips"][0]["metadata"]["localPath"]), QString::fromUtf8(R"("quobel_music_1.mp3")"));
+        QCOMPARE(meaDump(recipe["tracks"][1]["clips"][0]["metadata"]["localPath"]),
+                 QString::fromUtf8(R"("quobel_music_1.mp3")"));
         const std::optional<VideoEditParams> back = VideoComposition::fromComposition(recipe);
         QVERIFY(back);
         VideoEditParams expected = p;
@@ -338,7 +342,8 @@ private Q_SLOTS:
         QTest::newRow("other schema") << QByteArray(R"({"schema":"v2","tracks":[]})") << "absent";
         QTest::newRow("no tracks") << QByteArray(R"({"schema":"videoCompositionV1"})") << "absent";
         QTest::newRow("empty video clips")
-            << QByteArray(R"({"schema":"videoCompositionV1","tracks":[{"kind":"video","clips":[]}]})")
+            << QByteArray(
+                   R"({"schema":"videoCompositionV1","tracks":[{"kind":"video","clips":[]}]})")
             << "absent";
         QTest::newRow("rotation -90, text flip, integer scale")
             << QByteArray(R"({"schema":"videoCompositionV1","tracks":[{"kind":"video","clips":[
@@ -416,8 +421,8 @@ private Q_SLOTS:
         VideoEditParams volume;
         volume.originalVolume = 0.5;
         volume.speed = 2;
-        QTest::newRow("volume and whole speed") << volume << qint64(60000)
-                                                << "Speed 2×, Volume adjusted";
+        QTest::newRow("volume and whole speed")
+            << volume << qint64(60000) << "Speed 2×, Volume adjusted";
     }
 
     void summary()

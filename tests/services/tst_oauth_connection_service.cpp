@@ -80,7 +80,10 @@ QString callbackOf(const QString& query)
 class TestOAuthConnectionService final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("keld.main.debug=true")); }
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("keld.main.debug=true"));
+    }
 
     void init()
     {
@@ -129,13 +132,12 @@ private Q_SLOTS:
             << text({{"connections", two}}) << json << QStringList{"twitter", "linkedin"} << false;
         QTest::newRow("data wins") << text({{"data", two}, {"connections", ordered_json::array()}})
                                    << json << QStringList{"twitter", "linkedin"} << false;
-        QTest::newRow("both null")
-            << text({{"data", nullptr}, {"connections", nullptr}}) << json << QStringList{}
-            << false;
-        QTest::newRow("bare list") << text(two) << json << QStringList{"twitter", "linkedin"}
-                                   << false;
-        QTest::newRow("text reply") << QByteArray("ok") << QByteArray("text/plain") << QStringList{}
-                                    << false;
+        QTest::newRow("both null") << text({{"data", nullptr}, {"connections", nullptr}}) << json
+                                   << QStringList{} << false;
+        QTest::newRow("bare list")
+            << text(two) << json << QStringList{"twitter", "linkedin"} << false;
+        QTest::newRow("text reply")
+            << QByteArray("ok") << QByteArray("text/plain") << QStringList{} << false;
         QTest::newRow("data not a list is a logged failure")
             << text({{"data", {{"provider", "x"}}}}) << json << QStringList{} << true;
         QTest::newRow("element not an object is a logged failure")
@@ -148,7 +150,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QStringList, providers);
         QFETCH(bool, logged);
-        m_fake->on("GET", QStringLiteral("/oauth/connections"), Reply::bytes(body, 200, contentType));
+        m_fake->on("GET", QStringLiteral("/oauth/connections"),
+                   Reply::bytes(body, 200, contentType));
         const QList<OAuthConnection> connections =
             TestAwait::awaitTask(OAuthConnectionService::fetchConnections());
         QStringList read;
@@ -156,7 +159,8 @@ private Q_SLOTS:
             read.append(connection.provider());
         }
         QCOMPARE(read, providers);
-        QCOMPARE(capturedLines().join(QLatin1Char('\n'))
+        QCOMPARE(capturedLines()
+                     .join(QLatin1Char('\n'))
                      .contains(QLatin1String("[OAuthConnectionService] fetchConnections error: ")),
                  logged);
     }
@@ -164,10 +168,10 @@ private Q_SLOTS:
     void idsArePercentEncodedPerSegment()
     {
         m_fake->on("POST", QStringLiteral("/oauth/disconnect/*"), Reply::empty(204));
-        m_fake->on("GET", QStringLiteral("/oauth/connections/*"),
-                   Reply::json({{"assets",
-                                 ordered_json::array({{{"id", 42}, {"name", "   "}},
-                                                      {{"id", "p-2"}, {"attached", true}}})}}));
+        m_fake->on(
+            "GET", QStringLiteral("/oauth/connections/*"),
+            Reply::json({{"assets", ordered_json::array({{{"id", 42}, {"name", "   "}},
+                                                         {{"id", "p-2"}, {"attached", true}}})}}));
         QVERIFY(TestAwait::awaitTask(
             OAuthConnectionService::disconnectProvider(QStringLiteral("a/../b c"))));
         const OAuthAvailableAssetsResult assets = TestAwait::awaitTask(
@@ -198,8 +202,9 @@ private Q_SLOTS:
         QVERIFY(!TestAwait::awaitTask(OAuthConnectionService::disconnectProvider(id)));
         QVERIFY(!TestAwait::awaitTask(OAuthConnectionService::disconnectProduct(id)));
         QVERIFY(!TestAwait::awaitTask(OAuthConnectionService::disconnectConnection(id)));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 TestAwait::awaitTask(OAuthConnectionService::fetchAvailableAssets(id)));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            TestAwait::awaitTask(OAuthConnectionService::fetchAvailableAssets(id)));
         QVERIFY_THROWS_EXCEPTION(
             std::invalid_argument,
             TestAwait::awaitTask(OAuthConnectionService::attachAssets(id, {QStringLiteral("p")})));
@@ -221,9 +226,12 @@ private Q_SLOTS:
     void disconnectFailureIsFalseAndLogged()
     {
         m_fake->on("POST", QStringLiteral("/oauth/disconnect-connection/c-9"), Reply::empty(500));
-        QVERIFY(!TestAwait::awaitTask(OAuthConnectionService::disconnectConnection(QStringLiteral("c-9"))));
-        QVERIFY(capturedLines().join(QLatin1Char('\n'))
-                    .contains(QLatin1String("[OAuthConnectionService] disconnectConnection error: ")));
+        QVERIFY(!TestAwait::awaitTask(
+            OAuthConnectionService::disconnectConnection(QStringLiteral("c-9"))));
+        QVERIFY(
+            capturedLines()
+                .join(QLatin1Char('\n'))
+                .contains(QLatin1String("[OAuthConnectionService] disconnectConnection error: ")));
     }
 
     void consentAddress_data()
@@ -231,9 +239,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("redirect");
         QTest::addColumn<QString>("suffix");
         QTest::newRow("path with a query gets an ampersand")
-            << "/oauth/consent?ticket=1" << "/oauth/consent?ticket=1&origin=APP&brand=";
+            << "/oauth/consent?ticket=1"
+            << "/oauth/consent?ticket=1&origin=APP&brand=";
         QTest::newRow("path without a query gets a question mark")
-            << "/oauth/consent" << "/oauth/consent?origin=APP&brand=";
+            << "/oauth/consent"
+            << "/oauth/consent?origin=APP&brand=";
     }
 
     void consentAddress()
@@ -244,8 +254,8 @@ private Q_SLOTS:
                    Reply::json(initiateReply(redirect)));
         script(*m_auth, QUrl(callbackOf(QStringLiteral("status=success&code=") + kCode +
                                         QStringLiteral("&pendingSelection=true"))));
-        const QMap<QString, QString> result = TestAwait::awaitTask(
-            OAuthConnectionService::connect(QStringLiteral("facebook"), QStringLiteral("meta_facebook")));
+        const QMap<QString, QString> result = TestAwait::awaitTask(OAuthConnectionService::connect(
+            QStringLiteral("facebook"), QStringLiteral("meta_facebook")));
 
         QCOMPARE(m_auth->runs().size(), 1);
         const auto& run = m_auth->runs().at(0);
@@ -258,12 +268,13 @@ private Q_SLOTS:
 
         const auto sent = m_fake->requestsTo("POST", QStringLiteral("/oauth/initiate-connection"));
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.at(0).json().dump(), (ordered_json{{"provider", "facebook"},
-                                                {"origin", "APP"},
-                                                {"brand", BrandConfig::brand().toStdString()},
-                                                {"supportsPageSelection", true},
-                                                {"product", "meta_facebook"}})
-                                                  .dump());
+        QCOMPARE(sent.at(0).json().dump(),
+                 (ordered_json{{"provider", "facebook"},
+                               {"origin", "APP"},
+                               {"brand", BrandConfig::brand().toStdString()},
+                               {"supportsPageSelection", true},
+                               {"product", "meta_facebook"}})
+                     .dump());
         QCOMPARE(result.value(QStringLiteral("status")), QStringLiteral("success"));
         QCOMPARE(result.value(QStringLiteral("pendingSelection")), QStringLiteral("true"));
         QCOMPARE(result.value(QStringLiteral("message")), QStringLiteral("Unknown result"));
@@ -354,14 +365,14 @@ private Q_SLOTS:
             << "status=success&pendingSelection=true" << false << false << false
             << InPlaceConnectResult::success << true << true << false;
         QTest::newRow("no pending pages, no picker")
-            << "status=success" << false << false << false << InPlaceConnectResult::success
-            << false << false << false;
+            << "status=success" << false << false << false << InPlaceConnectResult::success << false
+            << false << false;
         QTest::newRow("closed context skips the picker")
             << "status=success&pendingSelection=true" << false << false << true
             << InPlaceConnectResult::success << false << true << false;
         QTest::newRow("callback without status fails")
-            << "code=x" << false << false << false << InPlaceConnectResult::failed << false
-            << false << false;
+            << "code=x" << false << false << false << InPlaceConnectResult::failed << false << false
+            << false;
         QTest::newRow("closed consent window is cancelled without a line")
             << "" << true << false << false << InPlaceConnectResult::cancelled << false << false
             << false;
@@ -403,7 +414,8 @@ private Q_SLOTS:
         QCOMPARE(result, outcome);
         QCOMPARE(pickedFor, pickerShown ? QStringList{"facebook"} : QStringList{});
         QCOMPARE(pending, pendingReported);
-        QCOMPARE(capturedLines().join(QLatin1Char('\n'))
+        QCOMPARE(capturedLines()
+                     .join(QLatin1Char('\n'))
                      .contains(QLatin1String("[oauth_connect_launcher] connect failed: ")),
                  logged);
     }
@@ -413,13 +425,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("product");
-        QTest::newRow("instagram trimmed") << " Instagram " << "facebook" << "meta_facebook";
-        QTest::newRow("x") << "X" << "twitter" << "";
-        QTest::newRow("youtube") << "youtube" << "google" << "google_youtube";
-        QTest::newRow("whatsapp") << "WhatsApp" << "facebook" << "meta_whatsapp";
-        QTest::newRow("linkedin community") << "LinkedIn Community" << "linkedinCommunity" << "";
-        QTest::newRow("unknown tiktok") << "tiktok" << "-" << "";
-        QTest::newRow("empty") << "  " << "-" << "";
+        QTest::newRow("instagram trimmed") << " Instagram "
+                                           << "facebook"
+                                           << "meta_facebook";
+        QTest::newRow("x") << "X"
+                           << "twitter"
+                           << "";
+        QTest::newRow("youtube") << "youtube"
+                                 << "google"
+                                 << "google_youtube";
+        QTest::newRow("whatsapp") << "WhatsApp"
+                                  << "facebook"
+                                  << "meta_whatsapp";
+        QTest::newRow("linkedin community") << "LinkedIn Community"
+                                            << "linkedinCommunity"
+                                            << "";
+        QTest::newRow("unknown tiktok") << "tiktok"
+                                        << "-"
+                                        << "";
+        QTest::newRow("empty") << "  "
+                               << "-"
+                               << "";
     }
 
     void resolveTarget()
@@ -436,11 +462,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("key");
-        QTest::newRow("twitter / x") << "Twitter / X" << "twitter";
-        QTest::newRow("youtube") << "YouTube" << "google";
-        QTest::newRow("linkedin community") << "LinkedIn Community" << "linkedinCommunity";
-        QTest::newRow("bare x stays") << "X" << "x";
-        QTest::newRow("other name lower-cased") << "Mastodon" << "mastodon";
+        QTest::newRow("twitter / x") << "Twitter / X"
+                                     << "twitter";
+        QTest::newRow("youtube") << "YouTube"
+                                 << "google";
+        QTest::newRow("linkedin community") << "LinkedIn Community"
+                                            << "linkedinCommunity";
+        QTest::newRow("bare x stays") << "X"
+                                      << "x";
+        QTest::newRow("other name lower-cased") << "Mastodon"
+                                                << "mastodon";
     }
 
     void providerKey()
@@ -452,8 +483,10 @@ private Q_SLOTS:
 
     void guardLetsXFlowsProceed()
     {
-        QVERIFY(TestAwait::awaitTask(XLinkHijackGuard::guardOrProceed(nullptr, QStringLiteral("Twitter"))));
-        QVERIFY(TestAwait::awaitTask(XLinkHijackGuard::guardOrProceed(nullptr, QStringLiteral("linkedin"))));
+        QVERIFY(TestAwait::awaitTask(
+            XLinkHijackGuard::guardOrProceed(nullptr, QStringLiteral("Twitter"))));
+        QVERIFY(TestAwait::awaitTask(
+            XLinkHijackGuard::guardOrProceed(nullptr, QStringLiteral("linkedin"))));
     }
 
 private:

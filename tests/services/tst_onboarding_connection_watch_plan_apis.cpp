@@ -83,9 +83,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         const QByteArray abc = "{'buckets':{'connected':[{'provider':'B'}],'needed':[{'provider':"
                                "'A'},{'provider':'B'}],'optional':[{'provider':'C'}]}}";
-        QTest::newRow("skipped") << abc << QString() << QByteArray("{'skippedProviders':['A','C']}");
+        QTest::newRow("skipped") << abc << QString()
+                                 << QByteArray("{'skippedProviders':['A','C']}");
         QTest::newRow("skipped and none")
-            << abc << "none" << QByteArray("{'skippedProviders':['A','C'],'choices':{'billing':'none'}}");
+            << abc << "none"
+            << QByteArray("{'skippedProviders':['A','C'],'choices':{'billing':'none'}}");
         QTest::newRow("nothing") << QByteArray("{}") << QString() << QByteArray("{}");
     }
 
@@ -116,8 +118,8 @@ private Q_SLOTS:
                                 << QByteArray("{'status':'success','data':{'buckets':{'needed':[{"
                                               "'provider':'a'}]}}}")
                                 << "one";
-        QTest::newRow("wrong type fails") << 200 << QByteArray("{'data':{'derivedAt':5}}")
-                                          << "failure";
+        QTest::newRow("wrong type fails")
+            << 200 << QByteArray("{'data':{'derivedAt':5}}") << "failure";
     }
 
     void connectionPlanClient()
@@ -140,9 +142,10 @@ private Q_SLOTS:
         } catch (...) {
             result = QStringLiteral("failure");
         }
-        const bool logged = !LoopbackTest::linesStartingWith(
-                                 capture.lines, QStringLiteral("[ConnectionPlanApi] unexpected GET shape: "))
-                                 .isEmpty();
+        const bool logged =
+            !LoopbackTest::linesStartingWith(
+                 capture.lines, QStringLiteral("[ConnectionPlanApi] unexpected GET shape: "))
+                 .isEmpty();
         if (logged) {
             result += QStringLiteral(" logged");
         }
@@ -199,10 +202,11 @@ private Q_SLOTS:
 
         QVERIFY_THROWS_EXCEPTION(JsonReadError, WatchPlanResponse::fromJson(stepPlanJson(
                                                     "{'status':'ready','sections':{}}")));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, WatchPlanResponse::fromJson(stepPlanJson(
-                                                    "{'status':'ready','automatic':[{'provider':2}]}")));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 WatchTableRow::fromJson(stepPlanJson("{'defaultCadenceMinutes':'9'}")));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError, WatchPlanResponse::fromJson(
+                               stepPlanJson("{'status':'ready','automatic':[{'provider':2}]}")));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError, WatchTableRow::fromJson(stepPlanJson("{'defaultCadenceMinutes':'9'}")));
 
         WatchPlanCommitRow bare;
         bare.kind = QStringLiteral("news");
@@ -212,9 +216,10 @@ private Q_SLOTS:
         bare.candidateId = QStringLiteral("c");
         bare.label = QStringLiteral("A");
         bare.cadenceMinutes = 1440;
-        QCOMPARE(QString::fromStdString(bare.toJson().dump()),
-                 QString::fromUtf8(stepPlanQ("{'kind':'news','identifier':'https://a','candidateId':"
-                                             "'c','label':'A','cadenceMinutes':1440}")));
+        QCOMPARE(
+            QString::fromStdString(bare.toJson().dump()),
+            QString::fromUtf8(stepPlanQ("{'kind':'news','identifier':'https://a','candidateId':"
+                                        "'c','label':'A','cadenceMinutes':1440}")));
     }
 
     void watchPlanRead_data()
@@ -238,8 +243,8 @@ private Q_SLOTS:
         const OnboardingWatchPlanApi api(DioClient::instance());
         MessageCapture capture;
         QCOMPARE(TestAwait::awaitTask(api.getWatchPlan()).isReady(), ready);
-        QCOMPARE(!LoopbackTest::linesStartingWith(capture.lines,
-                                                  QStringLiteral("[WatchPlanApi] unexpected GET shape: "))
+        QCOMPARE(!LoopbackTest::linesStartingWith(
+                      capture.lines, QStringLiteral("[WatchPlanApi] unexpected GET shape: "))
                       .isEmpty(),
                  logged);
     }
@@ -249,12 +254,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("committed") << 200
-                                   << QByteArray("{'data':{'committedAt':'t1','activatedAt':'t2'}}")
-                                   << "t1/t2";
+        QTest::newRow("committed")
+            << 200 << QByteArray("{'data':{'committedAt':'t1','activatedAt':'t2'}}") << "t1/t2";
         QTest::newRow("no data is a success") << 200 << QByteArray("{}") << "/";
-        QTest::newRow("unreadable result is a success") << 200 << QByteArray("{'data':{'committedAt':1}}")
-                                                        << "/";
+        QTest::newRow("unreadable result is a success")
+            << 200 << QByteArray("{'data':{'committedAt':1}}") << "/";
         QTest::newRow("409") << 409 << QByteArray("{}") << "conflict";
         QTest::newRow("400 message") << 400 << QByteArray("{'message':'Too many'}") << "Too many";
         QTest::newRow("400 default") << 400 << QByteArray("{}") << "Validation error";
@@ -297,7 +301,9 @@ private Q_SLOTS:
         const WatchPlanResponse plan = WatchPlanResponse::fromJson(stepPlanJson(
             "{'status':'ready','sections':[{'key':'news','kind':'news','title':'News','rows':[{"
             "'candidateId':'n1','label':'A','identifier':'https://a','defaultCadenceMinutes':360,"
-            "'cadenceOptions':" + kStandardOptions + "},{'candidateId':'n2','identifier':'https://b'}]},"
+            "'cadenceOptions':" +
+            kStandardOptions +
+            "},{'candidateId':'n2','identifier':'https://b'}]},"
             "{'key':'empty','kind':'news','rows':[]}]}"));
         QList<WatchDraftSection> sections = WatchPlanDraft::fromPlan(plan.sections);
         QCOMPARE(sections.size(), 1);
@@ -311,9 +317,10 @@ private Q_SLOTS:
         sections[0].rows[1].selected = false;
         const QList<WatchPlanCommitRow> commit = WatchPlanDraft::commitRows(sections);
         QCOMPARE(commit.size(), 2);
-        QCOMPARE(QString::fromStdString(commit.at(0).toJson().dump()),
-                 QString::fromUtf8(stepPlanQ("{'kind':'news','identifier':'https://a','candidateId':"
-                                             "'n1','label':'A','cadenceMinutes':1440}")));
+        QCOMPARE(
+            QString::fromStdString(commit.at(0).toJson().dump()),
+            QString::fromUtf8(stepPlanQ("{'kind':'news','identifier':'https://a','candidateId':"
+                                        "'n1','label':'A','cadenceMinutes':1440}")));
 
         // 720 matches no standard option.
         WatchDraftRow keyword = WatchDraftRow::added(QStringLiteral("keyword"), QStringLiteral("k"),
@@ -323,7 +330,8 @@ private Q_SLOTS:
         QCOMPARE(keyword.cadenceLabel(), QStringLiteral("Daily"));
 
         // The row editor's patch: only keys of the right type.
-        QVERIFY(keyword.applyPatch(stepPlanJson("{'label':'New','cadenceMinutes':'10','selected':false}")));
+        QVERIFY(keyword.applyPatch(
+            stepPlanJson("{'label':'New','cadenceMinutes':'10','selected':false}")));
         QCOMPARE(keyword.label, QStringLiteral("New"));
         QCOMPARE(keyword.cadenceMinutes, 1440);
         QVERIFY(!keyword.selected);
@@ -343,7 +351,8 @@ private Q_SLOTS:
         const WatchPlanResponse again = WatchPlanResponse::fromJson(stepPlanJson(
             "{'status':'ready','sections':[{'key':'news','kind':'news','title':'News','rows':[{"
             "'candidateId':'n1','label':'A2','identifier':'https://a','defaultCadenceMinutes':360,"
-            "'cadenceOptions':" + kStandardOptions + "},{'candidateId':'n2','identifier':'https://b'}]}]}"));
+            "'cadenceOptions':" +
+            kStandardOptions + "},{'candidateId':'n2','identifier':'https://b'}]}]}"));
         const QList<WatchDraftSection> merged =
             WatchPlanDraft::merged(sections, WatchPlanDraft::fromPlan(again.sections));
         QCOMPARE(merged.size(), 1);
@@ -353,8 +362,8 @@ private Q_SLOTS:
         QVERIFY(!merged.at(0).rows.at(1).selected);
         QCOMPARE(merged.at(0).rows.at(2).identifier, QStringLiteral("https://c"));
 
-        QList<WatchPlanFailure> failures{{QStringLiteral("news")}, {QStringLiteral("calendar")},
-                                         {QStringLiteral("tiktok")}};
+        QList<WatchPlanFailure> failures{
+            {QStringLiteral("news")}, {QStringLiteral("calendar")}, {QStringLiteral("tiktok")}};
         QCOMPARE(WatchPlanDraft::failuresNote(failures),
                  QStringLiteral("I could not gather news feed, event date, tiktok suggestions this "
                                 "time. You can add them manually below."));

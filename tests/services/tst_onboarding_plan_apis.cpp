@@ -65,8 +65,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("409 no goals") << 409 << QByteArray("{}") << "noGoals";
-        QTest::newRow("404 empty") << 404 << QByteArray("{'status':'error','message':'none'}")
-                                   << "empty";
+        QTest::newRow("404 empty")
+            << 404 << QByteArray("{'status':'error','message':'none'}") << "empty";
         QTest::newRow("403 fails") << 403 << QByteArray("{}") << "failure";
         QTest::newRow("500 fails") << 500 << QByteArray("{}") << "failure";
         QTest::newRow("no data") << 200 << QByteArray("{'sheets':[{}]}") << "empty";
@@ -102,8 +102,9 @@ private Q_SLOTS:
         QTest::newRow("409") << 409 << QByteArray("{}") << "PlanSheetAlreadyApprovedException";
         QTest::newRow("400 message") << 400 << QByteArray("{'message':'Too high'}")
                                      << "PlanSheetValidationException: Too high";
-        QTest::newRow("400 no message") << 400 << QByteArray("[]")
-                                        << "PlanSheetValidationException: That change did not go through.";
+        QTest::newRow("400 no message")
+            << 400 << QByteArray("[]")
+            << "PlanSheetValidationException: That change did not go through.";
         QTest::newRow("data without approvedAt") << 200 << QByteArray("{'data':{}}") << "";
         QTest::newRow("no data uses the clock") << 200 << QByteArray("{}") << "clock";
     }
@@ -114,21 +115,23 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, outcome);
         LoopbackServiceHost host;
-        host.fake.on("POST", "/onboarding/plan-sheets/a%2Fb%20c/approve", planApiReply(body, status));
+        host.fake.on("POST", "/onboarding/plan-sheets/a%2Fb%20c/approve",
+                     planApiReply(body, status));
         const OnboardingPlanSheetApi api(DioClient::instance());
         QString got;
         try {
             const PlanSheetApproveResult result =
                 TestAwait::awaitTask(api.approvePlanSheet(QStringLiteral("a/b c"), {}, {}));
-            got = result.approvedAt.isEmpty() ? QString()
+            got = result.approvedAt.isEmpty()        ? QString()
                   : result.approvedAt.contains(u'T') ? QStringLiteral("clock")
                                                      : result.approvedAt;
         } catch (const OnboardingPlanError& error) {
             got = error.text();
         }
         QCOMPARE(got, outcome);
-        QCOMPARE(host.fake.requestsTo("POST", "/onboarding/plan-sheets/a%2Fb%20c/approve").first().body,
-                 planApiQ("{'rows':[],'questions':[]}"));
+        QCOMPARE(
+            host.fake.requestsTo("POST", "/onboarding/plan-sheets/a%2Fb%20c/approve").first().body,
+            planApiQ("{'rows':[],'questions':[]}"));
     }
 
     void rulesRecords()
@@ -143,8 +146,8 @@ private Q_SLOTS:
         QVERIFY(plan.judgeText.isEmpty());
         QVERIFY_THROWS_EXCEPTION(JsonReadError,
                                  RulesPlanData::fromJson(planApiJson("{'floorLabels':'x'}")));
-        QVERIFY_THROWS_EXCEPTION(
-            JsonReadError, RulesPlanData::fromJson(planApiJson("{'flag':[{'selected':1}]}")));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                 RulesPlanData::fromJson(planApiJson("{'flag':[{'selected':1}]}")));
     }
 
     void rulesFailures_data()
@@ -192,9 +195,9 @@ private Q_SLOTS:
 
     void reviewRecords()
     {
-        const ReviewPlanResponse plan = ReviewPlanResponse::fromJson(planApiJson(
-            "{'rows':[{'goalId':'g','direction':'Outward'},{'direction':'outward'}],"
-            "'blockers':['a',2]}"));
+        const ReviewPlanResponse plan = ReviewPlanResponse::fromJson(
+            planApiJson("{'rows':[{'goalId':'g','direction':'Outward'},{'direction':'outward'}],"
+                        "'blockers':['a',2]}"));
         QCOMPARE(plan.rows.size(), 2);
         QVERIFY(!plan.rows.first().outward);
         QVERIFY(plan.rows.at(1).outward);
@@ -241,9 +244,9 @@ private Q_SLOTS:
         } catch (const ReviewPlanInvalidCronException& error) {
             QCOMPARE(error.message, QStringLiteral("Invalid cron expression."));
         }
-        QVERIFY_THROWS_EXCEPTION(ReviewPlanGoalNotFoundException,
-                                 TestAwait::awaitTask(api.updateReviewLine(QStringLiteral("g"),
-                                                                           QStringLiteral("x"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ReviewPlanGoalNotFoundException,
+            TestAwait::awaitTask(api.updateReviewLine(QStringLiteral("g"), QStringLiteral("x"))));
         QCOMPARE(host.fake.requestsTo("POST", "/onboarding/review-plan/update").first().body,
                  planApiQ("{'goalId':'g','cron':'x'}"));
     }

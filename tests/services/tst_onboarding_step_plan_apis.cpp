@@ -92,9 +92,10 @@ private Q_SLOTS:
         const TrackingPlanResponse bare = TrackingPlanResponse::fromJson(json("{}"));
         QCOMPARE(bare.timezoneIana, QStringLiteral("UTC"));
         QVERIFY(bare.timezoneLabel.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, TrackingPlanResponse::fromJson(json("{'timezone':'UTC'}")));
         QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 TrackingPlanResponse::fromJson(json("{'sections':[{'rows':{}}]}")));
+                                 TrackingPlanResponse::fromJson(json("{'timezone':'UTC'}")));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError, TrackingPlanResponse::fromJson(json("{'sections':[{'rows':{}}]}")));
     }
 
     void trackingGetShapes_data()
@@ -104,7 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("warming");
         QTest::newRow("a list is the empty plan") << QByteArray("[1,2]") << 0 << false;
         QTest::newRow("a text is the empty plan") << QByteArray("'hello'") << 0 << false;
-        QTest::newRow("no data: the body") << QByteArray("{'sections':[{}],'warming':true}") << 1 << true;
+        QTest::newRow("no data: the body")
+            << QByteArray("{'sections':[{}],'warming':true}") << 1 << true;
         QTest::newRow("data object") << QByteArray("{'data':{'sections':[{},{}]}}") << 2 << false;
     }
 
@@ -127,24 +129,27 @@ private Q_SLOTS:
         QTest::addColumn<bool>("satisfied");
         QTest::newRow("no connect") << QByteArray() << true;
         QTest::newRow("mode without providers") << QByteArray("{'mode':'single'}") << true;
-        QTest::newRow("choice, one of two") << QByteArray(
-            "{'mode':'choice','providers':[{'provider':'a'},{'provider':'b','connected':true}]}")
-                                            << true;
-        QTest::newRow("choice, none") << QByteArray(
-            "{'mode':'choice','providers':[{'provider':'a'},{'provider':'b'}]}") << false;
+        QTest::newRow("choice, one of two")
+            << QByteArray("{'mode':'choice','providers':[{'provider':'a'},{'provider':'b','"
+                          "connected':true}]}")
+            << true;
+        QTest::newRow("choice, none")
+            << QByteArray("{'mode':'choice','providers':[{'provider':'a'},{'provider':'b'}]}")
+            << false;
         QTest::newRow("single, not connected")
             << QByteArray("{'mode':'single','providers':[{'provider':'a'}]}") << false;
-        QTest::newRow("other mode needs every one") << QByteArray(
-            "{'mode':'all','providers':[{'provider':'a','connected':true},{'provider':'b'}]}")
-                                                    << false;
+        QTest::newRow("other mode needs every one")
+            << QByteArray("{'mode':'all','providers':[{'provider':'a','connected':true},{'provider'"
+                          ":'b'}]}")
+            << false;
     }
 
     void connectSatisfied()
     {
         QFETCH(QByteArray, connect);
         QFETCH(bool, satisfied);
-        const QByteArray section = connect.isEmpty() ? QByteArray("{'key':'s'}")
-                                                     : "{'key':'s','connect':" + connect + "}";
+        const QByteArray section =
+            connect.isEmpty() ? QByteArray("{'key':'s'}") : "{'key':'s','connect':" + connect + "}";
         const TrackingSectionDraft draft =
             TrackingSectionDraft::fromApi(TrackingSectionDto::fromJson(json(section)));
         QCOMPARE(draft.isConnectSatisfied(), satisfied);
@@ -162,11 +167,11 @@ private Q_SLOTS:
         QList<TrackingSectionDraft> sections =
             drafts(TrackingPlanResponse::fromJson(json(kPlan)["data"]));
         sections[0].rows[0].ticked = false;
-        sections[0].rows.append(TrackingRowDraft::customRow(std::nullopt, {}, QStringLiteral("acme.com")));
+        sections[0].rows.append(
+            TrackingRowDraft::customRow(std::nullopt, {}, QStringLiteral("acme.com")));
         sections[0].rows.append(TrackingRowDraft::customRow(30, {}, QStringLiteral("#acme")));
-        sections[1].rows.append(
-            TrackingRowDraft::customDate(QDate(2026, 4, 2).toString(QStringLiteral("yyyy-MM-dd")),
-                                         QStringLiteral("Open day")));
+        sections[1].rows.append(TrackingRowDraft::customDate(
+            QDate(2026, 4, 2).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("Open day")));
         const OnboardingTrackingPlanApi api(DioClient::instance());
         const TrackingPlanCommitResult result =
             TestAwait::awaitTask(api.commitTrackingPlan(trackingCommitSections(sections)));
@@ -188,10 +193,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("425 warming") << 425 << QByteArray("{}")
-                                     << "TrackingPlanWarmingException: pool still warming";
-        QTest::newRow("409 conflict") << 409 << QByteArray("{}")
-                                      << "TrackingPlanConflictException: already committed";
+        QTest::newRow("425 warming")
+            << 425 << QByteArray("{}") << "TrackingPlanWarmingException: pool still warming";
+        QTest::newRow("409 conflict")
+            << 409 << QByteArray("{}") << "TrackingPlanConflictException: already committed";
         QTest::newRow("500 unchanged") << 500 << QByteArray("{}") << "http 500";
         QTest::newRow("a list is the zero result") << 200 << QByteArray("[]") << "zero";
         QTest::newRow("a wrong type fails") << 200 << QByteArray("{'datesAdded':'2'}") << "read";
@@ -231,7 +236,8 @@ private Q_SLOTS:
             drafts(TrackingPlanResponse::fromJson(json(kPlan)["data"]));
         edited[0].rows[0].ticked = false;
         edited[0].rows[0].cadenceMinutes = 1440;
-        edited[0].rows.append(TrackingRowDraft::customRow(std::nullopt, {}, QStringLiteral("mine")));
+        edited[0].rows.append(
+            TrackingRowDraft::customRow(std::nullopt, {}, QStringLiteral("mine")));
         edited[0].providers[0].connected = true;
         const TrackingPlanResponse reloaded = TrackingPlanResponse::fromJson(json(
             "{'sections':[{'key':'social','rows':[{'rowId':'s1','source':'New'}]},{'key':'news',"
@@ -255,7 +261,8 @@ private Q_SLOTS:
 
     void trackingTexts()
     {
-        QCOMPARE(trackingAddHintForSection(QStringLiteral("twitter")), QStringLiteral("Add an X handle"));
+        QCOMPARE(trackingAddHintForSection(QStringLiteral("twitter")),
+                 QStringLiteral("Add an X handle"));
         QCOMPARE(trackingAddHintForSection(QStringLiteral("weather")),
                  QStringLiteral("Add something to watch"));
         const QLocale before;
@@ -265,8 +272,8 @@ private Q_SLOTS:
         QCOMPARE(formatTrackingDate(std::nullopt), QString());
         QCOMPARE(formatTrackingDate(QString()), QString());
         QLocale::setDefault(before);
-        const TrackingRowDraft date = TrackingRowDraft::customDate(QStringLiteral("2026-04-02"),
-                                                                   QStringLiteral("Open day"));
+        const TrackingRowDraft date =
+            TrackingRowDraft::customDate(QStringLiteral("2026-04-02"), QStringLiteral("Open day"));
         QCOMPARE(date.displayText(), QStringLiteral("Open day"));
         QCOMPARE(date.why, QStringLiteral("You added this yourself."));
     }
@@ -291,7 +298,8 @@ private Q_SLOTS:
         QVERIFY(plan.committedAt);
         QVERIFY_THROWS_EXCEPTION(JsonReadError, DecisionsPlanResponse::fromJson(json(
                                                     "{'groups':[{'rows':[{'streams':[1]}]}]}")));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, DecisionsPlanResponse::fromJson(json("{'floor':[]}")));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                 DecisionsPlanResponse::fromJson(json("{'floor':[]}")));
     }
 
     // Only edited rows carry their condition and actions; the groups go in plan order.
@@ -310,14 +318,15 @@ private Q_SLOTS:
         QCOMPARE(plan.groups[0].rows[0].severity, QStringLiteral("routine"));
         QVERIFY(plan.groups[0].rows[0].ticked);
         const OnboardingDecisionsPlanApi api(DioClient::instance());
-        const DecisionsPlanCommitResult result =
-            TestAwait::awaitTask(api.commitDecisionsPlan(plan.commitGroups(), QStringLiteral("Judge")));
+        const DecisionsPlanCommitResult result = TestAwait::awaitTask(
+            api.commitDecisionsPlan(plan.commitGroups(), QStringLiteral("Judge")));
         QCOMPARE(result.minted, qint64(2));
         QCOMPARE(result.decisionIds.size(), 2);
-        QCOMPARE(host.fake.requestsTo("POST", "/onboarding/decisions-plan/commit").first().body,
-                 q("{'groups':[{'key':'stream:news','rows':[{'rowKey':'r1','ticked':true,"
-                   "'condition':'New','actions':['Draft a reply']},{'rowKey':'r2','ticked':false}]},"
-                   "{'key':'money','rows':[]}],'judgeText':'Judge'}"));
+        QCOMPARE(
+            host.fake.requestsTo("POST", "/onboarding/decisions-plan/commit").first().body,
+            q("{'groups':[{'key':'stream:news','rows':[{'rowKey':'r1','ticked':true,"
+              "'condition':'New','actions':['Draft a reply']},{'rowKey':'r2','ticked':false}]},"
+              "{'key':'money','rows':[]}],'judgeText':'Judge'}"));
     }
 
     void decisionsOutcomes_data()
@@ -326,16 +335,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("read of a list is the empty plan") << QByteArray("GET") << 200 << QByteArray("[]")
-                                                          << "groups 0";
-        QTest::newRow("read from data") << QByteArray("GET") << 200
-                                        << QByteArray("{'data':{'groups':[{},{}]}}") << "groups 2";
+        QTest::newRow("read of a list is the empty plan")
+            << QByteArray("GET") << 200 << QByteArray("[]") << "groups 0";
+        QTest::newRow("read from data")
+            << QByteArray("GET") << 200 << QByteArray("{'data':{'groups':[{},{}]}}") << "groups 2";
         QTest::newRow("commit 409") << QByteArray("POST") << 409 << QByteArray("{}")
                                     << "DecisionsPlanConflictException: already committed";
-        QTest::newRow("commit list is the empty result") << QByteArray("POST") << 200
-                                                         << QByteArray("[1]") << "minted 0 at ''";
-        QTest::newRow("commit 500 unchanged") << QByteArray("POST") << 500 << QByteArray("{}")
-                                              << "http 500";
+        QTest::newRow("commit list is the empty result")
+            << QByteArray("POST") << 200 << QByteArray("[1]") << "minted 0 at ''";
+        QTest::newRow("commit 500 unchanged")
+            << QByteArray("POST") << 500 << QByteArray("{}") << "http 500";
     }
 
     void decisionsOutcomes()
@@ -345,8 +354,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, outcome);
         LoopbackServiceHost host;
-        host.fake.on(method, method == "GET" ? QStringLiteral("/onboarding/decisions-plan")
-                                             : QStringLiteral("/onboarding/decisions-plan/commit"),
+        host.fake.on(method,
+                     method == "GET" ? QStringLiteral("/onboarding/decisions-plan")
+                                     : QStringLiteral("/onboarding/decisions-plan/commit"),
                      reply(body, status));
         const OnboardingDecisionsPlanApi api(DioClient::instance());
         QString got;
@@ -357,8 +367,8 @@ private Q_SLOTS:
             } else {
                 const DecisionsPlanCommitResult result =
                     TestAwait::awaitTask(api.commitDecisionsPlan(Json::array(), QString()));
-                got = QStringLiteral("minted ") + QString::number(result.minted) + QStringLiteral(" at '") +
-                      result.committedAt + u'\'';
+                got = QStringLiteral("minted ") + QString::number(result.minted) +
+                      QStringLiteral(" at '") + result.committedAt + u'\'';
             }
         } catch (const OnboardingPlanError& error) {
             got = error.text();
@@ -386,12 +396,16 @@ private Q_SLOTS:
         QCOMPARE(envelope.pickedAreas, QStringList{QStringLiteral("k")});
         QVERIFY(!envelope.planNote);
         QCOMPARE(envelope.selectedGoalIds(), QStringList{QStringLiteral("g1")});
-        QVERIFY(!CardsEnvelope::fromJson(json("{'planNote':{'summary':'  '}}")).planNote->hasContent());
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, CardsEnvelope::fromJson(json(
-                                                    "{'areas':[{'rows':[{'cadenceMinutes':'60'}]}]}")));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, CardsEnvelope::fromJson(json(
-                                                    "{'areas':[{'connect':[{'connected':'yes'}]}]}")));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, CardsEnvelope::fromJson(json("{'warming':'true'}")));
+        QVERIFY(
+            !CardsEnvelope::fromJson(json("{'planNote':{'summary':'  '}}")).planNote->hasContent());
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            CardsEnvelope::fromJson(json("{'areas':[{'rows':[{'cadenceMinutes':'60'}]}]}")));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            CardsEnvelope::fromJson(json("{'areas':[{'connect':[{'connected':'yes'}]}]}")));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                 CardsEnvelope::fromJson(json("{'warming':'true'}")));
     }
 
     // Looking and connect rows stay out; the others go by section in order of first appearance,
@@ -409,8 +423,10 @@ private Q_SLOTS:
                  QString::fromUtf8(q("[{'key':'news','rows':[{'rowId':'1','ticked':true,"
                                      "'cadenceMinutes':30},{'rowId':'5','ticked':true}]},{'key':"
                                      "'social','rows':[{'rowId':'2','ticked':false}]}]")));
-        QCOMPARE(cardConnectProvider(QStringLiteral("x:y:google_ads")).value_or(QString()), QStringLiteral("google_ads"));
-        QCOMPARE(cardConnectProvider(QStringLiteral("x:y:a:b")).value_or(QString()), QStringLiteral("a:b"));
+        QCOMPARE(cardConnectProvider(QStringLiteral("x:y:google_ads")).value_or(QString()),
+                 QStringLiteral("google_ads"));
+        QCOMPARE(cardConnectProvider(QStringLiteral("x:y:a:b")).value_or(QString()),
+                 QStringLiteral("a:b"));
         QVERIFY(!cardConnectProvider(QStringLiteral("x:google")));
     }
 
@@ -418,7 +434,8 @@ private Q_SLOTS:
     {
         LoopbackServiceHost host;
         host.fake.on("GET", "/onboarding/cards", reply("[1]"));
-        host.fake.on("POST", "/onboarding/cards/goals", reply("{'data':{'areas':[{'key':'a'}],'warming':true}}"));
+        host.fake.on("POST", "/onboarding/cards/goals",
+                     reply("{'data':{'areas':[{'key':'a'}],'warming':true}}"));
         host.fake.on("POST", "/onboarding/cards/a%2Fb/commit", reply("{}", 409));
         host.fake.on("POST", "/onboarding/cards/c/commit", reply("{}", 500));
         host.fake.on("POST", "/onboarding/cards/done", reply("{}"));
@@ -431,12 +448,13 @@ private Q_SLOTS:
         QVERIFY(picked.warming);
         QCOMPARE(host.fake.requestsTo("POST", "/onboarding/cards/goals").first().body,
                  q("{'selectedGoalIds':['g2','g1']}"));
-        QVERIFY_THROWS_EXCEPTION(CardsConflictException,
-                                 TestAwait::awaitTask(api.commitCard(QStringLiteral("a/b"), Json::array())));
+        QVERIFY_THROWS_EXCEPTION(
+            CardsConflictException,
+            TestAwait::awaitTask(api.commitCard(QStringLiteral("a/b"), Json::array())));
         QCOMPARE(host.fake.requestsTo("POST", "/onboarding/cards/a%2Fb/commit").first().body,
                  q("{'sections':[]}"));
-        QVERIFY_THROWS_EXCEPTION(DioException,
-                                 TestAwait::awaitTask(api.commitCard(QStringLiteral("c"), Json::array())));
+        QVERIFY_THROWS_EXCEPTION(
+            DioException, TestAwait::awaitTask(api.commitCard(QStringLiteral("c"), Json::array())));
         TestAwait::awaitTask(api.markDone({}));
         QCOMPARE(host.fake.requestsTo("POST", "/onboarding/cards/done").first().body,
                  q("{'selectedGoalIds':[]}"));

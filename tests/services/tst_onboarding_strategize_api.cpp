@@ -31,10 +31,11 @@ private Q_SLOTS:
     {
         LoopbackServiceHost host;
         const OnboardingStrategizeApi api;
-        host.fake.on("GET", "/onboarding/strategize/state",
-                     reply("{'goals':[3,{'goalId':'g1'},{'goalId':'g2','goalName':'Watch rivals','category':"
-                           "'VIGILANCE','sessionStatus':'ratified','conversationId':'c2','strategyId':'s'},"
-                           "{'goalId':'g3','sessionStatus':'odd'}]}"));
+        host.fake.on(
+            "GET", "/onboarding/strategize/state",
+            reply("{'goals':[3,{'goalId':'g1'},{'goalId':'g2','goalName':'Watch rivals','category':"
+                  "'VIGILANCE','sessionStatus':'ratified','conversationId':'c2','strategyId':'s'},"
+                  "{'goalId':'g3','sessionStatus':'odd'}]}"));
         const QList<StrategizeGoalEntry> goals = awaitTask(api.getState());
         QCOMPARE(goals.size(), 3);
         QCOMPARE(goals.at(0).goalId, QStringLiteral("g1"));
@@ -52,7 +53,8 @@ private Q_SLOTS:
             (void)awaitTask(api.getState());
             QFAIL("a list is not a state");
         } catch (const DioException& error) {
-            QVERIFY(error.message().startsWith(QStringLiteral("Unexpected GET /onboarding/strategize/state shape: ")));
+            QVERIFY(error.message().startsWith(
+                QStringLiteral("Unexpected GET /onboarding/strategize/state shape: ")));
         }
     }
 
@@ -71,11 +73,15 @@ private Q_SLOTS:
         QCOMPARE(host.fake.count("POST", "/onboarding/strategize/g%2F1/start-session"), 1);
         QCOMPARE(host.fake.count("POST", "/onboarding/strategize/g%2F1/skip"), 1);
         QCOMPARE(host.fake.count("POST", "/onboarding/strategize/commit"), 1);
-        QVERIFY(host.fake.requestsTo("POST", "/onboarding/strategize/commit").first().body.isEmpty());
-        host.fake.on("POST", "/onboarding/strategize/g%2F1/start-session", reply("{'existing':'yes'}"));
+        QVERIFY(
+            host.fake.requestsTo("POST", "/onboarding/strategize/commit").first().body.isEmpty());
+        host.fake.on("POST", "/onboarding/strategize/g%2F1/start-session",
+                     reply("{'existing':'yes'}"));
         QVERIFY_THROWS_EXCEPTION(JsonReadError, awaitTask(api.startSession(QStringLiteral("g/1"))));
-        QVERIFY_THROWS_EXCEPTION(RepositoryException, awaitTask(api.startSession(QStringLiteral(".."))));
-        host.fake.on("POST", "/onboarding/strategize/g%2F1/start-session", reply("{'code':'x'}", 503));
+        QVERIFY_THROWS_EXCEPTION(RepositoryException,
+                                 awaitTask(api.startSession(QStringLiteral(".."))));
+        host.fake.on("POST", "/onboarding/strategize/g%2F1/start-session",
+                     reply("{'code':'x'}", 503));
         try {
             (void)awaitTask(api.startSession(QStringLiteral("g/1")));
             QFAIL("a 503 fails");

@@ -20,7 +20,8 @@ QByteArray invitesQ(QByteArray text)
     return text.replace('\'', '"');
 }
 
-TeamInvitesSaveResult saveWith(ChatRestTestHost& host, const QByteArray& reply, QList<TeamInvite> invites = {})
+TeamInvitesSaveResult saveWith(ChatRestTestHost& host, const QByteArray& reply,
+                               QList<TeamInvite> invites = {})
 {
     host.fake.on("POST", "/onboarding/team-invites", replyOf(200, invitesQ(reply)));
     return TestAwait::awaitTask(
@@ -69,7 +70,8 @@ private Q_SLOTS:
         QTest::newRow("no body") << QByteArray() << "runtime";
         QTest::newRow("sent as text") << QByteArray("{'dispatch':{'sent':'1'}}") << "json";
         QTest::newRow("team invites as a list") << QByteArray("{'teamInvites':[]}") << "json";
-        QTest::newRow("failures as an object") << QByteArray("{'dispatch':{'failures':{}}}") << "json";
+        QTest::newRow("failures as an object")
+            << QByteArray("{'dispatch':{'failures':{}}}") << "json";
         QTest::newRow("a list reply") << QByteArray("[1]") << "json";
     }
 
@@ -120,10 +122,12 @@ private Q_SLOTS:
         QCOMPARE(speech.state(), SpeechState::idle);
         QVERIFY(speech.transcript().isEmpty());
         speech.setChannel({[]() -> QCoro::Task<void> {
-                               throw std::runtime_error(std::string("Microphone permission required"));
+                               throw std::runtime_error(
+                                   std::string("Microphone permission required"));
                                co_return;
                            },
-                           {}, {}});
+                           {},
+                           {}});
         QVERIFY(ChatRestTest::raised<std::runtime_error>(speech.initialize()));
         speech.setChannel({});
     }

@@ -58,7 +58,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("expected");
         QTest::newRow("module") << QByteArray("'module'") << int(WalkerSubstepKind::module);
         QTest::newRow("research") << QByteArray("'research'") << int(WalkerSubstepKind::research);
-        QTest::newRow("capitals are meta") << QByteArray("'Module'") << int(WalkerSubstepKind::meta);
+        QTest::newRow("capitals are meta")
+            << QByteArray("'Module'") << int(WalkerSubstepKind::meta);
         QTest::newRow("null is meta") << QByteArray("null") << int(WalkerSubstepKind::meta);
     }
 
@@ -69,7 +70,8 @@ private Q_SLOTS:
         ChatRestTestHost host;
         host.fake.on("GET", "/onboarding/state",
                      replyOf(200, walkerApiQ("{'currentSubstep':{'moduleId':'m','substepId':'s',"
-                                             "'kind':" + kind + "}}")));
+                                             "'kind':" +
+                                             kind + "}}")));
         const WalkerState state = TestAwait::awaitTask(walkerApi().getState());
         QCOMPARE(int(state.currentSubstep->kind), expected);
     }
@@ -95,8 +97,7 @@ private Q_SLOTS:
         QTest::newRow("no moduleId") << walkerApiQ("{'currentSubstep':{'substepId':'s'}}");
         QTest::newRow("config as list")
             << walkerApiQ("{'currentSubstep':{'moduleId':'m','substepId':'s','config':[]}}");
-        QTest::newRow("status as number")
-            << walkerApiQ("{'researchStatuses':{'a':{'status':1}}}");
+        QTest::newRow("status as number") << walkerApiQ("{'researchStatuses':{'a':{'status':1}}}");
         QTest::newRow("beat as list") << walkerApiQ("{'currentSubstep':[]}");
         QTest::newRow("researchOutcome as flag") << walkerApiQ("{'researchOutcome':true}");
     }
@@ -125,8 +126,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<qint64>("mandates");
-        QTest::newRow("decisions win") << walkerApiQ("{'decisionsCount':4,'mandatesCount':9}")
-                                       << qint64(4);
+        QTest::newRow("decisions win")
+            << walkerApiQ("{'decisionsCount':4,'mandatesCount':9}") << qint64(4);
         QTest::newRow("mandates alone") << walkerApiQ("{'mandatesCount':9}") << qint64(9);
         QTest::newRow("none") << walkerApiQ("{}") << qint64(0);
     }
@@ -174,8 +175,8 @@ private Q_SLOTS:
         ChatRestTestHost host;
         host.fake.on("POST", "/onboarding/substep/*", replyOf(200, "[1]"));
         const nlohmann::ordered_json reply = TestAwait::awaitTask(walkerApi().commitSubstep(
-            nlohmann::ordered_json{{"picked", "a"}}, QStringLiteral("a/b c"),
-            QStringLiteral("p?q"), std::nullopt, QStringLiteral("SKIPPED")));
+            nlohmann::ordered_json{{"picked", "a"}}, QStringLiteral("a/b c"), QStringLiteral("p?q"),
+            std::nullopt, QStringLiteral("SKIPPED")));
         QCOMPARE(QString::fromStdString(reply.dump()), QStringLiteral("{}"));
         QCOMPARE(host.fake.requests().size(), 1);
         const auto& request = host.fake.requests().first();
@@ -187,9 +188,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("moduleId");
         QTest::addColumn<QString>("substepId");
-        QTest::newRow("dot module") << "." << "pick";
-        QTest::newRow("dot-dot sub-step") << "subjects" << "..";
-        QTest::newRow("empty module") << "" << "pick";
+        QTest::newRow("dot module") << "."
+                                    << "pick";
+        QTest::newRow("dot-dot sub-step") << "subjects"
+                                          << "..";
+        QTest::newRow("empty module") << ""
+                                      << "pick";
     }
 
     void dotSegmentsAreRefused()
@@ -198,8 +202,8 @@ private Q_SLOTS:
         QFETCH(QString, substepId);
         ChatRestTestHost host;
         host.fake.on("POST", "/onboarding/*", replyOf(200, "{}"));
-        QVERIFY(raised<RepositoryException>(walkerApi().commitSubstep(
-            nlohmann::ordered_json::object(), moduleId, substepId)));
+        QVERIFY(raised<RepositoryException>(
+            walkerApi().commitSubstep(nlohmann::ordered_json::object(), moduleId, substepId)));
         QVERIFY(raised<RepositoryException>(walkerApi().generateSubstep(moduleId, substepId)));
         QCOMPARE(host.fake.requests().size(), 0);
     }
@@ -234,8 +238,7 @@ private Q_SLOTS:
         QTest::newRow("failed without message")
             << 200 << walkerApiQ("{'status':'failed'}") << 2 << "Generation failed.";
         QTest::newRow("failed with message")
-            << 200 << walkerApiQ("{'status':'failed','message':'No sources'}") << 2
-            << "No sources";
+            << 200 << walkerApiQ("{'status':'failed','message':'No sources'}") << 2 << "No sources";
         QTest::newRow("ready") << 200 << walkerApiQ("{'candidates':[]}") << 0 << QString();
     }
 

@@ -151,7 +151,8 @@ private Q_SLOTS:
         QVERIFY(inodeOf(m_path) != written);
         prefs.reloadFrom(m_path);
         QCOMPARE(prefs.getBool(QStringLiteral("intro_seen")), std::optional(true));
-        QCOMPARE(prefs.getString(QStringLiteral("theme_mode")), std::optional(QStringLiteral("dark")));
+        QCOMPARE(prefs.getString(QStringLiteral("theme_mode")),
+                 std::optional(QStringLiteral("dark")));
     }
 
 private:

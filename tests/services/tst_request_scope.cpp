@@ -46,8 +46,7 @@ QCoro::Task<void> ownedLoad(Owner& owner, QString path, std::shared_ptr<Seen> se
     seen->status = outcome.value().statusCode();
 }
 
-template <typename Owner>
-std::shared_ptr<Seen> startLoad(Owner& owner, const QString& path)
+template <typename Owner> std::shared_ptr<Seen> startLoad(Owner& owner, const QString& path)
 {
     auto seen = std::make_shared<Seen>();
     ownedLoad(owner, path, seen);

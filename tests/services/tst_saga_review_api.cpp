@@ -43,16 +43,17 @@ void TestSagaReviewApi::actionRequests_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("hold one back: skip without fields")
-        << "skip" << QByteArray("PATCH") << "/broadcast/saga/s1/posts/p1" << sagaApiJson("{'skip':true}");
+        << "skip" << QByteArray("PATCH") << "/broadcast/saga/s1/posts/p1"
+        << sagaApiJson("{'skip':true}");
     QTest::newRow("edit: fields as texts, no skip")
         << "edit" << QByteArray("PATCH") << "/broadcast/saga/s1/posts/p1"
         << sagaApiJson("{'fields':{'name':'Ada','count':'3'}}");
     QTest::newRow("selected with no ids sends only the scope")
         << "selected-empty" << QByteArray("POST") << "/broadcast/saga/s1/release"
         << sagaApiJson("{'scope':'selected'}");
-    QTest::newRow("selected ids")
-        << "selected" << QByteArray("POST") << "/broadcast/saga/s1/release"
-        << sagaApiJson("{'scope':'selected','postIds':['p1','p2']}");
+    QTest::newRow("selected ids") << "selected" << QByteArray("POST")
+                                  << "/broadcast/saga/s1/release"
+                                  << sagaApiJson("{'scope':'selected','postIds':['p1','p2']}");
     QTest::newRow("first batch with its count")
         << "canary" << QByteArray("POST") << "/broadcast/saga/s1/release"
         << sagaApiJson("{'scope':'all-unflagged','canaryCount':5}");
@@ -92,8 +93,7 @@ void TestSagaReviewApi::actionRequests()
     } else if (operation == u"cancel") {
         TestAwait::awaitTask(api.cancel(s1));
     } else if (operation == u"regenerate") {
-        TestAwait::awaitTask(
-            api.regenerate(s1, QStringLiteral("Shorter"), {QStringLiteral("p1")}));
+        TestAwait::awaitTask(api.regenerate(s1, QStringLiteral("Shorter"), {QStringLiteral("p1")}));
     } else {
         TestAwait::awaitTask(
             api.patchPost(QStringLiteral("a/..?b"), QStringLiteral("p #1"), false));

@@ -60,7 +60,8 @@ template <typename Task> std::shared_ptr<SettledStoreCall> settleStoreCall(Task 
         QVERIFY2(!s_->error, "store operation threw");                                             \
     } while (false)
 
-QString errorMessage(const std::exception_ptr& error) {
+QString errorMessage(const std::exception_ptr& error)
+{
     try {
         std::rethrow_exception(error);
     } catch (const SecureStoreError& e) {
@@ -89,7 +90,8 @@ void secureStoreCaptureStoreLines(QtMsgType type, const QMessageLogContext& cont
 class TestSecureStore final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         QVERIFY(m_dir.isValid());
         // No credential service may answer here, whatever the machine offers: the keychain test
         // must neither hang nor touch a real keyring.
@@ -100,7 +102,8 @@ private Q_SLOTS:
         PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
     }
 
-    void cleanupTestCase() {
+    void cleanupTestCase()
+    {
         PreferencesStore::instance().reloadFrom(m_preferencesFile);
         if (m_busAddress.isEmpty()) {
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -110,7 +113,8 @@ private Q_SLOTS:
         SecureStore::setInstance(nullptr);
     }
 
-    void memoryStoreKeepsWrittenValues() {
+    void memoryStoreKeepsWrittenValues()
+    {
         MemorySecureStore store;
         AWAIT_OK(
             settleStoreCall(store.write(QStringLiteral("access_token"), QStringLiteral("a1"))));
@@ -132,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(store.keys(), QStringList{});
     }
 
-    void memoryStoreSimulatesFailures_data() {
+    void memoryStoreSimulatesFailures_data()
+    {
         QTest::addColumn<QString>("operation");
         QTest::newRow("read") << QStringLiteral("read");
         QTest::newRow("write") << QStringLiteral("write");
@@ -140,7 +145,8 @@ private Q_SLOTS:
         QTest::newRow("removeAll") << QStringLiteral("removeAll");
     }
 
-    void memoryStoreSimulatesFailures() {
+    void memoryStoreSimulatesFailures()
+    {
         QFETCH(QString, operation);
         MemorySecureStore store;
         AWAIT_OK(settleStoreCall(store.write(QStringLiteral("k"), QStringLiteral("kept"))));
@@ -166,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(read->value, std::optional<QString>(QStringLiteral("kept")));
     }
 
-    void installedStoreIsTheProcessWideOne() {
+    void installedStoreIsTheProcessWideOne()
+    {
         auto memory = std::make_unique<MemorySecureStore>();
         auto* raw = memory.get();
         SecureStore::setInstance(std::move(memory));
@@ -174,7 +181,8 @@ private Q_SLOTS:
         SecureStore::setInstance(nullptr);
     }
 
-    void keychainWithoutCredentialServiceKeepsEntriesInMemory() {
+    void keychainWithoutCredentialServiceKeepsEntriesInMemory()
+    {
         const auto secret = QStringLiteral("s3cr3t-") + QUuid::createUuid().toString(QUuid::Id128);
         // A service name of its own: even a reachable keyring would hold nothing of the app's.
         KeychainSecureStore store(QStringLiteral("keld-tests-") +
@@ -217,7 +225,8 @@ private Q_SLOTS:
             !PreferencesStore::instance().contains(KeychainSecureStore::trackedKeysPreference()));
     }
 
-    void keychainFallbackStartsWithARead() {
+    void keychainFallbackStartsWithARead()
+    {
         KeychainSecureStore store(QStringLiteral("keld-tests-") +
                                   QUuid::createUuid().toString(QUuid::Id128));
         const auto read = settleStoreCall(store.read(QStringLiteral("access_token")));
@@ -228,7 +237,8 @@ private Q_SLOTS:
 
     // The warm-up at start reads nothing and decides nothing: with no session bus it changes
     // neither what a read answers nor the fallback that follows, and a second call starts nothing.
-    void preparingTheCredentialServiceChangesNoRead() {
+    void preparingTheCredentialServiceChangesNoRead()
+    {
         KeychainSecureStore::prepareCredentialService();
         KeychainSecureStore::prepareCredentialService();
         KeychainSecureStore store(QStringLiteral("keld-tests-") +
@@ -238,7 +248,8 @@ private Q_SLOTS:
         QCOMPARE(read->value, std::nullopt);
         QVERIFY(store.isUsingMemoryFallback());
 
-        AWAIT_OK(settleStoreCall(store.write(QStringLiteral("refresh_token"), QStringLiteral("r1"))));
+        AWAIT_OK(
+            settleStoreCall(store.write(QStringLiteral("refresh_token"), QStringLiteral("r1"))));
         read = settleStoreCall(store.read(QStringLiteral("refresh_token")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::optional<QString>(QStringLiteral("r1")));

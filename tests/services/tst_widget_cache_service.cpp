@@ -51,10 +51,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::newRow("tasks at 5 min") << QStringLiteral("tasks") << 300 << true;
         QTest::newRow("tasks at 5 min 1 s is dropped") << QStringLiteral("tasks") << 301 << false;
-        QTest::newRow("a module not in the table at 9 min 59 s") << QStringLiteral("news") << 599
-                                                                 << true;
-        QTest::newRow("a module not in the table at 10 min 1 s") << QStringLiteral("news") << 601
-                                                                 << false;
+        QTest::newRow("a module not in the table at 9 min 59 s")
+            << QStringLiteral("news") << 599 << true;
+        QTest::newRow("a module not in the table at 10 min 1 s")
+            << QStringLiteral("news") << 601 << false;
         QTest::newRow("digest at 29 min") << QStringLiteral("digest") << 29 * 60 << true;
     }
     void entriesLiveTheirModulesTime()
@@ -63,8 +63,8 @@ private Q_SLOTS:
         QFETCH(int, ageSeconds);
         QFETCH(bool, valid);
         WidgetCacheService cache;
-        TestAwait::awaitTask(cache.saveModuleData(module, Json{{"n", 1}}, Timestamp::now(),
-                                                  QStringLiteral("h1")));
+        TestAwait::awaitTask(
+            cache.saveModuleData(module, Json{{"n", 1}}, Timestamp::now(), QStringLiteral("h1")));
         m.clock().advance(std::chrono::milliseconds(ageSeconds * 1000));
         QCOMPARE(TestAwait::awaitTask(cache.getModuleHash(module)),
                  valid ? std::optional(QStringLiteral("h1")) : std::nullopt);
@@ -126,11 +126,13 @@ private Q_SLOTS:
         WidgetCacheService cache;
         TestAwait::awaitTask(cache.saveModuleData(QStringLiteral("tasks"), Json::object(),
                                                   Timestamp::now(), QStringLiteral("h")));
-        TestAwait::awaitTask(cache.addDismissedWidget(QStringLiteral("tasks_overdue"), std::nullopt));
+        TestAwait::awaitTask(
+            cache.addDismissedWidget(QStringLiteral("tasks_overdue"), std::nullopt));
         TestAwait::awaitTask(cache.clearAll());
         QVERIFY(TestAwait::awaitTask(cache.getAllValidModules()).isEmpty());
         const auto dismissed = TestAwait::awaitTask(cache.getDismissedWidgetsWithHashes());
-        QCOMPARE(dismissed, (QHash<QString, QString>{{QStringLiteral("tasks_overdue"), QString()}}));
+        QCOMPARE(dismissed,
+                 (QHash<QString, QString>{{QStringLiteral("tasks_overdue"), QString()}}));
         TestAwait::awaitTask(cache.clearEverything());
         QVERIFY(TestAwait::awaitTask(cache.getDismissedWidgetsWithHashes()).isEmpty());
     }
@@ -162,8 +164,9 @@ private Q_SLOTS:
         WidgetCacheService cache;
         TestAwait::awaitTask(cache.initialize());
         QVERIFY(!cache.isMemoryOnly());
-        const QStringList aside = QDir(cacheTestDataFolder())
-                                      .entryList({QStringLiteral("widget_cache.hive.unreadable-*")});
+        const QStringList aside =
+            QDir(cacheTestDataFolder())
+                .entryList({QStringLiteral("widget_cache.hive.unreadable-*")});
         QCOMPARE(aside.size(), 1);
         QFile kept(QDir(cacheTestDataFolder()).filePath(aside.first()));
         QVERIFY(kept.open(QIODevice::ReadOnly));

@@ -58,8 +58,9 @@ private Q_SLOTS:
     {
         m_host = std::make_unique<RepositoryTestHost>();
         QVERIFY(m_host->isListening());
-        m_host->fake.on("GET", kAccounts,
-                        Reply::json({{"status", "success"}, {"data", {{"accounts", Json::array()}}}}));
+        m_host->fake.on(
+            "GET", kAccounts,
+            Reply::json({{"status", "success"}, {"data", {{"accounts", Json::array()}}}}));
     }
     void cleanup() { m_host.reset(); }
 
@@ -151,12 +152,14 @@ private Q_SLOTS:
         m_host->fake.on("GET", kAnalytics,
                         Reply::json(dataOf(Json::array({snapshot("youtube", "y1", "2024-01-01",
                                                                  {{"subscriberCount", 40}})}))));
-        m_host->fake.on("GET", kAccounts,
-                        Reply::json({{"status", "success"},
-                                     {"data", {{"accounts", Json::array({{{"platform", "YouTube"},
-                                                            {"platformUserId", "y1"},
-                                                            {"displayName", "My Channel"},
-                                                            {"accountStatus", "ACTIVE"}}})}}}}));
+        m_host->fake.on(
+            "GET", kAccounts,
+            Reply::json({{"status", "success"},
+                         {"data",
+                          {{"accounts", Json::array({{{"platform", "YouTube"},
+                                                      {"platformUserId", "y1"},
+                                                      {"displayName", "My Channel"},
+                                                      {"accountStatus", "ACTIVE"}}})}}}}));
         MessageCapture capture;
         AnalyticsViewModel analytics;
         QSignalSpy changed(&analytics, &AnalyticsViewModel::changed);

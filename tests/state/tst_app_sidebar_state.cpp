@@ -128,8 +128,7 @@ private Q_SLOTS:
         QTest::newRow("search is trimmed")
             << QStringList{"show search", "search   acme  "} << 2 << plain + "&search=acme" << true;
         QTest::newRow("the same search again sends nothing")
-            << QStringList{"search acme", "search  acme "} << 2 << plain + "&search=acme"
-            << false;
+            << QStringList{"search acme", "search  acme "} << 2 << plain + "&search=acme" << false;
         QTest::newRow("an empty submit drops the query")
             << QStringList{"search acme", "search "} << 3 << plain << false;
         QTest::newRow("clear with a query reloads without it and hides the field")
@@ -353,11 +352,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("id");
-        QTest::newRow("conversation page") << "/conversation/c1" << "c1";
-        QTest::newRow("with a query") << "/conversation/c1?tab=x" << "c1";
-        QTest::newRow("encoded id") << "/conversation/a%20b" << "a b";
-        QTest::newRow("query parameter wins") << "/conversation/c1?conversationId=c2" << "c2";
-        QTest::newRow("query parameter elsewhere") << "/unified-home?conversationId=c3" << "c3";
+        QTest::newRow("conversation page") << "/conversation/c1"
+                                           << "c1";
+        QTest::newRow("with a query") << "/conversation/c1?tab=x"
+                                      << "c1";
+        QTest::newRow("encoded id") << "/conversation/a%20b"
+                                    << "a b";
+        QTest::newRow("query parameter wins") << "/conversation/c1?conversationId=c2"
+                                              << "c2";
+        QTest::newRow("query parameter elsewhere") << "/unified-home?conversationId=c3"
+                                                   << "c3";
         QTest::newRow("home") << "/unified-home" << QString();
         QTest::newRow("deeper path") << "/conversation/c1/files" << QString();
         QTest::newRow("no route") << QString() << QString();
@@ -379,11 +383,10 @@ private Q_SLOTS:
         for (const auto& option : ConversationSourceFilter::options()) {
             labels.append(wireText(option.source) + u'=' + option.label);
         }
-        QCOMPARE(labels, (QStringList{"USER_INITIATED=Started by you",
-                                      "NEW_NEWS=News Updates", "NEW_TWEET=Twitter",
-                                      "NEW_FACEBOOK_POST=Facebook", "NEW_YOUTUBE_VIDEO=YouTube",
-                                      "NEW_INSTAGRAM_POST=Instagram", "NEW_REDDIT_POST=Reddit",
-                                      "NEW_EVENT=Events"}));
+        QCOMPARE(labels, (QStringList{"USER_INITIATED=Started by you", "NEW_NEWS=News Updates",
+                                      "NEW_TWEET=Twitter", "NEW_FACEBOOK_POST=Facebook",
+                                      "NEW_YOUTUBE_VIDEO=YouTube", "NEW_INSTAGRAM_POST=Instagram",
+                                      "NEW_REDDIT_POST=Reddit", "NEW_EVENT=Events"}));
         QVERIFY(!ConversationSourceFilter::queryValue({}).has_value());
     }
 

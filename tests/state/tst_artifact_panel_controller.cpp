@@ -35,8 +35,8 @@ struct PanelOpenOutcome {
 };
 
 QCoro::Task<void> panelRunOpen(ArtifactPanelController* panel, QString url,
-                          std::optional<DocumentFormat> hint, ArtifactOpenOptions options,
-                          std::shared_ptr<PanelOpenOutcome> out)
+                               std::optional<DocumentFormat> hint, ArtifactOpenOptions options,
+                               std::shared_ptr<PanelOpenOutcome> out)
 {
     try {
         co_await panel->openFromUrl(url, std::nullopt, hint, options);
@@ -47,8 +47,8 @@ QCoro::Task<void> panelRunOpen(ArtifactPanelController* panel, QString url,
 }
 
 std::shared_ptr<PanelOpenOutcome> panelStartOpen(ArtifactPanelController& panel, const QString& url,
-                                       std::optional<DocumentFormat> hint = std::nullopt,
-                                       ArtifactOpenOptions options = {})
+                                                 std::optional<DocumentFormat> hint = std::nullopt,
+                                                 ArtifactOpenOptions options = {})
 {
     auto out = std::make_shared<PanelOpenOutcome>();
     panelRunOpen(&panel, url, hint, std::move(options), out);
@@ -97,16 +97,15 @@ private:
         m.fake().on("POST", u"/documents/d1/write-lease"_s, panelLeaseReply("t1"));
         m.fake().on("DELETE", u"/documents/d1/write-lease"_s, Reply::bytes("released", 202));
         m_panel->openFromBoundArtifact(
-            BoundArtifact(BoundArtifact::Fields{.artifactId = u"d1"_s,
-                                                .kind = u"markdown"_s,
-                                                .fileName = u"Brief.md"_s,
-                                                .role = BoundArtifactRole::Created,
-                                                .downloadUrl = m.fake().url(u"/files/Brief.md"_s)
-                                                                   .toString(),
-                                                .fingerprint = u"h0"_s}),
+            BoundArtifact(
+                BoundArtifact::Fields{.artifactId = u"d1"_s,
+                                      .kind = u"markdown"_s,
+                                      .fileName = u"Brief.md"_s,
+                                      .role = BoundArtifactRole::Created,
+                                      .downloadUrl = m.fake().url(u"/files/Brief.md"_s).toString(),
+                                      .fingerprint = u"h0"_s}),
             u"c1"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel->editSession() && m_panel->editSession()->isHeld(),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->editSession() && m_panel->editSession()->isHeld(), 5000);
     }
 
 private Q_SLOTS:
@@ -179,12 +178,12 @@ private Q_SLOTS:
         m.fake().on("GET", u"/files/doc"_s, Reply::bytes(body));
         m.fake().on("POST", u"/documents/d%2F9/write-lease"_s, panelLeaseReply("t9"));
         m_panel->openFromBoundArtifact(
-            BoundArtifact(BoundArtifact::Fields{
-                .artifactId = u"d/9"_s,
-                .kind = kind,
-                .fileName = u"doc"_s,
-                .role = static_cast<BoundArtifactRole>(role),
-                .downloadUrl = m.fake().url(u"/files/doc"_s).toString()}),
+            BoundArtifact(
+                BoundArtifact::Fields{.artifactId = u"d/9"_s,
+                                      .kind = kind,
+                                      .fileName = u"doc"_s,
+                                      .role = static_cast<BoundArtifactRole>(role),
+                                      .downloadUrl = m.fake().url(u"/files/doc"_s).toString()}),
             u"c1"_s);
         QTRY_VERIFY_WITH_TIMEOUT(m_panel->openRecord() && m_panel->openRecord()->artifact, 5000);
         QCOMPARE(m_panel->openRecord()->artifact->kind(), kind);
@@ -192,9 +191,10 @@ private Q_SLOTS:
         QCOMPARE(m_panel->editSession() != nullptr, session);
         if (session) {
             // The id goes into the path as one encoded segment.
-            QCOMPARE(m_panel->openRecord()->saveUrl(), std::optional(u"/documents/d%2F9/content"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(m_panel->editSession()->leaseToken,
-                                      std::optional(u"t9"_s), 5000);
+            QCOMPARE(m_panel->openRecord()->saveUrl(),
+                     std::optional(u"/documents/d%2F9/content"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(m_panel->editSession()->leaseToken, std::optional(u"t9"_s),
+                                      5000);
         }
     }
 
@@ -214,11 +214,11 @@ private Q_SLOTS:
         m.fake().on("GET", u"/files/gone.md"_s,
                     Reply::bytes(empty ? QByteArray() : QByteArray("broken"), status));
         m_panel->openFromBoundArtifact(
-            BoundArtifact(BoundArtifact::Fields{
-                .artifactId = u"g1"_s,
-                .kind = u"markdown"_s,
-                .fileName = u"gone.md"_s,
-                .downloadUrl = m.fake().url(u"/files/gone.md"_s).toString()}),
+            BoundArtifact(
+                BoundArtifact::Fields{.artifactId = u"g1"_s,
+                                      .kind = u"markdown"_s,
+                                      .fileName = u"gone.md"_s,
+                                      .downloadUrl = m.fake().url(u"/files/gone.md"_s).toString()}),
             u"c1"_s);
         QVERIFY(m_panel->isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!m_panel->isLoading(), 5000);
@@ -257,8 +257,10 @@ private Q_SLOTS:
                                                   std::nullopt, std::nullopt));
         QTRY_COMPARE_WITH_TIMEOUT(m.fake().count("DELETE", u"/documents/d1/write-lease"_s), 1,
                                   5000);
-        QCOMPARE(m.fake().requestsTo("DELETE", u"/documents/d1/write-lease"_s).first().header(
-                     "X-Lease-Token"),
+        QCOMPARE(m.fake()
+                     .requestsTo("DELETE", u"/documents/d1/write-lease"_s)
+                     .first()
+                     .header("X-Lease-Token"),
                  QByteArray("t-late"));
         QVERIFY(!m_panel->editSession());
         QCOMPARE(m_timers->running(), 0);
@@ -312,8 +314,7 @@ private Q_SLOTS:
 
         down = false;
         m_timers->advance(m.clock(), std::chrono::seconds(120));
-        QTRY_COMPARE_WITH_TIMEOUT(m_panel->editSession()->leaseToken, std::optional(u"t2"_s),
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel->editSession()->leaseToken, std::optional(u"t2"_s), 5000);
         // Renewed: only the 50-minute renewal runs on.
         QCOMPARE(m_timers->running(), 1);
         QCOMPARE(failures(), 2);
@@ -363,8 +364,8 @@ private Q_SLOTS:
         try {
             TestAwait::awaitTask(m_panel->saveToSource());
         } catch (const StaleDocumentException& error) {
-            stale = error.message() ==
-                    u"This document changed elsewhere. Refresh to see the latest."_s;
+            stale =
+                error.message() == u"This document changed elsewhere. Refresh to see the latest."_s;
         }
         QVERIFY(stale);
     }
@@ -372,9 +373,10 @@ private Q_SLOTS:
     void saveAsNewUploadsACopyAndLeavesNoTemporaryFile()
     {
         m.fake().on("GET", u"/files/Brief.md"_s, Reply::bytes("# Brief"));
-        m.fake().on("POST", u"/upload/multiple"_s,
-                    QList<Reply>{Reply::json({{"files", {{{"id", "f1"}, {"url", "https://s/f1"}}}}}),
-                                 Reply::json({{"message", "Storage is full."}}, 507)});
+        m.fake().on(
+            "POST", u"/upload/multiple"_s,
+            QList<Reply>{Reply::json({{"files", {{{"id", "f1"}, {"url", "https://s/f1"}}}}}),
+                         Reply::json({{"message", "Storage is full."}}, 507)});
         TestAwait::awaitTask(m_panel->openFromUrl(m.fake().url(u"/files/Brief.md"_s).toString(),
                                                   std::nullopt, std::nullopt));
         QCOMPARE(TestAwait::awaitTask(m_panel->saveAsNewDocument()), u"Brief (copy).md"_s);
@@ -402,13 +404,13 @@ private Q_SLOTS:
         // Same host name, another port: another origin.
         TestAwait::awaitTask(m_panel->openFromUrl(outsider.url(u"/files/x.md"_s).toString(),
                                                   std::nullopt, std::nullopt));
-        TestAwait::awaitTask(
-            m_panel->openFromUrl(u"/documents/x/content"_s, std::nullopt, DocumentFormat::markdown));
+        TestAwait::awaitTask(m_panel->openFromUrl(u"/documents/x/content"_s, std::nullopt,
+                                                  DocumentFormat::markdown));
         QCOMPARE(outsider.requests().size(), 1);
         QVERIFY(!outsider.requests().first().hasHeader("Authorization"));
-        QCOMPARE(m.fake().requestsTo("GET", u"/documents/x/content"_s).first().header(
-                     "Authorization"),
-                 QByteArray("Bearer panel-access"));
+        QCOMPARE(
+            m.fake().requestsTo("GET", u"/documents/x/content"_s).first().header("Authorization"),
+            QByteArray("Bearer panel-access"));
         QCOMPARE(panelBufferText(*m_panel), u"inside"_s);
     }
 
@@ -417,9 +419,10 @@ private Q_SLOTS:
         m.fake().on("GET", u"/files/book.xlsx"_s,
                     Reply::bytes(StoredZip::workbook({{u"Data"_s, "<row r=\"1\"><c r=\"A1\">"
                                                                   "<v>7</v></c></row>"}})));
-        m.fake().on("GET", u"/files/huge.xlsx"_s,
-                    Reply::bytes(StoredZip::workbook(
-                        {{u"Big"_s, "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"}})));
+        m.fake().on(
+            "GET", u"/files/huge.xlsx"_s,
+            Reply::bytes(StoredZip::workbook(
+                {{u"Big"_s, "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"}})));
         TestAwait::awaitTask(m_panel->openFromUrl(m.fake().url(u"/files/book.xlsx"_s).toString(),
                                                   std::nullopt, std::nullopt));
         const auto book = std::dynamic_pointer_cast<XlsxBuffer>(m_panel->openRecord()->artifact);
@@ -427,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(book->headersFor(u"Data"_s), QStringList{u"7"_s});
 
         QVERIFY(!panelFailureOf(m_panel->openFromUrl(m.fake().url(u"/files/huge.xlsx"_s).toString(),
-                                                std::nullopt, std::nullopt))
+                                                     std::nullopt, std::nullopt))
                      .isEmpty());
         QVERIFY(!m_panel->isLoading());
         QVERIFY(!m_panel->errorText().isEmpty());
@@ -435,13 +438,13 @@ private Q_SLOTS:
 
     void mediaOpensAViewerWithoutFetching()
     {
-        TestAwait::awaitTask(m_panel->openFromUrl(u"https://files.example/r.pdf"_s, std::nullopt,
-                                                  std::nullopt));
+        TestAwait::awaitTask(
+            m_panel->openFromUrl(u"https://files.example/r.pdf"_s, std::nullopt, std::nullopt));
         QVERIFY(qobject_cast<PdfArtifact*>(m_panel->openRecord()->artifact.get()));
         QCOMPARE(m_panel->openRecord()->artifact->fingerprint(),
                  u"pdf:https://files.example/r.pdf"_s);
         QCOMPARE(panelFailureOf(m_panel->openFromUrl(u"https://files.example/d.sorel.html"_s,
-                                                std::nullopt, std::nullopt)),
+                                                     std::nullopt, std::nullopt)),
                  u"Deck artifacts require a backend id to open."_s);
         QCOMPARE(m.fake().requests().size(), 0);
     }
@@ -466,8 +469,8 @@ private Q_SLOTS:
         QByteArray written;
         const QString target = QDir::temp().filePath(u"keld-export-test.md"_s);
         ArtifactIO::setSaveFileDialog(
-            [&offered, target](ArtifactIO::SaveFileRequest request)
-                -> QCoro::Task<std::optional<QString>> {
+            [&offered,
+             target](ArtifactIO::SaveFileRequest request) -> QCoro::Task<std::optional<QString>> {
                 offered = request.suggestedName + u"|"_s + request.extension;
                 co_return target;
             });

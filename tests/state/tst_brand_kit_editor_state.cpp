@@ -49,7 +49,8 @@ private Q_SLOTS:
     {
         QFETCH(int, change);
         QFETCH(bool, dirty);
-        BrandKitEditorState state = BrandKitEditorState::fromKit(BrandKitEditorStateTest::kitOf(BrandKitEditorStateTest::storedKit()));
+        BrandKitEditorState state = BrandKitEditorState::fromKit(
+            BrandKitEditorStateTest::kitOf(BrandKitEditorStateTest::storedKit()));
         QVERIFY(!state.isDirty());
         switch (change) {
         case 0:
@@ -85,7 +86,8 @@ private Q_SLOTS:
 
     void readsTheKit()
     {
-        const BrandKitEditorState state = BrandKitEditorState::fromKit(BrandKitEditorStateTest::kitOf(BrandKitEditorStateTest::storedKit()));
+        const BrandKitEditorState state = BrandKitEditorState::fromKit(
+            BrandKitEditorStateTest::kitOf(BrandKitEditorStateTest::storedKit()));
         QCOMPARE(state.primaryColor, QStringLiteral("#112233"));
         QCOMPARE(state.secondaryColor, QString());
         QCOMPARE(state.accentColor, QStringLiteral("#D97548"));
@@ -152,7 +154,8 @@ private Q_SLOTS:
         QList<BrandKit> kits{
             BrandKitEditorStateTest::kitOf({{"id", "old"}, {"updatedAt", "2026-01-01T00:00:00Z"}}),
             BrandKitEditorStateTest::kitOf({{"id", "new"}, {"updatedAt", "2026-03-01T00:00:00Z"}}),
-            BrandKitEditorStateTest::kitOf({{"id", "default"}, {"isDefault", true}, {"updatedAt", "2025-01-01T00:00:00Z"}}),
+            BrandKitEditorStateTest::kitOf(
+                {{"id", "default"}, {"isDefault", true}, {"updatedAt", "2025-01-01T00:00:00Z"}}),
             BrandKitEditorStateTest::kitOf({{"id", "mid"}, {"updatedAt", "2026-02-01T00:00:00Z"}})};
         BrandKitRules::sortKits(kits);
         QStringList ids;
@@ -167,8 +170,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("font");
-        QTest::newRow("capital PNG") << "LOGO.PNG" << "image/png" << "font/ttf";
-        QTest::newRow("no dot") << "logo" << "application/octet-stream" << "font/ttf";
+        QTest::newRow("capital PNG") << "LOGO.PNG"
+                                     << "image/png"
+                                     << "font/ttf";
+        QTest::newRow("no dot") << "logo"
+                                << "application/octet-stream"
+                                << "font/ttf";
         QTest::newRow("last dot counts") << "deck.v2.pptx"
                                          << "application/vnd.openxmlformats-officedocument."
                                             "presentationml.presentation"
@@ -177,12 +184,24 @@ private Q_SLOTS:
                               << "application/vnd.openxmlformats-officedocument."
                                  "wordprocessingml.document"
                               << "font/ttf";
-        QTest::newRow("svg") << "mark.svg" << "image/svg+xml" << "font/ttf";
-        QTest::newRow("jpeg") << "a.JPEG" << "image/jpeg" << "font/ttf";
-        QTest::newRow("webp") << "a.webp" << "image/webp" << "font/ttf";
-        QTest::newRow("otf") << "Face.OTF" << "application/octet-stream" << "font/otf";
-        QTest::newRow("woff2") << "face.woff2" << "application/octet-stream" << "font/woff2";
-        QTest::newRow("woff") << "face.woff" << "application/octet-stream" << "font/woff";
+        QTest::newRow("svg") << "mark.svg"
+                             << "image/svg+xml"
+                             << "font/ttf";
+        QTest::newRow("jpeg") << "a.JPEG"
+                              << "image/jpeg"
+                              << "font/ttf";
+        QTest::newRow("webp") << "a.webp"
+                              << "image/webp"
+                              << "font/ttf";
+        QTest::newRow("otf") << "Face.OTF"
+                             << "application/octet-stream"
+                             << "font/otf";
+        QTest::newRow("woff2") << "face.woff2"
+                               << "application/octet-stream"
+                               << "font/woff2";
+        QTest::newRow("woff") << "face.woff"
+                              << "application/octet-stream"
+                              << "font/woff";
     }
     void mimeTypes()
     {

@@ -91,57 +91,80 @@ private Q_SLOTS:
         QTest::addColumn<QString>("band");
         QTest::addColumn<quint32>("colour");
         QTest::addColumn<QString>("route");
-        QTest::newRow("one active goal")
-            << "goals" << Json{{"activeCount", 1}} << "goals_active" << "Goals" << "1 active goal"
-            << "medium" << 0xFFD97548u << "/goals";
-        QTest::newRow("goals fall back to count")
-            << "goals" << Json{{"count", 3}} << "goals_active" << "Goals" << "3 active goals"
-            << "medium" << 0xFFD97548u << "/goals";
+        QTest::newRow("one active goal") << "goals" << Json{{"activeCount", 1}} << "goals_active"
+                                         << "Goals"
+                                         << "1 active goal"
+                                         << "medium" << 0xFFD97548u << "/goals";
+        QTest::newRow("goals fall back to count") << "goals" << Json{{"count", 3}} << "goals_active"
+                                                  << "Goals"
+                                                  << "3 active goals"
+                                                  << "medium" << 0xFFD97548u << "/goals";
         QTest::newRow("activeCount wins over count")
-            << "goals" << Json{{"activeCount", 1}, {"count", 5}} << "goals_active" << "Goals"
-            << "1 active goal" << "medium" << 0xFFD97548u << "/goals";
-        QTest::newRow("no goals") << "goals" << Json::object() << "goals_active" << "Goals"
-                                  << "No goals declared yet" << "medium" << 0xFFD97548u
-                                  << "/goals";
+            << "goals" << Json{{"activeCount", 1}, {"count", 5}} << "goals_active"
+            << "Goals"
+            << "1 active goal"
+            << "medium" << 0xFFD97548u << "/goals";
+        QTest::newRow("no goals") << "goals" << Json::object() << "goals_active"
+                                  << "Goals"
+                                  << "No goals declared yet"
+                                  << "medium" << 0xFFD97548u << "/goals";
         QTest::newRow("strategies awaiting approval")
             << "strategies" << Json{{"activeCount", 1}, {"pendingActionCount", 2}}
-            << "strategies_active" << "Strategies" << "1 active · 2 awaiting your approval"
+            << "strategies_active"
+            << "Strategies"
+            << "1 active · 2 awaiting your approval"
             << "medium" << 0xFFD97548u << "/strategies";
         QTest::newRow("no strategies running")
             << "strategies" << Json{{"activeCount", 0}, {"pendingActionCount", 4}}
-            << "strategies_active" << "Strategies" << "No strategies running" << "medium"
-            << 0xFFD97548u << "/strategies";
+            << "strategies_active"
+            << "Strategies"
+            << "No strategies running"
+            << "medium" << 0xFFD97548u << "/strategies";
         QTest::newRow("competitors open under the profile")
             << "competitors" << Json{{"competitorsCount", 1}} << "competitors_recent"
-            << "Competitors" << "What 1 competitor is talking about" << "medium" << 0xFF0078D4u
-            << "/profile/competitors";
+            << "Competitors"
+            << "What 1 competitor is talking about"
+            << "medium" << 0xFF0078D4u << "/profile/competitors";
         QTest::newRow("executions truncated")
-            << "mandate_executions" << Json{{"executionsCount", 2.9}}
-            << "mandate_executions_recent" << "Engine Activity" << "2 executions in the last 24h"
+            << "mandate_executions" << Json{{"executionsCount", 2.9}} << "mandate_executions_recent"
+            << "Engine Activity"
+            << "2 executions in the last 24h"
             << "medium" << 0xFF0078D4u << "/content";
         QTest::newRow("customers at risk decide")
             << "customers" << Json{{"renewalCount", 0}, {"atRiskCount", 1}, {"activeCount", 9}}
-            << "customers" << "My customers" << "1 customer worth a check-in" << "high"
-            << 0xFFD97548u << "";
+            << "customers"
+            << "My customers"
+            << "1 customer worth a check-in"
+            << "high" << 0xFFD97548u << "";
         QTest::newRow("one lead close to closing")
             << "leads_funnel" << Json{{"closeToClosingCount", 1}} << "leads_funnel"
-            << "Leads in my funnel" << "1 lead is close to closing" << "high" << 0xFFD97548u
-            << "";
+            << "Leads in my funnel"
+            << "1 lead is close to closing"
+            << "high" << 0xFFD97548u << "";
         QTest::newRow("batch all done")
             << "sequence_cohort_pulse" << Json{{"totalInBatch", 12}} << "sequence_cohort_pulse"
-            << "Batch progress" << "All done" << "medium" << 0xFFD97548u << "";
+            << "Batch progress"
+            << "All done"
+            << "medium" << 0xFFD97548u << "";
         QTest::newRow("batch needs the user")
             << "sequence_cohort_pulse" << Json{{"needYouCount", 2}} << "sequence_cohort_pulse"
-            << "Batch progress" << "2 need your go-ahead" << "high" << 0xFFD97548u << "";
+            << "Batch progress"
+            << "2 need your go-ahead"
+            << "high" << 0xFFD97548u << "";
         QTest::newRow("overdue task wins over blocked")
             << "tasks" << Json{{"overdueCount", 1}, {"blockedCount", 3}} << "tasks_overdue"
-            << "Overdue Tasks" << "1 task need attention" << "high" << 0xFFE53E3Eu << "/tasks";
-        QTest::newRow("upcoming tasks")
-            << "tasks" << Json{{"upcomingCount", 4}} << "tasks_overdue" << "Tasks" << "4 upcoming"
-            << "medium" << 0xFF0078D4u << "/tasks";
+            << "Overdue Tasks"
+            << "1 task need attention"
+            << "high" << 0xFFE53E3Eu << "/tasks";
+        QTest::newRow("upcoming tasks") << "tasks" << Json{{"upcomingCount", 4}} << "tasks_overdue"
+                                        << "Tasks"
+                                        << "4 upcoming"
+                                        << "medium" << 0xFF0078D4u << "/tasks";
         QTest::newRow("nothing on the plate")
-            << "tasks" << Json{{"overdueCount", 0}} << "tasks_overdue" << "Tasks"
-            << "Nothing on your plate right now" << "low" << 0xFF0078D4u << "/tasks";
+            << "tasks" << Json{{"overdueCount", 0}} << "tasks_overdue"
+            << "Tasks"
+            << "Nothing on your plate right now"
+            << "low" << 0xFF0078D4u << "/tasks";
     }
     void cardsOfTheModuleData()
     {
@@ -173,14 +196,14 @@ private Q_SLOTS:
     void taskLinesOfTheMostPressingState()
     {
         m_orchestrator->registerProvider(std::make_shared<TaskWidgetProvider>());
-        const Json data{{"overdueCount", 2},
-                        {"overdueTasks",
-                         Json::array({{{"title", "Call back"}, {"priority", "HIGH"}},
-                                      {{"priority", "LOW"}},
-                                      {{"title", "Send deck"}, {"priority", "MEDIUM"}},
-                                      {{"title", "Fourth"}}})}};
+        const Json data{
+            {"overdueCount", 2},
+            {"overdueTasks", Json::array({{{"title", "Call back"}, {"priority", "HIGH"}},
+                                          {{"priority", "LOW"}},
+                                          {{"title", "Send deck"}, {"priority", "MEDIUM"}},
+                                          {{"title", "Fourth"}}})}};
         TestAwait::awaitTask(m_orchestrator->cache().saveModuleData(QStringLiteral("tasks"), data,
-                                                                   Timestamp::now(), QString()));
+                                                                    Timestamp::now(), QString()));
         const auto cards =
             TestAwait::awaitTask(m_orchestrator->getAllWidgets({.skipBackgroundFetch = true}));
         QCOMPARE(cards.size(), 1);
@@ -205,7 +228,7 @@ private Q_SLOTS:
         m_orchestrator->registerProvider(std::make_shared<TaskWidgetProvider>());
         m_orchestrator->registerProvider(std::make_shared<GoalsWidgetProvider>());
         TestAwait::awaitTask(m_orchestrator->cache().saveModuleData(QStringLiteral("tasks"), data,
-                                                                   Timestamp::now(), QString()));
+                                                                    Timestamp::now(), QString()));
         TestAwait::awaitTask(m_orchestrator->cache().saveModuleData(
             QStringLiteral("goals"), Json{{"activeCount", 2}}, Timestamp::now(), QString()));
         QSignalSpy spy(&WidgetFailureBus::instance(), &WidgetFailureBus::failureAnnounced);

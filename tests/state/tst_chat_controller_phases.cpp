@@ -78,7 +78,8 @@ private Q_SLOTS:
         QTest::newRow("an interrupt leaves it awaiting approval")
             << QList<Json>{Json{{"text", "Post it?"},
                                 {"metadata",
-                                 {{"type", "interrupt"}, {"interruptId", "int-1"},
+                                 {{"type", "interrupt"},
+                                  {"interruptId", "int-1"},
                                   {"payloadKind", "goal-proposal-v1"}}}}}
             << true << false << Phase::awaitingApproval << false;
         QTest::newRow("the service's stop leaves it stopped")
@@ -134,9 +135,9 @@ private Q_SLOTS:
     void anEditsCutIsSentWithoutATurn()
     {
         ChatController& chat = *m_env.chat;
-        m_env.openConversation(Json::array(
-            {messageJson("u1", "user", "q1", Timestamp::now()),
-             messageJson("r1", "assistant", "a1", Timestamp::now())}));
+        m_env.openConversation(
+            Json::array({messageJson("u1", "user", "q1", Timestamp::now()),
+                         messageJson("r1", "assistant", "a1", Timestamp::now())}));
         m_env.fake().on("POST", QStringLiteral("/conversations/c-1/messages/u1/truncate"),
                         Reply::hanging());
         auto edit = chat.editAndResume(QStringLiteral("u1"), QStringLiteral("q1 again"));
@@ -187,10 +188,10 @@ private Q_SLOTS:
         fake.on("GET", QStringLiteral("/conversation/c-1/run-status"),
                 Reply::json(Json{{"data", {{"active", false}}}}));
         if (request == QStringLiteral("older")) {
-            fake.on("GET", QStringLiteral("/conversations/c-1"),
-                    Reply::json(conversationJson(
-                        "c-1", Json::array({messageJson("m1", "user", "q", Timestamp::now())}),
-                        120)));
+            fake.on(
+                "GET", QStringLiteral("/conversations/c-1"),
+                Reply::json(conversationJson(
+                    "c-1", Json::array({messageJson("m1", "user", "q", Timestamp::now())}), 120)));
             TestAwait::awaitTask(chat.initializeConversation(QStringLiteral("c-1")));
             QVERIFY(chat.hasMoreMessages());
         }

@@ -223,7 +223,8 @@ private Q_SLOTS:
     void aRefusedTurnIsRemovedAndRetriedAsSent()
     {
         auto& chat = *m_env.chat;
-        m_env.fake().on("POST", kChatControllerTurnsRespond, FakeService::Reply::bytes("boom", 500));
+        m_env.fake().on("POST", kChatControllerTurnsRespond,
+                        FakeService::Reply::bytes("boom", 500));
         ChatTurnOptions options{
             .attachments = {attachment(UploadStatus::Success, QStringLiteral("https://f/1"))},
             .activeArtifactId = QStringLiteral("art-1"),
@@ -394,13 +395,14 @@ private Q_SLOTS:
         const Json a1{{"artifactId", "a1"}, {"kind", "pdf"}, {"fileName", "one.pdf"}};
         const Json a2{{"artifactId", "a2"}, {"kind", "csv"}, {"fileName", "two.csv"}};
         QList<QStringList> announced;
-        connect(&chat, &ChatController::artifactsArrived, this, [&](const QList<BoundArtifact>& list) {
-            QStringList ids;
-            for (const auto& artifact : list) {
-                ids.append(artifact.artifactId());
-            }
-            announced.append(ids);
-        });
+        connect(&chat, &ChatController::artifactsArrived, this,
+                [&](const QList<BoundArtifact>& list) {
+                    QStringList ids;
+                    for (const auto& artifact : list) {
+                        ids.append(artifact.artifactId());
+                    }
+                    announced.append(ids);
+                });
         m_env.fake().on("POST", kChatControllerTurnsRespond,
                         streamOf({Json{{"metadata", {{"type", "artifacts"}}}, {"artifacts", {a1}}},
                                   Json{{"type", "message"},

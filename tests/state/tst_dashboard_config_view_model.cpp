@@ -43,8 +43,9 @@ QStringList vmSummary(const QList<WidgetCustomization>& list)
         out.append(entry.shapeId() + QLatin1Char(':') + QString::number(entry.order()) +
                    (entry.hidden() ? QStringLiteral("h") : QString()) +
                    (entry.sticky() ? QStringLiteral("s") : QString()) +
-                   (entry.size() != WidgetSizeOption::medium ? QLatin1Char('/') + wireString(entry.size())
-                                                             : QString()));
+                   (entry.size() != WidgetSizeOption::medium
+                        ? QLatin1Char('/') + wireString(entry.size())
+                        : QString()));
     }
     return out;
 }
@@ -105,10 +106,10 @@ private Q_SLOTS:
     void forcedLoadOvertakesTheRunningOne()
     {
         fake().on("GET", kVmConfigPath,
-                  QList<Reply>{Reply::json(vmConfigBody(Json::array({{{"shapeId", "old"},
-                                                                       {"order", 0}}})))
-                                   .withDelay(300ms),
-                               Reply::json(vmConfigBody(vmThreeCards()))});
+                  QList<Reply>{
+                      Reply::json(vmConfigBody(Json::array({{{"shapeId", "old"}, {"order", 0}}})))
+                          .withDelay(300ms),
+                      Reply::json(vmConfigBody(vmThreeCards()))});
         DashboardConfigViewModel model;
         auto first = model.load();
         auto forced = model.load(true);
@@ -135,8 +136,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused with a message") << 403 << QByteArray(R"({"message":"No"})") << "No";
-        QTest::newRow("unreadable reply") << 200 << QByteArray(R"({"customizations":[]})")
-                                          << "Couldn't load dashboard config";
+        QTest::newRow("unreadable reply")
+            << 200 << QByteArray(R"({"customizations":[]})") << "Couldn't load dashboard config";
     }
     void failedLoadKeepsTheArrangement()
     {
@@ -155,11 +156,12 @@ private Q_SLOTS:
     void readsWhatTheDashboardAsks()
     {
         fake().on("GET", kVmConfigPath,
-                  Reply::json(vmConfigBody(Json::array({{{"shapeId", "z"}, {"order", 5}},
-                                                        {{"shapeId", "y"}, {"order", 1}, {"sticky", true}},
-                                                        {{"shapeId", "y"}, {"order", 9}},
-                                                        {{"shapeId", "h"}, {"order", 0}, {"hidden", true}}}),
-                                           false)));
+                  Reply::json(vmConfigBody(
+                      Json::array({{{"shapeId", "z"}, {"order", 5}},
+                                   {{"shapeId", "y"}, {"order", 1}, {"sticky", true}},
+                                   {{"shapeId", "y"}, {"order", 9}},
+                                   {{"shapeId", "h"}, {"order", 0}, {"hidden", true}}}),
+                      false)));
         DashboardConfigViewModel model;
         awaitTask(model.load());
         QVERIFY(!model.canEdit());
@@ -180,8 +182,7 @@ private Q_SLOTS:
             << "reorder x c" << QStringList{"c:0h", "a:1", "b:2"};
         QTest::newRow("hide") << "hide b" << QStringList{"a:0", "b:1h", "c:2h"};
         QTest::newRow("pin") << "pin a" << QStringList{"a:0s", "b:1", "c:2h"};
-        QTest::newRow("size")
-            << "size b" << QStringList{"a:0", "b:1/large", "c:2h"};
+        QTest::newRow("size") << "size b" << QStringList{"a:0", "b:1/large", "c:2h"};
         QTest::newRow("add a new shape after the highest order")
             << "add d" << QStringList{"a:0", "b:1", "c:2h", "d:3"};
         QTest::newRow("add a hidden shape shows it last")

@@ -166,8 +166,7 @@ private Q_SLOTS:
         QTest::newRow("completed")
             << controllerStream(controllerUpdate("beta") + controllerUpdate("alpha") + kComplete)
             << QStringList{"alpha", "beta"} << Phase::ready << 0;
-        QTest::newRow("refused")
-            << Reply::empty(500) << QStringList{} << Phase::failed << 1;
+        QTest::newRow("refused") << Reply::empty(500) << QStringList{} << Phase::failed << 1;
         QTest::newRow("dropped after the first module")
             << Reply::stream({{controllerUpdate("gamma")}, {controllerUpdate("beta", 1), 100ms}},
                              200, "text/event-stream")
@@ -202,8 +201,9 @@ private Q_SLOTS:
     // A module's refresh tells the view that this one card changed, nothing else.
     void oneModuleUpdatesOneCard()
     {
-        fake().on("GET", kStream,
-                  controllerStream(controllerUpdate("alpha") + controllerUpdate("beta") + kComplete));
+        fake().on(
+            "GET", kStream,
+            controllerStream(controllerUpdate("alpha") + controllerUpdate("beta") + kComplete));
         fake().on("GET", QStringLiteral("/dashboard/refresh/beta"),
                   controllerStream(controllerUpdate("beta", 3, "h2") + kComplete));
         auto controller = makeController(Surface::dashboard);

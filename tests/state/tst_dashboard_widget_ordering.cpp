@@ -86,23 +86,26 @@ private Q_SLOTS:
 
     void loadedConfigurationDropsHiddenAndSortsBySavedOrder()
     {
-        m_host->fake.on("GET", QStringLiteral("/dashboard/config"),
-                        Reply::json({{"seedLayoutId", "seed"},
-                                     {"customizations",
-                                      Json::array({{{"shapeId", "s-b"}, {"order", 0}},
-                                                   {{"shapeId", "s-a"}, {"order", 3}},
-                                                   {{"shapeId", "s-h"}, {"order", 1}},
-                                                   {{"shapeId", "s-h"}, {"order", 2}, {"hidden", true}},
-                                                   {{"shapeId", "s-pin"}, {"order", 4}, {"sticky", true}}})}}));
+        m_host->fake.on(
+            "GET", QStringLiteral("/dashboard/config"),
+            Reply::json({{"seedLayoutId", "seed"},
+                         {"customizations",
+                          Json::array({{{"shapeId", "s-b"}, {"order", 0}},
+                                       {{"shapeId", "s-a"}, {"order", 3}},
+                                       {{"shapeId", "s-h"}, {"order", 1}},
+                                       {{"shapeId", "s-h"}, {"order", 2}, {"hidden", true}},
+                                       {{"shapeId", "s-pin"}, {"order", 4}, {"sticky", true}}})}}));
         DashboardConfigViewModel config;
         TestAwait::awaitTask(config.load());
         QVERIFY(config.isLoaded());
         // No orchestrator is registered: a card without its own shape id has none, and sorts
         // among the last cards in its incoming order.
-        const QList<HomeWidget> cards{
-            orderingCard("plain_one"),        orderingCard("a", orderingShape("s-a")),
-            orderingCard("free", orderingShape("s-free")), orderingCard("h", orderingShape("s-h")),
-            orderingCard("b", orderingShape("s-b")),       orderingCard("plain_two")};
+        const QList<HomeWidget> cards{orderingCard("plain_one"),
+                                      orderingCard("a", orderingShape("s-a")),
+                                      orderingCard("free", orderingShape("s-free")),
+                                      orderingCard("h", orderingShape("s-h")),
+                                      orderingCard("b", orderingShape("s-b")),
+                                      orderingCard("plain_two")};
         QCOMPARE(orderingIds(orderHomeWidgetsForRender(cards, &config)),
                  (QStringList{"b", "a", "plain_one", "free", "plain_two"}));
         QCOMPARE(shapeIdForHomeWidget(cards.first()), std::nullopt);
@@ -120,8 +123,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("metadata");
         QTest::addColumn<bool>("renderable");
         QTest::newRow("no metadata") << QByteArray("null") << false;
-        QTest::newRow("a preview row") << QByteArray(R"({"previewItems":[{"id":"1","title":"t"}]})")
-                                       << true;
+        QTest::newRow("a preview row")
+            << QByteArray(R"({"previewItems":[{"id":"1","title":"t"}]})") << true;
         QTest::newRow("a queued item")
             << QByteArray(R"({"actionQueue":{"items":[{"id":"q1"}]}})") << true;
         QTest::newRow("queue with only its empty-state text")
@@ -153,15 +156,15 @@ private Q_SLOTS:
     void malformedCardIsSkippedAndReported()
     {
         QList<WidgetFailure> failures;
-        const auto connection = connect(&WidgetFailureBus::instance(),
-                                        &WidgetFailureBus::failureAnnounced, this,
-                                        [&failures](const WidgetFailure& f) { failures.append(f); });
+        const auto connection =
+            connect(&WidgetFailureBus::instance(), &WidgetFailureBus::failureAnnounced, this,
+                    [&failures](const WidgetFailure& f) { failures.append(f); });
         const HomeWidget bad = orderingCard(
             "bad_card", {{"shapeId", "s-bad"},
                          {"previewItems", Json::array({{{"id", "1"}, {"title", "ok"}}})},
                          {"previewVisual", {{"stats", Json::array({{{"label", 7}}})}}}});
-        const HomeWidget good =
-            orderingCard("good_card", {{"previewItems", Json::array({{{"id", "1"}, {"title", "t"}}})}});
+        const HomeWidget good = orderingCard(
+            "good_card", {{"previewItems", Json::array({{{"id", "1"}, {"title", "t"}}})}});
         QVERIFY_THROWS_EXCEPTION(JsonReadError, (void)HomeWidgetPreview::hasRenderableContent(bad));
         QVERIFY(!shouldRenderHomeWidget(bad, nullptr));
         QVERIFY(shouldRenderHomeWidget(good, nullptr));
@@ -180,10 +183,10 @@ private Q_SLOTS:
                  (QList<WidgetAreaSection>{{std::nullopt, {0}}, {QStringLiteral("people"), {1}}}));
 
         const QList<HomeWidget> mixed{
-            orderingCard("z1", {{"area", "zoo"}}),     orderingCard("m1", {{"area", "money"}}),
-            orderingCard("e1", {{"area", ""}}),        orderingCard("b1", {{"area", "Bees"}}),
-            orderingCard("p1", {{"area", "people"}}),  orderingCard("m2", {{"area", "money"}}),
-            orderingCard("n1", {{"area", 4}}),         orderingCard("c1", {{"area", "customers"}})};
+            orderingCard("z1", {{"area", "zoo"}}),    orderingCard("m1", {{"area", "money"}}),
+            orderingCard("e1", {{"area", ""}}),       orderingCard("b1", {{"area", "Bees"}}),
+            orderingCard("p1", {{"area", "people"}}), orderingCard("m2", {{"area", "money"}}),
+            orderingCard("n1", {{"area", 4}}),        orderingCard("c1", {{"area", "customers"}})};
         const auto groups = groupByWidgetArea(mixed, [](const HomeWidget& card) { return card; });
         QStringList seen;
         for (const auto& [area, members] : groups) {
@@ -198,13 +201,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("label");
-        QTest::newRow("fixed key") << "market_watch" << "Market Watch";
-        QTest::newRow("fixed money") << "money" << "Money";
-        QTest::newRow("one word") << "logistics" << "Logistics";
-        QTest::newRow("two words") << "supply_chain" << "Supply Chain";
-        QTest::newRow("three one-letter parts") << "a_b_c" << "A B C";
-        QTest::newRow("doubled, leading and trailing underscores") << "__field__ops_" << "Field Ops";
-        QTest::newRow("rest of the word unchanged") << "hR_tEAM" << "HR TEAM";
+        QTest::newRow("fixed key") << "market_watch"
+                                   << "Market Watch";
+        QTest::newRow("fixed money") << "money"
+                                     << "Money";
+        QTest::newRow("one word") << "logistics"
+                                  << "Logistics";
+        QTest::newRow("two words") << "supply_chain"
+                                   << "Supply Chain";
+        QTest::newRow("three one-letter parts") << "a_b_c"
+                                                << "A B C";
+        QTest::newRow("doubled, leading and trailing underscores") << "__field__ops_"
+                                                                   << "Field Ops";
+        QTest::newRow("rest of the word unchanged") << "hR_tEAM"
+                                                    << "HR TEAM";
     }
     void areaLabels()
     {
@@ -220,13 +230,15 @@ private Q_SLOTS:
         QTest::newRow("large, unknown, large again")
             << QByteArray(R"({"supportedSizes":["large","huge","large"]})")
             << QStringList{"large", "small"};
-        QTest::newRow("empty list") << QByteArray(R"({"supportedSizes":[]})") << QStringList{"small"};
+        QTest::newRow("empty list")
+            << QByteArray(R"({"supportedSizes":[]})") << QStringList{"small"};
         QTest::newRow("missing") << QByteArray("{}") << QStringList{"small"};
-        QTest::newRow("not a list") << QByteArray(R"({"supportedSizes":"large"})")
-                                    << QStringList{"small"};
+        QTest::newRow("not a list")
+            << QByteArray(R"({"supportedSizes":"large"})") << QStringList{"small"};
         QTest::newRow("numbers only") << QByteArray(R"({"supportedSizes":[1,2]})") << QStringList{};
-        QTest::newRow("name in another case") << QByteArray(R"({"supportedSizes":["Large","medium"]})")
-                                              << QStringList{"small", "medium"};
+        QTest::newRow("name in another case")
+            << QByteArray(R"({"supportedSizes":["Large","medium"]})")
+            << QStringList{"small", "medium"};
     }
     void supportedSizes()
     {
@@ -234,8 +246,9 @@ private Q_SLOTS:
         QFETCH(QStringList, sizes);
         const HomeWidget card = orderingCard("c", Json::parse(metadata.toStdString()));
         QCOMPARE(orderingSizeNames(HomeWidgetPreview::supportedSizes(card)), sizes);
-        QCOMPARE(WidgetTileSizeNames::textForm(WidgetTileSizeNames::fromName(QStringLiteral("large"))),
-                 QStringLiteral("WidgetTileSize.large"));
+        QCOMPARE(
+            WidgetTileSizeNames::textForm(WidgetTileSizeNames::fromName(QStringLiteral("large"))),
+            QStringLiteral("WidgetTileSize.large"));
         QCOMPARE(WidgetTileSizeNames::fromName(std::nullopt), WidgetTileSize::small);
     }
 

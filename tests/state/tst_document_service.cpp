@@ -49,7 +49,11 @@ QCoro::Task<QString> documentOutcome(QString id)
 class TestDocumentService final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_host = std::make_unique<LoopbackServiceHost>(); QVERIFY(m_host->isListening()); }
+    void init()
+    {
+        m_host = std::make_unique<LoopbackServiceHost>();
+        QVERIFY(m_host->isListening());
+    }
     void cleanup()
     {
         m_host.reset();
@@ -73,20 +77,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("ids");
         const auto body = [](const Json& json) { return QByteArray::fromStdString(json.dump()); };
-        QTest::newRow("success")
-            << 200
-            << body({{"status", "success"},
-                     {"data", {{"items", {documentJson("a"), documentJson("b")}}}}})
-            << "a,b";
-        QTest::newRow("no success status") << 200
-                                           << body({{"status", "error"},
-                                                    {"data", {{"items", {documentJson("a")}}}}})
-                                           << "";
+        QTest::newRow("success") << 200
+                                 << body({{"status", "success"},
+                                          {"data",
+                                           {{"items", {documentJson("a"), documentJson("b")}}}}})
+                                 << "a,b";
+        QTest::newRow("no success status")
+            << 200 << body({{"status", "error"}, {"data", {{"items", {documentJson("a")}}}}}) << "";
         QTest::newRow("malformed JSON") << 200 << QByteArray("{\"status\": \"succ") << "";
         QTest::newRow("document without createdAt")
-            << 200
-            << body({{"status", "success"}, {"data", {{"items", {{{"id", "x"}}}}}}})
-            << "";
+            << 200 << body({{"status", "success"}, {"data", {{"items", {{{"id", "x"}}}}}}}) << "";
         QTest::newRow("500") << 500 << QByteArray() << "";
         QTest::newRow("401") << 401 << body({{"message", "expired"}}) << "";
     }
@@ -111,8 +111,8 @@ private Q_SLOTS:
         QTest::newRow("status success, url fallback")
             << 200 << body({{"status", "success"}, {"data", withUrl}})
             << "https://files.example/d1.md";
-        QTest::newRow("success flag") << 200 << body({{"success", true}, {"data", documentJson("d1")}})
-                                      << "no url";
+        QTest::newRow("success flag")
+            << 200 << body({{"success", true}, {"data", documentJson("d1")}}) << "no url";
         QTest::newRow("no data object") << 200 << body({{"status", "success"}}) << "none";
         QTest::newRow("404") << 404 << body({{"message", "gone"}}) << "none";
         QTest::newRow("500") << 500 << QByteArray() << "none";
@@ -144,8 +144,8 @@ private Q_SLOTS:
     {
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, text);
-        const qint64 created = Timestamp::parseIso8601(QStringLiteral("2026-03-01T10:00:00Z"))
-                                   ->toMicrosSinceEpoch();
+        const qint64 created =
+            Timestamp::parseIso8601(QStringLiteral("2026-03-01T10:00:00Z"))->toMicrosSinceEpoch();
         Clock::setOverride([=] { return created + secondsAgo * 1000000; });
         const Document document = Document::fromJson(documentJson("a"));
         QCOMPARE(document.formattedCreatedAt(), text);

@@ -63,8 +63,8 @@ QCoro::Task<QString> lookUp(QString operation, QString id)
         } else if (operation == QLatin1String("member")) {
             const TeamService service;
             const std::optional<JsonObject> member = co_await service.getTeamMemberDetails(id);
-            outcome = member ? QString::fromStdString(member->json().dump())
-                             : QStringLiteral("none");
+            outcome =
+                member ? QString::fromStdString(member->json().dump()) : QStringLiteral("none");
         }
     } catch (...) {
         outcome = QStringLiteral("raised: ") + AsyncErrors::describe(std::current_exception());
@@ -99,77 +99,121 @@ private Q_SLOTS:
         // The first captured line starting with the service's tag; empty for none.
         QTest::addColumn<QString>("line");
 
-        QTest::newRow("task") << "task" << "t1" << "/tasks/t1" << 200
+        QTest::newRow("task") << "task"
+                              << "t1"
+                              << "/tasks/t1" << 200
                               << entityLookupBodyOf({{"data", {{"id", "t1"}, {"title", "Ship"}}}})
                               << "Ship" << QString();
-        QTest::newRow("task id encoded") << "task" << "a/b" << "/tasks/a%2Fb" << 200
-                                         << entityLookupBodyOf({{"data", {{"id", "x"}, {"title", "X"}}}})
-                                         << "X" << QString();
-        QTest::newRow("task without data") << "task" << "t1" << "/tasks/t1" << 200
-                                           << entityLookupBodyOf({{"status", "success"}}) << "none"
-                                           << QString();
-        QTest::newRow("task 500") << "task" << "t1" << "/tasks/t1" << 500
-                                  << entityLookupBodyOf({{"message", "boom"}}) << "none"
+        QTest::newRow("task id encoded")
+            << "task"
+            << "a/b"
+            << "/tasks/a%2Fb" << 200
+            << entityLookupBodyOf({{"data", {{"id", "x"}, {"title", "X"}}}}) << "X" << QString();
+        QTest::newRow("task without data")
+            << "task"
+            << "t1"
+            << "/tasks/t1" << 200 << entityLookupBodyOf({{"status", "success"}}) << "none"
+            << QString();
+        QTest::newRow("task 500") << "task"
+                                  << "t1"
+                                  << "/tasks/t1" << 500 << entityLookupBodyOf({{"message", "boom"}})
+                                  << "none"
                                   << "[TaskService] Failed to fetch task: ";
-        QTest::newRow("task malformed") << "task" << "t1" << "/tasks/t1" << 200
-                                        << QByteArray("{\"data\": {") << "none"
-                                        << "[TaskService] Failed to fetch task: ";
-        QTest::newRow("task dot dot") << "task" << ".." << QString() << 0 << QByteArray() << "none"
+        QTest::newRow("task malformed")
+            << "task"
+            << "t1"
+            << "/tasks/t1" << 200 << QByteArray("{\"data\": {") << "none"
+            << "[TaskService] Failed to fetch task: ";
+        QTest::newRow("task dot dot") << "task"
+                                      << ".." << QString() << 0 << QByteArray() << "none"
                                       << "[TaskService] Failed to fetch task: ";
-        QTest::newRow("goal") << "goal" << "g1" << "/goals/g1" << 200
-                              << entityLookupBodyOf({{"data", {{"id", "g1"}, {"name", "Grow"}}}}) << "Grow"
-                              << QString();
-        QTest::newRow("goal data not a map") << "goal" << "g1" << "/goals/g1" << 200
-                                             << entityLookupBodyOf({{"data", "g1"}}) << "none" << QString();
-        QTest::newRow("goal blank") << "goal" << "  " << QString() << 0 << QByteArray() << "none"
-                                    << QString();
-        QTest::newRow("goal 401") << "goal" << "g1" << "/goals/g1" << 401
-                                  << entityLookupBodyOf({{"message", "no"}}) << "none"
+        QTest::newRow("goal") << "goal"
+                              << "g1"
+                              << "/goals/g1" << 200
+                              << entityLookupBodyOf({{"data", {{"id", "g1"}, {"name", "Grow"}}}})
+                              << "Grow" << QString();
+        QTest::newRow("goal data not a map")
+            << "goal"
+            << "g1"
+            << "/goals/g1" << 200 << entityLookupBodyOf({{"data", "g1"}}) << "none" << QString();
+        QTest::newRow("goal blank")
+            << "goal"
+            << "  " << QString() << 0 << QByteArray() << "none" << QString();
+        QTest::newRow("goal 401") << "goal"
+                                  << "g1"
+                                  << "/goals/g1" << 401 << entityLookupBodyOf({{"message", "no"}})
+                                  << "none"
                                   << "[GoalService] getGoal(g1) failed: ";
-        QTest::newRow("note") << "note" << "n1" << "/notes/n1" << 200
+        QTest::newRow("note") << "note"
+                              << "n1"
+                              << "/notes/n1" << 200
                               << entityLookupBodyOf({{"status", "success"}, {"data", kNote}})
                               << "Supplier call" << QString();
-        QTest::newRow("note not success") << "note" << "n1" << "/notes/n1" << 200
-                                          << entityLookupBodyOf({{"status", "fail"}, {"data", kNote}})
-                                          << "none" << QString();
-        QTest::newRow("note blank") << "note" << "" << QString() << 0 << QByteArray() << "none"
+        QTest::newRow("note not success")
+            << "note"
+            << "n1"
+            << "/notes/n1" << 200 << entityLookupBodyOf({{"status", "fail"}, {"data", kNote}})
+            << "none" << QString();
+        QTest::newRow("note blank") << "note"
+                                    << "" << QString() << 0 << QByteArray() << "none"
                                     << "[NoteService] Invalid note ID provided";
-        QTest::newRow("strategy") << "strategy" << "s1" << "/strategies/s1" << 200
-                                  << entityLookupBodyOf({{"data", {{"id", "s1"}, {"name", "Lunch"}}}})
+        QTest::newRow("strategy") << "strategy"
+                                  << "s1"
+                                  << "/strategies/s1" << 200
+                                  << entityLookupBodyOf(
+                                         {{"data", {{"id", "s1"}, {"name", "Lunch"}}}})
                                   << "Lunch" << QString();
-        QTest::newRow("strategy 500") << "strategy" << "s1" << "/strategies/s1" << 500
-                                      << QByteArray() << "none"
+        QTest::newRow("strategy 500") << "strategy"
+                                      << "s1"
+                                      << "/strategies/s1" << 500 << QByteArray() << "none"
                                       << "[StrategyService] getStrategy(s1) failed: ";
-        QTest::newRow("report by id") << "report" << "r1" << "/reports/r1" << 200
-                                      << entityLookupBodyOf({{"id", "r1"}, {"title", "Week 12"}})
-                                      << "Week 12" << QString();
-        QTest::newRow("report in data") << "report" << "r1" << "/reports/r1" << 200
-                                        << entityLookupBodyOf({{"data", {{"title", "Week 13"}}}})
-                                        << "Week 13" << QString();
-        QTest::newRow("report shape") << "report" << "r1" << "/reports/r1" << 200
-                                      << entityLookupBodyOf({{"id", 7}})
+        QTest::newRow("report by id")
+            << "report"
+            << "r1"
+            << "/reports/r1" << 200 << entityLookupBodyOf({{"id", "r1"}, {"title", "Week 12"}})
+            << "Week 12" << QString();
+        QTest::newRow("report in data")
+            << "report"
+            << "r1"
+            << "/reports/r1" << 200 << entityLookupBodyOf({{"data", {{"title", "Week 13"}}}})
+            << "Week 13" << QString();
+        QTest::newRow("report shape") << "report"
+                                      << "r1"
+                                      << "/reports/r1" << 200 << entityLookupBodyOf({{"id", 7}})
                                       << "raised: Unexpected /reports/:id response shape"
                                       << "[ReportsService] getReport(r1) failed: Unexpected "
                                          "/reports/:id response shape";
-        QTest::newRow("report list") << "report" << "r1" << "/reports/r1" << 200
-                                     << QByteArray("[]")
+        QTest::newRow("report list") << "report"
+                                     << "r1"
+                                     << "/reports/r1" << 200 << QByteArray("[]")
                                      << "raised: Unexpected /reports/:id response shape"
                                      << "[ReportsService] getReport(r1) failed: ";
-        QTest::newRow("contact trimmed") << "contact" << " c1 " << "/contacts/c1" << 200
-                                         << entityLookupBodyOf({{"data", {{"id", "c1"}, {"name", "Ana"}}}})
-                                         << "Ana" << QString();
-        QTest::newRow("contact blank") << "contact" << " " << QString() << 0 << QByteArray()
-                                       << "raised: Contact ID cannot be empty"
-                                       << "[ContactService] Error getting contact: Contact ID "
-                                          "cannot be empty";
-        QTest::newRow("member") << "member" << "u1" << "/teams/members/u1" << 200
-                                << entityLookupBodyOf({{"status", "success"}, {"data", {{"name", "Lena"}}}})
+        QTest::newRow("contact trimmed")
+            << "contact"
+            << " c1 "
+            << "/contacts/c1" << 200
+            << entityLookupBodyOf({{"data", {{"id", "c1"}, {"name", "Ana"}}}}) << "Ana"
+            << QString();
+        QTest::newRow("contact blank")
+            << "contact"
+            << " " << QString() << 0 << QByteArray() << "raised: Contact ID cannot be empty"
+            << "[ContactService] Error getting contact: Contact ID "
+               "cannot be empty";
+        QTest::newRow("member") << "member"
+                                << "u1"
+                                << "/teams/members/u1" << 200
+                                << entityLookupBodyOf(
+                                       {{"status", "success"}, {"data", {{"name", "Lena"}}}})
                                 << "{\"name\":\"Lena\"}" << QString();
         QTest::newRow("member not success")
-            << "member" << "u1" << "/teams/members/u1" << 200
-            << entityLookupBodyOf({{"status", "error"}, {"data", {{"name", "Lena"}}}}) << "none" << QString();
-        QTest::newRow("member 500") << "member" << "u1" << "/teams/members/u1" << 500
-                                    << QByteArray() << "none"
+            << "member"
+            << "u1"
+            << "/teams/members/u1" << 200
+            << entityLookupBodyOf({{"status", "error"}, {"data", {{"name", "Lena"}}}}) << "none"
+            << QString();
+        QTest::newRow("member 500") << "member"
+                                    << "u1"
+                                    << "/teams/members/u1" << 500 << QByteArray() << "none"
                                     << "[TeamService] Failed to fetch team member details: ";
     }
 

@@ -31,7 +31,8 @@ const QString kState = QStringLiteral("/onboarding/strategize/state");
 
 struct Stage {
     LoopbackServiceHost host;
-    std::shared_ptr<const OnboardingStrategizeApi> api = std::make_shared<const OnboardingStrategizeApi>();
+    std::shared_ptr<const OnboardingStrategizeApi> api =
+        std::make_shared<const OnboardingStrategizeApi>();
 };
 
 } // namespace GoalSessionTest
@@ -45,8 +46,9 @@ private Q_SLOTS:
     {
         Stage stage;
         stage.host.fake.on("POST", kStart, reply("{'conversationId':'c2','existing':true}"));
-        GoalSessionController controller(stage.api,
-                                         entry("{'goalId':'g1','sessionStatus':'in_progress','conversationId':'c1'}"));
+        GoalSessionController controller(
+            stage.api,
+            entry("{'goalId':'g1','sessionStatus':'in_progress','conversationId':'c1'}"));
         QCOMPARE(controller.state(), GoalSessionState::idle);
         QCOMPARE(controller.conversationId().value_or(QString()), QStringLiteral("c1"));
         QSignalSpy spy(&controller, &GoalSessionController::changed);
@@ -68,7 +70,8 @@ private Q_SLOTS:
         QTest::newRow("503") << 503 << QByteArray("{}") << true;
         QTest::newRow("code") << 409 << QByteArray("{'code':'one-shot-available'}") << true;
         // "503" in a message is not the status.
-        QTest::newRow("503 in text") << 500 << QByteArray("{'message':'upstream said 503'}") << false;
+        QTest::newRow("503 in text")
+            << 500 << QByteArray("{'message':'upstream said 503'}") << false;
         QTest::newRow("500") << 500 << QByteArray("{}") << false;
     }
 
@@ -82,7 +85,8 @@ private Q_SLOTS:
         GoalSessionController controller(stage.api, entry("{'goalId':'g1'}"));
         controller.startSession();
         QTRY_VERIFY(controller.state() != GoalSessionState::loading);
-        QCOMPARE(controller.state(), fallback ? GoalSessionState::fallbackAvailable : GoalSessionState::error);
+        QCOMPARE(controller.state(),
+                 fallback ? GoalSessionState::fallbackAvailable : GoalSessionState::error);
         QCOMPARE(controller.errorMessage().value_or(QString()),
                  fallback ? QString() : QString::fromUtf8(GoalSessionController::kStartFailed));
     }
@@ -90,7 +94,8 @@ private Q_SLOTS:
     void staleStartIsDropped()
     {
         Stage stage;
-        stage.host.fake.on("POST", kStart, FakeService::Reply(reply("{'conversationId':'c9'}")).withDelay(200ms));
+        stage.host.fake.on("POST", kStart,
+                           FakeService::Reply(reply("{'conversationId':'c9'}")).withDelay(200ms));
         GoalSessionController controller(stage.api, entry("{'goalId':'g1'}"));
         controller.startSession();
         // While loading only a ratified entry counts.
@@ -108,13 +113,15 @@ private Q_SLOTS:
     void healOncePerReset()
     {
         Stage stage;
-        stage.host.fake.on("GET", kState,
-                           QList<FakeService::Reply>{
-                               reply("{'goals':[{'goalId':'g0','conversationId':'x'},{'goalId':'g1','conversationId':'c2',"
-                                     "'sessionStatus':'in_progress'}]}"),
-                               reply("{'goals':[{'goalId':'g1','conversationId':'c2'}]}")});
-        GoalSessionController controller(stage.api,
-                                         entry("{'goalId':'g1','sessionStatus':'in_progress','conversationId':'c1'}"));
+        stage.host.fake.on(
+            "GET", kState,
+            QList<FakeService::Reply>{reply("{'goals':[{'goalId':'g0','conversationId':'x'},{'"
+                                            "goalId':'g1','conversationId':'c2',"
+                                            "'sessionStatus':'in_progress'}]}"),
+                                      reply("{'goals':[{'goalId':'g1','conversationId':'c2'}]}")});
+        GoalSessionController controller(
+            stage.api,
+            entry("{'goalId':'g1','sessionStatus':'in_progress','conversationId':'c1'}"));
         controller.healSession();
         QCOMPARE(controller.state(), GoalSessionState::loading);
         QTRY_COMPARE(controller.state(), GoalSessionState::active);
@@ -122,7 +129,8 @@ private Q_SLOTS:
         // A second stale signal without a reset: the error at once and no request.
         controller.healSession();
         QCOMPARE(controller.state(), GoalSessionState::error);
-        QCOMPARE(controller.errorMessage().value_or(QString()), QString::fromUtf8(GoalSessionController::kLoadFailed));
+        QCOMPARE(controller.errorMessage().value_or(QString()),
+                 QString::fromUtf8(GoalSessionController::kLoadFailed));
         QCOMPARE(stage.host.fake.count("GET", kState), 1);
         // After a reset a heal is possible again; the same conversation id ends in the error.
         controller.reset();
@@ -137,7 +145,8 @@ private Q_SLOTS:
         Stage stage;
         stage.host.fake.on("POST", "/onboarding/strategize/g1/fallback-proposal",
                            QList<FakeService::Reply>{reply("[]"), reply("{}", 500)});
-        GoalSessionController controller(stage.api, entry("{'goalId':'g1','sessionStatus':'skipped'}"));
+        GoalSessionController controller(stage.api,
+                                         entry("{'goalId':'g1','sessionStatus':'skipped'}"));
         QCOMPARE(controller.state(), GoalSessionState::skipped);
         controller.requestFallback();
         QCOMPARE(controller.state(), GoalSessionState::fallbackLoading);
@@ -146,7 +155,8 @@ private Q_SLOTS:
         QCOMPARE(controller.state(), GoalSessionState::idle);
         controller.requestFallback();
         QTRY_COMPARE(controller.state(), GoalSessionState::error);
-        QCOMPARE(controller.errorMessage().value_or(QString()), QString::fromUtf8(GoalSessionController::kDraftFailed));
+        QCOMPARE(controller.errorMessage().value_or(QString()),
+                 QString::fromUtf8(GoalSessionController::kDraftFailed));
         controller.markRatified();
         QCOMPARE(controller.state(), GoalSessionState::ratified);
     }
@@ -154,9 +164,12 @@ private Q_SLOTS:
     void disposedChangesNothing()
     {
         Stage stage;
-        stage.host.fake.on("GET", kState, FakeService::Reply(reply("{'goals':[{'goalId':'g1','conversationId':'c5'}]}"))
-                                              .withDelay(100ms));
-        auto controller = std::make_unique<GoalSessionController>(stage.api, entry("{'goalId':'g1'}"));
+        stage.host.fake.on(
+            "GET", kState,
+            FakeService::Reply(reply("{'goals':[{'goalId':'g1','conversationId':'c5'}]}"))
+                .withDelay(100ms));
+        auto controller =
+            std::make_unique<GoalSessionController>(stage.api, entry("{'goalId':'g1'}"));
         QSignalSpy spy(controller.get(), &GoalSessionController::changed);
         controller->healSession();
         controller->dispose();

@@ -48,10 +48,11 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("failure");
         QTest::newRow("cached") << true << QString() << QString() << SessionPhase::ready
                                 << QStringLiteral("u-cached") << std::optional<QString>();
-        QTest::newRow("read") << false << QStringLiteral("u-read") << QString() << SessionPhase::ready
-                              << QStringLiteral("u-read") << std::optional<QString>();
-        QTest::newRow("none") << false << QString() << QString() << SessionPhase::failed << QString()
+        QTest::newRow("read") << false << QStringLiteral("u-read") << QString()
+                              << SessionPhase::ready << QStringLiteral("u-read")
                               << std::optional<QString>();
+        QTest::newRow("none") << false << QString() << QString() << SessionPhase::failed
+                              << QString() << std::optional<QString>();
         QTest::newRow("thrown") << false << QString() << QStringLiteral("offline")
                                 << SessionPhase::failed << QString()
                                 << std::optional(QStringLiteral("offline"));

@@ -91,8 +91,8 @@ private Q_SLOTS:
         auto controller = std::make_unique<LeaderProfileController>(ownSession());
         controller->start();
         QTRY_VERIFY(!controller->isLoading() && !controller->isLoadingDecisions());
-        auto saved = controller->savePrompt(QStringLiteral("relevancePrompt"),
-                                            QStringLiteral("Local news"));
+        auto saved =
+            controller->savePrompt(QStringLiteral("relevancePrompt"), QStringLiteral("Local news"));
         QCOMPARE(controller->prompts().value(QStringLiteral("relevancePrompt")),
                  QStringLiteral("Local news"));
         QTRY_COMPARE(m_service->fake.count("PUT", kPrompts), 1);

@@ -39,8 +39,8 @@ QByteArray mesClip(const QString& folder, const QStringList& source, const QStri
 {
     const QString out = QDir(folder).filePath(name);
     QProcess ffmpeg;
-    QStringList all{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
-                    u"-i"_s};
+    QStringList all{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s,
+                    u"-f"_s,           u"lavfi"_s,     u"-i"_s};
     all << source << out;
     ffmpeg.start(u"ffmpeg"_s, all);
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
@@ -84,7 +84,10 @@ class TestMediaEditSessions final : public QObject {
         m.fake().on("GET", u"/files/clip.mp4"_s, Reply::bytes(bytes));
         m.fake().on("GET", u"/documents/v1"_s,
                     Reply::json({{"status", "success"},
-                                 {"data", {{"id", "v1"}, {"createdAt", "2024-01-01T00:00:00Z"}, {"metadata", Json::object()}}}}));
+                                 {"data",
+                                  {{"id", "v1"},
+                                   {"createdAt", "2024-01-01T00:00:00Z"},
+                                   {"metadata", Json::object()}}}}));
         ArtifactOpenOptions options;
         options.backendArtifactId = u"v1"_s;
         options.openedFromConversationId = u"c1"_s;
@@ -95,9 +98,9 @@ class TestMediaEditSessions final : public QObject {
 
     std::shared_ptr<EditableVideoArtifact> editable() const
     {
-        return m_panel->openRecord()
-                   ? std::dynamic_pointer_cast<EditableVideoArtifact>(m_panel->openRecord()->artifact)
-                   : nullptr;
+        return m_panel->openRecord() ? std::dynamic_pointer_cast<EditableVideoArtifact>(
+                                           m_panel->openRecord()->artifact)
+                                     : nullptr;
     }
 
 private Q_SLOTS:
@@ -156,10 +159,9 @@ private Q_SLOTS:
     // derived version replaces the edited video, whose staged copy is then deleted.
     void derivedVersionSave()
     {
-        const QByteArray clip = mesClip(m_dir->path(),
-                                        {u"testsrc=size=320x240:rate=25:duration=3"_s,
-                                         u"-c:v"_s, u"mpeg4"_s},
-                                        u"clip.mp4"_s);
+        const QByteArray clip = mesClip(
+            m_dir->path(), {u"testsrc=size=320x240:rate=25:duration=3"_s, u"-c:v"_s, u"mpeg4"_s},
+            u"clip.mp4"_s);
         QVERIFY(!clip.isEmpty());
         openVideo(clip);
         TestAwait::awaitTask(m_panel->enterVideoEditMode());
@@ -197,9 +199,12 @@ private Q_SLOTS:
         QCOMPARE(mesDump(body["uploadedFileId"]), QString::fromUtf8(R"("up1")"));
         QCOMPARE(mesDump(body["conversationId"]), QString::fromUtf8(R"("c1")"));
         QCOMPARE(mesDump(body["summary"]), QString::fromUtf8(R"("Trimmed to 0:02")"));
-        QCOMPARE(mesDump(body["recipeJson"]["schema"]), QString::fromUtf8(R"("videoCompositionV1")"));
-        QCOMPARE(mesDump(body["recipeJson"]["tracks"][0]["clips"][0]["sourceIn"]), QString::fromUtf8(R"(500)"));
-        QCOMPARE(mesDump(body["recipeJson"]["tracks"][0]["clips"][0]["assetId"]), QString::fromUtf8(R"("v1")"));
+        QCOMPARE(mesDump(body["recipeJson"]["schema"]),
+                 QString::fromUtf8(R"("videoCompositionV1")"));
+        QCOMPARE(mesDump(body["recipeJson"]["tracks"][0]["clips"][0]["sourceIn"]),
+                 QString::fromUtf8(R"(500)"));
+        QCOMPARE(mesDump(body["recipeJson"]["tracks"][0]["clips"][0]["assetId"]),
+                 QString::fromUtf8(R"("v1")"));
         QVERIFY(staged(u"video_derived_"_s).isEmpty());
         QVERIFY(std::dynamic_pointer_cast<VideoArtifact>(m_panel->openRecord()->artifact));
         QCOMPARE(*m_panel->openRecord()->backendArtifactId, u"v2"_s);
@@ -209,10 +214,9 @@ private Q_SLOTS:
 
     void leavingVideoEditingDeletesTheStagedCopyLater()
     {
-        const QByteArray clip = mesClip(m_dir->path(),
-                                        {u"testsrc=size=320x240:rate=25:duration=1"_s,
-                                         u"-c:v"_s, u"mpeg4"_s},
-                                        u"clip.mp4"_s);
+        const QByteArray clip = mesClip(
+            m_dir->path(), {u"testsrc=size=320x240:rate=25:duration=1"_s, u"-c:v"_s, u"mpeg4"_s},
+            u"clip.mp4"_s);
         QVERIFY(!clip.isEmpty());
         openVideo(clip);
         TestAwait::awaitTask(m_panel->enterVideoEditMode());
@@ -233,9 +237,8 @@ private Q_SLOTS:
 
     void audioEditingStagesAndDrawsPeaks()
     {
-        const QByteArray tone = mesClip(m_dir->path(),
-                                        {u"sine=frequency=300:duration=2"_s, u"-f"_s, u"wav"_s},
-                                        u"tone.wav"_s);
+        const QByteArray tone = mesClip(
+            m_dir->path(), {u"sine=frequency=300:duration=2"_s, u"-f"_s, u"wav"_s}, u"tone.wav"_s);
         QVERIFY(!tone.isEmpty());
         m.fake().on("GET", u"/files/tone.wav"_s, Reply::bytes(tone));
         TestAwait::awaitTask(m_panel->openFromUrl(m.fake().url(u"/files/tone.wav"_s).toString(),

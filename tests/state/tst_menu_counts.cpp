@@ -50,10 +50,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<ProviderCounts>("counts");
         QTest::newRow("numbers kept, text dropped")
-            << QByteArray::fromStdString(
-                   ordered_json{{"inputStreamsByProvider",
-                                 {{"twitter", 2}, {"news", "3"}, {"email", 1.5}}}}
-                       .dump())
+            << QByteArray::fromStdString(ordered_json{
+                   {"inputStreamsByProvider", {{"twitter", 2}, {"news", "3"}, {"email", 1.5}}}}
+                                             .dump())
             << ProviderCounts{{QStringLiteral("twitter"), 2}, {QStringLiteral("email"), 1}};
         QTest::newRow("not an object")
             << QByteArray::fromStdString(
@@ -69,8 +68,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(ProviderCounts, counts);
-        QCOMPARE(MenuCounts::fromJson(ordered_json::parse(json.toStdString())).inputStreamsByProvider(),
-                 counts);
+        QCOMPARE(
+            MenuCounts::fromJson(ordered_json::parse(json.toStdString())).inputStreamsByProvider(),
+            counts);
     }
 
     void countOfAnotherTypeFailsTheReading()

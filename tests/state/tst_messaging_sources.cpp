@@ -158,14 +158,15 @@ void TestMessagingSources::messageSortsBeforeACellOnEqualTimes()
 void TestMessagingSources::threadMessagesAreMappedForTheView()
 {
     using namespace MessagingSourcesTest;
-    m_fixture.fake().on(
-        "GET", kThreadPath,
-        FakeService::Reply::json(messagesReply(ordered_json::array(
-            {message("m3", "", "ana-1", "2026-12-17T08:03:00+0000"),
-             {{"id", "m2"}, {"created_time", "2026-12-17T08:02:00+0000"}, {"unsupported", true},
-              {"from", {{"id", "ana-1"}, {"name", "Ana"}}}},
-             message("m1", "Hi there", "page-1", "2026-12-17T08:01:00+0000"),
-             message("m0", "Hello", "", "bad time")}))));
+    m_fixture.fake().on("GET", kThreadPath,
+                        FakeService::Reply::json(messagesReply(ordered_json::array(
+                            {message("m3", "", "ana-1", "2026-12-17T08:03:00+0000"),
+                             {{"id", "m2"},
+                              {"created_time", "2026-12-17T08:02:00+0000"},
+                              {"unsupported", true},
+                              {"from", {{"id", "ana-1"}, {"name", "Ana"}}}},
+                             message("m1", "Hi there", "page-1", "2026-12-17T08:01:00+0000"),
+                             message("m0", "Hello", "", "bad time")}))));
     auto pending = drafts(ordered_json::array());
     MessagingThreadConversationDataSource source(QStringLiteral("t1"), std::nullopt,
                                                  QStringLiteral("page-1"), pending.get(),
@@ -269,11 +270,12 @@ void TestMessagingSources::onlyTheNewestOverlappingLoadIsApplied()
     auto pending = drafts(ordered_json::array());
     m_fixture.fake().on(
         "GET", kThreadPath,
-        QList<FakeService::Reply>{FakeService::Reply::json(messagesReply(ordered_json::array(
-                                      {message("old", "stale", "ana-1", "2026-12-17T08:00:00Z")})))
-             .withDelay(400ms),
-         FakeService::Reply::json(messagesReply(ordered_json::array(
-             {message("new", "fresh", "ana-1", "2026-12-17T08:05:00Z")})))});
+        QList<FakeService::Reply>{
+            FakeService::Reply::json(messagesReply(ordered_json::array({message(
+                                         "old", "stale", "ana-1", "2026-12-17T08:00:00Z")})))
+                .withDelay(400ms),
+            FakeService::Reply::json(messagesReply(
+                ordered_json::array({message("new", "fresh", "ana-1", "2026-12-17T08:05:00Z")})))});
     MessagingThreadConversationDataSource source(QStringLiteral("t1"), std::nullopt,
                                                  QStringLiteral("page-1"), pending.get(),
                                                  QStringLiteral("facebook"));
@@ -300,14 +302,16 @@ void TestMessagingSources::aFailedRefreshKeepsTheMessagesWithoutAnError()
                                                  QStringLiteral("facebook"));
     AsyncErrors::detach(source.refresh());
     QTRY_VERIFY(!source.isLoading());
-    QCOMPARE(source.errorMessage(), std::optional<QString>(QStringLiteral("Failed to load messages")));
+    QCOMPARE(source.errorMessage(),
+             std::optional<QString>(QStringLiteral("Failed to load messages")));
     QVERIFY(!source.isInitialLoading());
     m_fixture.fake().on("GET", kThreadPath,
                         FakeService::Reply::json(messagesReply(ordered_json::array(
                             {message("m1", "Hi", "ana-1", "2026-12-17T08:01:00Z")}))));
     AsyncErrors::detach(source.refresh());
     QTRY_VERIFY(source.isLoaded());
-    m_fixture.fake().on("GET", kThreadPath, FakeService::Reply::bytes("{cut", 200, "application/json"));
+    m_fixture.fake().on("GET", kThreadPath,
+                        FakeService::Reply::bytes("{cut", 200, "application/json"));
     AsyncErrors::detach(source.refresh());
     QTRY_VERIFY(!source.isLoading());
     QCOMPARE(source.messages().size(), 1);
@@ -345,15 +349,17 @@ void TestMessagingSources::inboxKeepsEachAccountForSixtySeconds()
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/whatsapp/messaging/conversations")), 1);
     m_now += 2 * 1000 * 1000;
     inbox.togglePlatform(QStringLiteral("FACEBOOK"));
-    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations")), 2);
+    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations")),
+                 2);
 }
 
 void TestMessagingSources::inboxDropsASupersededLoad()
 {
     using namespace MessagingSourcesTest;
-    m_fixture.fake().on("GET", QStringLiteral("/sm-accounts/*"),
-                        accountsByCategory(ordered_json::array(
-                            {{{"id", "a1"}, {"platform", "FACEBOOK"}, {"platformUserId", "page-1"}}})));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/sm-accounts/*"),
+        accountsByCategory(ordered_json::array(
+            {{{"id", "a1"}, {"platform", "FACEBOOK"}, {"platformUserId", "page-1"}}})));
     m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations"),
                         FakeService::Reply::json(conversationsReply("slow", "2026-12-17T08:00:00Z"))
                             .withDelay(400ms));
@@ -362,7 +368,8 @@ void TestMessagingSources::inboxDropsASupersededLoad()
     ClientWaits::FinishedReplies finished;
     MessagingInboxController inbox;
     AsyncErrors::detach(inbox.loadAccounts());
-    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations")), 1);
+    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations")),
+                 1);
     // WhatsApp alone, while the Facebook load of the first load is still out.
     inbox.togglePlatform(QStringLiteral("WHATSAPP"));
     QTRY_COMPARE(inbox.conversations().size(), 1);
@@ -375,18 +382,17 @@ void TestMessagingSources::inboxDropsASupersededLoad()
 void TestMessagingSources::inboxSkipsInstagramWithoutALinkedPage()
 {
     using namespace MessagingSourcesTest;
-    m_fixture.fake().on(
-        "GET", QStringLiteral("/sm-accounts/*"),
-        accountsByCategory(ordered_json::array(
-            {{{"id", "i1"}, {"platform", "INSTAGRAM"}, {"platformUserId", "ig-1"}},
-             {{"id", "i2"},
-              {"platform", "INSTAGRAM"},
-              {"platformUserId", "ig-2"},
-              {"metadata", {{"linkedFacebookPageId", "page-9"}}}},
-             {{"id", "f1"},
-              {"platform", "FACEBOOK"},
-              {"platformUserId", "user-1"},
-              {"metadata", {{"pages", ordered_json::array()}}}}})));
+    m_fixture.fake().on("GET", QStringLiteral("/sm-accounts/*"),
+                        accountsByCategory(ordered_json::array(
+                            {{{"id", "i1"}, {"platform", "INSTAGRAM"}, {"platformUserId", "ig-1"}},
+                             {{"id", "i2"},
+                              {"platform", "INSTAGRAM"},
+                              {"platformUserId", "ig-2"},
+                              {"metadata", {{"linkedFacebookPageId", "page-9"}}}},
+                             {{"id", "f1"},
+                              {"platform", "FACEBOOK"},
+                              {"platformUserId", "user-1"},
+                              {"metadata", {{"pages", ordered_json::array()}}}}})));
     m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations"),
                         FakeService::Reply::json(conversationsReply("c1", "2026-12-17T08:00:00Z")));
     MessagingInboxController inbox;
@@ -394,23 +400,28 @@ void TestMessagingSources::inboxSkipsInstagramWithoutALinkedPage()
     AsyncErrors::detach(inbox.loadAccounts());
     QTRY_VERIFY(!inbox.isLoadingAccounts());
     QTRY_COMPARE(inbox.conversations().size(), 1);
-    const auto requests = m_fixture.fake().requestsTo("GET", QStringLiteral("/social-messaging/conversations"));
+    const auto requests =
+        m_fixture.fake().requestsTo("GET", QStringLiteral("/social-messaging/conversations"));
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("igAccountId")), QStringLiteral("ig-2"));
-    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("pageId")), QStringLiteral("page-9"));
+    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("igAccountId")),
+             QStringLiteral("ig-2"));
+    QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("pageId")),
+             QStringLiteral("page-9"));
     // The user's own Facebook account (with "pages") is neither loaded nor offered.
     QCOMPARE(inbox.accounts().size(), 2);
     QCOMPARE(inbox.conversations().first().sourceIgAccountId, std::optional<QString>("ig-2"));
     QCOMPARE(MessagingInboxController::threadLocation(inbox.conversations().first()),
-             QStringLiteral("/messaging/c1?platform=instagram&pageId=page-9&igAccountId=ig-2&name=Unknown"));
+             QStringLiteral(
+                 "/messaging/c1?platform=instagram&pageId=page-9&igAccountId=ig-2&name=Unknown"));
 }
 
 void TestMessagingSources::unsupportedSelectionShowsComingSoonWithoutARequest()
 {
     using namespace MessagingSourcesTest;
-    m_fixture.fake().on("GET", QStringLiteral("/sm-accounts/*"),
-                        accountsByCategory(ordered_json::array(
-                            {{{"id", "a1"}, {"platform", "FACEBOOK"}, {"platformUserId", "page-1"}}})));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/sm-accounts/*"),
+        accountsByCategory(ordered_json::array(
+            {{{"id", "a1"}, {"platform", "FACEBOOK"}, {"platformUserId", "page-1"}}})));
     m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations"),
                         FakeService::Reply::json(conversationsReply("c1", "2026-12-17T08:00:00Z")));
     MessagingInboxController inbox;
@@ -434,13 +445,17 @@ void TestMessagingSources::inboxAccountOptionsAndRemovalOnDeselect()
     m_fixture.fake().on(
         "GET", QStringLiteral("/sm-accounts/*"),
         accountsByCategory(ordered_json::array(
-            {{{"id", "a1"}, {"platform", "FACEBOOK"}, {"platformUserId", "page-1"}, {"displayName", "Shop"}},
+            {{{"id", "a1"},
+              {"platform", "FACEBOOK"},
+              {"platformUserId", "page-1"},
+              {"displayName", "Shop"}},
              {{"id", "w1"},
               {"platform", "WHATSAPP"},
               {"platformUserId", "wa-1"},
               {"metadata",
-               {{"phoneNumbers", ordered_json::array({{{"displayPhoneNumber", "+1 555 0100"}},
-                                                      {{"displayPhoneNumber", "+1 555 0199"}}})}}}}})));
+               {{"phoneNumbers",
+                 ordered_json::array({{{"displayPhoneNumber", "+1 555 0100"}},
+                                      {{"displayPhoneNumber", "+1 555 0199"}}})}}}}})));
     m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations"),
                         FakeService::Reply::json(conversationsReply("c1", "2026-12-17T08:00:00Z")));
     m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations"),
@@ -450,7 +465,8 @@ void TestMessagingSources::inboxAccountOptionsAndRemovalOnDeselect()
     QTRY_COMPARE(inbox.conversations().size(), 2);
     // A missing time sorts last and shows none.
     QCOMPARE(inbox.conversations().last().id, QStringLiteral("w1"));
-    QCOMPARE(MessagingInboxController::relativeTime(inbox.conversations().last().updatedTime), QString());
+    QCOMPARE(MessagingInboxController::relativeTime(inbox.conversations().last().updatedTime),
+             QString());
     QCOMPARE(MessagingInboxController::relativeTime(inbox.conversations().first().updatedTime),
              QStringLiteral("1h ago"));
     const QList<MessagingAccountOption> options = inbox.accountOptions();
@@ -523,21 +539,20 @@ void TestMessagingSources::showOlderSendsTheCursorAndAReloadDropsIt()
     const auto thread = [](const std::string& key) {
         return ordered_json{{"threadKey", key}, {"subject", "Hi"}, {"fromAddress", "a@b.c"}};
     };
-    m_fixture.fake().on("GET", QStringLiteral("/inbox/threads"),
-                        [thread](const FakeService::RecordedRequest& request) {
-                            const QString cursor =
-                                request.query.queryItemValue(QStringLiteral("cursor"));
-                            if (cursor.isEmpty()) {
-                                return FakeService::Reply::json(
-                                    {{"data",
-                                      {{"items", ordered_json::array({thread("t1")})},
-                                       {"nextCursor", "c-2"},
-                                       {"hotWindowDays", 14}}}});
-                            }
-                            return FakeService::Reply::json(
-                                       {{"data", {{"items", ordered_json::array({thread("t2")})}}}})
-                                .withDelay(300ms);
-                        });
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/inbox/threads"),
+        [thread](const FakeService::RecordedRequest& request) {
+            const QString cursor = request.query.queryItemValue(QStringLiteral("cursor"));
+            if (cursor.isEmpty()) {
+                return FakeService::Reply::json({{"data",
+                                                  {{"items", ordered_json::array({thread("t1")})},
+                                                   {"nextCursor", "c-2"},
+                                                   {"hotWindowDays", 14}}}});
+            }
+            return FakeService::Reply::json(
+                       {{"data", {{"items", ordered_json::array({thread("t2")})}}}})
+                .withDelay(300ms);
+        });
     ClientWaits::FinishedReplies finished;
     EmailInboxController inbox;
     AsyncErrors::detach(inbox.load(true));

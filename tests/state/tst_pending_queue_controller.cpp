@@ -67,7 +67,8 @@ private Q_SLOTS:
                  QStringLiteral("||PENDING"));
         QCOMPARE((PendingQueueScope{{"A", "B"}, {"C"}, QStringLiteral("APPROVED,REJECTED")}).key(),
                  QStringLiteral("A,B|C|APPROVED,REJECTED"));
-        m_fixture.fake().on("GET", kQueueStateListPath, FakeService::Reply::json(queueStateQueuePage(1, 1)));
+        m_fixture.fake().on("GET", kQueueStateListPath,
+                            FakeService::Reply::json(queueStateQueuePage(1, 1)));
         PendingQueueController queue(queueStateCommentScope());
         TestAwait::awaitTask(queue.fetch(true));
         const auto requests = m_fixture.fake().requestsTo("GET", kQueueStateListPath);
@@ -81,8 +82,10 @@ private Q_SLOTS:
 
     void excludedTypesAndNoTypes()
     {
-        m_fixture.fake().on("GET", kQueueStateListPath, FakeService::Reply::json({{"success", true}}));
-        PendingQueueController queue({{}, {"BROADCAST_POST", "DM_REPLY"}, "APPROVED,REJECTED,EXPIRED"});
+        m_fixture.fake().on("GET", kQueueStateListPath,
+                            FakeService::Reply::json({{"success", true}}));
+        PendingQueueController queue(
+            {{}, {"BROADCAST_POST", "DM_REPLY"}, "APPROVED,REJECTED,EXPIRED"});
         TestAwait::awaitTask(queue.fetch(true));
         QCOMPARE(m_fixture.fake().requests().last().query.toString(QUrl::FullyDecoded),
                  QStringLiteral("status=APPROVED,REJECTED,EXPIRED&page=1&limit=50&"
@@ -96,13 +99,14 @@ private Q_SLOTS:
     void loadMoreOnceAndAFailedPageIsAskedAgain()
     {
         int page2Calls = 0;
-        m_fixture.fake().on("GET", kQueueStateListPath, [&](const FakeService::RecordedRequest& request) {
-            const int page = queueStatePageOf(request);
-            if (page == 2 && ++page2Calls == 1) {
-                return FakeService::Reply::json({{"message", "boom"}}, 500);
-            }
-            return FakeService::Reply::json(queueStateQueuePage(page, 3));
-        });
+        m_fixture.fake().on("GET", kQueueStateListPath,
+                            [&](const FakeService::RecordedRequest& request) {
+                                const int page = queueStatePageOf(request);
+                                if (page == 2 && ++page2Calls == 1) {
+                                    return FakeService::Reply::json({{"message", "boom"}}, 500);
+                                }
+                                return FakeService::Reply::json(queueStateQueuePage(page, 3));
+                            });
         PendingQueueController queue(queueStateCommentScope());
         QSignalSpy failed(&queue, &PendingQueueController::loadMoreFailed);
         TestAwait::awaitTask(queue.fetch(true));
@@ -130,7 +134,8 @@ private Q_SLOTS:
 
     void unsuccessfulFirstPageShowsTheErrorWithoutALogLine()
     {
-        m_fixture.fake().on("GET", kQueueStateListPath, FakeService::Reply::json({{"status", "error"}}));
+        m_fixture.fake().on("GET", kQueueStateListPath,
+                            FakeService::Reply::json({{"status", "error"}}));
         PendingQueueController queue(queueStateCommentScope());
         TestAwait::awaitTask(queue.fetch(true));
         QCOMPARE(queue.error(), QStringLiteral("I couldn't load this."));
@@ -151,7 +156,8 @@ private Q_SLOTS:
 
     void searchSendsNothingAndRemovalKeepsPages()
     {
-        m_fixture.fake().on("GET", kQueueStateListPath, FakeService::Reply::json(queueStateQueuePage(1, 2)));
+        m_fixture.fake().on("GET", kQueueStateListPath,
+                            FakeService::Reply::json(queueStateQueuePage(1, 2)));
         PendingQueueController queue(queueStateCommentScope());
         TestAwait::awaitTask(queue.fetch(true));
         queue.setSearchQuery(QStringLiteral("dm_reply"));
@@ -167,11 +173,12 @@ private Q_SLOTS:
 
     void aRefreshSupersedesALoadMoreStillOut()
     {
-        m_fixture.fake().on("GET", kQueueStateListPath, [](const FakeService::RecordedRequest& request) {
-            const int page = queueStatePageOf(request);
-            FakeService::Reply reply = FakeService::Reply::json(queueStateQueuePage(page, 2));
-            return page == 2 ? reply.withDelay(300ms) : reply;
-        });
+        m_fixture.fake().on(
+            "GET", kQueueStateListPath, [](const FakeService::RecordedRequest& request) {
+                const int page = queueStatePageOf(request);
+                FakeService::Reply reply = FakeService::Reply::json(queueStateQueuePage(page, 2));
+                return page == 2 ? reply.withDelay(300ms) : reply;
+            });
         ClientWaits::FinishedReplies finished;
         PendingQueueController queue(queueStateCommentScope());
         TestAwait::awaitTask(queue.fetch(true));

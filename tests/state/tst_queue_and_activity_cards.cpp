@@ -627,7 +627,8 @@ private Q_SLOTS:
         const auto provider = queueCardProviderFor(module);
         m_orchestrator->registerProvider(provider);
         QVERIFY(!TestAwait::awaitTask(provider->hasWidgets(m_orchestrator->getModuleData(module))));
-        QVERIFY(TestAwait::awaitTask(provider->getWidgets(m_orchestrator->getModuleData(module))).isEmpty());
+        QVERIFY(TestAwait::awaitTask(provider->getWidgets(m_orchestrator->getModuleData(module)))
+                    .isEmpty());
     }
 
     // A value of the wrong kind costs that module its card and is announced once; the other
@@ -709,9 +710,10 @@ private Q_SLOTS:
                 providerLines.append(line);
             }
         }
-        QCOMPARE(providerLines,
-                 (QStringList{QStringLiteral("[InboxQueueProvider] Widget tapped: inbox_queue"),
-                              QStringLiteral("[InboxQueueProvider] Widget dismissed: inbox_queue")}));
+        QCOMPARE(
+            providerLines,
+            (QStringList{QStringLiteral("[InboxQueueProvider] Widget tapped: inbox_queue"),
+                         QStringLiteral("[InboxQueueProvider] Widget dismissed: inbox_queue")}));
     }
 
     void cardsOfTheSameModuleIdResolveToTheirOwner()

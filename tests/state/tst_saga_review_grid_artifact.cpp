@@ -81,8 +81,8 @@ private Q_SLOTS:
 private:
     SagaReviewGridArtifact& makeGrid(const QString& interrupt = QStringLiteral("int-1"))
     {
-        m_grid = std::make_shared<SagaReviewGridArtifact>(interrupt, QStringLiteral("s1"),
-                                                          m_timers);
+        m_grid =
+            std::make_shared<SagaReviewGridArtifact>(interrupt, QStringLiteral("s1"), m_timers);
         return *m_grid;
     }
     void loaded()
@@ -190,10 +190,11 @@ void TestSagaReviewGridArtifact::onlyReadyRowsCanBeChosen()
 
 void TestSagaReviewGridArtifact::readDropsRowsThatStoppedBeingReady()
 {
-    m_host->fake.on("GET", kGridReviewPath,
-                    QList<Reply>{gridSheet("AWAITING", kGridRows),
-                                 gridSheet("AWAITING", R"([{"postId":"ready1","status":"COMPLETED"},)"
-                                                       R"({"postId":"ready2"}])")});
+    m_host->fake.on(
+        "GET", kGridReviewPath,
+        QList<Reply>{gridSheet("AWAITING", kGridRows),
+                     gridSheet("AWAITING", R"([{"postId":"ready1","status":"COMPLETED"},)"
+                                           R"({"postId":"ready2"}])")});
     makeGrid();
     QTRY_VERIFY(m_grid->response());
     m_grid->selectAllUnflagged();

@@ -71,9 +71,9 @@ private Q_SLOTS:
         m_announced.clear();
         m_service = std::make_unique<LoopbackServiceHost>();
         QVERIFY(m_service->isListening());
-        m_service->fake.on("GET", QStringLiteral("/dashboard/stream"),
-                           FakeService::Reply::bytes("event: complete\ndata: {}\n\n", 200,
-                                                     "text/event-stream"));
+        m_service->fake.on(
+            "GET", QStringLiteral("/dashboard/stream"),
+            FakeService::Reply::bytes("event: complete\ndata: {}\n\n", 200, "text/event-stream"));
     }
 
     void cleanup()

@@ -42,8 +42,7 @@ void TestShellRules::modeForPath_data()
     QTest::newRow("settings theme") << "/settings/theme" << std::optional(ShellMode::settings);
     QTest::newRow("settingsx") << "/settingsx" << none;
     QTest::newRow("documents") << "/documents" << std::optional(ShellMode::commandCenter);
-    QTest::newRow("document detail")
-        << "/documents/42" << std::optional(ShellMode::commandCenter);
+    QTest::newRow("document detail") << "/documents/42" << std::optional(ShellMode::commandCenter);
     QTest::newRow("delete account") << "/delete-account" << std::optional(ShellMode::settings);
     QTest::newRow("scope") << "/scope/abc" << std::optional(ShellMode::scope);
     QTest::newRow("switching below matches nothing") << "/switching/x" << none;
@@ -64,8 +63,8 @@ void TestShellRules::surfaces_data()
     QTest::addColumn<bool>("conversation");
     QTest::addColumn<bool>("editor");
     QTest::newRow("onboarding") << "/onboarding" << true << false << false;
-    QTest::newRow("onboarding-intro: plain text prefix") << "/onboarding-intro" << true << false
-                                                         << false;
+    QTest::newRow("onboarding-intro: plain text prefix")
+        << "/onboarding-intro" << true << false << false;
     QTest::newRow("switching") << "/switching" << true << false << false;
     QTest::newRow("switching below is not bare") << "/switching/x" << false << false << false;
     QTest::newRow("chat home") << "/chat-home" << false << true << false;
@@ -100,8 +99,8 @@ void TestShellRules::panelWidth_data()
         << 2000.0 << std::optional(2000.0) << 1278.0 << 766.8 << 1278.0;
     QTest::newRow("saved too narrow shows at 430")
         << 2000.0 << std::optional(100.0) << 1278.0 << 766.8 << 430.0;
-    QTest::newRow("saved within range") << 2000.0 << std::optional(900.0) << 1278.0 << 766.8
-                                        << 900.0;
+    QTest::newRow("saved within range")
+        << 2000.0 << std::optional(900.0) << 1278.0 << 766.8 << 900.0;
     QTest::newRow("narrower than the reserve") << 200.0 << none << 430.0 << 430.0 << 430.0;
 }
 

@@ -19,9 +19,8 @@ Timestamp localNoonish()
 
 TrackedEvent eventAt(const Timestamp& when, EventType type = EventType::Deadline)
 {
-    return TrackedEvent(TrackedEvent::Fields{.title = QStringLiteral("Budget vote"),
-                                             .date = when,
-                                             .type = type});
+    return TrackedEvent(
+        TrackedEvent::Fields{.title = QStringLiteral("Budget vote"), .date = when, .type = type});
 }
 
 } // namespace
@@ -38,19 +37,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<TaskStatusTone>("tone");
         const TaskStatusTone secondary{TaskStatusTone::Kind::secondaryText};
-        QTest::newRow("pending") << "PENDING" << "Not started" << secondary;
+        QTest::newRow("pending") << "PENDING"
+                                 << "Not started" << secondary;
         QTest::newRow("in progress, any case")
-            << "in_progress" << "Working on it" << TaskStatusTone{TaskStatusTone::Kind::inProgress};
-        QTest::newRow("blocked") << "BLOCKED" << "Stuck"
-                                 << TaskStatusTone{TaskStatusTone::Kind::blocked};
-        QTest::newRow("done") << "DONE" << "Done"
-                              << TaskStatusTone{TaskStatusTone::Kind::done};
-        QTest::newRow("completed") << "COMPLETED" << "Done"
-                                   << TaskStatusTone{TaskStatusTone::Kind::done};
-        QTest::newRow("cancelled") << "CANCELLED" << "Cancelled"
-                                   << TaskStatusTone{TaskStatusTone::Kind::tertiaryText};
-        QTest::newRow("other wording falls back") << "ON_HOLD_by client" << "On Hold By Client"
-                                                  << secondary;
+            << "in_progress"
+            << "Working on it" << TaskStatusTone{TaskStatusTone::Kind::inProgress};
+        QTest::newRow("blocked") << "BLOCKED"
+                                 << "Stuck" << TaskStatusTone{TaskStatusTone::Kind::blocked};
+        QTest::newRow("done") << "DONE"
+                              << "Done" << TaskStatusTone{TaskStatusTone::Kind::done};
+        QTest::newRow("completed") << "COMPLETED"
+                                   << "Done" << TaskStatusTone{TaskStatusTone::Kind::done};
+        QTest::newRow("cancelled")
+            << "CANCELLED"
+            << "Cancelled" << TaskStatusTone{TaskStatusTone::Kind::tertiaryText};
+        QTest::newRow("other wording falls back") << "ON_HOLD_by client"
+                                                  << "On Hold By Client" << secondary;
     }
     void statusLabelsAndTones()
     {
@@ -69,10 +71,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("a") << "a" << int((0x811C9DC5u ^ 'a') * 0x01000193u % 12);
         // A code unit above 0xFF goes in whole, not byte by byte.
-        QTest::newRow("wide unit") << QStringLiteral("\u00E9\u4E2D")
-                                   << int(((((0x811C9DC5u ^ 0xE9u) * 0x01000193u) ^ 0x4E2Du) *
-                                           0x01000193u) %
-                                          12);
+        QTest::newRow("wide unit")
+            << QStringLiteral("\u00E9\u4E2D")
+            << int(((((0x811C9DC5u ^ 0xE9u) * 0x01000193u) ^ 0x4E2Du) * 0x01000193u) % 12);
     }
     void tagColors()
     {
@@ -137,7 +138,8 @@ private Q_SLOTS:
 
     void typeTexts()
     {
-        QCOMPARE(CalendarEventTexts::typeLabel(EventType::ContentPost), QStringLiteral("Content Post"));
+        QCOMPARE(CalendarEventTexts::typeLabel(EventType::ContentPost),
+                 QStringLiteral("Content Post"));
         QCOMPARE(CalendarEventTexts::typeLabel(EventType::TaskDue), QStringLiteral("Task Due"));
         QCOMPARE(CalendarEventTexts::typeIconAsset(EventType::Social),
                  QStringLiteral("assets/icons/website.svg"));

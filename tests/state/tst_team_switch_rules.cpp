@@ -8,8 +8,8 @@ namespace {
 
 SessionTeamMembership membership(const QString& id, const QString& name, const QString& email)
 {
-    return SessionTeamMembership(SessionTeamMembership::Fields{
-        .leaderId = id, .leaderName = name, .leaderEmail = email});
+    return SessionTeamMembership(
+        SessionTeamMembership::Fields{.leaderId = id, .leaderName = name, .leaderEmail = email});
 }
 
 const QList<SessionTeamMembership> kTeams{
@@ -135,9 +135,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("lower case") << "ana" << "A";
-        QTest::newRow("leading blanks") << "  ben" << "B";
-        QTest::newRow("empty falls back") << "" << "T";
+        QTest::newRow("lower case") << "ana"
+                                    << "A";
+        QTest::newRow("leading blanks") << "  ben"
+                                        << "B";
+        QTest::newRow("empty falls back") << ""
+                                          << "T";
         QTest::newRow("accented") << QStringLiteral("élodie") << QStringLiteral("É");
     }
     void initialOf()

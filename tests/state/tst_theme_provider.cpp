@@ -30,9 +30,8 @@ private Q_SLOTS:
     {
         ThemeProvider theme;
         QSignalSpy changed(&theme, &ThemeProvider::changed);
-        const QList<std::pair<ThemeMode, QString>> expected{{ThemeMode::light, "light"},
-                                                            {ThemeMode::dark, "dark"},
-                                                            {ThemeMode::system, "system"}};
+        const QList<std::pair<ThemeMode, QString>> expected{
+            {ThemeMode::light, "light"}, {ThemeMode::dark, "dark"}, {ThemeMode::system, "system"}};
         for (const auto& [mode, name] : expected) {
             theme.cycle();
             QCOMPARE(theme.themeMode(), mode);

@@ -38,7 +38,8 @@ Json oneTrack(const Json& clips)
 
 FakeService::Reply bound(const char* id, const char* recipe = nullptr)
 {
-    Json body{{"boundArtifact", Json{{"artifactId", id}, {"kind", "video"}, {"fileName", "v.mp4"}}}};
+    Json body{
+        {"boundArtifact", Json{{"artifactId", id}, {"kind", "video"}, {"fileName", "v.mp4"}}}};
     if (recipe) {
         body["recipeFileId"] = recipe;
     }
@@ -60,21 +61,23 @@ private Q_SLOTS:
         QVERIFY(m_fixture.ok());
         m_waits.clear();
         m_probedPath.clear();
-        VideoComposeService::setProbeForTesting([this](QString path) -> QCoro::Task<VideoSourceInfo> {
-            m_probedPath = path;
-            QFile file(path);
-            m_probedBytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            m_probedPermissions = QFileInfo(path).permissions();
-            co_return VideoSourceInfo{m_probeWidth, m_probeHeight, 4000, true};
-        });
-        VideoComposeService::setWaitForTesting([this](std::chrono::milliseconds wait) -> QCoro::Task<void> {
-            m_waits.append(int(wait.count()));
-            m_fixture.clock().advance(wait);
-            if (m_onWait) {
-                m_onWait(m_waits.size());
-            }
-            co_return;
-        });
+        VideoComposeService::setProbeForTesting(
+            [this](QString path) -> QCoro::Task<VideoSourceInfo> {
+                m_probedPath = path;
+                QFile file(path);
+                m_probedBytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                m_probedPermissions = QFileInfo(path).permissions();
+                co_return VideoSourceInfo{m_probeWidth, m_probeHeight, 4000, true};
+            });
+        VideoComposeService::setWaitForTesting(
+            [this](std::chrono::milliseconds wait) -> QCoro::Task<void> {
+                m_waits.append(int(wait.count()));
+                m_fixture.clock().advance(wait);
+                if (m_onWait) {
+                    m_onWait(m_waits.size());
+                }
+                co_return;
+            });
     }
 
     void cleanup()
@@ -131,19 +134,25 @@ private Q_SLOTS:
         QCOMPARE(kinds.size(), qsizetype(2));
         QCOMPARE(kinds[0], std::make_pair(QStringLiteral("a"), QStringLiteral("audio")));
         QCOMPARE(kinds[1], std::make_pair(QStringLiteral("b"), QStringLiteral("video")));
-        QCOMPARE(VideoComposeService::guessMime(QStringLiteral("Clip.MOV")), QStringLiteral("video/quicktime"));
-        QCOMPARE(VideoComposeService::guessMime(QStringLiteral("clip")), QStringLiteral("application/octet-stream"));
+        QCOMPARE(VideoComposeService::guessMime(QStringLiteral("Clip.MOV")),
+                 QStringLiteral("video/quicktime"));
+        QCOMPARE(VideoComposeService::guessMime(QStringLiteral("clip")),
+                 QStringLiteral("application/octet-stream"));
     }
 
     void opensAVideoWithAProbeThroughAPrivateFile()
     {
         using namespace VideoComposeServiceTest;
         const QString base = m_fixture.fake().baseUrl();
-        m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
-                            composeDocument(Json{{"id", "v1"}, {"fileName", "v.mp4"},
-                                                 {"mimeType", "video/mp4"},
-                                                 {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
-        m_fixture.fake().on("GET", QStringLiteral("/files/v1"), FakeService::Reply::bytes("movie-bytes"));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/v1"),
+            composeDocument(
+                Json{{"id", "v1"},
+                     {"fileName", "v.mp4"},
+                     {"mimeType", "video/mp4"},
+                     {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
+        m_fixture.fake().on("GET", QStringLiteral("/files/v1"),
+                            FakeService::Reply::bytes("movie-bytes"));
         m_probeWidth = 720;
         m_probeHeight = 720;
         const VideoComposeInitData data =
@@ -151,9 +160,11 @@ private Q_SLOTS:
         QVERIFY(!data.composition);
         QCOMPARE(data.assets.size(), qsizetype(1));
         QCOMPARE(data.sourceAsset.durationMs, std::optional<qint64>(4000));
-        QVERIFY(data.canvas == Json({{"preset", "landscape"}, {"width", 720}, {"height", 720}, {"fps", 30}}));
+        QVERIFY(data.canvas ==
+                Json({{"preset", "landscape"}, {"width", 720}, {"height", 720}, {"fps", 30}}));
         QCOMPARE(m_probedBytes, QByteArray("movie-bytes"));
-        QVERIFY(QFileInfo(m_probedPath).fileName().startsWith(QStringLiteral("quobel_compose_probe_")));
+        QVERIFY(
+            QFileInfo(m_probedPath).fileName().startsWith(QStringLiteral("quobel_compose_probe_")));
         QVERIFY(!(m_probedPermissions & (QFile::ReadOther | QFile::ReadGroup)));
         QVERIFY(!QFile::exists(m_probedPath));
     }
@@ -161,10 +172,12 @@ private Q_SLOTS:
     void refusesWhatIsNoVideo()
     {
         using namespace VideoComposeServiceTest;
-        m_fixture.fake().on("GET", QStringLiteral("/documents/p1"),
-                            composeDocument(Json{{"id", "p1"}, {"fileName", "p.png"}, {"fileType", "image"}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/p1"),
+            composeDocument(Json{{"id", "p1"}, {"fileName", "p.png"}, {"fileType", "image"}}));
         for (const auto& [id, message] :
-             {std::pair{QStringLiteral("p1"), QStringLiteral("This isn't a video. There's nothing to compose.")},
+             {std::pair{QStringLiteral("p1"),
+                        QStringLiteral("This isn't a video. There's nothing to compose.")},
               std::pair{QStringLiteral("gone"), QStringLiteral("Couldn't find that video.")}}) {
             try {
                 (void)TestAwait::awaitTask(VideoComposeService::loadInitData(id));
@@ -190,8 +203,10 @@ private Q_SLOTS:
         QFETCH(qint64, statedSize);
         QFETCH(bool, refused);
         QFETCH(bool, downloaded);
-        Json doc{{"id", "c1"}, {"fileName", "big.MOV"},
-                 {"documentUrl", (m_fixture.fake().baseUrl() + QStringLiteral("/files/c1")).toStdString()}};
+        Json doc{{"id", "c1"},
+                 {"fileName", "big.MOV"},
+                 {"documentUrl",
+                  (m_fixture.fake().baseUrl() + QStringLiteral("/files/c1")).toStdString()}};
         if (statedSize >= 0) {
             doc["size"] = statedSize;
         }
@@ -205,25 +220,28 @@ private Q_SLOTS:
             QCOMPARE(data.base64(), QByteArray("clip").toBase64());
         } catch (const VideoComposeError& error) {
             QVERIFY(refused);
-            QCOMPARE(error.message(), QStringLiteral("big.MOV is too large to preview here (over 80MB). "
-                                                     "The built video will still include it."));
+            QCOMPARE(error.message(),
+                     QStringLiteral("big.MOV is too large to preview here (over 80MB). "
+                                    "The built video will still include it."));
         }
         QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/files/c1")), downloaded ? 1 : 0);
     }
 
     void aBindWhosePostFailsDeletesItsUpload()
     {
-        m_fixture.fake().on("POST", QStringLiteral("/upload/multiple"),
-                            FakeService::Reply::json(Json{{"data", Json::array({Json{{"id", "up-7"},
-                                                                                    {"url", "https://f/7"}}})}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/upload/multiple"),
+            FakeService::Reply::json(
+                Json{{"data", Json::array({Json{{"id", "up-7"}, {"url", "https://f/7"}}})}}));
         m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
                             FakeService::Reply::json(Json{{"message", "no"}}, 500));
-        m_fixture.fake().on("DELETE", QStringLiteral("/upload/up-7"), FakeService::Reply::json(Json{{"ok", true}}));
+        m_fixture.fake().on("DELETE", QStringLiteral("/upload/up-7"),
+                            FakeService::Reply::json(Json{{"ok", true}}));
         bool failed = false;
         try {
             (void)TestAwait::awaitTask(VideoComposeService::bindRecipe(
-                Json{{"tracks", Json::array()}}, std::nullopt, QByteArray("video"), QStringLiteral("v1"),
-                std::nullopt, QStringLiteral("My video")));
+                Json{{"tracks", Json::array()}}, std::nullopt, QByteArray("video"),
+                QStringLiteral("v1"), std::nullopt, QStringLiteral("My video")));
         } catch (const std::exception&) {
             failed = true;
         }
@@ -237,12 +255,15 @@ private Q_SLOTS:
     {
         using namespace VideoComposeServiceTest;
         prepareBuild();
-        m_fixture.fake().on("GET", QStringLiteral("/render/jobs/job-9"),
-                            QList<FakeService::Reply>{
-                                FakeService::Reply::json(Json{{"status", "QUEUED"}}),
-                                FakeService::Reply::json(Json{{"status", "RUNNING"}, {"progress", 0.5}}),
-                                FakeService::Reply::json(Json{{"status", "SUCCEEDED"}, {"outputFileId", "out-1"}})});
-        m_fixture.fake().on("POST", QStringLiteral("/documents/b1/derived-video-version"), bound("built-1"));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/render/jobs/job-9"),
+            QList<FakeService::Reply>{
+                FakeService::Reply::json(Json{{"status", "QUEUED"}}),
+                FakeService::Reply::json(Json{{"status", "RUNNING"}, {"progress", 0.5}}),
+                FakeService::Reply::json(
+                    Json{{"status", "SUCCEEDED"}, {"outputFileId", "out-1"}})});
+        m_fixture.fake().on("POST", QStringLiteral("/documents/b1/derived-video-version"),
+                            bound("built-1"));
         QStringList labels;
         const BoundArtifact built = TestAwait::awaitTask(VideoComposeService::buildVideo(
             Json{{"tracks", Json::array()}}, nullptr, QStringLiteral("conv"), QStringLiteral("v1"),
@@ -256,7 +277,9 @@ private Q_SLOTS:
         QCOMPARE(m_waits, (QList<int>{2000, 2000}));
         QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/render/jobs/job-9")), 3);
         // The rendered file derives from the bound version, not the first document.
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/b1/derived-video-version")), 1);
+        QCOMPARE(
+            m_fixture.fake().count("POST", QStringLiteral("/documents/b1/derived-video-version")),
+            1);
     }
 
     void aBuildStopsWithinOneReadingOfLeaving()
@@ -296,8 +319,9 @@ private Q_SLOTS:
                 QStringLiteral("Clip")));
             QFAIL("built");
         } catch (const VideoComposeError& error) {
-            QCOMPARE(error.message(), QStringLiteral("This is taking longer than expected. The build "
-                                                     "is still running. Check back in a bit."));
+            QCOMPARE(error.message(),
+                     QStringLiteral("This is taking longer than expected. The build "
+                                    "is still running. Check back in a bit."));
         }
         QCOMPARE(m_waits.size(), qsizetype(301));
         QVERIFY(labels.contains(QStringLiteral("WAITING_FOR_GPU")));
@@ -307,14 +331,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("message");
-        QTest::newRow("failed with a reason") << QStringLiteral(R"({"status":"FAILED","message":"Codec"})")
-                                              << QStringLiteral("Codec");
+        QTest::newRow("failed with a reason")
+            << QStringLiteral(R"({"status":"FAILED","message":"Codec"})")
+            << QStringLiteral("Codec");
         QTest::newRow("failed without") << QStringLiteral(R"({"status":"FAILED"})")
                                         << QStringLiteral("Couldn't build the video.");
-        QTest::newRow("no output") << QStringLiteral(R"({"status":"SUCCEEDED"})")
-                                   << QStringLiteral("The build finished but didn't return a video.");
-        QTest::newRow("empty reading") << QStringLiteral("{}")
-                                       << QStringLiteral("I didn't get a status back for that build.");
+        QTest::newRow("no output")
+            << QStringLiteral(R"({"status":"SUCCEEDED"})")
+            << QStringLiteral("The build finished but didn't return a video.");
+        QTest::newRow("empty reading")
+            << QStringLiteral("{}") << QStringLiteral("I didn't get a status back for that build.");
     }
     void failedAndEmptyJobs()
     {
@@ -357,7 +383,8 @@ private Q_SLOTS:
         QVERIFY(video.documentUrl().has_value());
         const Document version = Document::fromJson(*saved);
         QVERIFY(version.metadata() && version.metadata()->find("recipeFileId") != nullptr);
-        const Json composition = Fixtures::json(QStringLiteral("local-service/video_recipe_205.json"));
+        const Json composition =
+            Fixtures::json(QStringLiteral("local-service/video_recipe_205.json"));
         QVERIFY(VideoComposeService::isEditableOnMobile(composition));
     }
 
@@ -366,15 +393,21 @@ private:
     {
         using namespace VideoComposeServiceTest;
         const QString base = m_fixture.fake().baseUrl();
-        m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
-                            composeDocument(Json{{"id", "v1"}, {"fileName", "v.mp4"},
-                                                 {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/v1"),
+            composeDocument(
+                Json{{"id", "v1"},
+                     {"fileName", "v.mp4"},
+                     {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
         m_fixture.fake().on("GET", QStringLiteral("/files/v1"), FakeService::Reply::bytes("movie"));
-        m_fixture.fake().on("POST", QStringLiteral("/upload/multiple"),
-                            FakeService::Reply::json(Json{{"data", Json::array({Json{{"id", "up-1"},
-                                                                                    {"url", "https://f/1"}}})}}));
-        m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"), bound("b1", "recipe-1"));
-        m_fixture.fake().on("POST", QStringLiteral("/render/jobs"), FakeService::Reply::json(Json{{"jobId", "job-9"}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/upload/multiple"),
+            FakeService::Reply::json(
+                Json{{"data", Json::array({Json{{"id", "up-1"}, {"url", "https://f/1"}}})}}));
+        m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
+                            bound("b1", "recipe-1"));
+        m_fixture.fake().on("POST", QStringLiteral("/render/jobs"),
+                            FakeService::Reply::json(Json{{"jobId", "job-9"}}));
     }
 
     DioTestSupport::Fixture m_fixture;

@@ -12,7 +12,8 @@ using Json = nlohmann::ordered_json;
 
 Json sceneClip(const char* id, qint64 start, qint64 in, qint64 out, double speed = 1)
 {
-    return Json{{"id", id}, {"start", start}, {"sourceIn", in}, {"sourceOut", out}, {"speed", speed}};
+    return Json{
+        {"id", id}, {"start", start}, {"sourceIn", in}, {"sourceOut", out}, {"speed", speed}};
 }
 
 QList<qint64> startsOf(const Json& clips)
@@ -76,7 +77,8 @@ private Q_SLOTS:
         VideoScenesRules::recomputeStarts(clips);
         QCOMPARE(startsOf(clips), (QList<qint64>{0, 2000, 6000}));
         // A negative source counts as no length; a missing speed as 1.
-        Json odd = Json::array({Json{{"sourceIn", 500}, {"sourceOut", 100}}, Json{{"sourceIn", 0}, {"sourceOut", 900}},
+        Json odd = Json::array({Json{{"sourceIn", 500}, {"sourceOut", 100}},
+                                Json{{"sourceIn", 0}, {"sourceOut", 900}},
                                 Json{{"sourceIn", 0}, {"sourceOut", 1}}});
         VideoScenesRules::recomputeStarts(odd);
         QCOMPARE(startsOf(odd), (QList<qint64>{0, 0, 900}));
@@ -87,13 +89,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << "a" << "2" << "Enter valid numbers for start and end.";
-        QTest::newRow("empty end") << "1" << "" << "Enter valid numbers for start and end.";
-        QTest::newRow("negative start") << "-1" << "2" << "Start can't be negative.";
-        QTest::newRow("50 ms") << "2" << "2.05" << "End must be after start.";
-        QTest::newRow("end before start") << "3" << "2" << "End must be after start.";
-        QTest::newRow("100 ms") << "2" << "2.1" << "";
-        QTest::newRow("whole seconds") << "0" << "4" << "";
+        QTest::newRow("not a number") << "a"
+                                      << "2"
+                                      << "Enter valid numbers for start and end.";
+        QTest::newRow("empty end") << "1"
+                                   << ""
+                                   << "Enter valid numbers for start and end.";
+        QTest::newRow("negative start") << "-1"
+                                        << "2"
+                                        << "Start can't be negative.";
+        QTest::newRow("50 ms") << "2"
+                               << "2.05"
+                               << "End must be after start.";
+        QTest::newRow("end before start") << "3"
+                                          << "2"
+                                          << "End must be after start.";
+        QTest::newRow("100 ms") << "2"
+                                << "2.1"
+                                << "";
+        QTest::newRow("whole seconds") << "0"
+                                       << "4"
+                                       << "";
     }
 
     void validation()
@@ -107,7 +123,10 @@ private Q_SLOTS:
 
     void theSheetWritesWholeMillisecondsAndTwoDecimals()
     {
-        const Json clip{{"id", "x"}, {"start", 300}, {"sourceIn", 1234}, {"sourceOut", 5678},
+        const Json clip{{"id", "x"},
+                        {"start", 300},
+                        {"sourceIn", 1234},
+                        {"sourceOut", 5678},
                         {"metadata", Json{{"name", "Intro"}}}};
         QCOMPARE(VideoScenesRules::secondsText(1234), QStringLiteral("1.2"));
         QCOMPARE(VideoScenesRules::secondsText(5678), QStringLiteral("5.7"));

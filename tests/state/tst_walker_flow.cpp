@@ -177,7 +177,8 @@ private Q_SLOTS:
                     walkerFlowQ("{'categoryInferences':{'a':1}}"))
                     .isEmpty());
 
-        const QuestionCardDisplay first = CategoryReviewDisplay::question(reviews.at(0), 0, 1, false);
+        const QuestionCardDisplay first =
+            CategoryReviewDisplay::question(reviews.at(0), 0, 1, false);
         QCOMPARE(first.question, QStringLiteral("Got the category right for \"this Goal\"?"));
         QCOMPARE(first.reasoning,
                  QStringLiteral("Confidence on my pick was 43%. Pick the category that matches "
@@ -185,7 +186,8 @@ private Q_SLOTS:
         QVERIFY(!first.eyebrow);
         QCOMPARE(first.contextLine, QStringLiteral("I tagged this as GROWTH."));
         QCOMPARE(first.reasoningSource, QStringLiteral("Step 6 category inference"));
-        const QuestionCardDisplay second = CategoryReviewDisplay::question(reviews.at(1), 1, 3, true);
+        const QuestionCardDisplay second =
+            CategoryReviewDisplay::question(reviews.at(1), 1, 3, true);
         QCOMPARE(second.eyebrow, QStringLiteral("Review 2 of 3"));
         QCOMPARE(second.defaultIndex, 4);
         QCOMPARE(second.reasoning, QStringLiteral("Because"));

@@ -80,15 +80,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QString generic = QString::fromUtf8(WidgetSettingsPatch::kGenericError);
         QTest::newRow("message text wins") << 0 << R"({"message":"Focus too long","error":"x"})"
-                                           << "Bad" << "Focus too long";
-        QTest::newRow("error text next") << 0 << R"({"error":"Nope"})" << "Bad" << "Nope";
-        QTest::newRow("message not a text") << 0 << R"({"message":5,"error":"Nope"})" << "Bad"
+                                           << "Bad"
+                                           << "Focus too long";
+        QTest::newRow("error text next") << 0 << R"({"error":"Nope"})"
+                                         << "Bad"
+                                         << "Nope";
+        QTest::newRow("message not a text") << 0 << R"({"message":5,"error":"Nope"})"
+                                            << "Bad"
                                             << "Nope";
-        QTest::newRow("body not an object") << 0 << R"(["message"])" << "Unexpected response (204)"
+        QTest::newRow("body not an object") << 0 << R"(["message"])"
+                                            << "Unexpected response (204)"
                                             << "Unexpected response (204)";
-        QTest::newRow("own message") << 0 << "null" << "Server error" << "Server error";
-        QTest::newRow("nothing to say") << 0 << "null" << "" << generic;
-        QTest::newRow("not an HTTP failure") << 1 << "null" << "disk full" << generic;
+        QTest::newRow("own message") << 0 << "null"
+                                     << "Server error"
+                                     << "Server error";
+        QTest::newRow("nothing to say") << 0 << "null"
+                                        << "" << generic;
+        QTest::newRow("not an HTTP failure") << 1 << "null"
+                                             << "disk full" << generic;
     }
     void errorText()
     {
@@ -105,7 +114,6 @@ private Q_SLOTS:
         QCOMPARE(WidgetSettingsPatch::errorText(httpFailure(400, json, message)), expected);
     }
 };
-
 
 KELD_TEST(TestWidgetSettingsPatch);
 #include "tst_widget_settings_patch.moc"

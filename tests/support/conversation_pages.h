@@ -56,8 +56,7 @@ inline Json items(const QStringList& ids)
     return list;
 }
 
-inline FakeService::Reply reply(const QStringList& ids, qint64 pageNumber = 1,
-                                bool hasNext = false)
+inline FakeService::Reply reply(const QStringList& ids, qint64 pageNumber = 1, bool hasNext = false)
 {
     return FakeService::Reply::json(page(items(ids), pageNumber, hasNext));
 }

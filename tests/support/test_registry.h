@@ -27,6 +27,6 @@ public:
     [[nodiscard]] static int runAll(int argc, char** argv);
 };
 
-#define KELD_TEST(Class)                                                                          \
-    static const bool kRegistered_##Class =                                                     \
+#define KELD_TEST(Class)                                                                           \
+    static const bool kRegistered_##Class =                                                        \
         TestRegistry::add(#Class, [] { return std::unique_ptr<QObject>(new Class); })

@@ -10,12 +10,12 @@
 
 #include <QtTest/qtestcase.h>
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0) &&            \
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0) &&           \
     defined(QTRY_IMPL) && defined(QTRY_LOOP_IMPL) && defined(QTRY_TIMEOUT_DEBUG_IMPL)
 #undef QTRY_IMPL
-#define QTRY_IMPL(expr, timeout)                                                                  \
+#define QTRY_IMPL(expr, timeout)                                                                   \
     const int qt_test_step = (timeout) < 35 ? (timeout) / 7 + 1 : 5;                               \
     const int qt_test_timeoutValue = timeout;                                                      \
-    { QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step) }                                   \
-    QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, qt_test_step)
+    {QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step)} QTRY_TIMEOUT_DEBUG_IMPL(            \
+        expr, qt_test_timeoutValue, qt_test_step)
 #endif

@@ -133,8 +133,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("leading");
         QTest::addColumn<bool>("trailing");
         QTest::addColumn<QStringList>("pieces");
-        QTest::newRow("header, 8, chevron") << false << false
-                                            << QStringList{"header", "gap 8", "chevron"};
+        QTest::newRow("header, 8, chevron")
+            << false << false << QStringList{"header", "gap 8", "chevron"};
         QTest::newRow("all pieces")
             << true << true
             << QStringList{"icon", "gap 12", "header", "gap 12", "trailing", "gap 8", "chevron"};

@@ -78,9 +78,9 @@ private Q_SLOTS:
 void TestAppDrawer::withoutPermissionsListsTheOpenDestinations()
 {
     const auto destinations = AppDrawer::destinationsFor(NavigationContext{});
-    QCOMPARE(labels(destinations), (QStringList{QStringLiteral("Home"), QStringLiteral("Updates"),
-                                               QStringLiteral("Profile"),
-                                               QStringLiteral("Contact us")}));
+    QCOMPARE(labels(destinations),
+             (QStringList{QStringLiteral("Home"), QStringLiteral("Updates"),
+                          QStringLiteral("Profile"), QStringLiteral("Contact us")}));
     QCOMPARE(destinations.last().section, QStringLiteral("SUPPORT"));
     QCOMPARE(destinations.last().route, QStringLiteral("/settings/contact"));
 }

@@ -128,8 +128,7 @@ void TestAppScaffold::centeredBodyWidthRule_data()
     QTest::newRow("wide: held to 1280") << 1600.0 << 1280.0 << 1280.0;
     QTest::newRow("1000: less the gutters") << 1000.0 << 1280.0 << 808.0;
     QTest::newRow("150: the space there is") << 150.0 << 1280.0 << 150.0;
-    QTest::newRow("no limit: less the gutters")
-        << 1600.0 << AppScaffold::kNoWidthLimit << 1408.0;
+    QTest::newRow("no limit: less the gutters") << 1600.0 << AppScaffold::kNoWidthLimit << 1408.0;
     QTest::newRow("no limit under the gutters: all of it")
         << 180.0 << AppScaffold::kNoWidthLimit << 180.0;
 }
@@ -149,12 +148,10 @@ void TestAppScaffold::expandedBodyWidth_data()
     QTest::addColumn<bool>("fullWidth");
     QTest::addColumn<bool>("scrollable");
     QTest::addColumn<int>("expected");
-    QTest::newRow("1600") << 1600 << AppScaffold::kDefaultMaxContentWidth << false << false
-                          << 1280;
-    QTest::newRow("1000") << 1000 << AppScaffold::kDefaultMaxContentWidth << false << false
-                          << 808;
-    QTest::newRow("1000 scrollable") << 1000 << AppScaffold::kDefaultMaxContentWidth << false
-                                     << true << 808;
+    QTest::newRow("1600") << 1600 << AppScaffold::kDefaultMaxContentWidth << false << false << 1280;
+    QTest::newRow("1000") << 1000 << AppScaffold::kDefaultMaxContentWidth << false << false << 808;
+    QTest::newRow("1000 scrollable")
+        << 1000 << AppScaffold::kDefaultMaxContentWidth << false << true << 808;
     QTest::newRow("no limit") << 1600 << AppScaffold::kNoWidthLimit << false << false << 1408;
     QTest::newRow("full width") << 1600 << AppScaffold::kDefaultMaxContentWidth << true << false
                                 << 1600;

@@ -92,20 +92,19 @@ struct AppSidebarStage {
 
 QString isoAgo(qint64 seconds)
 {
-    return Timestamp::fromMicrosSinceEpoch(Timestamp::now().toMicrosSinceEpoch() -
-                                               seconds * 1'000'000,
-                                           true)
+    return Timestamp::fromMicrosSinceEpoch(
+               Timestamp::now().toMicrosSinceEpoch() - seconds * 1'000'000, true)
         .toIso8601();
 }
 
 Json sampleItems()
 {
-    return Json::array({ConversationPages::conversation(
-                            "a", isoAgo(90), "Draft the launch note for Thursday's town hall"),
-                        ConversationPages::conversation("b", isoAgo(3 * 3600)),
-                        ConversationPages::conversation("c", isoAgo(6 * 86400),
-                                                        "Sure, here are three options"),
-                        ConversationPages::conversation("d", isoAgo(13 * 86400))});
+    return Json::array(
+        {ConversationPages::conversation("a", isoAgo(90),
+                                         "Draft the launch note for Thursday's town hall"),
+         ConversationPages::conversation("b", isoAgo(3 * 3600)),
+         ConversationPages::conversation("c", isoAgo(6 * 86400), "Sure, here are three options"),
+         ConversationPages::conversation("d", isoAgo(13 * 86400))});
 }
 
 QString lastQuery(const FakeService& fake)
@@ -167,8 +166,8 @@ private Q_SLOTS:
             << Reply::json({{"message", "down"}}, 500) << int(AppSidebar::View::error)
             << "Couldn't load conversations";
         QTest::newRow("malformed answer")
-            << Reply::bytes("{\"data\": ", 200, "application/json")
-            << int(AppSidebar::View::error) << "Couldn't load conversations";
+            << Reply::bytes("{\"data\": ", 200, "application/json") << int(AppSidebar::View::error)
+            << "Couldn't load conversations";
     }
 
     void views()
@@ -193,10 +192,9 @@ private Q_SLOTS:
     {
         AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->view(), AppSidebar::View::list, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(stage.titles(),
-                                  (QStringList{"Title a|1m", "Title b|3h|active", "Title c|6d",
-                                               "Title d|1w"}),
-                                  2000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            stage.titles(),
+            (QStringList{"Title a|1m", "Title b|3h|active", "Title c|6d", "Title d|1w"}), 2000);
         QCOMPARE(stage.sidebar->rows().first()->data().preview.value_or(QString()),
                  QStringLiteral("Draft the launch note for Thursday's town hall"));
         QVERIFY(!stage.sidebar->rows().at(1)->data().preview.has_value());
@@ -247,12 +245,13 @@ private Q_SLOTS:
         QVERIFY(field->isVisible());
         QVERIFY(stage.sidebar->searchButton()->isOn());
         QTRY_VERIFY_WITH_TIMEOUT(field->editor()->hasFocus(), 2000);
-        QCOMPARE(field->editor()->placeholderText(), QStringLiteral("Search by title — press Enter"));
+        QCOMPARE(field->editor()->placeholderText(),
+                 QStringLiteral("Search by title — press Enter"));
 
         QTest::keyClicks(field->editor(), QStringLiteral("  acme  "));
         QTest::keyClick(field->editor(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(lastQuery(m_host->fake), QStringLiteral("page=1&limit=25&search=acme"),
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(lastQuery(m_host->fake),
+                                  QStringLiteral("page=1&limit=25&search=acme"), 5000);
 
         // Hiding empties the field; the query stays in force.
         QTest::mouseClick(stage.sidebar->searchButton(), Qt::LeftButton);
@@ -283,9 +282,9 @@ private Q_SLOTS:
         QCOMPARE(stage.sidebar->filterButton()->badge(), 2);
         QCOMPARE(stage.sidebar->filterButton()->iconColor(), QColor(0x3D, 0x4A, 0x94));
         QVERIFY(popup->clearAllButton());
-        QTRY_COMPARE_WITH_TIMEOUT(lastQuery(m_host->fake),
-                                  QStringLiteral("page=1&limit=25&source=NEW_REDDIT_POST,NEW_TWEET"),
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lastQuery(m_host->fake),
+            QStringLiteral("page=1&limit=25&source=NEW_REDDIT_POST,NEW_TWEET"), 5000);
         QStringList selected;
         for (ConversationFilterRow* row : popup->rows()) {
             if (row->isSelected()) {
@@ -380,8 +379,8 @@ private Q_SLOTS:
         QVERIFY2(texts.contains(QStringLiteral("Delete \"Title ") + id +
                                 QStringLiteral("\"? This cannot be undone.")),
                  qPrintable(texts.join(u'|')));
-        auto* button = dialog->findChild<QAbstractButton*>(confirm ? QStringLiteral("dialogConfirm")
-                                                                   : QStringLiteral("dialogCancel"));
+        auto* button = dialog->findChild<QAbstractButton*>(
+            confirm ? QStringLiteral("dialogConfirm") : QStringLiteral("dialogCancel"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
 

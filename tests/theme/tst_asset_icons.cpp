@@ -34,8 +34,8 @@ private Q_SLOTS:
         QVERIFY(names.size() > 20);
         QStringList missing;
         for (const QString& name : names) {
-            const AssetIconView view(QStringLiteral("assets/icons/") + name + QStringLiteral(".svg"),
-                                     16, {});
+            const AssetIconView view(
+                QStringLiteral("assets/icons/") + name + QStringLiteral(".svg"), 16, {});
             if (!view.hasDrawing()) {
                 missing.append(name);
             }

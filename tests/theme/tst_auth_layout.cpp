@@ -67,7 +67,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<QPointF>>("centres");
         QTest::newRow("100 by 60 holds one row of two")
             << QSizeF(100, 60) << QList<QPointF>{{20, 20}, {60, 20}};
-        QTest::newRow("an edge at the grid point excludes it") << QSizeF(20, 60) << QList<QPointF>{};
+        QTest::newRow("an edge at the grid point excludes it")
+            << QSizeF(20, 60) << QList<QPointF>{};
         QTest::newRow("61 by 61 holds two rows")
             << QSizeF(61, 61) << QList<QPointF>{{20, 20}, {60, 20}, {20, 60}, {60, 60}};
     }
@@ -217,9 +218,8 @@ private Q_SLOTS:
 
     void brandFooterTakesNoSpaceBeforeTheVersion()
     {
-        AppVersion::resetForTesting([]() -> AppVersion::PackageInfo {
-            throw std::runtime_error("not read yet");
-        });
+        AppVersion::resetForTesting(
+            []() -> AppVersion::PackageInfo { throw std::runtime_error("not read yet"); });
         BrandFooter footer;
         QCOMPARE(footer.text(), QString());
         QCOMPARE(footer.sizeHint(), QSize(0, 0));
@@ -240,8 +240,8 @@ private Q_SLOTS:
         layout.show();
         QVERIFY(QTest::qWaitForWindowExposed(&layout));
 
-        const int barBottom = layout.topBar()->mapTo(&layout, QPoint(0, 0)).y() +
-                              layout.topBar()->height();
+        const int barBottom =
+            layout.topBar()->mapTo(&layout, QPoint(0, 0)).y() + layout.topBar()->height();
         QCOMPARE(layout.logo()->mapTo(&layout, QPoint(0, 0)).y() - barBottom, 80);
         QCOMPARE(layout.logo()->size(), QSize(120, 120));
         QCOMPARE(layout.card()->width(), 440 - 48);

@@ -58,14 +58,14 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
     QTest::newRow("a smaller box of the same shadows, which has a picture of its own")
         << QRectF(40, 40, 70, 50) << CornerRadii::all(16) << card << 1.0 << QPointF() << light << 1;
     QTest::newRow("a small box at a fraction of a pixel, two device pixels per point")
-        << QRectF(40.5, 39.75, 64, 48) << CornerRadii::all(12) << card << 2.0 << QPointF()
-        << light << 1;
+        << QRectF(40.5, 39.75, 64, 48) << CornerRadii::all(12) << card << 2.0 << QPointF() << light
+        << 1;
     QTest::newRow("a small box with corners of its own, in colour on dark")
         << QRectF(60, 60, 80, 56) << CornerRadii{20, 4, 0, 12} << skewed << 1.0 << QPointF(3, 5)
         << dark << 4;
     // Too low to be cut, yet still under the size limit of a picture of its own.
-    QTest::newRow("a long, low box") << QRectF(40, 40, 640, 30) << CornerRadii::all(8) << card
-                                     << 1.0 << QPointF() << light << 1;
+    QTest::newRow("a long, low box")
+        << QRectF(40, 40, 640, 30) << CornerRadii::all(8) << card << 1.0 << QPointF() << light << 1;
 }
 
 // The pictures stand in for the outlines, cut in nine or whole: the same pixels but for rounding,

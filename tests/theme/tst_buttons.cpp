@@ -122,7 +122,8 @@ private Q_SLOTS:
         ButtonsPage page(false);
         auto* layout = new QVBoxLayout(&page);
         int calls = 0;
-        QAbstractButton* button = makeButton(ButtonKind(kind), [&calls] { ++calls; }, &page);
+        QAbstractButton* button = makeButton(
+            ButtonKind(kind), [&calls] { ++calls; }, &page);
         layout->addWidget(button);
         page.show();
         QVERIFY(QTest::qWaitForWindowActive(&page));
@@ -142,7 +143,8 @@ private Q_SLOTS:
     {
         ButtonsPage page(false);
         int calls = 0;
-        auto* button = new PrimaryButton(QStringLiteral("Publish"), [&calls] { ++calls; }, &page);
+        auto* button = new PrimaryButton(
+            QStringLiteral("Publish"), [&calls] { ++calls; }, &page);
         button->move(20, 20);
         page.show();
         QCOMPARE(button->targetOverlayAlpha(), 0);
@@ -165,7 +167,8 @@ private Q_SLOTS:
     void primaryDisabledWhileHoveredShowsThePlainDisabledFillAtOnce()
     {
         ButtonsPage page(false);
-        auto* button = new PrimaryButton(QStringLiteral("Save"), [] {}, &page);
+        auto* button = new PrimaryButton(
+            QStringLiteral("Save"), [] {}, &page);
         page.show();
         hover(button);
         QTRY_COMPARE_WITH_TIMEOUT(button->overlayAlpha(), 20, 1000);
@@ -218,9 +221,8 @@ private Q_SLOTS:
         ButtonsPage page(false);
         auto* layout = new QVBoxLayout(&page);
         layout->setContentsMargins(0, 0, 0, 0);
-        PrimaryButton* button =
-            topBar ? PrimaryButton::topBar(QStringLiteral("Export"), [] {})
-                   : new PrimaryButton(QStringLiteral("Export"), [] {});
+        PrimaryButton* button = topBar ? PrimaryButton::topBar(QStringLiteral("Export"), [] {})
+                                       : new PrimaryButton(QStringLiteral("Export"), [] {});
         if (fill) {
             button->setWidth(PrimaryButton::kFill);
         }
@@ -243,12 +245,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QRgb>("hovered");
         QTest::addColumn<QRgb>("pressed");
-        QTest::newRow("defaults")
-            << QColor() << QColor() << true << QRgb(0x1A3D4A94) << QRgb(0x266A3D94);
+        QTest::newRow("defaults") << QColor() << QColor() << true << QRgb(0x1A3D4A94)
+                                  << QRgb(0x266A3D94);
         QTest::newRow("only pressed given, hover keeps its default")
             << QColor(Qt::red) << QColor() << true << QRgb(0x1A3D4A94) << QRgb(0xFFFF0000);
-        QTest::newRow("both given") << QColor(Qt::red) << QColor(Qt::green) << true
-                                    << QRgb(0xFF00FF00) << QRgb(0xFFFF0000);
+        QTest::newRow("both given")
+            << QColor(Qt::red) << QColor(Qt::green) << true << QRgb(0xFF00FF00) << QRgb(0xFFFF0000);
         QTest::newRow("disabled never fills")
             << QColor(Qt::red) << QColor(Qt::green) << false << QRgb(0) << QRgb(0);
     }
@@ -259,8 +261,8 @@ private Q_SLOTS:
         QFETCH(QColor, hoverColor);
         QFETCH(bool, enabled);
         ButtonsPage page(false);
-        auto* button = new TextActionButton(QStringLiteral("Skip"), AppTheme::labelMedium, {},
-                                            {}, &page);
+        auto* button =
+            new TextActionButton(QStringLiteral("Skip"), AppTheme::labelMedium, {}, {}, &page);
         if (enabled) {
             button->setOnPressed([] {});
         }
@@ -306,8 +308,8 @@ private Q_SLOTS:
         QFETCH(double, borderWidth);
         QFETCH(bool, shadows);
         ButtonsPage page(dark);
-        auto* button = new CleanButton(QStringLiteral("Go"), CleanButtonVariant(variant), [] {},
-                                       &page);
+        auto* button = new CleanButton(
+            QStringLiteral("Go"), CleanButtonVariant(variant), [] {}, &page);
         const BoxDecoration d = CleanButton::decorationFor(button, CleanButtonVariant(variant));
         QCOMPARE(d.borderWidth, borderWidth);
         if (borderWidth > 0) {
@@ -322,8 +324,8 @@ private Q_SLOTS:
     {
         ButtonsPage page(false);
         int calls = 0;
-        auto* button = new CleanButton(QStringLiteral("Save"), CleanButtonVariant::secondary,
-                                       [&calls] { ++calls; }, &page);
+        auto* button = new CleanButton(
+            QStringLiteral("Save"), CleanButtonVariant::secondary, [&calls] { ++calls; }, &page);
         page.show();
         QCOMPARE(button->opacity(), 1.0);
         QVERIFY(!button->spinner()->isVisible());

@@ -52,9 +52,8 @@ private Q_SLOTS:
     {
         logFour();
         DebugConsole console(240, {}, [] {});
-        QCOMPARE(shownTexts(console),
-                 (QStringList{"[Messaging] debug detail", "accounts: 2", "disk low",
-                              "store broken"}));
+        QCOMPARE(shownTexts(console), (QStringList{"[Messaging] debug detail", "accounts: 2",
+                                                   "disk low", "store broken"}));
         QVERIFY(!console.emptyLabel()->isVisibleTo(&console));
     }
 
@@ -169,8 +168,8 @@ private Q_SLOTS:
 
         double reported = 0;
         QWidget frame;
-        auto* console = new DebugConsole(start, [&reported](double h) { reported = h; }, [] {},
-                                         &frame);
+        auto* console = new DebugConsole(
+            start, [&reported](double h) { reported = h; }, [] {}, &frame);
         frame.resize(800, 700);
         console->setGeometry(0, 100, 800, int(start));
         frame.show();

@@ -178,14 +178,27 @@ void TestDesktopShell::middleColumnByMode_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("dashboard: none") << "/dashboard" << "" << "";
-    QTest::newRow("no mode: none") << "/nowhere" << "" << "";
-    QTest::newRow("conversation") << "/conversation/c-1" << "AppSidebar" << "";
-    QTest::newRow("setup before settings") << "/settings/accounts/slack" << "SetupMenuColumn"
+    QTest::newRow("dashboard: none") << "/dashboard"
+                                     << ""
+                                     << "";
+    QTest::newRow("no mode: none") << "/nowhere"
+                                   << ""
+                                   << "";
+    QTest::newRow("conversation") << "/conversation/c-1"
+                                  << "AppSidebar"
+                                  << "";
+    QTest::newRow("setup before settings") << "/settings/accounts/slack"
+                                           << "SetupMenuColumn"
                                            << "";
-    QTest::newRow("settings") << "/settings/theme" << "MenuListColumn" << "settings";
-    QTest::newRow("command centre") << "/documents/42" << "MenuListColumn" << "commandCenter";
-    QTest::newRow("scope") << "/scope" << "ScopeMenuColumn" << "";
+    QTest::newRow("settings") << "/settings/theme"
+                              << "MenuListColumn"
+                              << "settings";
+    QTest::newRow("command centre") << "/documents/42"
+                                    << "MenuListColumn"
+                                    << "commandCenter";
+    QTest::newRow("scope") << "/scope"
+                           << "ScopeMenuColumn"
+                           << "";
 }
 
 void TestDesktopShell::middleColumnByMode()
@@ -265,7 +278,8 @@ void TestDesktopShell::dragStoresPanelWidth()
     // Dragging to the left widens the panel, and the width is saved.
     QVERIFY(panel.savedWidth());
     QCOMPARE(*panel.savedWidth(), 816.8);
-    const auto stored = PreferencesStore::instance().getDouble(QStringLiteral("document_panel_width"));
+    const auto stored =
+        PreferencesStore::instance().getDouble(QStringLiteral("document_panel_width"));
     QVERIFY(stored);
     QCOMPARE(*stored, 816.8);
     QTRY_COMPARE_WITH_TIMEOUT(slot->width(), 817, 1000);

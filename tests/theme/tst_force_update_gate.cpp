@@ -168,8 +168,8 @@ private Q_SLOTS:
         QVERIFY(surface);
         QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 2000);
         if (button) {
-            auto* open = surface->findChild<QAbstractButton*>(
-                QStringLiteral("XLinkHandoffOpenSettings"));
+            auto* open =
+                surface->findChild<QAbstractButton*>(QStringLiteral("XLinkHandoffOpenSettings"));
             QVERIFY(open);
             QCOMPARE(open->text(), QStringLiteral("Open X settings"));
             open->click();

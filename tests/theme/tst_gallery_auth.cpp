@@ -68,7 +68,8 @@ protected:
         sky.setColorAt(0, QColor(0x2B, 0x3A, 0x4A));
         sky.setColorAt(1, QColor(0x6B, 0x5A, 0x44));
         painter.fillRect(rect(), sky);
-        painter.fillRect(QRect(0, height() * 2 / 3, width(), height() / 3), QColor(0x3A, 0x34, 0x2C));
+        painter.fillRect(QRect(0, height() * 2 / 3, width(), height() / 3),
+                         QColor(0x3A, 0x34, 0x2C));
     }
 };
 
@@ -126,17 +127,15 @@ private Q_SLOTS:
         AppVersion::resetForTesting();
     }
 
-    void pages_data()
-    {
-        Gallery::addLookRows();
-    }
+    void pages_data() { Gallery::addLookRows(); }
 
     void pages()
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        AppVersion::resetForTesting(
-            [] { return AppVersion::PackageInfo{QStringLiteral("2.4.0"), QStringLiteral("57")}; });
+        AppVersion::resetForTesting([] {
+            return AppVersion::PackageInfo{QStringLiteral("2.4.0"), QStringLiteral("57")};
+        });
         TestAwait::awaitTask(AppVersion::initialize());
         const QString tag = Gallery::tag(dark, zoom);
 
@@ -147,15 +146,15 @@ private Q_SLOTS:
             params.subtitle = QStringLiteral("Sign in to your strategist");
             params.child = signInForm();
             params.onHelp = [] {};
-            auto* footer = new StyledTextLabel(QStringLiteral("New here? Ask your team admin for an invite."),
-                                               AppTheme::labelMedium, &AppTheme::txtSecondary);
+            auto* footer =
+                new StyledTextLabel(QStringLiteral("New here? Ask your team admin for an invite."),
+                                    AppTheme::labelMedium, &AppTheme::txtSecondary);
             footer->setAlignment(Qt::AlignHCenter);
             params.footer = footer;
             AuthLayout layout(params);
             Gallery::applyLook(&layout, dark, zoom);
             const QSize size(int(1200 * zoom), int(900 * zoom));
-            const QString path =
-                Gallery::save(&layout, QStringLiteral("auth_layout_") + tag, size);
+            const QString path = Gallery::save(&layout, QStringLiteral("auth_layout_") + tag, size);
             QVERIFY(!path.isEmpty());
             QCOMPARE(layout.topBar()->height(), qRound(52 * zoom));
             QCOMPARE(layout.logo()->width(), qRound(120 * zoom));
@@ -171,8 +170,7 @@ private Q_SLOTS:
             AuthLayout layout({QStringLiteral("Set a new password"),
                                QStringLiteral("Choose at least 8 characters"), signInForm()});
             Gallery::applyLook(&layout, dark, zoom);
-            Gallery::save(&layout, QStringLiteral("auth_layout_console_") + tag,
-                                                  QSize(1200, 900));
+            Gallery::save(&layout, QStringLiteral("auth_layout_console_") + tag, QSize(1200, 900));
             ShellChromeState::instance().setConsoleVisible(false);
         }
 
@@ -180,7 +178,8 @@ private Q_SLOTS:
         {
             Backdrop root(&AppTheme::bgCard);
             auto* column = new QVBoxLayout(&root);
-            column->setContentsMargins(int(24 * zoom), int(24 * zoom), int(24 * zoom), int(24 * zoom));
+            column->setContentsMargins(int(24 * zoom), int(24 * zoom), int(24 * zoom),
+                                       int(24 * zoom));
             QList<IconGridItem> items{
                 {QStringLiteral("facebook"), QStringLiteral("Facebook"), [] {}, true},
                 {QStringLiteral("instagram"), QStringLiteral("Instagram"), [] {}},
@@ -214,7 +213,7 @@ private Q_SLOTS:
             ForceUpdateBlocker blocker(info);
             Gallery::applyLook(&blocker, dark, zoom);
             Gallery::save(&blocker, QStringLiteral("force_update_") + tag,
-                                                  QSize(int(1000 * zoom), int(700 * zoom)));
+                          QSize(int(1000 * zoom), int(700 * zoom)));
             ZoomScope::clear(&blocker);
         }
 
@@ -227,7 +226,7 @@ private Q_SLOTS:
             column->addStretch(1);
             Gallery::applyLook(&root, dark, zoom);
             Gallery::save(&root, QStringLiteral("x_handoff_sheet_") + tag,
-                                                  QSize(int(520 * zoom), int(300 * zoom)));
+                          QSize(int(520 * zoom), int(300 * zoom)));
             ZoomScope::clear(&root);
         }
 
@@ -241,9 +240,9 @@ private Q_SLOTS:
             for (int i = 0; i < 3; ++i) {
                 LiveCameraTile::Params params;
                 params.embedUrl = QStringLiteral("https://cams.example.com/embed/%1").arg(i);
-                params.feedCaption = QStringList{QStringLiteral("Front gate"),
-                                                 QStringLiteral("Loading dock"),
-                                                 QStringLiteral("Roof")}[i];
+                params.feedCaption =
+                    QStringList{QStringLiteral("Front gate"), QStringLiteral("Loading dock"),
+                                QStringLiteral("Roof")}[i];
                 params.feedColor = QColor::fromRgba(
                     QList<QRgb>{AppTheme::brandPrimary, AppTheme::accent, AppTheme::infoBlue}[i]);
                 params.onToggleWide = [] {};
@@ -258,7 +257,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(tiles[2]->isFailed(), 1000);
             Gallery::applyLook(&root, dark, zoom);
             Gallery::save(&root, QStringLiteral("camera_tiles_") + tag,
-                                                  QSize(int(1200 * zoom), int(260 * zoom)));
+                          QSize(int(1200 * zoom), int(260 * zoom)));
             QCOMPARE(tiles[0]->height(), qRound(tiles[0]->width() * 9.0 / 16.0));
             ZoomScope::clear(&root);
         }
@@ -267,11 +266,13 @@ private Q_SLOTS:
     void console()
     {
         seedConsole();
-        DebugConsole console(240, [](double) {}, [] {});
+        DebugConsole console(
+            240, [](double) {}, [] {});
         console.chip(LogLevel::info)->click();
         console.copyButton()->click();
         QCOMPARE(console.height(), 240);
-        QVERIFY(!Gallery::save(&console, QStringLiteral("debug_console"), QSize(1000, 240)).isEmpty());
+        QVERIFY(
+            !Gallery::save(&console, QStringLiteral("debug_console"), QSize(1000, 240)).isEmpty());
         console.filterField()->setText(QStringLiteral("nothing matches"));
         Gallery::save(&console, QStringLiteral("debug_console_empty"), QSize(1000, 160));
     }

@@ -189,10 +189,10 @@ CleanUpdateListItem* updateRow(bool grouped)
 
 CustomPopupOverlay* popupMenu()
 {
-    auto* menu = new CustomPopupOverlay(
-        {{1, AppIcons::fileText, QStringLiteral("Rename"), {}, {}},
-         {2, AppIcons::messageCircle, QStringLiteral("Share"), {}, {}}},
-        {});
+    auto* menu =
+        new CustomPopupOverlay({{1, AppIcons::fileText, QStringLiteral("Rename"), {}, {}},
+                                {2, AppIcons::messageCircle, QStringLiteral("Share"), {}, {}}},
+                               {});
     menu->setFixedSize(menu->sizeHint());
     return menu;
 }
@@ -378,7 +378,8 @@ const std::array<FormerColourRow, 15>& formerColourRows()
          [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.15); }},
         {"chat row chevron",
          [](const QWidget* w) {
-             return recordColour(w, ListRowStyles::chat.chevron, ListRowStyles::chat.chevronOpacity);
+             return recordColour(w, ListRowStyles::chat.chevron,
+                                 ListRowStyles::chat.chevronOpacity);
          },
          [](const QWidget* w) { return AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.5); }},
         {"unread notification fill",
@@ -391,17 +392,13 @@ const std::array<FormerColourRow, 15>& formerColourRows()
              return recordColour(w, ChipStyles::updateBadge.fill,
                                  ChipStyles::updateBadge.fillOpacity);
          },
-         [](const QWidget*) {
-             return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.15);
-         }},
+         [](const QWidget*) { return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.15); }},
         {"update more chip fill",
          [](const QWidget* w) {
              return recordColour(w, ChipStyles::updateMore.fill,
                                  ChipStyles::updateMore.fillOpacity);
          },
-         [](const QWidget*) {
-             return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.12);
-         }},
+         [](const QWidget*) { return AppTheme::withOpacity(CleanUpdateListItem::kAccent, 0.12); }},
         {"popup entry icon",
          [](const QWidget* w) {
              return recordColour(w, ListRowStyles::popupMenu.icon,
@@ -636,20 +633,22 @@ private Q_SLOTS:
     void shellControlsReadTheirRecords()
     {
         QWidget root;
-        auto* unread = new CleanNotificationListItem({.title = QStringLiteral("New"),
-                                                      .isRead = false}, &root);
-        auto* read = new CleanNotificationListItem({.title = QStringLiteral("Old"),
-                                                    .isRead = true}, &root);
+        auto* unread =
+            new CleanNotificationListItem({.title = QStringLiteral("New"), .isRead = false}, &root);
+        auto* read =
+            new CleanNotificationListItem({.title = QStringLiteral("Old"), .isRead = true}, &root);
         auto* update = new UpdatePill(&root);
         for (const bool dark : {false, true}) {
             Gallery::applyLook(&root, dark, 1.0);
             const KeldTokens& tokens = AppTheme::tokens(unread);
             QCOMPARE(&CleanNotificationListItem::styleFor(false),
                      &ListRowStyles::notificationUnread);
-            QCOMPARE(unread->fillColor(), roleColor(tokens, ListRowStyles::notificationUnread.fill));
+            QCOMPARE(unread->fillColor(),
+                     roleColor(tokens, ListRowStyles::notificationUnread.fill));
             QCOMPARE(read->fillColor().alpha(), 0);
             QCOMPARE(&update->style(), &ChipStyles::updateNotice);
-            QCOMPARE(update->fill(), AppTheme::withOpacity(tokens.accent, UpdatePill::kFillOpacity));
+            QCOMPARE(update->fill(),
+                     AppTheme::withOpacity(tokens.accent, UpdatePill::kFillOpacity));
         }
     }
 

@@ -202,10 +202,10 @@ Built build(bool dark, double zoom)
          .title = QStringLiteral("No notes yet"),
          .message = QStringLiteral("Notes you write or save from a conversation show up here."),
          .action = new PrimaryButton(QStringLiteral("Write a note"), [] {})});
-    auto* error = new FriendlyErrorView(
-        translateError(std::make_exception_ptr(std::runtime_error("down")),
-                       QStringLiteral("your goals")),
-        [] {});
+    auto* error =
+        new FriendlyErrorView(translateError(std::make_exception_ptr(std::runtime_error("down")),
+                                             QStringLiteral("your goals")),
+                              [] {});
     auto* middle =
         columnOf({new ElegantSectionLabel(QStringLiteral("Updates")), scored, video, plain,
                   new ElegantSectionLabel(QStringLiteral("Empty and error")), empty, error});

@@ -53,8 +53,8 @@ protected:
         p.drawText(QPointF(px(40), px(56)), QStringLiteral("Tasks this week"));
         const double cardWidth = std::min(px(420), (width() - px(100)) / 2);
         for (int i = 0; i < 4; ++i) {
-            const QRectF card(px(40) + (i % 2) * (cardWidth + px(20)),
-                              px(84) + (i / 2) * px(150), cardWidth, px(130));
+            const QRectF card(px(40) + (i % 2) * (cardWidth + px(20)), px(84) + (i / 2) * px(150),
+                              cardWidth, px(130));
             AppTheme::cleanCardDecorationThemed(this).paint(p, card);
             const QFont title = ZoomScope::font(this, AppTheme::labelLarge);
             p.setFont(title);
@@ -152,10 +152,10 @@ void TestGalleryShell::frame_data()
     QTest::newRow("dark_1600_tasks") << true << 1600 << "/tasks" << false << false << 1.0;
     QTest::newRow("light_1000_panel") << false << 1000 << "/dashboard" << true << false << 1.0;
     QTest::newRow("dark_1000_panel") << true << 1000 << "/dashboard" << true << false << 1.0;
-    QTest::newRow("light_1600_console") << false << 1600 << "/settings/theme" << true << true
-                                        << 1.0;
-    QTest::newRow("dark_1600_zoom150") << true << 1600 << "/conversation/c-1" << false << false
-                                       << 1.5;
+    QTest::newRow("light_1600_console")
+        << false << 1600 << "/settings/theme" << true << true << 1.0;
+    QTest::newRow("dark_1600_zoom150")
+        << true << 1600 << "/conversation/c-1" << false << false << 1.5;
 }
 
 void TestGalleryShell::frame()
@@ -256,7 +256,8 @@ void TestGalleryShell::pageFrame()
         .eyebrow = QStringLiteral("What are"),
         .example = QStringLiteral("confirm the catering numbers")};
     params.actions = {[](QWidget* parent) -> QWidget* {
-        return new TopBarIconButton(AppIcons::plus, QStringLiteral("New task"), [] {}, parent);
+        return new TopBarIconButton(
+            AppIcons::plus, QStringLiteral("New task"), [] {}, parent);
     }};
     auto* scaffold = new AppScaffold(std::move(params));
     GalleryShellStage stage(m_holders.get(), dark, QStringLiteral("/tasks"), size, scaffold);

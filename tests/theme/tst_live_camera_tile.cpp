@@ -89,8 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stream");
         QTest::addColumn<bool>("embedRequested");
         QTest::newRow("no stream requests the embed page") << QString() << true;
-        QTest::newRow("a non-web stream counts as none") << QStringLiteral("file:///tmp/x.mjpg")
-                                                         << true;
+        QTest::newRow("a non-web stream counts as none")
+            << QStringLiteral("file:///tmp/x.mjpg") << true;
         QTest::newRow("a stream gets its own document")
             << QStringLiteral("http://10.0.0.5:8080/video?a=1&b=\"2\"") << false;
     }
@@ -180,8 +180,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wide");
         QTest::addColumn<QStringList>("tips");
         QTest::newRow("without callbacks three buttons")
-            << false << false
-            << QStringList{"Reload feed", "Open in browser", "Copy embed URL"};
+            << false << false << QStringList{"Reload feed", "Open in browser", "Copy embed URL"};
         QTest::newRow("with callbacks, narrow")
             << true << false
             << QStringList{"Reload feed", "Wide view", "Full screen", "Open in browser",
@@ -246,8 +245,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("embed");
         QTest::addColumn<bool>("opened");
         QTest::newRow("https opens") << QStringLiteral("https://cams.example.com/embed/7") << true;
-        QTest::newRow("another scheme does not")
-            << QStringLiteral("file:///etc/hosts") << false;
+        QTest::newRow("another scheme does not") << QStringLiteral("file:///etc/hosts") << false;
     }
 
     void openAndCopy()

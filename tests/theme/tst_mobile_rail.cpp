@@ -74,8 +74,8 @@ private Q_SLOTS:
             expected.append(QStringLiteral("S%1").arg(i));
         }
         expected.append(QStringLiteral("More"));
-        QPointer<MobileRailPanel> panel =
-            showMobileRail(m_host->page(), fromLeft, first, [] {}, second);
+        QPointer<MobileRailPanel> panel = showMobileRail(
+            m_host->page(), fromLeft, first, [] {}, second);
         QVERIFY(panel);
         QCOMPARE(labelsOf(panel), expected);
         QCOMPARE(panel->dividerCount(), dividers);
@@ -114,11 +114,12 @@ private Q_SLOTS:
         OverlayHost* host = m_host;
         QPointer<MobileRailPanel> panel =
             showMobileRail(m_host->page(), true,
-                           {item(QStringLiteral("Goals"), [&] {
-                               ++runs;
-                               railGoneWhenRun = host->entries().isEmpty() && panel &&
-                                                 panel->progress() == 0.0;
-                           })},
+                           {item(QStringLiteral("Goals"),
+                                 [&] {
+                                     ++runs;
+                                     railGoneWhenRun = host->entries().isEmpty() && panel &&
+                                                       panel->progress() == 0.0;
+                                 })},
                            [] {});
         QVERIFY(panel);
         QTRY_COMPARE_WITH_TIMEOUT(panel->progress(), 1.0, 1000);

@@ -45,8 +45,8 @@ private Q_SLOTS:
         host.push(OverlayHost::Layer::sheet, named(QStringLiteral("sheet")));
         host.push(OverlayHost::Layer::sheet, named(QStringLiteral("dialog")));
         // children() lists bottom to top.
-        QCOMPARE(stackOrder(host), (QStringList{"page", "sheet", "dialog", "popup", "toast",
-                                                "caption"}));
+        QCOMPARE(stackOrder(host),
+                 (QStringList{"page", "sheet", "dialog", "popup", "toast", "caption"}));
     }
 
     void escapeClosesTheTopLayerFirst()

@@ -88,7 +88,8 @@ void TestPageWidth::centeredOnDesktop_data()
     QTest::addColumn<double>("gutter");
     QTest::addColumn<QRect>("child");
     QTest::newRow("wide window, form band") << 1000 << 820.0 << 48.0 << QRect(90, 0, 820, 300);
-    QTest::newRow("wide window, default band") << 1600 << 1280.0 << 96.0 << QRect(160, 0, 1280, 300);
+    QTest::newRow("wide window, default band")
+        << 1600 << 1280.0 << 96.0 << QRect(160, 0, 1280, 300);
     QTest::newRow("840 is wide") << 840 << 1280.0 << 96.0 << QRect(96, 0, 648, 300);
     QTest::newRow("839 leaves the child unwrapped")
         << 839 << 820.0 << 48.0 << QRect(0, 0, 839, 300);

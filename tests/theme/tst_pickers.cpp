@@ -65,7 +65,8 @@ private Q_SLOTS:
         Window w;
         QVERIFY(w.waitActive());
         const int before = ModalPresence::instance().count();
-        auto task = showElegantPicker<QString>(w.host, selected, zones(), QStringLiteral("Time zone"));
+        auto task =
+            showElegantPicker<QString>(w.host, selected, zones(), QStringLiteral("Time zone"));
         QCOMPARE(ModalPresence::instance().count(), before + 1);
         auto* surface = w.top<ElegantPickerSurface>();
         QVERIFY(surface);
@@ -110,10 +111,10 @@ private Q_SLOTS:
     {
         Window w;
         QVERIFY(w.waitActive());
-        auto task = showElegantPicker<int>(w.host, 1, {{1, QStringLiteral("One")},
-                                                       {2, QStringLiteral("Two")},
-                                                       {3, QStringLiteral("Three")}},
-                                           QStringLiteral("Count"));
+        auto task = showElegantPicker<int>(
+            w.host, 1,
+            {{1, QStringLiteral("One")}, {2, QStringLiteral("Two")}, {3, QStringLiteral("Three")}},
+            QStringLiteral("Count"));
         auto* list = qobject_cast<ElegantPickerList*>(w.top<ElegantPickerSurface>()->content());
         // The first row is selected: the focus starts on the second.
         QCOMPARE(QApplication::focusWidget(), list->row(1));
@@ -157,14 +158,14 @@ private Q_SLOTS:
         QTest::newRow("an initial day outside the range still comes back")
             << QDateTime(QDate(2032, 6, 2), QTime(9, 0)) << false << DateClose::doneOnFadedDay
             << std::optional<QDateTime>(QDateTime(QDate(2032, 6, 2), QTime(0, 0))) << false;
-        QTest::newRow("cancel gives none") << initial << true << DateClose::cancel
-                                           << std::optional<QDateTime>() << false;
+        QTest::newRow("cancel gives none")
+            << initial << true << DateClose::cancel << std::optional<QDateTime>() << false;
         QTest::newRow("clear runs the callback and gives none")
             << initial << true << DateClose::clear << std::optional<QDateTime>() << true;
-        QTest::newRow("tap outside gives none") << initial << true << DateClose::barrier
-                                                << std::optional<QDateTime>() << false;
-        QTest::newRow("escape gives none") << initial << false << DateClose::escape
-                                           << std::optional<QDateTime>() << false;
+        QTest::newRow("tap outside gives none")
+            << initial << true << DateClose::barrier << std::optional<QDateTime>() << false;
+        QTest::newRow("escape gives none")
+            << initial << false << DateClose::escape << std::optional<QDateTime>() << false;
     }
 
     void datePicker()
@@ -183,16 +184,16 @@ private Q_SLOTS:
         if (withClear) {
             onClear = [&clearRan] { clearRan = true; };
         }
-        auto task = showElegantDatePicker(w.host, kNow.addDays(-365), kNow.addDays(1825), initial,
-                                          onClear);
+        auto task =
+            showElegantDatePicker(w.host, kNow.addDays(-365), kNow.addDays(1825), initial, onClear);
         QCOMPARE(ModalPresence::instance().count(), before + 1);
         auto* surface = w.top<ElegantPickerSurface>();
         QVERIFY(surface);
         auto* panel = qobject_cast<ElegantDatePickerPanel*>(surface->content());
         QVERIFY(panel);
         QCOMPARE(panel->clearButton() != nullptr, withClear);
-        QCOMPARE(panel->calendar()->currentMonth(), QDate(initial.date().year(),
-                                                          initial.date().month(), 1));
+        QCOMPARE(panel->calendar()->currentMonth(),
+                 QDate(initial.date().year(), initial.date().month(), 1));
         QCOMPARE(surface->cardRect().width(), 380);
 
         switch (close) {
@@ -234,8 +235,8 @@ private Q_SLOTS:
         Window w;
         QVERIFY(w.waitActive());
         auto task = showElegantDatePicker(w.host, kNow.addDays(-365), kNow.addDays(1825), kNow);
-        auto* panel = qobject_cast<ElegantDatePickerPanel*>(
-            w.top<ElegantPickerSurface>()->content());
+        auto* panel =
+            qobject_cast<ElegantDatePickerPanel*>(w.top<ElegantPickerSurface>()->content());
         QTest::mouseClick(panel->calendar()->dayCell(27), Qt::LeftButton);
         QTest::mouseClick(panel->doneButton(), Qt::LeftButton);
         QCOMPARE(TestAwait::awaitTask(std::move(task)),

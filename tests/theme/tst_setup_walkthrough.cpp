@@ -67,8 +67,8 @@ private Q_SLOTS:
             if (i == 2) {
                 content.location = QStringLiteral("IAM → Policies");
                 content.note = QStringLiteral("Takes a minute");
-                content.codeBlock = new CopyableCodeBlock(QStringLiteral("{}"),
-                                                          QStringLiteral("Policy"));
+                content.codeBlock =
+                    new CopyableCodeBlock(QStringLiteral("{}"), QStringLiteral("Policy"));
             }
             steps.append(new WalkthroughStep(content));
             column->addWidget(steps.last());
@@ -85,19 +85,17 @@ private Q_SLOTS:
         QCOMPARE(line.y1(), 34.0);
         QCOMPARE(line.y2(), steps.at(0)->height() - 16.0 - 6.0);
         QCOMPARE(steps.at(0)->shownTexts(), (QStringList{"Step 1", "Do the thing"}));
-        QCOMPARE(steps.at(1)->shownTexts(),
-                 (QStringList{"Step 2", "IAM → Policies", "Do the thing", "Takes a minute",
-                              "<code>"}));
+        QCOMPARE(steps.at(1)->shownTexts(), (QStringList{"Step 2", "IAM → Policies", "Do the thing",
+                                                         "Takes a minute", "<code>"}));
     }
 
     void trackingTileSwitchesIcon()
     {
         QWidget root;
         int taps = 0;
-        auto* tile = new TrackingSurfaceTile(QStringLiteral("Mentions"),
-                                             QStringLiteral("Posts naming you"), false,
-                                             [&taps] { ++taps; }, {QStringLiteral("X")},
-                                             QStringLiteral("Checked hourly"), &root);
+        auto* tile = new TrackingSurfaceTile(
+            QStringLiteral("Mentions"), QStringLiteral("Posts naming you"), false,
+            [&taps] { ++taps; }, {QStringLiteral("X")}, QStringLiteral("Checked hourly"), &root);
         root.show();
         QCOMPARE(tile->checkIcon()->icon().codePoint, char16_t(0xE167));
         QCOMPARE(tile->checkIcon()->color(), AppTheme::txtSecondary(tile));
@@ -206,9 +204,8 @@ private Q_SLOTS:
             QCOMPARE(thickness, qRound(10 * zoom));
             const QRectF handle = themed->handleRect();
             QCOMPARE(qRound(std::min(handle.width(), handle.height())), qRound(6 * zoom));
-            QCOMPARE(themed->handleColor(),
-                     AppTheme::withOpacity(AppTheme::txtTertiary(bar),
-                                           ThemedScrollBar::kRestOpacity));
+            QCOMPARE(themed->handleColor(), AppTheme::withOpacity(AppTheme::txtTertiary(bar),
+                                                                  ThemedScrollBar::kRestOpacity));
             // Scrolled to the end, the handle reaches the end of the bar (less the edge gap).
             bar->setValue(bar->maximum());
             const QRectF end = themed->handleRect();

@@ -19,8 +19,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), AppTheme::bg(this));
-        AppTheme::cleanCardDecorationThemed(this, {std::nullopt, std::nullopt, 12,
-                                                   AppTheme::shadowThemedMd(this)})
+        AppTheme::cleanCardDecorationThemed(
+            this, {std::nullopt, std::nullopt, 12, AppTheme::shadowThemedMd(this)})
             .paint(p, QRectF(24, 24, width() - 48, height() - 48));
 
         const QList<std::pair<const char*, QColor>> swatches{
@@ -47,17 +47,18 @@ protected:
         }
 
         const QList<std::pair<const char*, TextStyle>> styles{
-            {"displayLarge", AppTheme::displayLarge}, {"displaySmall", AppTheme::displaySmall},
+            {"displayLarge", AppTheme::displayLarge},     {"displaySmall", AppTheme::displaySmall},
             {"headlineMedium", AppTheme::headlineMedium}, {"bodyLarge", AppTheme::bodyLarge},
-            {"bodyMedium", AppTheme::bodyMedium}, {"bodySmall", AppTheme::bodySmall},
-            {"labelLarge", AppTheme::labelLarge}, {"labelSmall", AppTheme::labelSmall},
-            {"sectionLabel", AppTheme::sectionLabel}, {"compactTitle", AppTheme::compactTitle}};
+            {"bodyMedium", AppTheme::bodyMedium},         {"bodySmall", AppTheme::bodySmall},
+            {"labelLarge", AppTheme::labelLarge},         {"labelSmall", AppTheme::labelSmall},
+            {"sectionLabel", AppTheme::sectionLabel},     {"compactTitle", AppTheme::compactTitle}};
         double y = 128;
         for (const auto& [name, style] : styles) {
             p.setFont(style.font());
             p.setPen(AppTheme::txtPrimary(this));
-            p.drawText(QPointF(48, y + style.size), QStringLiteral("%1 — Warm paper, one accent")
-                                                        .arg(QString::fromLatin1(name)));
+            p.drawText(
+                QPointF(48, y + style.size),
+                QStringLiteral("%1 — Warm paper, one accent").arg(QString::fromLatin1(name)));
             y += style.lineHeight() + 6;
         }
 
@@ -92,8 +93,9 @@ private Q_SLOTS:
         AppFonts::ensureLoaded();
         ThemeGallery gallery;
         AppTheme::setScopeTheme(&gallery, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        const QString path = Screenshot::save(&gallery, dark ? QStringLiteral("theme_gallery_dark")
-                                                             : QStringLiteral("theme_gallery_light"),
+        const QString path = Screenshot::save(&gallery,
+                                              dark ? QStringLiteral("theme_gallery_dark")
+                                                   : QStringLiteral("theme_gallery_light"),
                                               QSize(1000, 640));
         QVERIFY(QFileInfo(path).size() > 0);
     }

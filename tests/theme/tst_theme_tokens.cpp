@@ -67,7 +67,8 @@ private Q_SLOTS:
         const KeldTokens half = light.lerp(dark, 0.5);
         // 0x0A000000 → 0x12FFFFFF: alpha and colour both move.
         QCOMPARE(half.neutralTint, QColor(128, 128, 128, 14));
-        QCOMPARE(half.bg, QColor((0xE9 + 0x19 + 1) / 2, (0xE4 + 0x17 + 1) / 2, (0xD8 + 0x13 + 1) / 2));
+        QCOMPARE(half.bg,
+                 QColor((0xE9 + 0x19 + 1) / 2, (0xE4 + 0x17 + 1) / 2, (0xD8 + 0x13 + 1) / 2));
         QCOMPARE(light.lerp(nullptr, 0.7), light);
     }
 
@@ -109,7 +110,8 @@ private Q_SLOTS:
                  dark ? AppTheme::withOpacity(Qt::white, 0.08)
                       : AppTheme::withOpacity(Qt::black, 0.05));
         // The hairline replaces the alpha of bdrNeutral; it does not scale it.
-        QCOMPARE(AppTheme::bdrHairline(w.child).alphaF(), AppTheme::withOpacity(Qt::black, 0.3).alphaF());
+        QCOMPARE(AppTheme::bdrHairline(w.child).alphaF(),
+                 AppTheme::withOpacity(Qt::black, 0.3).alphaF());
         QVERIFY(AppTheme::bdrHairline(w.child).alpha() > AppTheme::bdrNeutral(w.child).alpha());
     }
 
@@ -201,10 +203,10 @@ private Q_SLOTS:
 
     void everyAssetIsEmbedded()
     {
-        for (const char* key : {"x", "youtube", "facebook", "instagram", "linkedin", "reddit",
-                                "news", "newspaper", "telegram", "whatsapp", "medium",
-                                "pinterest", "tiktok", "snapchat", "quora", "github", "email",
-                                "connection", "article"}) {
+        for (const char* key :
+             {"x", "youtube", "facebook", "instagram", "linkedin", "reddit", "news", "newspaper",
+              "telegram", "whatsapp", "medium", "pinterest", "tiktok", "snapchat", "quora",
+              "github", "email", "connection", "article"}) {
             const auto asset = providerIconAsset(QString::fromLatin1(key),
                                                  QStringLiteral("assets/icons/article.svg"));
             QVERIFY2(QFile::exists(assetResourcePath(*asset)), key);

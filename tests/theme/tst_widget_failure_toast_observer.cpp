@@ -64,8 +64,8 @@ private Q_SLOTS:
     {
         new WidgetFailureToastObserver(m_page);
         WidgetFailureBus::instance().announce(failure(QStringLiteral("news"), QStringLiteral("x")));
-        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(), QStringList{QStringLiteral("News could not load")},
-                                  1000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(),
+                                  QStringList{QStringLiteral("News could not load")}, 1000);
         WidgetFailureBus::instance().announce(failure(QStringLiteral("news"), QStringLiteral("y")));
         QCoreApplication::processEvents();
         QCOMPARE(shownToastTitles(), QStringList{QStringLiteral("News could not load")});
@@ -80,8 +80,8 @@ private Q_SLOTS:
         new WidgetFailureToastObserver(m_page);
         WidgetFailureBus::instance().announce(
             failure(QStringLiteral("pulse"), QStringLiteral("y")));
-        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(), QStringList{QStringLiteral("Pulse could not load")},
-                                  1000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(),
+                                  QStringList{QStringLiteral("Pulse could not load")}, 1000);
     }
 
 private:

@@ -49,7 +49,8 @@ private Q_SLOTS:
         QTest::newRow("ctrl+= at 2.0 stays without notifying")
             << 2.0 << int(Qt::Key_Equal) << ctrl << 1 << 2.0 << 0;
         QTest::newRow("ctrl+0 from 1.3 resets") << 1.3 << int(Qt::Key_0) << ctrl << 1 << 1.0 << 1;
-        QTest::newRow("ctrl+0 at 1.0 does nothing") << 1.0 << int(Qt::Key_0) << ctrl << 1 << 1.0 << 0;
+        QTest::newRow("ctrl+0 at 1.0 does nothing")
+            << 1.0 << int(Qt::Key_0) << ctrl << 1 << 1.0 << 0;
         QTest::newRow("plain = is not taken") << 1.0 << int(Qt::Key_Equal) << 0 << 1 << 1.0 << 0;
         QTest::newRow("plain 0 is not taken") << 1.3 << int(Qt::Key_0) << 0 << 1 << 1.3 << 0;
     }

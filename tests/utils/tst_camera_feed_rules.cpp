@@ -12,11 +12,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("ampersand") << "http://cam/s?a=1&b=2" << "http://cam/s?a=1&amp;b=2";
-        QTest::newRow("quote cannot end the attribute")
-            << "http://cam/\"onerror=\"x" << "http://cam/&quot;onerror=&quot;x";
-        QTest::newRow("angle brackets") << "http://cam/<b>" << "http://cam/&lt;b&gt;";
-        QTest::newRow("inserted entities stay intact") << "&quot;" << "&amp;quot;";
+        QTest::newRow("ampersand") << "http://cam/s?a=1&b=2"
+                                   << "http://cam/s?a=1&amp;b=2";
+        QTest::newRow("quote cannot end the attribute") << "http://cam/\"onerror=\"x"
+                                                        << "http://cam/&quot;onerror=&quot;x";
+        QTest::newRow("angle brackets") << "http://cam/<b>"
+                                        << "http://cam/&lt;b&gt;";
+        QTest::newRow("inserted entities stay intact") << "&quot;"
+                                                       << "&amp;quot;";
     }
 
     void escapesAmpersandFirst()
@@ -34,12 +37,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("origin");
-        QTest::newRow("with authority and port")
-            << "http://10.0.0.5:8080/video/mjpeg?x=1" << "http://10.0.0.5:8080/";
-        QTest::newRow("https host") << "https://cams.example.com/a/b" << "https://cams.example.com/";
+        QTest::newRow("with authority and port") << "http://10.0.0.5:8080/video/mjpeg?x=1"
+                                                 << "http://10.0.0.5:8080/";
+        QTest::newRow("https host") << "https://cams.example.com/a/b"
+                                    << "https://cams.example.com/";
         QTest::newRow("without an authority unchanged") << "mailto:cam@example.com"
-                                                       << "mailto:cam@example.com";
-        QTest::newRow("not a URI unchanged") << "just text" << "just text";
+                                                        << "mailto:cam@example.com";
+        QTest::newRow("not a URI unchanged") << "just text"
+                                             << "just text";
     }
 
     void originOf()

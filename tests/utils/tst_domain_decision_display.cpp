@@ -16,26 +16,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<QString>("label");
         QTest::newRow("none") << QStringList() << "All activity";
-        QTest::newRow("all content") << QStringList{"twitter.layer2", "content.layer2"}
-                                     << "All content";
+        QTest::newRow("all content")
+            << QStringList{"twitter.layer2", "content.layer2"} << "All content";
         QTest::newRow("one pipeline") << QStringList{"twitter.layer3"} << "Twitter";
         QTest::newRow("meta ads key") << QStringList{"Meta_Ads.layer2"} << "Meta ads";
         QTest::newRow("subjects and a connection")
             << QStringList{"subject:a", "subject:b", "vendor:v"} << "2 subjects + 1 connection";
-        QTest::newRow("five labels")
-            << QStringList{"twitter.layer2", "goal:g", "keyword:olive oil", "kind:CLOCK",
-                           "provider:hub-spot"}
-            << "Twitter + Goal-linked +3 more";
+        QTest::newRow("five labels") << QStringList{"twitter.layer2", "goal:g", "keyword:olive oil",
+                                                    "kind:CLOCK", "provider:hub-spot"}
+                                     << "Twitter + Goal-linked +3 more";
         QTest::newRow("inbox of important people")
             << QStringList{"tag:messaging", "tag:vip", "tag:vip"}
             << "Inbox messages from important people";
         QTest::newRow("pipeline vip") << QStringList{"pipeline:vip"} << "important people";
         QTest::newRow("other pipeline") << QStringList{"pipeline:price_watch"} << "Price Watch";
-        QTest::newRow("upper-case provider ignored") << QStringList{"PROVIDER:HubSpot"}
-                                                     << "All activity";
-        QTest::newRow("schema and keyword")
-            << QStringList{"schema:salesLead_v2", "keyword:ACME"}
-            << "Sales Lead V2 + \"ACME\" mentions";
+        QTest::newRow("upper-case provider ignored")
+            << QStringList{"PROVIDER:HubSpot"} << "All activity";
+        QTest::newRow("schema and keyword") << QStringList{"schema:salesLead_v2", "keyword:ACME"}
+                                            << "Sales Lead V2 + \"ACME\" mentions";
         QTest::newRow("duplicate labels once") << QStringList{"goal:a", "goal:b"} << "Goal-linked";
         QTest::newRow("tag with dashes") << QStringList{"tag:new-leads"} << "new leads";
     }
@@ -110,31 +108,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sentence");
         const QList<DecisionActionFacts> none;
         const QList<DecisionActionFacts> surface{{QStringLiteral("Surface Immediately"), {}}};
-        QTest::newRow("no scope, no actions")
-            << none << true << QStringList() << "" << "Tell you right away" << "Tell you right away";
-        QTest::newRow("quiet filter") << surface << true << QStringList{"content.layer2"}
-                                      << "spam arrives" << "Filter these out quietly"
-                                      << "When spam arrives, I'll filter these out quietly";
+        QTest::newRow("no scope, no actions") << none << true << QStringList() << ""
+                                              << "Tell you right away"
+                                              << "Tell you right away";
+        QTest::newRow("quiet filter")
+            << surface << true << QStringList{"content.layer2"} << "spam arrives"
+            << "Filter these out quietly"
+            << "When spam arrives, I'll filter these out quietly";
         QTest::newRow("surface immediately")
             << surface << true << QStringList{"twitter.layer3"} << "a supplier emails me."
-            << "Alert you right away" << "When a supplier emails me, I'll alert you right away";
-        QTest::newRow("review") << QList<DecisionActionFacts>{{QStringLiteral("surface for intel review"), {}}}
-                                << true << QStringList() << "" << "Flag it for your review"
-                                << "Flag it for your review";
+            << "Alert you right away"
+            << "When a supplier emails me, I'll alert you right away";
+        QTest::newRow("review")
+            << QList<DecisionActionFacts>{{QStringLiteral("surface for intel review"), {}}} << true
+            << QStringList() << ""
+            << "Flag it for your review"
+            << "Flag it for your review";
         QTest::newRow("own prose with a proper noun")
             << QList<DecisionActionFacts>{{QStringLiteral("LinkedIn post it"), {}}} << true
-            << QStringList() << "whenever I publish;" << "LinkedIn post it"
+            << QStringList() << "whenever I publish;"
+            << "LinkedIn post it"
             << "Whenever I publish, I'll LinkedIn post it";
         QTest::newRow("watch quietly") << none << false << QStringList{"twitter.layer3"} << ""
-                                       << "Watch quietly" << "Watch quietly";
-        QTest::newRow("alert layer on") << none << true << QStringList{"twitter.layer3"}
-                                        << "If it trends" << "Tell you right away"
-                                        << "If it trends, I'll tell you right away";
-        QTest::newRow("watch for it") << none << true << QStringList{"subject:a"} << "" << "Watch for it"
+                                       << "Watch quietly"
+                                       << "Watch quietly";
+        QTest::newRow("alert layer on")
+            << none << true << QStringList{"twitter.layer3"} << "If it trends"
+            << "Tell you right away"
+            << "If it trends, I'll tell you right away";
+        QTest::newRow("watch for it") << none << true << QStringList{"subject:a"} << ""
+                                      << "Watch for it"
                                       << "Watch for it";
         QTest::newRow("lower-case prose capitalised")
             << QList<DecisionActionFacts>{{QStringLiteral("  draft a reply "), {}}} << true
-            << QStringList() << "" << "Draft a reply" << "Draft a reply";
+            << QStringList() << ""
+            << "Draft a reply"
+            << "Draft a reply";
     }
 
     void sentences()
@@ -161,16 +170,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no colon") << "content.layer2" << "Content Layer2";
-        QTest::newRow("goal without value") << "goal:" << "Goal-linked";
-        QTest::newRow("other prefix without value") << "region:" << "Region";
-        QTest::newRow("kind clock") << "kind:CLOCK" << "Clock";
-        QTest::newRow("tag") << "tag:VIP" << "important people";
-        QTest::newRow("keyword") << "keyword:olive" << "\"olive\" mentions";
-        QTest::newRow("bible") << "bible:brandVoice" << "Brand Voice";
-        QTest::newRow("vendor") << "vendor:1" << "A connected account";
-        QTest::newRow("stream") << "stream:9" << "A specific feed";
-        QTest::newRow("other prefix") << "region:north-east" << "North East";
+        QTest::newRow("no colon") << "content.layer2"
+                                  << "Content Layer2";
+        QTest::newRow("goal without value") << "goal:"
+                                            << "Goal-linked";
+        QTest::newRow("other prefix without value") << "region:"
+                                                    << "Region";
+        QTest::newRow("kind clock") << "kind:CLOCK"
+                                    << "Clock";
+        QTest::newRow("tag") << "tag:VIP"
+                             << "important people";
+        QTest::newRow("keyword") << "keyword:olive"
+                                 << "\"olive\" mentions";
+        QTest::newRow("bible") << "bible:brandVoice"
+                               << "Brand Voice";
+        QTest::newRow("vendor") << "vendor:1"
+                                << "A connected account";
+        QTest::newRow("stream") << "stream:9"
+                                << "A specific feed";
+        QTest::newRow("other prefix") << "region:north-east"
+                                      << "North East";
     }
 
     void humanizedTags()

@@ -64,9 +64,9 @@ private Q_SLOTS:
         TestClock clock;
         const Timestamp time =
             Timestamp::fromMicrosSinceEpoch(clock.nowMicros() - agoMillis * 1000, true);
-        QCOMPARE(FormatUtils::formatRelativeTime(given ? std::optional<Timestamp>(time)
-                                                       : std::nullopt),
-                 text);
+        QCOMPARE(
+            FormatUtils::formatRelativeTime(given ? std::optional<Timestamp>(time) : std::nullopt),
+            text);
     }
 
     void readingTimes_data()
@@ -159,7 +159,8 @@ private Q_SLOTS:
         QTest::newRow("stepped minute") << "*/15 * * * *" << qint64(-1) << "On a custom schedule";
         QTest::newRow("six fields") << "0 0 9 * * *" << qint64(-1) << "On a custom schedule";
         QTest::newRow("a list of days") << "0 9 * * 1,3" << qint64(-1) << "On a custom schedule";
-        QTest::newRow("a full day name") << "0 9 * * Monday" << qint64(-1) << "On a custom schedule";
+        QTest::newRow("a full day name")
+            << "0 9 * * Monday" << qint64(-1) << "On a custom schedule";
     }
 
     void cadences()
@@ -177,19 +178,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cron");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("monday at 9") << "0 9 * * 1" << "Monday mornings" << "";
-        QTest::newRow("monday at 8, blanks") << "  0 8 * * 1 " << "Monday mornings" << "";
-        QTest::newRow("sunday") << "0 8 * * 0" << "Sunday mornings" << "";
-        QTest::newRow("daily at 7") << "0 7 * * *" << "Every morning" << "";
-        QTest::newRow("daily at 6:30") << "30 6 * * *" << "Every morning" << "";
-        QTest::newRow("first of month") << "0 8 1 * *" << "First of the month" << "";
-        QTest::newRow("mid-month") << "0 9 15 * *" << "Mid-month" << "";
+        QTest::newRow("monday at 9") << "0 9 * * 1"
+                                     << "Monday mornings"
+                                     << "";
+        QTest::newRow("monday at 8, blanks") << "  0 8 * * 1 "
+                                             << "Monday mornings"
+                                             << "";
+        QTest::newRow("sunday") << "0 8 * * 0"
+                                << "Sunday mornings"
+                                << "";
+        QTest::newRow("daily at 7") << "0 7 * * *"
+                                    << "Every morning"
+                                    << "";
+        QTest::newRow("daily at 6:30") << "30 6 * * *"
+                                       << "Every morning"
+                                       << "";
+        QTest::newRow("first of month") << "0 8 1 * *"
+                                        << "First of the month"
+                                        << "";
+        QTest::newRow("mid-month") << "0 9 15 * *"
+                                   << "Mid-month"
+                                   << "";
         // An evening schedule is no morning one.
-        QTest::newRow("daily at 20:00") << "0 20 * * *" << "Custom schedule" << "0 20 * * *";
-        QTest::newRow("tuesday at 10") << "0 10 * * 2" << "Custom schedule" << "0 10 * * 2";
-        QTest::newRow("question mark is no wildcard")
-            << "0 9 ? * *" << "Custom schedule" << "0 9 ? * *";
-        QTest::newRow("four fields") << " 0 9 * * " << "Custom schedule" << "0 9 * *";
+        QTest::newRow("daily at 20:00") << "0 20 * * *"
+                                        << "Custom schedule"
+                                        << "0 20 * * *";
+        QTest::newRow("tuesday at 10") << "0 10 * * 2"
+                                       << "Custom schedule"
+                                       << "0 10 * * 2";
+        QTest::newRow("question mark is no wildcard") << "0 9 ? * *"
+                                                      << "Custom schedule"
+                                                      << "0 9 ? * *";
+        QTest::newRow("four fields") << " 0 9 * * "
+                                     << "Custom schedule"
+                                     << "0 9 * *";
     }
 
     void reviewSchedules()
@@ -205,11 +227,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("symbol");
-        QTest::newRow("usd") << "usd" << "$";
+        QTest::newRow("usd") << "usd"
+                             << "$";
         QTest::newRow("EUR") << "EUR" << QString::fromUtf8("€");
         QTest::newRow("inr") << "inr" << QString::fromUtf8("₹");
-        QTest::newRow("hkd") << "hkd" << "HK$";
-        QTest::newRow("unknown") << "xyz" << "XYZ";
+        QTest::newRow("hkd") << "hkd"
+                             << "HK$";
+        QTest::newRow("unknown") << "xyz"
+                                 << "XYZ";
     }
 
     void currencies()

@@ -52,14 +52,14 @@ private Q_SLOTS:
             << "https://x.io/doc/PDF?exp=9&uid=u" << LinkKind::pdf << ""
             << ""
             << "pdf";
-        QTest::newRow("pdf segment with exp alone") << "https://x.io/doc/pdf?exp=9"
-                                                    << LinkKind::external << ""
-                                                    << ""
-                                                    << "";
-        QTest::newRow("record prefixes are case-sensitive") << "/Tasks/t-1" << LinkKind::external
-                                                            << ""
-                                                            << ""
-                                                            << "";
+        QTest::newRow("pdf segment with exp alone")
+            << "https://x.io/doc/pdf?exp=9" << LinkKind::external << ""
+            << ""
+            << "";
+        QTest::newRow("record prefixes are case-sensitive")
+            << "/Tasks/t-1" << LinkKind::external << ""
+            << ""
+            << "";
         QTest::newRow("first matching prefix decides, id trimmed")
             << "/broadcast/ b-2 #top" << LinkKind::broadcast << "b-2"
             << ""

@@ -12,7 +12,8 @@ namespace {
 
 // Structures `levels` deep, the leaf text counted as the last level:
 // {"l1": {"l2": ... {"l<levels - 1>": "leaf"}}} and [[ ... ["leaf"]]].
-ordered_json nestedMaps(int levels) {
+ordered_json nestedMaps(int levels)
+{
     ordered_json value = "leaf";
     for (int level = levels - 1; level >= 1; --level) {
         ordered_json map = ordered_json::object();
@@ -22,7 +23,8 @@ ordered_json nestedMaps(int levels) {
     return value;
 }
 
-ordered_json nestedLists(int levels) {
+ordered_json nestedLists(int levels)
+{
     ordered_json value = "leaf";
     for (int level = 1; level < levels; ++level) {
         value = ordered_json::array({value});
@@ -35,7 +37,8 @@ ordered_json nestedLists(int levels) {
 class TestLogRedaction final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void redactSensitive_data() {
+    void redactSensitive_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
@@ -55,8 +58,11 @@ private Q_SLOTS:
             << QStringLiteral("GET https://x.test/cb?code=abc&state=xyz&next=%2F, done")
             << QStringLiteral("GET https://x.test/cb?code=***, done");
         QTest::newRow("signed storage addresses lose their signature")
-            << QStringLiteral("GET https://files.example/b/x.pdf?X-Amz-Date=20261217&X-Amz-Signature=ab12 - 403")
-            << QStringLiteral("GET https://files.example/b/x.pdf?X-Amz-Date=20261217&X-Amz-Signature=***");
+            << QStringLiteral(
+                   "GET https://files.example/b/x.pdf?X-Amz-Date=20261217&X-Amz-Signature=ab12 - "
+                   "403")
+            << QStringLiteral(
+                   "GET https://files.example/b/x.pdf?X-Amz-Date=20261217&X-Amz-Signature=***");
         QTest::newRow("shared-access signature")
             << QStringLiteral("GET https://acct.example/c/x.mp4?sv=2024&se=2026-12-18&sig=Zm9v%3D")
             << QStringLiteral("GET https://acct.example/c/x.mp4?sv=2024&se=2026-12-18&sig=***");
@@ -88,14 +94,16 @@ private Q_SLOTS:
                                                << QStringLiteral("signing_key: ***, jsonKey: ***");
     }
 
-    void redactSensitive() {
+    void redactSensitive()
+    {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(::redactSensitive(text), expected);
     }
 
     // Console and log lines as the program writes them, each hiding a credential somewhere.
-    void hostileLines_data() {
+    void hostileLines_data()
+    {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("kept");
 
@@ -112,8 +120,8 @@ private Q_SLOTS:
         QTest::newRow("bearer value in prose")
             << QStringLiteral("retrying GET /me with Bearer abc.def-123= after 401")
             << QStringLiteral("retrying GET /me with Bearer *** after 401");
-        QTest::newRow("lower-case bearer") << QStringLiteral("sent bearer tok_55/x+y")
-                                           << QStringLiteral("sent bearer ***");
+        QTest::newRow("lower-case bearer")
+            << QStringLiteral("sent bearer tok_55/x+y") << QStringLiteral("sent bearer ***");
         QTest::newRow("JWT in free text")
             << QStringLiteral("socket opened for ") + jwt + QStringLiteral(" today")
             << QStringLiteral("socket opened for *** today");
@@ -138,8 +146,8 @@ private Q_SLOTS:
         QTest::newRow("code in a callback address")
             << QStringLiteral("callback quobel://oauth?status=success&code=c-41")
             << QStringLiteral("callback quobel://oauth?status=success&code=***");
-        QTest::newRow("upper-case name") << QStringLiteral("PASSWORD=s3cret")
-                                         << QStringLiteral("PASSWORD=***");
+        QTest::newRow("upper-case name")
+            << QStringLiteral("PASSWORD=s3cret") << QStringLiteral("PASSWORD=***");
         // Caseless matching folds the Kelvin sign to k and the long s to s.
         QTest::newRow("a name spelt with letters that fold to its own")
             << QStringLiteral("to\u212Aen: abc, Pa\u017F\u017Fword=xyz")
@@ -152,7 +160,8 @@ private Q_SLOTS:
             << QStringLiteral("[AUTH] signed in as ana@example.com (user u-1), GET /me 200");
     }
 
-    void hostileLines() {
+    void hostileLines()
+    {
         QFETCH(QString, line);
         QFETCH(QString, kept);
         QCOMPARE(::redactSensitive(line), kept);
@@ -160,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(::redactSensitive(kept), kept);
     }
 
-    void redactData_data() {
+    void redactData_data()
+    {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("expected");
 
@@ -187,13 +197,15 @@ private Q_SLOTS:
             << QStringLiteral(R"("secret=s")") << QStringLiteral("secret=***");
     }
 
-    void redactData() {
+    void redactData()
+    {
         QFETCH(QString, json);
         QFETCH(QString, expected);
         QCOMPARE(::redactData(ordered_json::parse(json.toStdString())), expected);
     }
 
-    void deepNestingIsCut_data() {
+    void deepNestingIsCut_data()
+    {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("levels");
         QTest::addColumn<QString>("expected");
@@ -206,7 +218,8 @@ private Q_SLOTS:
             << 1 << 10 << QStringLiteral("[[[[[[[[[...]]]]]]]]]");
     }
 
-    void deepNestingIsCut() {
+    void deepNestingIsCut()
+    {
         QFETCH(int, kind);
         QFETCH(int, levels);
         QFETCH(QString, expected);

@@ -34,30 +34,27 @@ private Q_SLOTS:
                               {QStringLiteral("Two"), QStringLiteral("b")}};
         QTest::newRow("six lines: heading removed, two chapters")
             << lines(kSixLines) << QStringLiteral("Intro text") << oneTwo;
-        QTest::newRow("windows line ends") << lines(kSixLines, QStringLiteral("\r\n"))
-                                           << QStringLiteral("Intro text") << oneTwo;
+        QTest::newRow("windows line ends")
+            << lines(kSixLines, QStringLiteral("\r\n")) << QStringLiteral("Intro text") << oneTwo;
         QTest::newRow("old mac line ends")
             << lines(kSixLines, QStringLiteral("\r")) << QStringLiteral("Intro text") << oneTwo;
         QTest::newRow("only a first-level heading")
             << QStringLiteral("# Title only") << QString() << Chapters{};
         QTest::newRow("no headings at all")
             << QStringLiteral("  Just advice.\n") << QStringLiteral("Just advice.") << Chapters{};
-        QTest::newRow("empty chapter title")
-            << QStringLiteral("## \nbody") << QString()
-            << Chapters{{QString(), QStringLiteral("body")}};
+        QTest::newRow("empty chapter title") << QStringLiteral("## \nbody") << QString()
+                                             << Chapters{{QString(), QStringLiteral("body")}};
         QTest::newRow("no blank after the signs, or three signs: no chapter")
-            << QStringLiteral("##Tight\n### Deeper\ntext") << QStringLiteral("##Tight\n### Deeper\ntext")
-            << Chapters{};
+            << QStringLiteral("##Tight\n### Deeper\ntext")
+            << QStringLiteral("##Tight\n### Deeper\ntext") << Chapters{};
         QTest::newRow("indented heading is no chapter")
             << QStringLiteral("  ## Indented\nx") << QStringLiteral("## Indented\nx") << Chapters{};
         QTest::newRow("heading inside a fence still splits")
-            << QStringLiteral("```\n## Inside\n```")
-            << QStringLiteral("```")
+            << QStringLiteral("```\n## Inside\n```") << QStringLiteral("```")
             << Chapters{{QStringLiteral("Inside"), QStringLiteral("```")}};
         QTest::newRow("blank lines and indentation trimmed")
-            << QStringLiteral("##   Spaced  \n\n\n    first line\nsecond\n\n")
-            << QString() << Chapters{{QStringLiteral("Spaced"),
-                                      QStringLiteral("first line\nsecond")}};
+            << QStringLiteral("##   Spaced  \n\n\n    first line\nsecond\n\n") << QString()
+            << Chapters{{QStringLiteral("Spaced"), QStringLiteral("first line\nsecond")}};
         QTest::newRow("only the first non-blank intro line is examined")
             << QStringLiteral("\n\nIntro\n# Later heading\n## C\n# Inside chapter")
             << QStringLiteral("Intro\n# Later heading")

@@ -23,8 +23,7 @@ private Q_SLOTS:
         QTest::newRow("ASCII in network-sized chunks") << QByteArray("a") << qsizetype(16 * 1024);
         QTest::newRow("ASCII in one chunk past the cap") << QByteArray("a") << kCap + 1;
         // No ASCII byte: nothing can be decoded safely, so the bytes wait undecoded.
-        QTest::newRow("two-byte characters only")
-            << QByteArray("\xC3\xA9") << qsizetype(16 * 1024);
+        QTest::newRow("two-byte characters only") << QByteArray("\xC3\xA9") << qsizetype(16 * 1024);
         QTest::newRow("bytes that are no UTF-8") << QByteArray("\xFF") << qsizetype(99991);
     }
 
@@ -69,12 +68,13 @@ private Q_SLOTS:
         QFETCH(qsizetype, chunkSize);
         QFETCH(bool, read);
         // "data:" and the value make the line.
-        const QByteArray body = "event: e\ndata:" + QByteArray(length - 5, 'x') +
-                                "\r\n\r\nevent: f\ndata: after\n\n";
+        const QByteArray body =
+            "event: e\ndata:" + QByteArray(length - 5, 'x') + "\r\n\r\nevent: f\ndata: after\n\n";
         SseReader reader;
         QList<SseEvent> events;
         for (qsizetype at = 0; at < body.size(); at += chunkSize) {
-            events += reader.feed(QByteArrayView(body).sliced(at, qMin(chunkSize, body.size() - at)));
+            events +=
+                reader.feed(QByteArrayView(body).sliced(at, qMin(chunkSize, body.size() - at)));
         }
         QCOMPARE(reader.error().has_value(), !read);
         QCOMPARE(events.size(), read ? 2 : 0);

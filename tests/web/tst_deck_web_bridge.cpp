@@ -352,7 +352,8 @@ void TestDeckWebBridge::foreignPageGetsNoClipboardNorDeck()
     QTRY_COMPARE_WITH_TIMEOUT(eval(QStringLiteral("window.answers.length")).toInt(), 1, kDeckWait);
     QVERIFY(eval(QStringLiteral("window.answers[0]")).isNull());
     eval(QStringLiteral("window.written = false;"
-                        "window.host.deckClipboardWrite('overwritten', function () { window.written = true; }); true"));
+                        "window.host.deckClipboardWrite('overwritten', function () { "
+                        "window.written = true; }); true"));
     // Once the host has answered the write.
     QTRY_VERIFY_WITH_TIMEOUT(eval(QStringLiteral("window.written")).toBool(), kDeckWait);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("secret"));

@@ -137,7 +137,8 @@ private Q_SLOTS:
         HostedEditorSite site;
         site.host = QStringLiteral("image-editor");
         site.handlerName = QStringLiteral("quobelEditor");
-        site.files = HostedEditorMessages::readSiteFiles(QStringLiteral(":/assets/editor/image_editor.html"));
+        site.files = HostedEditorMessages::readSiteFiles(
+            QStringLiteral(":/assets/editor/image_editor.html"));
         QVERIFY(site.files.contains(QStringLiteral("/image_editor.js")));
         view.loadSite(site);
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWebWait);
@@ -162,12 +163,14 @@ private Q_SLOTS:
                  {"colors", Json::array({Json{{"hex", "#123456"}, {"name", "Navy"}}})},
                  {"images", Json::array()}});
         QTRY_VERIFY_WITH_TIMEOUT(
-            evaluate(view, QStringLiteral("document.querySelectorAll('.swatch').length")).toInt() == 3,
+            evaluate(view, QStringLiteral("document.querySelectorAll('.swatch').length")).toInt() ==
+                3,
             kWebWait);
 
         // An edit reports dirty once; an export returns the picture at its size.
-        evaluate(view, QStringLiteral("(function(){var s=document.getElementById('brightness');"
-                                      "s.value=20;s.dispatchEvent(new Event('input'));return 1;})()"));
+        evaluate(view,
+                 QStringLiteral("(function(){var s=document.getElementById('brightness');"
+                                "s.value=20;s.dispatchEvent(new Event('input'));return 1;})()"));
         QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("dirtyChanged").size(), qsizetype(1), kWebWait);
         QVERIFY(inbox.ofType("dirtyChanged").first().at("dirty") == Json(true));
         HostedEditorMessages::send(&view, QStringLiteral("quobelEditor"),
@@ -196,36 +199,45 @@ private Q_SLOTS:
         HostedEditorSite site;
         site.host = QStringLiteral("video-composer");
         site.handlerName = QStringLiteral("quobelVideoCompose");
-        site.files = HostedEditorMessages::readSiteFiles(QStringLiteral(":/assets/editor/video_editor.html"));
+        site.files = HostedEditorMessages::readSiteFiles(
+            QStringLiteral(":/assets/editor/video_editor.html"));
         QVERIFY(site.files.contains(QStringLiteral("/video_editor.js")));
         view.loadSite(site);
         QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("ready").size(), qsizetype(1), kWebWait);
-        const Json source{{"assetId", "v1"}, {"url", "https://x/v1"}, {"kind", "video"},
-                          {"durationMs", 5000}, {"width", 1280}, {"height", 720}};
+        const Json source{{"assetId", "v1"},    {"url", "https://x/v1"}, {"kind", "video"},
+                          {"durationMs", 5000}, {"width", 1280},         {"height", 720}};
         HostedEditorMessages::send(
             &view, QStringLiteral("quobelVideoCompose"),
-            Json{{"type", "init"},
-                 {"payload", Json{{"composition", nullptr},
-                                  {"sourceAsset", source},
-                                  {"assets", Json::array({source})},
-                                  {"canvas", Json{{"preset", "landscape"}, {"width", 1280}, {"height", 720}, {"fps", 30}}},
-                                  {"theme", Json{{"mode", "dark"}, {"tokens", Json{{"accent", "#d97548ff"}}}}},
-                                  {"capabilities", Json{{"generateLayer", false}}}}}});
+            Json{
+                {"type", "init"},
+                {"payload",
+                 Json{
+                     {"composition", nullptr},
+                     {"sourceAsset", source},
+                     {"assets", Json::array({source})},
+                     {"canvas",
+                      Json{{"preset", "landscape"}, {"width", 1280}, {"height", 720}, {"fps", 30}}},
+                     {"theme", Json{{"mode", "dark"}, {"tokens", Json{{"accent", "#d97548ff"}}}}},
+                     {"capabilities", Json{{"generateLayer", false}}}}}});
         // A clip arrives as bytes through the bridge, not in script source.
         HostedEditorMessages::sendAssetBytes(&view, QStringLiteral("quobelVideoCompose"),
                                              QStringLiteral("assetData"), QStringLiteral("v1"),
                                              QByteArray(300000, 'v'), QStringLiteral("video/mp4"));
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.getElementById('waiting').hidden")).toBool(),
-                                 kWebWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(view, QStringLiteral("document.getElementById('waiting').hidden")).toBool(),
+            kWebWait);
         QCOMPARE(view.scheme()->pendingCount(), qsizetype(0));
-        QCOMPARE(evaluate(view, QStringLiteral("document.querySelectorAll('.clip').length")).toInt(), 1);
+        QCOMPARE(
+            evaluate(view, QStringLiteral("document.querySelectorAll('.clip').length")).toInt(), 1);
 
         evaluate(view, QStringLiteral("document.querySelector('.clip').click(); 1"));
-        evaluate(view, QStringLiteral("(function(){var s=document.getElementById('fieldSpeed');"
-                                      "s.value=2;s.dispatchEvent(new Event('input'));return 1;})()"));
+        evaluate(view,
+                 QStringLiteral("(function(){var s=document.getElementById('fieldSpeed');"
+                                "s.value=2;s.dispatchEvent(new Event('input'));return 1;})()"));
         QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("dirty").size(), qsizetype(1), kWebWait);
         QVERIFY(inbox.ofType("dirty").first().at("payload").at("isDirty") == Json(true));
-        HostedEditorMessages::send(&view, QStringLiteral("quobelVideoCompose"), Json{{"type", "requestSave"}});
+        HostedEditorMessages::send(&view, QStringLiteral("quobelVideoCompose"),
+                                   Json{{"type", "requestSave"}});
         QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("save").size(), qsizetype(1), kWebWait);
         const Json composition = inbox.ofType("save").first().at("payload").at("composition");
         const Json clip = composition.at("tracks").at(0).at("clips").at(0);
@@ -254,22 +266,27 @@ private Q_SLOTS:
         const QUrl home = view.page()->url();
         QCOMPARE(home.scheme(), QStringLiteral("quobel-editor"));
 
-        evaluate(view, QStringLiteral("window.quobelHost.callHandler('otherHandler', {type:'ready'}); 1"));
-        evaluate(view, QStringLiteral("window.quobelHost.callHandler('quobelEditor', {type:'ready'}); 1"));
+        evaluate(view, QStringLiteral(
+                           "window.quobelHost.callHandler('otherHandler', {type:'ready'}); 1"));
+        evaluate(view, QStringLiteral(
+                           "window.quobelHost.callHandler('quobelEditor', {type:'ready'}); 1"));
         QTRY_COMPARE_WITH_TIMEOUT(inbox.messages.size(), qsizetype(1), kWebWait);
 
         // Navigation away, even to another page of the site, is refused.
         evaluate(view, QStringLiteral("location.href = 'https://example.invalid/'; 1"));
-        evaluate(view, QStringLiteral("location.href = 'quobel-editor://image-editor/other.html'; 1"));
+        evaluate(view,
+                 QStringLiteral("location.href = 'quobel-editor://image-editor/other.html'; 1"));
         // A refused navigation leaves no trace to wait for: a fixed wait, long enough for the
         // other page to have loaded had it been allowed.
         QTest::qWait(300);
         QCOMPARE(view.page()->url(), home);
         // A one-time address answers once.
         const QUrl once = view.publishOnce("secret", "text/plain");
-        const QString fetch = QStringLiteral(
-            "(function(){try{var x=new XMLHttpRequest();x.open('GET','%1',false);x.send();"
-            "return x.status + ':' + x.responseText;}catch(e){return 'refused';}})()").arg(once.toString());
+        const QString fetch =
+            QStringLiteral(
+                "(function(){try{var x=new XMLHttpRequest();x.open('GET','%1',false);x.send();"
+                "return x.status + ':' + x.responseText;}catch(e){return 'refused';}})()")
+                .arg(once.toString());
         QCOMPARE(evaluate(view, fetch).toString(), QStringLiteral("200:secret"));
         QCOMPARE(evaluate(view, fetch).toString(), QStringLiteral("refused"));
     }
@@ -292,15 +309,15 @@ private Q_SLOTS:
         QVERIFY(fixture.ok());
         fixture.fake().on("GET", QStringLiteral("/files/tiny.png"),
                           FakeService::Reply::bytes(noisyPng(8, 8), 200, "image/png"));
-        fixture.fake().on("GET", QStringLiteral("/documents/doc-1"),
-                          FakeService::Reply::json(Json{{"status", "success"},
-                                                        {"data", Json{{"id", "doc-1"},
-                                                                      {"fileName", "tiny.png"}}}}));
+        fixture.fake().on(
+            "GET", QStringLiteral("/documents/doc-1"),
+            FakeService::Reply::json(Json{
+                {"status", "success"}, {"data", Json{{"id", "doc-1"}, {"fileName", "tiny.png"}}}}));
         ImageEditorPageArgs args{QStringLiteral("doc-1"),
                                  fixture.fake().baseUrl() + QStringLiteral("/files/tiny.png"),
                                  QStringLiteral("tiny.png")};
-        auto* page = new ImageEditorPage(args, nullptr,
-                                         std::make_unique<ImageEditorRemote>(DioClient::instance()));
+        auto* page = new ImageEditorPage(
+            args, nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 600)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(made, kWebWait);
@@ -317,8 +334,8 @@ private Q_SLOTS:
 
         // One request, one reply: a request without an id is answered with its error.
         evaluate(*made, QStringLiteral("window.ask('q1'); 1"));
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(*made, QStringLiteral("window.replies.length")).toInt(), 1,
-                                  kWebWait);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(*made, QStringLiteral("window.replies.length")).toInt(),
+                                  1, kWebWait);
         QCOMPARE(evaluate(*made, QStringLiteral("window.replies[0].message")).toString(),
                  QStringLiteral("No image was specified."));
 
@@ -423,10 +440,12 @@ QByteArray sampleClip()
     const QString out = dir.filePath(QStringLiteral("clip.webm"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                  QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=320x180:rate=24:duration=3"), QStringLiteral("-c:v"),
-                  QStringLiteral("libvpx"), QStringLiteral("-b:v"), QStringLiteral("150k"), QStringLiteral("-an"), out});
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                  QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("testsrc2=size=320x180:rate=24:duration=3"),
+                  QStringLiteral("-c:v"), QStringLiteral("libvpx"), QStringLiteral("-b:v"),
+                  QStringLiteral("150k"), QStringLiteral("-an"), out});
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
         return {};
     }
@@ -463,12 +482,10 @@ private Q_SLOTS:
     {
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
-        ImageEditorPage::setViewFactoryForTesting([](QWidget* parent) -> HostedEditorView* {
-            return new HostedEditorWebView(parent);
-        });
-        VideoComposePage::setViewFactoryForTesting([](QWidget* parent) -> HostedEditorView* {
-            return new HostedEditorWebView(parent);
-        });
+        ImageEditorPage::setViewFactoryForTesting(
+            [](QWidget* parent) -> HostedEditorView* { return new HostedEditorWebView(parent); });
+        VideoComposePage::setViewFactoryForTesting(
+            [](QWidget* parent) -> HostedEditorView* { return new HostedEditorWebView(parent); });
     }
 
     void cleanup()
@@ -493,27 +510,38 @@ private Q_SLOTS:
         const QString base = m_fixture.fake().baseUrl();
         m_fixture.fake().on("GET", QStringLiteral("/files/dusk.png"),
                             FakeService::Reply::bytes(landscapePng(1200, 800), 200, "image/png"));
-        m_fixture.fake().on("GET", QStringLiteral("/documents/doc-1"),
-                            galleryDocument(Json{{"id", "doc-1"}, {"fileName", "dusk.png"},
-                                                 {"mimeType", "image/png"},
-                                                 {"documentUrl", (base + QStringLiteral("/files/dusk.png")).toStdString()}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/doc-1"),
+            galleryDocument(
+                Json{{"id", "doc-1"},
+                     {"fileName", "dusk.png"},
+                     {"mimeType", "image/png"},
+                     {"documentUrl", (base + QStringLiteral("/files/dusk.png")).toStdString()}}));
         m_fixture.fake().on("GET", QStringLiteral("/brand-kits/default"),
-                            FakeService::Reply::json(Json{{"data", Json{{"id", "k1"}, {"name", "Harbour"},
-                                                                        {"logoFileId", "logo"},
-                                                                        {"brandColors", Json{{"primary", "#1f4e79"},
-                                                                                             {"accent", "#e07a3f"},
-                                                                                             {"sand", "#f2e6cf"}}}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/documents/logo"),
-                            galleryDocument(Json{{"id", "logo"}, {"fileName", "logo.png"}, {"mimeType", "image/png"},
-                                                 {"documentUrl", (base + QStringLiteral("/files/logo")).toStdString()}}));
-        m_fixture.fake().on("GET", QStringLiteral("/files/logo"), FakeService::Reply::bytes(logoPng(), 200, "image/png"));
+                            FakeService::Reply::json(
+                                Json{{"data", Json{{"id", "k1"},
+                                                   {"name", "Harbour"},
+                                                   {"logoFileId", "logo"},
+                                                   {"brandColors", Json{{"primary", "#1f4e79"},
+                                                                        {"accent", "#e07a3f"},
+                                                                        {"sand", "#f2e6cf"}}}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/logo"),
+            galleryDocument(
+                Json{{"id", "logo"},
+                     {"fileName", "logo.png"},
+                     {"mimeType", "image/png"},
+                     {"documentUrl", (base + QStringLiteral("/files/logo")).toStdString()}}));
+        m_fixture.fake().on("GET", QStringLiteral("/files/logo"),
+                            FakeService::Reply::bytes(logoPng(), 200, "image/png"));
         m_fixture.fake().on("GET", QStringLiteral("/fonts/catalog"),
-                            FakeService::Reply::json(Json{{"data", Json{{"families", Json::array({"Inter", "Lora"})}}}}));
+                            FakeService::Reply::json(Json{
+                                {"data", Json{{"families", Json::array({"Inter", "Lora"})}}}}));
         OverlayHost host;
         ImageEditorPageArgs args{QStringLiteral("doc-1"), base + QStringLiteral("/files/dusk.png"),
                                  QStringLiteral("dusk.png")};
-        auto* page = new ImageEditorPage(args, nullptr,
-                                         std::make_unique<ImageEditorRemote>(DioClient::instance()));
+        auto* page = new ImageEditorPage(
+            args, nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()));
         host.setPage(page);
         Gallery::applyLook(&host, dark, 1.0);
         const QSize size(1200, 780);
@@ -523,10 +551,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), HostedEditorsTest::kWebWait);
         auto* view = host.findChild<HostedEditorWebView*>();
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(*view, QStringLiteral("document.querySelectorAll('.swatch').length")).toInt() >= 3,
-                                 HostedEditorsTest::kWebWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(*view, QStringLiteral("document.querySelectorAll('.swatch').length"))
+                    .toInt() >= 3,
+            HostedEditorsTest::kWebWait);
         QVERIFY(settled(*view));
-        QVERIFY(!Gallery::save(&host, QStringLiteral("image_editor_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
+        QVERIFY(!Gallery::save(&host,
+                               QStringLiteral("image_editor_") +
+                                   (dark ? QStringLiteral("dark") : QStringLiteral("light")),
                                size)
                      .isEmpty());
     }
@@ -546,18 +578,25 @@ private Q_SLOTS:
         VideoComposeService::setProbeForTesting([](QString) -> QCoro::Task<VideoSourceInfo> {
             co_return VideoSourceInfo{320, 180, 3000, true};
         });
-        m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
-                            galleryDocument(Json{{"id", "v1"}, {"fileName", "harbour_walk.webm"},
-                                                 {"fileType", "video"}, {"mimeType", "video/webm"},
-                                                 {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/v1"),
+            galleryDocument(
+                Json{{"id", "v1"},
+                     {"fileName", "harbour_walk.webm"},
+                     {"fileType", "video"},
+                     {"mimeType", "video/webm"},
+                     {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
         const QByteArray clip = sampleClip();
         if (clip.isEmpty()) {
             QSKIP("ffmpeg with libvpx is needed to make the sample clip");
         }
-        m_fixture.fake().on("GET", QStringLiteral("/files/v1"), FakeService::Reply::bytes(clip, 200, "video/webm"));
+        m_fixture.fake().on("GET", QStringLiteral("/files/v1"),
+                            FakeService::Reply::bytes(clip, 200, "video/webm"));
         OverlayHost host;
-        auto* page = new VideoComposePage(
-            VideoComposePageArgs{QStringLiteral("v1"), QStringLiteral("Harbour walk"), std::nullopt}, nullptr);
+        auto* page =
+            new VideoComposePage(VideoComposePageArgs{QStringLiteral("v1"),
+                                                      QStringLiteral("Harbour walk"), std::nullopt},
+                                 nullptr);
         host.setPage(page);
         Gallery::applyLook(&host, dark, 1.0);
         const QSize size(1200, 780);
@@ -567,14 +606,22 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), HostedEditorsTest::kWebWait);
         auto* view = host.findChild<HostedEditorWebView*>();
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(*view, QStringLiteral("document.querySelectorAll('.clip').length")).toInt() >= 1,
-                                 HostedEditorsTest::kWebWait);
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(*view, QStringLiteral("document.getElementById('waiting').hidden")).toBool(),
-                                 HostedEditorsTest::kWebWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(*view, QStringLiteral("document.querySelectorAll('.clip').length")).toInt() >=
+                1,
+            HostedEditorsTest::kWebWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(*view, QStringLiteral("document.getElementById('waiting').hidden")).toBool(),
+            HostedEditorsTest::kWebWait);
         // Select the clip so the inspector shows its fields.
-        evaluate(*view, QStringLiteral("(function(){var c=document.querySelector('.clip.video');if(c){c.click();}return 1;})()"));
+        evaluate(*view,
+                 QStringLiteral(
+                     "(function(){var "
+                     "c=document.querySelector('.clip.video');if(c){c.click();}return 1;})()"));
         QVERIFY(settled(*view));
-        QVERIFY(!Gallery::save(&host, QStringLiteral("video_composer_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")),
+        QVERIFY(!Gallery::save(&host,
+                               QStringLiteral("video_composer_") +
+                                   (dark ? QStringLiteral("dark") : QStringLiteral("light")),
                                size)
                      .isEmpty());
     }
@@ -587,20 +634,23 @@ private:
         const QString ready = QStringLiteral(
             "(function(){"
             "if (!Array.from(document.images).every(function(i){return i.complete;})) return false;"
-            "if (!Array.from(document.querySelectorAll('video')).every(function(v){return v.readyState >= 2;})) return false;"
+            "if (!Array.from(document.querySelectorAll('video')).every(function(v){return "
+            "v.readyState >= 2;})) return false;"
             "if (document.fonts && document.fonts.status !== 'loaded') return false;"
             "if (document.getAnimations && document.getAnimations().some(function(a){"
-            "  var t = a.effect && a.effect.getComputedTiming ? a.effect.getComputedTiming() : null;"
+            "  var t = a.effect && a.effect.getComputedTiming ? a.effect.getComputedTiming() : "
+            "null;"
             "  return a.playState === 'running' && t && t.endTime !== Infinity;})) return false;"
             "return true;})()");
         if (!QTest::qWaitFor([&] { return evaluate(view, ready).toBool(); },
                              HostedEditorsTest::kWebWait)) {
             return false;
         }
-        evaluate(view, QStringLiteral("window.__galleryFrames = 0;"
-                                      "requestAnimationFrame(function(){ window.__galleryFrames++;"
-                                      "  requestAnimationFrame(function(){ window.__galleryFrames++; }); });"
-                                      "true"));
+        evaluate(view, QStringLiteral(
+                           "window.__galleryFrames = 0;"
+                           "requestAnimationFrame(function(){ window.__galleryFrames++;"
+                           "  requestAnimationFrame(function(){ window.__galleryFrames++; }); });"
+                           "true"));
         return QTest::qWaitFor(
             [&] { return evaluate(view, QStringLiteral("window.__galleryFrames")).toInt() >= 2; },
             HostedEditorsTest::kWebWait);

@@ -25,11 +25,11 @@ const bool kSchemeReserved = [] {
 WebAuthWindowOptions options(std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     return WebAuthWindowOptions{.callbackScheme = QString::fromLatin1(kScheme),
-                          .timeout = timeout,
-                          .preferEphemeral = true,
-                          .landingPageHtml = QStringLiteral(
-                              "<html><head><title>Access Granted</title></head>"
-                              "<body><p>You may now close this page</p></body></html>")};
+                                .timeout = timeout,
+                                .preferEphemeral = true,
+                                .landingPageHtml = QStringLiteral(
+                                    "<html><head><title>Access Granted</title></head>"
+                                    "<body><p>You may now close this page</p></body></html>")};
 }
 
 QByteArray pageThatLeavesFor(const QByteArray& target, const QByteArray& how)
@@ -58,8 +58,8 @@ private Q_SLOTS:
     void catchesTheCallbackAddress()
     {
         QFETCH(QString, how);
-        const QByteArray target = QByteArray(kScheme) +
-                                  "://callback?status=success&message=Connected&state=s1";
+        const QByteArray target =
+            QByteArray(kScheme) + "://callback?status=success&message=Connected&state=s1";
         FakeService service;
         QVERIFY(service.listen());
         if (how == QLatin1String("redirect")) {
@@ -89,7 +89,8 @@ private Q_SLOTS:
 
         // The landing page replaces the provider's page, and Escape in the page closes the
         // window; after the callback that is no cancellation.
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Access Granted"), kAuthWait);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Access Granted"),
+                                  kAuthWait);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused);

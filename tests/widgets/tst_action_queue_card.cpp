@@ -51,7 +51,8 @@ ordered_json legacy(const char* id)
     return {{"id", id}, {"source", std::string("Guest ") + id}, {"draft", "Thanks!"}};
 }
 
-ActionQueue queueOf(std::initializer_list<ordered_json> items, ordered_json extra = ordered_json::object())
+ActionQueue queueOf(std::initializer_list<ordered_json> items,
+                    ordered_json extra = ordered_json::object())
 {
     ordered_json json = std::move(extra);
     json["items"] = ordered_json::array();
@@ -113,7 +114,8 @@ class TestActionQueueCard final : public QObject {
 
     ActionQueueCard* open(ActionQueue queue)
     {
-        m_card = new ActionQueueCard(std::move(queue), QColor(0xD9, 0x75, 0x48), {}, HomeCardRequests::overServices());
+        m_card = new ActionQueueCard(std::move(queue), QColor(0xD9, 0x75, 0x48), {},
+                                     HomeCardRequests::overServices());
         m_host.reset(openOverlayWindow(m_card, QSize(520, 640)));
         return m_card;
     }
@@ -150,10 +152,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("body");
         QTest::newRow("not editing") << false << QString() << R"({"chosenChannel":"email"})";
-        QTest::newRow("editing, unchanged") << true << "  Hi Ana " << R"({"chosenChannel":"email"})";
-        QTest::newRow("editing, emptied") << true << "   " << R"({"chosenChannel":"email"})";
-        QTest::newRow("editing, changed")
-            << true << " Hello Ana " << R"({"chosenChannel":"email","draftText":"Hello Ana"})";
+        QTest::newRow("editing, unchanged") << true << "  Hi Ana "
+                                            << R"({"chosenChannel":"email"})";
+        QTest::newRow("editing, emptied") << true << "   "
+                                          << R"({"chosenChannel":"email"})";
+        QTest::newRow("editing, changed") << true << " Hello Ana "
+                                          << R"({"chosenChannel":"email","draftText":"Hello Ana"})";
     }
     void sendCarriesDraftTextOnlyWhenEdited()
     {
@@ -161,7 +165,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, body);
         using namespace QueueCardTest;
-        fake().on("POST", QStringLiteral("/pending-actions/pa%2F1/approve"), Reply::json({{"status", "success"}}));
+        fake().on("POST", QStringLiteral("/pending-actions/pa%2F1/approve"),
+                  Reply::json({{"status", "success"}}));
         ActionQueueCard* card = open(queueOf({drafted()}));
         const ActionItem item = itemOf(drafted());
         if (edit) {
@@ -169,7 +174,8 @@ private Q_SLOTS:
             card->editController(item.id())->setText(typed);
         }
         run(card->sendDrafted(item));
-        const auto requests = fake().requestsTo("POST", QStringLiteral("/pending-actions/pa%2F1/approve"));
+        const auto requests =
+            fake().requestsTo("POST", QStringLiteral("/pending-actions/pa%2F1/approve"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(QString::fromUtf8(requests.first().body), body);
         QCOMPARE(card->phaseOf(item.id()), ActionQueueCard::Phase::sent);
@@ -181,7 +187,8 @@ private Q_SLOTS:
     void sentRowLeavesAndReturnsOnlyWhenChanged()
     {
         using namespace QueueCardTest;
-        fake().on("POST", QStringLiteral("/pending-actions/pa%2F1/approve"), Reply::json({{"status", "success"}}));
+        fake().on("POST", QStringLiteral("/pending-actions/pa%2F1/approve"),
+                  Reply::json({{"status", "success"}}));
         ActionQueueCard* card = open(queueOf({drafted()}));
         run(card->sendDrafted(itemOf(drafted())));
         QCOMPARE(card->pendingDismissals(), QList<int>{ActionQueueCard::kDismissMs});
@@ -197,18 +204,29 @@ private Q_SLOTS:
         // Composed on WhatsApp, then sent: neither copy shows again.
         ordered_json other = drafted("pa-2");
         fake().on("POST", QStringLiteral("/pending-actions/pa-2/compose"),
-                  Reply::json(composed({{"phase", "drafted"}, {"chosenChannel", "whatsapp"},
-                                        {"draftBody", "Hi on WhatsApp"},
-                                        {"recipient", {{"name", "Bo"}, {"phone", "+919812345678"}, {"contactId", "ct-2"}}}})));
-        fake().on("POST", QStringLiteral("/pending-actions/pa-2/approve"), Reply::json({{"status", "success"}}));
+                  Reply::json(composed(
+                      {{"phase", "drafted"},
+                       {"chosenChannel", "whatsapp"},
+                       {"draftBody", "Hi on WhatsApp"},
+                       {"recipient",
+                        {{"name", "Bo"}, {"phone", "+919812345678"}, {"contactId", "ct-2"}}}})));
+        fake().on("POST", QStringLiteral("/pending-actions/pa-2/approve"),
+                  Reply::json({{"status", "success"}}));
         card->setQueue(queueOf({changed, other}));
-        run(card->pickOption(itemOf(other), ActionOption{QStringLiteral("whatsapp"), QStringLiteral("message"), QStringLiteral("WhatsApp")}));
+        run(card->pickOption(itemOf(other),
+                             ActionOption{QStringLiteral("whatsapp"), QStringLiteral("message"),
+                                          QStringLiteral("WhatsApp")}));
         const ActionItem shown = card->visibleItems().at(1);
         QCOMPARE(shown.fields().draft.value_or(QString()), QStringLiteral("Hi on WhatsApp"));
         run(card->sendDrafted(shown));
-        QCOMPARE(QString::fromUtf8(fake().requestsTo("POST", QStringLiteral("/pending-actions/pa-2/approve")).first().body),
+        QCOMPARE(QString::fromUtf8(
+                     fake()
+                         .requestsTo("POST", QStringLiteral("/pending-actions/pa-2/approve"))
+                         .first()
+                         .body),
                  QStringLiteral(R"({"chosenChannel":"whatsapp"})"));
-        QTRY_COMPARE_WITH_TIMEOUT(ids(card->visibleItems()), QStringList{QStringLiteral("pa/1")}, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(card->visibleItems()), QStringList{QStringLiteral("pa/1")},
+                                  kWaitMs);
         card->setQueue(queueOf({changed, other}));
         QCOMPARE(ids(card->visibleItems()), QStringList{QStringLiteral("pa/1")});
     }
@@ -217,12 +235,15 @@ private Q_SLOTS:
     void sendFailureShowsUnderTheRow()
     {
         using namespace QueueCardTest;
-        fake().on("POST", QStringLiteral("/pending-actions/pa%2F1/approve"),
-                  QList<Reply>{Reply::json({{"message", "x"}, {"operatorMessage", " Mailbox is full "}}, 409),
-                               Reply::json({{"message", "x"}}, 500)});
+        fake().on(
+            "POST", QStringLiteral("/pending-actions/pa%2F1/approve"),
+            QList<Reply>{
+                Reply::json({{"message", "x"}, {"operatorMessage", " Mailbox is full "}}, 409),
+                Reply::json({{"message", "x"}}, 500)});
         ActionQueueCard* card = open(queueOf({drafted()}));
         run(card->sendDrafted(itemOf(drafted())));
-        QCOMPARE(card->sendError(QStringLiteral("pa/1")).value_or(QString()), QStringLiteral("Mailbox is full"));
+        QCOMPARE(card->sendError(QStringLiteral("pa/1")).value_or(QString()),
+                 QStringLiteral("Mailbox is full"));
         QCOMPARE(card->phaseOf(QStringLiteral("pa/1")), ActionQueueCard::Phase::idle);
         run(card->sendDrafted(itemOf(drafted())));
         QCOMPARE(card->sendError(QStringLiteral("pa/1")).value_or(QString()),
@@ -234,13 +255,15 @@ private Q_SLOTS:
     {
         using namespace QueueCardTest;
         TestClock clock;
-        fake().on("POST", QStringLiteral("/pending-actions/pa-3/hold"), Reply::json({{"status", "success"}}));
+        fake().on("POST", QStringLiteral("/pending-actions/pa-3/hold"),
+                  Reply::json({{"status", "success"}}));
         ordered_json options = drafted("pa-3");
         options["phase"] = "options";
         ActionQueueCard* card = open(queueOf({options}));
         const QList<ActionQueueCard::HoldChoice> choices = ActionQueueCard::holdChoices();
         QCOMPARE(choices.at(2).label, QStringLiteral("Tomorrow"));
-        QVERIFY(card->rowFor(QStringLiteral("pa-3"))->findChild<QWidget*>(QStringLiteral("putOff")));
+        QVERIFY(
+            card->rowFor(QStringLiteral("pa-3"))->findChild<QWidget*>(QStringLiteral("putOff")));
         run(card->holdItem(itemOf(options), choices.at(2).duration));
         const ordered_json body =
             fake().requestsTo("POST", QStringLiteral("/pending-actions/pa-3/hold")).first().json();
@@ -257,12 +280,14 @@ private Q_SLOTS:
     {
         using namespace QueueCardTest;
         const QString path = QStringLiteral("/pending-actions/pa%2F1/reject");
-        fake().on("POST", path, QList<Reply>{Reply::json({{"message", "Already sent"}}, 409),
-                                             Reply::json({{"status", "success"}})});
+        fake().on("POST", path,
+                  QList<Reply>{Reply::json({{"message", "Already sent"}}, 409),
+                               Reply::json({{"status", "success"}})});
         ActionQueueCard* card = open(queueOf({drafted()}));
         bool done = false;
         auto first = [](ActionQueueCard* card, bool& done) -> QCoro::Task<void> {
-            QCoro::Task<void> drop = card->cancelEffort(ActionItem::fromJson(QueueCardTest::drafted()));
+            QCoro::Task<void> drop =
+                card->cancelEffort(ActionItem::fromJson(QueueCardTest::drafted()));
             co_await std::move(drop);
             done = true;
         }(card, done);
@@ -275,16 +300,19 @@ private Q_SLOTS:
         QCOMPARE(ids(card->visibleItems()), QStringList{QStringLiteral("pa/1")});
         done = false;
         auto second = [](ActionQueueCard* card, bool& done) -> QCoro::Task<void> {
-            QCoro::Task<void> drop = card->cancelEffort(ActionItem::fromJson(QueueCardTest::drafted()));
+            QCoro::Task<void> drop =
+                card->cancelEffort(ActionItem::fromJson(QueueCardTest::drafted()));
             co_await std::move(drop);
             done = true;
         }(card, done);
-        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(m_host.get()) && confirmButton(m_host.get())->isVisible(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            confirmButton(m_host.get()) && confirmButton(m_host.get())->isVisible(), kWaitMs);
         QTest::mouseClick(confirmButton(m_host.get()), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(done, kWaitMs);
         const auto requests = fake().requestsTo("POST", path);
         QCOMPARE(requests.size(), 2);
-        QCOMPARE(QString::fromUtf8(requests.last().body), QStringLiteral(R"({"reason":"Declined from the action card"})"));
+        QCOMPARE(QString::fromUtf8(requests.last().body),
+                 QStringLiteral(R"({"reason":"Declined from the action card"})"));
         QVERIFY(card->visibleItems().isEmpty());
     }
 
@@ -294,20 +322,27 @@ private Q_SLOTS:
     {
         using namespace QueueCardTest;
         QStringList order;
-        fake().on("PUT", QStringLiteral("/contacts/ct%2F1"), [&order](const FakeService::RecordedRequest&) {
-            order.append(QStringLiteral("put"));
-            return Reply::json({{"id", "ct/1"}, {"name", "Ana"}});
-        });
-        fake().on("POST", QStringLiteral("/pending-actions/pa%2F1/compose"), [&order](const FakeService::RecordedRequest&) {
-            order.append(QStringLiteral("compose"));
-            return Reply::json(composed({{"phase", "drafted"}, {"chosenChannel", "email"}, {"draftBody", "Hi Ana"},
-                                         {"recipient", {{"name", "Ana"}, {"email", "ana@acme.in"}, {"contactId", "ct/1"}}}}));
-        });
+        fake().on("PUT", QStringLiteral("/contacts/ct%2F1"),
+                  [&order](const FakeService::RecordedRequest&) {
+                      order.append(QStringLiteral("put"));
+                      return Reply::json({{"id", "ct/1"}, {"name", "Ana"}});
+                  });
+        fake().on("POST", QStringLiteral("/pending-actions/pa%2F1/compose"),
+                  [&order](const FakeService::RecordedRequest&) {
+                      order.append(QStringLiteral("compose"));
+                      return Reply::json(composed(
+                          {{"phase", "drafted"},
+                           {"chosenChannel", "email"},
+                           {"draftBody", "Hi Ana"},
+                           {"recipient",
+                            {{"name", "Ana"}, {"email", "ana@acme.in"}, {"contactId", "ct/1"}}}}));
+                  });
         ordered_json missing = drafted();
         missing.erase("recipientEmail");
-        missing["recipientSuggestions"] = {{{"source", "microsoft"}, {"label", "Outlook"}, {"email", "ana@acme.in"}},
-                                           {{"source", "vendor"}, {"label", "Bad"}, {"email", "not-an-address"}},
-                                           {{"source", "google_workspace"}, {"label", "Phone only"}, {"phone", "+919812345678"}}};
+        missing["recipientSuggestions"] = {
+            {{"source", "microsoft"}, {"label", "Outlook"}, {"email", "ana@acme.in"}},
+            {{"source", "vendor"}, {"label", "Bad"}, {"email", "not-an-address"}},
+            {{"source", "google_workspace"}, {"label", "Phone only"}, {"phone", "+919812345678"}}};
         ActionQueueCard* card = open(queueOf({missing}));
         card->toggleExpand(QStringLiteral("pa/1"));
         RecipientAsk* ask = card->recipientAskFor(QStringLiteral("pa/1"));
@@ -317,9 +352,15 @@ private Q_SLOTS:
         run(card->supplyRecipient(itemOf(missing), QStringLiteral("ana@acme.in"), std::nullopt,
                                   QStringLiteral("microsoft")));
         QCOMPARE(order, (QStringList{QStringLiteral("put"), QStringLiteral("compose")}));
-        QCOMPARE(QString::fromUtf8(fake().requestsTo("PUT", QStringLiteral("/contacts/ct%2F1")).first().body),
-                 QStringLiteral(R"({"email":"ana@acme.in","metadata":{"adoptedFrom":"microsoft"}})"));
-        QCOMPARE(QString::fromUtf8(fake().requestsTo("POST", QStringLiteral("/pending-actions/pa%2F1/compose")).first().body),
+        QCOMPARE(
+            QString::fromUtf8(
+                fake().requestsTo("PUT", QStringLiteral("/contacts/ct%2F1")).first().body),
+            QStringLiteral(R"({"email":"ana@acme.in","metadata":{"adoptedFrom":"microsoft"}})"));
+        QCOMPARE(QString::fromUtf8(
+                     fake()
+                         .requestsTo("POST", QStringLiteral("/pending-actions/pa%2F1/compose"))
+                         .first()
+                         .body),
                  QStringLiteral(R"({"channel":"email"})"));
         QVERIFY(!card->isBusy(QStringLiteral("pa/1")));
         QVERIFY(!card->visibleItems().first().effectiveMissingInfo());
@@ -337,19 +378,24 @@ private Q_SLOTS:
             << QStringList{"Nothing lined up to act on yet."} << QStringList{"Put off"};
         QTest::newRow("a connect hint whatever the phase")
             << R"({"id":"x","source":"S","phase":"drafted","connectHint":{"channel":"whatsapp","connectRoute":"/connections"}})"
-            << QStringList{"Connect an account to act on this.", "Connect WhatsApp"} << QStringList{"Send"};
+            << QStringList{"Connect an account to act on this.", "Connect WhatsApp"}
+            << QStringList{"Send"};
         QTest::newRow("a call note without dispatch: Mark done, no Edit")
             << R"({"id":"x","source":"S","phase":"drafted","chosenChannel":"voice","options":[{"channel":"voice","artifactKind":"call_note","label":"Call"}],"draft":"Points","recipientPhone":"+919812345678"})"
-            << QStringList{"Talking points for your call", "Mark done", "Ready to call"} << QStringList{"Edit", "Call"};
+            << QStringList{"Talking points for your call", "Mark done", "Ready to call"}
+            << QStringList{"Edit", "Call"};
         QTest::newRow("a drafted email to a known address: the to-line")
             << R"({"id":"x","source":"S","phase":"drafted","chosenChannel":"email","recipientName":"Ana","recipientEmail":"ana@example.com","draft":"Hi"})"
-            << QStringList{"To: Ana · ana@example.com", "Edit", "Send", "Ready to send"} << QStringList{"Put off"};
+            << QStringList{"To: Ana · ana@example.com", "Edit", "Send", "Ready to send"}
+            << QStringList{"Put off"};
         QTest::newRow("a legacy cold start")
             << R"({"id":"x","source":"S","contextStatus":"coldStart","draft":"Hello"})"
-            << QStringList{"New contact. Say hello in your own words.", "Hello", "Edit", "Send"} << QStringList{"Reply drafted"};
+            << QStringList{"New contact. Say hello in your own words.", "Hello", "Edit", "Send"}
+            << QStringList{"Reply drafted"};
         QTest::newRow("a legacy template item")
             << R"({"id":"x","source":"S","draft":"Hello","payload":{"messageMode":"template-required"}})"
-            << QStringList{"Template", "Last inbound was over 24 hours ago. A template is required to reach out."}
+            << QStringList{"Template", "Last inbound was over 24 hours ago. A template is required "
+                                       "to reach out."}
             << QStringList{"Reply drafted"};
     }
     void openRowContents()
@@ -363,7 +409,8 @@ private Q_SLOTS:
         card->toggleExpand(QStringLiteral("x"));
         const QStringList texts = textsIn(card->rowFor(QStringLiteral("x")));
         for (const QString& text : shown) {
-            QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" in ") + texts.join(u'|')));
+            QVERIFY2(texts.contains(text),
+                     qPrintable(text + QStringLiteral(" in ") + texts.join(u'|')));
         }
         for (const QString& text : absent) {
             QVERIFY2(!texts.contains(text), qPrintable(text));
@@ -374,13 +421,18 @@ private Q_SLOTS:
     void hiddenItemsAndBulkLinks()
     {
         using namespace QueueCardTest;
-        const ordered_json ops{{"bulkOperators", {{{"id", "o"}, {"label", "Send all"}, {"appliesTo", "all"}}}}};
-        ActionQueueCard* card = open(queueOf({drafted(), {{"id", "w"}, {"source", "W"}, {"payload", {{"messageMode", "window-closed"}}}}}, ops));
+        const ordered_json ops{
+            {"bulkOperators", {{{"id", "o"}, {"label", "Send all"}, {"appliesTo", "all"}}}}};
+        ActionQueueCard* card = open(queueOf(
+            {drafted(),
+             {{"id", "w"}, {"source", "W"}, {"payload", {{"messageMode", "window-closed"}}}}},
+            ops));
         QCOMPARE(ids(card->visibleItems()), QStringList{QStringLiteral("pa/1")});
         QVERIFY(card->bulkLinks().isEmpty());
         card->setQueue(queueOf({drafted(), legacy("l")}, ops));
         QCOMPARE(card->bulkLinks(), QStringList{QStringLiteral("Send all|1")});
-        card->setQueue(ActionQueue::fromJson({{"items", ordered_json::array()}, {"synthesisOnEmpty", "All caught up"}}));
+        card->setQueue(ActionQueue::fromJson(
+            {{"items", ordered_json::array()}, {"synthesisOnEmpty", "All caught up"}}));
         QCOMPARE(textsIn(card), QStringList{QStringLiteral("All caught up")});
     }
 
@@ -389,10 +441,12 @@ private Q_SLOTS:
     void callAsksFirstAndStaysCalling()
     {
         using namespace QueueCardTest;
-        fake().on("POST", QStringLiteral("/pending-actions/pa-5/approve"), Reply::json({{"status", "success"}}));
+        fake().on("POST", QStringLiteral("/pending-actions/pa-5/approve"),
+                  Reply::json({{"status", "success"}}));
         ordered_json call = drafted("pa-5");
         call["chosenChannel"] = "voice";
-        call["options"] = {{{"channel", "voice"}, {"artifactKind", "call_note"}, {"label", "Call"}}};
+        call["options"] = {
+            {{"channel", "voice"}, {"artifactKind", "call_note"}, {"label", "Call"}}};
         call["recipientName"] = " Arjun Nair ";
         call["recipientPhone"] = "+919812345678";
         call["callDispatchAvailable"] = true;
@@ -414,7 +468,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(done, kWaitMs);
         QCOMPARE(card->phaseOf(QStringLiteral("pa-5")), ActionQueueCard::Phase::sent);
         QVERIFY(card->pendingDismissals().isEmpty());
-        QCOMPARE(QString::fromUtf8(fake().requestsTo("POST", QStringLiteral("/pending-actions/pa-5/approve")).first().body),
+        QCOMPARE(QString::fromUtf8(
+                     fake()
+                         .requestsTo("POST", QStringLiteral("/pending-actions/pa-5/approve"))
+                         .first()
+                         .body),
                  QStringLiteral(R"({"chosenChannel":"voice"})"));
     }
 
@@ -422,12 +480,17 @@ private Q_SLOTS:
     void composeFailureMarksTheOptions()
     {
         using namespace QueueCardTest;
-        fake().on("POST", QStringLiteral("/pending-actions/pa-4/compose"),
-                  Reply::json({{"error", "whatsapp_unavailable"}, {"reason", ""}, {"fallbackChannel", "email"}}, 422));
+        fake().on(
+            "POST", QStringLiteral("/pending-actions/pa-4/compose"),
+            Reply::json(
+                {{"error", "whatsapp_unavailable"}, {"reason", ""}, {"fallbackChannel", "email"}},
+                422));
         ordered_json options = drafted("pa-4");
         options["phase"] = "options";
         ActionQueueCard* card = open(queueOf({options}));
-        run(card->pickOption(itemOf(options), ActionOption{QStringLiteral("whatsapp"), QStringLiteral("message"), QStringLiteral("WhatsApp")}));
+        run(card->pickOption(itemOf(options),
+                             ActionOption{QStringLiteral("whatsapp"), QStringLiteral("message"),
+                                          QStringLiteral("WhatsApp")}));
         const auto issue = card->composeIssue(QStringLiteral("pa-4"));
         QVERIFY(issue);
         QCOMPARE(issue->message, QStringLiteral("Something went wrong. Try again."));
@@ -444,8 +507,12 @@ private Q_SLOTS:
         using namespace QueueCardTest;
         fake().on("POST", QStringLiteral("/pending-actions/bulk-approve"),
                   Reply::json({{"data", {{"approvedActionIds", {"a", "b"}}}}}).withDelay(150ms));
-        ActionQueueCard* card = open(queueOf({legacy("a"), legacy("b"), legacy("c")},
-                                             {{"bulkOperators", {{{"id", "all"}, {"label", "Send all replies"}, {"count", 9}, {"appliesTo", "all"}}}}}));
+        ActionQueueCard* card =
+            open(queueOf({legacy("a"), legacy("b"), legacy("c")}, {{"bulkOperators",
+                                                                    {{{"id", "all"},
+                                                                      {"label", "Send all replies"},
+                                                                      {"count", 9},
+                                                                      {"appliesTo", "all"}}}}}));
         QCOMPARE(card->bulkLinks(), QStringList{QStringLiteral("Send all replies|3")});
         bool done = false;
         auto bulk = [](ActionQueueCard* card, bool& done) -> QCoro::Task<void> {
@@ -459,23 +526,29 @@ private Q_SLOTS:
         // In flight: a second bulk sends nothing.
         run(card->bulkApprove(card->visibleItems()));
         QTRY_VERIFY_WITH_TIMEOUT(done, kWaitMs);
-        const auto requests = fake().requestsTo("POST", QStringLiteral("/pending-actions/bulk-approve"));
+        const auto requests =
+            fake().requestsTo("POST", QStringLiteral("/pending-actions/bulk-approve"));
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(QString::fromUtf8(requests.first().body), QStringLiteral(R"({"pendingActionIds":["a","b","c"]})"));
-        QCOMPARE(ToastLog::entries().last().title, QStringLiteral("2 replies sent, 1 could not be sent"));
+        QCOMPARE(QString::fromUtf8(requests.first().body),
+                 QStringLiteral(R"({"pendingActionIds":["a","b","c"]})"));
+        QCOMPARE(ToastLog::entries().last().title,
+                 QStringLiteral("2 replies sent, 1 could not be sent"));
         QCOMPARE(ToastLog::entries().last().variant, ToastVariant::warning);
-        QCOMPARE(card->sendError(QStringLiteral("c")).value_or(QString()), QStringLiteral("Could not send. Please try again."));
+        QCOMPARE(card->sendError(QStringLiteral("c")).value_or(QString()),
+                 QStringLiteral("Could not send. Please try again."));
         QCOMPARE(card->pendingDismissals(), QList<int>{ActionQueueCard::kBulkDismissMs});
         // Items sent here are not counted again.
         QCOMPARE(card->bulkLinks(), QStringList{QStringLiteral("Send all replies|1")});
-        QTRY_COMPARE_WITH_TIMEOUT(ids(card->visibleItems()), QStringList{QStringLiteral("c")}, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(card->visibleItems()), QStringList{QStringLiteral("c")},
+                                  kWaitMs);
     }
 
     // A reply without "data" marks every item and shows the error toast for all of them.
     void bulkReplyOfAnotherShapeFailsAll()
     {
         using namespace QueueCardTest;
-        fake().on("POST", QStringLiteral("/pending-actions/bulk-approve"), Reply::json({{"ok", true}}));
+        fake().on("POST", QStringLiteral("/pending-actions/bulk-approve"),
+                  Reply::json({{"ok", true}}));
         ActionQueueCard* card = open(queueOf({legacy("a"), legacy("b"), legacy("c")}));
         run(card->bulkApprove(card->visibleItems()));
         QCOMPARE(ToastLog::entries().last().title, QStringLiteral("3 could not be sent"));
@@ -489,22 +562,24 @@ private Q_SLOTS:
     void legacyApproveAndReopen()
     {
         using namespace QueueCardTest;
-        fake().on("POST", QStringLiteral("/pending-actions/a/approve"), Reply::json({{"message", "later"}}, 501));
-        fake().on("POST", QStringLiteral("/pending-actions/pa-9/reopen"), Reply::json({{"status", "success"}}));
+        fake().on("POST", QStringLiteral("/pending-actions/a/approve"),
+                  Reply::json({{"message", "later"}}, 501));
+        fake().on("POST", QStringLiteral("/pending-actions/pa-9/reopen"),
+                  Reply::json({{"status", "success"}}));
         ActionQueueCard* card = open(queueOf({legacy("a")}));
         run(card->approveLegacyItem(itemOf(legacy("a"))));
         QCOMPARE(card->sendError(QStringLiteral("a")).value_or(QString()),
                  QStringLiteral("Not ready to send yet. Your draft is saved."));
         QCOMPARE(card->visibleItems().size(), 1);
-        card->setQueue(ActionQueue::fromJson({{"items", ordered_json::array()},
-                                              {"suppressed", {{"pendingActionId", "pa-9"}}}}));
+        card->setQueue(ActionQueue::fromJson(
+            {{"items", ordered_json::array()}, {"suppressed", {{"pendingActionId", "pa-9"}}}}));
         run(card->reopenSuppressed(QStringLiteral("pa-9")));
         run(card->reopenSuppressed(QStringLiteral("pa-9")));
         QVERIFY(card->isReopened());
         QCOMPARE(fake().count("POST", QStringLiteral("/pending-actions/pa-9/reopen")), 1);
         // Another notice resets it.
-        card->setQueue(ActionQueue::fromJson({{"items", ordered_json::array()},
-                                              {"suppressed", {{"pendingActionId", "pa-10"}}}}));
+        card->setQueue(ActionQueue::fromJson(
+            {{"items", ordered_json::array()}, {"suppressed", {{"pendingActionId", "pa-10"}}}}));
         QVERIFY(!card->isReopened());
     }
 
@@ -512,7 +587,8 @@ private Q_SLOTS:
     // everything disabled while busy, a confirmed suggestion reported with its source.
     void recipientForm()
     {
-        QList<std::tuple<std::optional<QString>, std::optional<QString>, std::optional<QString>>> saved;
+        QList<std::tuple<std::optional<QString>, std::optional<QString>, std::optional<QString>>>
+            saved;
         RecipientAsk::Inputs inputs;
         inputs.kind = QStringLiteral("email");
         inputs.contactName = QStringLiteral("   ");
@@ -530,12 +606,15 @@ private Q_SLOTS:
         auto* ask = new RecipientAsk(std::move(inputs));
         m_host.reset(openOverlayWindow(ask, QSize(480, 420)));
         QCOMPARE(ask->suggestionLabels().size(), 3);
-        QVERIFY(ask->findChild<StyledTextLabel*>(QStringLiteral("recipientAskPrompt"))->text().contains(QStringLiteral("this contact")));
+        QVERIFY(ask->findChild<StyledTextLabel*>(QStringLiteral("recipientAskPrompt"))
+                    ->text()
+                    .contains(QStringLiteral("this contact")));
         QVERIFY(!ask->isSaveEnabled());
         QVERIFY(ask->field()->errorText().isEmpty());
         ask->field()->setText(QStringLiteral("ana@"));
         Q_EMIT ask->field()->textEdited(ask->field()->text());
-        QCOMPARE(ask->field()->errorText(), QStringLiteral("That doesn't look like an email we can use."));
+        QCOMPARE(ask->field()->errorText(),
+                 QStringLiteral("That doesn't look like an email we can use."));
         QVERIFY(!ask->isSaveEnabled());
         ask->field()->setText(QStringLiteral("ana@acme.in"));
         Q_EMIT ask->field()->textEdited(ask->field()->text());
@@ -547,7 +626,8 @@ private Q_SLOTS:
         QVERIFY(!ask->findChild<QWidget*>(QStringLiteral("recipientAskCancel"))->isEnabled());
         ask->setBusy(false);
         ask->tapSuggestion(0);
-        QTRY_VERIFY_WITH_TIMEOUT(QueueCardTest::confirmButton(m_host.get()), QueueCardTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QueueCardTest::confirmButton(m_host.get()),
+                                 QueueCardTest::kWaitMs);
         QTest::mouseClick(QueueCardTest::confirmButton(m_host.get()), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, QueueCardTest::kWaitMs);
         QCOMPARE(std::get<1>(saved.first()).value_or(QString()), QStringLiteral("s0@example.com"));
@@ -564,8 +644,8 @@ private Q_SLOTS:
             HomeWidget::Fields fields;
             fields.id = QStringLiteral("messaging_queue");
             fields.title = QString::fromLatin1(title);
-            fields.metadata = std::make_shared<const ordered_json>(ordered_json{
-                {"supportedSizes", {"medium"}}, {"actionQueue", queue}});
+            fields.metadata = std::make_shared<const ordered_json>(
+                ordered_json{{"supportedSizes", {"medium"}}, {"actionQueue", queue}});
             return HomeWidget(std::move(fields));
         };
         const ordered_json one{{"items", {drafted()}}};

@@ -61,24 +61,39 @@ class TestArtifactChipStrip final : public QObject {
 
 private Q_SLOTS:
     // Bindings, fetches and detaches reach the loopback service.
-    void init() { m_host = std::make_unique<LoopbackServiceHost>(); QVERIFY(m_host->isListening()); }
+    void init()
+    {
+        m_host = std::make_unique<LoopbackServiceHost>();
+        QVERIFY(m_host->isListening());
+    }
     void cleanup() { m_host.reset(); }
 
     void kindGlyph_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("glyph");
-        QTest::newRow("markdown") << "markdown" << "file-text";
-        QTest::newRow("upper-case PDF") << "PDF" << "file-text";
-        QTest::newRow("docx") << "docx" << "file-text";
-        QTest::newRow("doc is not in the table") << "doc" << "file";
-        QTest::newRow("xlsx") << "xlsx" << "table";
-        QTest::newRow("deck") << "deck" << "presentation";
-        QTest::newRow("magazine") << "magazine" << "book-open";
-        QTest::newRow("image") << "image" << "image";
-        QTest::newRow("video") << "video" << "film";
-        QTest::newRow("audio") << "audio" << "music";
-        QTest::newRow("unknown") << "zip" << "file";
+        QTest::newRow("markdown") << "markdown"
+                                  << "file-text";
+        QTest::newRow("upper-case PDF") << "PDF"
+                                        << "file-text";
+        QTest::newRow("docx") << "docx"
+                              << "file-text";
+        QTest::newRow("doc is not in the table") << "doc"
+                                                 << "file";
+        QTest::newRow("xlsx") << "xlsx"
+                              << "table";
+        QTest::newRow("deck") << "deck"
+                              << "presentation";
+        QTest::newRow("magazine") << "magazine"
+                                  << "book-open";
+        QTest::newRow("image") << "image"
+                               << "image";
+        QTest::newRow("video") << "video"
+                               << "film";
+        QTest::newRow("audio") << "audio"
+                               << "music";
+        QTest::newRow("unknown") << "zip"
+                                 << "file";
     }
     void kindGlyph()
     {
@@ -92,14 +107,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("glyph");
-        QTest::newRow("csv") << "CSV" << "file-spreadsheet";
-        QTest::newRow("xlsx") << "xlsx" << "sheet";
-        QTest::newRow("pptx") << "pptx" << "file-text";
-        QTest::newRow("txt") << "txt" << "file-text";
-        QTest::newRow("md") << "md" << "file-text";
-        QTest::newRow("deck") << "deck" << "presentation";
-        QTest::newRow("audio") << "audio" << "music";
-        QTest::newRow("xls") << "xls" << "file";
+        QTest::newRow("csv") << "CSV"
+                             << "file-spreadsheet";
+        QTest::newRow("xlsx") << "xlsx"
+                              << "sheet";
+        QTest::newRow("pptx") << "pptx"
+                              << "file-text";
+        QTest::newRow("txt") << "txt"
+                             << "file-text";
+        QTest::newRow("md") << "md"
+                            << "file-text";
+        QTest::newRow("deck") << "deck"
+                              << "presentation";
+        QTest::newRow("audio") << "audio"
+                               << "music";
+        QTest::newRow("xls") << "xls"
+                             << "file";
     }
     void documentGlyph()
     {
@@ -164,10 +187,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<int>("format");
         QTest::newRow("deck kind wins over a markdown URL")
-            << "deck" << "{base}/files/slides.md" << int(DocumentFormat::deck);
+            << "deck"
+            << "{base}/files/slides.md" << int(DocumentFormat::deck);
         QTest::newRow("kind without a format: from the URL")
-            << "spreadsheet" << "{base}/files/leads.csv?sig=1" << int(DocumentFormat::csv);
-        QTest::newRow("markdown") << "markdown" << "{base}/files/x" << int(DocumentFormat::markdown);
+            << "spreadsheet"
+            << "{base}/files/leads.csv?sig=1" << int(DocumentFormat::csv);
+        QTest::newRow("markdown") << "markdown"
+                                  << "{base}/files/x" << int(DocumentFormat::markdown);
     }
     void openFromTheDownloadUrl()
     {
@@ -216,7 +242,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("opened");   // the URL opened, empty: the processing message
+        QTest::addColumn<QString>("opened"); // the URL opened, empty: the processing message
         QTest::addColumn<QString>("title");
         const auto doc = [](const char* name, const char* url) {
             Json d{{"id", "a1"}, {"fileName", name}, {"createdAt", "2026-03-01T10:00:00Z"}};
@@ -226,16 +252,21 @@ private Q_SLOTS:
             return QByteArray::fromStdString(Json{{"status", "success"}, {"data", d}}.dump());
         };
         QTest::newRow("has a URL by now")
-            << 200 << doc("Leads (final).csv", "{base}/files/a1.csv")
-            << "{base}/files/a1.csv" << "Leads (final).csv";
+            << 200 << doc("Leads (final).csv", "{base}/files/a1.csv") << "{base}/files/a1.csv"
+            << "Leads (final).csv";
         QTest::newRow("document without a name keeps the artifact's")
             << 200 << doc("", "{base}/files/a1.csv") << "{base}/files/a1.csv"
             << "Brief 1.md";
-        QTest::newRow("still no URL") << 200 << doc("x.csv", nullptr) << "" << "";
-        QTest::newRow("an empty URL") << 200 << doc("x.csv", "") << "" << "";
-        QTest::newRow("no such document") << 200 << QByteArray(R"({"status":"error"})") << "" << "";
-        QTest::newRow("500 counts as no URL") << 500 << QByteArray() << "" << "";
-        QTest::newRow("malformed counts as no URL") << 200 << QByteArray("{\"data\":") << "" << "";
+        QTest::newRow("still no URL") << 200 << doc("x.csv", nullptr) << ""
+                                      << "";
+        QTest::newRow("an empty URL") << 200 << doc("x.csv", "") << ""
+                                      << "";
+        QTest::newRow("no such document") << 200 << QByteArray(R"({"status":"error"})") << ""
+                                          << "";
+        QTest::newRow("500 counts as no URL") << 500 << QByteArray() << ""
+                                              << "";
+        QTest::newRow("malformed counts as no URL") << 200 << QByteArray("{\"data\":") << ""
+                                                    << "";
     }
     void openWithoutADownloadUrl()
     {
@@ -283,7 +314,8 @@ private Q_SLOTS:
         QFETCH(bool, newerLoad);
         Json d{{"id", "a1"}, {"fileName", "Leads.csv"}, {"createdAt", "2026-03-01T10:00:00Z"}};
         if (hasUrl) {
-            d["documentUrl"] = m_host->fake.url(QStringLiteral("/files/a1.csv")).toString().toStdString();
+            d["documentUrl"] =
+                m_host->fake.url(QStringLiteral("/files/a1.csv")).toString().toStdString();
         }
         m_host->fake.on("GET", "/files/a1.csv", Reply::bytes("name,email\nAda,ada@x\n"));
         m_host->fake.on("GET", "/documents/a1",
@@ -358,7 +390,8 @@ private Q_SLOTS:
 
         QPointer<ElegantRoute> route = ElegantRoute::of(sheet);
         QVERIFY(route);
-        auto* open = sheet->rows().at(2)->findChild<QWidget*>(QStringLiteral("BoundArtifactSheetOpen"));
+        auto* open =
+            sheet->rows().at(2)->findChild<QWidget*>(QStringLiteral("BoundArtifactSheetOpen"));
         QVERIFY(open);
         QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
         QVERIFY(!route || route->isFinished());
@@ -404,19 +437,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("descriptor");
-        QTest::newRow("markdown") << "md" << "a.md" << "Markdown document";
-        QTest::newRow("spreadsheet adds the extension") << "csv" << "leads.csv"
+        QTest::newRow("markdown") << "md"
+                                  << "a.md"
+                                  << "Markdown document";
+        QTest::newRow("spreadsheet adds the extension") << "csv"
+                                                        << "leads.csv"
                                                         << "Spreadsheet · CSV";
-        QTest::newRow("image without extension") << "image" << "photo" << "Image";
-        QTest::newRow("deck") << "pptx" << "q3.pptx" << "Presentation";
-        QTest::newRow("unknown") << "zip" << "x.zip" << "File";
+        QTest::newRow("image without extension") << "image"
+                                                 << "photo"
+                                                 << "Image";
+        QTest::newRow("deck") << "pptx"
+                              << "q3.pptx"
+                              << "Presentation";
+        QTest::newRow("unknown") << "zip"
+                                 << "x.zip"
+                                 << "File";
     }
     void cardDescriptor()
     {
         QFETCH(QString, kind);
         QFETCH(QString, fileName);
         QFETCH(QString, descriptor);
-        const BoundArtifact a({.artifactId = QStringLiteral("x"), .kind = kind, .fileName = fileName});
+        const BoundArtifact a(
+            {.artifactId = QStringLiteral("x"), .kind = kind, .fileName = fileName});
         QCOMPARE(ArtifactMessageCard::descriptorFor(a), descriptor);
     }
 

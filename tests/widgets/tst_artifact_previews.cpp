@@ -455,8 +455,8 @@ private Q_SLOTS:
         header.show();
         const int full = actions->sizeHint().width();
         QVERIFY(actions->minimumSizeHint().width() < full);
-        const auto buttons = actions->findChildren<PanelTextActionButton*>(
-            QString(), Qt::FindDirectChildrenOnly);
+        const auto buttons =
+            actions->findChildren<PanelTextActionButton*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(buttons.size(), 3);
         const auto overlapping = [&buttons] {
             for (int i = 1; i < buttons.size(); ++i) {

@@ -99,10 +99,11 @@ void TestAttachmentDrop::foldersAreSkippedWithAWarning_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("staged");
     const QString folderHint = QStringLiteral("Drop individual files instead.");
-    QTest::newRow("three folders and two files") << 3 << 2 << "Skipped 3 folders" << folderHint
-                                                 << 2;
+    QTest::newRow("three folders and two files")
+        << 3 << 2 << "Skipped 3 folders" << folderHint << 2;
     QTest::newRow("a folder alone") << 1 << 0 << "Skipped a folder" << folderHint << 0;
-    QTest::newRow("files only") << 0 << 2 << "" << "" << 2;
+    QTest::newRow("files only") << 0 << 2 << ""
+                                << "" << 2;
     QTest::newRow("twelve files keep ten") << 0 << 12 << "Maximum 10 files allowed"
                                            << "Kept the first 10." << 10;
 }
@@ -222,10 +223,10 @@ void TestAttachmentDrop::confirmCallsTheChosenEndpoint_data()
 {
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("path");
-    QTest::newRow("add separately clones") << int(DuplicateResolutionChoice::addSeparately)
-                                           << "/documents/doc1/clone";
-    QTest::newRow("read again reprocesses") << int(DuplicateResolutionChoice::readAgain)
-                                            << "/documents/doc1/reprocess";
+    QTest::newRow("add separately clones")
+        << int(DuplicateResolutionChoice::addSeparately) << "/documents/doc1/clone";
+    QTest::newRow("read again reprocesses")
+        << int(DuplicateResolutionChoice::readAgain) << "/documents/doc1/reprocess";
 }
 
 void TestAttachmentDrop::confirmCallsTheChosenEndpoint()
@@ -239,11 +240,11 @@ void TestAttachmentDrop::confirmCallsTheChosenEndpoint()
     AttachmentStagingController staging;
     const Attachment staged =
         Attachment::fromLocalFile(QStringLiteral("menu.pdf"), QStringLiteral("local"),
-                                  QStringLiteral("/tmp/menu.pdf"), QStringLiteral("application/pdf"),
-                                  4)
-            .copyWith({.duplicateOf = match(QStringLiteral("https://f/doc1"),
-                                            QStringLiteral("failed")),
-                       .uploadStatus = UploadStatus::Duplicate});
+                                  QStringLiteral("/tmp/menu.pdf"),
+                                  QStringLiteral("application/pdf"), 4)
+            .copyWith(
+                {.duplicateOf = match(QStringLiteral("https://f/doc1"), QStringLiteral("failed")),
+                 .uploadStatus = UploadStatus::Duplicate});
     staging.add(staged);
     auto* page = new QWidget;
     std::unique_ptr<OverlayHost> window(openOverlayWindow(page, {700, 600}));
@@ -272,8 +273,8 @@ void TestAttachmentDrop::failedConfirmKeepsTheSheetOpen()
     AttachmentStagingController staging;
     const Attachment staged =
         Attachment::fromLocalFile(QStringLiteral("menu.pdf"), QStringLiteral("local"),
-                                  QStringLiteral("/tmp/menu.pdf"), QStringLiteral("application/pdf"),
-                                  4)
+                                  QStringLiteral("/tmp/menu.pdf"),
+                                  QStringLiteral("application/pdf"), 4)
             .copyWith({.duplicateOf = match(QStringLiteral("https://f/doc1")),
                        .uploadStatus = UploadStatus::Duplicate});
     staging.add(staged);

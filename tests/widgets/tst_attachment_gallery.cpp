@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // Something that looks like a conversation behind the overlay and the sheet.
 QWidget* conversationPage()
 {
@@ -93,9 +92,9 @@ void TestAttachmentGallery::dropOverlay()
     QApplication::sendEvent(region, &enter);
     QVERIFY(region->overlay()->isVisible());
     QVERIFY(SettleWait::finished(window.get()));
-    const QString file = Screenshot::save(window.get(),
-                                          QStringLiteral("drop_overlay_") + Gallery::tag(dark, zoom),
-                                          QSize(int(960 * zoom), int(600 * zoom)), Gallery::folder());
+    const QString file =
+        Screenshot::save(window.get(), QStringLiteral("drop_overlay_") + Gallery::tag(dark, zoom),
+                         QSize(int(960 * zoom), int(600 * zoom)), Gallery::folder());
     QVERIFY(QFileInfo::exists(file));
 }
 

@@ -24,7 +24,8 @@ namespace BriefingViewTest {
 
 constexpr int kWaitMs = 5000;
 
-HomeWidget card(const QString& id, ordered_json metadata, const QString& title = QStringLiteral("Card"))
+HomeWidget card(const QString& id, ordered_json metadata,
+                const QString& title = QStringLiteral("Card"))
 {
     HomeWidget::Fields fields;
     fields.id = id;
@@ -44,8 +45,9 @@ ordered_json items(int count)
 
 ordered_json withAction(const char* tone, const char* title, bool content = true)
 {
-    ordered_json meta{{"suggestedActions",
-                       {{{"title", title}, {"tone", tone}, {"actionLabel", "Open"}, {"route", "/x"}}}}};
+    ordered_json meta{
+        {"suggestedActions",
+         {{{"title", title}, {"tone", tone}, {"actionLabel", "Open"}, {"route", "/x"}}}}};
     if (content) {
         meta["previewItems"] = items(1);
     }
@@ -88,7 +90,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hero");
         using namespace BriefingViewTest;
         const ordered_json analysed{{"analysis", {{"headline", "Up"}}}, {"previewItems", items(1)}};
-        const ordered_json queued{{"actionQueue", {{"items", {{{"id", "q1"}, {"source", "Ana"}}}}}}};
+        const ordered_json queued{
+            {"actionQueue", {{"items", {{{"id", "q1"}, {"source", "Ana"}}}}}}};
         QTest::newRow("a later critical beats an earlier warning")
             << QList<HomeWidget>{card("warn", withAction("warning", "W")),
                                  card("crit", withAction("critical", "C"))}
@@ -128,7 +131,8 @@ private Q_SLOTS:
             firstTwelve.insert(colours.value(QStringLiteral("module_%1").arg(i)));
         }
         QCOMPARE(firstTwelve.size(), 12);
-        QVERIFY(colours.value(QStringLiteral("module_12")) != colours.value(QStringLiteral("module_11")));
+        QVERIFY(colours.value(QStringLiteral("module_12")) !=
+                colours.value(QStringLiteral("module_11")));
         QCOMPARE(BriefingRules::colorForModule(QStringLiteral("elsewhere"), colours),
                  stripColorFor(QStringLiteral("elsewhere")));
         // The module id: after the last dot of the shape id, hyphens as underscores.
@@ -153,9 +157,11 @@ private Q_SLOTS:
         const HomeWidgetPreviewItem item = HomeWidgetPreviewItem::fromJson(
             {{"id", "g1"},
              {"title", "Goal"},
-             {"meta", {{"horizonEnd", BriefingViewTest::iso(clock.nowMicros() + offsetSeconds * 1000000)
-                                          .toStdString()}}}});
-        QCOMPARE(BriefingRules::daysToHorizonLabel(item, Timestamp::now()).value_or(QString()), label);
+             {"meta",
+              {{"horizonEnd", BriefingViewTest::iso(clock.nowMicros() + offsetSeconds * 1000000)
+                                  .toStdString()}}}});
+        QCOMPARE(BriefingRules::daysToHorizonLabel(item, Timestamp::now()).value_or(QString()),
+                 label);
     }
 
     // A goal with an anchor asks "/reports" once and opens its subject's weekly report; a goal
@@ -170,11 +176,16 @@ private Q_SLOTS:
                                     {"reports",
                                      {{{"id", "r-day"}, {"period", "daily"}},
                                       {{"id", "r-week"}, {"period", "weekly"}}}}}}}}}}));
-        const ordered_json goals{
-            {"previewItems",
-             {{{"id", "g1"}, {"title", "Grow"}, {"route", "/goals/g1"}, {"meta", {{"anchorSubjectId", "s-1"}, {"status", "on_pace"}}}},
-              {{"id", "g2"}, {"title", "Hire"}, {"route", "/goals/g2"}, {"meta", {{"anchorSubjectId", "s-9"}}}},
-              {{"id", "g3"}, {"title", "Quiet"}}}}};
+        const ordered_json goals{{"previewItems",
+                                  {{{"id", "g1"},
+                                    {"title", "Grow"},
+                                    {"route", "/goals/g1"},
+                                    {"meta", {{"anchorSubjectId", "s-1"}, {"status", "on_pace"}}}},
+                                   {{"id", "g2"},
+                                    {"title", "Hire"},
+                                    {"route", "/goals/g2"},
+                                    {"meta", {{"anchorSubjectId", "s-9"}}}},
+                                   {{"id", "g3"}, {"title", "Quiet"}}}}};
         QStringList opened;
         DashboardBriefingView::Params params;
         params.requests = HomeCardRequests::overServices();
@@ -189,7 +200,8 @@ private Q_SLOTS:
         QCOMPARE(fake().count("GET", QStringLiteral("/reports")), 1);
         TestAwait::awaitTask(view.openGoal(1));
         TestAwait::awaitTask(view.openGoal(2));
-        QCOMPARE(opened, (QStringList{QStringLiteral("/reports/r-week"), QStringLiteral("/goals/g2")}));
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("/reports/r-week"), QStringLiteral("/goals/g2")}));
     }
 
     // The hero is listed faded in its band; a pressed hero action opens its route, an empty
@@ -198,12 +210,14 @@ private Q_SLOTS:
     {
         using namespace BriefingViewTest;
         ordered_json hero = withAction("critical", "Cash is short");
-        hero["suggestedActions"].push_back({{"title", "Later"}, {"route", ""}, {"actionLabel", "Later"}});
+        hero["suggestedActions"].push_back(
+            {{"title", "Later"}, {"route", ""}, {"actionLabel", "Later"}});
         hero["area"] = "money";
         QStringList opened;
         DashboardBriefingView::Params params;
         params.requests = HomeCardRequests::overServices();
-        params.cards = {card("cash", hero, "Cash"), card("news_watch", {{"previewItems", items(2)}}, "News")};
+        params.cards = {card("cash", hero, "Cash"),
+                        card("news_watch", {{"previewItems", items(2)}}, "News")};
         params.onOpenRoute = [&opened](const QString& route) { opened.append(route); };
         params.buildTile = [](const HomeWidget&) { return new QWidget; };
         DashboardBriefingView view(std::move(params));
@@ -238,18 +252,28 @@ private Q_SLOTS:
                       ++calls;
                       const QString window = request.query.queryItemValue(QStringLiteral("window"));
                       if (window == QLatin1String("last_month")) {
-                          return calls < 4 ? Reply::json({{"message", "down"}}, 500)
-                                           : Reply::json({{"data", {{"status", "ready"}, {"scope", "subject"}, {"content", "\u2022 One\n\u2022 Two"}}}});
+                          return calls < 4
+                                     ? Reply::json({{"message", "down"}}, 500)
+                                     : Reply::json({{"data",
+                                                     {{"status", "ready"},
+                                                      {"scope", "subject"},
+                                                      {"content", "\u2022 One\n\u2022 Two"}}}});
                       }
                       if (window == QLatin1String("last_week")) {
                           return Reply::json({{"message", "none"}}, 404);
                       }
-                      return Reply::json({{"data", {{"status", "ready"}, {"scope", "subject"}, {"title", "Busy day"}, {"content", "Did things"}}}});
+                      return Reply::json({{"data",
+                                           {{"status", "ready"},
+                                            {"scope", "subject"},
+                                            {"title", "Busy day"},
+                                            {"content", "Did things"}}}});
                   });
         const HomeWidget subjectCard = card(
-            "news_watch", {{"widgetInstance", {{"subjectId", "s-1"}}}, {"subject", {{"name", "Acme"}}}}, "News");
-        ExpandedTabbedView view(subjectCard, [](const HomeWidget&) { return new QWidget; }, {}, {},
-                                HomeCardRequests::overServices());
+            "news_watch",
+            {{"widgetInstance", {{"subjectId", "s-1"}}}, {"subject", {{"name", "Acme"}}}}, "News");
+        ExpandedTabbedView view(
+            subjectCard, [](const HomeWidget&) { return new QWidget; }, {}, {},
+            HomeCardRequests::overServices());
         QVERIFY(view.todayTile());
         view.select(BriefingTimeWindow::yesterday);
         QTRY_COMPARE_WITH_TIMEOUT(view.loadStatus(BriefingTimeWindow::yesterday),
@@ -260,7 +284,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view.loadStatus(BriefingTimeWindow::lastWeek),
                                   std::optional(PeriodReportCard::Status::loaded), kWaitMs);
         QCOMPARE(view.reportCard()->bodyKind(), QStringLiteral("empty"));
-        QVERIFY(view.reportCard()->texts().contains(BriefingRules::emptyReportMessage(BriefingTimeWindow::lastWeek)));
+        QVERIFY(view.reportCard()->texts().contains(
+            BriefingRules::emptyReportMessage(BriefingTimeWindow::lastWeek)));
         view.select(BriefingTimeWindow::yesterday);
         QCOMPARE(view.reportCard()->bodyKind(), QStringLiteral("ready"));
         const QList<FakeService::RecordedRequest> requests =
@@ -285,14 +310,16 @@ private Q_SLOTS:
     void moduleScopedFetch()
     {
         using namespace BriefingViewTest;
-        fake().on("GET", QStringLiteral("/memory/activity-report"), Reply::json({{"message", "no"}}, 404));
+        fake().on("GET", QStringLiteral("/memory/activity-report"),
+                  Reply::json({{"message", "no"}}, 404));
         ExpandedTabbedView view(card("c-1", {{"module", "cash_position"}}), {}, {}, {},
                                 HomeCardRequests::overServices());
         view.select(BriefingTimeWindow::yesterday);
         QTRY_COMPARE_WITH_TIMEOUT(view.loadStatus(BriefingTimeWindow::yesterday),
                                   std::optional(PeriodReportCard::Status::error), kWaitMs);
-        QCOMPARE(queryOf(fake().requestsTo("GET", QStringLiteral("/memory/activity-report")).first()),
-                 QStringLiteral("window=yesterday&module=cash_position"));
+        QCOMPARE(
+            queryOf(fake().requestsTo("GET", QStringLiteral("/memory/activity-report")).first()),
+            QStringLiteral("window=yesterday&module=cash_position"));
     }
 
     // A pinned card without content is listed faded and without a count; an unpinned one
@@ -303,8 +330,16 @@ private Q_SLOTS:
         fake().on("GET", QStringLiteral("/dashboard/config"),
                   Reply::json({{"seedLayoutId", "s"},
                                {"canEdit", true},
-                               {"customizations", {{{"shapeId", "shape-pinned"}, {"size", "medium"}, {"order", 0}, {"hidden", false}, {"sticky", true}},
-                                                   {{"shapeId", "shape-loose"}, {"size", "medium"}, {"order", 1}, {"hidden", false}}}}}));
+                               {"customizations",
+                                {{{"shapeId", "shape-pinned"},
+                                  {"size", "medium"},
+                                  {"order", 0},
+                                  {"hidden", false},
+                                  {"sticky", true}},
+                                 {{"shapeId", "shape-loose"},
+                                  {"size", "medium"},
+                                  {"order", 1},
+                                  {"hidden", false}}}}}));
         DashboardConfigViewModel config;
         TestAwait::awaitTask(config.load());
         QVERIFY(config.isLoaded());
@@ -316,7 +351,8 @@ private Q_SLOTS:
         params.config = &config;
         DashboardBriefingView view(std::move(params));
         const QList<BriefingRules::RailEntry> entries = view.railEntries();
-        QCOMPARE(view.railCardIds(), (QStringList{QStringLiteral("pinned"), QStringLiteral("full")}));
+        QCOMPARE(view.railCardIds(),
+                 (QStringList{QStringLiteral("pinned"), QStringLiteral("full")}));
         QVERIFY(entries.at(0).quiet);
         QCOMPARE(entries.at(0).count, 0);
         QCOMPARE(entries.at(1).count, 1);

@@ -121,10 +121,9 @@ class TestCardDecisionSheets final : public QObject {
         QWidget* page = stage();
         [](QWidget* context, QString kind, std::optional<QString> error,
            std::optional<std::optional<TrackingHealthDecision>>& result) -> QCoro::Task<void> {
-            result = co_await showTrackingHealthSheet(context, error, kind, QStringLiteral("st/9"),
-                                                      QStringLiteral("Google reviews"),
-                                                      QStringLiteral("Reviews tracker"),
-                                                      HomeCardRequests::overServices());
+            result = co_await showTrackingHealthSheet(
+                context, error, kind, QStringLiteral("st/9"), QStringLiteral("Google reviews"),
+                QStringLiteral("Reviews tracker"), HomeCardRequests::overServices());
         }(page, severity, std::move(lastError), out);
         return waitForSheet<TrackingHealthSheet>();
     }
@@ -134,9 +133,12 @@ private Q_SLOTS:
     {
         m_service = std::make_unique<LoopbackServiceHost>();
         QVERIFY(m_service->isListening());
-        fake().on("POST", QStringLiteral("/pending-actions/*"), Reply::json({{"status", "success"}}));
-        fake().on("PATCH", QStringLiteral("/bios/input-streams/*"), Reply::json({{"status", "success"}}));
-        fake().on("POST", QStringLiteral("/bios/input-streams/*"), Reply::json({{"status", "success"}}));
+        fake().on("POST", QStringLiteral("/pending-actions/*"),
+                  Reply::json({{"status", "success"}}));
+        fake().on("PATCH", QStringLiteral("/bios/input-streams/*"),
+                  Reply::json({{"status", "success"}}));
+        fake().on("POST", QStringLiteral("/bios/input-streams/*"),
+                  Reply::json({{"status", "success"}}));
     }
     void cleanup()
     {
@@ -154,11 +156,12 @@ private Q_SLOTS:
         QTest::newRow("kept unchanged") << false << QString() << false << QStringLiteral("{}");
         QTest::newRow("edited, trimmed")
             << true << QStringLiteral("  Ships on Thursdays \n") << false
-            << QStringLiteral(R"({"editedPayload":{"captures":[{"content":"Ships on Thursdays"}]}})");
+            << QStringLiteral(
+                   R"({"editedPayload":{"captures":[{"content":"Ships on Thursdays"}]}})");
         QTest::newRow("only blanks around the proposed text")
             << true << QStringLiteral("   Ships on Fridays  ") << false << QStringLiteral("{}");
-        QTest::newRow("edited, then cancelled") << true << QStringLiteral("Ships on Mondays") << true
-                                                << QStringLiteral("{}");
+        QTest::newRow("edited, then cancelled")
+            << true << QStringLiteral("Ships on Mondays") << true << QStringLiteral("{}");
     }
     void keepSendsTheTrimmedEditOnly()
     {
@@ -179,10 +182,12 @@ private Q_SLOTS:
                 QVERIFY(sheet->button(QStringLiteral("Save")));
             }
         }
-        press(sheet->button(edit && !cancelFirst ? QStringLiteral("Save edits") : QStringLiteral("Save")));
+        press(sheet->button(edit && !cancelFirst ? QStringLiteral("Save edits")
+                                                 : QStringLiteral("Save")));
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kWaitMs);
         QCOMPARE(*result, std::optional(MemoryReviewResult::approved));
-        const auto sent = fake().requestsTo("POST", QStringLiteral("/pending-actions/pa%2F7/approve"));
+        const auto sent =
+            fake().requestsTo("POST", QStringLiteral("/pending-actions/pa%2F7/approve"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QString::fromStdString(sent.first().json().dump()), expected);
     }
@@ -224,7 +229,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kWaitMs);
         QCOMPARE(*result, std::optional(MemoryReviewResult::rejected));
         QCOMPARE(fake().count("POST", QStringLiteral("/pending-actions/pa%2F7/reject")), 1);
-        QVERIFY(fake().requestsTo("POST", QStringLiteral("/pending-actions/pa%2F7/reject")).first().body.isEmpty());
+        QVERIFY(fake()
+                    .requestsTo("POST", QStringLiteral("/pending-actions/pa%2F7/reject"))
+                    .first()
+                    .body.isEmpty());
     }
 
     // A refused keep or discard keeps the sheet open with its message; a new attempt clears it.
@@ -242,8 +250,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const QString path = QStringLiteral("/pending-actions/pa%2F7/") +
                              (keep ? QStringLiteral("approve") : QStringLiteral("reject"));
-        fake().on("POST", path, QList<Reply>{Reply::json({{"message", "no"}}, 500),
-                                             Reply::json({{"status", "success"}}).withDelay(150ms)});
+        fake().on("POST", path,
+                  QList<Reply>{Reply::json({{"message", "no"}}, 500),
+                               Reply::json({{"status", "success"}}).withDelay(150ms)});
         std::optional<std::optional<MemoryReviewResult>> result;
         MemoryReviewSheet* sheet = openMemory(result);
         QVERIFY(sheet);
@@ -263,9 +272,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("header");
         QTest::newRow("meta content and subject")
-            << R"({"content":"Full text","subjectName":"Koramangala"})" << "Short" << "Full text"
+            << R"({"content":"Full text","subjectName":"Koramangala"})"
+            << "Short"
+            << "Full text"
             << "Koramangala · From our chats";
-        QTest::newRow("no content: the subtitle") << R"({"subjectName":"  "})" << "Short" << "Short"
+        QTest::newRow("no content: the subtitle") << R"({"subjectName":"  "})"
+                                                  << "Short"
+                                                  << "Short"
                                                   << "From our chats";
         QTest::newRow("neither: the title") << R"({"content":5})" << QString() << "Title"
                                             << "From our chats";
@@ -276,7 +289,8 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         QFETCH(QString, content);
         QFETCH(QString, header);
-        ordered_json item{{"id", "c1"}, {"title", "Title"}, {"meta", ordered_json::parse(meta.toStdString())}};
+        ordered_json item{
+            {"id", "c1"}, {"title", "Title"}, {"meta", ordered_json::parse(meta.toStdString())}};
         if (!subtitle.isEmpty()) {
             item["subtitle"] = subtitle.toStdString();
         }
@@ -303,8 +317,9 @@ private Q_SLOTS:
         QFETCH(bool, decide);
         const ordered_json rows = ordered_json::array(
             {{{"id", "r1"}, {"title", "First"}}, {{"id", "r2"}, {"title", "Second"}}});
-        ordered_json metadata{{"supportedSizes", {"small", "medium", "large"}},
-                              {"previewItems", ordered_json::array({{{"id", "p1"}, {"title", "Orders"}}})}};
+        ordered_json metadata{
+            {"supportedSizes", {"small", "medium", "large"}},
+            {"previewItems", ordered_json::array({{{"id", "p1"}, {"title", "Orders"}}})}};
         metadata[captures ? "pendingMemoryCaptures" : "trackingHealth"] = rows;
         int refreshed = 0;
         WidgetTile::Params params;
@@ -315,7 +330,8 @@ private Q_SLOTS:
         auto* tile = new WidgetTile(params);
         m_host.reset(openOverlayWindow(tile, QSize(600, 800)));
         QVERIFY(m_host);
-        const QString prefix = captures ? QStringLiteral("memory-review-") : QStringLiteral("tracking-health-");
+        const QString prefix =
+            captures ? QStringLiteral("memory-review-") : QStringLiteral("tracking-health-");
         QWidget* row = tile->findChild<QWidget*>(prefix + QStringLiteral("r1"));
         QVERIFY(row);
         auto* tap = row->findChild<InkTapSurface*>();
@@ -392,25 +408,33 @@ private Q_SLOTS:
         using namespace DecisionSheetTest;
         fake().on("PATCH", QStringLiteral("/bios/input-streams/st%2F9"),
                   Reply::json({{"status", "success"}}).withDelay(200ms));
-        fake().on("POST", QStringLiteral("/bios/input-streams/st%2F9/report-broken"), Reply::empty(500));
+        fake().on("POST", QStringLiteral("/bios/input-streams/st%2F9/report-broken"),
+                  Reply::empty(500));
         std::optional<std::optional<TrackingHealthDecision>> result;
-        TrackingHealthSheet* sheet = openTracker(result, QStringLiteral("broken"), QStringLiteral("HTTP 403"));
+        TrackingHealthSheet* sheet =
+            openTracker(result, QStringLiteral("broken"), QStringLiteral("HTTP 403"));
         QVERIFY(sheet);
         QVERIFY(sheet->showsLastError());
         press(sheet->button(QStringLiteral("Looks broken — fix it")));
-        QTRY_COMPARE_WITH_TIMEOUT(sheet->error(),
-                                  std::optional<QString>(QStringLiteral("I couldn't send the report — try again?")),
-                                  kWaitMs);
-        QVERIFY(fake().requestsTo("POST", QStringLiteral("/bios/input-streams/st%2F9/report-broken")).first().body.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sheet->error(),
+            std::optional<QString>(QStringLiteral("I couldn't send the report — try again?")),
+            kWaitMs);
+        QVERIFY(fake()
+                    .requestsTo("POST", QStringLiteral("/bios/input-streams/st%2F9/report-broken"))
+                    .first()
+                    .body.isEmpty());
         press(sheet->button(QStringLiteral("Pause this tracker")));
         QVERIFY(!sheet->error());
         QVERIFY(!sheet->button(QStringLiteral("Pause this tracker"))->isEnabled());
         sheet->pause();
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), kWaitMs);
         QCOMPARE(*result, std::optional(TrackingHealthDecision::paused));
-        const auto patches = fake().requestsTo("PATCH", QStringLiteral("/bios/input-streams/st%2F9"));
+        const auto patches =
+            fake().requestsTo("PATCH", QStringLiteral("/bios/input-streams/st%2F9"));
         QCOMPARE(patches.size(), 1);
-        QCOMPARE(QString::fromStdString(patches.first().json().dump()), QStringLiteral(R"({"status":"PAUSED"})"));
+        QCOMPARE(QString::fromStdString(patches.first().json().dump()),
+                 QStringLiteral(R"({"status":"PAUSED"})"));
     }
 
     void gallery_data() { Gallery::addLookRows(); }
@@ -421,24 +445,40 @@ private Q_SLOTS:
         QFETCH(double, zoom);
         {
             std::optional<std::optional<MemoryReviewResult>> result;
-            MemoryReviewSheet* sheet = openMemory(result, QStringLiteral("The bakery ships on Fridays."),
-                                                  QStringLiteral("Koramangala"));
+            MemoryReviewSheet* sheet =
+                openMemory(result, QStringLiteral("The bakery ships on Fridays."),
+                           QStringLiteral("Koramangala"));
             QVERIFY(sheet);
             Gallery::applyLook(m_host.get(), dark, zoom);
             QVERIFY(SettleWait::finished(m_host.get()));
-            QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("memory_review_sheet_") + Gallery::tag(dark, zoom),
-                                            QSize(700, 800))).exists());
+            QVERIFY(QFileInfo(Gallery::save(m_host.get(),
+                                            QStringLiteral("memory_review_sheet_") +
+                                                Gallery::tag(dark, zoom),
+                                            QSize(700, 800)))
+                        .exists());
             press(sheet->button(QStringLiteral("Edit")));
             QVERIFY(SettleWait::finished(m_host.get()));
-            QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("memory_review_sheet_edit_") + Gallery::tag(dark, zoom),
-                                            QSize(700, 800))).exists());
+            QVERIFY(QFileInfo(Gallery::save(m_host.get(),
+                                            QStringLiteral("memory_review_sheet_edit_") +
+                                                Gallery::tag(dark, zoom),
+                                            QSize(700, 800)))
+                        .exists());
         }
         {
             // A card carrying both sections.
-            ordered_json metadata{{"supportedSizes", {"small", "medium", "large"}},
-                                  {"previewItems", ordered_json::array({{{"id", "p1"}, {"title", "Takings up 9%"}, {"subtitle", "₹1.1L by 2 pm"}}})},
-                                  {"pendingMemoryCaptures", ordered_json::array({{{"id", "m1"}, {"title", "Delivery day"}, {"subtitle", "Flour arrives on Fridays"}}})},
-                                  {"trackingHealth", ordered_json::array({{{"id", "t1"}, {"title", "Till exports"}, {"subtitle", "Failing since Monday"}, {"meta", {{"severity", "broken"}}}}})}};
+            ordered_json metadata{
+                {"supportedSizes", {"small", "medium", "large"}},
+                {"previewItems",
+                 ordered_json::array(
+                     {{{"id", "p1"}, {"title", "Takings up 9%"}, {"subtitle", "₹1.1L by 2 pm"}}})},
+                {"pendingMemoryCaptures",
+                 ordered_json::array({{{"id", "m1"},
+                                       {"title", "Delivery day"},
+                                       {"subtitle", "Flour arrives on Fridays"}}})},
+                {"trackingHealth", ordered_json::array({{{"id", "t1"},
+                                                         {"title", "Till exports"},
+                                                         {"subtitle", "Failing since Monday"},
+                                                         {"meta", {{"severity", "broken"}}}}})}};
             WidgetTile::Params params;
             params.card = cardWith(metadata);
             params.size = WidgetTileSize::large;
@@ -447,16 +487,23 @@ private Q_SLOTS:
             m_host.reset(openOverlayWindow(tile, QSize(480, 520)));
             Gallery::applyLook(m_host.get(), dark, zoom);
             QVERIFY(SettleWait::finished(m_host.get()));
-            QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("card_decision_sections_") + Gallery::tag(dark, zoom),
-                                            QSize(480, 520))).exists());
+            QVERIFY(QFileInfo(Gallery::save(m_host.get(),
+                                            QStringLiteral("card_decision_sections_") +
+                                                Gallery::tag(dark, zoom),
+                                            QSize(480, 520)))
+                        .exists());
         }
         std::optional<std::optional<TrackingHealthDecision>> result;
-        TrackingHealthSheet* sheet = openTracker(result, QStringLiteral("broken"), QStringLiteral("HTTP 403 from the source"));
+        TrackingHealthSheet* sheet = openTracker(result, QStringLiteral("broken"),
+                                                 QStringLiteral("HTTP 403 from the source"));
         QVERIFY(sheet);
         Gallery::applyLook(m_host.get(), dark, zoom);
         QVERIFY(SettleWait::finished(m_host.get()));
-        QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("tracking_health_sheet_") + Gallery::tag(dark, zoom),
-                                        QSize(700, 800))).exists());
+        QVERIFY(QFileInfo(Gallery::save(m_host.get(),
+                                        QStringLiteral("tracking_health_sheet_") +
+                                            Gallery::tag(dark, zoom),
+                                        QSize(700, 800)))
+                    .exists());
     }
 };
 

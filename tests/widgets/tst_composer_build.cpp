@@ -25,9 +25,9 @@ namespace {
 
 std::shared_ptr<const ComposerCapabilities> bound(bool pending = false)
 {
-    return ComposerCapabilities::make({.literalBinding = LiteralSendBinding{
-                                           QStringLiteral("Messenger"), QStringLiteral("Sam")},
-                                       .paPending = pending});
+    return ComposerCapabilities::make(
+        {.literalBinding = LiteralSendBinding{QStringLiteral("Messenger"), QStringLiteral("Sam")},
+         .paPending = pending});
 }
 
 // A composer as the only widget of a window `width` wide, shown.
@@ -61,19 +61,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toggle");
         QTest::addColumn<bool>("lineBelow");
         using M = ComposerMode;
-        QTest::newRow("wide, unbound") << 1000 << M::youPlusAiRefine << false << false
-                                       << "DesktopInputBar" << "none" << true;
+        QTest::newRow("wide, unbound")
+            << 1000 << M::youPlusAiRefine << false << false << "DesktopInputBar"
+            << "none" << true;
         QTest::newRow("wide, bound") << 1000 << M::you << true << false << "DesktopInputBar"
                                      << "below" << true;
         QTest::newRow("narrow, unbound: disclaimer only inside the bar")
-            << 500 << M::youPlusAiRefine << false << false << "HomeStyleInputBar" << "none"
-            << false;
+            << 500 << M::youPlusAiRefine << false << false << "HomeStyleInputBar"
+            << "none" << false;
         QTest::newRow("narrow, bound, toggle asked inside")
-            << 500 << M::you << true << true << "HomeStyleInputBar" << "inside" << false;
+            << 500 << M::you << true << true << "HomeStyleInputBar"
+            << "inside" << false;
         QTest::newRow("narrow regen: status row, toggle below though asked inside")
-            << 500 << M::aiRegen << true << true << "AiStatusRow" << "below" << true;
-        QTest::newRow("wide regen: status row") << 1000 << M::aiRegen << true << false
-                                                << "AiStatusRow" << "below" << true;
+            << 500 << M::aiRegen << true << true << "AiStatusRow"
+            << "below" << true;
+        QTest::newRow("wide regen: status row")
+            << 1000 << M::aiRegen << true << false << "AiStatusRow"
+            << "below" << true;
     }
     void placement()
     {
@@ -107,7 +111,8 @@ private Q_SLOTS:
             QVERIFY(!c.modeToggle());
         } else {
             QVERIFY(c.modeToggle());
-            QCOMPARE(home && home->modeToggle() == c.modeToggle(), toggle == QLatin1String("inside"));
+            QCOMPARE(home && home->modeToggle() == c.modeToggle(),
+                     toggle == QLatin1String("inside"));
             QCOMPARE(c.modeToggle()->selectedIndex(), int(mode));
         }
         QCOMPARE(c.disclaimerLabel() != nullptr, lineBelow);
@@ -155,7 +160,8 @@ private Q_SLOTS:
     {
         QFETCH(int, state);
         QFETCH(bool, ring);
-        AiStatusRow row(AiStatusRowState(state), QStringLiteral("Sam"), QStringLiteral("Messenger"));
+        AiStatusRow row(AiStatusRowState(state), QStringLiteral("Sam"),
+                        QStringLiteral("Messenger"));
         QCOMPARE(row.ring() != nullptr, ring);
         QCOMPARE(row.targetText(), QStringLiteral("Sam · Messenger"));
         QVERIFY(!row.statusText().isEmpty());
@@ -176,7 +182,8 @@ private Q_SLOTS:
         Harness h(in, 1000);
         QVERIFY(h.composer->chipStrip());
         QVERIFY(h.composer->statusRow());
-        QVERIFY(h.composer->chipStrip()->y() < h.composer->statusRow()->mapTo(h.composer.get(), QPoint()).y());
+        QVERIFY(h.composer->chipStrip()->y() <
+                h.composer->statusRow()->mapTo(h.composer.get(), QPoint()).y());
     }
 
     void pickingAModeOnlyReportsIt()

@@ -30,7 +30,8 @@ const QString kComposerGalleryConversation = QStringLiteral("gallery");
 std::shared_ptr<const ComposerCapabilities> composerGalleryBound(bool pending)
 {
     return ComposerCapabilities::make(
-        {.literalBinding = LiteralSendBinding{QStringLiteral("WhatsApp"), QStringLiteral("Dana Reyes")},
+        {.literalBinding =
+             LiteralSendBinding{QStringLiteral("WhatsApp"), QStringLiteral("Dana Reyes")},
          .paPending = pending});
 }
 
@@ -129,9 +130,9 @@ private Q_SLOTS:
         page.root->resize(1000, 1180);
         page.root->show();
         QCoreApplication::processEvents();
-        const QString path = Gallery::save(page.root.get(),
-                                           QStringLiteral("composer_desktop_") + Gallery::tag(dark, 1.0),
-                                           page.root->size());
+        const QString path = Gallery::save(
+            page.root.get(), QStringLiteral("composer_desktop_") + Gallery::tag(dark, 1.0),
+            page.root->size());
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
@@ -154,9 +155,9 @@ private Q_SLOTS:
         page.root->resize(460, 760);
         page.root->show();
         QCoreApplication::processEvents();
-        const QString path = Gallery::save(page.root.get(),
-                                           QStringLiteral("composer_narrow_") + Gallery::tag(dark, 1.0),
-                                           page.root->size());
+        const QString path = Gallery::save(
+            page.root.get(), QStringLiteral("composer_narrow_") + Gallery::tag(dark, 1.0),
+            page.root->size());
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
@@ -192,9 +193,9 @@ private Q_SLOTS:
         page.root->resize(720, 1300);
         page.root->show();
         QCoreApplication::processEvents();
-        const QString path = Gallery::save(page.root.get(),
-                                           QStringLiteral("suggestions_") + Gallery::tag(dark, 1.0),
-                                           page.root->size());
+        const QString path =
+            Gallery::save(page.root.get(), QStringLiteral("suggestions_") + Gallery::tag(dark, 1.0),
+                          page.root->size());
         QVERIFY(QFileInfo(path).size() > 0);
     }
 };

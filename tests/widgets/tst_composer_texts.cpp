@@ -44,13 +44,11 @@ private Q_SLOTS:
             << M::you << caps(true, true)
             << "Type your reply… (Quobel Keld's draft above will be set aside)";
         QTest::newRow("page hint wins over pending")
-            << M::you << caps(true, true, QStringLiteral("Reply to Dana"))
-            << "Reply to Dana";
-        QTest::newRow("refine bound") << M::youPlusAiRefine << caps(true, false)
-                                      << "Tell Quobel Keld how to reply…";
-        QTest::newRow("refine bound, pending")
-            << M::youPlusAiRefine << caps(true, true)
-            << "Tell Quobel Keld how to refine the draft above…";
+            << M::you << caps(true, true, QStringLiteral("Reply to Dana")) << "Reply to Dana";
+        QTest::newRow("refine bound")
+            << M::youPlusAiRefine << caps(true, false) << "Tell Quobel Keld how to reply…";
+        QTest::newRow("refine bound, pending") << M::youPlusAiRefine << caps(true, true)
+                                               << "Tell Quobel Keld how to refine the draft above…";
         QTest::newRow("refine unbound: default")
             << M::youPlusAiRefine << ComposerCapabilities::aiOnly() << kDefault;
         QTest::newRow("regen unbound: default") << M::aiRegen << caps(false, true) << kDefault;
@@ -71,8 +69,8 @@ private Q_SLOTS:
         using M = ComposerMode;
         const QString generic =
             QStringLiteral("Quobel Keld AI may make mistakes. Please double-check its output.");
-        QTest::newRow("no capabilities") << M::youPlusAiRefine << ComposerCapabilities::aiOnly()
-                                         << generic;
+        QTest::newRow("no capabilities")
+            << M::youPlusAiRefine << ComposerCapabilities::aiOnly() << generic;
         QTest::newRow("unbound you, pending") << M::you << caps(false, true) << generic;
         QTest::newRow("regen pending")
             << M::aiRegen << caps(true, true)
@@ -91,7 +89,8 @@ private Q_SLOTS:
         QTest::newRow("you pending") << M::you << caps(true, true)
                                      << "Sending your text directly to Dana. Quobel Keld's draft "
                                         "will be set aside.";
-        QTest::newRow("you") << M::you << caps(true, false) << "Sending directly to Dana on WhatsApp.";
+        QTest::newRow("you") << M::you << caps(true, false)
+                             << "Sending directly to Dana on WhatsApp.";
         QTest::newRow("page disclaimer wins over pending")
             << M::you << caps(true, true, {}, QStringLiteral("Goes straight to Dana."))
             << "Goes straight to Dana.";

@@ -36,9 +36,9 @@ QString galleryFolder()
 QList<SuggestionChip> followUps()
 {
     QList<SuggestionChip> chips;
-    for (const char* text : {"Show me the numbers", "Compare with last month",
-                             "Draft a follow-up post for LinkedIn", "Who engaged most this week?",
-                             "Summarise the open tasks"}) {
+    for (const char* text :
+         {"Show me the numbers", "Compare with last month", "Draft a follow-up post for LinkedIn",
+          "Who engaged most this week?", "Summarise the open tasks"}) {
         chips.append({QString::fromUtf8(text), QString::fromUtf8(text)});
     }
     return chips;
@@ -48,7 +48,7 @@ ScreenSnapshot sevenTaskSnapshot()
 {
     Json items = Json::array();
     const char* titles[] = {"Call the supplier", "Plan the spring menu", "Book the venue",
-                            "Send the invoice", "Renew the domain", "Hire a weekend cook",
+                            "Send the invoice",  "Renew the domain",     "Hire a weekend cook",
                             "Order new aprons"};
     for (int i = 0; i < 7; ++i) {
         items.push_back({{"id", "t" + std::to_string(i)}, {"title", titles[i]}});
@@ -134,20 +134,21 @@ private Q_SLOTS:
         more->setContentsMargins(0, 0, 0, 0);
         more->setSpacing(4);
         more->addWidget(new ElegantSectionLabel(QStringLiteral("Seven titles, shown in full")));
-        auto* full = new ScreenSnapshotAccordion(ScreenSnapshot(
-            {.source = QStringLiteral("dashboard"), .modules = {sevenTaskSnapshot().modules().first()}}));
+        auto* full = new ScreenSnapshotAccordion(
+            ScreenSnapshot({.source = QStringLiteral("dashboard"),
+                            .modules = {sevenTaskSnapshot().modules().first()}}));
         full->setExpanded(true);
         more->addWidget(full);
         more->addWidget(new ElegantSectionLabel(QStringLiteral("Setup session")));
-        more->addWidget(new SetupSessionContextAccordion(SetupSessionContext(
-            {.kind = QStringLiteral("strategy"),
-             .originHint = QStringLiteral("edit"),
-             .goalName = QStringLiteral("Double weekday bookings")})));
-        auto* setupOpen = new SetupSessionContextAccordion(SetupSessionContext(
-            {.kind = QStringLiteral("growth"),
-             .originHint = QStringLiteral("restrategize"),
-             .goalName = QStringLiteral("Double weekday bookings"),
-             .existingStrategyName = QStringLiteral("Lunch club push")}));
+        more->addWidget(new SetupSessionContextAccordion(
+            SetupSessionContext({.kind = QStringLiteral("strategy"),
+                                 .originHint = QStringLiteral("edit"),
+                                 .goalName = QStringLiteral("Double weekday bookings")})));
+        auto* setupOpen = new SetupSessionContextAccordion(
+            SetupSessionContext({.kind = QStringLiteral("growth"),
+                                 .originHint = QStringLiteral("restrategize"),
+                                 .goalName = QStringLiteral("Double weekday bookings"),
+                                 .existingStrategyName = QStringLiteral("Lunch club push")}));
         setupOpen->setExpanded(true);
         more->addWidget(setupOpen);
         more->addStretch(1);

@@ -48,7 +48,9 @@ Json fourCards()
 
 Json entry(const char* shape, const char* module, const char* group, bool hasData = true)
 {
-    Json e{{"shapeId", shape}, {"title", std::string("Card ") + shape}, {"group", group},
+    Json e{{"shapeId", shape},
+           {"title", std::string("Card ") + shape},
+           {"group", group},
            {"hasDataNow", hasData}};
     if (module) {
         e["moduleId"] = module;
@@ -111,7 +113,8 @@ class TestDashboardEditSheets final : public QObject {
 
     void loadConfig(const Json& customizations)
     {
-        fake().on("GET", EditSheetsTest::kConfig, Reply::json(EditSheetsTest::configBody(customizations)));
+        fake().on("GET", EditSheetsTest::kConfig,
+                  Reply::json(EditSheetsTest::configBody(customizations)));
         TestAwait::awaitTask(m_config->load());
         QVERIFY(m_config->isLoaded());
     }
@@ -125,12 +128,15 @@ class TestDashboardEditSheets final : public QObject {
     {
         auto* page = new QWidget;
         m_host.reset(openOverlayWindow(page, size));
-        showWidgetCatalogDrawerWith(page, [this] { ++m_changed; }, options());
+        showWidgetCatalogDrawerWith(
+            page, [this] { ++m_changed; }, options());
         WidgetCatalogDrawer* drawer = nullptr;
-        static_cast<void>(QTest::qWaitFor([&] {
-            drawer = m_host->findChild<WidgetCatalogDrawer*>();
-            return drawer && !drawer->isLoading();
-        }, 6000));
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                drawer = m_host->findChild<WidgetCatalogDrawer*>();
+                return drawer && !drawer->isLoading();
+            },
+            6000));
         return drawer && !drawer->isLoading() ? drawer : nullptr;
     }
 
@@ -146,9 +152,11 @@ class TestDashboardEditSheets final : public QObject {
         auto* page = new QWidget;
         m_host.reset(openOverlayWindow(page, QSize(420, 800)));
         [](QWidget* context, QList<std::pair<QString, QString>> t, DashboardEditing::Options o,
-           std::shared_ptr<std::optional<bool>> out, std::shared_ptr<int> opened) -> QCoro::Task<void> {
+           std::shared_ptr<std::optional<bool>> out,
+           std::shared_ptr<int> opened) -> QCoro::Task<void> {
             auto onCatalog = [opened] { ++*opened; };
-            *out = co_await showReorderWidgetsSheetWith(context, onCatalog, std::move(t), std::move(o));
+            *out = co_await showReorderWidgetsSheetWith(context, onCatalog, std::move(t),
+                                                        std::move(o));
         }(page, std::move(titles), options(), open.result, open.catalogOpened);
         static_cast<void>(QTest::qWaitFor(
             [&] { return (open.sheet = m_host->findChild<ReorderWidgetsSheet*>()) != nullptr; }));
@@ -180,12 +188,14 @@ private Q_SLOTS:
         loadConfig(fourCards());
         catalog(Json::array({entry("a", "tasks", "operating"), entry("b", "news", "watching"),
                              entry("c", nullptr, "general"), entry("d", "crm", "general"),
-                             entry("h", "money", "operating"), entry("x", "reviews", "available", false),
+                             entry("h", "money", "operating"),
+                             entry("x", "reviews", "available", false),
                              entry("y", "reviews", "misc")}));
         WidgetCatalogDrawer* drawer = openDrawer();
         QVERIFY(drawer);
         QCOMPARE(shapes(drawer->entries()), (QStringList{"a", "b", "h", "x", "y"}));
-        const auto sections = WidgetCatalogDrawer::sectionsFor(drawer->entries(), m_config->visibleCustomizations());
+        const auto sections =
+            WidgetCatalogDrawer::sectionsFor(drawer->entries(), m_config->visibleCustomizations());
         QCOMPARE(shapes(sections.onDashboard), (QStringList{"a", "b"}));
         QCOMPARE(shapes(sections.operating), QStringList{"h"});
         QCOMPARE(shapes(sections.general), QStringList{"y"});
@@ -196,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Everything else (1)")));
         QVERIFY(!texts.contains(QStringLiteral("Card x")));
         drawer->toggleAvailable();
-        QVERIFY(drawer->bodyTexts().contains(QStringLiteral("These work, there's just nothing in them right now.")));
+        QVERIFY(drawer->bodyTexts().contains(
+            QStringLiteral("These work, there's just nothing in them right now.")));
         QVERIFY(drawer->bodyTexts().contains(QStringLiteral("shows up when there's something")));
     }
 
@@ -204,8 +215,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
-        QTest::newRow("nothing renderable") << 200
-                                            << "Nothing to set up — there's no widget available for this account yet.";
+        QTest::newRow("nothing renderable")
+            << 200 << "Nothing to set up — there's no widget available for this account yet.";
         QTest::newRow("refused") << 500 << "Couldn't load the catalog right now.";
     }
     void emptyAndFailedCatalogue()
@@ -240,7 +251,8 @@ private Q_SLOTS:
         QCOMPARE(m_changed, 1);
         const auto patches = fake().requestsTo("PATCH", kConfig);
         QCOMPARE(patches.size(), 1);
-        QCOMPARE(patched(patches.first()), (QStringList{"a:0", "b:1s", "c:2", "d:3", "h:4h", "n:5"}));
+        QCOMPARE(patched(patches.first()),
+                 (QStringList{"a:0", "b:1s", "c:2", "d:3", "h:4h", "n:5"}));
         TestAwait::awaitTask(drawer->toggle(drawer->entries().at(1), true));
         QCOMPARE(patched(fake().requestsTo("PATCH", kConfig).last()),
                  (QStringList{"a:0", "b:1s", "c:2", "d:3", "h:6", "n:5"}));
@@ -251,8 +263,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("service's message") << QByteArray(R"({"message":"Pins are locked"})")
-                                           << "Pins are locked";
+        QTest::newRow("service's message")
+            << QByteArray(R"({"message":"Pins are locked"})") << "Pins are locked";
     }
     void refusedPinFlipsBack()
     {
@@ -277,7 +289,8 @@ private Q_SLOTS:
     void dragReorderSavesTheNewOrder()
     {
         using namespace EditSheetsTest;
-        QCOMPARE(WidgetCatalogDrawer::movedOrder({"1", "2", "3", "4"}, 0, 3), (QStringList{"2", "3", "1", "4"}));
+        QCOMPARE(WidgetCatalogDrawer::movedOrder({"1", "2", "3", "4"}, 0, 3),
+                 (QStringList{"2", "3", "1", "4"}));
         loadConfig(fourCards());
         catalog(Json::array({entry("a", "tasks", "general"), entry("b", "news", "general"),
                              entry("c", "money", "general"), entry("d", "reviews", "general")}));
@@ -335,13 +348,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("saved");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("drag then save") << true << false << 200
-                                        << QStringList{"b:0s", "c:1", "a:2", "d:3", "h:4h"} << true;
-        QTest::newRow("save without a drag") << false << false << 200
-                                             << QStringList{"a:0", "b:1s", "c:2", "d:3", "h:4h"} << true;
+        QTest::newRow("drag then save")
+            << true << false << 200 << QStringList{"b:0s", "c:1", "a:2", "d:3", "h:4h"} << true;
+        QTest::newRow("save without a drag")
+            << false << false << 200 << QStringList{"a:0", "b:1s", "c:2", "d:3", "h:4h"} << true;
         QTest::newRow("drag then cancel") << true << true << 200 << QStringList{} << false;
-        QTest::newRow("refused save") << true << false << 409 << QStringList{"b:0s", "c:1", "a:2", "d:3", "h:4h"}
-                                      << false;
+        QTest::newRow("refused save")
+            << true << false << 409 << QStringList{"b:0s", "c:1", "a:2", "d:3", "h:4h"} << false;
     }
     void reorderSheetSavesOnlyOnSave()
     {
@@ -353,7 +366,8 @@ private Q_SLOTS:
         QFETCH(bool, answer);
         loadConfig(fourCards());
         if (status != 200) {
-            fake().on("PATCH", kConfig, Reply::json({{"message", "Someone else moved them"}}, status));
+            fake().on("PATCH", kConfig,
+                      Reply::json({{"message", "Someone else moved them"}}, status));
         }
         OpenSheet open = openReorder({{"a", "Tasks"}, {"b", "News"}, {"c", "Money"}});
         QVERIFY(open.sheet);
@@ -363,8 +377,9 @@ private Q_SLOTS:
             QCOMPARE(open.sheet->draftShapeIds(), (QStringList{"b", "c", "a", "d"}));
         }
         QVERIFY(fake().requestsTo("PATCH", kConfig).isEmpty());
-        QTest::mouseClick(open.sheet->button(cancel ? QStringLiteral("Cancel") : QStringLiteral("Save")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            open.sheet->button(cancel ? QStringLiteral("Cancel") : QStringLiteral("Save")),
+            Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(open.result->has_value(), kWaitMs);
         QCOMPARE(**open.result, answer);
         const auto patches = fake().requestsTo("PATCH", kConfig);
@@ -382,8 +397,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("loadFails");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty dashboard") << false << "Your dashboard is empty. Turn on the widgets you want to see.";
-        QTest::newRow("never loaded") << true << "I couldn't load your dashboard just now. Please try again.";
+        QTest::newRow("empty dashboard")
+            << false << "Your dashboard is empty. Turn on the widgets you want to see.";
+        QTest::newRow("never loaded")
+            << true << "I couldn't load your dashboard just now. Please try again.";
     }
     void reorderSheetEmptyStates()
     {
@@ -422,9 +439,10 @@ private Q_SLOTS:
         using namespace EditSheetsTest;
         QFETCH(bool, dark);
         QFETCH(int, width);
-        Json entries = Json::array({entry("a", "tasks", "operating"), entry("b", "news", "watching"),
-                                    entry("c", "money", "general"), entry("h", "money", "operating", false),
-                                    entry("x", "reviews", "available", false), entry("y", "reviews", "available")});
+        Json entries = Json::array(
+            {entry("a", "tasks", "operating"), entry("b", "news", "watching"),
+             entry("c", "money", "general"), entry("h", "money", "operating", false),
+             entry("x", "reviews", "available", false), entry("y", "reviews", "available")});
         entries[3]["matches"] = Json::array({"Koramangala", "Indiranagar"});
         loadConfig(fourCards());
         catalog(entries);
@@ -433,15 +451,22 @@ private Q_SLOTS:
         drawer->toggleAvailable();
         Gallery::applyLook(m_host.get(), dark, 1.0);
         QVERIFY(SettleWait::finished(m_host.get()));
-        const QString tag = (dark ? QStringLiteral("dark_") : QStringLiteral("light_")) + QString::number(width);
-        QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("widget_catalog_") + tag, QSize(width, 800))).exists());
+        const QString tag =
+            (dark ? QStringLiteral("dark_") : QStringLiteral("light_")) + QString::number(width);
+        QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("widget_catalog_") + tag,
+                                        QSize(width, 800)))
+                    .exists());
         if (width == 839) {
-            OpenSheet open = openReorder({{"a", "Tasks due"}, {"b", "In the news"}, {"c", "Cash in hand"}});
+            OpenSheet open =
+                openReorder({{"a", "Tasks due"}, {"b", "In the news"}, {"c", "Cash in hand"}});
             QVERIFY(open.sheet);
             Gallery::applyLook(m_host.get(), dark, 1.0);
             QVERIFY(SettleWait::finished(m_host.get()));
-            QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("reorder_widgets_sheet_") + (dark ? "dark" : "light"),
-                                            QSize(420, 800))).exists());
+            QVERIFY(QFileInfo(Gallery::save(m_host.get(),
+                                            QStringLiteral("reorder_widgets_sheet_") +
+                                                (dark ? "dark" : "light"),
+                                            QSize(420, 800)))
+                        .exists());
         }
     }
 

@@ -154,8 +154,7 @@ private Q_SLOTS:
             << View::days << QStringLiteral("May 2026") << QList<QDateTime>{};
         QTest::newRow("today from the years view")
             << midnight(2029, 7, 4) << QStringList{"title", "title", "today"} << QDate(2026, 3, 1)
-            << View::days << QStringLiteral("March 2026")
-            << QList<QDateTime>{midnight(2026, 3, 1)};
+            << View::days << QStringLiteral("March 2026") << QList<QDateTime>{midnight(2026, 3, 1)};
     }
 
     void navigation()
@@ -178,10 +177,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QList<QDateTime>>("dates");
-        QTest::newRow("a day at midnight") << QStringList{"day:21"}
-                                           << QList<QDateTime>{midnight(2026, 5, 21)};
-        QTest::newRow("today with its time of day") << QStringList{"today"}
-                                                    << QList<QDateTime>{kNow};
+        QTest::newRow("a day at midnight")
+            << QStringList{"day:21"} << QList<QDateTime>{midnight(2026, 5, 21)};
+        QTest::newRow("today with its time of day")
+            << QStringList{"today"} << QList<QDateTime>{kNow};
     }
 
     void picksReportDays()
@@ -228,7 +227,7 @@ private Q_SLOTS:
         QList<TrackedEvent> events;
         for (int i = 0; i < 5; ++i) {
             events.append(makeEvent(QString::number(i), QDateTime(QDate(2026, 3, 12), QTime(i, 0)),
-                                EventType::Meeting));
+                                    EventType::Meeting));
         }
         const Stage stage(midnight(2026, 3, 1), events);
         const QList<TrackedEvent> day = stage.calendar->eventsForDate(QDate(2026, 3, 12));

@@ -495,9 +495,12 @@ private Q_SLOTS:
         HostFixture f;
         f.session().setDraft(QStringLiteral("kept for later"));
         const std::pair<const char*, bool> routes[] = {
-            {"/dashboard", true},          {"/settings/accounts", false},
-            {"/profile/playbooks", true},  {"/profile/about", false},
-            {"/login", false},             {"/conversation/c-1", true},
+            {"/dashboard", true},
+            {"/settings/accounts", false},
+            {"/profile/playbooks", true},
+            {"/profile/about", false},
+            {"/login", false},
+            {"/conversation/c-1", true},
         };
         for (const auto& [path, shown] : routes) {
             f.host->setRoutePath(QString::fromLatin1(path));

@@ -41,12 +41,12 @@ private Q_SLOTS:
         using P = FloatingComposerPolicy;
         QTest::newRow("narrow, not measured yet") << false << true << P::always << 0.0 << 160.0;
         QTest::newRow("measured 100") << false << true << P::always << 100.0 << 92.0;
-        QTest::newRow("measured 30: fade fully overlaps") << false << true << P::always << 30.0
-                                                          << 40.0;
+        QTest::newRow("measured 30: fade fully overlaps")
+            << false << true << P::always << 30.0 << 40.0;
         QTest::newRow("wide window") << true << true << P::always << 100.0 << 0.0;
         QTest::newRow("route never") << false << true << P::never << 100.0 << 0.0;
-        QTest::newRow("inherit reads as not always") << false << true << P::inheritFromArea
-                                                     << 100.0 << 0.0;
+        QTest::newRow("inherit reads as not always")
+            << false << true << P::inheritFromArea << 100.0 << 0.0;
         QTest::newRow("no router") << false << false << P::always << 100.0 << 0.0;
     }
     void clearance()
@@ -135,9 +135,8 @@ private Q_SLOTS:
     void hostSendsAndClears()
     {
         QStringList asked;
-        FloatingComposerHost host([&asked](const QString& t, const QList<Attachment>&) {
-            asked.append(t);
-        });
+        FloatingComposerHost host(
+            [&asked](const QString& t, const QList<Attachment>&) { asked.append(t); });
         host.resize(1000, host.sizeHint().height());
         host.show();
         QVERIFY(host.field());
@@ -157,9 +156,9 @@ private Q_SLOTS:
     {
         // The switch to AI asks for a first draft.
         LoopbackServiceHost service;
-        service.fake.on("POST", "/pending-actions/threads/%2B15550100/draft",
-                        FakeService::Reply::json({{"status", "success"},
-                                                  {"data", {{"id", "pa1"}}}}));
+        service.fake.on(
+            "POST", "/pending-actions/threads/%2B15550100/draft",
+            FakeService::Reply::json({{"status", "success"}, {"data", {{"id", "pa1"}}}}));
         RootStateHolders holders;
         FloatingComposerSession& session = holders.floatingComposer();
         FloatingComposerHost host({}, &holders);
@@ -182,9 +181,9 @@ private Q_SLOTS:
         QCOMPARE(host.textController()->text(), QStringLiteral("seeded"));
         QCOMPARE(host.field(), fieldBefore);
 
-        session.declareCapabilities(ComposerCapabilities::make(
-            {.literalBinding = LiteralSendBinding::whatsappDm(QStringLiteral("+15550100"),
-                                                              QStringLiteral("Ana"))}));
+        session.declareCapabilities(
+            ComposerCapabilities::make({.literalBinding = LiteralSendBinding::whatsappDm(
+                                            QStringLiteral("+15550100"), QStringLiteral("Ana"))}));
         QVERIFY(composer->modeToggle());
         QCOMPARE(composer->inputs().mode, ComposerMode::you);
         ElegantSegmentedControl* toggle = composer->modeToggle();

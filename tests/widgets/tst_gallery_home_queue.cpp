@@ -29,8 +29,8 @@ using Reply = FakeService::Reply;
 namespace {
 namespace HomeQueueGallery {
 
-HomeWidget card(const char* id, const char* title, char32_t icon, quint32 color, ordered_json metadata,
-                const char* subtitle = nullptr)
+HomeWidget card(const char* id, const char* title, char32_t icon, quint32 color,
+                ordered_json metadata, const char* subtitle = nullptr)
 {
     HomeWidget::Fields fields;
     fields.id = QString::fromLatin1(id);
@@ -61,55 +61,89 @@ ordered_json rows(std::initializer_list<std::pair<const char*, const char*>> ite
 ordered_json queueItems()
 {
     return {
-        {{"id", "pa-1"}, {"source", "Priya Shah"}, {"phase", "options"}, {"situation", "Invoice 114 is 12 days overdue"},
-         {"options", {{{"channel", "email"}, {"artifactKind", "email"}, {"label", "Email"}},
-                      {{"channel", "whatsapp"}, {"artifactKind", "message"}, {"label", "WhatsApp"}},
-                      {{"channel", "voice"}, {"artifactKind", "call_note"}, {"label", "Call"}}}}},
-        {{"id", "pa-2"}, {"source", "Rahul Mehta"}, {"phase", "drafted"}, {"situation", "Confirm Saturday's catering order"},
-         {"chosenChannel", "email"}, {"options", {{{"channel", "email"}, {"artifactKind", "email"}, {"label", "Email"}}}},
-         {"draftSubject", "Saturday catering: 40 covers"}, {"draft", "Hi Rahul, confirming 40 covers for Saturday at 7 pm. Anything to change?"},
-         {"recipientName", "Rahul Mehta"}, {"recipientEmail", "rahul@mehta.in"}},
-        {{"id", "pa-3"}, {"source", "Leena Rao"}, {"phase", "drafted"}, {"situation", "Send Leena the revised quote"},
-         {"chosenChannel", "email"}, {"options", {{{"channel", "email"}, {"artifactKind", "email"}, {"label", "Email"}}}},
-         {"draft", "Hi Leena, here is the revised quote we discussed."}, {"recipientName", "Leena Rao"},
+        {{"id", "pa-1"},
+         {"source", "Priya Shah"},
+         {"phase", "options"},
+         {"situation", "Invoice 114 is 12 days overdue"},
+         {"options",
+          {{{"channel", "email"}, {"artifactKind", "email"}, {"label", "Email"}},
+           {{"channel", "whatsapp"}, {"artifactKind", "message"}, {"label", "WhatsApp"}},
+           {{"channel", "voice"}, {"artifactKind", "call_note"}, {"label", "Call"}}}}},
+        {{"id", "pa-2"},
+         {"source", "Rahul Mehta"},
+         {"phase", "drafted"},
+         {"situation", "Confirm Saturday's catering order"},
+         {"chosenChannel", "email"},
+         {"options", {{{"channel", "email"}, {"artifactKind", "email"}, {"label", "Email"}}}},
+         {"draftSubject", "Saturday catering: 40 covers"},
+         {"draft", "Hi Rahul, confirming 40 covers for Saturday at 7 pm. Anything to change?"},
+         {"recipientName", "Rahul Mehta"},
+         {"recipientEmail", "rahul@mehta.in"}},
+        {{"id", "pa-3"},
+         {"source", "Leena Rao"},
+         {"phase", "drafted"},
+         {"situation", "Send Leena the revised quote"},
+         {"chosenChannel", "email"},
+         {"options", {{{"channel", "email"}, {"artifactKind", "email"}, {"label", "Email"}}}},
+         {"draft", "Hi Leena, here is the revised quote we discussed."},
+         {"recipientName", "Leena Rao"},
          {"recipientContactId", "ct-3"},
-         {"recipientSuggestions", {{{"source", "microsoft"}, {"label", "Outlook"}, {"email", "leena@raodesigns.in"}},
-                                   {{"source", "vendor"}, {"label", "Invoices"}, {"email", "accounts@raodesigns.in"}}}}},
+         {"recipientSuggestions",
+          {{{"source", "microsoft"}, {"label", "Outlook"}, {"email", "leena@raodesigns.in"}},
+           {{"source", "vendor"}, {"label", "Invoices"}, {"email", "accounts@raodesigns.in"}}}}},
     };
 }
 
 QList<HomeWidget> briefingCards()
 {
     ordered_json goalRows = ordered_json::array();
-    goalRows.push_back({{"id", "g1"}, {"title", "Reach ₹12L monthly revenue"},
+    goalRows.push_back({{"id", "g1"},
+                        {"title", "Reach ₹12L monthly revenue"},
                         {"meta", {{"status", "on_pace"}, {"horizonEnd", "2027-01-31T00:00:00Z"}}}});
-    goalRows.push_back({{"id", "g2"}, {"title", "200 five-star reviews"},
-                        {"meta", {{"status", "off_pace"}, {"horizonEnd", "2026-12-18T08:00:00Z"}}}});
+    goalRows.push_back(
+        {{"id", "g2"},
+         {"title", "200 five-star reviews"},
+         {"meta", {{"status", "off_pace"}, {"horizonEnd", "2026-12-18T08:00:00Z"}}}});
     ordered_json achieved{{"status", "achieved"}};
     goalRows.push_back({{"id", "g3"}, {"title", "Open the Baner kitchen"}, {"meta", achieved}});
     ordered_json goals{{"previewItems", goalRows}};
     return QList<HomeWidget>{
-            card("cash_position", "Cash position", 0, StripPalette::colorAt(5).rgba(),
-                 {{"area", "money"},
-                  {"previewItems", rows({{"Payroll on Friday needs ₹4.2L", "Balance ₹3.1L after pending bills"}})},
-                  {"analysis", {{"headline", "Cash runs short two days before payroll."},
-                                {"bullets", {"Three invoices worth ₹2.6L are overdue", "Card settlements land Monday"}}}},
-                  {"suggestedActions", {{{"title", "Chase the three overdue invoices today"}, {"tone", "critical"},
-                                         {"description", "I drafted reminders to Priya, Rahul and Leena; send them before noon."},
-                                         {"actionLabel", "Review reminders"}, {"route", "/pending-actions"}},
-                                        {{"title", "Move payroll"}, {"tone", "warning"}, {"actionLabel", "Plan payroll"}, {"route", "/cash"}}}}},
-                 "Cash and receivables"),
-            card("messaging_queue", "Messages", 0, StripPalette::colorAt(9).rgba(),
-                 {{"area", "customers"}, {"actionQueue", {{"items", queueItems()}}}}),
-            card("news_watch", "Stories to watch", 0, StripPalette::colorAt(6).rgba(),
-                 {{"area", "market_watch"}, {"supportedSizes", {"medium"}},
-                  {"previewItems", rows({{"Rival chain opens two stores in Pune", "Economic Times"}, {"Thread on delivery delays is trending", "412 reposts"}})}}),
-            card("marketing_signal", "Marketing Signal", 0, StripPalette::colorAt(11).rgba(),
-                 {{"area", "marketing"},
-                  {"previewItems", rows({{"Reel of the tasting menu", nullptr}})},
-                  {"analysis", {{"headline", "Instagram carries the week: reach doubled since Monday."}}}}),
-            card("tasks", "Tasks", 0, StripPalette::colorAt(2).rgba(), {{"previewItems", rows({{"Renew the FSSAI licence", "Due tomorrow"}, {"Book the deep clean", nullptr}})}}),
-            card("goals", "Goals", 0, StripPalette::colorAt(8).rgba(), goals),
+        card("cash_position", "Cash position", 0, StripPalette::colorAt(5).rgba(),
+             {{"area", "money"},
+              {"previewItems",
+               rows({{"Payroll on Friday needs ₹4.2L", "Balance ₹3.1L after pending bills"}})},
+              {"analysis",
+               {{"headline", "Cash runs short two days before payroll."},
+                {"bullets",
+                 {"Three invoices worth ₹2.6L are overdue", "Card settlements land Monday"}}}},
+              {"suggestedActions",
+               {{{"title", "Chase the three overdue invoices today"},
+                 {"tone", "critical"},
+                 {"description",
+                  "I drafted reminders to Priya, Rahul and Leena; send them before noon."},
+                 {"actionLabel", "Review reminders"},
+                 {"route", "/pending-actions"}},
+                {{"title", "Move payroll"},
+                 {"tone", "warning"},
+                 {"actionLabel", "Plan payroll"},
+                 {"route", "/cash"}}}}},
+             "Cash and receivables"),
+        card("messaging_queue", "Messages", 0, StripPalette::colorAt(9).rgba(),
+             {{"area", "customers"}, {"actionQueue", {{"items", queueItems()}}}}),
+        card("news_watch", "Stories to watch", 0, StripPalette::colorAt(6).rgba(),
+             {{"area", "market_watch"},
+              {"supportedSizes", {"medium"}},
+              {"previewItems", rows({{"Rival chain opens two stores in Pune", "Economic Times"},
+                                     {"Thread on delivery delays is trending", "412 reposts"}})}}),
+        card("marketing_signal", "Marketing Signal", 0, StripPalette::colorAt(11).rgba(),
+             {{"area", "marketing"},
+              {"previewItems", rows({{"Reel of the tasting menu", nullptr}})},
+              {"analysis",
+               {{"headline", "Instagram carries the week: reach doubled since Monday."}}}}),
+        card("tasks", "Tasks", 0, StripPalette::colorAt(2).rgba(),
+             {{"previewItems", rows({{"Renew the FSSAI licence", "Due tomorrow"},
+                                     {"Book the deep clean", nullptr}})}}),
+        card("goals", "Goals", 0, StripPalette::colorAt(8).rgba(), goals),
     };
 }
 
@@ -170,10 +204,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         using namespace HomeQueueGallery;
-        m_service->fake.on("GET", QStringLiteral("/memory/activity-report"),
-                           Reply::json({{"data", {{"status", "ready"}, {"scope", "module"}, {"title", "Yesterday in the news"},
-                                                  {"content", "\u2022 Two rival openings in Pune\n\u2022 Delivery delays trended for 3 hours\n\u2022 Food with Ravi reviewed the new menu"},
-                                                  {"generatedAt", "2026-12-17T03:00:00Z"}}}}));
+        m_service->fake.on(
+            "GET", QStringLiteral("/memory/activity-report"),
+            Reply::json(
+                {{"data",
+                  {{"status", "ready"},
+                   {"scope", "module"},
+                   {"title", "Yesterday in the news"},
+                   {"content", "\u2022 Two rival openings in Pune\n\u2022 Delivery delays trended "
+                               "for 3 hours\n\u2022 Food with Ravi reviewed the new menu"},
+                   {"generatedAt", "2026-12-17T03:00:00Z"}}}}));
         const QList<HomeWidget> cards = briefingCards();
         DashboardBriefingView::Params params;
         params.requests = HomeCardRequests::overServices();
@@ -199,13 +239,18 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view->expandedView()->loadStatus(BriefingTimeWindow::yesterday),
                                   std::optional(PeriodReportCard::Status::loaded), 5000);
         QCoreApplication::processEvents();
-        QVERIFY(QFileInfo(Gallery::save(root, QStringLiteral("home_briefing_") + Gallery::tag(dark, 1.0),
-                                        root->size())).size() > 0);
+        QVERIFY(QFileInfo(Gallery::save(root,
+                                        QStringLiteral("home_briefing_") + Gallery::tag(dark, 1.0),
+                                        root->size()))
+                    .size() > 0);
         view->expandedView()->select(BriefingTimeWindow::today);
         view->toggleExpanded(QStringLiteral("messaging_queue"));
         QCoreApplication::processEvents();
-        QVERIFY(QFileInfo(Gallery::save(root, QStringLiteral("home_briefing_queue_") + Gallery::tag(dark, 1.0),
-                                        root->size())).size() > 0);
+        QVERIFY(QFileInfo(
+                    Gallery::save(root,
+                                  QStringLiteral("home_briefing_queue_") + Gallery::tag(dark, 1.0),
+                                  root->size()))
+                    .size() > 0);
         delete root;
     }
 
@@ -215,13 +260,17 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         using namespace HomeQueueGallery;
         m_service->fake.on("POST", QStringLiteral("/pending-actions/pa-1/compose"),
-                           Reply::json({{"error", "whatsapp_unavailable"}, {"reason", "WhatsApp isn't connected for this number."},
-                                        {"fallbackChannel", "email"}}, 422));
+                           Reply::json({{"error", "whatsapp_unavailable"},
+                                        {"reason", "WhatsApp isn't connected for this number."},
+                                        {"fallbackChannel", "email"}},
+                                       422));
         Page page(dark);
         const QColor accent(0xD9, 0x75, 0x48);
-        auto* options = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}), accent, {}, HomeCardRequests::overServices());
+        auto* options = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}),
+                                            accent, {}, HomeCardRequests::overServices());
         page.add(QStringLiteral("Options phase: channel choice and Put off"), options);
-        auto* failed = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}), accent, {}, HomeCardRequests::overServices());
+        auto* failed = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[0]}}}),
+                                           accent, {}, HomeCardRequests::overServices());
         page.add(QStringLiteral("Options phase: WhatsApp refused, email suggested"), failed);
         bool done = false;
         auto pick = [](ActionQueueCard* card, bool& done) -> QCoro::Task<void> {
@@ -231,20 +280,36 @@ private Q_SLOTS:
             done = true;
         }(failed, done);
         QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
-        auto* drafted = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[1]}}}), accent, {}, HomeCardRequests::overServices());
+        auto* drafted = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[1]}}}),
+                                            accent, {}, HomeCardRequests::overServices());
         drafted->toggleExpand(QStringLiteral("pa-2"));
         page.add(QStringLiteral("Drafted phase, open"), drafted);
         auto* legacy = new ActionQueueCard(
-            ActionQueue::fromJson({{"items", {{{"id", "l1"}, {"source", "Google review · Anita"}, {"context", "Loved the biryani, slow service"}, {"draft", "Thank you Anita! We're fixing the wait times."}, {"payload", {{"vip", true}}}},
-                                              {{"id", "l2"}, {"source", "Instagram · @foodie.pune"}, {"contextStatus", "coldStart"}, {"draft", "Welcome!"}}}},
-                                   {"bulkOperators", {{{"id", "b1"}, {"label", "Send replies with full context"}, {"appliesTo", "sufficient-context"}}}}}),
+            ActionQueue::fromJson({{"items",
+                                    {{{"id", "l1"},
+                                      {"source", "Google review · Anita"},
+                                      {"context", "Loved the biryani, slow service"},
+                                      {"draft", "Thank you Anita! We're fixing the wait times."},
+                                      {"payload", {{"vip", true}}}},
+                                     {{"id", "l2"},
+                                      {"source", "Instagram · @foodie.pune"},
+                                      {"contextStatus", "coldStart"},
+                                      {"draft", "Welcome!"}}}},
+                                   {"bulkOperators",
+                                    {{{"id", "b1"},
+                                      {"label", "Send replies with full context"},
+                                      {"appliesTo", "sufficient-context"}}}}}),
             accent, {}, HomeCardRequests::overServices());
         legacy->toggleExpand(QStringLiteral("l1"));
         page.add(QStringLiteral("Approval rows with a bulk link"), legacy);
         auto* passed = new ActionQueueCard(
-            ActionQueue::fromJson({{"items", ordered_json::array()}, {"suppressed", {{"pendingActionId", "pa-7"}}}}), accent, {}, HomeCardRequests::overServices());
+            ActionQueue::fromJson(
+                {{"items", ordered_json::array()}, {"suppressed", {{"pendingActionId", "pa-7"}}}}),
+            accent, {}, HomeCardRequests::overServices());
         page.add(QStringLiteral("Passed on"), passed);
-        QVERIFY(QFileInfo(page.save(QStringLiteral("home_queue_card_") + Gallery::tag(dark, 1.0), QSize(640, 1500))).size() > 0);
+        QVERIFY(QFileInfo(page.save(QStringLiteral("home_queue_card_") + Gallery::tag(dark, 1.0),
+                                    QSize(640, 1500)))
+                    .size() > 0);
     }
 
     void recipientForm_data() { looks_data(); }
@@ -254,7 +319,8 @@ private Q_SLOTS:
         using namespace HomeQueueGallery;
         Page page(dark);
         const QColor accent(0xD9, 0x75, 0x48);
-        auto* missing = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[2]}}}), accent, {}, HomeCardRequests::overServices());
+        auto* missing = new ActionQueueCard(ActionQueue::fromJson({{"items", {queueItems()[2]}}}),
+                                            accent, {}, HomeCardRequests::overServices());
         missing->toggleExpand(QStringLiteral("pa-3"));
         page.add(QStringLiteral("Drafted, the e-mail address missing"), missing);
         RecipientAsk::Inputs inputs;
@@ -264,8 +330,12 @@ private Q_SLOTS:
         phone->field()->setText(QStringLiteral("12345"));
         Q_EMIT phone->field()->textEdited(phone->field()->text());
         phone->setErrorText(QStringLiteral("Could not save — try again?"));
-        page.add(QStringLiteral("Phone asked, an entry that cannot be dialled, a failed save"), phone);
-        QVERIFY(QFileInfo(page.save(QStringLiteral("home_recipient_form_") + Gallery::tag(dark, 1.0), QSize(640, 900))).size() > 0);
+        page.add(QStringLiteral("Phone asked, an entry that cannot be dialled, a failed save"),
+                 phone);
+        QVERIFY(
+            QFileInfo(page.save(QStringLiteral("home_recipient_form_") + Gallery::tag(dark, 1.0),
+                                QSize(640, 900)))
+                .size() > 0);
     }
 };
 

@@ -50,8 +50,10 @@ void TestHoverTimings::tooltipShowsAfterItsOwnWait_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("detach cross") << "detach" << "Detach";
-    QTest::newRow("code block copy button") << "copy" << "Copy";
+    QTest::newRow("detach cross") << "detach"
+                                  << "Detach";
+    QTest::newRow("code block copy button") << "copy"
+                                            << "Copy";
 }
 
 void TestHoverTimings::tooltipShowsAfterItsOwnWait()

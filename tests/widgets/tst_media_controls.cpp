@@ -131,7 +131,8 @@ void TestMediaControls::startIndexIsClamped()
     QFETCH(int, start);
     QFETCH(int, shown);
     QFETCH(QString, title);
-    MediaViewer viewer({image(u"https://cdn.example/a.png"_s), image(u"https://cdn.example/b.png"_s),
+    MediaViewer viewer({image(u"https://cdn.example/a.png"_s),
+                        image(u"https://cdn.example/b.png"_s),
                         image(u"https://cdn.example/c.png"_s)},
                        start);
     QCOMPARE(viewer.currentIndex(), shown);
@@ -155,8 +156,8 @@ void TestMediaControls::fileNamesAndTypes_data()
         << u"https://cdn.example/u/photo.PNG?sig=abc&x=1"_s << u"photo.PNG"_s << u"image/png"_s;
     QTest::newRow("trailing slash takes the segment before it")
         << u"https://cdn.example/albums/summer/"_s << u"summer"_s << u"image/jpeg"_s;
-    QTest::newRow("no path segment") << u"https://cdn.example"_s << u"image.jpg"_s
-                                     << u"image/jpeg"_s;
+    QTest::newRow("no path segment")
+        << u"https://cdn.example"_s << u"image.jpg"_s << u"image/jpeg"_s;
     QTest::newRow("root only") << u"https://cdn.example/"_s << u"image.jpg"_s << u"image/jpeg"_s;
     QTest::newRow("unparseable") << u"http://exa mple.com/%zz"_s << u"image.jpg"_s
                                  << u"image/jpeg"_s;
@@ -164,10 +165,10 @@ void TestMediaControls::fileNamesAndTypes_data()
     QTest::newRow("webp") << u"https://cdn.example/a.b.WebP"_s << u"a.b.WebP"_s << u"image/webp"_s;
     QTest::newRow("heic") << u"https://cdn.example/IMG_1.heic"_s << u"IMG_1.heic"_s
                           << u"image/heic"_s;
-    QTest::newRow("no dot: the whole name") << u"https://cdn.example/png"_s << u"png"_s
-                                            << u"image/png"_s;
-    QTest::newRow("other extension") << u"https://cdn.example/a.tiff"_s << u"a.tiff"_s
-                                     << u"image/jpeg"_s;
+    QTest::newRow("no dot: the whole name")
+        << u"https://cdn.example/png"_s << u"png"_s << u"image/png"_s;
+    QTest::newRow("other extension")
+        << u"https://cdn.example/a.tiff"_s << u"a.tiff"_s << u"image/jpeg"_s;
 }
 
 void TestMediaControls::fileNamesAndTypes()
@@ -182,7 +183,8 @@ void TestMediaControls::fileNamesAndTypes()
 void TestMediaControls::actionsOnlyOnImages()
 {
     MediaViewer viewer({image(u"https://cdn.example/a.png"_s),
-                        video(u"https://cdn.example/clip.mp4"_s), image(u"https://cdn.example/c.png"_s)},
+                        video(u"https://cdn.example/clip.mp4"_s),
+                        image(u"https://cdn.example/c.png"_s)},
                        1);
     auto* share = viewer.findChild<QPushButton*>(u"mediaViewerShare"_s);
     auto* save = viewer.findChild<QPushButton*>(u"mediaViewerSave"_s);
@@ -216,8 +218,9 @@ void TestMediaControls::actionsOnlyOnImages()
 
 void TestMediaControls::aSecondSaveWhileSavingDoesNothing()
 {
-    m_fixture.fake().on("GET", u"/pics/photo.png"_s,
-                        Reply::bytes(pngBytes(), 200, "image/png").withDelay(std::chrono::milliseconds(300)));
+    m_fixture.fake().on(
+        "GET", u"/pics/photo.png"_s,
+        Reply::bytes(pngBytes(), 200, "image/png").withDelay(std::chrono::milliseconds(300)));
     MediaViewer* viewer = openViewer({image(url(u"/pics/photo.png"_s))}, 0);
     QVERIFY(viewer);
     auto* share = viewer->findChild<QPushButton*>(u"mediaViewerShare"_s);
@@ -282,7 +285,8 @@ void TestMediaControls::saveFailures()
 {
     m_fixture.fake().on("GET", u"/pics/gone.png"_s, Reply::empty(404));
     m_fixture.fake().on("GET", u"/pics/fine.png"_s, Reply::bytes(pngBytes(), 200, "image/png"));
-    MediaViewer* viewer = openViewer({image(url(u"/pics/gone.png"_s)), image(url(u"/pics/fine.png"_s))}, 0);
+    MediaViewer* viewer =
+        openViewer({image(url(u"/pics/gone.png"_s)), image(url(u"/pics/fine.png"_s))}, 0);
     QVERIFY(viewer);
     QSignalSpy ended(viewer, &MediaViewer::actionEnded);
     viewer->saveCurrent();
@@ -333,8 +337,9 @@ void TestMediaControls::shareFailureSaysSo()
 
 void TestMediaControls::anActionEndingAfterCloseShowsNothing()
 {
-    m_fixture.fake().on("GET", u"/pics/slow.png"_s,
-                        Reply::bytes(pngBytes(), 200, "image/png").withDelay(std::chrono::milliseconds(300)));
+    m_fixture.fake().on(
+        "GET", u"/pics/slow.png"_s,
+        Reply::bytes(pngBytes(), 200, "image/png").withDelay(std::chrono::milliseconds(300)));
     QPointer<MediaViewer> viewer = openViewer({image(url(u"/pics/slow.png"_s))}, 0);
     QVERIFY(viewer);
     viewer->saveCurrent();
@@ -344,8 +349,9 @@ void TestMediaControls::anActionEndingAfterCloseShowsNothing()
     // the save's request (and the page picture's own) has arrived, ends after it: by then the
     // save has ended too.
     QTRY_COMPARE(m_fixture.fake().count("GET", u"/pics/slow.png"_s), 2);
-    m_fixture.fake().on("GET", u"/pics/later.png"_s,
-                        Reply::bytes(pngBytes(), 200, "image/png").withDelay(std::chrono::milliseconds(300)));
+    m_fixture.fake().on(
+        "GET", u"/pics/later.png"_s,
+        Reply::bytes(pngBytes(), 200, "image/png").withDelay(std::chrono::milliseconds(300)));
     QCOMPARE(TestAwait::awaitTask(ArtifactIO::fetchUrl(url(u"/pics/later.png"_s), false, true)),
              pngBytes());
     QCoreApplication::processEvents();
@@ -354,9 +360,9 @@ void TestMediaControls::anActionEndingAfterCloseShowsNothing()
 
 void TestMediaControls::videoPageOpensOutside()
 {
-    MediaViewer viewer({video(u"https://cdn.example/clip.mp4"_s, u""_s),
-                        video(u"ftp://cdn.example/clip.mp4"_s)},
-                       0);
+    MediaViewer viewer(
+        {video(u"https://cdn.example/clip.mp4"_s, u""_s), video(u"ftp://cdn.example/clip.mp4"_s)},
+        0);
     auto* stack = viewer.findChild<QStackedWidget*>(u"mediaViewerPages"_s);
     QList<MediaVideoPage*> pages;
     for (int i = 0; i < stack->count(); ++i) {
@@ -384,8 +390,8 @@ void TestMediaControls::tilePictureAndPlaceholder()
     const MediaAsset thumbed = video(url(u"/v/clip.mp4"_s), url(u"/v/thumb.png"_s));
     QCOMPARE(MediaTile::pictureUrlOf(bare), url(u"/v/clip.mp4"_s));
     QCOMPARE(MediaTile::pictureUrlOf(thumbed), url(u"/v/thumb.png"_s));
-    QCOMPARE(MediaTile::pictureUrlOf(MediaAsset{MediaAssetType::image, u"https://a/b.png"_s,
-                                                u"https://a/t.png"_s}),
+    QCOMPARE(MediaTile::pictureUrlOf(
+                 MediaAsset{MediaAssetType::image, u"https://a/b.png"_s, u"https://a/t.png"_s}),
              u"https://a/b.png"_s);
 
     int taps = 0;
@@ -473,9 +479,9 @@ void TestMediaControls::gallery()
     auto* column = new QVBoxLayout(&strip);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(new MediaCarousel({image(url(u"/pics/a.png"_s)), video(url(u"/pics/none.mp4"_s)),
-                                         image(url(u"/pics/b.png"_s)),
-                                         video(url(u"/pics/clip.mp4"_s), url(u"/pics/b.png"_s))}));
+    column->addWidget(new MediaCarousel(
+        {image(url(u"/pics/a.png"_s)), video(url(u"/pics/none.mp4"_s)),
+         image(url(u"/pics/b.png"_s)), video(url(u"/pics/clip.mp4"_s), url(u"/pics/b.png"_s))}));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
     tiles->addWidget(new MediaTile(image(url(u"/pics/a.png"_s)), QSize(96, 86)));
@@ -496,24 +502,29 @@ void TestMediaControls::gallery()
         return !MediaTile::pictureUrlOf(tile->asset()).endsWith(u".png"_s) || tile->hasPicture();
     }));
     QVERIFY(SettleWait::finished(&strip));
-    QVERIFY(!Gallery::save(&strip, u"media_tiles_"_s + Gallery::tag(dark, zoom), QSize(420, 200)).isEmpty());
+    QVERIFY(!Gallery::save(&strip, u"media_tiles_"_s + Gallery::tag(dark, zoom), QSize(420, 200))
+                 .isEmpty());
 
     auto* page = new QWidget;
     m_host.reset(openOverlayWindow(page, QSize(900, 600)));
     QVERIFY(m_host);
     Gallery::applyLook(m_host.get(), dark, zoom);
-    MediaViewer* viewer = MediaViewer::open(page, {image(url(u"/pics/a.png"_s)),
-                                                   video(url(u"/pics/clip.mp4"_s), url(u"/pics/b.png"_s))},
-                                            0);
+    MediaViewer* viewer = MediaViewer::open(
+        page,
+        {image(url(u"/pics/a.png"_s)), video(url(u"/pics/clip.mp4"_s), url(u"/pics/b.png"_s))}, 0);
     auto* picture = viewer->findChild<MediaPicture*>(u"mediaPicture"_s);
     QTRY_COMPARE(picture->state(), MediaPicture::State::loaded);
     QVERIFY(SettleWait::finished(m_host.get()));
-    QVERIFY(!Gallery::save(m_host.get(), u"media_viewer_image_"_s + Gallery::tag(dark, zoom), QSize(900, 600)).isEmpty());
+    QVERIFY(!Gallery::save(m_host.get(), u"media_viewer_image_"_s + Gallery::tag(dark, zoom),
+                           QSize(900, 600))
+                 .isEmpty());
     viewer->goTo(1);
     auto* poster = viewer->findChild<MediaPicture*>(u"mediaPoster"_s);
     QTRY_COMPARE(poster->state(), MediaPicture::State::loaded);
     QVERIFY(SettleWait::finished(m_host.get()));
-    QVERIFY(!Gallery::save(m_host.get(), u"media_viewer_video_"_s + Gallery::tag(dark, zoom), QSize(900, 600)).isEmpty());
+    QVERIFY(!Gallery::save(m_host.get(), u"media_viewer_video_"_s + Gallery::tag(dark, zoom),
+                           QSize(900, 600))
+                 .isEmpty());
 }
 
 KELD_TEST(TestMediaControls);

@@ -78,12 +78,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("wantedEnd");
         QTest::addColumn<qint64>("end");
         // A 10 s source kept from 4 s to 6 s; each grip is dragged past the other.
-        QTest::newRow("video keeps 200 ms") << qint64(200) << qint64(9000) << qint64(5800)
-                                            << qint64(100) << qint64(4200);
-        QTest::newRow("audio keeps 100 ms") << qint64(100) << qint64(9000) << qint64(5900)
-                                            << qint64(100) << qint64(4100);
-        QTest::newRow("within the source") << qint64(200) << qint64(-50) << qint64(0)
-                                           << qint64(12000) << qint64(10000);
+        QTest::newRow("video keeps 200 ms")
+            << qint64(200) << qint64(9000) << qint64(5800) << qint64(100) << qint64(4200);
+        QTest::newRow("audio keeps 100 ms")
+            << qint64(100) << qint64(9000) << qint64(5900) << qint64(100) << qint64(4100);
+        QTest::newRow("within the source")
+            << qint64(200) << qint64(-50) << qint64(0) << qint64(12000) << qint64(10000);
     }
 
     void trimLimits()
@@ -111,7 +111,8 @@ private Q_SLOTS:
     void cropStaysInsideAndLarge()
     {
         const QRectF full(0, 0, 1, 1);
-        const QRectF body = MediaEditMath::moveCrop(QRectF(0.2, 0.2, 0.5, 0.5), -1, 500, -500, 100, 100);
+        const QRectF body =
+            MediaEditMath::moveCrop(QRectF(0.2, 0.2, 0.5, 0.5), -1, 500, -500, 100, 100);
         QCOMPARE(body, QRectF(0.5, 0.0, 0.5, 0.5));
         const QRectF corner = MediaEditMath::moveCrop(full, 0, 200, 200, 100, 100);
         QVERIFY(qFuzzyCompare(corner.width(), 0.05));
@@ -120,7 +121,8 @@ private Q_SLOTS:
 
     void footnotes()
     {
-        QCOMPARE(MediaEditMath::audioFootnote(false, false, false), QStringLiteral("Saves as .m4a."));
+        QCOMPARE(MediaEditMath::audioFootnote(false, false, false),
+                 QStringLiteral("Saves as .m4a."));
         QCOMPARE(MediaEditMath::audioFootnote(false, false, true),
                  QStringLiteral("You'll hear reverse once you save. Saves as .m4a."));
         QCOMPARE(MediaEditMath::audioFootnote(true, true, true),
@@ -131,9 +133,8 @@ private Q_SLOTS:
     void videoEditorShowsTheEdit()
     {
         ArtifactPanelController panel;
-        auto video = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, false},
-                                                             QString(), std::nullopt,
-                                                             QStringLiteral("u"));
+        auto video = std::make_shared<EditableVideoArtifact>(
+            VideoSourceInfo{1280, 720, 20000, false}, QString(), std::nullopt, QStringLiteral("u"));
         VideoEditorView view(video, &panel);
         QVERIFY(!view.findChild<QWidget*>(QStringLiteral("VideoReset")));
         video->setTrim(2000, 12000);
@@ -145,7 +146,8 @@ private Q_SLOTS:
         QTRY_VERIFY(view.findChild<StyledTextLabel*>() != nullptr);
         bool noSound = false;
         for (auto* label : view.findChildren<StyledTextLabel*>()) {
-            noSound = noSound || label->text() == QStringLiteral("This video has no sound of its own.");
+            noSound =
+                noSound || label->text() == QStringLiteral("This video has no sound of its own.");
         }
         QVERIFY(noSound);
     }
@@ -156,14 +158,14 @@ private Q_SLOTS:
     {
         ThemeAnimator::instance().setTheme(AppTheme::lightTheme());
         ArtifactPanelController panel;
-        auto video = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, false},
-                                                             QString(), std::nullopt,
-                                                             QStringLiteral("u"));
+        auto video = std::make_shared<EditableVideoArtifact>(
+            VideoSourceInfo{1280, 720, 20000, false}, QString(), std::nullopt, QStringLiteral("u"));
         auto audio = std::make_shared<EditableAudioArtifact>(AudioSourceInfo{25000}, QString(),
                                                              QList<double>{}, QStringLiteral("a"));
         VideoEditorView videoView(video, &panel);
         AudioEditorView audioView(audio);
-        for (QWidget* view : {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
+        for (QWidget* view :
+             {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
             view->resize(420, 600);
             view->show();
         }
@@ -180,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(clock->textColor() != lightText);
         QCOMPARE(clock->textColor(), AppTheme::txtSecondary(clock));
         QCOMPARE(note->textColor(), AppTheme::txtTertiary(note));
-        for (QWidget* view : {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
+        for (QWidget* view :
+             {static_cast<QWidget*>(&videoView), static_cast<QWidget*>(&audioView)}) {
             QCOMPARE(view->palette().color(QPalette::Window), AppTheme::documentCanvas(view));
         }
         QCOMPARE(tray->palette().color(QPalette::Window), AppTheme::bgCard(tray));
@@ -199,15 +202,22 @@ private Q_SLOTS:
             << "video"
             << QStringList{"Previous versions", "Download", "Edit video", "Publish", "|", "Close"};
         QTest::newRow("editable video")
-            << "editable"
-            << QStringList{"Previous versions", "Save", "Download", "|", "More",
-                           "Edit video", "Publish", "|", "Close"};
-        QTest::newRow("markdown") << "markdown"
-                                  << QStringList{"Edit/Preview", "|",           "Copy",
-                                                 "Previous versions", "Save",   "Download",
-                                                 "|",            "More",        "Open studio",
-                                                 "Convert",      "Render video", "Publish",
-                                                 "|",            "Close"};
+            << "editable" << QStringList{"Previous versions", "Save",    "Download", "|",    "More",
+                                         "Edit video",        "Publish", "|",        "Close"};
+        QTest::newRow("markdown") << "markdown" << QStringList{"Edit/Preview",
+                                                               "|",
+                                                               "Copy",
+                                                               "Previous versions",
+                                                               "Save",
+                                                               "Download",
+                                                               "|",
+                                                               "More",
+                                                               "Open studio",
+                                                               "Convert",
+                                                               "Render video",
+                                                               "Publish",
+                                                               "|",
+                                                               "Close"};
     }
 
     // Video documents carry "Edit video" and markdown carries "Render video", each in its place.
@@ -217,8 +227,9 @@ private Q_SLOTS:
         QFETCH(QStringList, actions);
         ArtifactPanelController controller;
         if (kind == QStringLiteral("video")) {
-            controller.open(mevRecord(std::make_shared<VideoArtifact>(QStringLiteral("https://x.io/v.mp4")),
-                                      DocumentFormat::video, QStringLiteral("v1"), std::nullopt));
+            controller.open(
+                mevRecord(std::make_shared<VideoArtifact>(QStringLiteral("https://x.io/v.mp4")),
+                          DocumentFormat::video, QStringLiteral("v1"), std::nullopt));
         } else if (kind == QStringLiteral("editable")) {
             controller.open(mevRecord(std::make_shared<EditableVideoArtifact>(
                                           VideoSourceInfo{640, 360, 5000, false}, QString(),
@@ -246,7 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("chat");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("all present") << true << true << false << true << true;
-        QTest::newRow("the panel's conversation stands in") << true << false << true << true << true;
+        QTest::newRow("the panel's conversation stands in")
+            << true << false << true << true << true;
         QTest::newRow("no document id") << false << true << false << true << false;
         QTest::newRow("no conversation") << true << false << false << true << false;
         QTest::newRow("no chat attached") << true << true << false << false << false;
@@ -264,10 +276,10 @@ private Q_SLOTS:
         if (activeConversation) {
             controller.setActiveConversation(QStringLiteral("c-active"));
         }
-        controller.open(mevRecord(MarkdownBuffer::fromBytes("# Script"), DocumentFormat::markdown,
-                                  backendId ? std::optional(QStringLiteral("d1")) : std::nullopt,
-                                  ownConversation ? std::optional(QStringLiteral("c1"))
-                                                  : std::nullopt));
+        controller.open(
+            mevRecord(MarkdownBuffer::fromBytes("# Script"), DocumentFormat::markdown,
+                      backendId ? std::optional(QStringLiteral("d1")) : std::nullopt,
+                      ownConversation ? std::optional(QStringLiteral("c1")) : std::nullopt));
         FloatingComposerSession composer;
         ChatController service;
         ArtifactPanelView view(&controller, &composer);
@@ -326,8 +338,9 @@ private Q_SLOTS:
         QCOMPARE(shownToastTitles(),
                  (QStringList{QStringLiteral("Nothing to render"), QStringLiteral("Sent")}));
         const ChatTestSupport::Json body = m_chat.turnBody();
-        QCOMPARE(QString::fromStdString(body.at("command").get<std::string>()),
-                 QStringLiteral("Turn the open script into a motion graphics video with narration."));
+        QCOMPARE(
+            QString::fromStdString(body.at("command").get<std::string>()),
+            QStringLiteral("Turn the open script into a motion graphics video with narration."));
         QCOMPARE(QString::fromStdString(body.at("activeArtifactId").get<std::string>()),
                  QStringLiteral("d1"));
         QCOMPARE(QString::fromStdString(body.at("fingerprint").get<std::string>()), fingerprint);
@@ -351,15 +364,14 @@ private Q_SLOTS:
         row->setContentsMargins(16, 16, 16, 16);
         row->setSpacing(16);
         ArtifactPanelController panel;
-        auto video = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, true},
-                                                             QString(), std::nullopt,
-                                                             QStringLiteral("u"));
+        auto video = std::make_shared<EditableVideoArtifact>(
+            VideoSourceInfo{1280, 720, 20000, true}, QString(), std::nullopt, QStringLiteral("u"));
         video->setTrim(2000, 12000);
         video->setSpeed(1.5);
         video->setOriginalVolume(0.8);
-        auto cropped = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, false},
-                                                               QString(), std::nullopt,
-                                                               QStringLiteral("u2"));
+        auto cropped =
+            std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, false},
+                                                    QString(), std::nullopt, QStringLiteral("u2"));
         cropped->rotate(true);
         cropped->setCrop(0.1, 0.2, 0.8, 0.7);
         cropped->setCropping(true);

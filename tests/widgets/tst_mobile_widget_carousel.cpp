@@ -30,14 +30,17 @@ HomeWidget card(const QString& id, int rows, bool visual = false, bool actions =
     ordered_json items = ordered_json::array();
     for (int i = 1; i <= rows; ++i) {
         items.push_back({{"id", id.toStdString() + "-" + std::to_string(i)},
-                         {"title", "Row " + std::to_string(i)}, {"subtitle", "Today"}});
+                         {"title", "Row " + std::to_string(i)},
+                         {"subtitle", "Today"}});
     }
-    ordered_json metadata{{"previewItems", items}, {"supportedSizes", {"small", "medium", "large"}}};
+    ordered_json metadata{{"previewItems", items},
+                          {"supportedSizes", {"small", "medium", "large"}}};
     if (visual) {
         metadata["previewVisual"] = {{"kind", "sparkline"}, {"series", {3, 5, 4, 8, 6}}};
     }
     if (actions) {
-        metadata["suggestedActions"] = ordered_json::array({{{"id", "a1"}, {"label", "Call back"}, {"route", "/tasks"}}});
+        metadata["suggestedActions"] =
+            ordered_json::array({{{"id", "a1"}, {"label", "Call back"}, {"route", "/tasks"}}});
     }
     HomeWidget::Fields fields;
     fields.id = id;
@@ -95,7 +98,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("visual");
         QTest::addColumn<bool>("actions");
         QTest::addColumn<int>("rows");
-        QTest::newRow("400 with a visual and actions: negative room, 2") << 400.0 << true << true << 2;
+        QTest::newRow("400 with a visual and actions: negative room, 2")
+            << 400.0 << true << true << 2;
         QTest::newRow("900 with neither: 9 fit, capped at 8") << 900.0 << false << false << 8;
         QTest::newRow("600 with a visual") << 600.0 << true << false << 2;
         QTest::newRow("700 with actions") << 700.0 << false << true << 5;
@@ -106,7 +110,9 @@ private Q_SLOTS:
         QFETCH(bool, visual);
         QFETCH(bool, actions);
         QFETCH(int, rows);
-        QCOMPARE(MobileWidgetCarousel::capForHeight(CarouselTest::card("x", 10, visual, actions), height), rows);
+        QCOMPARE(MobileWidgetCarousel::capForHeight(CarouselTest::card("x", 10, visual, actions),
+                                                    height),
+                 rows);
     }
 
     // The tile of a page shows as many rows as the page leaves room for.
@@ -192,7 +198,8 @@ private Q_SLOTS:
         QCOMPARE(carousel->headerButton(QStringLiteral("Previous insight")) != nullptr, previous);
         QCOMPARE(carousel->headerButton(QStringLiteral("Next insight")) != nullptr, next);
         if (next) {
-            QTest::mouseClick(carousel->headerButton(QStringLiteral("Next insight")), Qt::LeftButton);
+            QTest::mouseClick(carousel->headerButton(QStringLiteral("Next insight")),
+                              Qt::LeftButton);
             QTRY_COMPARE(carousel->currentIndex(), index + 1);
         }
     }
@@ -217,7 +224,8 @@ private Q_SLOTS:
     {
         RootStateHolders holders;
         ScopeContextViewModel& scope = holders.scopeContext();
-        m_service->fake.on("GET", QStringLiteral("/user/operates-subjects"), Reply::json({{"data", ordered_json::array()}}));
+        m_service->fake.on("GET", QStringLiteral("/user/operates-subjects"),
+                           Reply::json({{"data", ordered_json::array()}}));
         MobileWidgetCarousel::Config config;
         config.cards = CarouselTest::cards(2);
         config.scope = &scope;
@@ -225,8 +233,9 @@ private Q_SLOTS:
         TestAwait::awaitTask(scope.loadAvailable());
         QVERIFY(!carousel->scopeButton()->isEnabled());
         QVERIFY(carousel->scopeButton()->accessibleName().isEmpty());
-        m_service->fake.on("GET", QStringLiteral("/user/operates-subjects"),
-                           Reply::json({{"data", ordered_json::array({{{"id", "s1"}, {"name", "Whitefield"}}})}}));
+        m_service->fake.on(
+            "GET", QStringLiteral("/user/operates-subjects"),
+            Reply::json({{"data", ordered_json::array({{{"id", "s1"}, {"name", "Whitefield"}}})}}));
         TestAwait::awaitTask(scope.loadAvailable());
         QVERIFY(carousel->scopeButton()->isEnabled());
         QCOMPARE(carousel->scopeButton()->toolTip(), QStringLiteral("What you run"));
@@ -248,20 +257,27 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(int, height);
         MobileWidgetCarousel::Config config;
-        config.cards = {CarouselTest::card("a", 12, height == 400, height == 400), CarouselTest::card("b", 4)};
+        config.cards = {CarouselTest::card("a", 12, height == 400, height == 400),
+                        CarouselTest::card("b", 4)};
         MobileWidgetCarousel* carousel = open(config, QSize(420, height + 60));
         Gallery::applyLook(m_host.get(), dark, 1.0);
         QVERIFY(SettleWait::finished(m_host.get()));
         QVERIFY(QFileInfo(Gallery::save(m_host.get(),
-                                        QStringLiteral("mobile_carousel_%1_%2").arg(height).arg(dark ? "dark" : "light"),
-                                        QSize(420, height + 60))).exists());
+                                        QStringLiteral("mobile_carousel_%1_%2")
+                                            .arg(height)
+                                            .arg(dark ? "dark" : "light"),
+                                        QSize(420, height + 60)))
+                    .exists());
         MobileWidgetCarousel::Config compiling;
         compiling.loading = true;
         carousel->setConfig(compiling);
         QVERIFY(SettleWait::finished(m_host.get()));
         if (height == 400) {
-            QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("mobile_carousel_compiling_") + (dark ? "dark" : "light"),
-                                            QSize(420, 560))).exists());
+            QVERIFY(QFileInfo(Gallery::save(m_host.get(),
+                                            QStringLiteral("mobile_carousel_compiling_") +
+                                                (dark ? "dark" : "light"),
+                                            QSize(420, 560)))
+                        .exists());
         }
     }
 };

@@ -35,7 +35,7 @@ ordered_json queueViewListReply(const ordered_json& items, int totalPages = 1)
 }
 
 ordered_json queueViewDmItem(const std::string& id, const std::string& createdAt,
-                    const std::string& type = "DM_REPLY")
+                             const std::string& type = "DM_REPLY")
 {
     return {{"id", id},
             {"actionType", type},
@@ -49,8 +49,8 @@ ordered_json queueViewManyItems(int count, int startAt = 0)
     ordered_json items = ordered_json::array();
     for (int i = startAt; i < startAt + count; ++i) {
         char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "2024-01-0%dT%02d:%02d:00Z", 1 + i / 1440,
-                      (i / 60) % 24, i % 60);
+        std::snprintf(stamp, sizeof stamp, "2024-01-0%dT%02d:%02d:00Z", 1 + i / 1440, (i / 60) % 24,
+                      i % 60);
         items.push_back(queueViewDmItem("a" + std::to_string(i), stamp));
     }
     return items;
@@ -87,10 +87,12 @@ private Q_SLOTS:
 
     void scrollingToTheEndAsksForTheNextPageOnce()
     {
-        m_fixture.fake().on("GET", kQueueViewListPath, [](const FakeService::RecordedRequest& request) {
-            const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
-            return FakeService::Reply::json(queueViewListReply(queueViewManyItems(3, (page - 1) * 3), 3));
-        });
+        m_fixture.fake().on(
+            "GET", kQueueViewListPath, [](const FakeService::RecordedRequest& request) {
+                const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
+                return FakeService::Reply::json(
+                    queueViewListReply(queueViewManyItems(3, (page - 1) * 3), 3));
+            });
         PendingQueueView* view = open({{"COMMENT_REPLY"}, {}, "PENDING"});
         // Three short rows fit the window: the load-more row is built at once, so the later pages
         // can follow the first within one pass of the loop (a check for 3 rows in between races).
@@ -118,30 +120,33 @@ private Q_SLOTS:
 
     void aBroadcastRowLeavesWithoutAReloadAnd501KeepsIt()
     {
-        const ordered_json items = ordered_json::array(
-            {queueViewDmItem("b1", "2024-01-01T00:00:00Z", "BROADCAST_POST"),
-             queueViewDmItem("b2", "2023-12-31T00:00:00Z", "BROADCAST_POST")});
-        m_fixture.fake().on("GET", kQueueViewListPath, FakeService::Reply::json(queueViewListReply(items)));
+        const ordered_json items =
+            ordered_json::array({queueViewDmItem("b1", "2024-01-01T00:00:00Z", "BROADCAST_POST"),
+                                 queueViewDmItem("b2", "2023-12-31T00:00:00Z", "BROADCAST_POST")});
+        m_fixture.fake().on("GET", kQueueViewListPath,
+                            FakeService::Reply::json(queueViewListReply(items)));
         m_fixture.fake().on("POST", QStringLiteral("/broadcast/pending-actions/b1/approve"),
                             FakeService::Reply::json({{"ok", true}}));
         m_fixture.fake().on("POST", QStringLiteral("/broadcast/pending-actions/b2/approve"),
                             FakeService::Reply::json({{"message", "later"}}, 501));
         PendingQueueView* view = open({{}, {}, "PENDING"});
         QTRY_VERIFY_WITH_TIMEOUT(card(view, "b1"), 3000);
-        QTest::mouseClick(queueViewNamedIn<CleanButton>(card(view, "b1"), "reviewApprove"), Qt::LeftButton);
+        QTest::mouseClick(queueViewNamedIn<CleanButton>(card(view, "b1"), "reviewApprove"),
+                          Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(PendingActionRows::idsOf(view->controller().items()),
                                   QStringList{"b2"}, 3000);
         QCOMPARE(m_fixture.fake().count("GET", kQueueViewListPath), 1);
         QVERIFY(shownToastTitles().contains(QStringLiteral("Approved")));
         QTRY_VERIFY_WITH_TIMEOUT(card(view, "b2"), 2000);
-        QTest::mouseClick(queueViewNamedIn<CleanButton>(card(view, "b2"), "reviewApprove"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Not ready to send yet")),
-                                 3000);
+        QTest::mouseClick(queueViewNamedIn<CleanButton>(card(view, "b2"), "reviewApprove"),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownToastTitles().contains(QStringLiteral("Not ready to send yet")), 3000);
         QCOMPARE(PendingActionRows::idsOf(view->controller().items()), QStringList{"b2"});
-        QTRY_VERIFY_WITH_TIMEOUT(queueViewNamedIn<CleanButton>(card(view, "b2"), "reviewApprove") &&
-                                     queueViewNamedIn<CleanButton>(card(view, "b2"), "reviewApprove")
-                                         ->isEnabled(),
-                                 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            queueViewNamedIn<CleanButton>(card(view, "b2"), "reviewApprove") &&
+                queueViewNamedIn<CleanButton>(card(view, "b2"), "reviewApprove")->isEnabled(),
+            2000);
     }
 
     void approveAllSendsOldestFirstAndReloadsPageOne()
@@ -156,15 +161,19 @@ private Q_SLOTS:
                              {"actionType", "COMMENT_REPLY"},
                              {"platform", "instagram"},
                              {"createdAt", stamps[i]},
-                             {"payload", {{"parentPostId", "p1"}, {"parentPostText", "Launch!"},
-                                          {"commentText", "Nice"}, {"draftText", "Thanks"}}}});
+                             {"payload",
+                              {{"parentPostId", "p1"},
+                               {"parentPostText", "Launch!"},
+                               {"commentText", "Nice"},
+                               {"draftText", "Thanks"}}}});
         }
-        m_fixture.fake().on("GET", kQueueViewListPath, FakeService::Reply::json(queueViewListReply(items)));
+        m_fixture.fake().on("GET", kQueueViewListPath,
+                            FakeService::Reply::json(queueViewListReply(items)));
         m_fixture.fake().on(
             "POST", QStringLiteral("/pending-actions/bulk-approve"),
-            FakeService::Reply::json({{"success", true},
-                                      {"data", {{"approvedActionIds", {"a", "b"}},
-                                                {"failedActionIds", {"c"}}}}}));
+            FakeService::Reply::json(
+                {{"success", true},
+                 {"data", {{"approvedActionIds", {"a", "b"}}, {"failedActionIds", {"c"}}}}}));
         PendingQueueView* view = open({{"COMMENT_REPLY"}, {}, "PENDING"});
         CleanButton* approveAll = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -173,11 +182,12 @@ private Q_SLOTS:
         QCOMPARE(approveAll->text(), QStringLiteral("Approve all (3)"));
         QTest::mouseClick(approveAll, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(queueViewConfirmButton(m_host.get()), 2000);
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/bulk-approve")), 0);
+        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/bulk-approve")),
+                 0);
         QTest::mouseClick(queueViewConfirmButton(m_host.get()), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kQueueViewListPath), 2, 3000);
-        const auto posts = m_fixture.fake().requestsTo("POST",
-                                                       QStringLiteral("/pending-actions/bulk-approve"));
+        const auto posts =
+            m_fixture.fake().requestsTo("POST", QStringLiteral("/pending-actions/bulk-approve"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(QString::fromStdString(posts.first().json().dump()),
                  QStringLiteral(R"({"pendingActionIds":["a","b","c"]})"));
@@ -202,15 +212,18 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         QFETCH(bool, asks);
-        m_fixture.fake().on("GET", kQueueViewListPath, FakeService::Reply::json(queueViewListReply(queueViewManyItems(count))));
-        m_fixture.fake().on("POST", QStringLiteral("/pending-actions/bulk-approve"),
-                            FakeService::Reply::json({{"data", {{"approvedActionIds", {"x"}}}}})
-                                .withDelay(200ms));
+        m_fixture.fake().on(
+            "GET", kQueueViewListPath,
+            FakeService::Reply::json(queueViewListReply(queueViewManyItems(count))));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/pending-actions/bulk-approve"),
+            FakeService::Reply::json({{"data", {{"approvedActionIds", {"x"}}}}}).withDelay(200ms));
         PendingQueueView* view = open({{}, {}, "PENDING"});
         QTRY_COMPARE_WITH_TIMEOUT(view->controller().items().size(), count, 3000);
         TextActionButton* select = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (select = view->findChild<TextActionButton*>(QStringLiteral("reviewSelectToggle"))), 2000);
+            (select = view->findChild<TextActionButton*>(QStringLiteral("reviewSelectToggle"))),
+            2000);
         QTest::mouseClick(select, Qt::LeftButton);
         CleanButton* approveAll = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -218,8 +231,8 @@ private Q_SLOTS:
         QTest::mouseClick(approveAll, Qt::LeftButton);
         if (asks) {
             QTRY_VERIFY_WITH_TIMEOUT(queueViewConfirmButton(m_host.get()), 2000);
-            QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/bulk-approve")),
-                     0);
+            QCOMPARE(
+                m_fixture.fake().count("POST", QStringLiteral("/pending-actions/bulk-approve")), 0);
             QTest::mouseClick(queueViewConfirmButton(m_host.get()), Qt::LeftButton);
         }
         // While the call runs a second bulk decision is refused.
@@ -227,7 +240,8 @@ private Q_SLOTS:
         QVERIFY(!queueViewConfirmButton(m_host.get()));
         approveAllAgain(view);
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kQueueViewListPath), 2, 3000);
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/bulk-approve")), 1);
+        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/bulk-approve")),
+                 1);
         QVERIFY(!view->reviewList()->controller().selectionMode());
     }
 

@@ -113,8 +113,8 @@ void TestReasoningRows::sourceLines_data()
     QTest::newRow("in progress") << QByteArray(R"({"state":"analyzing","label":"db"})")
                                  << std::optional<QString>() << "db" << false;
     QTest::newRow("failed without a label")
-        << QByteArray(R"({"state":"failed","title":"Reviews"})")
-        << std::optional<QString>("error") << " Reviews" << true;
+        << QByteArray(R"({"state":"failed","title":"Reviews"})") << std::optional<QString>("error")
+        << " Reviews" << true;
     QTest::newRow("anything else is done")
         << QByteArray(R"({"state":"complete","label":"crm","title":""})")
         << std::optional<QString>("ok") << "crm" << false;

@@ -53,14 +53,12 @@ Json viewRows(int ready, int flagged = 0, int executing = 0)
 Reply viewSheet(const Json& sections, const char* status = "AWAITING_REVIEW", int total = 3,
                 int released = 0)
 {
-    return Reply::json(Json{{"status", "success"},
-                            {"data",
-                             {{"saga",
-                               {{"id", "s1"},
-                                {"status", status},
-                                {"totalPosts", total},
-                                {"releasedCount", released}}},
-                              {"sections", sections}}}});
+    return Reply::json(Json{
+        {"status", "success"},
+        {"data",
+         {{"saga",
+           {{"id", "s1"}, {"status", status}, {"totalPosts", total}, {"releasedCount", released}}},
+          {"sections", sections}}}});
 }
 
 Json viewSection(const char* channel, Json rows, Json header = Json())
@@ -160,8 +158,8 @@ SagaReviewGridView* TestSagaReviewGridView::openView(const Reply& sheet, const Q
     if (!m_host) {
         return nullptr;
     }
-    const bool shown = QTest::qWaitFor(
-        [view] { return view->body() == SagaReviewGridView::Body::sheet; }, 5000);
+    const bool shown =
+        QTest::qWaitFor([view] { return view->body() == SagaReviewGridView::Body::sheet; }, 5000);
     return shown ? view : nullptr;
 }
 
@@ -184,11 +182,12 @@ void TestSagaReviewGridView::texts_data()
     QTest::newRow("transcript, no outcome")
         << V::resultSummary(JsonObject(Json{{"transcript", "Hello"}})) << "Call completed";
     QTest::newRow("empty result") << V::resultSummary(JsonObject(Json::object())) << "Delivered";
-    const auto row = SagaReviewRow::fromJson(Json{
-        {"postId", "p"},
-        {"variables", {{"a", "1"}, {"b", 2}, {"c", nullptr}, {"d", "4"}, {"e", "5"}}}});
+    const auto row = SagaReviewRow::fromJson(
+        Json{{"postId", "p"},
+             {"variables", {{"a", "1"}, {"b", 2}, {"c", nullptr}, {"d", "4"}, {"e", "5"}}}});
     QTest::newRow("first three variables") << V::subtitle(*row) << "a: 1 \u00B7 b: 2 \u00B7 c: ";
-    const auto plain = SagaReviewRow::fromJson(Json{{"postId", "p"}, {"content", {{"text", "Hi"}}}});
+    const auto plain =
+        SagaReviewRow::fromJson(Json{{"postId", "p"}, {"content", {{"text", "Hi"}}}});
     QTest::newRow("content text without variables") << V::subtitle(*plain) << "Hi";
 }
 
@@ -215,8 +214,8 @@ void TestSagaReviewGridView::bannerFromTwentyOneReadyRows()
     QFETCH(int, ready);
     QFETCH(QString, button);
     // Flagged rows do not count towards the batch.
-    SagaReviewGridView* view = openView(viewSheet(
-        Json::array({viewSection(channel.toUtf8().constData(), viewRows(ready, 3))})));
+    SagaReviewGridView* view = openView(
+        viewSheet(Json::array({viewSection(channel.toUtf8().constData(), viewRows(ready, 3))})));
     QVERIFY(view);
     auto* banner = viewNamed<QWidget>(view, QStringLiteral("sagaCanaryBanner"));
     QCOMPARE(banner != nullptr, !button.isEmpty());
@@ -231,7 +230,8 @@ void TestSagaReviewGridView::bannerFromTwentyOneReadyRows()
     QTRY_VERIFY(shownToastTitles().contains(channel == u"email"
                                                 ? QStringLiteral("Sent the first 5")
                                                 : QStringLiteral("Sent the first 5 calls")));
-    const auto releases = m_env.fake().requestsTo("POST", QStringLiteral("/broadcast/saga/s1/release"));
+    const auto releases =
+        m_env.fake().requestsTo("POST", QStringLiteral("/broadcast/saga/s1/release"));
     QCOMPARE(releases.size(), 1);
     QCOMPARE(releases[0].body, QByteArray(R"({"scope":"all-unflagged","canaryCount":5})"));
     // The first batch does not answer the chat.
@@ -240,7 +240,8 @@ void TestSagaReviewGridView::bannerFromTwentyOneReadyRows()
 
 void TestSagaReviewGridView::flaggedAndExecutingRowsCannotBeChosen()
 {
-    SagaReviewGridView* view = openView(viewSheet(Json::array({viewSection("voice", viewRows(1, 1, 1))})));
+    SagaReviewGridView* view =
+        openView(viewSheet(Json::array({viewSection("voice", viewRows(1, 1, 1))})));
     QVERIFY(view);
     QWidget* flagged = viewCheckbox(view, QStringLiteral("@flag"));
     QWidget* busy = viewCheckbox(view, QStringLiteral("Busy"));
@@ -271,20 +272,19 @@ void TestSagaReviewGridView::sendTheRestConfirmsThenAnswersOnce()
 {
     QFETCH(QString, interruptId);
     QFETCH(bool, refused);
-    const Json interrupt{
-        {"id", "m-1"},
-        {"conversationId", "c-1"},
-        {"content", "Review the batch"},
-        {"direction", "INBOUND"},
-        {"messageType", "interrupt"},
-        {"metadata",
-         {{"type", "interrupt"},
-          {"interruptStatus", "PENDING"},
-          {"payloadKind", "broadcast-batch-approval-v1"},
-          {"payload", {{"sagaId", "s1"}, {"title", "Spring"}}},
-          {"interruptId", "int-1"}}},
-        {"createdAt", "2024-01-01T00:00:00Z"},
-        {"interruptId", "int-1"}};
+    const Json interrupt{{"id", "m-1"},
+                         {"conversationId", "c-1"},
+                         {"content", "Review the batch"},
+                         {"direction", "INBOUND"},
+                         {"messageType", "interrupt"},
+                         {"metadata",
+                          {{"type", "interrupt"},
+                           {"interruptStatus", "PENDING"},
+                           {"payloadKind", "broadcast-batch-approval-v1"},
+                           {"payload", {{"sagaId", "s1"}, {"title", "Spring"}}},
+                           {"interruptId", "int-1"}}},
+                         {"createdAt", "2024-01-01T00:00:00Z"},
+                         {"interruptId", "int-1"}};
     m_env.openConversation(Json::array({interrupt}));
     SagaReviewGridView* view =
         openView(viewSheet(Json::array({viewSection("voice", viewRows(2))})), interruptId);
@@ -301,13 +301,15 @@ void TestSagaReviewGridView::sendTheRestConfirmsThenAnswersOnce()
     QWidget* confirm = nullptr;
     QTRY_VERIFY((confirm = viewDialogButton(m_host.get(), "dialogConfirm")));
     // Nothing goes out before the confirmation.
-    QVERIFY(m_env.fake().requestsTo("POST", QStringLiteral("/broadcast/saga/s1/release")).isEmpty());
+    QVERIFY(
+        m_env.fake().requestsTo("POST", QStringLiteral("/broadcast/saga/s1/release")).isEmpty());
     QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Sending the rest now")),
                              5000);
     QTRY_VERIFY(!view->isBusy());
 
-    const auto releases = m_env.fake().requestsTo("POST", QStringLiteral("/broadcast/saga/s1/release"));
+    const auto releases =
+        m_env.fake().requestsTo("POST", QStringLiteral("/broadcast/saga/s1/release"));
     QCOMPARE(releases.size(), 1);
     QCOMPARE(releases[0].body, QByteArray(R"({"scope":"remainder"})"));
     const auto answers = m_env.fake().requestsTo("POST", QStringLiteral("/conversation/respond"));
@@ -386,8 +388,8 @@ void TestSagaReviewGridView::gallery()
     // Loading: a read that does not answer while the picture is taken.
     {
         m_env.fake().on("GET", kViewReview, Reply::hanging());
-        auto grid = std::make_shared<SagaReviewGridArtifact>(QStringLiteral("int-1"),
-                                                             QStringLiteral("s1"));
+        auto grid =
+            std::make_shared<SagaReviewGridArtifact>(QStringLiteral("int-1"), QStringLiteral("s1"));
         auto* root = new Gallery::Backdrop;
         auto* view = new SagaReviewGridView(grid, QStringLiteral("c-1"), root);
         Gallery::applyLook(root, dark, zoom);
@@ -408,8 +410,8 @@ void TestSagaReviewGridView::gallery()
                     viewSheet(Json::array({viewSection("email", viewRows(2, 1), script),
                                            viewSection("voice", voiceRows, brief)}),
                               "AWAITING_REVIEW", 29, 1));
-    auto grid = std::make_shared<SagaReviewGridArtifact>(QStringLiteral("int-1"),
-                                                         QStringLiteral("s1"));
+    auto grid =
+        std::make_shared<SagaReviewGridArtifact>(QStringLiteral("int-1"), QStringLiteral("s1"));
     QTRY_VERIFY(grid->response());
     grid->toggleSelected(QStringLiteral("p1"));
     auto* root = new Gallery::Backdrop;

@@ -50,7 +50,10 @@ struct EntityPage {
 class TestScreenContextMixins final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Clock::setOverride([] { return kNowMicros; }); }
+    void init()
+    {
+        Clock::setOverride([] { return kNowMicros; });
+    }
     void cleanup() { Clock::setOverride({}); }
 
     void taskDetailPagePublishesTheTask();
@@ -121,11 +124,16 @@ void TestScreenContextMixins::defaultTitle_data()
 {
     QTest::addColumn<QString>("sourceId");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plural before the dot") << "tasks.detail" << "This task";
-    QTest::newRow("reviews") << "reviews.detail" << "This review";
-    QTest::newRow("no dot") << "calendar" << "This calendar";
-    QTest::newRow("only one final s goes") << "strategies.detail" << "This strategie";
-    QTest::newRow("singular part stays") << "audit.detail" << "This audit";
+    QTest::newRow("plural before the dot") << "tasks.detail"
+                                           << "This task";
+    QTest::newRow("reviews") << "reviews.detail"
+                             << "This review";
+    QTest::newRow("no dot") << "calendar"
+                            << "This calendar";
+    QTest::newRow("only one final s goes") << "strategies.detail"
+                                           << "This strategie";
+    QTest::newRow("singular part stays") << "audit.detail"
+                                         << "This audit";
 }
 
 void TestScreenContextMixins::defaultTitle()
@@ -216,11 +224,13 @@ void TestScreenContextMixins::pageAboveClosingLeavesNoRegistration()
     ActiveScreenContext screen;
     EntityPage below(screen, QStringLiteral("/contacts/c1"), QStringLiteral("contacts.detail"));
     below.entity = JsonObject(Json{{"id", "c1"}});
-    QTRY_COMPARE_WITH_TIMEOUT(screen.route(), std::optional<QString>(QStringLiteral("/contacts/c1")), 500);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.route(),
+                              std::optional<QString>(QStringLiteral("/contacts/c1")), 500);
     auto above = std::make_unique<EntityPage>(screen, QStringLiteral("/notes/n1"),
                                               QStringLiteral("notes.detail"));
     above->entity = JsonObject(Json{{"id", "n1"}});
-    QTRY_COMPARE_WITH_TIMEOUT(screen.route(), std::optional<QString>(QStringLiteral("/notes/n1")), 500);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.route(), std::optional<QString>(QStringLiteral("/notes/n1")),
+                              500);
     above.reset();
     // The page below does not register again until it is opened anew.
     QVERIFY(!screen.snapshotForRoute(QStringLiteral("/contacts/c1")));
@@ -232,10 +242,12 @@ void TestScreenContextMixins::pageBelowClosingKeepsTheNewerRegistration()
     ActiveScreenContext screen;
     auto old = std::make_unique<EntityPage>(screen, QStringLiteral("/contacts/c1"),
                                             QStringLiteral("contacts.detail"));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.route(), std::optional<QString>(QStringLiteral("/contacts/c1")), 500);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.route(),
+                              std::optional<QString>(QStringLiteral("/contacts/c1")), 500);
     EntityPage replacement(screen, QStringLiteral("/notes/n1"), QStringLiteral("notes.detail"));
     replacement.entity = JsonObject(Json{{"id", "n1"}});
-    QTRY_COMPARE_WITH_TIMEOUT(screen.route(), std::optional<QString>(QStringLiteral("/notes/n1")), 500);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.route(), std::optional<QString>(QStringLiteral("/notes/n1")),
+                              500);
     // The replaced page is disposed after the new one registered: the new registration stays.
     old.reset();
     QCOMPARE(screen.route(), std::optional<QString>(QStringLiteral("/notes/n1")));
@@ -252,7 +264,8 @@ void TestScreenContextMixins::registrarRunsTheHostsBuilderOnRequest()
                                          if (items == 0) {
                                              return std::nullopt;
                                          }
-                                         return ScreenSnapshot({.source = QStringLiteral("goals.list")});
+                                         return ScreenSnapshot(
+                                             {.source = QStringLiteral("goals.list")});
                                      });
     QTRY_COMPARE_WITH_TIMEOUT(registrar.phase(), ScreenContextRegistrar::Phase::registered, 500);
     // Not run at registration; each request reflects the page at that moment.

@@ -59,8 +59,8 @@ ScreenSnapshotModule module(const QString& id, qint64 count, const Json& envelop
                                  .envelope = JsonObject(envelope)});
 }
 
-SetupSessionContext setup(QString kind, std::optional<QString> origin,
-                          std::optional<QString> goal, std::optional<QString> strategy)
+SetupSessionContext setup(QString kind, std::optional<QString> origin, std::optional<QString> goal,
+                          std::optional<QString> strategy)
 {
     return SetupSessionContext({.kind = std::move(kind),
                                 .originHint = std::move(origin),
@@ -101,28 +101,48 @@ void TestSnapshotContextViews::sourceLabel_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("phrase");
-    QTest::newRow("dashboard") << "dashboard" << "dashboard snapshot";
-    QTest::newRow("known list") << "tasks.list" << "tasks snapshot";
-    QTest::newRow("mentions") << "mentions.list" << "mentions snapshot";
-    QTest::newRow("sources") << "input_streams.list" << "sources snapshot";
-    QTest::newRow("calendar") << "calendar.events" << "calendar snapshot";
-    QTest::newRow("analytics") << "analytics.dashboard" << "analytics snapshot";
-    QTest::newRow("audit") << "audit.dashboard" << "audit snapshot";
-    QTest::newRow("approval") << "pending_actions.detail" << "this approval";
-    QTest::newRow("team member") << "team.detail" << "this team member";
-    QTest::newRow("contact list") << "contact_lists.detail" << "this contact list";
-    QTest::newRow("restaurant zone") << "restaurant_floor.detail" << "this floor zone";
-    QTest::newRow("both spellings of sources") << "inputStreams.list" << "sources snapshot";
-    QTest::newRow("known detail") << "decisions.detail" << "this rule";
-    QTest::newRow("floor zones") << "retail_floor.detail" << "this floor zone";
-    QTest::newRow("unknown list") << "foo_bar.list" << "foo bar snapshot";
-    QTest::newRow("unknown detail loses one s") << "campaigns.detail" << "this campaign";
-    QTest::newRow("unknown detail, blanks and only one s")
-        << "press_releases.detail" << "this press release";
-    QTest::newRow("unknown dashboard") << "ad_spend.dashboard" << "ad spend snapshot";
-    QTest::newRow("unknown events") << "meetings.events" << "meetings snapshot";
-    QTest::newRow("no suffix") << "inbox" << "inbox snapshot";
-    QTest::newRow("a suffix only at the end") << "list.view" << "list.view snapshot";
+    QTest::newRow("dashboard") << "dashboard"
+                               << "dashboard snapshot";
+    QTest::newRow("known list") << "tasks.list"
+                                << "tasks snapshot";
+    QTest::newRow("mentions") << "mentions.list"
+                              << "mentions snapshot";
+    QTest::newRow("sources") << "input_streams.list"
+                             << "sources snapshot";
+    QTest::newRow("calendar") << "calendar.events"
+                              << "calendar snapshot";
+    QTest::newRow("analytics") << "analytics.dashboard"
+                               << "analytics snapshot";
+    QTest::newRow("audit") << "audit.dashboard"
+                           << "audit snapshot";
+    QTest::newRow("approval") << "pending_actions.detail"
+                              << "this approval";
+    QTest::newRow("team member") << "team.detail"
+                                 << "this team member";
+    QTest::newRow("contact list") << "contact_lists.detail"
+                                  << "this contact list";
+    QTest::newRow("restaurant zone") << "restaurant_floor.detail"
+                                     << "this floor zone";
+    QTest::newRow("both spellings of sources") << "inputStreams.list"
+                                               << "sources snapshot";
+    QTest::newRow("known detail") << "decisions.detail"
+                                  << "this rule";
+    QTest::newRow("floor zones") << "retail_floor.detail"
+                                 << "this floor zone";
+    QTest::newRow("unknown list") << "foo_bar.list"
+                                  << "foo bar snapshot";
+    QTest::newRow("unknown detail loses one s") << "campaigns.detail"
+                                                << "this campaign";
+    QTest::newRow("unknown detail, blanks and only one s") << "press_releases.detail"
+                                                           << "this press release";
+    QTest::newRow("unknown dashboard") << "ad_spend.dashboard"
+                                       << "ad spend snapshot";
+    QTest::newRow("unknown events") << "meetings.events"
+                                    << "meetings snapshot";
+    QTest::newRow("no suffix") << "inbox"
+                               << "inbox snapshot";
+    QTest::newRow("a suffix only at the end") << "list.view"
+                                              << "list.view snapshot";
 }
 
 void TestSnapshotContextViews::sourceLabel()
@@ -138,10 +158,10 @@ void TestSnapshotContextViews::capturedAt_data()
     QTest::addColumn<QString>("shown");
     const QDate today(2026, 3, 10);
     QTest::newRow("empty") << QString() << "just now";
-    QTest::newRow("not a date") << "soon-ish" << "soon-ish";
+    QTest::newRow("not a date") << "soon-ish"
+                                << "soon-ish";
     QTest::newRow("today") << localIso(today, QTime(9, 5)) << "today, 09:05";
-    QTest::newRow("yesterday") << localIso(today.addDays(-1), QTime(23, 59))
-                               << "yesterday, 23:59";
+    QTest::newRow("yesterday") << localIso(today.addDays(-1), QTime(23, 59)) << "yesterday, 23:59";
     QTest::newRow("earlier") << localIso(QDate(2026, 3, 5), QTime(14, 7)) << "05 Mar 14:07";
 }
 
@@ -149,8 +169,8 @@ void TestSnapshotContextViews::capturedAt()
 {
     QFETCH(QString, capturedAt);
     QFETCH(QString, shown);
-    const Timestamp now = Timestamp::fromQDateTime(
-        QDateTime(QDate(2026, 3, 10), QTime(18, 30), Qt::LocalTime));
+    const Timestamp now =
+        Timestamp::fromQDateTime(QDateTime(QDate(2026, 3, 10), QTime(18, 30), Qt::LocalTime));
     QCOMPARE(ScreenSnapshotLabels::formatCapturedAt(capturedAt, now), shown);
 }
 
@@ -158,10 +178,10 @@ void TestSnapshotContextViews::snapshotHeaderAndBody()
 {
     const qint64 nowMicros = QDateTime::currentDateTime().toMSecsSinceEpoch() * 1000;
     Clock::setOverride([nowMicros] { return nowMicros; });
-    const QString aMinuteAgo = Timestamp::fromMicrosSinceEpoch(nowMicros - 60'000'000, true)
-                                   .toIso8601();
-    ScreenSnapshotAccordion card(ScreenSnapshot({.source = QStringLiteral("tasks.list"),
-                                                 .capturedAt = aMinuteAgo}));
+    const QString aMinuteAgo =
+        Timestamp::fromMicrosSinceEpoch(nowMicros - 60'000'000, true).toIso8601();
+    ScreenSnapshotAccordion card(
+        ScreenSnapshot({.source = QStringLiteral("tasks.list"), .capturedAt = aMinuteAgo}));
     QVERIFY(card.headerText().startsWith(QStringLiteral("Started from tasks snapshot at ")));
     // A minute ago is today unless the test runs in the first minute after midnight.
     if (QDateTime::currentDateTime().time() > QTime(0, 2)) {
@@ -209,9 +229,8 @@ void TestSnapshotContextViews::moduleSectionRevealsHiddenLines()
     QTest::keyClick(section.expandToggle(), Qt::Key_Return);
     QVERIFY(section.isExpanded());
     QCOMPARE(section.expandToggleText(), QStringLiteral("Hide 4 more"));
-    QCOMPARE(section.shownLines(),
-             (QStringList{"12 open tasks", "Task 1 — Today", "Plan launch", "Task 3", "Task 4",
-                          "Task 5", "Task 6", "Task 7"}));
+    QCOMPARE(section.shownLines(), (QStringList{"12 open tasks", "Task 1 — Today", "Plan launch",
+                                                "Task 3", "Task 4", "Task 5", "Task 6", "Task 7"}));
     QTest::keyClick(section.expandToggle(), Qt::Key_Return);
     QCOMPARE(section.shownLines().size(), 4);
 
@@ -225,8 +244,8 @@ void TestSnapshotContextViews::moduleSectionRevealsHiddenLines()
     QVERIFY(!entity.expandToggle());
 
     // Neither rows nor scalars: the summary alone.
-    SnapshotModuleSection bare(module(QStringLiteral("x"), 0, Json{{"list", {1, 2}}},
-                                      QStringLiteral("Nothing here")));
+    SnapshotModuleSection bare(
+        module(QStringLiteral("x"), 0, Json{{"list", {1, 2}}}, QStringLiteral("Nothing here")));
     QCOMPARE(bare.shownLines(), QStringList{"Nothing here"});
 }
 
@@ -260,9 +279,9 @@ void TestSnapshotContextViews::previewReaders()
     QCOMPARE(HomeWidgetPreview::previewRemainder(Json{{"previewRemainder", "5"}}), 0);
     QVERIFY(HomeWidgetPreview::previewItems(Json{{"previewItems", "x"}}).isEmpty());
     // One malformed row fails the whole list.
-    QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                             HomeWidgetPreview::previewItems(Json::parse(
-                                 R"({"previewItems":[{"id":"a","title":"A"},{"id":1,"title":"B"}]})")));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonReadError, HomeWidgetPreview::previewItems(Json::parse(
+                           R"({"previewItems":[{"id":"a","title":"A"},{"id":1,"title":"B"}]})")));
 }
 
 void TestSnapshotContextViews::summonOpensASeededChat()
@@ -304,17 +323,28 @@ void TestSnapshotContextViews::setupHeader_data()
     QTest::addColumn<QString>("strategy");
     QTest::addColumn<bool>("hasStrategy");
     QTest::addColumn<QString>("header");
-    QTest::newRow("edit with a goal")
-        << "growth" << "edit" << "Double bookings" << "" << false
-        << "Edit · Growth · Double bookings";
-    QTest::newRow("empty kind") << "" << "new" << "" << "" << false << "New · Setup";
+    QTest::newRow("edit with a goal") << "growth"
+                                      << "edit"
+                                      << "Double bookings"
+                                      << "" << false << "Edit · Growth · Double bookings";
+    QTest::newRow("empty kind") << ""
+                                << "new"
+                                << ""
+                                << "" << false << "New · Setup";
     QTest::newRow("dashboard origin, strategy wins")
-        << "strategy" << "dashboard-typed" << "Goal" << "  Spring push " << true
-        << "From dashboard · Strategy · Spring push";
+        << "strategy"
+        << "dashboard-typed"
+        << "Goal"
+        << "  Spring push " << true << "From dashboard · Strategy · Spring push";
     QTest::newRow("empty strategy does not fall back to the goal")
-        << "strategy" << "restrategize" << "Goal" << "" << true << "Restrategize · Strategy";
-    QTest::newRow("unknown origin") << "plan" << "elsewhere" << "" << "" << false
-                                    << "Setup · Plan";
+        << "strategy"
+        << "restrategize"
+        << "Goal"
+        << "" << true << "Restrategize · Strategy";
+    QTest::newRow("unknown origin") << "plan"
+                                    << "elsewhere"
+                                    << ""
+                                    << "" << false << "Setup · Plan";
 }
 
 void TestSnapshotContextViews::setupHeader()
@@ -351,7 +381,9 @@ void TestSnapshotContextViews::leavingAListPageLeavesNoBuilder()
     auto inputs = ContextualListView::inputsFor<QString>(
         QStringLiteral("tasks.list"), QStringLiteral("tasks.list"), QStringLiteral("Tasks"),
         QStringLiteral("tasks"), QStringList{"Call Ann", "Plan launch"},
-        [](const QString& title) { return JsonObject(Json{{"title", title.toStdString()}}); },
+        [](const QString& title) {
+            return JsonObject(Json{{"title", title.toStdString()}});
+        },
         [](const QList<QString>& items) { return QString::number(items.size()) + " open"; },
         QStringLiteral("No tasks"));
     auto view = std::make_unique<ContextualListView>([&context] { return &context; },
@@ -369,8 +401,11 @@ void TestSnapshotContextViews::leavingAListPageLeavesNoBuilder()
              QStringLiteral(R"({"tasks":[{"title":"Call Ann"},{"title":"Plan launch"}]})"));
 
     // A rebuild with an empty list publishes the empty summary and an empty envelope.
-    view->setInputs({QStringLiteral("tasks.list"), QStringLiteral("tasks.list"),
-                     QStringLiteral("Tasks"), QStringLiteral("tasks"), {},
+    view->setInputs({QStringLiteral("tasks.list"),
+                     QStringLiteral("tasks.list"),
+                     QStringLiteral("Tasks"),
+                     QStringLiteral("tasks"),
+                     {},
                      QStringLiteral("No tasks")});
     const std::optional<ScreenSnapshot> empty = context.snapshotForRoute(QStringLiteral("/tasks"));
     QVERIFY(empty);
@@ -405,11 +440,10 @@ void TestSnapshotContextViews::removingATileRemovesItsModule()
             "previewRemainder":2})");
     auto tile = std::make_unique<ScreenContextScope>(
         snapshotTile(QStringLiteral("revenue"),
-                                   Json{{"title", "Revenue"}, {"summary", "Up 4%"},
-                                        {"metadata", metadata}}),
+                     Json{{"title", "Revenue"}, {"summary", "Up 4%"}, {"metadata", metadata}}),
         QStringLiteral("revenue"), new QWidget);
-    ScreenContextScope unnamed(snapshotTile(QStringLiteral("x"), Json::object()),
-                               QString(), new QWidget);
+    ScreenContextScope unnamed(snapshotTile(QStringLiteral("x"), Json::object()), QString(),
+                               new QWidget);
     std::optional<ScreenSnapshot> snapshot = registry.snapshot();
     QVERIFY(snapshot);
     QCOMPARE(snapshot->source(), QStringLiteral("dashboard"));
@@ -433,10 +467,9 @@ void TestSnapshotContextViews::removingATileRemovesItsModule()
     QVERIFY(snapshot->modules().first().envelope().isEmpty());
 
     // A malformed preview row does not keep the tile out of the snapshot.
-    tile->setInputs(snapshotTile(
-                        QStringLiteral("sales"),
-                        Json{{"title", "Sales"},
-                             {"metadata", Json::parse(R"({"previewItems":[{"id":1}],
+    tile->setInputs(snapshotTile(QStringLiteral("sales"),
+                                 Json{{"title", "Sales"},
+                                      {"metadata", Json::parse(R"({"previewItems":[{"id":1}],
                                                           "previewRemainder":4})")}}),
                     QStringLiteral("sales"));
     QCOMPARE(registry.snapshot()->modules().first().itemCount(), 4);

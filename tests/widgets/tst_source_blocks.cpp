@@ -50,15 +50,24 @@ void TestSourceBlocks::blockByPlatform_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<Zone::Block>("block");
-    QTest::newRow("tweet") << "tweet" << "Our new menu" << "" << Zone::Block::tweet;
-    QTest::newRow("tweet without text or fallback shows nothing")
-        << "tweet" << "" << "" << Zone::Block::none;
-    QTest::newRow("tweet without text falls back") << "tweet" << "" << "Summary line"
-                                                   << Zone::Block::fallback;
-    QTest::newRow("news") << "news" << "Prices rise" << "" << Zone::Block::news;
-    QTest::newRow("youtube") << "youtube" << "Kitchen tour" << "" << Zone::Block::youtube;
-    QTest::newRow("other platform") << "reddit" << "ignored" << "Thread summary"
-                                    << Zone::Block::fallback;
+    QTest::newRow("tweet") << "tweet"
+                           << "Our new menu"
+                           << "" << Zone::Block::tweet;
+    QTest::newRow("tweet without text or fallback shows nothing") << "tweet"
+                                                                  << ""
+                                                                  << "" << Zone::Block::none;
+    QTest::newRow("tweet without text falls back") << "tweet"
+                                                   << ""
+                                                   << "Summary line" << Zone::Block::fallback;
+    QTest::newRow("news") << "news"
+                          << "Prices rise"
+                          << "" << Zone::Block::news;
+    QTest::newRow("youtube") << "youtube"
+                             << "Kitchen tour"
+                             << "" << Zone::Block::youtube;
+    QTest::newRow("other platform") << "reddit"
+                                    << "ignored"
+                                    << "Thread summary" << Zone::Block::fallback;
 }
 
 void TestSourceBlocks::blockByPlatform()
@@ -86,8 +95,8 @@ void TestSourceBlocks::replyContext_data()
     QTest::addColumn<QByteArray>("context");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("replyingTo");
-    QTest::newRow("author gets an at sign") << QByteArray(R"({"author":"ann","text":"Hi"})")
-                                            << true << "Replying to @ann";
+    QTest::newRow("author gets an at sign")
+        << QByteArray(R"({"author":"ann","text":"Hi"})") << true << "Replying to @ann";
     QTest::newRow("at sign shown once")
         << QByteArray(R"({"authorHandle":"@bob","author":"x","body":"Yes"})") << true
         << "Replying to @bob";
@@ -95,8 +104,8 @@ void TestSourceBlocks::replyContext_data()
         << QByteArray(R"({"author_handle":"cy","body":"Sure"})") << true << "Replying to @cy";
     QTest::newRow("whitespace text: no block even with an author")
         << QByteArray(R"({"author":"ann","text":"   "})") << false << "";
-    QTest::newRow("empty author counts as none") << QByteArray(R"({"author":"","text":"Hi"})")
-                                                 << true << "";
+    QTest::newRow("empty author counts as none")
+        << QByteArray(R"({"author":"","text":"Hi"})") << true << "";
 }
 
 void TestSourceBlocks::replyContext()

@@ -99,8 +99,8 @@ private Q_SLOTS:
         QStringList tapped;
         QWidget host;
         auto* column = new QVBoxLayout(&host);
-        auto& live = *new LiveSuggestionStrip(&chat,
-                                              [&tapped](const QString& p) { tapped.append(p); });
+        auto& live =
+            *new LiveSuggestionStrip(&chat, [&tapped](const QString& p) { tapped.append(p); });
         column->addWidget(&live);
         host.resize(600, 80);
         host.show();
@@ -167,7 +167,8 @@ private Q_SLOTS:
 
         QList<SuggestionChip> many;
         for (int i = 0; i < 8; ++i) {
-            many.append({QStringLiteral("A longer follow-up suggestion %1").arg(i), QString::number(i)});
+            many.append(
+                {QStringLiteral("A longer follow-up suggestion %1").arg(i), QString::number(i)});
         }
         FadingChipRow row(many, {});
         // Hidden until the first frame has laid the row out.
@@ -213,8 +214,8 @@ private Q_SLOTS:
     void presetGridShowsThreeAndHandsThePrompt()
     {
         QList<InteractionPreset> five = InteractionPreset::quickPresets();
-        five.append({QStringLiteral("extra"), QStringLiteral("Extra"), QStringLiteral("Extra prompt"),
-                     0, QString()});
+        five.append({QStringLiteral("extra"), QStringLiteral("Extra"),
+                     QStringLiteral("Extra prompt"), 0, QString()});
         QStringList tapped;
         ChatPresetGrid grid(five, [&tapped](const QString& p) { tapped.append(p); });
         grid.resize(500, 300);
@@ -245,8 +246,9 @@ private Q_SLOTS:
         banner.resize(500, 100);
         banner.show();
         QCOMPARE(banner.height(), 0);
-        QCOMPARE(banner.text(), QStringLiteral("Quobel Keld AI can make mistakes. Please review all "
-                                               "actions carefully before approving."));
+        QCOMPARE(banner.text(),
+                 QStringLiteral("Quobel Keld AI can make mistakes. Please review all "
+                                "actions carefully before approving."));
         banner.setShown(true);
         QTRY_COMPARE_WITH_TIMEOUT(banner.progress(), 1.0, 2000);
         QVERIFY(banner.height() > 0);

@@ -25,12 +25,12 @@ void taskChipsTap(QWidget* widget)
 
 TrackedEvent trackedEvent(std::optional<QString> description)
 {
-    return TrackedEvent(TrackedEvent::Fields{
-        .title = QStringLiteral("Town hall"),
-        .description = std::move(description),
-        .date = Timestamp::fromMicrosSinceEpoch(TestClock::kDefaultStartMicros + 30LL * 3600 * 1000000,
-                                                true),
-        .type = EventType::Meeting});
+    return TrackedEvent(
+        TrackedEvent::Fields{.title = QStringLiteral("Town hall"),
+                             .description = std::move(description),
+                             .date = Timestamp::fromMicrosSinceEpoch(
+                                 TestClock::kDefaultStartMicros + 30LL * 3600 * 1000000, true),
+                             .type = EventType::Meeting});
 }
 
 } // namespace
@@ -70,9 +70,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("secondaryTone");
-        QTest::newRow("known") << "BLOCKED" << "Stuck" << false;
+        QTest::newRow("known") << "BLOCKED"
+                               << "Stuck" << false;
         QTest::newRow("other wording uses the secondary text colour")
-            << "WAITING_ON_VENDOR" << "Waiting On Vendor" << true;
+            << "WAITING_ON_VENDOR"
+            << "Waiting On Vendor" << true;
     }
     void statusPill()
     {
@@ -95,8 +97,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("description");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("with a description") << std::optional<QString>(QStringLiteral("Bring flyers"))
-                                            << true;
+        QTest::newRow("with a description")
+            << std::optional<QString>(QStringLiteral("Bring flyers")) << true;
         QTest::newRow("without one") << std::optional<QString>() << false;
         QTest::newRow("empty one") << std::optional<QString>(QString()) << false;
     }
@@ -126,15 +128,17 @@ private Q_SLOTS:
         taskChipsTap(card.action(QStringLiteral("Tweet")));
         taskChipsTap(card.action(QStringLiteral("Poster")));
         QCOMPARE(seen,
-                 (QStringList{QStringLiteral("Tweet: Create a compelling tweet about the Meeting event:"),
-                              QStringLiteral("Poster: Design content for a poster promoting the Meeting")}));
+                 (QStringList{
+                     QStringLiteral("Tweet: Create a compelling tweet about the Meeting event:"),
+                     QStringLiteral("Poster: Design content for a poster promoting the Meeting")}));
     }
 
     void eventCardDefaultAction()
     {
         TestClock clock;
         QList<QWidget*> contexts;
-        CalendarEventCard::setDefaultAction([&contexts](QWidget* context) { contexts.append(context); });
+        CalendarEventCard::setDefaultAction(
+            [&contexts](QWidget* context) { contexts.append(context); });
         const auto restore = qScopeGuard([] { CalendarEventCard::setDefaultAction({}); });
         CalendarEventCard plain(trackedEvent(std::nullopt));
         CalendarEventCard handled(trackedEvent(std::nullopt));

@@ -151,11 +151,11 @@ private Q_SLOTS:
             << QStringList();
         QTest::newRow("the current status again, in lower case")
             << "in_progress" << 1 << 200 << "none" << false << QStringList();
-        QTest::newRow("closed without a choice") << "PENDING" << -1 << 200 << "none" << false
-                                                 << QStringList();
+        QTest::newRow("closed without a choice")
+            << "PENDING" << -1 << 200 << "none" << false << QStringList();
         QTest::newRow("a cancelled task can be set to Done")
-            << "CANCELLED" << 3 << 200 << R"(PUT /tasks/t1/status {"status":"COMPLETED"})"
-            << true << QStringList();
+            << "CANCELLED" << 3 << 200 << R"(PUT /tasks/t1/status {"status":"COMPLETED"})" << true
+            << QStringList();
         QTest::newRow("500") << "PENDING" << 1 << 500
                              << R"(PUT /tasks/t1/status {"status":"IN_PROGRESS"})" << false
                              << QStringList{QStringLiteral("Could not change status")};
@@ -176,7 +176,8 @@ private Q_SLOTS:
         TaskPickerWindow w;
         QVERIFY(w.waitActive());
 
-        auto task = pickTaskStatus(w.anchor, w.page(), taskPickerTask({{"status", current.toStdString()}}));
+        auto task =
+            pickTaskStatus(w.anchor, w.page(), taskPickerTask({{"status", current.toStdString()}}));
         auto* menu = w.find<ElegantPopupMenu>();
         QVERIFY(menu);
         QCOMPARE(menu->boxWidth(), 220);
@@ -277,22 +278,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("returned");
         QTest::addColumn<QStringList>("toasts");
         QTest::newRow("pick 5 May: noon UTC")
-            << "2026-05-20T12:00:00Z" << "pick 5" << 200
-            << R"(PUT /tasks/t1 {"dueDate":"2026-05-05T12:00:00.000Z"})" << true << QStringList();
+            << "2026-05-20T12:00:00Z"
+            << "pick 5" << 200 << R"(PUT /tasks/t1 {"dueDate":"2026-05-05T12:00:00.000Z"})" << true
+            << QStringList();
         QTest::newRow("pick a day without a due date: the month of now")
-            << "" << "pick 27" << 200
-            << R"(PUT /tasks/t1 {"dueDate":"2026-03-27T12:00:00.000Z"})" << true << QStringList();
-        QTest::newRow("clear") << "2026-05-20T12:00:00Z" << "clear" << 200
-                               << R"(PUT /tasks/t1 {"dueDate":null})" << true << QStringList();
-        QTest::newRow("cancel") << "2026-05-20T12:00:00Z" << "cancel" << 200 << "none" << false
-                                << QStringList();
-        QTest::newRow("escape") << "" << "escape" << 200 << "none" << false << QStringList();
-        QTest::newRow("set fails") << "" << "pick 27" << 500
-                                   << R"(PUT /tasks/t1 {"dueDate":"2026-03-27T12:00:00.000Z"})"
-                                   << false << QStringList{QStringLiteral("Could not set due date")};
+            << ""
+            << "pick 27" << 200 << R"(PUT /tasks/t1 {"dueDate":"2026-03-27T12:00:00.000Z"})" << true
+            << QStringList();
+        QTest::newRow("clear") << "2026-05-20T12:00:00Z"
+                               << "clear" << 200 << R"(PUT /tasks/t1 {"dueDate":null})" << true
+                               << QStringList();
+        QTest::newRow("cancel") << "2026-05-20T12:00:00Z"
+                                << "cancel" << 200 << "none" << false << QStringList();
+        QTest::newRow("escape") << ""
+                                << "escape" << 200 << "none" << false << QStringList();
+        QTest::newRow("set fails")
+            << ""
+            << "pick 27" << 500 << R"(PUT /tasks/t1 {"dueDate":"2026-03-27T12:00:00.000Z"})"
+            << false << QStringList{QStringLiteral("Could not set due date")};
         QTest::newRow("clear fails")
-            << "2026-05-20T12:00:00Z" << "clear" << 500 << R"(PUT /tasks/t1 {"dueDate":null})"
-            << false << QStringList{QStringLiteral("Could not clear due date")};
+            << "2026-05-20T12:00:00Z"
+            << "clear" << 500 << R"(PUT /tasks/t1 {"dueDate":null})" << false
+            << QStringList{QStringLiteral("Could not clear due date")};
     }
 
     void dueDate()
@@ -347,19 +354,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<bool>("returned");
         QTest::addColumn<QStringList>("toasts");
-        QTest::newRow("another member") << "u1" << "u2" << 200
-                                        << R"(PUT /tasks/t1 {"assignedTo":"u2"})" << true
-                                        << QStringList{QStringLiteral("Task reassigned")};
-        QTest::newRow("the current member") << "u1" << "u1" << 200 << "none" << false
-                                            << QStringList();
+        QTest::newRow("another member") << "u1"
+                                        << "u2" << 200 << R"(PUT /tasks/t1 {"assignedTo":"u2"})"
+                                        << true << QStringList{QStringLiteral("Task reassigned")};
+        QTest::newRow("the current member") << "u1"
+                                            << "u1" << 200 << "none" << false << QStringList();
         QTest::newRow("unassigned for an unassigned task")
-            << "" << "unassigned" << 200 << "none" << false << QStringList();
+            << ""
+            << "unassigned" << 200 << "none" << false << QStringList();
         QTest::newRow("unassigned for an assigned task: null")
-            << "u2" << "unassigned" << 200 << R"(PUT /tasks/t1 {"assignedTo":null})" << true
+            << "u2"
+            << "unassigned" << 200 << R"(PUT /tasks/t1 {"assignedTo":null})" << true
             << QStringList{QStringLiteral("Task unassigned")};
-        QTest::newRow("dismissed") << "u1" << "escape" << 200 << "none" << false << QStringList();
-        QTest::newRow("500") << "" << "u4" << 500 << R"(PUT /tasks/t1 {"assignedTo":"u4"})"
-                             << false
+        QTest::newRow("dismissed") << "u1"
+                                   << "escape" << 200 << "none" << false << QStringList();
+        QTest::newRow("500") << ""
+                             << "u4" << 500 << R"(PUT /tasks/t1 {"assignedTo":"u4"})" << false
                              << QStringList{QStringLiteral("Could not change the assignee")};
     }
 
@@ -440,8 +450,8 @@ private Q_SLOTS:
             shell->attach(&router, &holders);
             w.host->setPage(shell);
             QTRY_VERIFY(page->isVisible());
-            const std::optional<Task> result = TestAwait::awaitTask(
-                pickTaskAssignee(page, taskPickerTask(), taskPickerMembers()));
+            const std::optional<Task> result =
+                TestAwait::awaitTask(pickTaskAssignee(page, taskPickerTask(), taskPickerMembers()));
             QVERIFY(!result);
             QVERIFY(!w.find<AssigneePickerSheet>());
             QCOMPARE(shownToastTitles(),
@@ -491,14 +501,15 @@ private Q_SLOTS:
         QFETCH(QStringList, toasts);
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
-        const Json all = Json::array({taskPickerTaskJson(),
-                                      {{"id", "a"}, {"title", "Book the venue"}, {"status", "IN_PROGRESS"}},
-                                      {{"id", "c1"}, {"title", "Child step"}},
-                                      {{"id", "d1"}, {"title", "Already waited on"}},
-                                      {{"id", "b"},
-                                       {"title", "Send invoices"},
-                                       {"status", "BLOCKED"},
-                                       {"dueDate", "2026-03-16T12:00:00Z"}}});
+        const Json all =
+            Json::array({taskPickerTaskJson(),
+                         {{"id", "a"}, {"title", "Book the venue"}, {"status", "IN_PROGRESS"}},
+                         {{"id", "c1"}, {"title", "Child step"}},
+                         {{"id", "d1"}, {"title", "Already waited on"}},
+                         {{"id", "b"},
+                          {"title", "Send invoices"},
+                          {"status", "BLOCKED"},
+                          {"dueDate", "2026-03-16T12:00:00Z"}}});
         service.fake.on("GET", QStringLiteral("/tasks"), Reply::json({{"data", all}}));
         service.fake.on("POST", QStringLiteral("/tasks/t1/dependencies"),
                         addStatus == 200 ? Reply::json({{"data", nullptr}})
@@ -507,8 +518,9 @@ private Q_SLOTS:
                         taskPickerReply(200, {{"title", "Reloaded"}}));
         TaskPickerWindow w;
         QVERIFY(w.waitActive());
-        const Task task = taskPickerTask({{"childTasks", Json::array({{{"id", "c1"}, {"title", "Child step"}}})},
-                                          {"dependsOn", Json::array({{{"id", "d1"}, {"title", "Already waited on"}}})}});
+        const Task task = taskPickerTask(
+            {{"childTasks", Json::array({{{"id", "c1"}, {"title", "Child step"}}})},
+             {"dependsOn", Json::array({{{"id", "d1"}, {"title", "Already waited on"}}})}});
 
         auto picking = pickTaskDependency(w.page(), task);
         QTRY_VERIFY(w.find<DependencyPickerSheet>());
@@ -557,15 +569,17 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
-        const Json all = Json::array({taskPickerTaskJson(), {{"id", "c1"}, {"title", "Child"}},
+        const Json all = Json::array({taskPickerTaskJson(),
+                                      {{"id", "c1"}, {"title", "Child"}},
                                       {{"id", "d1"}, {"title", "Dependency"}}});
         service.fake.on("GET", QStringLiteral("/tasks"),
                         listStatus == 200 ? Reply::json({{"data", all}})
                                           : Reply::json({{"message", "boom"}}, listStatus));
         TaskPickerWindow w;
         QVERIFY(w.waitActive());
-        const Task task = taskPickerTask({{"childTasks", Json::array({{{"id", "c1"}, {"title", "Child"}}})},
-                                          {"dependsOn", Json::array({{{"id", "d1"}, {"title", "Dependency"}}})}});
+        const Task task =
+            taskPickerTask({{"childTasks", Json::array({{{"id", "c1"}, {"title", "Child"}}})},
+                            {"dependsOn", Json::array({{{"id", "d1"}, {"title", "Dependency"}}})}});
         const std::optional<Task> result = TestAwait::awaitTask(pickTaskDependency(w.page(), task));
         QVERIFY(!result);
         QVERIFY(!w.find<DependencyPickerSheet>());
@@ -621,17 +635,28 @@ private Q_SLOTS:
         TestClock clock(kTaskPickersNowMicros);
         LoopbackServiceHost service;
         QVERIFY(service.isListening());
-        const Json all = Json::array(
-            {{{"id", "a"}, {"title", "Book the venue for the spring launch"}, {"status", "IN_PROGRESS"}},
-             {{"id", "b"}, {"title", "Send invoices"}, {"status", "BLOCKED"}, {"dueDate", "2026-03-16T12:00:00Z"}},
-             {{"id", "c"}, {"title", "Print flyers"}, {"status", "COMPLETED"}, {"dueDate", "2026-04-02T12:00:00Z"}},
-             {{"id", "d"}, {"title", "Draft the press release"}, {"status", "PENDING"}, {"dueDate", "2026-03-15T12:00:00Z"}}});
+        const Json all = Json::array({{{"id", "a"},
+                                       {"title", "Book the venue for the spring launch"},
+                                       {"status", "IN_PROGRESS"}},
+                                      {{"id", "b"},
+                                       {"title", "Send invoices"},
+                                       {"status", "BLOCKED"},
+                                       {"dueDate", "2026-03-16T12:00:00Z"}},
+                                      {{"id", "c"},
+                                       {"title", "Print flyers"},
+                                       {"status", "COMPLETED"},
+                                       {"dueDate", "2026-04-02T12:00:00Z"}},
+                                      {{"id", "d"},
+                                       {"title", "Draft the press release"},
+                                       {"status", "PENDING"},
+                                       {"dueDate", "2026-03-15T12:00:00Z"}}});
         service.fake.on("GET", QStringLiteral("/tasks"), Reply::json({{"data", all}}));
         TaskPickerWindow w(dark);
         QVERIFY(w.waitActive());
         const QString tag = dark ? QStringLiteral("dark") : QStringLiteral("light");
 
-        auto status = pickTaskStatus(w.anchor, w.page(), taskPickerTask({{"status", "IN_PROGRESS"}}));
+        auto status =
+            pickTaskStatus(w.anchor, w.page(), taskPickerTask({{"status", "IN_PROGRESS"}}));
         QVERIFY(w.find<ElegantPopupMenu>());
         QVERIFY(SettleWait::finished(w.window.get()));
         QString path = Gallery::save(w.window.get(), QStringLiteral("task_status_menu_") + tag,
@@ -649,8 +674,8 @@ private Q_SLOTS:
         pressEscape(w.find<DependencyPickerSheet>());
         QVERIFY(!TestAwait::awaitTask(std::move(dependency)));
 
-        auto assignee = pickTaskAssignee(w.page(), taskPickerTask({{"assignedTo", "u2"}}),
-                                         taskPickerMembers());
+        auto assignee =
+            pickTaskAssignee(w.page(), taskPickerTask({{"assignedTo", "u2"}}), taskPickerMembers());
         QTRY_VERIFY(w.find<AssigneePickerSheet>());
         QVERIFY(SettleWait::finished(w.window.get()));
         path = Gallery::save(w.window.get(), QStringLiteral("task_assignee_sheet_") + tag,

@@ -124,17 +124,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("letter");
         QTest::newRow("no membership in the own account: nothing")
-            << 0 << false << false << true << false << "" << "" << "";
+            << 0 << false << false << true << false << ""
+            << ""
+            << "";
         QTest::newRow("one membership: no chevron")
-            << 1 << false << false << false << false << "Working for: " << "yourself" << "";
+            << 1 << false << false << false << false << "Working for: "
+            << "yourself"
+            << "";
         QTest::newRow("two memberships: chevron")
-            << 2 << false << false << false << true << "Working for: " << "yourself" << "";
+            << 2 << false << false << false << true << "Working for: "
+            << "yourself"
+            << "";
         QTest::newRow("leader workspace shows the leader's initial")
-            << 3 << true << false << false << true << "Working for: " << "tara Hill" << "T";
+            << 3 << true << false << false << true << "Working for: "
+            << "tara Hill"
+            << "T";
         QTest::newRow("compact shows avatar and name only")
-            << 2 << true << true << false << true << "" << "tara Hill" << "T";
-        QTest::newRow("compact in the own account")
-            << 1 << false << true << false << false << "" << "yourself" << "";
+            << 2 << true << true << false << true << ""
+            << "tara Hill"
+            << "T";
+        QTest::newRow("compact in the own account") << 1 << false << true << false << false << ""
+                                                    << "yourself"
+                                                    << "";
     }
     void pillForms()
     {
@@ -153,8 +164,9 @@ private Q_SLOTS:
             TestAwait::awaitTask(team.setCurrentTeam(QStringLiteral("L1"), teams(1).first()));
         }
         const auto session = sessionWith(teams(memberships));
-        TeamPill pill(&team, [] {}, {.compact = compact, .hoverable = false}, nullptr,
-                      [session] { return session; });
+        TeamPill pill(
+            &team, [] {}, {.compact = compact, .hoverable = false}, nullptr,
+            [session] { return session; });
         QCOMPARE(pill.isEmpty(), empty);
         QCOMPARE(pill.showsChevron(), chevron);
         QCOMPARE(pill.labelText(), label);
@@ -170,7 +182,8 @@ private Q_SLOTS:
     {
         m_session.reset();
         TeamContextViewModel team;
-        TeamPill pill(&team, [] {}, {}, nullptr, [] { return std::optional<SessionContext>(); });
+        TeamPill pill(
+            &team, [] {}, {}, nullptr, [] { return std::optional<SessionContext>(); });
         QVERIFY(pill.isEmpty());
         team.setAvailableTeams(teams(2));
         QVERIFY(!pill.isEmpty());
@@ -189,8 +202,9 @@ private Q_SLOTS:
         TeamContextViewModel team;
         int taps = 0;
         const auto session = sessionWith(teams(2));
-        TeamPill pill(&team, [&taps] { ++taps; }, {.compact = false, .hoverable = hoverable},
-                      nullptr, [session] { return session; });
+        TeamPill pill(
+            &team, [&taps] { ++taps; }, {.compact = false, .hoverable = hoverable}, nullptr,
+            [session] { return session; });
         pill.resize(pill.sizeHint());
         pill.show();
         const BoxDecoration rest = pill.decoration();
@@ -263,11 +277,10 @@ private Q_SLOTS:
         OverlayTestWindow w({900, 800});
         QPointer<TeamSwitchModal> modal;
         bool closedBeforeNavigation = false;
-        auto sheet = showElegantDraggableSheet(
-            w.host, [&](QWidget*, ElegantSheetScrollLink* link) {
-                modal = new TeamSwitchModal(teams(3), &team, link);
-                return modal.data();
-            });
+        auto sheet = showElegantDraggableSheet(w.host, [&](QWidget*, ElegantSheetScrollLink* link) {
+            modal = new TeamSwitchModal(teams(3), &team, link);
+            return modal.data();
+        });
         QTRY_VERIFY_WITH_TIMEOUT(modal && modal->isVisible(), 2000);
         QPointer<ElegantRoute> route = ElegantRoute::of(modal);
         QVERIFY(route);
@@ -275,7 +288,8 @@ private Q_SLOTS:
             closedBeforeNavigation = !route || route->isFinished();
             m_navigations.append(to);
         });
-        QWidget* target = card == QLatin1String("me") ? modal->personalCard() : modal->cardFor(card);
+        QWidget* target =
+            card == QLatin1String("me") ? modal->personalCard() : modal->cardFor(card);
         QVERIFY(target);
         QCOMPARE(qobject_cast<InkTapSurface*>(target)->isTappable(), closes);
         teamControlsTap(target);
@@ -312,15 +326,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("support");
         QTest::addColumn<bool>("introduction");
-        QTest::newRow("full")
-            << "{\"leader\":{\"name\":\"mara\",\"email\":\"m@x.io\",\"introduction\":\"Hi\"},\"createdAt\":\"2023-12-31T00:00:00Z\"}"
-            << "mara" << "Supporting for 1 day" << true;
+        QTest::newRow("full") << "{\"leader\":{\"name\":\"mara\",\"email\":\"m@x.io\","
+                                 "\"introduction\":\"Hi\"},\"createdAt\":\"2023-12-31T00:00:00Z\"}"
+                              << "mara"
+                              << "Supporting for 1 day" << true;
         QTest::newRow("without a start") << "{\"leader\":{\"name\":\"Ode\",\"email\":\"o@x.io\"}}"
-                                         << "Ode" << "Supporting recently" << false;
+                                         << "Ode"
+                                         << "Supporting recently" << false;
         QTest::newRow("without a leader") << "{\"createdAt\":\"2023-11-01T00:00:00Z\"}"
-                                          << "Unnamed leader" << "Supporting for 2 months" << false;
+                                          << "Unnamed leader"
+                                          << "Supporting for 2 months" << false;
         QTest::newRow("a name that is not a text")
-            << "{\"leader\":{\"name\":7,\"introduction\":\"  \"}}" << "Unnamed leader"
+            << "{\"leader\":{\"name\":7,\"introduction\":\"  \"}}"
+            << "Unnamed leader"
             << "Supporting recently" << false;
     }
     void leaderCard()

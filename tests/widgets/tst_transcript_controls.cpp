@@ -26,7 +26,11 @@ void TestTranscriptControls::hiddenScrollButtonLetsTapsThrough()
     int taps = 0;
     struct Below : QWidget {
         int* count;
-        explicit Below(int* c, QWidget* parent) : QWidget(parent), count(c) {}
+        explicit Below(int* c, QWidget* parent)
+            : QWidget(parent)
+            , count(c)
+        {
+        }
         void mousePressEvent(QMouseEvent*) override { ++*count; }
     };
     auto* under = new Below(&below, &page);

@@ -75,26 +75,25 @@ QWidget* contextColumn()
     auto* snapshot = new ScreenSnapshotAccordion(ScreenSnapshot(
         {.source = QStringLiteral("tasks.list"),
          .capturedAt = QStringLiteral("2026-03-05T14:07:00"),
-         .modules = {ScreenSnapshotModule(
-             {.moduleId = QStringLiteral("tasks.list"),
-              .title = QStringLiteral("Open tasks"),
-              .itemCount = 5,
-              .summary = QStringLiteral("5 open, 2 due this week"),
-              .envelope = JsonObject(Json::parse(R"({"previewItems":[
+         .modules = {ScreenSnapshotModule({.moduleId = QStringLiteral("tasks.list"),
+                                           .title = QStringLiteral("Open tasks"),
+                                           .itemCount = 5,
+                                           .summary = QStringLiteral("5 open, 2 due this week"),
+                                           .envelope = JsonObject(Json::parse(R"({"previewItems":[
                   {"id":"t1","title":"Call the supplier","subtitle":"Today"},
                   {"id":"t2","title":"Plan the spring menu"},{"id":"t3","title":"Book the venue"},
                   {"id":"t4","title":"Send the invoice"},{"id":"t5","title":"Renew the domain"}]})"))})}}));
     snapshot->setExpanded(true);
     l->addWidget(snapshot);
-    l->addWidget(new SetupSessionContextAccordion(SetupSessionContext(
-        {.kind = QStringLiteral("strategy"),
-         .originHint = QStringLiteral("edit"),
-         .goalName = QStringLiteral("Double weekday bookings")})));
-    auto* setupOpen = new SetupSessionContextAccordion(SetupSessionContext(
-        {.kind = QStringLiteral("growth"),
-         .originHint = QStringLiteral("restrategize"),
-         .goalName = QStringLiteral("Double weekday bookings"),
-         .existingStrategyName = QStringLiteral("Lunch club push")}));
+    l->addWidget(new SetupSessionContextAccordion(
+        SetupSessionContext({.kind = QStringLiteral("strategy"),
+                             .originHint = QStringLiteral("edit"),
+                             .goalName = QStringLiteral("Double weekday bookings")})));
+    auto* setupOpen = new SetupSessionContextAccordion(
+        SetupSessionContext({.kind = QStringLiteral("growth"),
+                             .originHint = QStringLiteral("restrategize"),
+                             .goalName = QStringLiteral("Double weekday bookings"),
+                             .existingStrategyName = QStringLiteral("Lunch club push")}));
     setupOpen->setExpanded(true);
     l->addWidget(setupOpen);
     l->addStretch(1);
@@ -112,7 +111,8 @@ QWidget* reasoningColumn()
         "durationMs":9500,"progressSources":[{"state":"done","label":"google","title":"Reviews"},
         {"state":"failed","label":"yelp","title":"Reviews"},{"state":"fetching","label":"tripadvisor"}]})"));
     auto* stepContent = column(nullptr, 0);
-    stepContent->layout()->addWidget(new SourceLogRowContent(QStringLiteral("Searched reviews"), false));
+    stepContent->layout()->addWidget(
+        new SourceLogRowContent(QStringLiteral("Searched reviews"), false));
     stepContent->layout()->addWidget(new ReasoningDigestBlock(false, step));
     l->addWidget(new TimelineRowShell(QStringLiteral("search"), true, false, stepContent));
     l->addWidget(new TimelineRowShell(
@@ -120,9 +120,9 @@ QWidget* reasoningColumn()
         new SourceLogRowContent(QStringLiteral("Weekday covers fall when lunch service runs long; "
                                                "a set lunch could fix both."),
                                 false)));
-    l->addWidget(new TimelineRowShell(
-        QStringLiteral("settings"), false, false,
-        new SourceLogRowContent(QStringLiteral("Drafting the plan…"), true)));
+    l->addWidget(
+        new TimelineRowShell(QStringLiteral("settings"), false, false,
+                             new SourceLogRowContent(QStringLiteral("Drafting the plan…"), true)));
     l->addSpacing(16);
     l->addWidget(new ElegantSectionLabel(QStringLiteral("Transcript controls")));
     l->addSpacing(8);
@@ -163,12 +163,14 @@ QWidget* sourceColumn()
     l->addWidget(new ElegantSectionLabel(QStringLiteral("Source material")));
     SourceMaterialZone::Inputs tweet;
     tweet.platform = QStringLiteral("tweet");
-    tweet.postText = QStringLiteral("Honestly the best set lunch in town — in and out in 40 minutes.");
+    tweet.postText =
+        QStringLiteral("Honestly the best set lunch in town — in and out in 40 minutes.");
     tweet.authorHandle = QStringLiteral("@maria_eats");
     tweet.replyContext = JsonObject(Json::parse(
         R"({"author":"harbourkitchen","text":"Our new weekday set lunch starts Monday: two courses, coffee included."})"));
-    tweet.mediaItems = {JsonObject(Json::parse(R"({"type":"IMAGE","url":"https://cdn.example/a.jpg"})")),
-                        JsonObject(Json::parse(R"({"type":"image","url":"https://cdn.example/b.jpg"})"))};
+    tweet.mediaItems = {
+        JsonObject(Json::parse(R"({"type":"IMAGE","url":"https://cdn.example/a.jpg"})")),
+        JsonObject(Json::parse(R"({"type":"image","url":"https://cdn.example/b.jpg"})"))};
     l->addWidget(new SourceMaterialZone(tweet, {}));
     SourceMaterialZone::Inputs news;
     news.platform = QStringLiteral("news");
@@ -255,8 +257,8 @@ void TestTranscriptGallery::chatPieces()
     }
     const QSize size(int(1870 * zoom), int(1000 * zoom));
     QVERIFY(SettleWait::finished(page.get()));
-    const QString file = Gallery::save(page.get(), QStringLiteral("chat_pieces_") +
-                                                       Gallery::tag(dark, zoom), size);
+    const QString file =
+        Gallery::save(page.get(), QStringLiteral("chat_pieces_") + Gallery::tag(dark, zoom), size);
     QVERIFY(QFileInfo::exists(file));
 }
 

@@ -50,14 +50,30 @@ struct Script {
 // (.m4a) file with the format's rate, channels and bit rate, from a generated tone.
 bool writeNoteWithFfmpeg(const QString& path, const VoiceNoteFormat& format)
 {
-    const QString tone = QStringLiteral("sine=frequency=440:sample_rate=%1:duration=1")
-                             .arg(format.sampleRate);
-    const int rc = QProcess::execute(
-        QStringLiteral("ffmpeg"),
-        {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", tone, "-ac",
-         QString::number(format.channelCount), "-ar", QString::number(format.sampleRate), "-c:a",
-         "aac", "-profile:a", "aac_low", "-b:a", QString::number(format.bitRate), "-f", "ipod",
-         path});
+    const QString tone =
+        QStringLiteral("sine=frequency=440:sample_rate=%1:duration=1").arg(format.sampleRate);
+    const int rc =
+        QProcess::execute(QStringLiteral("ffmpeg"), {"-hide_banner",
+                                                     "-loglevel",
+                                                     "error",
+                                                     "-y",
+                                                     "-f",
+                                                     "lavfi",
+                                                     "-i",
+                                                     tone,
+                                                     "-ac",
+                                                     QString::number(format.channelCount),
+                                                     "-ar",
+                                                     QString::number(format.sampleRate),
+                                                     "-c:a",
+                                                     "aac",
+                                                     "-profile:a",
+                                                     "aac_low",
+                                                     "-b:a",
+                                                     QString::number(format.bitRate),
+                                                     "-f",
+                                                     "ipod",
+                                                     path});
     return rc == 0;
 }
 
@@ -140,8 +156,8 @@ struct Probe {
 std::optional<Probe> probe(const QString& path)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_streams", "-show_format",
-                                              "-of", "json", path});
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-show_streams", "-show_format", "-of", "json", path});
     if (!ffprobe.waitForFinished(20000) || ffprobe.exitCode() != 0) {
         return std::nullopt;
     }
@@ -193,8 +209,8 @@ void TestVoiceRecorder::formatDuration_data()
     QTest::newRow("negative reads zero") << qint64(-5000) << "00:00";
     QTest::newRow("under a second") << qint64(999) << "00:00";
     QTest::newRow("59:59") << qint64((59 * 60 + 59) * 1000) << "59:59";
-    QTest::newRow("an hour and five seconds keeps the hour") << qint64((3600 + 5) * 1000)
-                                                             << "1:00:05";
+    QTest::newRow("an hour and five seconds keeps the hour")
+        << qint64((3600 + 5) * 1000) << "1:00:05";
     QTest::newRow("61 minutes") << qint64(61 * 60 * 1000) << "1:01:00";
     QTest::newRow("ten hours") << qint64(36000 * 1000 + 61000) << "10:01:01";
 }

@@ -68,7 +68,10 @@ class TestWidgetSettingsSheet final : public QObject {
 private:
     DioTestSupport::Fixture m_fixture;
 
-    QList<FakeService::RecordedRequest> patches() { return m_fixture.fake().requestsTo("PATCH", kSheetPath); }
+    QList<FakeService::RecordedRequest> patches()
+    {
+        return m_fixture.fake().requestsTo("PATCH", kSheetPath);
+    }
 
 private Q_SLOTS:
     void init()
@@ -90,10 +93,11 @@ private Q_SLOTS:
         QTest::newRow("blanks around the stored focus send nothing")
             << "  peak hour  " << QString() << false << "";
         QTest::newRow("emptied policy") << QString() << "" << false << R"({"actionPolicy":null})";
-        QTest::newRow("cleared subject") << QString() << QString() << true
-                                         << R"({"subjectId":null})";
+        QTest::newRow("cleared subject")
+            << QString() << QString() << true << R"({"subjectId":null})";
         QTest::newRow("three keys in order")
-            << "mortality" << "call me" << true
+            << "mortality"
+            << "call me" << true
             << R"({"synthesisFocus":"mortality","actionPolicy":"call me","subjectId":null})";
     }
     void sends()
@@ -128,9 +132,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("400 with a message") << 400 << R"({"message":"Focus is too vague"})"
                                             << "Focus is too vague";
-        QTest::newRow("400 with only an error") << 400 << R"({"error":"Nope"})" << "Nope";
-        QTest::newRow("204 is unexpected") << 204 << "" << "Unexpected response (204)";
-        QTest::newRow("201 with a message") << 201 << R"({"message":"Queued"})" << "Queued";
+        QTest::newRow("400 with only an error") << 400 << R"({"error":"Nope"})"
+                                                << "Nope";
+        QTest::newRow("204 is unexpected") << 204 << ""
+                                           << "Unexpected response (204)";
+        QTest::newRow("201 with a message") << 201 << R"({"message":"Queued"})"
+                                            << "Queued";
     }
     void failures()
     {
@@ -138,10 +145,10 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, error);
         m_fixture.fake().on("PATCH", kSheetPath,
-                            reply.isEmpty() ? FakeService::Reply::empty(status)
-                                            : FakeService::Reply::json(
-                                                  nlohmann::ordered_json::parse(reply.toStdString()),
-                                                  status));
+                            reply.isEmpty()
+                                ? FakeService::Reply::empty(status)
+                                : FakeService::Reply::json(
+                                      nlohmann::ordered_json::parse(reply.toStdString()), status));
         OverlayTestWindow w;
         auto shown = WidgetSettingsSheet::showOnDesktop(w.host, params());
         QTRY_VERIFY_WITH_TIMEOUT(sheetIn(w) && sheetIn(w)->isVisible(), 2000);

@@ -82,7 +82,8 @@ private Q_SLOTS:
             << QStringList{"Refresh widget", "Edit widgets", "Keep on dashboard", "Dismiss for now",
                            "Remove from dashboard"};
         QTest::newRow("pinned, not dismissible")
-            << false << true << QStringList{"Refresh widget", "Edit widgets", "Unpin from dashboard"};
+            << false << true
+            << QStringList{"Refresh widget", "Edit widgets", "Unpin from dashboard"};
     }
     void moreMenuEntries()
     {
@@ -127,11 +128,17 @@ private Q_SLOTS:
         QTest::addColumn<JsonCell>("metadata");
         QTest::addColumn<QString>("subtitle"); // empty: none
         QTest::addColumn<QString>("line");
-        const ordered_json stats{{"kind", "statGrid"}, {"stats", ordered_json::array({{{"label", "Leads"}, {"value", 3}}})}};
-        QTest::newRow("renderable, no subtitle: title only") << JsonCell{{{"previewVisual", stats}}} << "" << "";
-        QTest::newRow("nothing to render") << JsonCell{ordered_json::object()} << "" << "Nothing to report right now.";
-        QTest::newRow("subtitle always shown") << JsonCell{{{"previewVisual", stats}}} << "Three leads today"
-                                               << "Three leads today";
+        const ordered_json stats{
+            {"kind", "statGrid"},
+            {"stats", ordered_json::array({{{"label", "Leads"}, {"value", 3}}})}};
+        QTest::newRow("renderable, no subtitle: title only")
+            << JsonCell{{{"previewVisual", stats}}} << ""
+            << "";
+        QTest::newRow("nothing to render") << JsonCell{ordered_json::object()} << ""
+                                           << "Nothing to report right now.";
+        QTest::newRow("subtitle always shown")
+            << JsonCell{{{"previewVisual", stats}}} << "Three leads today"
+            << "Three leads today";
     }
     void smallBodyLine()
     {
@@ -139,8 +146,8 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         QFETCH(QString, line);
         WidgetTile::Params p;
-        p.card = WidgetTileTest::card(metadata, true,
-                                      subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle));
+        p.card = WidgetTileTest::card(
+            metadata, true, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle));
         p.size = WidgetTileSize::small;
         WidgetTile tile(p);
         QVERIFY(!tile.isRich());
@@ -168,26 +175,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<JsonCell>("visual");
         QTest::addColumn<bool>("drawn");
-        QTest::newRow("sparkline of one point") << JsonCell{{{"kind", "sparkline"}, {"series", {4}}}} << false;
-        QTest::newRow("sparkline") << JsonCell{{{"kind", "sparkline"}, {"series", {4, 6, 5}}}} << true;
+        QTest::newRow("sparkline of one point")
+            << JsonCell{{{"kind", "sparkline"}, {"series", {4}}}} << false;
+        QTest::newRow("sparkline")
+            << JsonCell{{{"kind", "sparkline"}, {"series", {4, 6, 5}}}} << true;
         QTest::newRow("multi-line with one label")
-            << JsonCell{{{"kind", "multiLine"}, {"multiSeries", ordered_json::array({{{"label", "x"}, {"points", {1, 2}}}})}, {"xAxisLabels", {"Mon"}}}}
+            << JsonCell{{{"kind", "multiLine"},
+                         {"multiSeries",
+                          ordered_json::array({{{"label", "x"}, {"points", {1, 2}}}})},
+                         {"xAxisLabels", {"Mon"}}}}
             << false;
         QTest::newRow("multi-line")
-            << JsonCell{{{"kind", "multiLine"}, {"multiSeries", ordered_json::array({{{"label", "x"}, {"points", {1, 2}}}})}, {"xAxisLabels", {"Mon", "Tue"}}}}
+            << JsonCell{{{"kind", "multiLine"},
+                         {"multiSeries",
+                          ordered_json::array({{{"label", "x"}, {"points", {1, 2}}}})},
+                         {"xAxisLabels", {"Mon", "Tue"}}}}
             << true;
-        QTest::newRow("bars without labels") << JsonCell{{{"kind", "bars"}, {"series", {1, 2}}}} << false;
-        QTest::newRow("bars") << JsonCell{{{"kind", "bars"}, {"series", {1, 2}}, {"labels", {"a", "b"}}}} << true;
+        QTest::newRow("bars without labels")
+            << JsonCell{{{"kind", "bars"}, {"series", {1, 2}}}} << false;
+        QTest::newRow("bars")
+            << JsonCell{{{"kind", "bars"}, {"series", {1, 2}}, {"labels", {"a", "b"}}}} << true;
         QTest::newRow("donut never") << JsonCell{{{"kind", "donut"}, {"series", {1, 2}}}} << false;
         QTest::newRow("stream without address") << JsonCell{{{"kind", "stream"}}} << false;
-        QTest::newRow("stream") << JsonCell{{{"kind", "stream"}, {"embedUrl", "https://example.com/live"}}} << true;
+        QTest::newRow("stream") << JsonCell{{{"kind", "stream"},
+                                             {"embedUrl", "https://example.com/live"}}}
+                                << true;
     }
     void visualsDrawOnlyWithEnoughData()
     {
         QFETCH_JSON(visual);
         QFETCH(bool, drawn);
         WidgetTile::Params p;
-        p.card = WidgetTileTest::card({{"previewItems", WidgetTileTest::rows({"a"})}, {"previewVisual", visual}});
+        p.card = WidgetTileTest::card(
+            {{"previewItems", WidgetTileTest::rows({"a"})}, {"previewVisual", visual}});
         p.size = WidgetTileSize::large;
         WidgetTile tile(p);
         QVERIFY(tile.isRich());
@@ -200,8 +220,9 @@ private Q_SLOTS:
         QStringList opened;
         for (const char* address : {"https://example.com/live", "file:///etc/hosts"}) {
             WidgetTile::Params p;
-            p.card = WidgetTileTest::card({{"previewItems", WidgetTileTest::rows({"a"})},
-                                           {"previewVisual", {{"kind", "stream"}, {"embedUrl", address}}}});
+            p.card = WidgetTileTest::card(
+                {{"previewItems", WidgetTileTest::rows({"a"})},
+                 {"previewVisual", {{"kind", "stream"}, {"embedUrl", address}}}});
             p.size = WidgetTileSize::medium;
             p.openExternal = [&opened](const QString& url) { opened.append(url); };
             WidgetTile tile(p);
@@ -212,8 +233,7 @@ private Q_SLOTS:
             QVERIFY(poster);
             const QPoint centre = poster->mapTo(&tile, poster->rect().center());
             QWidget* under = tile.childAt(centre);
-            QVERIFY2(under == poster || poster->isAncestorOf(under),
-                     qPrintable([&] {
+            QVERIFY2(under == poster || poster->isAncestorOf(under), qPrintable([&] {
                          QString chain;
                          for (QWidget* w = poster; w && w != &tile; w = w->parentWidget()) {
                              chain += QStringLiteral(" %1:%2x%3 hint %4 min %5")
@@ -238,12 +258,14 @@ private Q_SLOTS:
     // The analysis, the suggestions and the queue's precedence over them.
     void readingAndProposal()
     {
-        const ordered_json actions = ordered_json::array({{{"title", "Call Ravi"}, {"route", "/contacts/1"}},
-                                                          {{"title", "Email Mei"}},
-                                                          {{"title", "Post the recap"}}});
+        const ordered_json actions =
+            ordered_json::array({{{"title", "Call Ravi"}, {"route", "/contacts/1"}},
+                                 {{"title", "Email Mei"}},
+                                 {{"title", "Post the recap"}}});
         WidgetTile::Params p;
-        p.card = WidgetTileTest::card({{"analysis", {{"headline", "  "}, {"bullets", ordered_json::array()}}},
-                                       {"suggestedActions", actions}});
+        p.card = WidgetTileTest::card(
+            {{"analysis", {{"headline", "  "}, {"bullets", ordered_json::array()}}},
+             {"suggestedActions", actions}});
         p.size = WidgetTileSize::medium;
         QStringList routes;
         p.onOpenRoute = [&routes](const QString& route) { routes.append(route); };
@@ -261,8 +283,9 @@ private Q_SLOTS:
         QCOMPARE(routes, QStringList{QStringLiteral("/contacts/1")});
         // A queue with items wins: the suggestions are not drawn.
         WidgetTile::Params q = p;
-        q.card = WidgetTileTest::card({{"suggestedActions", actions},
-                                       {"actionQueue", {{"items", ordered_json::array({{{"id", "q1"}}})}}}});
+        q.card = WidgetTileTest::card(
+            {{"suggestedActions", actions},
+             {"actionQueue", {{"items", ordered_json::array({{{"id", "q1"}}})}}}});
         WidgetTile queued(q);
         QCOMPARE(queued.suggestionCount(), 0);
     }
@@ -271,13 +294,15 @@ private Q_SLOTS:
     void sectionedTile()
     {
         WidgetTile::Params p;
-        p.card = WidgetTileTest::card({{"previewItems", WidgetTileTest::rows({"a", "b"})},
-                                       {"analysis", {{"headline", "Reach is up"}}},
-                                       {"suggestedActions", ordered_json::array({{{"title", "Boost it"}}})}});
+        p.card = WidgetTileTest::card(
+            {{"previewItems", WidgetTileTest::rows({"a", "b"})},
+             {"analysis", {{"headline", "Reach is up"}}},
+             {"suggestedActions", ordered_json::array({{{"title", "Boost it"}}})}});
         p.size = WidgetTileSize::large;
         p.sectioned = true;
         WidgetTile tile(p);
-        QCOMPARE(tile.sectionTitles(), (QStringList{"The data", "What I am seeing", "What I would do next"}));
+        QCOMPARE(tile.sectionTitles(),
+                 (QStringList{"The data", "What I am seeing", "What I would do next"}));
         QCOMPARE(tile.openSection(), std::optional<int>(0));
         tile.tapSection(2);
         QCOMPARE(tile.openSection(), std::optional<int>(2));
@@ -299,12 +324,16 @@ private Q_SLOTS:
         audio.playingItemId = QStringLiteral("r2");
         audio.isPlaying = true;
         audio.durationMs = 0;
-        audio.onToggle = [&toggled](const HomeWidgetPreviewItem& item) { toggled.append(item.id()); };
+        audio.onToggle = [&toggled](const HomeWidgetPreviewItem& item) {
+            toggled.append(item.id());
+        };
         WidgetTile::Params p;
         p.card = WidgetTileTest::card(
             {{"playbar", {{"digestId", "dg"}, {"audioReady", false}}},
-             {"previewItems", ordered_json::array({{{"id", "r1"}, {"title", "One"}, {"meta", {{"audioPlayable", true}}}},
-                                                   {{"id", "r2"}, {"title", "Two"}, {"meta", {{"audioPlayable", true}}}}})}});
+             {"previewItems",
+              ordered_json::array(
+                  {{{"id", "r1"}, {"title", "One"}, {"meta", {{"audioPlayable", true}}}},
+                   {{"id", "r2"}, {"title", "Two"}, {"meta", {{"audioPlayable", true}}}}})}});
         p.size = WidgetTileSize::medium;
         p.audioState = audio;
         WidgetTile tile(p);
@@ -315,7 +344,8 @@ private Q_SLOTS:
         QVERIFY(tile.showsProgressStrip());
         QVERIFY(tile.control(QStringLiteral("Pause Two")));
         QVERIFY(tile.control(QStringLiteral("Play One")));
-        QVERIFY(tile.control(QStringLiteral("Play or Read the Audio summary Digest  (audio generating)")));
+        QVERIFY(tile.control(
+            QStringLiteral("Play or Read the Audio summary Digest  (audio generating)")));
         QTest::keyClick(tile.control(QStringLiteral("Play")), Qt::Key_Space);
         QCOMPARE(toggled, QList<QString>{QStringLiteral("dg")});
         // A rebuild for another tile's position tick does not rebuild this one.
@@ -342,28 +372,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<uint>("glyph");
         const std::pair<const char*, char32_t> glyphs[] = {
-            {"activity", WidgetGlyphs::activity},     {"alarmClock", WidgetGlyphs::alarmClock},
-            {"archive", WidgetGlyphs::archive},       {"atSign", WidgetGlyphs::atSign},
-            {"banknote", WidgetGlyphs::banknote},     {"bookOpen", WidgetGlyphs::bookOpen},
-            {"briefcase", WidgetGlyphs::briefcase},   {"calendar", WidgetGlyphs::calendar},
-            {"check", WidgetGlyphs::check},           {"cloud", WidgetGlyphs::cloud},
-            {"inbox", WidgetGlyphs::inbox},           {"map", WidgetGlyphs::map},
+            {"activity", WidgetGlyphs::activity},
+            {"alarmClock", WidgetGlyphs::alarmClock},
+            {"archive", WidgetGlyphs::archive},
+            {"atSign", WidgetGlyphs::atSign},
+            {"banknote", WidgetGlyphs::banknote},
+            {"bookOpen", WidgetGlyphs::bookOpen},
+            {"briefcase", WidgetGlyphs::briefcase},
+            {"calendar", WidgetGlyphs::calendar},
+            {"check", WidgetGlyphs::check},
+            {"cloud", WidgetGlyphs::cloud},
+            {"inbox", WidgetGlyphs::inbox},
+            {"map", WidgetGlyphs::map},
             {"messageCircle", WidgetGlyphs::messageCircle},
             {"messageSquare", WidgetGlyphs::messageSquare},
-            {"package", WidgetGlyphs::package},       {"scissors", WidgetGlyphs::scissors},
-            {"share", WidgetGlyphs::share},           {"shoppingBag", WidgetGlyphs::shoppingBag},
-            {"star", WidgetGlyphs::star},             {"target", WidgetGlyphs::target},
-            {"trendingUp", WidgetGlyphs::trendingUp}, {"userCheck", WidgetGlyphs::userCheck},
-            {"users", WidgetGlyphs::users},           {"listChecks", WidgetGlyphs::listChecks},
-            {"wallet", WidgetGlyphs::wallet},         {"megaphone", WidgetGlyphs::megaphone},
-            {"egg", WidgetGlyphs::egg},               {"chefHat", WidgetGlyphs::chefHat},
-            {"calendarDays", WidgetGlyphs::calendarDays}, {"bed", WidgetGlyphs::bed},
+            {"package", WidgetGlyphs::package},
+            {"scissors", WidgetGlyphs::scissors},
+            {"share", WidgetGlyphs::share},
+            {"shoppingBag", WidgetGlyphs::shoppingBag},
+            {"star", WidgetGlyphs::star},
+            {"target", WidgetGlyphs::target},
+            {"trendingUp", WidgetGlyphs::trendingUp},
+            {"userCheck", WidgetGlyphs::userCheck},
+            {"users", WidgetGlyphs::users},
+            {"listChecks", WidgetGlyphs::listChecks},
+            {"wallet", WidgetGlyphs::wallet},
+            {"megaphone", WidgetGlyphs::megaphone},
+            {"egg", WidgetGlyphs::egg},
+            {"chefHat", WidgetGlyphs::chefHat},
+            {"calendarDays", WidgetGlyphs::calendarDays},
+            {"bed", WidgetGlyphs::bed},
             {"calendarClock", WidgetGlyphs::calendarClock},
-            {"newspaper", WidgetGlyphs::newspaper},   {"heartPulse", WidgetGlyphs::heartPulse},
-            {"plug", WidgetGlyphs::plug},             {"footprints", WidgetGlyphs::footprints},
-            {"receipt", WidgetGlyphs::receipt},       {"warehouse", WidgetGlyphs::warehouse},
-            {"workflow", WidgetGlyphs::workflow},     {"userRound", WidgetGlyphs::userRound},
-            {"mapPinned", WidgetGlyphs::mapPinned},   {"cctv", WidgetGlyphs::cctv},
+            {"newspaper", WidgetGlyphs::newspaper},
+            {"heartPulse", WidgetGlyphs::heartPulse},
+            {"plug", WidgetGlyphs::plug},
+            {"footprints", WidgetGlyphs::footprints},
+            {"receipt", WidgetGlyphs::receipt},
+            {"warehouse", WidgetGlyphs::warehouse},
+            {"workflow", WidgetGlyphs::workflow},
+            {"userRound", WidgetGlyphs::userRound},
+            {"mapPinned", WidgetGlyphs::mapPinned},
+            {"cctv", WidgetGlyphs::cctv},
         };
         for (const auto& [name, glyph] : glyphs) {
             QTest::newRow(name) << uint(glyph);
@@ -398,8 +447,9 @@ private Q_SLOTS:
     {
         WidgetTile::Params p;
         p.card = WidgetTileTest::card(
-            {{"previewItems", {{{"id", "a"}, {"title", "Row a"}, {"meta", {{"priority", "HIGH"}}}},
-                               {{"id", "b"}, {"title", "Row b"}, {"trailing", {{"kind", "count"}, {"value", 3}}}}}},
+            {{"previewItems",
+              {{{"id", "a"}, {"title", "Row a"}, {"meta", {{"priority", "HIGH"}}}},
+               {{"id", "b"}, {"title", "Row b"}, {"trailing", {{"kind", "count"}, {"value", 3}}}}}},
              {"previewRemainder", 2}});
         p.size = WidgetTileSize::medium;
         p.onTap = [] {};
@@ -417,7 +467,8 @@ private Q_SLOTS:
             QVERIFY(mark);
             QCOMPARE(WidgetTileTest::offsetIn(mark, line).x(), 16);
         }
-        // The header's icon box: the card's glyph in its tinted box, 16 px in from the left and top.
+        // The header's icon box: the card's glyph in its tinted box, 16 px in from the left and
+        // top.
         auto* glyph = tile.findChildren<LineIconView*>().value(0);
         QVERIFY(glyph && glyph->parentWidget() && glyph->parentWidget()->parentWidget());
         QWidget* box = glyph->parentWidget();
@@ -432,8 +483,9 @@ private Q_SLOTS:
         p.card = WidgetTileTest::card(
             {{"previewVisual",
               {{"kind", "statGrid"},
-               {"stats", {{{"label", "Revenue"}, {"value", "2.4L"}, {"delta", "+12%"}, {"tone", "success"}},
-                          {{"label", "Voids"}, {"value", 7}, {"delta", "+3"}}}}}}});
+               {"stats",
+                {{{"label", "Revenue"}, {"value", "2.4L"}, {"delta", "+12%"}, {"tone", "success"}},
+                 {{"label", "Voids"}, {"value", 7}, {"delta", "+3"}}}}}}});
         p.size = WidgetTileSize::medium;
         WidgetTileTest::ShownTile shown(p);
         for (const QString& delta : {QStringLiteral("+12%"), QStringLiteral("+3")}) {
@@ -456,10 +508,17 @@ private Q_SLOTS:
         MiniChart thin({3}, QColor(Qt::transparent), 64);
         QVERIFY(!thin.drawsLine());
         QCOMPARE(thin.sizeHint().height(), 64);
-        TrendChart empty({{QStringLiteral("x"), {0, 0}}}, {QStringLiteral("a"), QStringLiteral("b")}, 120);
+        TrendChart empty({{QStringLiteral("x"), {0, 0}}},
+                         {QStringLiteral("a"), QStringLiteral("b")}, 120);
         QVERIFY(empty.isEmptyBox());
         QCOMPARE(empty.heightForWidth(300), 120);
-        BarBreakdownChart bars({{QStringLiteral("Mon")}, {}, {{QStringLiteral("A"), {7}}, {QStringLiteral("B"), {0}}, {QStringLiteral("C"), {5}}, {QStringLiteral("D"), {1}}}, std::nullopt},
+        BarBreakdownChart bars({{QStringLiteral("Mon")},
+                                {},
+                                {{QStringLiteral("A"), {7}},
+                                 {QStringLiteral("B"), {0}},
+                                 {QStringLiteral("C"), {5}},
+                                 {QStringLiteral("D"), {1}}},
+                                std::nullopt},
                                QColor(Qt::transparent), 168);
         QVERIFY(bars.showsLegend());
         QCOMPARE(bars.tooltipAt(0), QStringLiteral("Mon — 13\nA: 7.00\nC: 5.00\nD: 1.00"));

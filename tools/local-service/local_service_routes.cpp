@@ -19,12 +19,12 @@ using json = nlohmann::ordered_json;
 // for one of another host ("after").
 using AnsweredRoutes = std::set<std::string>;
 
-const std::set<std::string> kReplyKeys = {"status", "headers", "body",    "bodyFile",
-                                          "mediaFile", "chunks", "events", "delayMs"};
-const std::set<std::string> kRouteKeys = {"method",  "path",         "replies", "id",
-                                          "after",   "bodyContains", "status",  "headers",
-                                          "body",    "bodyFile",     "mediaFile", "chunks",
-                                          "events",  "delayMs",      "queryContains"};
+const std::set<std::string> kReplyKeys = {"status",    "headers", "body",   "bodyFile",
+                                          "mediaFile", "chunks",  "events", "delayMs"};
+const std::set<std::string> kRouteKeys = {"method", "path",         "replies",      "id",
+                                          "after",  "bodyContains", "status",       "headers",
+                                          "body",   "bodyFile",     "mediaFile",    "chunks",
+                                          "events", "delayMs",      "queryContains"};
 
 // Where the table's files come from: the fixtures folder, and the folder of generated media
 // (sample clips made at run time, never kept in the repository); the latter may be absent.
@@ -115,9 +115,8 @@ FakeService::Reply mediaReply(const QString& media, const QString& name, int sta
                                  ": scripts/run makes the sample media with ffmpeg"}},
             404);
     }
-    const QByteArray type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension)
-                                .name()
-                                .toLatin1();
+    const QByteArray type =
+        QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toLatin1();
     return FakeService::Reply::bytes(file.readAll(), status, type);
 }
 
@@ -132,9 +131,8 @@ FakeService::Reply replyFrom(const json& object, const Sources& sources, const s
     } else if (object.contains("chunks")) {
         QList<FakeService::Chunk> chunks;
         for (const auto& chunk : object.at("chunks")) {
-            chunks.append(
-                FakeService::Chunk{QByteArray::fromStdString(chunk.at("text").get<std::string>()),
-                                   delayOf(chunk)});
+            chunks.append(FakeService::Chunk{
+                QByteArray::fromStdString(chunk.at("text").get<std::string>()), delayOf(chunk)});
         }
         reply = FakeService::Reply::stream(chunks, status);
     } else if (object.contains("bodyFile")) {
@@ -221,7 +219,8 @@ QList<std::pair<QString, QString>> queryPartsOf(const json& route, const std::st
         if (!text.is_string()) {
             fail(where, "queryContains takes an object of query keys and texts");
         }
-        parts.append({QString::fromStdString(key), QString::fromStdString(text.get<std::string>())});
+        parts.append(
+            {QString::fromStdString(key), QString::fromStdString(text.get<std::string>())});
     }
     return parts;
 }
@@ -268,9 +267,8 @@ void addRoute(FakeService& service, const json& route, const Sources& sources,
                        request.query.queryItemValue(part.first, QUrl::FullyDecoded) == part.second;
             });
         return queryHolds &&
-               std::all_of(bodyParts.begin(), bodyParts.end(), [&](const QByteArray& part) {
-                   return request.body.contains(part);
-               });
+               std::all_of(bodyParts.begin(), bodyParts.end(),
+                           [&](const QByteArray& part) { return request.body.contains(part); });
     };
     auto calls = std::make_shared<qsizetype>(0);
     auto handler = [replies, calls, id, answered](const FakeService::RecordedRequest&) {

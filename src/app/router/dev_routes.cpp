@@ -66,11 +66,9 @@ std::vector<RouteEntry> devShellRoutes()
     // sends nothing. The onboarding lab is gated; the push diagnostics are closed in production.
     std::vector<RouteEntry> routes;
     routes.push_back(withRedirect(
-        page(u"/_dev/onboarding-lab"_s, buildOnboardingLabPage, T::fade, Band::yes),
-        devRouteGate));
+        page(u"/_dev/onboarding-lab"_s, buildOnboardingLabPage, T::fade, Band::yes), devRouteGate));
     routes.push_back(page(u"/_dev/watch-plan"_s, devRoutesWatchPlan, T::fade));
-    routes.push_back(
-        page(u"/_dev/connection-plan"_s, devRoutesConnectionPlan, T::fade));
+    routes.push_back(page(u"/_dev/connection-plan"_s, devRoutesConnectionPlan, T::fade));
     routes.push_back(page(u"/_dev/plan-sheets"_s, devRoutesPlanSheets, T::fade));
     routes.push_back(page(u"/_dev/review-plan"_s, devRoutesReviewPlan, T::fade));
     routes.push_back(page(u"/_dev/rules-plan"_s, devRoutesRulesPlan, T::fade));

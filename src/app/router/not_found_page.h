@@ -6,8 +6,8 @@
 #include <functional>
 
 // The router's error page for a location that no route matches (or that keeps redirecting):
-// the page top bar titled "Page not found" with its back button, and below it, centred, a muted icon,
-// "We couldn't find that page", the location in a monospace face and a "Go home" button.
+// the page top bar titled "Page not found" with its back button, and below it, centred, a muted
+// icon, "We couldn't find that page", the location in a monospace face and a "Go home" button.
 class NotFoundPage final : public QWidget {
     Q_OBJECT
 public:

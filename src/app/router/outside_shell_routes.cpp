@@ -168,8 +168,7 @@ std::vector<RouteEntry> onboardingOutsideShellRoutes()
     routes.push_back(page(u"/onboarding/goals"_s, buildOnboardingGoalsPage, T::fade));
     routes.push_back(page(u"/onboarding/strategize"_s, buildOnboardingStrategizePage, T::fade));
     routes.push_back(page(u"/onboarding/watch-plan"_s, buildWatchPlan, T::fade));
-    routes.push_back(
-        page(u"/onboarding/connection-plan"_s, buildConnectionPlan, T::fade));
+    routes.push_back(page(u"/onboarding/connection-plan"_s, buildConnectionPlan, T::fade));
     routes.push_back(page(u"/onboarding/plan-sheets"_s, buildPlanSheets, T::fade));
     routes.push_back(page(u"/onboarding/review-plan"_s, buildReviewPlan, T::fade));
     routes.push_back(page(u"/onboarding/rules-plan"_s, buildRulesPlan, T::fade));

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-AuthNoticeLabel::AuthNoticeLabel(QWidget* parent) : QLabel(parent) {}
+AuthNoticeLabel::AuthNoticeLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
 
 bool AuthNoticeLabel::isDocument() const
 {
@@ -18,8 +21,8 @@ bool AuthNoticeLabel::isDocument() const
 
 void AuthNoticeLabel::sync() const
 {
-    const Key key{text(),      textFormat(), font(),       contentsMargins(),
-                  margin(),    alignment(),  wordWrap(),   minimumSize()};
+    const Key key{text(),   textFormat(), font(),     contentsMargins(),
+                  margin(), alignment(),  wordWrap(), minimumSize()};
     if (m_synced && m_key == key) {
         return;
     }

@@ -162,8 +162,8 @@ void ContactFormContent::submit()
         return;
     }
     setError({});
-    AsyncErrors::detach(m_controller->submit(m_email->text(), m_message->text(), m_name->text(),
-                                             m_phone->text()));
+    AsyncErrors::detach(
+        m_controller->submit(m_email->text(), m_message->text(), m_name->text(), m_phone->text()));
 }
 
 void ContactFormContent::sendWhatsApp()

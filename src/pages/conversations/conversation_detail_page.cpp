@@ -27,8 +27,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ConversationDetailParts {
 
-InteractionPreset conversationPreset(const QString& id, const QString& label,
-                                     const QString& prompt, const QString& description)
+InteractionPreset conversationPreset(const QString& id, const QString& label, const QString& prompt,
+                                     const QString& description)
 {
     return InteractionPreset{id, label, prompt, 0, description};
 }
@@ -36,17 +36,17 @@ InteractionPreset conversationPreset(const QString& id, const QString& label,
 // The starter cards of a new conversation.
 QList<InteractionPreset> conversationPresets()
 {
-    return {conversationPreset(
-                u"generate_tweet"_s, u"Generate a Tweet"_s,
-                u"Generate an appropriate tweet abiding by my narrative and emulating my writing style."_s,
-                u"Create a tweet from this conversation"_s),
-            conversationPreset(
-                u"get_supporters"_s, u"Get Supporters List"_s,
-                u"Get the list of my supporters and show them in a tabular format."_s,
-                u"Get the list of my supporters"_s),
-            conversationPreset(u"assign_task"_s, u"Assign task to"_s,
-                               u"Assign a task to my team member."_s,
-                               u"Assign a task to my team member"_s)};
+    return {
+        conversationPreset(
+            u"generate_tweet"_s, u"Generate a Tweet"_s,
+            u"Generate an appropriate tweet abiding by my narrative and emulating my writing style."_s,
+            u"Create a tweet from this conversation"_s),
+        conversationPreset(u"get_supporters"_s, u"Get Supporters List"_s,
+                           u"Get the list of my supporters and show them in a tabular format."_s,
+                           u"Get the list of my supporters"_s),
+        conversationPreset(u"assign_task"_s, u"Assign task to"_s,
+                           u"Assign a task to my team member."_s,
+                           u"Assign a task to my team member"_s)};
 }
 
 QColor primary(const QWidget* w)
@@ -204,8 +204,8 @@ QString ConversationDetailPage::creationText(const std::optional<Timestamp>& the
         return u"Unknown"_s;
     }
     const QDateTime local = then->toQDateTime().toLocalTime();
-    const qint64 days = (now.toMicrosSinceEpoch() - then->toMicrosSinceEpoch()) /
-                        (qint64(86400) * 1000 * 1000);
+    const qint64 days =
+        (now.toMicrosSinceEpoch() - then->toMicrosSinceEpoch()) / (qint64(86400) * 1000 * 1000);
     const QString clock = QString::number(local.time().hour()) + u':' +
                           QStringLiteral("%1").arg(local.time().minute(), 2, 10, QLatin1Char('0'));
     if (days <= 0) {
@@ -235,10 +235,10 @@ QString ConversationDetailPage::sourceLine() const
 
 QString ConversationDetailPage::createdLine() const
 {
-    return u"Created: "_s +
-           creationText(m_conversation ? std::optional<Timestamp>(m_conversation->createdAt())
-                                       : std::nullopt,
-                        Timestamp::now());
+    return u"Created: "_s + creationText(m_conversation
+                                             ? std::optional<Timestamp>(m_conversation->createdAt())
+                                             : std::nullopt,
+                                         Timestamp::now());
 }
 
 void ConversationDetailPage::goBack()

@@ -65,7 +65,9 @@ LayoutDetailPage::LayoutDetailPage(QString layoutId, std::optional<QString> subj
     m_env.controller.release();
     connect(m_controller, &LayoutDetailController::changed, this, [this] { rebuildFrame(); });
     if (!m_env.expanded) {
-        m_env.expanded = [](const QWidget* context) { return WidgetResponsive::isWindowExpanded(context); };
+        m_env.expanded = [](const QWidget* context) {
+            return WidgetResponsive::isWindowExpanded(context);
+        };
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,9 +80,10 @@ LayoutDetailPage::~LayoutDetailPage() = default;
 void LayoutDetailPage::publishScreenContext(const RouterState& state)
 {
     QPointer<LayoutDetailPage> self(this);
-    m_registrar = std::make_unique<ScreenContextRegistrar>(this, state, [self]() -> std::optional<ScreenSnapshot> {
-        return self ? self->buildScreenSnapshot() : std::nullopt;
-    });
+    m_registrar = std::make_unique<ScreenContextRegistrar>(
+        this, state, [self]() -> std::optional<ScreenSnapshot> {
+            return self ? self->buildScreenSnapshot() : std::nullopt;
+        });
 }
 
 void LayoutDetailPage::setInputs(QString layoutId, std::optional<QString> subjectId,
@@ -131,7 +134,8 @@ HomeWidget LayoutDetailPage::toHomeWidget(const LayoutSection& section)
 
 WidgetTileSize LayoutDetailPage::sizeFor(const LayoutSection& section) const
 {
-    return m_env.expanded(this) ? WidgetTileSizeNames::fromName(section.size) : WidgetTileSize::large;
+    return m_env.expanded(this) ? WidgetTileSizeNames::fromName(section.size)
+                                : WidgetTileSize::large;
 }
 
 bool LayoutDetailPage::wantsTwoColumns() const
@@ -163,18 +167,21 @@ QWidget* LayoutDetailPage::messageCard(const QString& title, const QString& body
     column->addWidget(new LineIconView(withRetry ? AppIcons::refreshCw : AppIcons::info, 28,
                                        TileParts::kSecondary),
                       0, Qt::AlignLeft);
-    column->addWidget(TileParts::text(title, TextStyle{17, 600, 0, 1.3}, TileParts::kPrimary, true));
-    column->addWidget(TileParts::text(body, TextStyle{14, 400, 0, 1.4}, TileParts::kSecondary, true));
+    column->addWidget(
+        TileParts::text(title, TextStyle{17, 600, 0, 1.3}, TileParts::kPrimary, true));
+    column->addWidget(
+        TileParts::text(body, TextStyle{14, 400, 0, 1.4}, TileParts::kSecondary, true));
     m_retry = nullptr;
     if (withRetry) {
         QPointer<LayoutDetailPage> self(this);
-        auto* retry = new TextActionButton(QStringLiteral("Try again"), TextStyle{14, 600, 0, 1.2},
-                                           [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                           [self] {
-                                               if (self) {
-                                                   self->load();
-                                               }
-                                           });
+        auto* retry = new TextActionButton(
+            QStringLiteral("Try again"), TextStyle{14, 600, 0, 1.2},
+            [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+            [self] {
+                if (self) {
+                    self->load();
+                }
+            });
         retry->setAccessibleName(QStringLiteral("Try again"));
         m_retry = retry;
         column->addWidget(retry, 0, Qt::AlignLeft);
@@ -218,13 +225,15 @@ QWidget* LayoutDetailPage::buildPageBody()
     }
     if (error()) {
         m_bodyKind = Body::error;
-        return messageCard(LayoutPageLocal::kLoadFailed,
-                           QStringLiteral("The connection dropped or the server had trouble. Try again."), true);
+        return messageCard(
+            LayoutPageLocal::kLoadFailed,
+            QStringLiteral("The connection dropped or the server had trouble. Try again."), true);
     }
     if (!snapshot() || snapshot()->sections.isEmpty()) {
         m_bodyKind = Body::empty;
-        return messageCard(QStringLiteral("Nothing to show here yet"),
-                           QStringLiteral("Once there's something worth reading, it'll appear here."), false);
+        return messageCard(
+            QStringLiteral("Nothing to show here yet"),
+            QStringLiteral("Once there's something worth reading, it'll appear here."), false);
     }
     m_bodyKind = Body::sections;
     QList<LayoutSection> large;

@@ -50,7 +50,8 @@ public:
     void publishScreenContext(const RouterState& state);
 
     // A page rebuilt with new inputs: reloads unless the layout and subject stay the same.
-    void setInputs(QString layoutId, std::optional<QString> subjectId, std::optional<QString> title);
+    void setInputs(QString layoutId, std::optional<QString> subjectId,
+                   std::optional<QString> title);
     QCoro::Task<void> load();
 
     [[nodiscard]] QString title() const;
@@ -79,7 +80,8 @@ protected:
 private:
     void rebuildFrame();
     QWidget* buildPageBody();
-    QWidget* sectionColumn(const QList<LayoutSection>& sections, QList<QPointer<WidgetTile>>& tiles);
+    QWidget* sectionColumn(const QList<LayoutSection>& sections,
+                           QList<QPointer<WidgetTile>>& tiles);
     QWidget* messageCard(const QString& title, const QString& body, bool withRetry);
     [[nodiscard]] WidgetTileSize sizeFor(const LayoutSection& section) const;
     [[nodiscard]] bool wantsTwoColumns() const;

@@ -53,8 +53,8 @@ DashboardBody::DashboardBody(DashboardEnvironment environment, QWidget* parent)
 {
     if (!m_controller) {
         // Nothing to show the cards of: the first load says the dashboard could not be made ready.
-        m_controller = std::make_shared<DashboardController>(DashboardController::Surface::dashboard,
-                                                             DashboardController::Services{});
+        m_controller = std::make_shared<DashboardController>(
+            DashboardController::Surface::dashboard, DashboardController::Services{});
     }
     if (!m_env.push) {
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
@@ -82,11 +82,13 @@ DashboardBody::DashboardBody(DashboardEnvironment environment, QWidget* parent)
     });
     // Every tile is given the new audio state; each compares it with what it draws.
     connect(controller, &DashboardController::audioChanged, this, [this] { redraw(nullptr); });
-    connect(controller, &DashboardController::streamingChanged, this, &DashboardBody::streamingChanged);
-    connect(controller, &DashboardController::viewModeChanged, this, [this](DashboardViewMode mode) {
-        Q_EMIT viewModeChanged(mode);
-        redraw();
-    });
+    connect(controller, &DashboardController::streamingChanged, this,
+            &DashboardBody::streamingChanged);
+    connect(controller, &DashboardController::viewModeChanged, this,
+            [this](DashboardViewMode mode) {
+                Q_EMIT viewModeChanged(mode);
+                redraw();
+            });
     connect(controller, &DashboardController::message, this, &DashboardBody::toast);
     redraw();
     QPointer<DashboardBody> self(this);
@@ -141,9 +143,8 @@ void DashboardBody::buildFrame()
     // The row takes no space while the chip is hidden.
     chipRow->setVisible(!m_scopeChip->isHidden());
     if (m_env.scope) {
-        connect(m_env.scope, &ScopeContextViewModel::changed, chipRow, [chipRow, chip = m_scopeChip] {
-            chipRow->setVisible(!chip->isHidden());
-        });
+        connect(m_env.scope, &ScopeContextViewModel::changed, chipRow,
+                [chipRow, chip = m_scopeChip] { chipRow->setVisible(!chip->isHidden()); });
     }
     auto* stackHost = new QWidget;
     outer->addWidget(stackHost, 1);
@@ -392,7 +393,8 @@ void DashboardBody::redraw(const DashboardCardChanges* changes)
     syncRegistry(visible);
 }
 
-void DashboardBody::redrawCards(const QList<HomeWidget>& visible, const DashboardCardChanges* changes)
+void DashboardBody::redrawCards(const QList<HomeWidget>& visible,
+                                const DashboardCardChanges* changes)
 {
     QHash<QString, DashboardCardCell*> previous;
     for (DashboardCardCell* cell : m_grid->cells()) {
@@ -427,7 +429,8 @@ void DashboardBody::redrawCards(const QList<HomeWidget>& visible, const Dashboar
             for (const int index : area.indices) {
                 ids.append(all.at(index).id());
             }
-            layout.append({area.area ? std::optional(widgetAreaLabel(*area.area)) : std::nullopt, ids});
+            layout.append(
+                {area.area ? std::optional(widgetAreaLabel(*area.area)) : std::nullopt, ids});
         }
         // Cards of this update, or every card when nothing says which.
         const auto touched = [changes](const QString& id) {
@@ -547,7 +550,8 @@ void DashboardBody::toast(const QString& message)
     const int maxWidth = std::min(width() - ZoomScope::pxi(this, 48), ZoomScope::pxi(this, 560));
     m_snack->setFixedWidth(std::max(ZoomScope::pxi(this, 200), maxWidth));
     m_snack->adjustSize();
-    m_snack->move((width() - m_snack->width()) / 2, height() - m_snack->height() - ZoomScope::pxi(this, 24));
+    m_snack->move((width() - m_snack->width()) / 2,
+                  height() - m_snack->height() - ZoomScope::pxi(this, 24));
     m_snack->show();
     m_snack->raise();
     m_snackTimer.start();
@@ -622,7 +626,8 @@ QCoro::Task<void> DashboardBody::openWidgetCatalog()
 
 QList<std::pair<QString, QString>> DashboardBody::overflowEntries(bool demo, bool production)
 {
-    QList<std::pair<QString, QString>> entries{{QStringLiteral("reset"), QStringLiteral("Reset to default")}};
+    QList<std::pair<QString, QString>> entries{
+        {QStringLiteral("reset"), QStringLiteral("Reset to default")}};
     if (demo || !production) {
         entries.append({QStringLiteral("setup-lab"), QStringLiteral("See how setup works")});
     }
@@ -650,7 +655,8 @@ QCoro::Task<void> DashboardBody::chooseOverflow(QString value)
                                         QStringLiteral("Why Quobel"), DocumentFormat::markdown);
         } catch (const std::exception& error) {
             // The panel shows the failure itself.
-            consolePrint(QStringLiteral("[V2Dashboard] Why Quobel failed: ") + QString::fromUtf8(error.what()));
+            consolePrint(QStringLiteral("[V2Dashboard] Why Quobel failed: ") +
+                         QString::fromUtf8(error.what()));
         }
     }
 }
@@ -659,11 +665,11 @@ QCoro::Task<void> DashboardBody::resetDashboard()
 {
     QPointer<DashboardBody> self(this);
     ElegantConfirmOptions options;
-    options.body = QStringLiteral(
-        "Resets your layout to the default for this account. Your customizations will be discarded.");
+    options.body = QStringLiteral("Resets your layout to the default for this account. Your "
+                                  "customizations will be discarded.");
     options.cancelLabel = QStringLiteral("Cancel");
-    const std::optional<bool> confirmed =
-        co_await showElegantConfirm(this, QStringLiteral("Reset dashboard?"), QStringLiteral("Reset"), options);
+    const std::optional<bool> confirmed = co_await showElegantConfirm(
+        this, QStringLiteral("Reset dashboard?"), QStringLiteral("Reset"), options);
     // The dialog's answer arrives from the event loop: the page may have gone meanwhile.
     if (!self || confirmed != std::optional<bool>(true)) {
         co_return;
@@ -678,21 +684,20 @@ V2DashboardPage::V2DashboardPage(DashboardEnvironment environment, QWidget* pare
     , m_env(std::move(environment))
 {
     QPointer<V2DashboardPage> self(this);
-    m_states = new PageStates(
-        {.loading = [] { return DashboardPageParts::compilingView(); },
-         .error =
-             [](const QString& message, std::function<void()>) {
-                 StyledTextLabel* text = nullptr;
-                 QWidget* view = DashboardPageParts::errorView(text);
-                 text->setText(message);
-                 return view;
-             },
-         .content =
-             [self]() -> QWidget* {
-                 self->m_body = new DashboardBody(self->m_env);
-                 self->m_bridge = new HomeContextBridge(self->bridgeFields(), self->m_body);
-                 return self->m_bridge;
-             }});
+    m_states = new PageStates({.loading = [] { return DashboardPageParts::compilingView(); },
+                               .error =
+                                   [](const QString& message, std::function<void()>) {
+                                       StyledTextLabel* text = nullptr;
+                                       QWidget* view = DashboardPageParts::errorView(text);
+                                       text->setText(message);
+                                       return view;
+                                   },
+                               .content = [self]() -> QWidget* {
+                                   self->m_body = new DashboardBody(self->m_env);
+                                   self->m_bridge =
+                                       new HomeContextBridge(self->bridgeFields(), self->m_body);
+                                   return self->m_bridge;
+                               }});
     PageChrome chrome;
     chrome.hideShellToggles = true;
     chrome.actions = PageChrome::makeActions(actionFactories());
@@ -707,7 +712,8 @@ V2DashboardPage::V2DashboardPage(DashboardEnvironment environment, QWidget* pare
             }
         });
     }
-    m_session = new HomeSessionLoad({.cached = m_env.cachedSession, .fetch = m_env.fetchSession}, this);
+    m_session =
+        new HomeSessionLoad({.cached = m_env.cachedSession, .fetch = m_env.fetchSession}, this);
     connect(m_session, &HomeSessionLoad::changed, this, &V2DashboardPage::showSessionPhase);
     m_session->load();
 }
@@ -720,18 +726,23 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
     const auto body = [self]() -> DashboardBody* { return self ? self->m_body.data() : nullptr; };
     return {
         [body](QWidget* parent) -> QWidget* {
-            return new AddWidgetEntryPoint([body] {
-                if (DashboardBody* b = body()) {
-                    b->refreshWidgets();
-                }
-            }, parent);
+            return new AddWidgetEntryPoint(
+                [body] {
+                    if (DashboardBody* b = body()) {
+                        b->refreshWidgets();
+                    }
+                },
+                parent);
         },
         [self, body](QWidget* parent) -> QWidget* {
-            auto* edit = new TopBarIconButton(AppIcons::pencil, QStringLiteral("Edit widgets"), [body] {
-                if (DashboardBody* b = body()) {
-                    b->openWidgetCatalog();
-                }
-            }, parent);
+            auto* edit = new TopBarIconButton(
+                AppIcons::pencil, QStringLiteral("Edit widgets"),
+                [body] {
+                    if (DashboardBody* b = body()) {
+                        b->openWidgetCatalog();
+                    }
+                },
+                parent);
             edit->setToolTip(QStringLiteral("Edit widgets"));
             // Offered only while the configuration allows editing; follows it.
             QPointer<DashboardConfigViewModel> config = self ? self->m_env.config : nullptr;
@@ -743,11 +754,14 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
             return edit;
         },
         [body](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(AppIcons::fileText, QString(), [body] {
-                if (DashboardBody* b = body()) {
-                    b->setViewMode(DashboardViewModes::next(b->viewMode()));
-                }
-            }, parent);
+            auto* button = new TopBarIconButton(
+                AppIcons::fileText, QString(),
+                [body] {
+                    if (DashboardBody* b = body()) {
+                        b->setViewMode(DashboardViewModes::next(b->viewMode()));
+                    }
+                },
+                parent);
             const auto show = [button](DashboardViewMode mode) {
                 button->setAppIcon(DashboardPageParts::iconFor(DashboardViewModes::next(mode)));
                 button->setToolTip(DashboardPageParts::switchTip(mode));
@@ -774,30 +788,35 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
         },
         [body](QWidget* parent) -> QWidget* {
             auto anchor = std::make_shared<QPointer<QWidget>>();
-            auto* more = new TopBarIconButton(AppIcons::moreHorizontal,
-                                              QStringLiteral("More dashboard options"), [body, anchor] {
-                QPointer<DashboardBody> b = body();
-                if (!b || !*anchor) {
-                    return;
-                }
-                QList<ElegantPopupItem> items;
-                for (const auto& [value, label] : b->overflowEntries()) {
-                    ElegantPopupItem item;
-                    item.value = value;
-                    item.label = label;
-                    item.icon = value == u"reset"       ? AppIcons::refreshCw
-                                : value == u"setup-lab" ? AppIcons::settings
-                                                        : AppIcons::fileText;
-                    items.append(item);
-                }
-                ElegantPopupOptions options;
-                options.align = PopupAlign::end;
-                (void)showElegantPopup(anchor->data(), items, [b](const QVariant& value) {
-                    if (b) {
-                        b->chooseOverflow(value.toString());
+            auto* more = new TopBarIconButton(
+                AppIcons::moreHorizontal, QStringLiteral("More dashboard options"),
+                [body, anchor] {
+                    QPointer<DashboardBody> b = body();
+                    if (!b || !*anchor) {
+                        return;
                     }
-                }, options);
-            }, parent);
+                    QList<ElegantPopupItem> items;
+                    for (const auto& [value, label] : b->overflowEntries()) {
+                        ElegantPopupItem item;
+                        item.value = value;
+                        item.label = label;
+                        item.icon = value == u"reset"       ? AppIcons::refreshCw
+                                    : value == u"setup-lab" ? AppIcons::settings
+                                                            : AppIcons::fileText;
+                        items.append(item);
+                    }
+                    ElegantPopupOptions options;
+                    options.align = PopupAlign::end;
+                    (void)showElegantPopup(
+                        anchor->data(), items,
+                        [b](const QVariant& value) {
+                            if (b) {
+                                b->chooseOverflow(value.toString());
+                            }
+                        },
+                        options);
+                },
+                parent);
             *anchor = more;
             more->setToolTip(QStringLiteral("More dashboard options"));
             return more;
@@ -812,7 +831,8 @@ void V2DashboardPage::showSessionPhase()
         m_states->showLoading();
         return;
     case HomeSessionLoad::Phase::failed:
-        m_states->showError(m_session->failure().value_or(QStringLiteral("Unable to load session")));
+        m_states->showError(
+            m_session->failure().value_or(QStringLiteral("Unable to load session")));
         return;
     case HomeSessionLoad::Phase::ready:
         break;

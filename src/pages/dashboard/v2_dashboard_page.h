@@ -91,7 +91,10 @@ public:
     [[nodiscard]] bool isLoaded() const { return m_controller->isLoaded(); }
     [[nodiscard]] bool isStreaming() const { return m_controller->isStreaming(); }
     [[nodiscard]] const std::optional<QString>& error() const { return m_controller->failure(); }
-    [[nodiscard]] const QSet<QString>& refreshingIds() const { return m_controller->refreshingIds(); }
+    [[nodiscard]] const QSet<QString>& refreshingIds() const
+    {
+        return m_controller->refreshingIds();
+    }
     [[nodiscard]] DashboardViewMode viewMode() const { return m_controller->viewMode(); }
     [[nodiscard]] const std::optional<QString>& playingItemId() const
     {
@@ -157,7 +160,8 @@ public:
     QCoro::Task<void> openWidgetCatalog();
     // The overflow menu's entries ("reset", "setup-lab", "why-quobel") for a workspace that is or
     // is not a demo, in a production build or not.
-    [[nodiscard]] static QList<std::pair<QString, QString>> overflowEntries(bool demo, bool production);
+    [[nodiscard]] static QList<std::pair<QString, QString>> overflowEntries(bool demo,
+                                                                            bool production);
     [[nodiscard]] QList<std::pair<QString, QString>> overflowEntries() const;
     QCoro::Task<void> chooseOverflow(QString value);
     QCoro::Task<void> resetDashboard();

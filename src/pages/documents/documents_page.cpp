@@ -472,8 +472,8 @@ QWidget* DocumentsPage::buildCard(const Document& document)
 
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    auto* name = new StyledTextLabel(document.fileName(), TextStyles::rowHeading,
-                                     &AppTheme::txtPrimary);
+    auto* name =
+        new StyledTextLabel(document.fileName(), TextStyles::rowHeading, &AppTheme::txtPrimary);
     name->setWordWrap(false);
     first->addWidget(name, 1);
     if (formatFor(document)) {
@@ -491,9 +491,8 @@ QWidget* DocumentsPage::buildCard(const Document& document)
 
     if ((document.description() && !document.description()->isEmpty()) ||
         (document.summary() && !document.summary()->isEmpty())) {
-        column->addWidget(new ClampedTextLabel(document.descriptionPreview(),
-                                               TextStyles::readingText, &AppTheme::txtSecondary,
-                                               2));
+        column->addWidget(new ClampedTextLabel(
+            document.descriptionPreview(), TextStyles::readingText, &AppTheme::txtSecondary, 2));
     }
 
     auto* meta = new QHBoxLayout;
@@ -523,7 +522,9 @@ QWidget* DocumentsPage::buildCard(const Document& document)
         auto* row = new QHBoxLayout(errorRow);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        const auto critical = [](const QWidget*) { return elegantToneColor(ElegantTone::critical); };
+        const auto critical = [](const QWidget*) {
+            return elegantToneColor(ElegantTone::critical);
+        };
         row->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 16, critical));
         row->addWidget(new ClampedTextLabel(*document.error(), TextStyles::caption, critical, 2),
                        1);

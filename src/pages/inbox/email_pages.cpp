@@ -90,9 +90,9 @@ QString snapshotSummary(const QList<EmailThread>& threads)
     const auto wanting = std::count_if(threads.begin(), threads.end(),
                                        [](const EmailThread& t) { return t.needsAttention; });
     const QString count = QString::number(threads.size());
-    return wanting ? count + u" conversations, "_s + QString::number(wanting) +
-                         u" wanting attention"_s
-                   : count + u" conversations"_s;
+    return wanting
+               ? count + u" conversations, "_s + QString::number(wanting) + u" wanting attention"_s
+               : count + u" conversations"_s;
 }
 
 QWidget* skeleton(int rows, bool blocks)
@@ -265,13 +265,12 @@ void EmailsPage::rebuild()
                 addInset(spin, 0, Qt::AlignHCenter);
             } else {
                 QPointer<EmailInboxController> controller = m_controller.get();
-                auto* older = new TextActionButton(u"Show older"_s, TextStyles::labelEmphasis,
-                                                   accent, [controller] {
-                                                       if (controller) {
-                                                           AsyncErrors::detach(
-                                                               controller->loadMore());
-                                                       }
-                                                   });
+                auto* older = new TextActionButton(
+                    u"Show older"_s, TextStyles::labelEmphasis, accent, [controller] {
+                        if (controller) {
+                            AsyncErrors::detach(controller->loadMore());
+                        }
+                    });
                 older->setObjectName(u"show-older"_s);
                 older->setAccessibleName(u"Show older"_s);
                 addInset(older, 0, Qt::AlignHCenter);
@@ -306,12 +305,12 @@ void EmailsPage::rebuild()
 QWidget* EmailsPage::buildRow(const EmailThread& thread)
 {
     using namespace EmailPagesParts;
-    auto* row = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 10, 12, 10),
-                                        [](const QWidget*) {
-                                            BoxDecoration d;
-                                            d.radius = CornerRadii::all(8);
-                                            return d;
-                                        });
+    auto* row =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 10, 12, 10), [](const QWidget*) {
+            BoxDecoration d;
+            d.radius = CornerRadii::all(8);
+            return d;
+        });
     row->setObjectName(u"email-row"_s);
     row->setAccessibleName(thread.displayFrom());
     row->box()->setSpacing(12);
@@ -319,23 +318,23 @@ QWidget* EmailsPage::buildRow(const EmailThread& thread)
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     auto* top = new QHBoxLayout;
-    auto* from = new ClampedTextLabel(
-        thread.displayFrom(),
-        thread.needsAttention ? TextStyles::rowTitle.withWeight(700) : TextStyles::rowTitle,
-        primary, 1);
+    auto* from = new ClampedTextLabel(thread.displayFrom(),
+                                      thread.needsAttention ? TextStyles::rowTitle.withWeight(700)
+                                                            : TextStyles::rowTitle,
+                                      primary, 1);
     from->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(from, 1);
-    top->addWidget(new StyledTextLabel(
-        EmailInboxController::relativeTime(thread.receivedAt, Timestamp::now()),
-        TextStyles::caption, secondary));
+    top->addWidget(
+        new StyledTextLabel(EmailInboxController::relativeTime(thread.receivedAt, Timestamp::now()),
+                            TextStyles::caption, secondary));
     text->addLayout(top);
-    const QString subject =
-        thread.subject.trimmed().isEmpty() ? u"(no subject)"_s : thread.subject;
+    const QString subject = thread.subject.trimmed().isEmpty() ? u"(no subject)"_s : thread.subject;
     auto* subjectLabel = new ClampedTextLabel(subject, TextStyles::rowSubtitle, primary, 1);
     subjectLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->addWidget(subjectLabel);
     if (thread.snippet && !thread.snippet->trimmed().isEmpty()) {
-        auto* snippet = new ClampedTextLabel(*thread.snippet, TextStyles::rowSubtitle, secondary, 1);
+        auto* snippet =
+            new ClampedTextLabel(*thread.snippet, TextStyles::rowSubtitle, secondary, 1);
         snippet->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         text->addWidget(snippet);
     }
@@ -347,8 +346,8 @@ QWidget* EmailsPage::buildRow(const EmailThread& thread)
             new StyledTextLabel(u"Reply ready for you"_s, TextStyles::captionEmphasis, accent));
     }
     if (thread.messageCount > 1) {
-        tagRow->addWidget(new StyledTextLabel(
-            QString::number(thread.messageCount) + u" messages"_s, TextStyles::caption, secondary));
+        tagRow->addWidget(new StyledTextLabel(QString::number(thread.messageCount) + u" messages"_s,
+                                              TextStyles::caption, secondary));
     }
     if (thread.hasAttachments) {
         tagRow->addWidget(new StyledTextLabel(u"Attachment"_s, TextStyles::caption, secondary));
@@ -439,9 +438,9 @@ void EmailThreadPage::rebuild()
                 new ClampedTextLabel(message.displayFrom(), TextStyles::rowTitle, primary, 1);
             from->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             top->addWidget(from, 1);
-            top->addWidget(new StyledTextLabel(
-                EmailInboxController::formatWhen(message.receivedAt, now), TextStyles::caption,
-                secondary));
+            top->addWidget(
+                new StyledTextLabel(EmailInboxController::formatWhen(message.receivedAt, now),
+                                    TextStyles::caption, secondary));
             lines->addLayout(top);
             if (!message.toAddresses.isEmpty()) {
                 auto* to = new ClampedTextLabel(u"To "_s + message.toAddresses.join(u", "_s),
@@ -459,18 +458,18 @@ void EmailThreadPage::rebuild()
             m_column->addWidget(block);
         }
         if (detail()->pendingActionId) {
-            auto* banner = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 12, 16, 12),
-                                                   [](const QWidget* context) {
-                                                       BoxDecoration d;
-                                                       d.radius = CornerRadii::all(10);
-                                                       d.fill = AppTheme::tokens(context).accentTint;
-                                                       return d;
-                                                   });
+            auto* banner = new DecoratedTapSurface(
+                Qt::Horizontal, QMarginsF(16, 12, 16, 12), [](const QWidget* context) {
+                    BoxDecoration d;
+                    d.radius = CornerRadii::all(10);
+                    d.fill = AppTheme::tokens(context).accentTint;
+                    return d;
+                });
             banner->setObjectName(u"draft-banner"_s);
-            banner->box()->addWidget(new StyledTextLabel(
-                                         u"A reply is drafted and waiting for you."_s,
-                                         TextStyles::cardText, primary),
-                                     1);
+            banner->box()->addWidget(
+                new StyledTextLabel(u"A reply is drafted and waiting for you."_s,
+                                    TextStyles::cardText, primary),
+                1);
             const QString location = u"/pending-action/"_s +
                                      UriComponents::encodePathComponent(*detail()->pendingActionId);
             auto* review = new TextActionButton(u"Review it"_s, TextStyles::labelEmphasis, accent,

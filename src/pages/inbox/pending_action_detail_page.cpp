@@ -79,8 +79,8 @@ protected:
     }
 };
 
-std::shared_ptr<const ComposerCapabilities> capabilitiesForDetailPage(
-    const nlohmann::ordered_json& record)
+std::shared_ptr<const ComposerCapabilities>
+capabilitiesForDetailPage(const nlohmann::ordered_json& record)
 {
     const nlohmann::ordered_json payload = PendingActionRecord::payload(record);
     QString channel;
@@ -112,8 +112,8 @@ std::shared_ptr<const ComposerCapabilities> capabilitiesForDetailPage(
 
 } // namespace
 
-PendingActionDetailPage::PendingActionDetailPage(QString id, QString path,
-                                                 Environment environment, QWidget* parent)
+PendingActionDetailPage::PendingActionDetailPage(QString id, QString path, Environment environment,
+                                                 QWidget* parent)
     : QWidget(parent)
     , m_id(std::move(id))
     , m_env(std::move(environment))
@@ -181,11 +181,14 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path,
     params.showBack = true;
     params.actions = {[self](QWidget* parent) -> QWidget* {
         auto* icon = new LineIconView(AppIcons::chevronDown, 18, PendingActionParts::primaryText());
-        auto* button = new TextActionButton(icon, [self] {
-            if (self) {
-                self->dismissKeyboard();
-            }
-        }, parent);
+        auto* button = new TextActionButton(
+            icon,
+            [self] {
+                if (self) {
+                    self->dismissKeyboard();
+                }
+            },
+            parent);
         button->setToolTip(u"Hide keyboard"_s);
         button->setAccessibleName(u"Hide keyboard"_s);
         button->setObjectName(u"pendingActionHideKeyboard"_s);
@@ -221,9 +224,9 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path,
     };
     m_screenContext = std::make_unique<SingleEntityScreenContext>(
         this,
-        m_env.screenContext ? m_env.screenContext
-                            : ScreenContextRegistrar::Lookup(
-                                  []() -> ActiveScreenContext* { return nullptr; }),
+        m_env.screenContext
+            ? m_env.screenContext
+            : ScreenContextRegistrar::Lookup([]() -> ActiveScreenContext* { return nullptr; }),
         path, QString::fromLatin1(kSourceId), serializeRecord, u"This approval"_s);
 
     rebuild();
@@ -368,7 +371,8 @@ void PendingActionDetailPage::rebuild()
         inputs.isCalendarLeader = isCalendarLeader();
         inputs.draftEdit = &c.draftEdit();
         inputs.emailReply = &c.emailReply();
-        inputs.approve = run([](PendingActionDetailController& x) { return x.approveGeneralized(); });
+        inputs.approve =
+            run([](PendingActionDetailController& x) { return x.approveGeneralized(); });
         inputs.decline = [self] {
             if (self) {
                 self->showRejectDialog(false);
@@ -526,9 +530,8 @@ void PendingActionDetailPage::placeComposer()
         return;
     }
     const int width = m_body->width();
-    const int height = m_composerHost->hasHeightForWidth()
-                           ? m_composerHost->heightForWidth(width)
-                           : m_composerHost->sizeHint().height();
+    const int height = m_composerHost->hasHeightForWidth() ? m_composerHost->heightForWidth(width)
+                                                           : m_composerHost->sizeHint().height();
     m_composerHost->setGeometry(0, m_body->height() - height, width, height);
     m_composerHost->raise();
 }
@@ -569,8 +572,8 @@ void PendingActionDetailPage::showRejectDialog(bool broadcast)
 {
     QPointer<PendingActionDetailPage> self(this);
     auto* body = PendingActionParts::column();
-    PendingActionParts::columnLayout(body)->addWidget(PendingActionParts::text(
-        u"Optional: provide a reason"_s, TextStyles::bodyMedium));
+    PendingActionParts::columnLayout(body)->addWidget(
+        PendingActionParts::text(u"Optional: provide a reason"_s, TextStyles::bodyMedium));
     PendingActionParts::addGap(PendingActionParts::columnLayout(body), 12);
     auto* field = PendingActionParts::boundField(&m_controller->rejectReason(),
                                                  u"Reason (optional)"_s, 1, 3, true);
@@ -603,9 +606,8 @@ void PendingActionDetailPage::openPlatform()
         return;
     }
     // The channel's app first, then its site; only links that open a channel are handed over.
-    for (const std::optional<QString>& link :
-         {PendingActionRecord::platformAppScheme(*record),
-          PendingActionRecord::platformWebUrl(*record)}) {
+    for (const std::optional<QString>& link : {PendingActionRecord::platformAppScheme(*record),
+                                               PendingActionRecord::platformWebUrl(*record)}) {
         if (link && ExternalLinkPolicy::isAllowedChannelLink(*link) &&
             m_env.openExternal(QUrl(link->trimmed(), QUrl::StrictMode))) {
             return;
@@ -678,18 +680,17 @@ QWidget* PendingActionDetailPage::buildDecisionDraftContent()
         };
         // Not coroutines: the arguments are handed to the controller's own calls.
         env.compose = [controller](QString actionId, QString channel) {
-            return controller ? controller->composeDecisionDraft(std::move(actionId),
-                                                                 std::move(channel))
-                              : noCall();
+            return controller
+                       ? controller->composeDecisionDraft(std::move(actionId), std::move(channel))
+                       : noCall();
         };
         env.updateContact = [controller](QString contactId, std::optional<QString> email,
                                          std::optional<QString> phone,
                                          std::optional<QString> adoptedFrom) {
-            return controller ? controller->updateDraftRecipient(std::move(contactId),
-                                                                 std::move(email),
-                                                                 std::move(phone),
-                                                                 std::move(adoptedFrom))
-                              : noCall();
+            return controller
+                       ? controller->updateDraftRecipient(std::move(contactId), std::move(email),
+                                                          std::move(phone), std::move(adoptedFrom))
+                       : noCall();
         };
         m_decisionDraft = new DecisionDraftDetail(std::move(inputs), std::move(env));
     }
@@ -729,9 +730,9 @@ void PendingActionDetailPage::promptForDecisionDraftRefine()
             QObject::connect(input.data(), &ElegantTextField::textEdited, input.data(),
                              [typed](const QString& text) { *typed = text; });
         }
-        const std::optional<bool> answer = co_await showElegantConfirm(
-            page, QStringLiteral("What should I change?"), QStringLiteral("Send"),
-            std::move(options));
+        const std::optional<bool> answer =
+            co_await showElegantConfirm(page, QStringLiteral("What should I change?"),
+                                        QStringLiteral("Send"), std::move(options));
         if (input) {
             *typed = input->text();
         }

@@ -196,19 +196,19 @@ void MentionsCurrentPage::rebuild()
         return;
     }
     if (m_error) {
-        auto* card = new DecoratedTapSurface(
-            Qt::Vertical, QMarginsF(16, 16, 16, 16), [](const QWidget* context) {
-                BoxDecoration d;
-                d.radius = CornerRadii::all(8);
-                d.fill = AppTheme::bgCard(context);
-                d.borderColor = AppTheme::bdrLight(context);
-                d.borderWidth = 1;
-                return d;
-            });
+        auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16),
+                                             [](const QWidget* context) {
+                                                 BoxDecoration d;
+                                                 d.radius = CornerRadii::all(8);
+                                                 d.fill = AppTheme::bgCard(context);
+                                                 d.borderColor = AppTheme::bdrLight(context);
+                                                 d.borderWidth = 1;
+                                                 return d;
+                                             });
         card->setObjectName(u"mentionsError"_s);
         card->box()->setSpacing(8);
-        card->box()->addWidget(
-            new StyledTextLabel(u"I couldn't load your mentions."_s, TextStyles::cardText, primary));
+        card->box()->addWidget(new StyledTextLabel(u"I couldn't load your mentions."_s,
+                                                   TextStyles::cardText, primary));
         QPointer<MentionsCurrentPage> self(this);
         // Reloading rebuilds the body and this button with it: start it after the tap.
         auto* retry = new TextActionButton(u"Try again"_s, TextStyles::labelStrong, accent, [self] {
@@ -227,18 +227,16 @@ void MentionsCurrentPage::rebuild()
         m_column->addStretch(1);
         return;
     }
-    const nlohmann::ordered_json data =
-        m_data ? m_data->json() : nlohmann::ordered_json::object();
-    auto* body = new MentionsReportBody(
-        liveMentionsViewModel(data, Timestamp::now()),
-        bodyEnvironment(m_env.openExternal, m_env.push, [] {
-            ElegantEmptyState::Options options;
-            options.title = u"Nothing here yet"_s;
-            options.message = u"No mentions so far today."_s;
-            auto* empty = new ElegantEmptyState(options);
-            empty->setObjectName(u"mentionsEmpty"_s);
-            return static_cast<QWidget*>(empty);
-        }));
+    const nlohmann::ordered_json data = m_data ? m_data->json() : nlohmann::ordered_json::object();
+    auto* body = new MentionsReportBody(liveMentionsViewModel(data, Timestamp::now()),
+                                        bodyEnvironment(m_env.openExternal, m_env.push, [] {
+                                            ElegantEmptyState::Options options;
+                                            options.title = u"Nothing here yet"_s;
+                                            options.message = u"No mentions so far today."_s;
+                                            auto* empty = new ElegantEmptyState(options);
+                                            empty->setObjectName(u"mentionsEmpty"_s);
+                                            return static_cast<QWidget*>(empty);
+                                        }));
     m_column->addWidget(body);
     m_column->addStretch(1);
 }
@@ -454,9 +452,9 @@ void MentionsDossierReportPage::rebuild()
         return;
     }
     auto* body = new MentionsReportBody(
-        std::move(model),
-        bodyEnvironment(m_env.openExternal, m_env.push, [] {
-            auto* empty = centred(u"No mentions in this dossier."_s, TextStyles::cardText, secondary);
+        std::move(model), bodyEnvironment(m_env.openExternal, m_env.push, [] {
+            auto* empty =
+                centred(u"No mentions in this dossier."_s, TextStyles::cardText, secondary);
             empty->setObjectName(u"mentionsEmpty"_s);
             return static_cast<QWidget*>(empty);
         }));
@@ -487,7 +485,8 @@ QWidget* labelled(const QString& label, ElegantTextField* field)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(new StyledTextLabel(label, TextStyles::labelStrong, MentionsPagesParts::primary));
+    column->addWidget(
+        new StyledTextLabel(label, TextStyles::labelStrong, MentionsPagesParts::primary));
     column->addWidget(field);
     return box;
 }
@@ -642,8 +641,8 @@ QString MentionsDossierPage::recipientError(const QString& text)
 ElegantTextField* MentionsDossierPage::field(const QString& name) const
 {
     const QList<std::pair<QString, ElegantTextField*>> fields{
-        {u"subject"_s, m_subject},     {u"recipient"_s, m_recipient}, {u"aliases"_s, m_aliases},
-        {u"twitter"_s, m_twitter},     {u"linkedin"_s, m_linkedin},   {u"regions"_s, m_regions},
+        {u"subject"_s, m_subject},    {u"recipient"_s, m_recipient}, {u"aliases"_s, m_aliases},
+        {u"twitter"_s, m_twitter},    {u"linkedin"_s, m_linkedin},   {u"regions"_s, m_regions},
         {u"languages"_s, m_languages}};
     for (const auto& [key, widget] : fields) {
         if (key == name) {
@@ -713,7 +712,8 @@ void MentionsDossierPage::buildForm(QVBoxLayout* column)
         chip->setAccessibleName(label);
         chip->box()->addWidget(new StyledTextLabel(
             label, TextStyles::labelEmphasis, [self, code](const QWidget* context) {
-                return self && self->m_period == code ? AppTheme::tokens(context).onAccent : primary(context);
+                return self && self->m_period == code ? AppTheme::tokens(context).onAccent
+                                                      : primary(context);
             }));
         chip->setOnTap([self, code] {
             if (self) {
@@ -811,9 +811,9 @@ QCoro::Task<void> MentionsDossierPage::submit()
         showSuccess(self, u"Dossier requested"_s,
                     u"PDF will be emailed to "_s + recipient + u" (cc: "_s + copyAddress() +
                         u")."_s);
-        for (ElegantTextField* f : {self->m_subject.data(), self->m_recipient.data(),
-                                    self->m_aliases.data(), self->m_twitter.data(),
-                                    self->m_linkedin.data()}) {
+        for (ElegantTextField* f :
+             {self->m_subject.data(), self->m_recipient.data(), self->m_aliases.data(),
+              self->m_twitter.data(), self->m_linkedin.data()}) {
             f->setText(QString());
         }
     } catch (const std::exception& failure) {
@@ -858,8 +858,9 @@ std::optional<ScreenSnapshot> MentionsDossierPage::buildScreenSnapshot() const
         .moduleId = u"mentions.dossier"_s,
         .title = u"Mentions dossier request"_s,
         .itemCount = 1,
-        .summary = subject.isEmpty() ? std::nullopt
-                                     : std::optional<QString>(u"Drafting a dossier on "_s + subject),
+        .summary = subject.isEmpty()
+                       ? std::nullopt
+                       : std::optional<QString>(u"Drafting a dossier on "_s + subject),
         .envelope = JsonObject(std::move(envelope)),
     });
     return ScreenSnapshot({

@@ -51,7 +51,6 @@ QColor onAccent(const QWidget* w)
     return AppTheme::tokens(w).onAccent;
 }
 
-
 } // namespace ThreadPageParts
 
 QString ConversationMessagesPage::bubbleTime(const QDateTime& time, const QLocale& locale)
@@ -73,8 +72,8 @@ ConversationMessagesPage::ConversationMessagesPage(Args args, Environment enviro
     m_pendingActions = new PendingActionsForThreadService(
         canonicalPlatformForFilter(m_args.platform), m_args.conversationId, this);
     m_dataSource = new MessagingThreadConversationDataSource(
-        m_args.conversationId, m_args.igAccountId, m_args.pageId, m_pendingActions,
-        m_args.platform, this);
+        m_args.conversationId, m_args.igAccountId, m_args.pageId, m_pendingActions, m_args.platform,
+        this);
     connect(m_pendingActions, &PendingActionsForThreadService::changed, this,
             &ConversationMessagesPage::syncActivePaToSession);
     connect(m_dataSource, &ConversationDataSource::changed, this,
@@ -109,8 +108,7 @@ ConversationMessagesPage::ConversationMessagesPage(Args args, Environment enviro
         auto* stack = new QVBoxLayout(box);
         stack->setSpacing(12);
         stack->addStretch(1);
-        const QString text =
-            m_dataSource->errorMessage().value_or(u"Failed to load messages"_s);
+        const QString text = m_dataSource->errorMessage().value_or(u"Failed to load messages"_s);
         auto* label = new StyledTextLabel(text, TextStyles::cardText, ThreadPageParts::secondary);
         label->setAlignment(Qt::AlignHCenter);
         stack->addWidget(label);
@@ -207,7 +205,8 @@ QWidget* ConversationMessagesPage::buildHeader()
     row->addWidget(new InitialAvatar(m_args.name.value_or(QString()), 32));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    auto* name = new StyledTextLabel(displayName(), TextStyles::rowHeading, ThreadPageParts::primary);
+    auto* name =
+        new StyledTextLabel(displayName(), TextStyles::rowHeading, ThreadPageParts::primary);
     name->setObjectName(u"thread-name"_s);
     name->setWordWrap(false);
     names->addWidget(name);
@@ -258,9 +257,8 @@ QWidget* ConversationMessagesPage::buildMessageBubble(QWidget* parent,
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         line->addWidget(new LineIconView(AppIcons::info, 14, textColor));
-        auto* note =
-            new StyledTextLabel(u"This message format isn't supported"_s, TextStyles::cardText,
-                                textColor);
+        auto* note = new StyledTextLabel(u"This message format isn't supported"_s,
+                                         TextStyles::cardText, textColor);
         QFont italic = note->font();
         italic.setItalic(true);
         note->setFont(italic);
@@ -315,9 +313,9 @@ void ConversationMessagesPage::bindFloatingComposer()
         binding = LiteralSendBinding::whatsappDm(m_args.conversationId, label, onSent);
     } else if (m_args.platform == u"instagram"_s) {
         if (m_args.recipientId && m_args.igAccountId) {
-            binding = LiteralSendBinding::igDm(m_args.conversationId, m_args.pageId,
-                                               *m_args.igAccountId, *m_args.recipientId, label,
-                                               onSent);
+            binding =
+                LiteralSendBinding::igDm(m_args.conversationId, m_args.pageId, *m_args.igAccountId,
+                                         *m_args.recipientId, label, onSent);
         }
     } else if (m_args.recipientId) {
         binding = LiteralSendBinding::fbDm(m_args.conversationId, m_args.pageId,

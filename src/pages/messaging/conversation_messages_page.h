@@ -54,10 +54,7 @@ public:
     ~ConversationMessagesPage() override;
 
     [[nodiscard]] const Args& args() const { return m_args; }
-    [[nodiscard]] MessagingThreadConversationDataSource* dataSource() const
-    {
-        return m_dataSource;
-    }
+    [[nodiscard]] MessagingThreadConversationDataSource* dataSource() const { return m_dataSource; }
     [[nodiscard]] PendingActionsForThreadService* pendingActions() const
     {
         return m_pendingActions;
@@ -77,7 +74,8 @@ public:
     // while it is unmeasured).
     [[nodiscard]] static int bottomPaddingFor(bool expanded, double composerHeight);
     // A bubble's time: hour and minute in local time, in the locale's own pattern.
-    [[nodiscard]] static QString bubbleTime(const QDateTime& time, const QLocale& locale = QLocale());
+    [[nodiscard]] static QString bubbleTime(const QDateTime& time,
+                                            const QLocale& locale = QLocale());
 
     void goBack();
 

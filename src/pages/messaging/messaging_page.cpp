@@ -239,9 +239,8 @@ void MessagingPage::rebuild()
     if (c.accountsError()) {
         m_shown = u"error"_s;
         m_contentColumn->addStretch(1);
-        addInset(
-            new LineIconView(AppIcons::triangleExclamationPoint, 32, secondary), 0,
-            Qt::AlignHCenter);
+        addInset(new LineIconView(AppIcons::triangleExclamationPoint, 32, secondary), 0,
+                 Qt::AlignHCenter);
         auto* text = new StyledTextLabel(*c.accountsError(), TextStyles::cardText, secondary);
         text->setAlignment(Qt::AlignHCenter);
         addInset(text);
@@ -260,16 +259,15 @@ void MessagingPage::rebuild()
                                         TextStyles::rowSubtitle, secondary);
     addInset(caption);
     rebuildControls();
-    m_contentColumn->addWidget(m_controls);  // the card keeps its own gutter
+    m_contentColumn->addWidget(m_controls); // the card keeps its own gutter
     if (c.isLoadingConversations() && c.conversations().isEmpty()) {
         m_shown = u"skeleton"_s;
         addInset(skeleton());
     } else if (c.isUnsupportedSelected()) {
         m_shown = u"comingSoon"_s;
         m_contentColumn->addSpacing(32);
-        addInset(
-            new AssetIconView(u"assets/icons/messaging.svg"_s, 36, secondary), 0,
-            Qt::AlignHCenter);
+        addInset(new AssetIconView(u"assets/icons/messaging.svg"_s, 36, secondary), 0,
+                 Qt::AlignHCenter);
         auto* soon = new StyledTextLabel(c.comingSoonText(), TextStyles::cardText, secondary);
         soon->setObjectName(u"coming-soon"_s);
         soon->setAlignment(Qt::AlignHCenter);
@@ -295,12 +293,12 @@ QWidget* MessagingPage::buildRow(const SocialConversation& conversation)
     const MessagingInboxController& c = *m_controller;
     const bool unread = conversation.unreadCount > 0;
     const QString location = MessagingInboxController::threadLocation(conversation);
-    auto* row = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 10, 12, 10),
-                                        [](const QWidget*) {
-                                            BoxDecoration d;
-                                            d.radius = CornerRadii::all(8);
-                                            return d;
-                                        });
+    auto* row =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 10, 12, 10), [](const QWidget*) {
+            BoxDecoration d;
+            d.radius = CornerRadii::all(8);
+            return d;
+        });
     row->setObjectName(u"messaging-row"_s);
     row->setAccessibleName(conversation.displayName());
     row->box()->setSpacing(12);
@@ -310,10 +308,10 @@ QWidget* MessagingPage::buildRow(const SocialConversation& conversation)
     text->setSpacing(2);
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
-    auto* name = new StyledTextLabel(
-        conversation.displayName(),
-        unread ? TextStyles::rowTitle.withWeight(700) : TextStyles::rowTitle.withWeight(500),
-        primary);
+    auto* name = new StyledTextLabel(conversation.displayName(),
+                                     unread ? TextStyles::rowTitle.withWeight(700)
+                                            : TextStyles::rowTitle.withWeight(500),
+                                     primary);
     name->setWordWrap(false);
     top->addWidget(name);
     const QString platformCode = conversation.platform.toUpper();

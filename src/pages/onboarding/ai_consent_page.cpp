@@ -215,8 +215,9 @@ AiConsentPage::AiConsentPage(Params params, QWidget* parent)
         m_agree->setAccessibleName(QStringLiteral("Agree and continue"));
         m_agree->setWidth(PrimaryButton::kFill);
         buttons->addWidget(m_agree, 1);
-        m_notNowLabel = new StyledTextLabel(QStringLiteral("Not now"), TextStyles::labelStrong,
-                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        m_notNowLabel =
+            new StyledTextLabel(QStringLiteral("Not now"), TextStyles::labelStrong,
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); });
         m_notNow = new TextActionButton(m_notNowLabel, [this] { notNow(); });
         m_notNow->setObjectName(QStringLiteral("ai-consent-not-now"));
         m_notNow->setAccessibleName(QStringLiteral("Not now"));

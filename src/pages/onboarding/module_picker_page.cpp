@@ -49,16 +49,16 @@ ModulePickerPage::ModulePickerPage(Params params, QWidget* parent)
 {
     setObjectName(QStringLiteral("ModulePickerPage"));
     std::shared_ptr<const OnboardingWalkerApi> cardApi =
-        m_params.cardApi ? m_params.cardApi
-                         : std::make_shared<const OnboardingWalkerApi>(
-                               OnboardingHttpOverride::clientOrShared());
+        m_params.cardApi
+            ? m_params.cardApi
+            : std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared());
     m_card = new AreasPickerCard([this](const SubstepResult& result) { commit(result); },
                                  [cardApi] { return cardApi->generateModulePicker(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(stepFrame(m_card, 720, m_params.theme, OnboardingHttpOverride::clientOrShared(),
-                                m_params.userName,
-                                false, {}));
+    layout->addWidget(stepFrame(m_card, 720, m_params.theme,
+                                OnboardingHttpOverride::clientOrShared(), m_params.userName, false,
+                                {}));
 }
 
 void ModulePickerPage::commit(const SubstepResult& result)
@@ -103,7 +103,8 @@ TeamInvitesPage::TeamInvitesPage(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("TeamInvitesPage"));
-    DioClient& client = m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
+    DioClient& client =
+        m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
     auto* card = new TeamInvitesCard(
         [this](const TeamInvitesSaveResult&) {
             const auto go = m_params.go;
@@ -114,7 +115,8 @@ TeamInvitesPage::TeamInvitesPage(Params params, QWidget* parent)
         &client);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_shell = stepFrame(card, 640, m_params.theme, client, m_params.userName, true, [this] { back(); });
+    m_shell =
+        stepFrame(card, 640, m_params.theme, client, m_params.userName, true, [this] { back(); });
     layout->addWidget(m_shell);
 }
 
@@ -150,7 +152,8 @@ QCoro::Task<void> TeamInvitesPage::runBack()
     }
     m_goingBack = false;
     m_canGoBack = false;
-    if (PageBackButton* button = static_cast<OnboardingChromeShell*>(m_shell)->topBar()->backButton()) {
+    if (PageBackButton* button =
+            static_cast<OnboardingChromeShell*>(m_shell)->topBar()->backButton()) {
         button->setVisible(false);
     }
 }

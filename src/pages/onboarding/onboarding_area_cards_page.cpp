@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-
 using OnboardingPlanParts::Ink;
 
 OnboardingAreaCardsPage::OnboardingAreaCardsPage(Params params, QWidget* parent)
@@ -25,7 +24,8 @@ OnboardingAreaCardsPage::OnboardingAreaCardsPage(Params params, QWidget* parent)
 {
     setObjectName(QStringLiteral("OnboardingAreaCardsPage"));
     installFrame(true, QStringLiteral("Here's what I'll watch for you"), false);
-    connect(m_controller, &OnboardingStepController::changed, this, &OnboardingAreaCardsPage::render);
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingAreaCardsPage::render);
     connect(m_controller, &AreaCardsController::failed, this, [this](const QString& message) {
         ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
     });
@@ -85,18 +85,19 @@ void OnboardingAreaCardsPage::render()
         m_column->addWidget(new OnboardingSkeleton);
         break;
     case View::loadFailed: {
-        auto* text = OnboardingPlanParts::text(QStringLiteral("I couldn't load your cards just now."),
-                                               TextStyles::bodyMedium, Ink::secondary);
+        auto* text =
+            OnboardingPlanParts::text(QStringLiteral("I couldn't load your cards just now."),
+                                      TextStyles::bodyMedium, Ink::secondary);
         text->setObjectName(QStringLiteral("area-cards-error"));
         text->setAlignment(Qt::AlignHCenter);
         m_column->addSpacing(48);
         m_column->addWidget(text);
-        auto* retry = new TextActionButton(QStringLiteral("Retry"), TextStyles::actionLabel,
-                                           [](const QWidget* w) {
-                                               return AppTheme::accentAdapted(
-                                                   w, QColor::fromRgba(AppTheme::brandPrimary));
-                                           },
-                                           [this] { load(); });
+        auto* retry = new TextActionButton(
+            QStringLiteral("Retry"), TextStyles::actionLabel,
+            [](const QWidget* w) {
+                return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::brandPrimary));
+            },
+            [this] { load(); });
         retry->setObjectName(QStringLiteral("area-cards-retry"));
         retry->setAccessibleName(QStringLiteral("Retry"));
         m_column->addWidget(retry, 0, Qt::AlignHCenter);
@@ -107,8 +108,8 @@ void OnboardingAreaCardsPage::render()
         break;
     case View::noAreas: {
         auto* text = OnboardingPlanParts::text(
-            QStringLiteral("Tell me what to track first and I will fill this in."), TextStyles::bodyMedium,
-            Ink::secondary);
+            QStringLiteral("Tell me what to track first and I will fill this in."),
+            TextStyles::bodyMedium, Ink::secondary);
         text->setObjectName(QStringLiteral("area-cards-none"));
         text->setAlignment(Qt::AlignHCenter);
         m_column->addSpacing(48);
@@ -132,9 +133,9 @@ QWidget* OnboardingAreaCardsPage::buildCards()
     column->setSpacing(16);
     column->addWidget(OnboardingPlanParts::text(QStringLiteral("Here's what I'll watch for you"),
                                                 TextStyles::hero));
-    column->addWidget(OnboardingPlanParts::text(
-        QStringLiteral("Untick anything you would rather I left alone."), TextStyles::bodyMedium,
-        Ink::secondary));
+    column->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("Untick anything you would rather I left alone."),
+                                  TextStyles::bodyMedium, Ink::secondary));
     const CardsEnvelope& envelope = *m_controller->envelope();
     if (envelope.planNote && envelope.planNote->hasContent()) {
         const PlanNote& note = *envelope.planNote;
@@ -152,8 +153,9 @@ QWidget* OnboardingAreaCardsPage::buildCards()
         }
         if (!note.weakness.trimmed().isEmpty()) {
             card->box()->addSpacing(4);
-            card->box()->addWidget(OnboardingPlanParts::text(QStringLiteral("Where this could fall short"),
-                                                             TextStyles::sectionLabel, Ink::secondary));
+            card->box()->addWidget(
+                OnboardingPlanParts::text(QStringLiteral("Where this could fall short"),
+                                          TextStyles::sectionLabel, Ink::secondary));
             card->box()->addWidget(OnboardingPlanParts::text(note.weakness, TextStyles::cardText));
         }
         column->addWidget(card);
@@ -171,8 +173,9 @@ QWidget* OnboardingAreaCardsPage::buildCards()
         actions.connect = [this](const CardRow& row) { connectRow(row); };
         column->addWidget(new AreaCardView(std::move(shown), std::move(actions), busy));
     }
-    auto* button = saving ? new PrimaryButton(QStringLiteral("Saving…"), {})
-                          : new PrimaryButton(QStringLiteral("Continue"), [this] { continueCommit(); });
+    auto* button =
+        saving ? new PrimaryButton(QStringLiteral("Saving…"), {})
+               : new PrimaryButton(QStringLiteral("Continue"), [this] { continueCommit(); });
     button->setObjectName(QStringLiteral("area-cards-continue"));
     button->setAccessibleName(saving ? QStringLiteral("Saving…") : QStringLiteral("Continue"));
     column->addWidget(button, 0, Qt::AlignRight);

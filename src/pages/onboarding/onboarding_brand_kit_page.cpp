@@ -75,7 +75,8 @@ OnboardingBrandKitPage::OnboardingBrandKitPage(Params params, QWidget* parent)
     setObjectName(QStringLiteral("OnboardingBrandKitPage"));
     installFrame(true, QStringLiteral("Your brand kit"));
     buildPage();
-    connect(m_controller, &OnboardingStepController::changed, this, &OnboardingBrandKitPage::refresh);
+    connect(m_controller, &OnboardingStepController::changed, this,
+            &OnboardingBrandKitPage::refresh);
     connect(m_controller, &BrandKitController::kitLoaded, this, &OnboardingBrandKitPage::fillForm);
     connect(m_controller, &BrandKitController::failed, this,
             [this](const QString& message) { showError(this, message); });
@@ -141,9 +142,10 @@ void OnboardingBrandKitPage::buildPage()
     m_shimmer = OnboardingPlanParts::placeholder(2, {}, 1);
     m_column->addWidget(m_shimmer);
 
-    m_loadErrorView = OnboardingPlanParts::messageCard(QString::fromUtf8(kLoadFailed),
-                                                       QStringLiteral("Your brand kit could not be read just now."),
-                                                       QStringLiteral("Retry"), [this] { retryLoad(); });
+    m_loadErrorView = OnboardingPlanParts::messageCard(
+        QString::fromUtf8(kLoadFailed),
+        QStringLiteral("Your brand kit could not be read just now."), QStringLiteral("Retry"),
+        [this] { retryLoad(); });
     m_loadErrorView->setObjectName(QStringLiteral("brand-kit-load-error"));
     m_column->addWidget(m_loadErrorView);
 
@@ -155,7 +157,8 @@ void OnboardingBrandKitPage::buildPage()
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("brand-kit-form"));
     auto* form = OnboardingStepControls::vbox(m_form, 12);
-    form->addWidget(OnboardingPlanParts::text(QStringLiteral("Your brand kit"), TextStyles::headlineSmall));
+    form->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("Your brand kit"), TextStyles::headlineSmall));
     form->addWidget(OnboardingPlanParts::text(
         QStringLiteral("Optional. Give me your logo, colors, and voice and I'll keep your drafts "
                        "on-brand. You can add this anytime from Setup."),
@@ -163,7 +166,8 @@ void OnboardingBrandKitPage::buildPage()
 
     auto* inner = new QWidget;
     auto* sections = OnboardingStepControls::vbox(inner, 18);
-    m_name = OnboardingBrandKitUi::field(QStringLiteral("e.g. Harbour & Pine Studio"), QStringLiteral("Name"));
+    m_name = OnboardingBrandKitUi::field(QStringLiteral("e.g. Harbour & Pine Studio"),
+                                         QStringLiteral("Name"));
     sections->addWidget(section(QStringLiteral("Name"), m_name));
 
     // The logo zone: a strip that opens the file picker.
@@ -196,14 +200,17 @@ void OnboardingBrandKitPage::buildPage()
 
     auto* colours = new QWidget;
     auto* colourRow = OnboardingStepControls::hbox(colours, 12);
-    m_primary = OnboardingBrandKitUi::field(sampleHint("Primary", 0), QStringLiteral("Primary color"));
-    m_secondary = OnboardingBrandKitUi::field(sampleHint("Secondary", 1), QStringLiteral("Secondary color"));
+    m_primary =
+        OnboardingBrandKitUi::field(sampleHint("Primary", 0), QStringLiteral("Primary color"));
+    m_secondary =
+        OnboardingBrandKitUi::field(sampleHint("Secondary", 1), QStringLiteral("Secondary color"));
     m_accent = OnboardingBrandKitUi::field(sampleHint("Accent", 2), QStringLiteral("Accent color"));
     for (ElegantTextField* edit : {m_primary, m_secondary, m_accent}) {
         colourRow->addWidget(edit, 1);
     }
     sections->addWidget(section(QStringLiteral("Colors"), colours));
-    m_voice = OnboardingBrandKitUi::field(QStringLiteral("Warm, direct, no jargon..."), QStringLiteral("Voice"), 3);
+    m_voice = OnboardingBrandKitUi::field(QStringLiteral("Warm, direct, no jargon..."),
+                                          QStringLiteral("Voice"), 3);
     sections->addWidget(section(QStringLiteral("Voice"), m_voice));
     form->addWidget(new ElegantCard(inner));
 
@@ -244,13 +251,15 @@ void OnboardingBrandKitPage::refresh()
     m_doneCard->setVisible(current == View::done);
     m_form->setVisible(current == View::form);
     if (m_doneLine) {
-        m_doneLine->setText(QString::fromUtf8(m_controller->isSkipped() ? kSkippedLine : kSavedLine));
+        m_doneLine->setText(
+            QString::fromUtf8(m_controller->isSkipped() ? kSkippedLine : kSavedLine));
     }
 
     OnboardingPlanParts::clear(qobject_cast<QVBoxLayout*>(m_errorBox->layout()));
     const std::optional<QString>& error = m_controller->errorText();
     if (error) {
-        auto* card = new ElegantAdvisoryCard(QStringLiteral("Error"), *error, ElegantTone::critical);
+        auto* card =
+            new ElegantAdvisoryCard(QStringLiteral("Error"), *error, ElegantTone::critical);
         card->setObjectName(QStringLiteral("brand-kit-error"));
         m_errorBox->layout()->addWidget(card);
     }
@@ -262,8 +271,8 @@ void OnboardingBrandKitPage::refresh()
     m_logoIconUpload->setVisible(!hasLogo);
     m_logoIconDone->setVisible(hasLogo);
     m_logoText->setText(uploading ? QStringLiteral("Uploading...")
-                        : hasLogo   ? QStringLiteral("Logo uploaded")
-                                    : QStringLiteral("Upload a logo (PNG or SVG)"));
+                        : hasLogo ? QStringLiteral("Logo uploaded")
+                                  : QStringLiteral("Upload a logo (PNG or SVG)"));
     m_logoSpinner->setVisible(uploading);
     m_logoEnd->setVisible(!uploading);
     m_logoZone->setEnabled(!uploading);
@@ -322,8 +331,9 @@ void OnboardingBrandKitPage::pickLogo()
     if (m_pickLogo) {
         path = m_pickLogo(this);
     } else {
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("Choose a logo"), QString(),
-                                            QStringLiteral("Images (*.png *.jpg *.jpeg *.svg *.webp)"));
+        path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Choose a logo"), QString(),
+            QStringLiteral("Images (*.png *.jpg *.jpeg *.svg *.webp)"));
     }
     if (path.isEmpty()) {
         return;

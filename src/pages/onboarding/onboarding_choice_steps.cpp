@@ -61,15 +61,17 @@ private:
 };
 
 // A card with a tick and a content column; the whole card toggles.
-QWidget* tickCard(bool ticked, const QString& name, QWidget* content, std::function<void(bool)> onChange,
-                  const QString& objectName)
+QWidget* tickCard(bool ticked, const QString& name, QWidget* content,
+                  std::function<void(bool)> onChange, const QString& objectName)
 {
     auto* inner = new QWidget;
     auto* row = hbox(inner, 12);
-    auto* tick = new ElegantTickBox(ticked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+    auto* tick = new ElegantTickBox(
+        ticked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     tick->setAccessibleName(name);
     tick->setObjectName(objectName + QStringLiteral("-tick"));
-    QObject::connect(tick, &ElegantTickBox::toggled, tick, [onChange](bool value) { onChange(value); });
+    QObject::connect(tick, &ElegantTickBox::toggled, tick,
+                     [onChange](bool value) { onChange(value); });
     row->addWidget(tick, 0, Qt::AlignTop);
     row->addWidget(content, 1);
     auto* card = new ElegantCard(inner);
@@ -113,9 +115,10 @@ OnboardingCompetitorsPage::OnboardingCompetitorsPage(Params params, QWidget* par
     setObjectName(QStringLiteral("OnboardingCompetitorsPage"));
     installFrame(true, QStringLiteral("Keep an eye on your competitors"), false);
     followStep();
-    connect(m_controller, &CompetitorsController::commitFailed, this, [this](const QString& message) {
-        ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
-    });
+    connect(m_controller, &CompetitorsController::commitFailed, this,
+            [this](const QString& message) {
+                ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
+            });
     bootstrap();
 }
 
@@ -169,18 +172,20 @@ void OnboardingCompetitorsPage::render()
             skip = [this] { onSkip(); };
         }
         m_column->addWidget(emptyView(
-            QStringLiteral("competitors-empty"), QStringLiteral("We didn't find any competitors to suggest yet."),
+            QStringLiteral("competitors-empty"),
+            QStringLiteral("We didn't find any competitors to suggest yet."),
             QStringLiteral("You can always add some to keep an eye on later."),
-            {primary(committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(skip),
-                     QStringLiteral("competitors-empty-continue"))}));
+            {primary(committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
+                     std::move(skip), QStringLiteral("competitors-empty-continue"))}));
         break;
     }
     case View::ready: {
         auto* heading = OnboardingPlanParts::text(m_controller->title(), TextStyles::headlineSmall);
         heading->setObjectName(QStringLiteral("competitors-title"));
         m_column->addWidget(heading);
-        m_column->addWidget(OnboardingPlanParts::text(
-            QString::fromUtf8(ResearchCompetitorsChapter::kIntro), TextStyles::cardText, Ink::secondary));
+        m_column->addWidget(
+            OnboardingPlanParts::text(QString::fromUtf8(ResearchCompetitorsChapter::kIntro),
+                                      TextStyles::cardText, Ink::secondary));
         for (int i = 0; i < m_controller->proposals().size(); ++i) {
             const CompetitorProposalEntry& proposal = m_controller->proposals().at(i);
             m_column->addWidget(ResearchCompetitorsChapter::card(
@@ -193,7 +198,8 @@ void OnboardingCompetitorsPage::render()
             skip = [this] { onSkip(); };
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(skipAndContinue(QStringLiteral("competitors"), committing, std::move(skip), std::move(next)));
+        m_column->addWidget(skipAndContinue(QStringLiteral("competitors"), committing,
+                                            std::move(skip), std::move(next)));
         break;
     }
     }
@@ -263,8 +269,9 @@ void OnboardingAchievementPage::render()
         m_column->addWidget(new OnboardingSkeleton);
         break;
     case View::loadFailed:
-        m_column->addWidget(errorView(QStringLiteral("We couldn't load the outcomes we'd pitch to you."),
-                                      [this] { bootstrap(); }));
+        m_column->addWidget(
+            errorView(QStringLiteral("We couldn't load the outcomes we'd pitch to you."),
+                      [this] { bootstrap(); }));
         break;
     case View::empty: {
         auto* box = new QWidget;
@@ -275,8 +282,9 @@ void OnboardingAchievementPage::render()
                               TextStyles::rowHeading),
                           0, Qt::AlignHCenter);
         column->addWidget(OnboardingPlanParts::text(
-            QStringLiteral("Nothing to pick just yet. I'll keep learning from your accounts and the "
-                           "research, and surface outcomes on your dashboard as they take shape."),
+            QStringLiteral(
+                "Nothing to pick just yet. I'll keep learning from your accounts and the "
+                "research, and surface outcomes on your dashboard as they take shape."),
             TextStyles::cardText, Ink::tertiary));
         std::function<void()> next;
         std::function<void()> retry;
@@ -299,27 +307,31 @@ void OnboardingAchievementPage::render()
         m_column->addWidget(OnboardingPlanParts::text(
             QStringLiteral("Pick what you want me to work on for you"), TextStyles::headlineSmall));
         m_column->addWidget(OnboardingPlanParts::text(
-            QStringLiteral("Tick what you want off your plate. If it's all of it, tap \"Do it all for "
-                           "me\" up top."),
+            QStringLiteral(
+                "Tick what you want off your plate. If it's all of it, tap \"Do it all for "
+                "me\" up top."),
             TextStyles::cardText, Ink::secondary));
         if (count < 4) {
             m_column->addWidget(OnboardingPlanParts::text(
-                count == 1 ? QStringLiteral("I found the one outcome that matches your business exactly. "
-                                            "This is the one worth starting with.")
-                           : QStringLiteral("I found the outcomes that match your business exactly. "
-                                            "These are the ones worth starting with."),
+                count == 1
+                    ? QStringLiteral("I found the one outcome that matches your business exactly. "
+                                     "This is the one worth starting with.")
+                    : QStringLiteral("I found the outcomes that match your business exactly. "
+                                     "These are the ones worth starting with."),
                 TextStyles::cardText, Ink::secondary));
         }
         auto* allTexts = new QWidget;
         auto* allColumn = vbox(allTexts, 2);
-        allColumn->addWidget(OnboardingPlanParts::text(QStringLiteral("Do it all for me"), TextStyles::rowTitle));
+        allColumn->addWidget(
+            OnboardingPlanParts::text(QStringLiteral("Do it all for me"), TextStyles::rowTitle));
         allColumn->addWidget(OnboardingPlanParts::text(
             count >= 4 ? QStringLiteral("Take everything below off my plate.")
-                       : (count == 1 ? QStringLiteral("Do this for me.") : QStringLiteral("Do these for me.")),
+                       : (count == 1 ? QStringLiteral("Do this for me.")
+                                     : QStringLiteral("Do these for me.")),
             TextStyles::cardText, Ink::secondary));
-        m_column->addWidget(tickCard(m_controller->allPicked(), QStringLiteral("Do it all for me"), allTexts,
-                                     [this](bool value) { toggleAll(value); },
-                                     QStringLiteral("achievement-all")));
+        m_column->addWidget(tickCard(
+            m_controller->allPicked(), QStringLiteral("Do it all for me"), allTexts,
+            [this](bool value) { toggleAll(value); }, QStringLiteral("achievement-all")));
         for (int i = 0; i < count; ++i) {
             const AchievementProposalEntry& proposal = m_controller->proposals().at(i);
             auto* texts = new QWidget;
@@ -332,15 +344,16 @@ void OnboardingAchievementPage::render()
             }
             column->addLayout(titleRow);
             if (!proposal.rationale.isEmpty()) {
-                auto* rationale = new ElegantCard(
-                    OnboardingPlanParts::text(proposal.rationale, TextStyles::cardText, Ink::secondary));
+                auto* rationale = new ElegantCard(OnboardingPlanParts::text(
+                    proposal.rationale, TextStyles::cardText, Ink::secondary));
                 rationale->setElevation(ElegantElevation::flat);
                 rationale->setAccent(AppTheme::color(AppTheme::accent));
                 column->addWidget(rationale);
             }
-            m_column->addWidget(tickCard(m_controller->picked().contains(i), proposal.title, texts,
-                                         [this, i](bool value) { toggleProposal(i, value); },
-                                         QStringLiteral("achievement-row")));
+            m_column->addWidget(tickCard(
+                m_controller->picked().contains(i), proposal.title, texts,
+                [this, i](bool value) { toggleProposal(i, value); },
+                QStringLiteral("achievement-row")));
         }
         if (m_controller->hasSubmitError()) {
             auto* error = errorText(QString::fromUtf8(kSubmitFailed));
@@ -349,8 +362,8 @@ void OnboardingAchievementPage::render()
         }
         QList<QWidget*> footer;
         if (!canContinue() && !submitting) {
-            footer.append(OnboardingPlanParts::text(QStringLiteral("Pick at least one to continue."),
-                                                    TextStyles::note, Ink::tertiary));
+            footer.append(OnboardingPlanParts::text(
+                QStringLiteral("Pick at least one to continue."), TextStyles::note, Ink::tertiary));
         }
         std::function<void()> next;
         if (canContinue()) {
@@ -467,9 +480,8 @@ void OnboardingFootprintPage::render()
         auto* column = vbox(inner, 12);
         auto* top = new QHBoxLayout;
         top->setSpacing(12);
-        auto* tile = new ElegantCard(new LineIconView(AppIcons::pin, 20, [](const QWidget*) {
-            return AppTheme::color(AppTheme::accent);
-        }));
+        auto* tile = new ElegantCard(new LineIconView(
+            AppIcons::pin, 20, [](const QWidget*) { return AppTheme::color(AppTheme::accent); }));
         tile->setElevation(ElegantElevation::flat);
         tile->setAccent(AppTheme::color(AppTheme::accent));
         top->addWidget(tile, 0, Qt::AlignTop);
@@ -494,10 +506,11 @@ void OnboardingFootprintPage::render()
             more = [this] { showRows(); };
             yes = [this] { onSkip(); };
         }
-        column->addWidget(endRow({textButton(QStringLiteral("Actually, I have more locations"), std::move(more),
-                                             QStringLiteral("footprint-more-locations")),
-                                  primary(submitting ? saving : QStringLiteral("Yes, just one place"),
-                                          std::move(yes), QStringLiteral("footprint-one-place"))}));
+        column->addWidget(
+            endRow({textButton(QStringLiteral("Actually, I have more locations"), std::move(more),
+                               QStringLiteral("footprint-more-locations")),
+                    primary(submitting ? saving : QStringLiteral("Yes, just one place"),
+                            std::move(yes), QStringLiteral("footprint-one-place"))}));
         m_column->addWidget(new ElegantCard(inner));
         break;
     }
@@ -506,9 +519,10 @@ void OnboardingFootprintPage::render()
         heading->setObjectName(QStringLiteral("footprint-title"));
         m_column->addWidget(heading);
         m_column->addWidget(OnboardingPlanParts::text(
-            m_controller->description().isEmpty() ? QStringLiteral("Add each location, site, or outlet. You can mark "
-                                                     "one as your head office.")
-                                    : m_controller->description(),
+            m_controller->description().isEmpty()
+                ? QStringLiteral("Add each location, site, or outlet. You can mark "
+                                 "one as your head office.")
+                : m_controller->description(),
             TextStyles::cardText, Ink::secondary));
         ResearchOperatesChapter::Params rowParams;
         rowParams.onRemoveRow = [this](int index) {
@@ -520,8 +534,10 @@ void OnboardingFootprintPage::render()
         const int count = int(m_controller->rows().size());
         for (int i = 0; i < count; ++i) {
             OperatesLocationRow* row = m_controller->rows().at(i).get();
-            m_column->addWidget(ResearchOperatesChapter::locationRow(row, i, count >= 2, rowParams));
-            connect(row->controller(), &TextController::textChanged, m_column->itemAt(m_column->count() - 1)->widget(),
+            m_column->addWidget(
+                ResearchOperatesChapter::locationRow(row, i, count >= 2, rowParams));
+            connect(row->controller(), &TextController::textChanged,
+                    m_column->itemAt(m_column->count() - 1)->widget(),
                     [this] { refreshContinue(); });
         }
         if (qint64(count) < m_controller->maxLocations()) {
@@ -545,8 +561,8 @@ void OnboardingFootprintPage::render()
         if (!submitting) {
             single = [this] { onSkip(); };
         }
-        m_column->addWidget(textButton(QStringLiteral("I run from a single location"), std::move(single),
-                                       QStringLiteral("footprint-single")),
+        m_column->addWidget(textButton(QStringLiteral("I run from a single location"),
+                                       std::move(single), QStringLiteral("footprint-single")),
                             0, Qt::AlignHCenter);
         break;
     }

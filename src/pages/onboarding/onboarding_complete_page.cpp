@@ -34,8 +34,9 @@ public:
         row->setContentsMargins(pad, pad, pad, pad);
         row->setSpacing(ZoomScope::pxi(this, 12));
         auto* number = new StyledTextLabel(
-            QString::number(value), AppTheme::headlineMedium.withWeight(700),
-            [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::color(AppTheme::accent)); });
+            QString::number(value), AppTheme::headlineMedium.withWeight(700), [](const QWidget* w) {
+                return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
+            });
         number->setObjectName(QStringLiteral("completion-tile-value"));
         number->setFixedWidth(ZoomScope::pxi(this, 56));
         row->addWidget(number, 0, Qt::AlignTop);
@@ -46,9 +47,9 @@ public:
         title->setObjectName(QStringLiteral("completion-tile-label"));
         title->setWordWrap(true);
         texts->addWidget(title);
-        auto* note = new ClampedTextLabel(caption, AppTheme::labelSmall,
-                                          [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                          2);
+        auto* note = new ClampedTextLabel(
+            caption, AppTheme::labelSmall,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, 2);
         note->setObjectName(QStringLiteral("completion-tile-caption"));
         texts->addWidget(note);
         row->addLayout(texts, 1);
@@ -58,7 +59,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), m_alternate ? AppTheme::bgSecondary(this) : AppTheme::bgCard(this));
+        painter.fillRect(rect(),
+                         m_alternate ? AppTheme::bgSecondary(this) : AppTheme::bgCard(this));
     }
 
 private:
@@ -84,10 +86,12 @@ OnboardingCompletePage::OnboardingCompletePage(Params params, QWidget* parent)
     auto* heroColumn = new QVBoxLayout(hero);
     heroColumn->setContentsMargins(0, 0, 0, 0);
     heroColumn->setSpacing(ZoomScope::pxi(this, 12));
-    heroColumn->addWidget(
-        new LineIconView(AppIcons::circleCheck, 56,
-                         [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::color(AppTheme::accent)); }),
-        0, Qt::AlignHCenter);
+    heroColumn->addWidget(new LineIconView(AppIcons::circleCheck, 56,
+                                           [](const QWidget* w) {
+                                               return AppTheme::accentText(
+                                                   w, AppTheme::color(AppTheme::accent));
+                                           }),
+                          0, Qt::AlignHCenter);
     auto* heading = new StyledTextLabel(QStringLiteral("You're set up. The engine is at work for "
                                                        "you."),
                                         AppTheme::headlineMedium,
@@ -96,9 +100,9 @@ OnboardingCompletePage::OnboardingCompletePage(Params params, QWidget* parent)
     heading->setWordWrap(true);
     heading->setAlignment(Qt::AlignHCenter);
     heroColumn->addWidget(heading);
-    auto* subline = new StyledTextLabel(
-        OnboardingCompletionText::subline(m_params.completion, now), AppTheme::bodyMedium,
-        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    auto* subline = new StyledTextLabel(OnboardingCompletionText::subline(m_params.completion, now),
+                                        AppTheme::bodyMedium,
+                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     subline->setObjectName(QStringLiteral("completion-subline"));
     subline->setWordWrap(true);
     subline->setAlignment(Qt::AlignHCenter);
@@ -131,7 +135,8 @@ OnboardingCompletePage::OnboardingCompletePage(Params params, QWidget* parent)
                   QStringLiteral("Accounts we'll post from, reply on, and read signal out of")});
     for (qsizetype index = 0; index < tiles.size(); ++index) {
         const Tile& tile = tiles.at(index);
-        rows->addWidget(new CompletionTileRow(tile.value, tile.label, tile.caption, index % 2 == 1));
+        rows->addWidget(
+            new CompletionTileRow(tile.value, tile.label, tile.caption, index % 2 == 1));
     }
     column->addWidget(card);
 

@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-
 namespace OnboardingConnectChrome {
 
 QString fallbackName(const QString& provider)
@@ -140,11 +139,13 @@ QWidget* neededFor(const QStringList& types)
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("connect-needed-for"));
     auto* flow = new WrapLayout(box, 6, 6);
-    auto* lead = OnboardingPlanParts::text(QStringLiteral("Needed for:"), TextStyles::note, Ink::tertiary);
+    auto* lead =
+        OnboardingPlanParts::text(QStringLiteral("Needed for:"), TextStyles::note, Ink::tertiary);
     lead->setWordWrap(false);
     flow->addWidget(lead);
     for (qsizetype i = 0; i < types.size() && i < 2; ++i) {
-        auto* chip = new ElegantToneChip(OnboardingConnectChrome::achievementLabel(types.at(i)), ElegantTone::neutral);
+        auto* chip = new ElegantToneChip(OnboardingConnectChrome::achievementLabel(types.at(i)),
+                                         ElegantTone::neutral);
         chip->setObjectName(QStringLiteral("connect-needed-chip"));
         flow->addWidget(chip);
     }
@@ -161,8 +162,8 @@ QWidget* connectButton(const QString& text, std::function<void()> action, const 
 
 // The end of a tile: `settled` when set, the spinner while `running`, else the button `label`,
 // which stays disabled while `enabled` is false.
-QWidget* tileAction(QWidget* settled, bool running, const QString& label, bool enabled, std::function<void()> act,
-                    const QString& name)
+QWidget* tileAction(QWidget* settled, bool running, const QString& label, bool enabled,
+                    std::function<void()> act, const QString& name)
 {
     if (settled) {
         return settled;
@@ -179,7 +180,8 @@ QVBoxLayout* gapColumn(QWidget* texts, const QString& name, const ConditionalCon
     QVBoxLayout* column = textColumn(texts);
     column->addWidget(nameRow(name, nullptr));
     if (!gap.rationale.isEmpty()) {
-        column->addWidget(OnboardingPlanParts::text(gap.rationale, TextStyles::cardText, Ink::secondary));
+        column->addWidget(
+            OnboardingPlanParts::text(gap.rationale, TextStyles::cardText, Ink::secondary));
     }
     if (!gap.achievementTypes.isEmpty()) {
         column->addWidget(neededFor(gap.achievementTypes));
@@ -235,9 +237,10 @@ OnboardingConnectPage::OnboardingConnectPage(Params params, QWidget* parent)
     m_controller->setAssetPicker([this](QMap<QString, QString> result) {
         return maybePresentOAuthAssetPickerForResult(this, std::move(result));
     });
-    adoptFrame(OnboardingPlanParts::frame(true, [this] { goBack(); }, true, m_params.theme,
-                                          QStringLiteral("Let's make sure I've got you right"),
-                                          std::nullopt, m_controller->userName()));
+    adoptFrame(OnboardingPlanParts::frame(
+        true, [this] { goBack(); }, true, m_params.theme,
+        QStringLiteral("Let's make sure I've got you right"), std::nullopt,
+        m_controller->userName()));
     bootstrap();
 }
 
@@ -304,15 +307,19 @@ QWidget* OnboardingConnectPage::providerTile(const PersonaConnectionEntry& entry
     QVBoxLayout* column = textColumn(texts);
     column->addWidget(nameRow(name, badge));
     if (entry.rationale && !entry.rationale->isEmpty()) {
-        column->addWidget(OnboardingPlanParts::text(*entry.rationale, TextStyles::cardText, Ink::secondary));
+        column->addWidget(
+            OnboardingPlanParts::text(*entry.rationale, TextStyles::cardText, Ink::secondary));
     }
     if (justConnected() == entry.provider) {
-        auto* reading = OnboardingPlanParts::text(QString::fromUtf8(kReadingPosts), TextStyles::note, Ink::tertiary);
+        auto* reading = OnboardingPlanParts::text(QString::fromUtf8(kReadingPosts),
+                                                  TextStyles::note, Ink::tertiary);
         reading->setObjectName(QStringLiteral("connect-reading-posts"));
         column->addWidget(reading);
     }
     QWidget* action = tileAction(
-        isConnected(entry.provider) ? ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true) : nullptr,
+        isConnected(entry.provider)
+            ? ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true)
+            : nullptr,
         connectingProvider() == entry.provider, QStringLiteral("Connect"), !connectingProvider(),
         [this, provider = entry.provider] { handleConnect(provider); }, name);
     return tile(new ProviderGlyph(entry.provider), texts, action, name);
@@ -334,17 +341,19 @@ QWidget* OnboardingConnectPage::companyPicker()
         auto* line = hbox(row, 8);
         line->addWidget(new LineIconView(AppIcons::circleCheck, 18,
                                          [](const QWidget* w) { return AppTheme::successClr(w); }));
-        auto* text = OnboardingPlanParts::text(QStringLiteral("I'll read ") + chosen + u'.', TextStyles::cardText);
+        auto* text = OnboardingPlanParts::text(QStringLiteral("I'll read ") + chosen + u'.',
+                                               TextStyles::cardText);
         text->setObjectName(QStringLiteral("connect-company-confirmed"));
         line->addWidget(text, 1);
         column->addWidget(row);
     } else if (m_controller->isCompanyLoading()) {
         column->addWidget(new ShimmerLoader(std::nullopt, 14, 6));
     } else {
-        column->addWidget(OnboardingPlanParts::text(QStringLiteral("Which LinkedIn page should I read?"),
-                                                    TextStyles::rowHeading));
         column->addWidget(OnboardingPlanParts::text(
-            QStringLiteral("I'll read this page's posts to learn your voice and track what's resonating."),
+            QStringLiteral("Which LinkedIn page should I read?"), TextStyles::rowHeading));
+        column->addWidget(OnboardingPlanParts::text(
+            QStringLiteral(
+                "I'll read this page's posts to learn your voice and track what's resonating."),
             TextStyles::cardText, Ink::secondary));
         auto* chips = new QWidget;
         auto* flow = new WrapLayout(chips, 8, 8);
@@ -353,14 +362,15 @@ QWidget* OnboardingConnectPage::companyPicker()
             auto* chipRow = hbox(chipBody, 6);
             const bool selected = selectedSlug() && *selectedSlug() == option.slug;
             if (selected) {
-                chipRow->addWidget(new LineIconView(AppIcons::check, 14,
-                                                    [](const QWidget*) { return AppTheme::color(AppTheme::accent); }));
+                chipRow->addWidget(new LineIconView(AppIcons::check, 14, [](const QWidget*) {
+                    return AppTheme::color(AppTheme::accent);
+                }));
             }
             if (!option.isCompany) {
                 chipRow->addWidget(new LineIconView(AppIcons::users, 14, &AppTheme::txtSecondary));
             }
-            auto* label = OnboardingPlanParts::text(option.displayName,
-                                                    selected ? TextStyles::rowTitle : TextStyles::cardText);
+            auto* label = OnboardingPlanParts::text(
+                option.displayName, selected ? TextStyles::rowTitle : TextStyles::cardText);
             label->setWordWrap(false);
             if (selected) {
                 label->setColorSource([](const QWidget* w) {
@@ -369,21 +379,25 @@ QWidget* OnboardingConnectPage::companyPicker()
             }
             chipRow->addWidget(label);
             if (option.isCompany) {
-                chipRow->addWidget(new ElegantToneChip(QStringLiteral("Page"), ElegantTone::neutral));
+                chipRow->addWidget(
+                    new ElegantToneChip(QStringLiteral("Page"), ElegantTone::neutral));
             }
             auto* chip = new ElegantCard(chipBody);
             chip->setObjectName(QStringLiteral("connect-company-chip"));
             chip->setAccessibleName(option.displayName);
             chip->setElevation(ElegantElevation::flat);
-            chip->setAccent(selected ? AppTheme::color(AppTheme::accent) : AppTheme::bdrLight(chip));
+            chip->setAccent(selected ? AppTheme::color(AppTheme::accent)
+                                     : AppTheme::bdrLight(chip));
             chip->setElevation(selected ? ElegantElevation::standard : ElegantElevation::flat);
             chip->setOnTap([this, slug = option.slug] { selectCompany(slug); });
             flow->addWidget(chip);
         }
         column->addWidget(chips);
         if (m_controller->companyError()) {
-            auto* error = OnboardingPlanParts::text(*m_controller->companyError(), TextStyles::cardText);
-            error->setColorSource([](const QWidget* w) { return AppTheme::color(AppTheme::errorRed); });
+            auto* error =
+                OnboardingPlanParts::text(*m_controller->companyError(), TextStyles::cardText);
+            error->setColorSource(
+                [](const QWidget* w) { return AppTheme::color(AppTheme::errorRed); });
             error->setObjectName(QStringLiteral("connect-company-error"));
             column->addWidget(error);
         }
@@ -391,8 +405,9 @@ QWidget* OnboardingConnectPage::companyPicker()
         if (selectedSlug() && !m_controller->isCompanySaving()) {
             confirmIt = [this] { confirmCompany(); };
         }
-        column->addWidget(endRow({primary(m_controller->isCompanySaving() ? QStringLiteral("Saving…") : QStringLiteral("Confirm"),
-                                          std::move(confirmIt), QStringLiteral("connect-company-confirm"))}));
+        column->addWidget(endRow({primary(
+            m_controller->isCompanySaving() ? QStringLiteral("Saving…") : QStringLiteral("Confirm"),
+            std::move(confirmIt), QStringLiteral("connect-company-confirm"))}));
     }
     return new ElegantCard(inner);
 }
@@ -405,8 +420,9 @@ void OnboardingConnectPage::render()
         m_column->addWidget(new OnboardingSkeleton);
         break;
     case View::loadFailed:
-        m_column->addWidget(errorView(QStringLiteral("We couldn't pull up your accounts to connect yet."),
-                                      m_controller->loadError().value_or(QString()), [this] { bootstrap(); }));
+        m_column->addWidget(
+            errorView(QStringLiteral("We couldn't pull up your accounts to connect yet."),
+                      m_controller->loadError().value_or(QString()), [this] { bootstrap(); }));
         break;
     case View::empty: {
         std::function<void()> skip;
@@ -415,16 +431,20 @@ void OnboardingConnectPage::render()
         }
         m_column->addWidget(emptyView(
             QStringLiteral("connect-empty"),
-            QStringLiteral("Nothing to connect right now. We'll wire accounts in when we need them."),
-            QStringLiteral("Keep going. When an account is needed to deliver an outcome you picked, we'll ask for it "
+            QStringLiteral(
+                "Nothing to connect right now. We'll wire accounts in when we need them."),
+            QStringLiteral("Keep going. When an account is needed to deliver an outcome you "
+                           "picked, we'll ask for it "
                            "then."),
-            {primary(QStringLiteral("Keep going"), std::move(skip), QStringLiteral("connect-keep-going"))}));
+            {primary(QStringLiteral("Keep going"), std::move(skip),
+                     QStringLiteral("connect-keep-going"))}));
         break;
     }
     case View::ready: {
         m_column->addWidget(hero(QStringLiteral("Let's make sure I've got you right"),
                                  QStringLiteral("Let me read your accounts to learn about you.")));
-        auto* section = OnboardingPlanParts::text(QStringLiteral("Which of these do you use?"), TextStyles::rowHeading);
+        auto* section = OnboardingPlanParts::text(QStringLiteral("Which of these do you use?"),
+                                                  TextStyles::rowHeading);
         m_column->addWidget(section);
         m_column->addWidget(OnboardingPlanParts::text(
             QStringLiteral("Connect the ones you use. I'll start learning from these right away."),
@@ -435,7 +455,8 @@ void OnboardingConnectPage::render()
                 lastLinkedIn = i;
             }
         }
-        const bool showPicker = companyChoiceNeeded() || m_controller->isCompanyLoading() || companyConfirmed();
+        const bool showPicker =
+            companyChoiceNeeded() || m_controller->isCompanyLoading() || companyConfirmed();
         for (qsizetype i = 0; i < entries().size(); ++i) {
             m_column->addWidget(providerTile(entries().at(i)));
             if (i == lastLinkedIn && showPicker) {
@@ -450,8 +471,9 @@ void OnboardingConnectPage::render()
         if (allowed) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(endRow({primary(isCommitting() ? QStringLiteral("Saving…") : QStringLiteral("Continue"),
-                                            std::move(next), QStringLiteral("connect-continue"))}));
+        m_column->addWidget(
+            endRow({primary(isCommitting() ? QStringLiteral("Saving…") : QStringLiteral("Continue"),
+                            std::move(next), QStringLiteral("connect-continue"))}));
         std::function<void()> skip;
         if (!isCommitting()) {
             skip = [this] { onSkip(); };
@@ -459,8 +481,8 @@ void OnboardingConnectPage::render()
         auto* skipRow = new QWidget;
         auto* skipLine = new QHBoxLayout(skipRow);
         skipLine->setContentsMargins(0, 0, 0, 0);
-        skipLine->addWidget(textButton(QStringLiteral("Skip for now, I'll connect later"), std::move(skip),
-                                       QStringLiteral("connect-skip")),
+        skipLine->addWidget(textButton(QStringLiteral("Skip for now, I'll connect later"),
+                                       std::move(skip), QStringLiteral("connect-skip")),
                             0, Qt::AlignHCenter);
         m_column->addWidget(skipRow);
         break;
@@ -513,10 +535,11 @@ QCoro::Task<void> OnboardingConditionalConnectPage::runAssisted(QString category
 {
     QPointer<OnboardingConditionalConnectPage> self(this);
     ElegantConfirmOptions options;
-    options.body = QStringLiteral("We'll send a request so a specialist can reach out and help you get this set up.");
+    options.body = QStringLiteral(
+        "We'll send a request so a specialist can reach out and help you get this set up.");
     options.cancelLabel = QStringLiteral("Not now");
-    QCoro::Task<std::optional<bool>> asking =
-        showElegantConfirm(this, QStringLiteral("Get help connecting"), QStringLiteral("Yes, send for me"), options);
+    QCoro::Task<std::optional<bool>> asking = showElegantConfirm(
+        this, QStringLiteral("Get help connecting"), QStringLiteral("Yes, send for me"), options);
     const std::optional<bool> answer = co_await std::move(asking);
     // The dialog answers after the page may have closed.
     if (!self || answer != true) {
@@ -545,8 +568,10 @@ QWidget* OnboardingConditionalConnectPage::gapTile(const ConditionalConnectionGa
     } else if (isCovered(gap)) {
         settled = ConnectionPlanRows::pill(QStringLiteral("Covered"), false, false);
     }
-    QWidget* action = tileAction(settled, connectingProvider() == gap.provider, QStringLiteral("Connect"), !m_controller->isBusy(),
-                                 [this, provider = gap.provider] { handleConnect(provider); }, name);
+    QWidget* action = tileAction(
+        settled, connectingProvider() == gap.provider, QStringLiteral("Connect"),
+        !m_controller->isBusy(), [this, provider = gap.provider] { handleConnect(provider); },
+        name);
     return tile(new ProviderGlyph(gap.provider), texts, action, name);
 }
 
@@ -559,17 +584,19 @@ QWidget* OnboardingConditionalConnectPage::assistedTile(const ConditionalConnect
     QVBoxLayout* column = gapColumn(texts, name, gap);
     auto* note = OnboardingPlanParts::text(
         requested ? QStringLiteral("A specialist will reach out within a day or two.")
-                  : QStringLiteral("We don't have a one-click connection for this yet. Our team can set it up with you."),
+                  : QStringLiteral("We don't have a one-click connection for this yet. Our team "
+                                   "can set it up with you."),
         TextStyles::note, Ink::tertiary);
     note->setObjectName(QStringLiteral("connect-assisted-note"));
     column->addWidget(note);
     const QString category = gap.category.value_or(QString());
-    QWidget* action = tileAction(requested ? ConnectionPlanRows::pill(QStringLiteral("On it"), true, false) : nullptr,
-                                 m_controller->requestingCategory() == category, QStringLiteral("Request setup"), !m_controller->isBusy(),
-                                 [this, category] { requestAssisted(category); }, name);
+    QWidget* action = tileAction(
+        requested ? ConnectionPlanRows::pill(QStringLiteral("On it"), true, false) : nullptr,
+        m_controller->requestingCategory() == category, QStringLiteral("Request setup"),
+        !m_controller->isBusy(), [this, category] { requestAssisted(category); }, name);
     const QString glyphKey = QStringLiteral("assisted:") +
-                             (QStringList{QStringLiteral("erp"), QStringLiteral("crm"), QStringLiteral("pos"),
-                                          QStringLiteral("camera_iot")}
+                             (QStringList{QStringLiteral("erp"), QStringLiteral("crm"),
+                                          QStringLiteral("pos"), QStringLiteral("camera_iot")}
                                       .contains(category)
                                   ? category
                                   : QStringLiteral("other"));
@@ -585,26 +612,30 @@ void OnboardingConditionalConnectPage::render()
         m_column->addWidget(new OnboardingSkeleton);
         break;
     case View::loadFailed:
-        m_column->addWidget(errorView(QStringLiteral("We couldn't pull up the accounts you still need to connect."),
-                                      m_controller->loadError().value_or(QString()), [this] { bootstrap(); }));
+        m_column->addWidget(
+            errorView(QStringLiteral("We couldn't pull up the accounts you still need to connect."),
+                      m_controller->loadError().value_or(QString()), [this] { bootstrap(); }));
         break;
     case View::emptyFailed:
-        m_column->addWidget(errorView(QString::fromUtf8(kEmptyCommitFailed),
-                                      QStringLiteral("Nothing else is needed here; try saving again."),
-                                      [this] { bootstrap(); }));
+        m_column->addWidget(
+            errorView(QString::fromUtf8(kEmptyCommitFailed),
+                      QStringLiteral("Nothing else is needed here; try saving again."),
+                      [this] { bootstrap(); }));
         break;
     case View::ready: {
-        m_column->addWidget(hero(QStringLiteral("One last thing: these unlock what you asked for"),
-                                 QStringLiteral("The outcomes you picked rely on these accounts. Connect them now "
-                                                "and we can deliver everything you asked for end-to-end.")));
+        m_column->addWidget(
+            hero(QStringLiteral("One last thing: these unlock what you asked for"),
+                 QStringLiteral("The outcomes you picked rely on these accounts. Connect them now "
+                                "and we can deliver everything you asked for end-to-end.")));
         for (const ConditionalConnectionGap& gap : gaps()) {
             m_column->addWidget(gap.isAssisted() ? assistedTile(gap) : gapTile(gap));
         }
         const bool allowed = allGapsSatisfied() && !isCommitting();
         if (!allowed && !isCommitting()) {
-            m_column->addWidget(hint(QStringLiteral("Wire each account so we can deliver what you asked for. If now "
-                                                    "isn't the moment, skip and we'll nudge you later."),
-                                     QStringLiteral("connect-hint")));
+            m_column->addWidget(hint(
+                QStringLiteral("Wire each account so we can deliver what you asked for. If now "
+                               "isn't the moment, skip and we'll nudge you later."),
+                QStringLiteral("connect-hint")));
         }
         std::function<void()> skip;
         std::function<void()> next;
@@ -614,7 +645,8 @@ void OnboardingConditionalConnectPage::render()
         if (allowed) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(skipAndContinue(QStringLiteral("connect"), isCommitting(), std::move(skip), std::move(next)));
+        m_column->addWidget(skipAndContinue(QStringLiteral("connect"), isCommitting(),
+                                            std::move(skip), std::move(next)));
         break;
     }
     }

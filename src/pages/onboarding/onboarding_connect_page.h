@@ -63,7 +63,8 @@ public:
     static constexpr auto kBackFailed = ConnectController::kBackFailed;
     static constexpr auto kCompanySaveFailed = ConnectController::kCompanySaveFailed;
     static constexpr auto kReadingPosts = "Reading your recent posts now.";
-    static constexpr std::chrono::milliseconds kJustConnectedFor = ConnectController::kJustConnectedFor;
+    static constexpr std::chrono::milliseconds kJustConnectedFor =
+        ConnectController::kJustConnectedFor;
 
     using Params = OnboardingPlanStepParams<ConnectController>;
 
@@ -132,7 +133,10 @@ public:
 
     [[nodiscard]] ConditionalConnectController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] const QList<ConditionalConnectionGap>& gaps() const { return m_controller->gaps(); }
+    [[nodiscard]] const QList<ConditionalConnectionGap>& gaps() const
+    {
+        return m_controller->gaps();
+    }
     [[nodiscard]] bool isConnected(const QString& provider) const
     {
         return m_controller->isConnected(provider);
@@ -147,7 +151,10 @@ public:
     {
         return m_controller->isRequested(gap);
     }
-    [[nodiscard]] QStringList selectedProviders() const { return m_controller->selectedProviders(); }
+    [[nodiscard]] QStringList selectedProviders() const
+    {
+        return m_controller->selectedProviders();
+    }
 
     void bootstrap();
     // Asks whether to send the request, then sends it; nothing while one is sent.

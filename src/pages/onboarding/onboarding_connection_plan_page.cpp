@@ -180,7 +180,8 @@ void OnboardingConnectionPlanPage::render()
     }
     case View::confirmed: {
         QWidget* card = OnboardingPlanParts::successCard(
-            QStringLiteral("Noted."), QStringLiteral("You can connect these anytime from Settings."));
+            QStringLiteral("Noted."),
+            QStringLiteral("You can connect these anytime from Settings."));
         m_column->addWidget(card);
         break;
     }
@@ -201,9 +202,8 @@ QWidget* OnboardingConnectionPlanPage::buildShimmer() const
     column->setSpacing(12);
     column->addWidget(new ShimmerLoader(280.0, 26, 6), 0, Qt::AlignLeft);
     column->addWidget(new ShimmerLoader(420.0, 14, 6), 0, Qt::AlignLeft);
-    for (const auto& [title, rows] :
-         {std::pair{QStringLiteral("Needed for your goals"), 3},
-          std::pair{QStringLiteral("Helpful but optional"), 2}}) {
+    for (const auto& [title, rows] : {std::pair{QStringLiteral("Needed for your goals"), 3},
+                                      std::pair{QStringLiteral("Helpful but optional"), 2}}) {
         auto* inner = new QWidget;
         auto* innerColumn = new QVBoxLayout(inner);
         innerColumn->setContentsMargins(0, 0, 0, 0);
@@ -249,7 +249,8 @@ QWidget* OnboardingConnectionPlanPage::buildSection(const QString& title,
     column->addWidget(new ElegantSectionLabel(title));
     const bool busy = m_controller->connectingProvider().has_value();
     bool first = true;
-    for (const ConnectionPlanRows::DisplayRow& display : ConnectionPlanRows::buildDisplayRows(rows)) {
+    for (const ConnectionPlanRows::DisplayRow& display :
+         ConnectionPlanRows::buildDisplayRows(rows)) {
         if (!first) {
             column->addWidget(new ElegantDivider(QMarginsF(56, 0, 0, 0)));
         }
@@ -295,7 +296,8 @@ QWidget* OnboardingConnectionPlanPage::buildNothingNeeded() const
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new ElegantSectionLabel(QStringLiteral("Already covered, nothing to connect")));
+    column->addWidget(
+        new ElegantSectionLabel(QStringLiteral("Already covered, nothing to connect")));
     for (const NoConnectionNeededEntry& entry : m_controller->plan()->noConnectionNeeded) {
         auto* line = new QWidget;
         auto* wrap = new WrapLayout(line, 8, 4);
@@ -318,7 +320,8 @@ QWidget* OnboardingConnectionPlanPage::buildContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     const ConnectionPlanResponse& plan = *m_controller->plan();
-    auto* title = OnboardingPlanParts::text(QStringLiteral("What I need access to"), TextStyles::hero);
+    auto* title =
+        OnboardingPlanParts::text(QStringLiteral("What I need access to"), TextStyles::hero);
     auto* line = OnboardingPlanParts::text(headerLine(plan.goalCount()), TextStyles::bodyMedium,
                                            Ink::secondary);
     line->setObjectName(QStringLiteral("connection-header-line"));
@@ -340,10 +343,12 @@ QWidget* OnboardingConnectionPlanPage::buildContent()
         column->addWidget(buildConnectedStrip());
     }
     if (!plan.needed.isEmpty()) {
-        column->addWidget(buildSection(QStringLiteral("Needed for your goals"), plan.needed, false));
+        column->addWidget(
+            buildSection(QStringLiteral("Needed for your goals"), plan.needed, false));
     }
     if (!plan.optional.isEmpty()) {
-        column->addWidget(buildSection(QStringLiteral("Helpful but optional"), plan.optional, true));
+        column->addWidget(
+            buildSection(QStringLiteral("Helpful but optional"), plan.optional, true));
     }
     if (!plan.noConnectionNeeded.isEmpty()) {
         column->addWidget(buildNothingNeeded());
@@ -366,12 +371,12 @@ QWidget* OnboardingConnectionPlanPage::buildContent()
         TextStyles::caption, Ink::tertiary);
     note->setAlignment(Qt::AlignRight);
     footerColumn->addWidget(note);
-    const QString label = m_controller->isSaving() ? QStringLiteral("Saving...") : QStringLiteral("Continue");
+    const QString label =
+        m_controller->isSaving() ? QStringLiteral("Saving...") : QStringLiteral("Continue");
     auto* button = new PrimaryButton(
-        label, m_controller->isSaving() ? std::function<void()>{}
-                        : std::function<void()>([this] {
-                              QTimer::singleShot(0, this, [this] { onContinue(); });
-                          }));
+        label, m_controller->isSaving() ? std::function<void()>{} : std::function<void()>([this] {
+            QTimer::singleShot(0, this, [this] { onContinue(); });
+        }));
     button->setObjectName(QStringLiteral("connection-continue"));
     button->setAccessibleName(label);
     footerColumn->addWidget(button, 0, Qt::AlignRight);

@@ -152,21 +152,22 @@ QWidget* OnboardingDecisionsPlanPage::buildFloor()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new LineIconView(AppIcons::squareCheckBig, 18, &AppTheme::txtSecondary));
-    const QString label = plan.floorLabel.isEmpty() ? QStringLiteral("I will always")
-                                                       : plan.floorLabel;
+    const QString label =
+        plan.floorLabel.isEmpty() ? QStringLiteral("I will always") : plan.floorLabel;
     auto* title = OnboardingPlanParts::text(label, TextStyles::rowTitle);
     title->setObjectName(QStringLiteral("decisions-floor-label"));
     row->addWidget(title, 1);
     if (hasItems) {
         const qsizetype count = plan.floorItems.size();
-        auto* number = OnboardingPlanParts::text(
-            QString::number(count) + QStringLiteral(" thing") + (count == 1 ? QString() : QStringLiteral("s")),
-            TextStyles::note, Ink::tertiary);
+        auto* number = OnboardingPlanParts::text(QString::number(count) + QStringLiteral(" thing") +
+                                                     (count == 1 ? QString() : QStringLiteral("s")),
+                                                 TextStyles::note, Ink::tertiary);
         number->setObjectName(QStringLiteral("decisions-floor-count"));
         number->setWordWrap(false);
         row->addWidget(number);
-        row->addWidget(new LineIconView(m_floorExpanded ? AppIcons::chevronUp : AppIcons::chevronDown,
-                                        16, &AppTheme::txtTertiary));
+        row->addWidget(
+            new LineIconView(m_floorExpanded ? AppIcons::chevronUp : AppIcons::chevronDown, 16,
+                             &AppTheme::txtTertiary));
     }
     column->addWidget(line);
     if (hasItems && m_floorExpanded) {
@@ -230,12 +231,14 @@ QWidget* OnboardingDecisionsPlanPage::buildReady()
     column->addWidget(OnboardingPlanParts::text(QStringLiteral("The rules I'll follow for you"),
                                                 TextStyles::hero));
     column->addWidget(OnboardingPlanParts::text(
-        QStringLiteral("For each of these, here's what I'll flag, how urgent it is, and what I'll do "
-                       "about it. Untick anything you'd rather I skip; you can change this anytime."),
+        QStringLiteral(
+            "For each of these, here's what I'll flag, how urgent it is, and what I'll do "
+            "about it. Untick anything you'd rather I skip; you can change this anytime."),
         TextStyles::bodyMedium, Ink::secondary));
     if (m_controller->isDegraded()) {
         auto* note = new ElegantAdvisoryCard(
-            QStringLiteral("Note"), QStringLiteral("I'm still learning about you. These will get sharper."),
+            QStringLiteral("Note"),
+            QStringLiteral("I'm still learning about you. These will get sharper."),
             ElegantTone::warning);
         note->setObjectName(QStringLiteral("decisions-degraded"));
         const std::optional<QString>& reason = m_controller->degradedReason();
@@ -265,12 +268,12 @@ QWidget* OnboardingDecisionsPlanPage::buildReady()
             }
         };
         column->addWidget(new DecisionGroupCard(group, m_controller->isCommitted(),
-                                                m_showAllGroups.contains(key),
-                                                std::move(actions)));
+                                                m_showAllGroups.contains(key), std::move(actions)));
     }
     if (plan.groups.isEmpty()) {
         auto* note = new ElegantAdvisoryCard(
-            QStringLiteral("Note"), QStringLiteral("I don't have enough to work with yet. Try again shortly."),
+            QStringLiteral("Note"),
+            QStringLiteral("I don't have enough to work with yet. Try again shortly."),
             ElegantTone::info);
         note->setObjectName(QStringLiteral("decisions-no-groups"));
         column->addWidget(note);

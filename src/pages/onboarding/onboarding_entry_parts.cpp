@@ -46,9 +46,9 @@ QWidget* choiceCards(const QList<CardSpec>& cards)
         layout->setColumnStretch(1, 1);
         for (int i = 0; i < cards.size(); ++i) {
             const CardSpec& spec = cards[i];
-            layout->addWidget(
-                new ChoiceCard(spec.title, spec.description, spec.icon, spec.accent, look, spec.onTap),
-                i / 2, i % 2);
+            layout->addWidget(new ChoiceCard(spec.title, spec.description, spec.icon, spec.accent,
+                                             look, spec.onTap),
+                              i / 2, i % 2);
         }
         return holder;
     }

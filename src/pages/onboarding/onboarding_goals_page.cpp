@@ -65,9 +65,11 @@ StyledTextLabel* stretchText(const QString& text, const TextStyle& style, Ink in
 // A flat card in the secondary surface with an icon and a line: banners and notes.
 QWidget* noteBox(AppIcon icon, const QString& text, const QString& name, bool tinted = false)
 {
-    auto* card = new ElegantCard(hbox({new LineIconView(icon, 16, tinted ? LineIconView::ColorSource(&accent)
-                                                                          : LineIconView::ColorSource(&AppTheme::txtTertiary)),
-                                       stretchText(text, TextStyles::cardText, Ink::tertiary)}));
+    auto* card = new ElegantCard(
+        hbox({new LineIconView(icon, 16,
+                               tinted ? LineIconView::ColorSource(&accent)
+                                      : LineIconView::ColorSource(&AppTheme::txtTertiary)),
+              stretchText(text, TextStyles::cardText, Ink::tertiary)}));
     card->setObjectName(name);
     card->setElevation(ElegantElevation::flat);
     if (tinted) {
@@ -94,15 +96,17 @@ QWidget* proposalCard(const GoalProposalItem& item, bool selected, bool odd,
     column->setSpacing(4);
     column->addWidget(OnboardingPlanParts::text(item.title, TextStyles::rowTitle));
     if (item.rationale && !item.rationale->isEmpty()) {
-        column->addWidget(OnboardingPlanParts::text(*item.rationale, TextStyles::cardText, Ink::secondary));
+        column->addWidget(
+            OnboardingPlanParts::text(*item.rationale, TextStyles::cardText, Ink::secondary));
     }
     if (item.metric && !item.metric->isEmpty()) {
-        auto* metric = hbox({new LineIconView(AppIcons::target, 12,
-                                              selected ? LineIconView::ColorSource(&accent)
-                                                       : LineIconView::ColorSource(&AppTheme::txtTertiary)),
-                             stretchText(QStringLiteral("Measured by ") + *item.metric, TextStyles::note,
-                                         Ink::tertiary)},
-                            6);
+        auto* metric =
+            hbox({new LineIconView(AppIcons::target, 12,
+                                   selected ? LineIconView::ColorSource(&accent)
+                                            : LineIconView::ColorSource(&AppTheme::txtTertiary)),
+                  stretchText(QStringLiteral("Measured by ") + *item.metric, TextStyles::note,
+                              Ink::tertiary)},
+                 6);
         metric->setObjectName(QStringLiteral("goal-metric"));
         column->addWidget(metric);
     }
@@ -237,7 +241,8 @@ QString OnboardingGoalsPage::statusText() const
         return QStringLiteral("Pick at least one goal to continue.");
     }
     const int count = totalSelected();
-    return count == 1 ? QStringLiteral("1 goal picked") : QString::number(count) + QStringLiteral(" goals picked");
+    return count == 1 ? QStringLiteral("1 goal picked")
+                      : QString::number(count) + QStringLiteral(" goals picked");
 }
 
 bool OnboardingGoalsPage::withinPersonalizeBudget() const
@@ -270,7 +275,8 @@ QCoro::Task<void> OnboardingGoalsPage::runBootstrap()
         if (!self) {
             co_return;
         }
-        if (state.currentSubstep && state.currentSubstep->moduleId != QLatin1String("goal-proposal")) {
+        if (state.currentSubstep &&
+            state.currentSubstep->moduleId != QLatin1String("goal-proposal")) {
             QTimer::singleShot(0, this, [this] {
                 if (m_params.go) {
                     const auto go = m_params.go;
@@ -279,12 +285,14 @@ QCoro::Task<void> OnboardingGoalsPage::runBootstrap()
             });
             co_return;
         }
-        const Json& config = state.currentSubstep ? state.currentSubstep->configObject() : Json::object();
+        const Json& config =
+            state.currentSubstep ? state.currentSubstep->configObject() : Json::object();
         QList<GoalGroup> groups = GoalProposalConfig::parseGroups(config);
         QList<GoalProposalItem> ungrouped = GoalProposalConfig::parseUngrouped(config);
         const QString title = GoalProposalConfig::title(config);
         const bool allowCustom = GoalProposalConfig::allowCustom(config);
-        const std::optional<QString> started = JsonRead::optionalText(config, "generationStartedAt");
+        const std::optional<QString> started =
+            JsonRead::optionalText(config, "generationStartedAt");
         const bool personalizing = JsonRead::trueOnlyFlag(config, "personalizing");
         m_title = title;
         setLists(std::move(groups), std::move(ungrouped));
@@ -362,7 +370,8 @@ QCoro::Task<void> OnboardingGoalsPage::refetchPersonalized()
         if (!self || m_committing) {
             co_return;
         }
-        const Json& config = state.currentSubstep ? state.currentSubstep->configObject() : Json::object();
+        const Json& config =
+            state.currentSubstep ? state.currentSubstep->configObject() : Json::object();
         if (JsonRead::lenientText(config, "answerType") != QStringLiteral("goal-proposal")) {
             co_return;
         }
@@ -399,7 +408,8 @@ void OnboardingGoalsPage::applyFreshSuggestions()
         return;
     }
     QList<GoalGroup> groups = *std::exchange(m_pendingGroups, std::nullopt);
-    QList<GoalProposalItem> ungrouped = std::exchange(m_pendingUngrouped, std::nullopt).value_or(QList<GoalProposalItem>{});
+    QList<GoalProposalItem> ungrouped =
+        std::exchange(m_pendingUngrouped, std::nullopt).value_or(QList<GoalProposalItem>{});
     setLists(std::move(groups), std::move(ungrouped));
     m_fresherReady = false;
     m_banner = false;
@@ -546,12 +556,13 @@ QCoro::Task<void> OnboardingGoalsPage::runContinue()
         co_return;
     }
     if (!failure) {
-        if (const Json* warnings = JsonRead::find(reply, "warnings"); warnings && warnings->is_array() &&
-                                                                       !warnings->empty()) {
+        if (const Json* warnings = JsonRead::find(reply, "warnings");
+            warnings && warnings->is_array() && !warnings->empty()) {
             ContextUtils::safeShowSnackBar(
-                this, warnings->size() == 1
-                          ? QStringLiteral("One suggestion could not be set up. The rest are in.")
-                          : QStringLiteral("Some suggestions could not be set up. The rest are in."));
+                this,
+                warnings->size() == 1
+                    ? QStringLiteral("One suggestion could not be set up. The rest are in.")
+                    : QStringLiteral("Some suggestions could not be set up. The rest are in."));
         }
         m_leaving = true;
         if (m_params.go) {
@@ -603,7 +614,8 @@ void OnboardingGoalsPage::pollTick()
     ++m_pollTicks;
     const bool last = m_pollTicks >= kPollLimit;
     if (!last) {
-        m_pollHandle = m_controller->scheduler().schedule(kCommitPoll, this, [this] { pollTick(); });
+        m_pollHandle =
+            m_controller->scheduler().schedule(kCommitPoll, this, [this] { pollTick(); });
     }
     // One read at a time: a tick that finds the last read still out only counts.
     if (!m_pollReadInFlight) {
@@ -710,16 +722,18 @@ QWidget* OnboardingGoalsPage::buildList()
                        "add any of your own at the bottom."),
         TextStyles::cardText, Ink::secondary));
     if (m_banner) {
-        column->addWidget(noteBox(AppIcons::stars, QStringLiteral("Starting points while I keep working on yours."),
+        column->addWidget(noteBox(AppIcons::stars,
+                                  QStringLiteral("Starting points while I keep working on yours."),
                                   QStringLiteral("goals-personalizing")));
     }
     if (m_fresherReady) {
-        auto* show = new TextActionButton(QStringLiteral("Show them"), TextStyles::actionLabel, &accent,
-                                          [this] { applyFreshSuggestions(); });
+        auto* show = new TextActionButton(QStringLiteral("Show them"), TextStyles::actionLabel,
+                                          &accent, [this] { applyFreshSuggestions(); });
         show->setObjectName(QStringLiteral("goals-show-fresher"));
         show->setAccessibleName(QStringLiteral("Show them"));
-        auto* bar = new ElegantCard(hbox({new LineIconView(AppIcons::stars, 16, &accent),
-                                          stretchText(QString::fromUtf8(kFresher), TextStyles::cardText), show}));
+        auto* bar = new ElegantCard(
+            hbox({new LineIconView(AppIcons::stars, 16, &accent),
+                  stretchText(QString::fromUtf8(kFresher), TextStyles::cardText), show}));
         bar->setObjectName(QStringLiteral("goals-fresher"));
         bar->setElevation(ElegantElevation::flat);
         bar->setAccent(AppTheme::color(AppTheme::accent));
@@ -731,9 +745,11 @@ QWidget* OnboardingGoalsPage::buildList()
         noteColumn->setContentsMargins(0, 0, 0, 0);
         noteColumn->setSpacing(6);
         noteColumn->addWidget(new LineIconView(AppIcons::target, 20, &AppTheme::txtTertiary));
-        noteColumn->addWidget(OnboardingPlanParts::text(QStringLiteral("No suggestions yet"), TextStyles::rowHeading));
+        noteColumn->addWidget(OnboardingPlanParts::text(QStringLiteral("No suggestions yet"),
+                                                        TextStyles::rowHeading));
         noteColumn->addWidget(OnboardingPlanParts::text(
-            QStringLiteral("Add your own goals below and we will get started."), TextStyles::cardText, Ink::secondary));
+            QStringLiteral("Add your own goals below and we will get started."),
+            TextStyles::cardText, Ink::secondary));
         auto* note = new ElegantCard(inner);
         note->setObjectName(QStringLiteral("goals-empty-note"));
         column->addWidget(note);
@@ -745,15 +761,16 @@ QWidget* OnboardingGoalsPage::buildList()
             picked += m_selection.contains(GoalProposalConfig::groupKey(m_groups, g, j)) ? 1 : 0;
         }
         const bool expanded = !m_collapsed.contains(group.subjectId);
-        column->addWidget(sectionHeader(group.subjectLabel, int(group.proposals.size()), picked, expanded,
+        column->addWidget(sectionHeader(group.subjectLabel, int(group.proposals.size()), picked,
+                                        expanded,
                                         [this, id = group.subjectId] { toggleSection(id); }));
         if (!expanded) {
             continue;
         }
         for (int j = 0; j < group.proposals.size(); ++j) {
             const QString key = GoalProposalConfig::groupKey(m_groups, g, j);
-            column->addWidget(proposalCard(group.proposals.at(j), m_selection.contains(key), j % 2 == 1,
-                                           [this, key] { toggleKey(key); }));
+            column->addWidget(proposalCard(group.proposals.at(j), m_selection.contains(key),
+                                           j % 2 == 1, [this, key] { toggleKey(key); }));
         }
     }
     if (!m_ungrouped.isEmpty()) {
@@ -762,12 +779,13 @@ QWidget* OnboardingGoalsPage::buildList()
             picked += m_selection.contains(GoalProposalConfig::ungroupedKey(i)) ? 1 : 0;
         }
         column->addWidget(sectionHeader(QStringLiteral("For you"), int(m_ungrouped.size()), picked,
-                                        !m_ungroupedCollapsed, [this] { toggleUngroupedSection(); }));
+                                        !m_ungroupedCollapsed,
+                                        [this] { toggleUngroupedSection(); }));
         if (!m_ungroupedCollapsed) {
             for (int i = 0; i < m_ungrouped.size(); ++i) {
                 const QString key = GoalProposalConfig::ungroupedKey(i);
-                column->addWidget(proposalCard(m_ungrouped.at(i), m_selection.contains(key), i % 2 == 1,
-                                               [this, key] { toggleKey(key); }));
+                column->addWidget(proposalCard(m_ungrouped.at(i), m_selection.contains(key),
+                                               i % 2 == 1, [this, key] { toggleKey(key); }));
             }
         }
     }
@@ -777,13 +795,15 @@ QWidget* OnboardingGoalsPage::buildList()
         textColumn->setContentsMargins(0, 0, 0, 0);
         textColumn->setSpacing(2);
         textColumn->addWidget(OnboardingPlanParts::text(m_custom.at(i), TextStyles::rowTitle));
-        textColumn->addWidget(OnboardingPlanParts::text(QStringLiteral("Added by you"), TextStyles::note, Ink::tertiary));
+        textColumn->addWidget(OnboardingPlanParts::text(QStringLiteral("Added by you"),
+                                                        TextStyles::note, Ink::tertiary));
         texts->setObjectName(QStringLiteral("stretch"));
         auto* tick = new ElegantTickBox(true, &accent);
         tick->setEnabled(false);
         tick->setAccessibleName(m_custom.at(i));
-        auto* remove = new TextActionButton(new LineIconView(AppIcons::close, 14, &AppTheme::txtTertiary),
-                                            [this, i] { removeCustomItem(i); });
+        auto* remove =
+            new TextActionButton(new LineIconView(AppIcons::close, 14, &AppTheme::txtTertiary),
+                                 [this, i] { removeCustomItem(i); });
         remove->setObjectName(QStringLiteral("goal-custom-remove"));
         remove->setAccessibleName(QStringLiteral("Remove ") + m_custom.at(i));
         auto* card = new ElegantCard(hbox({tick, texts, remove}, 12));
@@ -804,33 +824,36 @@ QWidget* OnboardingGoalsPage::buildList()
         TextController* controller = m_customText;
         connect(field, &ElegantTextField::textEdited, controller,
                 [controller](const QString& value) { controller->setText(value); });
-        connect(field, &ElegantTextField::submitted, this, [this] {
-            QTimer::singleShot(0, this, [this] { addCustomItem(); });
-        });
-        auto* add = new TextActionButton(QStringLiteral("Add"), TextStyles::actionLabel, &accent, [this] {
-            QTimer::singleShot(0, this, [this] { addCustomItem(); });
-        });
+        connect(field, &ElegantTextField::submitted, this,
+                [this] { QTimer::singleShot(0, this, [this] { addCustomItem(); }); });
+        auto* add =
+            new TextActionButton(QStringLiteral("Add"), TextStyles::actionLabel, &accent, [this] {
+                QTimer::singleShot(0, this, [this] { addCustomItem(); });
+            });
         add->setObjectName(QStringLiteral("goals-add"));
         add->setAccessibleName(QStringLiteral("Add"));
-        auto* box = new ElegantCard(hbox({new LineIconView(AppIcons::plus, 16, &AppTheme::txtTertiary), field, add}));
+        auto* box = new ElegantCard(
+            hbox({new LineIconView(AppIcons::plus, 16, &AppTheme::txtTertiary), field, add}));
         box->setObjectName(QStringLiteral("goals-add-box"));
         box->setElevation(ElegantElevation::flat);
         box->setRadius(8);
         column->addWidget(box);
     }
     if (totalSelected() > kSoftCap) {
-        column->addWidget(noteBox(AppIcons::lightbulb,
-                                  QStringLiteral("Starting with a few focused goals works better. You can "
-                                                 "add more once we get going."),
-                                  QStringLiteral("goals-soft-cap")));
+        column->addWidget(
+            noteBox(AppIcons::lightbulb,
+                    QStringLiteral("Starting with a few focused goals works better. You can "
+                                   "add more once we get going."),
+                    QStringLiteral("goals-soft-cap")));
     }
     const bool enabled = canContinue();
-    auto* status = stretchText(statusText(), enabled ? TextStyles::labelEmphasis : TextStyles::cardText,
-                               enabled ? Ink::secondary : Ink::tertiary);
+    auto* status =
+        stretchText(statusText(), enabled ? TextStyles::labelEmphasis : TextStyles::cardText,
+                    enabled ? Ink::secondary : Ink::tertiary);
     status->setObjectName(QStringLiteral("stretch"));
-    auto* next = new PrimaryButton(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
-                                   enabled ? std::function<void()>([this] { onContinue(); })
-                                           : std::function<void()>());
+    auto* next = new PrimaryButton(
+        m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
+        enabled ? std::function<void()>([this] { onContinue(); }) : std::function<void()>());
     next->setObjectName(QStringLiteral("goals-continue"));
     next->setAccessibleName(QStringLiteral("Continue"));
     next->setRadius(CornerRadii::all(8));
@@ -857,11 +880,12 @@ void OnboardingGoalsPage::render()
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 40, 0, 40);
         column->setSpacing(12);
-        column->addWidget(OnboardingPlanParts::text(QStringLiteral("We couldn't load your goal suggestions."),
-                                                    TextStyles::rowHeading),
-                          0, Qt::AlignHCenter);
-        column->addWidget(new ClampedTextLabel(m_controller->loadError().value_or(QString()), TextStyles::cardText,
-                                               &AppTheme::txtTertiary, 3),
+        column->addWidget(
+            OnboardingPlanParts::text(QStringLiteral("We couldn't load your goal suggestions."),
+                                      TextStyles::rowHeading),
+            0, Qt::AlignHCenter);
+        column->addWidget(new ClampedTextLabel(m_controller->loadError().value_or(QString()),
+                                               TextStyles::cardText, &AppTheme::txtTertiary, 3),
                           0, Qt::AlignHCenter);
         auto* retry = new PrimaryButton(QStringLiteral("Retry"), [this] { bootstrap(); });
         retry->setObjectName(QStringLiteral("goals-retry"));

@@ -48,8 +48,8 @@ public:
     static constexpr auto kDuplicate = "You already have that one.";
     static constexpr auto kFresher = "Fresher suggestions are ready.";
     static constexpr auto kSaveFailed = "Couldn't save your goals. Please try again.";
-    static constexpr auto kCannotSetUp =
-        "Some of these goals cannot be set up as written. Try unticking the most recently added one.";
+    static constexpr auto kCannotSetUp = "Some of these goals cannot be set up as written. Try "
+                                         "unticking the most recently added one.";
     static constexpr auto kPollEnded = "Still working on it. Tap Continue again when you're ready.";
     static constexpr auto kStillWorking = "Still working on it. Give me a moment.";
 

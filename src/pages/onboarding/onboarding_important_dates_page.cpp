@@ -66,7 +66,6 @@ QWidget* iconRow(const AppIcon& icon, QWidget* label, const std::optional<AppIco
 
 using namespace OnboardingDatesUi;
 
-
 OnboardingImportantDatesPage::OnboardingImportantDatesPage(Params params, QWidget* parent)
     : OnboardingChoiceStepPage(std::move(params), params.controller.get(), parent)
     , m_controller(params.controller.release())
@@ -118,7 +117,8 @@ OnboardingChoiceStepPage::View OnboardingImportantDatesPage::view() const
     if (m_controller->isLoading()) {
         return View::loading;
     }
-    const bool nothing = m_controller->proposals().isEmpty() && m_controller->customDates().isEmpty();
+    const bool nothing =
+        m_controller->proposals().isEmpty() && m_controller->customDates().isEmpty();
     if (m_controller->loadError() && nothing) {
         return View::loadFailed;
     }
@@ -223,8 +223,9 @@ QCoro::Task<void> OnboardingImportantDatesPage::runPickDate()
     const QDate today = QDate::currentDate();
     const auto [first, last] = pickerRange(today);
     const QDate initial = m_formDate.value_or(today);
-    QCoro::Task<std::optional<QDateTime>> picker = showElegantDatePicker(
-        this, QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0)), QDateTime(initial, QTime(0, 0)));
+    QCoro::Task<std::optional<QDateTime>> picker =
+        showElegantDatePicker(this, QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0)),
+                              QDateTime(initial, QTime(0, 0)));
     const std::optional<QDateTime> picked = co_await std::move(picker);
     if (!self) {
         co_return;
@@ -335,14 +336,16 @@ QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& pro
         auto* line = new QWidget;
         auto* row = hbox(line, 8);
         if (proposal.date) {
-            auto* day = OnboardingPlanParts::text(formatDate(*proposal.date), TextStyles::cardText, Ink::secondary);
+            auto* day = OnboardingPlanParts::text(formatDate(*proposal.date), TextStyles::cardText,
+                                                  Ink::secondary);
             day->setObjectName(QStringLiteral("date-proposal-day"));
             day->setWordWrap(false);
             row->addWidget(day);
         }
         if (urgent || high) {
-            auto* chip = new ElegantToneChip(urgent ? QStringLiteral("Urgent") : QStringLiteral("High"),
-                                             urgent ? ElegantTone::critical : ElegantTone::warning);
+            auto* chip =
+                new ElegantToneChip(urgent ? QStringLiteral("Urgent") : QStringLiteral("High"),
+                                    urgent ? ElegantTone::critical : ElegantTone::warning);
             chip->setObjectName(QStringLiteral("date-proposal-priority"));
             row->addWidget(chip);
         }
@@ -357,12 +360,14 @@ QWidget* OnboardingImportantDatesPage::proposalCard(const DateProposalEntry& pro
         meta.append(recurrenceCopy(proposal.recurrence));
     }
     if (!meta.isEmpty()) {
-        auto* small = OnboardingPlanParts::text(meta.join(QStringLiteral(" · ")), TextStyles::note, Ink::tertiary);
+        auto* small = OnboardingPlanParts::text(meta.join(QStringLiteral(" · ")), TextStyles::note,
+                                                Ink::tertiary);
         small->setObjectName(QStringLiteral("date-proposal-meta"));
         column->addWidget(small);
     }
     if (proposal.notes) {
-        column->addWidget(OnboardingPlanParts::text(*proposal.notes, TextStyles::cardText, Ink::secondary));
+        column->addWidget(
+            OnboardingPlanParts::text(*proposal.notes, TextStyles::cardText, Ink::secondary));
     }
     TickCard card;
     card.ticked = m_controller->kept().contains(proposal.id);
@@ -378,7 +383,8 @@ QWidget* OnboardingImportantDatesPage::customCard(const CustomDateEntry& entry)
 {
     auto* inner = new QWidget;
     auto* row = hbox(inner, 12);
-    row->addWidget(new LineIconView(AppIcons::calendar, 20, &AppTheme::txtSecondary), 0, Qt::AlignTop);
+    row->addWidget(new LineIconView(AppIcons::calendar, 20, &AppTheme::txtSecondary), 0,
+                   Qt::AlignTop);
     auto* texts = new QWidget;
     auto* column = vbox(texts, 4);
     auto* head = new QWidget;
@@ -388,15 +394,17 @@ QWidget* OnboardingImportantDatesPage::customCard(const CustomDateEntry& entry)
     headRow->addWidget(title, 1);
     headRow->addWidget(new ElegantToneChip(QStringLiteral("Added by you"), ElegantTone::info));
     column->addWidget(head);
-    column->addWidget(OnboardingPlanParts::text(
-        formatDate(entry.date) + QStringLiteral(" · ") + recurrenceCopy(recurrenceWire(entry.recurrence)),
-        TextStyles::cardText, Ink::secondary));
+    column->addWidget(
+        OnboardingPlanParts::text(formatDate(entry.date) + QStringLiteral(" · ") +
+                                      recurrenceCopy(recurrenceWire(entry.recurrence)),
+                                  TextStyles::cardText, Ink::secondary));
     if (entry.notes) {
         column->addWidget(OnboardingPlanParts::text(*entry.notes, TextStyles::note, Ink::tertiary));
     }
     row->addWidget(texts, 1);
-    auto* remove = new TextActionButton(new LineIconView(AppIcons::trash2, 16, &AppTheme::txtTertiary),
-                                        [this, id = entry.id] { removeCustomDate(id); });
+    auto* remove =
+        new TextActionButton(new LineIconView(AppIcons::trash2, 16, &AppTheme::txtTertiary),
+                             [this, id = entry.id] { removeCustomDate(id); });
     remove->setObjectName(QStringLiteral("date-custom-remove"));
     remove->setAccessibleName(QStringLiteral("Remove"));
     remove->setToolTip(QStringLiteral("Remove"));
@@ -417,8 +425,9 @@ QWidget* OnboardingImportantDatesPage::addForm()
     m_titleField->show();
     auto* pickers = new QWidget;
     auto* pickerRow = hbox(pickers, 10);
-    auto* dayLabel = OnboardingPlanParts::text(m_formDate ? formatDate(*m_formDate) : QStringLiteral("Pick a date"),
-                                               TextStyles::cardText, m_formDate ? Ink::primary : Ink::tertiary);
+    auto* dayLabel = OnboardingPlanParts::text(
+        m_formDate ? formatDate(*m_formDate) : QStringLiteral("Pick a date"), TextStyles::cardText,
+        m_formDate ? Ink::primary : Ink::tertiary);
     dayLabel->setObjectName(QStringLiteral("dates-form-day"));
     ElegantCard* day = box(iconRow(AppIcons::calendar, dayLabel), [this] { pickFormDate(); });
     day->setObjectName(QStringLiteral("dates-form-day-field"));
@@ -428,7 +437,8 @@ QWidget* OnboardingImportantDatesPage::addForm()
         OnboardingPlanParts::text(recurrenceLabel(m_formRecurrence), TextStyles::cardText);
     recurrenceLabelText->setObjectName(QStringLiteral("dates-form-recurrence"));
     ElegantCard* recurrence =
-        box(iconRow(AppIcons::calendar, recurrenceLabelText, AppIcons::chevronDown), [this] { onRecurrenceTap(); });
+        box(iconRow(AppIcons::calendar, recurrenceLabelText, AppIcons::chevronDown),
+            [this] { onRecurrenceTap(); });
     recurrence->setObjectName(QStringLiteral("dates-form-recurrence-field"));
     recurrence->setAccessibleName(QStringLiteral("Repeats"));
     m_recurrenceAnchor = recurrence;
@@ -436,10 +446,12 @@ QWidget* OnboardingImportantDatesPage::addForm()
     column->addWidget(pickers);
     column->addWidget(m_noteField);
     m_noteField->show();
-    column->addWidget(endRow({textButton(QStringLiteral("Cancel"), [this] { cancelAddForm(); },
-                                         QStringLiteral("dates-form-cancel")),
-                              textButton(QStringLiteral("Add"), [this] { submitAddForm(); },
-                                         QStringLiteral("dates-form-add"))}));
+    column->addWidget(endRow({textButton(
+                                  QStringLiteral("Cancel"), [this] { cancelAddForm(); },
+                                  QStringLiteral("dates-form-cancel")),
+                              textButton(
+                                  QStringLiteral("Add"), [this] { submitAddForm(); },
+                                  QStringLiteral("dates-form-add"))}));
     return box(content);
 }
 
@@ -455,9 +467,10 @@ void OnboardingImportantDatesPage::detachFormFields()
 
 QWidget* OnboardingImportantDatesPage::addButton()
 {
-    ElegantCard* add = box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
-                                                                              TextStyles::cardText)),
-                           [this] { openAddForm(); });
+    ElegantCard* add =
+        box(iconRow(AppIcons::plus, OnboardingPlanParts::text(QStringLiteral("Add your own date"),
+                                                              TextStyles::cardText)),
+            [this] { openAddForm(); });
     add->setObjectName(QStringLiteral("dates-add-button"));
     add->setAccessibleName(QStringLiteral("Add your own date"));
     return add;
@@ -482,18 +495,20 @@ void OnboardingImportantDatesPage::render()
         break;
     case View::empty:
         m_column->addWidget(emptyView(
-            QStringLiteral("dates-empty"), QStringLiteral("We didn't find any important dates to suggest yet."),
+            QStringLiteral("dates-empty"),
+            QStringLiteral("We didn't find any important dates to suggest yet."),
             QStringLiteral("You can add your own dates to get reminders for, or skip for now."),
-            {addButton(), primary(saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), skip,
-                                  QStringLiteral("dates-empty-continue"))}));
+            {addButton(), primary(saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
+                                  skip, QStringLiteral("dates-empty-continue"))}));
         break;
     case View::ready: {
         auto* heading = OnboardingPlanParts::text(m_controller->title(), TextStyles::headlineSmall);
         heading->setObjectName(QStringLiteral("dates-title"));
         m_column->addWidget(heading);
         m_column->addWidget(OnboardingPlanParts::text(
-            QStringLiteral("We'll remind you before these dates come up. Keep the ones that matter and add "
-                           "any we missed."),
+            QStringLiteral(
+                "We'll remind you before these dates come up. Keep the ones that matter and add "
+                "any we missed."),
             TextStyles::cardText, Ink::secondary));
         for (int i = 0; i < m_controller->proposals().size(); ++i) {
             m_column->addWidget(proposalCard(m_controller->proposals().at(i), i));
@@ -510,7 +525,8 @@ void OnboardingImportantDatesPage::render()
         if (!saving && !m_controller->isLoading()) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(skipAndContinue(QStringLiteral("dates"), saving, skip, std::move(next)));
+        m_column->addWidget(
+            skipAndContinue(QStringLiteral("dates"), saving, skip, std::move(next)));
         break;
     }
     }

@@ -104,8 +104,8 @@ protected:
         const int cols = columns(width());
         const int w = (width() - (cols - 1) * gap()) / cols;
         for (int i = 0; i < m_tiles.size(); ++i) {
-            m_tiles[i]->setGeometry((i % cols) * (w + gap()), (i / cols) * (tileHeight() + gap()), w,
-                                    tileHeight());
+            m_tiles[i]->setGeometry((i % cols) * (w + gap()), (i / cols) * (tileHeight() + gap()),
+                                    w, tileHeight());
         }
         updateGeometry();
     }
@@ -154,11 +154,12 @@ void personaEnter(QWidget* section, QVBoxLayout* slot)
     const int lift = ZoomScope::pxi(section, 12);
     const QPointer<QVBoxLayout> guard(slot);
     slot->setContentsMargins(0, lift, 0, 0);
-    QObject::connect(fade, &QVariantAnimation::valueChanged, effect, [guard, lift](const QVariant& value) {
-        if (guard) {
-            guard->setContentsMargins(0, qRound(lift * (1.0 - value.toDouble())), 0, 0);
-        }
-    });
+    QObject::connect(
+        fade, &QVariantAnimation::valueChanged, effect, [guard, lift](const QVariant& value) {
+            if (guard) {
+                guard->setContentsMargins(0, qRound(lift * (1.0 - value.toDouble())), 0, 0);
+            }
+        });
     QObject::connect(fade, &QAbstractAnimation::finished, section, [section, guard] {
         if (guard) {
             guard->setContentsMargins(0, 0, 0, 0);
@@ -190,9 +191,11 @@ OnboardingTileSurface* personaWideTile(const AppIcon& icon, const QString& title
     column->addWidget(personaText(title, AppTheme::labelLarge.withWeight(600)));
     column->addWidget(personaText(description, AppTheme::labelMedium, true));
     row->addWidget(text, 1);
-    row->addWidget(new LineIconView(trailing, 18, [selected](const QWidget* w) {
-                       return selected ? AppTheme::color(AppTheme::accentDeep) : AppTheme::txtTertiary(w);
-                   }),
+    row->addWidget(new LineIconView(trailing, 18,
+                                    [selected](const QWidget* w) {
+                                        return selected ? AppTheme::color(AppTheme::accentDeep)
+                                                        : AppTheme::txtTertiary(w);
+                                    }),
                    0, Qt::AlignVCenter);
     return tile;
 }
@@ -213,14 +216,16 @@ OnboardingPersonaPickPage::OnboardingPersonaPickPage(Params params, QWidget* par
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* heading = new StyledTextLabel(QStringLiteral("Tell me about yourself"), AppTheme::displaySmall,
-                                        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* heading =
+        new StyledTextLabel(QStringLiteral("Tell me about yourself"), AppTheme::displaySmall,
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(heading);
     column->addWidget(new ScaledGap(10));
-    auto* intro = personaText(QStringLiteral("Who this is for, what you do, and the accounts you want "
-                                             "me to read. You can change any of it later."),
-                              AppTheme::bodyMedium, true);
+    auto* intro =
+        personaText(QStringLiteral("Who this is for, what you do, and the accounts you want "
+                                   "me to read. You can change any of it later."),
+                    AppTheme::bodyMedium, true);
     intro->setAlignment(Qt::AlignHCenter);
     column->addWidget(intro);
     column->addWidget(new ScaledGap(28));
@@ -228,8 +233,8 @@ OnboardingPersonaPickPage::OnboardingPersonaPickPage(Params params, QWidget* par
     // Side by side from 620 wide, else one above the other.
     auto* gate = new PersonaWidthWatch([](QWidget* self, double width) {
         auto* box = static_cast<QBoxLayout*>(self->layout());
-        const auto direction = width >= Rules::kSideBySideWidth ? QBoxLayout::LeftToRight
-                                                                : QBoxLayout::TopToBottom;
+        const auto direction =
+            width >= Rules::kSideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         if (box->direction() != direction) {
             box->setDirection(direction);
         }
@@ -242,16 +247,19 @@ OnboardingPersonaPickPage::OnboardingPersonaPickPage(Params params, QWidget* par
         {PersonaAccountType::self, AppIcons::user, QStringLiteral("For myself"),
          QStringLiteral("Personal brand, my own audience, my own automations. Founder, leader, "
                         "creator, public figure.")},
-        {PersonaAccountType::business, AppIcons::briefcase, QStringLiteral("For a business or group"),
+        {PersonaAccountType::business, AppIcons::briefcase,
+         QStringLiteral("For a business or group"),
          QStringLiteral("A company, shop, restaurant or farm. Also a non-profit, a party, a "
                         "publication, or a page I run for a community.")},
     };
     for (const auto& [type, icon, title, description] : types) {
         auto* tile = personaWideTile(icon, title, description, false, AppIcons::check);
-        tile->setObjectName(type == PersonaAccountType::self ? QStringLiteral("account-type-self")
-                                                             : QStringLiteral("account-type-business"));
+        tile->setObjectName(type == PersonaAccountType::self
+                                ? QStringLiteral("account-type-self")
+                                : QStringLiteral("account-type-business"));
         const PersonaAccountType chosen = type;
-        connect(tile, &ElegantPressable::tapped, this, [this, chosen] { chooseAccountType(chosen); });
+        connect(tile, &ElegantPressable::tapped, this,
+                [this, chosen] { chooseAccountType(chosen); });
         gateRow->addWidget(tile, 1);
         m_accountTiles.append(tile);
     }
@@ -340,7 +348,8 @@ void OnboardingPersonaPickPage::pickRole(const PersonaRole& role)
 void OnboardingPersonaPickPage::refreshAccountTiles()
 {
     for (int i = 0; i < m_accountTiles.size(); ++i) {
-        const PersonaAccountType type = i == 0 ? PersonaAccountType::self : PersonaAccountType::business;
+        const PersonaAccountType type =
+            i == 0 ? PersonaAccountType::self : PersonaAccountType::business;
         static_cast<OnboardingTileSurface*>(m_accountTiles[i])->setSelected(m_accountType == type);
     }
 }
@@ -359,8 +368,8 @@ void OnboardingPersonaPickPage::rebuildRoles()
         search->setObjectName(QStringLiteral("persona-search"));
         search->setHintText(QStringLiteral("Search, or pick one below"));
         search->setAccessibleName(QStringLiteral("Search, or pick one below"));
-        search->setPrefix(new LineIconView(AppIcons::search, 18,
-                                           [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+        search->setPrefix(new LineIconView(
+            AppIcons::search, 18, [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
         connect(search, &ElegantTextField::textEdited, this,
                 [this](const QString& text) { setSearch(text); });
         column->addWidget(search);
@@ -382,9 +391,10 @@ void OnboardingPersonaPickPage::rebuildRoles()
     column->setSpacing(ZoomScope::pxi(this, 20));
     const QList<const PersonaRole*> roles = shownRoles();
     if (roles.isEmpty()) {
-        auto* none = personaText(QStringLiteral("Nothing matches that. Clear the search, or use the "
-                                                "option below to describe your work in your own words."),
-                                 AppTheme::bodyMedium, true);
+        auto* none =
+            personaText(QStringLiteral("Nothing matches that. Clear the search, or use the "
+                                       "option below to describe your work in your own words."),
+                        AppTheme::bodyMedium, true);
         none->setObjectName(QStringLiteral("persona-no-match"));
         column->addWidget(none);
     }
@@ -399,18 +409,20 @@ void OnboardingPersonaPickPage::rebuildRoles()
         tileColumn->setContentsMargins(ZoomScope::pxi(tile, 14), ZoomScope::pxi(tile, 14),
                                        ZoomScope::pxi(tile, 14), ZoomScope::pxi(tile, 14));
         const QPointer<OnboardingTileSurface> guard(tile);
-        tileColumn->addWidget(new LineIconView(personaIcon(role->icon), 24, [guard](const QWidget* w) {
-                                  return guard && guard->isSelected() ? AppTheme::color(KeldPalette::white)
-                                                                      : AppTheme::color(AppTheme::accentDeep);
-                              }),
+        tileColumn->addWidget(new LineIconView(personaIcon(role->icon), 24,
+                                               [guard](const QWidget* w) {
+                                                   return guard && guard->isSelected()
+                                                              ? AppTheme::color(KeldPalette::white)
+                                                              : AppTheme::color(
+                                                                    AppTheme::accentDeep);
+                                               }),
                               0, Qt::AlignLeft);
         tileColumn->addStretch(1);
-        auto* label = new StyledTextLabel(QString(role->label), AppTheme::labelLarge.withWeight(600),
-                                          [guard](const QWidget* w) {
-                                              return guard && guard->isSelected()
-                                                         ? AppTheme::color(KeldPalette::white)
-                                                         : AppTheme::txtPrimary(w);
-                                          });
+        auto* label = new StyledTextLabel(
+            QString(role->label), AppTheme::labelLarge.withWeight(600), [guard](const QWidget* w) {
+                return guard && guard->isSelected() ? AppTheme::color(KeldPalette::white)
+                                                    : AppTheme::txtPrimary(w);
+            });
         label->setWordWrap(true);
         tileColumn->addWidget(label);
         const PersonaRole* picked = role;
@@ -476,20 +488,25 @@ void OnboardingPersonaPickPage::rebuildPreview()
                                     TextStyles::labelStrong));
         body->addWidget(personaField(m_businessName, QStringLiteral("Business name"),
                                      QStringLiteral("persona-business-name")));
-        body->addWidget(personaField(m_website, QStringLiteral("Website (optional), e.g. example.com"),
+        body->addWidget(personaField(m_website,
+                                     QStringLiteral("Website (optional), e.g. example.com"),
                                      QStringLiteral("persona-website")));
     } else if (m_accountType == PersonaAccountType::self) {
-        body->addWidget(personaText(QStringLiteral("Have a website or a page about you? (optional)"),
-                                    TextStyles::labelStrong));
+        body->addWidget(
+            personaText(QStringLiteral("Have a website or a page about you? (optional)"),
+                        TextStyles::labelStrong));
         body->addWidget(personaText(QStringLiteral("I will read it to get to know you faster."),
                                     AppTheme::labelMedium, true));
-        body->addWidget(personaField(m_website, QStringLiteral("Your website or social page (optional)"),
+        body->addWidget(personaField(m_website,
+                                     QStringLiteral("Your website or social page (optional)"),
                                      QStringLiteral("persona-website")));
     }
     body->addWidget(new SelfDescriptionCard(m_introduction));
-    body->addWidget(new AccountsToReadSection([this](const QStringList& picked) { m_platforms = picked; }));
-    m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium,
-                                      [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); });
+    body->addWidget(
+        new AccountsToReadSection([this](const QStringList& picked) { m_platforms = picked; }));
+    m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium, [](const QWidget*) {
+        return AppTheme::color(AppTheme::errorRed);
+    });
     m_errorLine->setObjectName(QStringLiteral("persona-error"));
     m_errorLine->setWordWrap(true);
     body->addWidget(m_errorLine);
@@ -577,7 +594,8 @@ QCoro::Task<void> OnboardingPersonaPickPage::commitAndAdvance(const PersonaRole*
             co_await provider->select(QStringLiteral("role"), QString(role->id));
         }
         if (provider && pick.accountType) {
-            co_await provider->select(QStringLiteral("accountType"), Rules::wireValue(*pick.accountType));
+            co_await provider->select(QStringLiteral("accountType"),
+                                      Rules::wireValue(*pick.accountType));
         }
         if (provider) {
             co_await provider->complete();

@@ -220,7 +220,7 @@ Frame frame(bool showBack, std::function<void()> onBack, bool showSkip, ThemePro
 }
 
 OnboardingProgressStrip* readingStrip(std::shared_ptr<const OnboardingWalkerApi> api,
-                                     const QString& userName)
+                                      const QString& userName)
 {
     auto* strip = new OnboardingProgressStrip({std::nullopt, {}, userName});
     // The read lives with the strip: a strip gone aborts it.
@@ -252,7 +252,8 @@ OnboardingPlanStepPage::OnboardingPlanStepPage(Params params, OnboardingStepCont
 {
     Q_ASSERT(m_step);
     m_step->setParent(this);
-    connect(m_step, &OnboardingStepController::leave, this, [this](const QString& route) { go(route); });
+    connect(m_step, &OnboardingStepController::leave, this,
+            [this](const QString& route) { go(route); });
 }
 
 OnboardingPlanStepPage::~OnboardingPlanStepPage() = default;
@@ -261,9 +262,9 @@ void OnboardingPlanStepPage::installFrame(bool showSkip, const QString& accessib
                                           bool showBack)
 {
     const bool onboarding = showBack && m_step->isOnboardingPath();
-    adoptFrame(OnboardingPlanParts::frame(onboarding, [this] { m_step->back(); }, showSkip,
-                                          m_params.theme, accessibleName, std::nullopt,
-                                          m_step->userName()));
+    adoptFrame(OnboardingPlanParts::frame(
+        onboarding, [this] { m_step->back(); }, showSkip, m_params.theme, accessibleName,
+        std::nullopt, m_step->userName()));
 }
 
 void OnboardingPlanStepPage::adoptFrame(const OnboardingPlanParts::Frame& frame, bool readProgress)

@@ -117,8 +117,7 @@ private:
 };
 
 // The parameters of a plan step with its controller.
-template <class Controller>
-struct OnboardingPlanStepParams : OnboardingPlanStepPage::Params {
+template <class Controller> struct OnboardingPlanStepParams : OnboardingPlanStepPage::Params {
     // The page's state; required. The page takes it over.
     std::unique_ptr<Controller> controller;
 };

@@ -269,10 +269,10 @@ void OnboardingPlanSheetPage::render()
                            "each one.")));
         break;
     case View::loadFailed:
-        m_column->addWidget(OnboardingPlanParts::messageCard(
-            QStringLiteral("I had trouble loading your plans."),
-            QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
-            [this] { bootstrap(); }));
+        m_column->addWidget(
+            OnboardingPlanParts::messageCard(QStringLiteral("I had trouble loading your plans."),
+                                             QStringLiteral("Check your connection and try again."),
+                                             QStringLiteral("Try again"), [this] { bootstrap(); }));
         break;
     case View::ready:
         m_column->addWidget(buildReady());
@@ -308,8 +308,8 @@ QWidget* OnboardingPlanSheetPage::buildReady()
         column->addWidget(buildSheetCard(i));
     }
     if (allApproved()) {
-        column->addWidget(OnboardingPlanParts::successCard(
-            QStringLiteral("All plans approved. Everything starts working when you finish setup.")));
+        column->addWidget(OnboardingPlanParts::successCard(QStringLiteral(
+            "All plans approved. Everything starts working when you finish setup.")));
     }
     return box;
 }
@@ -357,9 +357,8 @@ QWidget* OnboardingPlanSheetPage::buildSheetCard(int index)
     QHBoxLayout* titleRow = nullptr;
     QWidget* titleBox = planSheetHBox(&titleRow, 8);
     if (sheet.isContentPlan()) {
-        titleRow->addWidget(new LineIconView(AppIcons::calendar, 18, [](const QWidget* w) {
-            return AppTheme::txtSecondary(w);
-        }));
+        titleRow->addWidget(new LineIconView(
+            AppIcons::calendar, 18, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     }
     auto* title = OnboardingPlanParts::text(sheet.title, TextStyles::cardHeading);
     title->setObjectName(QStringLiteral("plan-sheet-title"));
@@ -397,8 +396,8 @@ QWidget* OnboardingPlanSheetPage::buildSheetCard(int index)
     }
     if (state.error) {
         column->addSpacing(12);
-        auto* advisory = new ElegantAdvisoryCard(QStringLiteral("Error"), *state.error,
-                                                 ElegantTone::critical);
+        auto* advisory =
+            new ElegantAdvisoryCard(QStringLiteral("Error"), *state.error, ElegantTone::critical);
         advisory->setObjectName(QStringLiteral("plan-sheet-error"));
         column->addWidget(advisory);
     }
@@ -500,16 +499,16 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
         }
         QHBoxLayout* line = nullptr;
         QWidget* box = planSheetHBox(&line, 4);
-        auto* value = OnboardingPlanParts::text(valueText.isEmpty() ? QStringLiteral("0") : valueText,
-                                                TextStyles::labelStrong);
+        auto* value = OnboardingPlanParts::text(
+            valueText.isEmpty() ? QStringLiteral("0") : valueText, TextStyles::labelStrong);
         value->setObjectName(QStringLiteral("plan-threshold-value"));
         value->setWordWrap(false);
         line->addWidget(value);
         if (row.valueEditable()) {
             const QString key = row.key;
-            auto* edit = new TopBarIconButton(AppIcons::pencil,
-                                              QStringLiteral("Change ") + row.label,
-                                              [this, index, key] { startEdit(index, key); });
+            auto* edit =
+                new TopBarIconButton(AppIcons::pencil, QStringLiteral("Change ") + row.label,
+                                     [this, index, key] { startEdit(index, key); });
             edit->setObjectName(QStringLiteral("plan-threshold-edit"));
             line->addWidget(edit);
         }
@@ -528,9 +527,9 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
             std::sort(keys.begin(), keys.end());
             for (const QString& key : keys) {
                 const Json& entry = (*row.params)[key.toStdString()];
-                const QString text =
-                    entry.is_null() ? QString()
-                                    : JsonRead::boundedTextForm(entry).value_or(QString());
+                const QString text = entry.is_null()
+                                         ? QString()
+                                         : JsonRead::boundedTextForm(entry).value_or(QString());
                 if (const std::optional<QString> line = ladderStepLine(text)) {
                     auto* label = OnboardingPlanParts::text(*line, TextStyles::cardText);
                     label->setObjectName(QStringLiteral("plan-ladder-step"));
@@ -538,9 +537,9 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
                 }
             }
         }
-        column->addWidget(OnboardingPlanParts::text(
-            QStringLiteral("Nothing goes out without your approval."), TextStyles::compactText,
-            Ink::tertiary));
+        column->addWidget(
+            OnboardingPlanParts::text(QStringLiteral("Nothing goes out without your approval."),
+                                      TextStyles::compactText, Ink::tertiary));
         return planSheetLabelled(row.label, box, true);
     }
 
@@ -576,13 +575,13 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
     }
 
     if (type == QLatin1String("binding")) {
-        const bool bound = !valueText.trimmed().isEmpty() && !valueText.contains(QLatin1String(" or "));
+        const bool bound =
+            !valueText.trimmed().isEmpty() && !valueText.contains(QLatin1String(" or "));
         QHBoxLayout* line = nullptr;
         QWidget* box = planSheetHBox(&line, 6);
         if (bound) {
-            auto* check = new LineIconView(AppIcons::check, 16, [](const QWidget* w) {
-                return AppTheme::successClr(w);
-            });
+            auto* check = new LineIconView(
+                AppIcons::check, 16, [](const QWidget* w) { return AppTheme::successClr(w); });
             check->setObjectName(QStringLiteral("plan-binding-bound"));
             line->addWidget(check);
         }
@@ -640,25 +639,25 @@ QWidget* OnboardingPlanSheetPage::buildQuestion(int index, const PlanSheetQuesti
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(chips, 8, 8);
         for (const QString& option : question.options) {
-            wrap->addWidget(planSheetChip(option, question.answer == option,
-                                          [this, index, key, option] {
-                                              for (PlanSheetQuestion& q :
-                                                   m_controller->editableSheet(index)->sheet.questions) {
-                                                  if (q.key == key) {
-                                                      q.answer = option;
-                                                  }
-                                              }
-                                              render();
-                                          }));
+            wrap->addWidget(
+                planSheetChip(option, question.answer == option, [this, index, key, option] {
+                    for (PlanSheetQuestion& q :
+                         m_controller->editableSheet(index)->sheet.questions) {
+                        if (q.key == key) {
+                            q.answer = option;
+                        }
+                    }
+                    render();
+                }));
         }
         column->addWidget(chips);
         return box;
     }
     QHBoxLayout* line = nullptr;
     QWidget* lineBox = planSheetHBox(&line, 8);
-    const std::optional<bool> choice =
-        state.budgetChoice.contains(key) ? std::optional<bool>(state.budgetChoice.value(key))
-                                         : std::nullopt;
+    const std::optional<bool> choice = state.budgetChoice.contains(key)
+                                           ? std::optional<bool>(state.budgetChoice.value(key))
+                                           : std::nullopt;
     auto choose = [this, index, key](bool yes) {
         m_controller->editableSheet(index)->budgetChoice.insert(key, yes);
         render();
@@ -666,21 +665,22 @@ QWidget* OnboardingPlanSheetPage::buildQuestion(int index, const PlanSheetQuesti
     auto* yes = planSheetChip(QStringLiteral("Yes"), choice == true, [choose] { choose(true); });
     yes->setObjectName(QStringLiteral("plan-budget-yes"));
     line->addWidget(yes);
-    auto* no = planSheetChip(QStringLiteral("Not for now"), choice == false,
-                             [choose] { choose(false); });
+    auto* no =
+        planSheetChip(QStringLiteral("Not for now"), choice == false, [choose] { choose(false); });
     no->setObjectName(QStringLiteral("plan-budget-no"));
     line->addWidget(no);
     if (choice == true) {
         line->addWidget(OnboardingPlanParts::text(QStringLiteral("₹"), TextStyles::cardText));
-        ElegantTextField* amount =
-            planSheetNumberField(state.budgetAmount.value(key), question.label + QStringLiteral(" amount"));
+        ElegantTextField* amount = planSheetNumberField(state.budgetAmount.value(key),
+                                                        question.label + QStringLiteral(" amount"));
         amount->setObjectName(QStringLiteral("plan-budget-amount"));
         amount->setHintText(QStringLiteral("amount"));
-        connect(amount, &ElegantTextField::textEdited, this, [this, index, key](const QString& text) {
-            if (index < m_controller->sheets().size()) {
-                m_controller->editableSheet(index)->budgetAmount.insert(key, text);
-            }
-        });
+        connect(amount, &ElegantTextField::textEdited, this,
+                [this, index, key](const QString& text) {
+                    if (index < m_controller->sheets().size()) {
+                        m_controller->editableSheet(index)->budgetAmount.insert(key, text);
+                    }
+                });
         line->addWidget(amount);
         line->addWidget(OnboardingPlanParts::text(QStringLiteral("per month"), TextStyles::cardText,
                                                   Ink::secondary));

@@ -59,7 +59,10 @@ public:
         return PlanSheetController::makeSheetState(std::move(sheet));
     }
     // Writes the budget choices into the questions: "no", "yes" or "yes:<digits>".
-    static void foldBudgetAnswers(SheetState& state) { PlanSheetController::foldBudgetAnswers(state); }
+    static void foldBudgetAnswers(SheetState& state)
+    {
+        PlanSheetController::foldBudgetAnswers(state);
+    }
     [[nodiscard]] static bool allQuestionsAnswered(const SheetState& state)
     {
         return PlanSheetController::allQuestionsAnswered(state);

@@ -19,9 +19,9 @@ OnboardingQATestPage::OnboardingQATestPage(Params params, QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* ids = new StyledTextLabel(idsLine(m_params.stepId, m_params.substepId),
-                                    AppTheme::labelMedium,
-                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    auto* ids =
+        new StyledTextLabel(idsLine(m_params.stepId, m_params.substepId), AppTheme::labelMedium,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     ids->setObjectName(QStringLiteral("qa-test-ids"));
     ids->setWordWrap(true);
     column->addWidget(ids);

@@ -247,8 +247,7 @@ QCoro::Task<void> OnboardingResearchPage::runBootstrap()
     const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
     try {
         const PersonaRole* role = OnboardingFlavorLines::pickedRole(m_params.roleId);
-        const QString profession =
-            role ? QString(role->professionType) : QStringLiteral("OTHER");
+        const QString profession = role ? QString(role->professionType) : QStringLiteral("OTHER");
         // Both requests go out before either answer is awaited.
         QCoro::Task<QList<ResearchSubstepEntry>> listing = api->listResearchSubsteps(profession);
         QCoro::Task<WalkerState> reading = api->getState();
@@ -392,8 +391,8 @@ QCoro::Task<void> OnboardingResearchPage::loadSection(QString id, bool force)
     }
     if (failure) {
         stopPolling(id);
-        m_sections.insert(id, ResearchSectionState::error(ensureController(id),
-                                                          describeLoadFailure(failure)));
+        m_sections.insert(
+            id, ResearchSectionState::error(ensureController(id), describeLoadFailure(failure)));
         render();
         co_return;
     }
@@ -463,8 +462,8 @@ QCoro::Task<void> OnboardingResearchPage::pollGeneratingOnce()
             continue;
         }
         stopPolling(id);
-        m_sections.insert(id, ResearchSectionState::error(ensureController(id),
-                                                          QString::fromUtf8(kTooLong)));
+        m_sections.insert(
+            id, ResearchSectionState::error(ensureController(id), QString::fromUtf8(kTooLong)));
         render();
     }
     m_pollInFlight = false;
@@ -1072,13 +1071,16 @@ void OnboardingResearchPage::showAutoSkipPrompt()
     row->addWidget(text, 1, Qt::AlignVCenter);
     auto* tell = new TextActionButton(
         QStringLiteral("Tell me"), TextStyles::actionLabel,
-        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary)); },
+        [](const QWidget* w) {
+            return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
+        },
         [this] { tellMeFromPrompt(); });
     tell->setObjectName(QStringLiteral("research-prompt-tell"));
     tell->setAccessibleName(QStringLiteral("Tell me"));
     row->addWidget(tell);
-    auto* close = new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
-                                       [this] { closeAutoSkipPrompt(); });
+    auto* close =
+        new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
+                             [this] { closeAutoSkipPrompt(); });
     close->setObjectName(QStringLiteral("research-prompt-close"));
     close->setAccessibleName(QStringLiteral("Close"));
     row->addWidget(close);
@@ -1345,7 +1347,7 @@ QWidget* OnboardingResearchPage::buildLockedRow(const ResearchSubstepEntry& piec
 {
     const ResearchPieceStatus status = m_pieceStatuses.value(piece.id);
     const bool skipped = status.status == QLatin1String("SKIPPED");
-    const QString label = skipped                         ? QStringLiteral("Skipped")
+    const QString label = skipped                           ? QStringLiteral("Skipped")
                           : status.isAnsweredViaInterview() ? QStringLiteral("Answered")
                                                             : QStringLiteral("Done");
     const QString id = piece.id;
@@ -1375,8 +1377,8 @@ QWidget* OnboardingResearchPage::buildOperatesChapter()
     params.onApprove = [this] { approveOperatesChapter(); };
     auto* body = new ResearchOperatesChapter(std::move(params));
     const bool done = m_operatesApproved && !m_operatesError;
-    const QString doneLabel = m_singleLocationConfirmed ? QStringLiteral("One location")
-                                                        : QStringLiteral("Looks right");
+    const QString doneLabel =
+        m_singleLocationConfirmed ? QStringLiteral("One location") : QStringLiteral("Looks right");
     ElegantAccordion* chapter = researchChapterAccordion(
         QStringLiteral("Where you operate"), done, doneLabel, m_operatesError,
         [this] { reopenOperatesChapter(); }, body);

@@ -90,7 +90,10 @@ public:
     [[nodiscard]] std::optional<ResearchSectionState> section(const QString& id) const;
     [[nodiscard]] TextController* controllerOf(const QString& id) const;
     [[nodiscard]] TextController* freeText() const { return m_freeText; }
-    [[nodiscard]] bool isGenerating(const QString& id) const { return m_generatingIds.contains(id); }
+    [[nodiscard]] bool isGenerating(const QString& id) const
+    {
+        return m_generatingIds.contains(id);
+    }
     [[nodiscard]] bool isPolling() const { return m_pollHandle != 0; }
     // A poll pass has been sent and its answers are not all in yet.
     [[nodiscard]] bool isPollPassOut() const { return m_pollInFlight; }
@@ -106,7 +109,10 @@ public:
     {
         return m_competitorOutcomes;
     }
-    [[nodiscard]] const QStringList& selectedCompetitorIds() const { return m_selectedCompetitorIds; }
+    [[nodiscard]] const QStringList& selectedCompetitorIds() const
+    {
+        return m_selectedCompetitorIds;
+    }
     [[nodiscard]] const std::vector<std::unique_ptr<OperatesLocationRow>>& locationRows() const
     {
         return m_locationRows;

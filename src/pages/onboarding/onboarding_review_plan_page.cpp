@@ -87,10 +87,10 @@ QStringList OnboardingReviewPlanPage::momentLines(const ReviewMoments& moments)
     }
     const QStringList& days = moments.contentDraftDays;
     if (!days.isEmpty()) {
-        const QString joined =
-            days.size() == 1 ? days.first()
-                             : days.mid(0, days.size() - 1).join(QStringLiteral(", ")) +
-                                   QStringLiteral(" and ") + days.last();
+        const QString joined = days.size() == 1
+                                   ? days.first()
+                                   : days.mid(0, days.size() - 1).join(QStringLiteral(", ")) +
+                                         QStringLiteral(" and ") + days.last();
         lines.append(QStringLiteral("Post drafts on ") + joined +
                      QStringLiteral(", waiting for your OK"));
     }
@@ -119,8 +119,8 @@ QString OnboardingReviewPlanPage::failuresNote(const QList<ActivateFailure>& fai
     }
     QString list = names.join(QStringLiteral(", "));
     if (failed.size() > 4) {
-        list += QStringLiteral(" and ") + QString::number(failed.size() - 4) +
-                QStringLiteral(" more");
+        list +=
+            QStringLiteral(" and ") + QString::number(failed.size() - 4) + QStringLiteral(" more");
     }
     const qsizetype n = failed.size();
     return QStringLiteral("I could not reach ") + list + QStringLiteral(", so ") +
@@ -163,10 +163,10 @@ void OnboardingReviewPlanPage::render()
         m_column->addWidget(OnboardingPlanParts::placeholder(2, QString(), 2));
         break;
     case View::loadFailed:
-        m_column->addWidget(OnboardingPlanParts::messageCard(
-            QStringLiteral("I had trouble loading your schedule."),
-            QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
-            [this] { bootstrap(); }));
+        m_column->addWidget(
+            OnboardingPlanParts::messageCard(QStringLiteral("I had trouble loading your schedule."),
+                                             QStringLiteral("Check your connection and try again."),
+                                             QStringLiteral("Try again"), [this] { bootstrap(); }));
         break;
     case View::done:
         m_column->addWidget(buildDone());
@@ -191,16 +191,17 @@ QWidget* OnboardingReviewPlanPage::buildDone()
     if (m_controller->failedSources().isEmpty()) {
         return box;
     }
-    auto* note = new ElegantAdvisoryCard(QStringLiteral("Could not set these up"),
-                                         failuresNote(m_controller->failedSources()),
-                                         ElegantTone::warning);
+    auto* note =
+        new ElegantAdvisoryCard(QStringLiteral("Could not set these up"),
+                                failuresNote(m_controller->failedSources()), ElegantTone::warning);
     note->setObjectName(QStringLiteral("review-failures"));
     column->addWidget(note);
     const bool retrying = m_controller->isRetrying();
-    const QString retryText = retrying ? QStringLiteral("Trying again") : QStringLiteral("Try these again");
+    const QString retryText =
+        retrying ? QStringLiteral("Trying again") : QStringLiteral("Try these again");
     auto* retry = new TextActionButton(retryText, TextStyles::labelEmphasis, {},
                                        retrying ? std::function<void()>{}
-                                                  : std::function<void()>([this] { retryFailed(); }));
+                                                : std::function<void()>([this] { retryFailed(); }));
     retry->setObjectName(QStringLiteral("review-retry"));
     retry->setAccessibleName(retryText);
     column->addWidget(retry, 0, Qt::AlignLeft);
@@ -227,7 +228,8 @@ QWidget* OnboardingReviewPlanPage::buildGoalRow(const ReviewPlanRow& row)
     column->setSpacing(2);
     column->addWidget(OnboardingPlanParts::text(row.goalName, TextStyles::rowTitle));
     if (!row.line.isEmpty()) {
-        column->addWidget(OnboardingPlanParts::text(row.line, TextStyles::cardText, Ink::secondary));
+        column->addWidget(
+            OnboardingPlanParts::text(row.line, TextStyles::cardText, Ink::secondary));
     }
     line->addWidget(texts, 1);
     if (m_controller->savingGoalId() == row.goalId) {
@@ -242,8 +244,8 @@ QWidget* OnboardingReviewPlanPage::buildGoalRow(const ReviewPlanRow& row)
     auto* chipRow = new QHBoxLayout(chipContent);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
-    chipRow->addWidget(new LineIconView(AppIcons::calendar, 14,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    chipRow->addWidget(new LineIconView(
+        AppIcons::calendar, 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     auto* chipLabel = OnboardingPlanParts::text(label, TextStyles::compactText);
     chipLabel->setWordWrap(false);
     chipLabel->setObjectName(QStringLiteral("review-schedule-label"));
@@ -312,17 +314,19 @@ QWidget* OnboardingReviewPlanPage::buildMoments(const ReviewMoments& moments)
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(8);
-    headRow->addWidget(new LineIconView(AppIcons::calendar, 16,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    headRow->addWidget(new LineIconView(
+        AppIcons::calendar, 16, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     headRow->addWidget(new ElegantSectionLabel(QStringLiteral("What that looks like")), 1);
     column->addWidget(head);
     for (const QString& text : lines) {
-        auto* bullet = OnboardingPlanParts::text(QStringLiteral("•  ") + text, TextStyles::cardText);
+        auto* bullet =
+            OnboardingPlanParts::text(QStringLiteral("•  ") + text, TextStyles::cardText);
         bullet->setObjectName(QStringLiteral("review-moment"));
         column->addWidget(bullet);
     }
-    column->addWidget(OnboardingPlanParts::text(QStringLiteral("All of it arrives as app notifications."),
-                                                TextStyles::note, Ink::secondary));
+    column->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("All of it arrives as app notifications."),
+                                  TextStyles::note, Ink::secondary));
     auto* card = new ElegantCard(inner);
     card->setObjectName(QStringLiteral("review-moments"));
     return card;
@@ -334,11 +338,12 @@ QWidget* OnboardingReviewPlanPage::buildPlan()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(OnboardingPlanParts::text(QStringLiteral("What I will do to help with your Goals"),
-                                                TextStyles::hero));
     column->addWidget(OnboardingPlanParts::text(
-        QStringLiteral("This is what happens on its own from here, and when. Nothing leaves without "
-                       "your say-so."),
+        QStringLiteral("What I will do to help with your Goals"), TextStyles::hero));
+    column->addWidget(OnboardingPlanParts::text(
+        QStringLiteral(
+            "This is what happens on its own from here, and when. Nothing leaves without "
+            "your say-so."),
         TextStyles::bodyMedium, Ink::secondary));
     const ReviewPlanResponse& plan = *m_controller->plan();
     if (!plan.blockers.isEmpty()) {
@@ -353,10 +358,11 @@ QWidget* OnboardingReviewPlanPage::buildPlan()
         (row.outward ? outward : inward).append(row);
     }
     if (!inward.isEmpty()) {
-        column->addWidget(buildTable(QStringLiteral("What I will do for you"),
-                                     QStringLiteral("Checks and summaries. You are the only one who "
-                                                    "sees these."),
-                                     inward));
+        column->addWidget(
+            buildTable(QStringLiteral("What I will do for you"),
+                       QStringLiteral("Checks and summaries. You are the only one who "
+                                      "sees these."),
+                       inward));
     }
     if (!outward.isEmpty()) {
         column->addWidget(buildTable(QStringLiteral("What goes out under your name"),
@@ -368,8 +374,8 @@ QWidget* OnboardingReviewPlanPage::buildPlan()
         column->addWidget(moments);
     }
     if (m_controller->activationError()) {
-        auto* error = new ElegantAdvisoryCard(QStringLiteral("Error"), *m_controller->activationError(),
-                                              ElegantTone::critical);
+        auto* error = new ElegantAdvisoryCard(
+            QStringLiteral("Error"), *m_controller->activationError(), ElegantTone::critical);
         error->setObjectName(QStringLiteral("review-activation-error"));
         column->addWidget(error);
     }

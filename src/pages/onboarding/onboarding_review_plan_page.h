@@ -38,7 +38,10 @@ public:
 
     [[nodiscard]] ReviewPlanController* controller() const { return m_controller; }
     [[nodiscard]] View view() const;
-    [[nodiscard]] const std::optional<ReviewPlanResponse>& plan() const { return m_controller->plan(); }
+    [[nodiscard]] const std::optional<ReviewPlanResponse>& plan() const
+    {
+        return m_controller->plan();
+    }
     [[nodiscard]] const std::optional<QString>& activationError() const
     {
         return m_controller->activationError();
@@ -63,7 +66,8 @@ public:
     // "I could not reach a, b, c, d and 2 more, so 6 sources are not being watched yet. ..."
     [[nodiscard]] static QString failuresNote(const QList<ActivateFailure>& failed);
     // The failures of watch-source kinds only.
-    [[nodiscard]] static QList<ActivateFailure> watchSourceFailures(const QList<ActivateFailure>& failed)
+    [[nodiscard]] static QList<ActivateFailure>
+    watchSourceFailures(const QList<ActivateFailure>& failed)
     {
         return ReviewPlanController::watchSourceFailures(failed);
     }

@@ -61,7 +61,8 @@ OnboardingRulesPlanPage::View OnboardingRulesPlanPage::view() const
 QString OnboardingRulesPlanPage::lockedInLine(const std::optional<QString>& committedAt)
 {
     const std::optional<QString> day = OnboardingPlanParts::lockedInDay(committedAt);
-    return day ? QStringLiteral("Locked in on ") + *day + QStringLiteral(". I'll follow these from here.")
+    return day ? QStringLiteral("Locked in on ") + *day +
+                     QStringLiteral(". I'll follow these from here.")
                : QStringLiteral("Locked in. I'll follow these from here.");
 }
 
@@ -106,10 +107,10 @@ void OnboardingRulesPlanPage::render()
                            "follow.")));
         break;
     case View::loadFailed:
-        m_column->addWidget(OnboardingPlanParts::messageCard(
-            QStringLiteral("I had trouble loading your rules."),
-            QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
-            [this] { bootstrap(); }));
+        m_column->addWidget(
+            OnboardingPlanParts::messageCard(QStringLiteral("I had trouble loading your rules."),
+                                             QStringLiteral("Check your connection and try again."),
+                                             QStringLiteral("Try again"), [this] { bootstrap(); }));
         break;
     case View::ready:
         m_column->addWidget(buildReady());
@@ -140,19 +141,21 @@ QWidget* OnboardingRulesPlanPage::buildFloor()
     row->setSpacing(8);
     row->addWidget(new LineIconView(AppIcons::squareCheckBig, 18,
                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
-    row->addWidget(OnboardingPlanParts::text(
-                       QStringLiteral("I quietly keep junk out of the way, always."),
-                       TextStyles::rowTitle),
-                   1);
+    row->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("I quietly keep junk out of the way, always."),
+                                  TextStyles::rowTitle),
+        1);
     const bool hasLabels = !m_controller->floorLabels().isEmpty();
     if (hasLabels) {
-        row->addWidget(new LineIconView(m_floorExpanded ? AppIcons::chevronUp : AppIcons::chevronDown,
-                                        16, [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+        row->addWidget(
+            new LineIconView(m_floorExpanded ? AppIcons::chevronUp : AppIcons::chevronDown, 16,
+                             [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     }
     column->addWidget(line);
     if (hasLabels && m_floorExpanded) {
-        auto* labels = OnboardingPlanParts::text(m_controller->floorLabels().join(QStringLiteral(", ")),
-                                                 TextStyles::cardText, Ink::secondary);
+        auto* labels =
+            OnboardingPlanParts::text(m_controller->floorLabels().join(QStringLiteral(", ")),
+                                      TextStyles::cardText, Ink::secondary);
         labels->setObjectName(QStringLiteral("rules-floor-labels"));
         column->addWidget(labels);
     }
@@ -170,17 +173,22 @@ QWidget* OnboardingRulesPlanPage::buildFloor()
 
 QWidget* OnboardingRulesPlanPage::buildRuleRow(bool flag, int index)
 {
-    const QString condition = flag ? m_controller->flagRows().at(index).condition : m_controller->skipRows().at(index).condition;
-    const bool selected = flag ? m_controller->flagRows().at(index).selected : m_controller->skipRows().at(index).selected;
-    const QStringList streams = flag ? m_controller->flagRows().at(index).streams : m_controller->skipRows().at(index).streams;
-    const QString key = flag ? m_controller->flagRows().at(index).key : m_controller->skipRows().at(index).key;
+    const QString condition = flag ? m_controller->flagRows().at(index).condition
+                                   : m_controller->skipRows().at(index).condition;
+    const bool selected = flag ? m_controller->flagRows().at(index).selected
+                               : m_controller->skipRows().at(index).selected;
+    const QStringList streams = flag ? m_controller->flagRows().at(index).streams
+                                     : m_controller->skipRows().at(index).streams;
+    const QString key =
+        flag ? m_controller->flagRows().at(index).key : m_controller->skipRows().at(index).key;
 
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto* toggle = new ElegantSwitch(selected);
-    toggle->setObjectName(flag ? QStringLiteral("rules-flag-toggle") : QStringLiteral("rules-skip-toggle"));
+    toggle->setObjectName(flag ? QStringLiteral("rules-flag-toggle")
+                               : QStringLiteral("rules-skip-toggle"));
     toggle->setAccessibleName(condition);
     toggle->setTappable(!m_controller->isCommitted());
     connect(toggle, &ElegantSwitch::toggled, this, [this, flag, index](bool) {
@@ -214,8 +222,8 @@ QWidget* OnboardingRulesPlanPage::buildRuleRow(bool flag, int index)
     }
     column->addWidget(head);
     if (flag && !m_controller->flagRows().at(index).action.isEmpty()) {
-        column->addWidget(
-            OnboardingPlanParts::text(m_controller->flagRows().at(index).action, TextStyles::cardText, Ink::secondary));
+        column->addWidget(OnboardingPlanParts::text(m_controller->flagRows().at(index).action,
+                                                    TextStyles::cardText, Ink::secondary));
     }
     if (!streams.isEmpty()) {
         column->addWidget(buildStreamChips(streams));
@@ -249,7 +257,8 @@ QWidget* OnboardingRulesPlanPage::buildReady()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(OnboardingPlanParts::text(QStringLiteral("Rules I'll follow"), TextStyles::hero));
+    column->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("Rules I'll follow"), TextStyles::hero));
     column->addWidget(OnboardingPlanParts::text(
         QStringLiteral("These are the rules I use to decide what deserves your attention and what "
                        "to skip. Adjust anything, then lock them in."),
@@ -263,7 +272,8 @@ QWidget* OnboardingRulesPlanPage::buildReady()
     }
     column->addWidget(buildFloor());
     for (const bool flag : {true, false}) {
-        const int count = flag ? int(m_controller->flagRows().size()) : int(m_controller->skipRows().size());
+        const int count =
+            flag ? int(m_controller->flagRows().size()) : int(m_controller->skipRows().size());
         if (count == 0) {
             continue;
         }
@@ -280,7 +290,8 @@ QWidget* OnboardingRulesPlanPage::buildReady()
             rows->addWidget(buildRuleRow(flag, i));
         }
         auto* card = new ElegantCard(inner);
-        card->setObjectName(flag ? QStringLiteral("rules-flag-card") : QStringLiteral("rules-skip-card"));
+        card->setObjectName(flag ? QStringLiteral("rules-flag-card")
+                                 : QStringLiteral("rules-skip-card"));
         column->addWidget(card);
     }
 
@@ -288,7 +299,8 @@ QWidget* OnboardingRulesPlanPage::buildReady()
     auto* judgeColumn = new QVBoxLayout(judgeInner);
     judgeColumn->setContentsMargins(0, 0, 0, 0);
     judgeColumn->setSpacing(8);
-    judgeColumn->addWidget(new ElegantSectionLabel(QStringLiteral("How I'll judge everything else")));
+    judgeColumn->addWidget(
+        new ElegantSectionLabel(QStringLiteral("How I'll judge everything else")));
     auto* judgeText = OnboardingPlanParts::text(m_controller->judgeText(), TextStyles::cardText);
     judgeText->setObjectName(QStringLiteral("rules-judge-text"));
     RowEditAffordance::Params judge;
@@ -313,15 +325,16 @@ QWidget* OnboardingRulesPlanPage::buildReady()
 
     if (m_controller->isCommitted()) {
         QWidget* locked = OnboardingPlanParts::successCard(
-            m_controller->isAlreadyCommitted() ? QStringLiteral("Already locked in from an earlier pass.")
-                                               : lockedInLine(m_controller->committedAt()));
+            m_controller->isAlreadyCommitted()
+                ? QStringLiteral("Already locked in from an earlier pass.")
+                : lockedInLine(m_controller->committedAt()));
         locked->setObjectName(QStringLiteral("rules-locked-in"));
         column->addWidget(locked);
         return box;
     }
     if (m_controller->commitError()) {
-        auto* advisory =
-            new ElegantAdvisoryCard(QStringLiteral("Error"), *m_controller->commitError(), ElegantTone::critical);
+        auto* advisory = new ElegantAdvisoryCard(
+            QStringLiteral("Error"), *m_controller->commitError(), ElegantTone::critical);
         advisory->setObjectName(QStringLiteral("rules-commit-error"));
         column->addWidget(advisory);
     }
@@ -330,7 +343,8 @@ QWidget* OnboardingRulesPlanPage::buildReady()
         spinner->setAccessibleName(QStringLiteral("Locking in"));
         column->addWidget(spinner, 0, Qt::AlignRight);
     } else {
-        auto* button = new PrimaryButton(QStringLiteral("Lock in these rules"), [this] { commit(); });
+        auto* button =
+            new PrimaryButton(QStringLiteral("Lock in these rules"), [this] { commit(); });
         button->setObjectName(QStringLiteral("rules-commit"));
         button->setAccessibleName(QStringLiteral("Lock in these rules"));
         column->addWidget(button, 0, Qt::AlignRight);

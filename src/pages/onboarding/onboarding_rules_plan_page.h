@@ -18,8 +18,7 @@
 class OnboardingRulesPlanPage final : public OnboardingPlanStepPage {
     Q_OBJECT
 public:
-    static constexpr auto kWarmingLine =
-        "Working out the rules I'll follow. This takes a minute.";
+    static constexpr auto kWarmingLine = "Working out the rules I'll follow. This takes a minute.";
     static constexpr auto kCommitFailed = RulesPlanController::kCommitFailed;
 
     using Params = OnboardingPlanStepParams<RulesPlanController>;

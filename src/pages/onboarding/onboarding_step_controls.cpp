@@ -46,11 +46,11 @@ TextActionButton* textButton(const QString& text, std::function<void()> action,
                              const QString& objectName)
 {
     const bool enabled = static_cast<bool>(action);
-    auto* button = new TextActionButton(
-        text, TextStyles::actionLabel,
-        enabled ? TextActionButton::ColorSource(&AppTheme::txtSecondary)
-                : TextActionButton::ColorSource(&AppTheme::txtTertiary),
-        std::move(action));
+    auto* button =
+        new TextActionButton(text, TextStyles::actionLabel,
+                             enabled ? TextActionButton::ColorSource(&AppTheme::txtSecondary)
+                                     : TextActionButton::ColorSource(&AppTheme::txtTertiary),
+                             std::move(action));
     button->setObjectName(objectName);
     button->setAccessibleName(text);
     button->setEnabled(enabled);
@@ -71,9 +71,10 @@ QWidget* endRow(const QList<QWidget*>& widgets)
 QWidget* skipAndContinue(const QString& prefix, bool saving, std::function<void()> skip,
                          std::function<void()> next)
 {
-    return endRow({textButton(QStringLiteral("Skip for now"), std::move(skip), prefix + QStringLiteral("-skip")),
-                   primary(saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"), std::move(next),
-                           prefix + QStringLiteral("-continue"))});
+    return endRow({textButton(QStringLiteral("Skip for now"), std::move(skip),
+                              prefix + QStringLiteral("-skip")),
+                   primary(saving ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
+                           std::move(next), prefix + QStringLiteral("-continue"))});
 }
 
 QWidget* centred(QWidget* content)
@@ -90,12 +91,14 @@ QWidget* errorView(const QString& title, const QString& detail, std::function<vo
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("step-error-view"));
     auto* column = vbox(box, 12);
-    column->addWidget(OnboardingPlanParts::text(title, TextStyles::rowHeading), 0, Qt::AlignHCenter);
+    column->addWidget(OnboardingPlanParts::text(title, TextStyles::rowHeading), 0,
+                      Qt::AlignHCenter);
     auto* text = new ClampedTextLabel(detail, TextStyles::cardText, &AppTheme::txtTertiary, 3);
     text->setObjectName(QStringLiteral("step-error-detail"));
     column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addWidget(primary(QStringLiteral("Retry"), std::move(retry), QStringLiteral("step-retry")), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        primary(QStringLiteral("Retry"), std::move(retry), QStringLiteral("step-retry")), 0,
+        Qt::AlignHCenter);
     return centred(box);
 }
 
@@ -105,9 +108,11 @@ QWidget* emptyView(const QString& objectName, const QString& heading, const QStr
     auto* box = new QWidget;
     box->setObjectName(objectName);
     auto* column = vbox(box, 12);
-    column->addWidget(OnboardingPlanParts::text(heading, TextStyles::rowHeading), 0, Qt::AlignHCenter);
-    column->addWidget(OnboardingPlanParts::text(body, TextStyles::cardText, OnboardingPlanParts::Ink::tertiary), 0,
+    column->addWidget(OnboardingPlanParts::text(heading, TextStyles::rowHeading), 0,
                       Qt::AlignHCenter);
+    column->addWidget(
+        OnboardingPlanParts::text(body, TextStyles::cardText, OnboardingPlanParts::Ink::tertiary),
+        0, Qt::AlignHCenter);
     for (QWidget* action : actions) {
         column->addWidget(action, 0, Qt::AlignHCenter);
     }
@@ -116,7 +121,8 @@ QWidget* emptyView(const QString& objectName, const QString& heading, const QStr
 
 StyledTextLabel* hint(const QString& text, const QString& objectName)
 {
-    StyledTextLabel* label = OnboardingPlanParts::text(text, TextStyles::note, OnboardingPlanParts::Ink::tertiary);
+    StyledTextLabel* label =
+        OnboardingPlanParts::text(text, TextStyles::note, OnboardingPlanParts::Ink::tertiary);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignRight);
     return label;
@@ -126,8 +132,8 @@ QWidget* tickCard(const TickCard& card, QWidget* content)
 {
     auto* inner = new QWidget;
     auto* row = hbox(inner, 12);
-    auto* tick = new ElegantTickBox(card.ticked,
-                                    [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+    auto* tick = new ElegantTickBox(
+        card.ticked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
     tick->setAccessibleName(card.accessibleName);
     tick->setObjectName(card.objectName + QStringLiteral("-tick"));
     if (card.onTick) {

@@ -32,18 +32,19 @@ namespace OnboardingStepControls {
 // The widgets in a row pushed to the end.
 [[nodiscard]] QWidget* endRow(const QList<QWidget*>& widgets);
 // The footer of a step: "Skip for now" (named "<prefix>-skip") and the primary button (named
-// "<prefix>-continue") that reads "Saving..." while `saving`, else "Continue", at the end of the row;
-// an empty action disables its button.
-[[nodiscard]] QWidget* skipAndContinue(const QString& prefix, bool saving, std::function<void()> skip,
-                                       std::function<void()> next);
+// "<prefix>-continue") that reads "Saving..." while `saving`, else "Continue", at the end of the
+// row; an empty action disables its button.
+[[nodiscard]] QWidget* skipAndContinue(const QString& prefix, bool saving,
+                                       std::function<void()> skip, std::function<void()> next);
 // A column centred on the page, 40 above and below.
 [[nodiscard]] QWidget* centred(QWidget* content);
 // The centred error view: `title`, `detail` (3 lines at most) and "Retry".
-[[nodiscard]] QWidget* errorView(const QString& title, const QString& detail, std::function<void()> retry);
+[[nodiscard]] QWidget* errorView(const QString& title, const QString& detail,
+                                 std::function<void()> retry);
 // The centred view of a step with nothing to show: `heading`, `body`, then `actions` one under
 // another, all centred; the box is named `objectName`.
-[[nodiscard]] QWidget* emptyView(const QString& objectName, const QString& heading, const QString& body,
-                                 const QList<QWidget*>& actions);
+[[nodiscard]] QWidget* emptyView(const QString& objectName, const QString& heading,
+                                 const QString& body, const QList<QWidget*>& actions);
 // The note above a step's footer that says what Continue still waits for, at the end of the row.
 [[nodiscard]] StyledTextLabel* hint(const QString& text, const QString& objectName);
 

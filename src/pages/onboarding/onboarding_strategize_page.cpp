@@ -49,15 +49,16 @@ QWidget* column(const QList<QWidget*>& widgets, int spacing, const QString& name
 
 TextActionButton* action(const QString& text, std::function<void()> onPressed, const QString& name)
 {
-    auto* button = new TextActionButton(text, TextStyles::actionLabel,
-                                        [](const QWidget*) { return AppTheme::color(AppTheme::accent); },
-                                        std::move(onPressed));
+    auto* button = new TextActionButton(
+        text, TextStyles::actionLabel,
+        [](const QWidget*) { return AppTheme::color(AppTheme::accent); }, std::move(onPressed));
     button->setObjectName(name);
     button->setAccessibleName(text);
     return button;
 }
 
-StyledTextLabel* centredText(const QString& text, const TextStyle& style, Ink ink, const QString& name = {})
+StyledTextLabel* centredText(const QString& text, const TextStyle& style, Ink ink,
+                             const QString& name = {})
 {
     auto* label = OnboardingPlanParts::text(text, style, ink);
     label->setAlignment(Qt::AlignHCenter);
@@ -85,8 +86,9 @@ OnboardingStrategizePage::OnboardingStrategizePage(Params params, QWidget* paren
     // The read lives with the strip.
     auto* progressRead =
         new WalkerProgressRead(std::make_shared<const OnboardingWalkerApi>(client), frame.strip);
-    connect(progressRead, &WalkerProgressRead::progressRead, frame.strip,
-            [strip = frame.strip](const WalkerProgress& progress) { strip->setProgress(progress); });
+    connect(
+        progressRead, &WalkerProgressRead::progressRead, frame.strip,
+        [strip = frame.strip](const WalkerProgress& progress) { strip->setProgress(progress); });
     progressRead->start();
     m_shell = frame.shell;
     m_column = frame.column;
@@ -106,7 +108,8 @@ OnboardingStrategizePage::~OnboardingStrategizePage()
 bool OnboardingStrategizePage::allResolved() const
 {
     return !m_goals.isEmpty() &&
-           std::all_of(m_goals.begin(), m_goals.end(), [](const StrategizeGoalEntry& g) { return g.isResolved(); });
+           std::all_of(m_goals.begin(), m_goals.end(),
+                       [](const StrategizeGoalEntry& g) { return g.isResolved(); });
 }
 
 int OnboardingStrategizePage::resolvedCount() const
@@ -203,7 +206,8 @@ QCoro::Task<void> OnboardingStrategizePage::refreshGoals()
         co_return;
     }
     // The active goal is followed by its id, wherever the reloaded list puts it.
-    const QString activeId = m_active >= 0 && m_active < m_goals.size() ? m_goals.at(m_active).goalId : QString();
+    const QString activeId =
+        m_active >= 0 && m_active < m_goals.size() ? m_goals.at(m_active).goalId : QString();
     m_goals = std::move(*goals);
     for (int i = 0; i < m_goals.size(); ++i) {
         if (m_goals.at(i).goalId == activeId) {
@@ -284,10 +288,11 @@ QCoro::Task<void> OnboardingStrategizePage::runSkipActive()
         answer = co_await confirm();
     } else {
         ElegantConfirmOptions options;
-        options.body = QStringLiteral("You can come back and plan this goal later. Skip it for now and continue "
-                                      "with the others.");
-        answer = co_await showElegantConfirm(this, QStringLiteral("Skip this goal?"), QStringLiteral("Skip"),
-                                             std::move(options));
+        options.body = QStringLiteral(
+            "You can come back and plan this goal later. Skip it for now and continue "
+            "with the others.");
+        answer = co_await showElegantConfirm(this, QStringLiteral("Skip this goal?"),
+                                             QStringLiteral("Skip"), std::move(options));
     }
     if (!self || answer != true) {
         co_return;
@@ -359,22 +364,25 @@ void OnboardingStrategizePage::render()
         auto* retry = new PrimaryButton(QStringLiteral("Retry"), [this] { loadGoals(); });
         retry->setObjectName(QStringLiteral("strategize-retry"));
         retry->setAccessibleName(QStringLiteral("Retry"));
-        m_column->addWidget(column({centredText(QString::fromUtf8(kLoadFailed), TextStyles::rowHeading, Ink::primary),
-                                    retry},
-                                   12, QStringLiteral("strategize-error")));
+        m_column->addWidget(column(
+            {centredText(QString::fromUtf8(kLoadFailed), TextStyles::rowHeading, Ink::primary),
+             retry},
+            12, QStringLiteral("strategize-error")));
         m_column->addStretch(1);
         return;
     }
     const QString counts = QString::number(resolvedCount()) + QStringLiteral(" of ") +
                            QString::number(m_goals.size()) + QStringLiteral(" planned");
     auto* toggle = new TextActionButton(
-        new LineIconView(m_headerCollapsed ? AppIcons::chevronDown : AppIcons::chevronUp, 16, &AppTheme::txtTertiary),
+        new LineIconView(m_headerCollapsed ? AppIcons::chevronDown : AppIcons::chevronUp, 16,
+                         &AppTheme::txtTertiary),
         [this] {
             m_headerCollapsed = !m_headerCollapsed;
             render();
         });
     toggle->setObjectName(QStringLiteral("strategize-header-toggle"));
-    toggle->setAccessibleName(m_headerCollapsed ? QStringLiteral("Show the goals") : QStringLiteral("Hide the goals"));
+    toggle->setAccessibleName(m_headerCollapsed ? QStringLiteral("Show the goals")
+                                                : QStringLiteral("Hide the goals"));
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("strategize-header"));
     auto* headerColumn = new QVBoxLayout(header);
@@ -382,30 +390,36 @@ void OnboardingStrategizePage::render()
     headerColumn->setSpacing(10);
     auto* top = new QHBoxLayout;
     if (m_headerCollapsed) {
-        const QString name = m_active >= 0 && m_active < m_goals.size() ? m_goals.at(m_active).goalName : QString();
-        auto* line = OnboardingPlanParts::text(counts + QStringLiteral("  ·  ") + name, TextStyles::rowTitle);
+        const QString name =
+            m_active >= 0 && m_active < m_goals.size() ? m_goals.at(m_active).goalName : QString();
+        auto* line = OnboardingPlanParts::text(counts + QStringLiteral("  ·  ") + name,
+                                               TextStyles::rowTitle);
         line->setWordWrap(false);
         top->addWidget(line, 1);
         top->addWidget(toggle);
         headerColumn->addLayout(top);
     } else {
-        top->addWidget(OnboardingPlanParts::text(QStringLiteral("Let's plan how to reach your goals"),
-                                                 TextStyles::headlineSmall),
-                       1);
+        top->addWidget(
+            OnboardingPlanParts::text(QStringLiteral("Let's plan how to reach your goals"),
+                                      TextStyles::headlineSmall),
+            1);
         top->addWidget(toggle);
         headerColumn->addLayout(top);
         if (!m_goals.isEmpty()) {
-            auto* chip = new ElegantToneChip(counts, allResolved() ? ElegantTone::success : ElegantTone::neutral);
+            auto* chip = new ElegantToneChip(counts, allResolved() ? ElegantTone::success
+                                                                   : ElegantTone::neutral);
             chip->setObjectName(QStringLiteral("strategize-count"));
             auto* row = new QHBoxLayout;
             row->addStretch(1);
             row->addWidget(chip);
-            row->addWidget(new GoalDotsRow(m_goals, m_active, [this](int index) { tapDot(index); }));
+            row->addWidget(
+                new GoalDotsRow(m_goals, m_active, [this](int index) { tapDot(index); }));
             row->addStretch(1);
             headerColumn->addLayout(row);
         }
         if (m_active >= 0 && m_active < m_goals.size()) {
-            headerColumn->addWidget(new ActiveGoalLabel(m_goals.at(m_active), [this] { skipActive(); }));
+            headerColumn->addWidget(
+                new ActiveGoalLabel(m_goals.at(m_active), [this] { skipActive(); }));
         }
     }
     m_column->addWidget(header);
@@ -419,15 +433,18 @@ void OnboardingStrategizePage::render()
     renderSession();
 
     if (m_commitError) {
-        m_column->addWidget(ResearchUi::label(*m_commitError, TextStyles::cardText, ResearchUi::Ink::error));
+        m_column->addWidget(
+            ResearchUi::label(*m_commitError, TextStyles::cardText, ResearchUi::Ink::error));
     }
     if (!m_goals.isEmpty() && !allResolved()) {
-        m_column->addWidget(OnboardingPlanParts::text(QStringLiteral("Finish planning or skip each goal to continue."),
-                                                      TextStyles::note, Ink::tertiary));
+        m_column->addWidget(OnboardingPlanParts::text(
+            QStringLiteral("Finish planning or skip each goal to continue."), TextStyles::note,
+            Ink::tertiary));
     }
-    auto* next = new PrimaryButton(m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
-                                   allResolved() && !m_committing ? std::function<void()>([this] { commit(); })
-                                                                  : std::function<void()>());
+    auto* next = new PrimaryButton(
+        m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
+        allResolved() && !m_committing ? std::function<void()>([this] { commit(); })
+                                       : std::function<void()>());
     next->setObjectName(QStringLiteral("strategize-continue"));
     next->setAccessibleName(QStringLiteral("Continue"));
     next->setWidth(PrimaryButton::kFill);
@@ -441,17 +458,20 @@ void OnboardingStrategizePage::renderSession()
         return;
     }
     auto* layout = static_cast<QVBoxLayout*>(m_sessionArea->layout());
-    GoalSessionController* controller =
-        m_active >= 0 && m_active < m_goals.size() ? m_controllers.value(m_goals.at(m_active).goalId) : nullptr;
-    const bool canvas = controller && controller->state() == GoalSessionState::active && controller->conversationId();
+    GoalSessionController* controller = m_active >= 0 && m_active < m_goals.size()
+                                            ? m_controllers.value(m_goals.at(m_active).goalId)
+                                            : nullptr;
+    const bool canvas = controller && controller->state() == GoalSessionState::active &&
+                        controller->conversationId();
     if (canvas && m_canvas && m_canvasConversation == *controller->conversationId() &&
         m_canvas->parentWidget() == m_sessionArea) {
         return;
     }
     // Everything but a canvas of the same conversation goes.
-    QPointer<QWidget> keep = canvas && m_canvas && m_canvasConversation == *controller->conversationId()
-                                 ? m_canvas
-                                 : QPointer<QWidget>();
+    QPointer<QWidget> keep =
+        canvas && m_canvas && m_canvasConversation == *controller->conversationId()
+            ? m_canvas
+            : QPointer<QWidget>();
     if (keep) {
         keep->setParent(this);
     } else if (m_canvas) {
@@ -461,7 +481,8 @@ void OnboardingStrategizePage::renderSession()
     OnboardingPlanParts::clear(layout);
     if (m_goals.isEmpty()) {
         auto* card = new ElegantCard(OnboardingPlanParts::text(
-            QStringLiteral("No goals to plan yet. Head back and add some goals first."), TextStyles::cardText));
+            QStringLiteral("No goals to plan yet. Head back and add some goals first."),
+            TextStyles::cardText));
         card->setObjectName(QStringLiteral("strategize-empty"));
         layout->addWidget(card);
         return;
@@ -505,7 +526,8 @@ QWidget* OnboardingStrategizePage::buildSessionBody(int index, GoalSessionContro
         if (controller->conversationId()) {
             EmbeddedSetupSessionCanvas::Params params;
             params.conversationId = *controller->conversationId();
-            params.openingMessage = QStringLiteral("Help me build a strategy for: ") + goal.goalName + u'.';
+            params.openingMessage =
+                QStringLiteral("Help me build a strategy for: ") + goal.goalName + u'.';
             params.maxHeight = 600;
             params.controller = std::make_unique<ChatController>();
             params.onFinalized = [this, goalId] { AsyncErrors::detach(onGoalRatified(goalId)); };
@@ -522,45 +544,55 @@ QWidget* OnboardingStrategizePage::buildSessionBody(int index, GoalSessionContro
         }
         [[fallthrough]];
     case GoalSessionState::error: {
-        auto* message = ResearchUi::label(
-            controller->errorMessage().value_or(QStringLiteral("Something went wrong. Please try again.")),
-            TextStyles::cardText, ResearchUi::Ink::error);
+        auto* message = ResearchUi::label(controller->errorMessage().value_or(QStringLiteral(
+                                              "Something went wrong. Please try again.")),
+                                          TextStyles::cardText, ResearchUi::Ink::error);
         message->setAlignment(Qt::AlignHCenter);
-        return column({message, action(QStringLiteral("Retry"), restart, QStringLiteral("strategize-session-retry"))},
+        return column({message, action(QStringLiteral("Retry"), restart,
+                                       QStringLiteral("strategize-session-retry"))},
                       10, QStringLiteral("strategize-session-error"));
     }
     case GoalSessionState::ratified:
-        return column({new LineIconView(AppIcons::circleCheck, 40, [](const QWidget* w) { return AppTheme::successClr(w); }),
-                       centredText(QStringLiteral("Locked in"), TextStyles::rowHeading, Ink::primary,
-                                   QStringLiteral("strategize-locked-in")),
+        return column({new LineIconView(AppIcons::circleCheck, 40,
+                                        [](const QWidget* w) { return AppTheme::successClr(w); }),
+                       centredText(QStringLiteral("Locked in"), TextStyles::rowHeading,
+                                   Ink::primary, QStringLiteral("strategize-locked-in")),
                        centredText(goal.goalName, TextStyles::cardText, Ink::secondary)},
                       8, QStringLiteral("strategize-ratified"));
     case GoalSessionState::skipped:
-        return column({centredText(QStringLiteral("Skipped. Tap the dot above to plan this goal."), TextStyles::cardText,
-                                   Ink::secondary),
-                       action(QStringLiteral("Plan this goal"), restart, QStringLiteral("strategize-plan-goal"))},
+        return column({centredText(QStringLiteral("Skipped. Tap the dot above to plan this goal."),
+                                   TextStyles::cardText, Ink::secondary),
+                       action(QStringLiteral("Plan this goal"), restart,
+                              QStringLiteral("strategize-plan-goal"))},
                       10, QStringLiteral("strategize-skipped"));
     case GoalSessionState::fallbackAvailable:
-        return column({centredText(QStringLiteral("The AI planning session isn't available right now. Try again in a "
-                                                  "moment or use a quick draft."),
-                                   TextStyles::cardText, Ink::secondary),
-                       action(QStringLiteral("Use a quick draft instead"),
-                              [guard] {
-                                  if (guard) {
-                                      guard->requestFallback();
-                                  }
-                              },
-                              QStringLiteral("strategize-quick-draft"))},
-                      10, QStringLiteral("strategize-fallback"));
+        return column(
+            {centredText(
+                 QStringLiteral("The AI planning session isn't available right now. Try again in a "
+                                "moment or use a quick draft."),
+                 TextStyles::cardText, Ink::secondary),
+             action(
+                 QStringLiteral("Use a quick draft instead"),
+                 [guard] {
+                     if (guard) {
+                         guard->requestFallback();
+                     }
+                 },
+                 QStringLiteral("strategize-quick-draft"))},
+            10, QStringLiteral("strategize-fallback"));
     case GoalSessionState::fallbackDone:
-        return column({new LineIconView(AppIcons::circleCheck, 20, [](const QWidget* w) { return AppTheme::infoClr(w); }),
-                       centredText(QStringLiteral("A starting draft has been created. Skip this goal for now and come "
-                                                  "back to refine it later."),
-                                   TextStyles::cardText, Ink::secondary),
-                       action(QStringLiteral("Skip this goal for now"),
-                              [this, goalId] { AsyncErrors::detach(onSkipGoal(goalId)); },
-                              QStringLiteral("strategize-skip-draft"))},
-                      10, QStringLiteral("strategize-fallback-done"));
+        return column(
+            {new LineIconView(AppIcons::circleCheck, 20,
+                              [](const QWidget* w) { return AppTheme::infoClr(w); }),
+             centredText(QStringLiteral(
+                             "A starting draft has been created. Skip this goal for now and come "
+                             "back to refine it later."),
+                         TextStyles::cardText, Ink::secondary),
+             action(
+                 QStringLiteral("Skip this goal for now"),
+                 [this, goalId] { AsyncErrors::detach(onSkipGoal(goalId)); },
+                 QStringLiteral("strategize-skip-draft"))},
+            10, QStringLiteral("strategize-fallback-done"));
     }
     return new QWidget;
 }

@@ -56,13 +56,14 @@ OnboardingSubjectsPage::OnboardingSubjectsPage(Params params, QWidget* parent)
     field->hide();
     m_customField = field;
     followStep();
-    connect(m_controller, &SubjectsController::failed, this, [this](const QString& message, bool error) {
-        if (error) {
-            ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
-        } else {
-            ContextUtils::safeShowSnackBar(this, message);
-        }
-    });
+    connect(m_controller, &SubjectsController::failed, this,
+            [this](const QString& message, bool error) {
+                if (error) {
+                    ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
+                } else {
+                    ContextUtils::safeShowSnackBar(this, message);
+                }
+            });
     refreshOnForeground(this, [this] { refreshConnections(); });
     bootstrap();
 }
@@ -188,7 +189,8 @@ QString OnboardingSubjectsPage::connectorName(const SubjectConnectorEntry& conne
             return name;
         }
     }
-    return connector.slug.isEmpty() ? connector.slug : connector.slug.left(1).toUpper() + connector.slug.mid(1);
+    return connector.slug.isEmpty() ? connector.slug
+                                    : connector.slug.left(1).toUpper() + connector.slug.mid(1);
 }
 
 void OnboardingSubjectsPage::connectConnector(const SubjectConnectorEntry& connector,
@@ -242,20 +244,23 @@ QCoro::Task<void> OnboardingSubjectsPage::runSetupRequest(QString subjectLabel, 
     auto typed = std::make_shared<QString>();
     auto* body = new QWidget;
     auto* column = vbox(body, 12);
-    column->addWidget(OnboardingPlanParts::text(QStringLiteral("Our team will reach out and get it set up for you."),
-                                                TextStyles::cardText, Ink::secondary));
+    column->addWidget(OnboardingPlanParts::text(
+        QStringLiteral("Our team will reach out and get it set up for you."), TextStyles::cardText,
+        Ink::secondary));
     auto* field = new ElegantTextField;
     field->setObjectName(QStringLiteral("subject-fde-tool"));
     field->setAccessibleName(QStringLiteral("Tool name"));
     field->setHintText(QStringLiteral("Tool name (optional)"));
     field->setAutofocus(true);
-    QObject::connect(field, &ElegantTextField::textEdited, body, [typed](const QString& text) { *typed = text; });
+    QObject::connect(field, &ElegantTextField::textEdited, body,
+                     [typed](const QString& text) { *typed = text; });
     column->addWidget(field);
     ElegantConfirmOptions options;
     options.bodyWidget = body;
     options.cancelLabel = QStringLiteral("Not now");
-    QCoro::Task<std::optional<bool>> asking = showElegantConfirm(
-        this, QStringLiteral("Which tool do you use for ") + subjectLabel + u'?', QStringLiteral("Confirm"), options);
+    QCoro::Task<std::optional<bool>> asking =
+        showElegantConfirm(this, QStringLiteral("Which tool do you use for ") + subjectLabel + u'?',
+                           QStringLiteral("Confirm"), options);
     const std::optional<bool> answer = co_await std::move(asking);
     if (!self || answer != true) {
         co_return;
@@ -273,7 +278,8 @@ QWidget* OnboardingSubjectsPage::detailArea(const SubjectProposalEntry& entry)
         if (!entry.watchNote) {
             return nullptr;
         }
-        auto* note = OnboardingPlanParts::text(*entry.watchNote, TextStyles::cardText, Ink::secondary);
+        auto* note =
+            OnboardingPlanParts::text(*entry.watchNote, TextStyles::cardText, Ink::secondary);
         note->setObjectName(QStringLiteral("subject-watch-note"));
         return note;
     }
@@ -299,18 +305,21 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
     // A slug the client does not know by sight shows the generic ledger icon.
     const ProviderGlyph::Chrome chrome = ProviderGlyph::chromeOf(connector.slug);
     const bool known = (chrome.color && !chrome.svgAsset.isEmpty()) || chrome.hasIcon;
-    line->addWidget(new ProviderGlyph(known ? connector.slug : QStringLiteral("zoho_books")), 0, Qt::AlignTop);
+    line->addWidget(new ProviderGlyph(known ? connector.slug : QStringLiteral("zoho_books")), 0,
+                    Qt::AlignTop);
     auto* texts = new QWidget;
     auto* column = vbox(texts, 2);
     auto* title = OnboardingPlanParts::text(name, TextStyles::rowTitle);
     title->setObjectName(QStringLiteral("subject-connector-name"));
     column->addWidget(title);
     if (!connector.rationale.isEmpty()) {
-        column->addWidget(OnboardingPlanParts::text(connector.rationale, TextStyles::note, Ink::tertiary));
+        column->addWidget(
+            OnboardingPlanParts::text(connector.rationale, TextStyles::note, Ink::tertiary));
     }
     const bool requested = hasSetupRequest(subject.label);
     if (!connector.integrated && requested) {
-        auto* team = OnboardingPlanParts::text(QStringLiteral("Our team will set this up"), TextStyles::note);
+        auto* team = OnboardingPlanParts::text(QStringLiteral("Our team will set this up"),
+                                               TextStyles::note);
         team->setColorSource([](const QWidget* w) { return AppTheme::successClr(w); });
         team->setObjectName(QStringLiteral("subject-connector-team"));
         column->addWidget(team);
@@ -344,7 +353,8 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
         PrimaryButton* button = primary(QStringLiteral("We'll set this up for you"), std::move(ask),
                                         QStringLiteral("subject-connector-setup"));
         button->setHeight(36);
-        button->setAccessibleName(QStringLiteral("We'll set up ") + name + QStringLiteral(" for you"));
+        button->setAccessibleName(QStringLiteral("We'll set up ") + name +
+                                  QStringLiteral(" for you"));
         action = button;
     } else {
         action = ConnectionPlanRows::pill(QStringLiteral("On it"), true, false);
@@ -374,11 +384,13 @@ QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, 
     const bool open = m_controller->expanded().contains(entry.id);
     if (entry.hasDetail()) {
         auto* chevron = new TextActionButton(
-            new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, &AppTheme::txtTertiary),
+            new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18,
+                             &AppTheme::txtTertiary),
             [this, id = entry.id] { toggleExpanded(id); });
         chevron->setObjectName(QStringLiteral("subject-chevron"));
-        chevron->setAccessibleName((open ? QStringLiteral("Hide details of ") : QStringLiteral("Show details of ")) +
-                                   entry.label);
+        chevron->setAccessibleName(
+            (open ? QStringLiteral("Hide details of ") : QStringLiteral("Show details of ")) +
+            entry.label);
         headRow->addWidget(chevron, 0, Qt::AlignTop);
     }
     column->addWidget(head);
@@ -403,7 +415,8 @@ QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, 
 
 void OnboardingSubjectsPage::render()
 {
-    const bool fieldFocused = m_customField && m_customField->editor() && m_customField->editor()->hasFocus();
+    const bool fieldFocused =
+        m_customField && m_customField->editor() && m_customField->editor()->hasFocus();
     if (m_customField && m_customField->parent()) {
         m_column->removeWidget(m_customField);
         m_customField->hide();
@@ -424,8 +437,9 @@ void OnboardingSubjectsPage::render()
         heading->setObjectName(QStringLiteral("subjects-title"));
         m_column->addWidget(heading);
         m_column->addWidget(OnboardingPlanParts::text(
-            QStringLiteral("Pick what matters to you. For each one, we will show you what accounts you "
-                           "can wire up right now."),
+            QStringLiteral(
+                "Pick what matters to you. For each one, we will show you what accounts you "
+                "can wire up right now."),
             TextStyles::cardText, Ink::secondary));
         for (int i = 0; i < m_controller->proposals().size(); ++i) {
             m_column->addWidget(subjectCard(m_controller->proposals().at(i), i));
@@ -433,10 +447,11 @@ void OnboardingSubjectsPage::render()
         if (!m_controller->catalog().isEmpty()) {
             auto* header = new QWidget;
             auto* headerRow = hbox(header, 6);
-            headerRow->addWidget(OnboardingPlanParts::text(QStringLiteral("More things we can watch"),
-                                                           TextStyles::rowHeading));
-            headerRow->addWidget(new LineIconView(m_controller->catalogOpen() ? AppIcons::chevronUp : AppIcons::chevronDown,
-                                                  18, &AppTheme::txtSecondary));
+            headerRow->addWidget(OnboardingPlanParts::text(
+                QStringLiteral("More things we can watch"), TextStyles::rowHeading));
+            headerRow->addWidget(new LineIconView(
+                m_controller->catalogOpen() ? AppIcons::chevronUp : AppIcons::chevronDown, 18,
+                &AppTheme::txtSecondary));
             headerRow->addStretch(1);
             auto* toggle = new TextActionButton(header, [this] { toggleCatalog(); });
             toggle->setObjectName(QStringLiteral("subjects-catalog-toggle"));
@@ -452,13 +467,16 @@ void OnboardingSubjectsPage::render()
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("subjects-custom-row"));
             auto* line = hbox(row, 12);
-            auto* tick = new ElegantTickBox(true, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+            auto* tick = new ElegantTickBox(
+                true, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
             tick->setEnabled(false);
             tick->setAccessibleName(m_controller->custom().at(i));
             line->addWidget(tick);
-            line->addWidget(OnboardingPlanParts::text(m_controller->custom().at(i), TextStyles::cardText), 1);
-            auto* remove = new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
-                                                [this, i] { removeCustom(i); });
+            line->addWidget(
+                OnboardingPlanParts::text(m_controller->custom().at(i), TextStyles::cardText), 1);
+            auto* remove =
+                new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
+                                     [this, i] { removeCustom(i); });
             remove->setObjectName(QStringLiteral("subjects-custom-remove"));
             remove->setAccessibleName(QStringLiteral("Remove ") + m_controller->custom().at(i));
             line->addWidget(remove);
@@ -469,15 +487,17 @@ void OnboardingSubjectsPage::render()
             auto* line = hbox(box, 8);
             line->addWidget(m_customField, 1);
             m_customField->show();
-            line->addWidget(textButton(QStringLiteral("Add"), [this] { addCustomItem(); },
-                                       QStringLiteral("subjects-add")));
+            line->addWidget(textButton(
+                QStringLiteral("Add"), [this] { addCustomItem(); },
+                QStringLiteral("subjects-add")));
             m_column->addWidget(box);
             if (fieldFocused && m_customField->editor()) {
                 m_customField->editor()->setFocus();
             }
         }
         if (!canContinue() && !m_controller->isCommitting()) {
-            m_column->addWidget(hint(QString::fromUtf8(kPickHint), QStringLiteral("subjects-hint")));
+            m_column->addWidget(
+                hint(QString::fromUtf8(kPickHint), QStringLiteral("subjects-hint")));
         }
         std::function<void()> skip;
         std::function<void()> next;
@@ -487,7 +507,9 @@ void OnboardingSubjectsPage::render()
         if (canContinue()) {
             next = [this] { onContinue(); };
         }
-        m_column->addWidget(skipAndContinue(QStringLiteral("subjects"), m_controller->isCommitting(), std::move(skip), std::move(next)));
+        m_column->addWidget(skipAndContinue(QStringLiteral("subjects"),
+                                            m_controller->isCommitting(), std::move(skip),
+                                            std::move(next)));
         break;
     }
     }

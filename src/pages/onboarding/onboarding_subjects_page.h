@@ -90,7 +90,8 @@ public:
     // The connectors of an open subject card. Connect runs the connector's sign-in or setup
     // page (one at a time) and records the connection with the subject's id; a connector the
     // client cannot connect asks the service's staff instead.
-    void connectConnector(const SubjectConnectorEntry& connector, const SubjectProposalEntry& subject);
+    void connectConnector(const SubjectConnectorEntry& connector,
+                          const SubjectProposalEntry& subject);
     // Asks for the tool's name and records one set-up request per subject label.
     void requestSetup(const SubjectProposalEntry& subject);
     [[nodiscard]] const std::optional<QString>& connectingSlug() const
@@ -121,7 +122,8 @@ private:
     void render() override;
     QCoro::Task<void> runSetupPage(QWidget* setup, QString slug, QString seedId);
     QCoro::Task<void> runSetupRequest(QString subjectLabel, QString category);
-    [[nodiscard]] QWidget* connectorRow(const SubjectConnectorEntry& connector, const SubjectProposalEntry& subject);
+    [[nodiscard]] QWidget* connectorRow(const SubjectConnectorEntry& connector,
+                                        const SubjectProposalEntry& subject);
     [[nodiscard]] QWidget* subjectCard(const SubjectProposalEntry& entry, int position);
     [[nodiscard]] QWidget* detailArea(const SubjectProposalEntry& entry);
 

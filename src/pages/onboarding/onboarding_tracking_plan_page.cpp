@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-
 namespace {
 
 using OnboardingPlanParts::Ink;
@@ -176,25 +175,27 @@ void OnboardingTrackingPlanPage::buildReady()
 {
     OnboardingPlanParts::clear(m_column);
     m_cards.clear();
-    m_column->addWidget(OnboardingPlanParts::text(QStringLiteral("What I am tracking for you"),
-                                                  TextStyles::hero));
+    m_column->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("What I am tracking for you"), TextStyles::hero));
     m_column->addWidget(OnboardingPlanParts::text(
-        QStringLiteral("Here's what I'll check, how often, and why. Untick anything you don't want, "
-                       "add anything I missed — you can change this anytime."),
+        QStringLiteral(
+            "Here's what I'll check, how often, and why. Untick anything you don't want, "
+            "add anything I missed — you can change this anytime."),
         TextStyles::bodyMedium, Ink::secondary));
     if (!m_controller->timezoneLabel().isEmpty()) {
-        auto* zone = OnboardingPlanParts::text(
-            QStringLiteral("Times shown in ") + m_controller->timezoneLabel() +
-                QStringLiteral(" time."),
-            TextStyles::cardText, Ink::tertiary);
+        auto* zone =
+            OnboardingPlanParts::text(QStringLiteral("Times shown in ") +
+                                          m_controller->timezoneLabel() + QStringLiteral(" time."),
+                                      TextStyles::cardText, Ink::tertiary);
         zone->setObjectName(QStringLiteral("tracking-timezone"));
         m_column->addWidget(zone);
     }
     const QList<TrackingSectionDraft>& sections = *m_controller->sections();
     if (sections.isEmpty() && m_controller->catalog().isEmpty()) {
         auto* empty = OnboardingPlanParts::messageCard(
-            QStringLiteral("I don't have anything to track yet. You can still continue — add things "
-                           "to watch anytime from Settings."),
+            QStringLiteral(
+                "I don't have anything to track yet. You can still continue — add things "
+                "to watch anytime from Settings."),
             {});
         empty->setObjectName(QStringLiteral("tracking-empty"));
         m_column->addWidget(empty);
@@ -204,7 +205,9 @@ void OnboardingTrackingPlanPage::buildReady()
         callbacks.toggleRow = [this, i](int row) { toggleRow(i, row); };
         callbacks.setCadence = [this, i](int row, qint64 minutes) { setCadence(i, row, minutes); };
         callbacks.addRow = [this, i](const QString& text) { addRow(i, text); };
-        callbacks.addDate = [this, i](const QString& title, const QDate& day) { addDateRow(i, title, day); };
+        callbacks.addDate = [this, i](const QString& title, const QDate& day) {
+            addDateRow(i, title, day);
+        };
         callbacks.connectProvider = [this, i](const QString& provider) {
             connectSectionProvider(i, provider);
         };
@@ -230,17 +233,18 @@ void OnboardingTrackingPlanPage::refreshReady()
     }
     OnboardingPlanParts::clear(m_catalogSlot);
     if (!m_controller->catalog().isEmpty()) {
-        m_catalogSlot->addWidget(new TrackingCatalogCard(
-            m_controller->catalog(), m_controller->requestingCatalogKey(),
-            m_controller->requestedCatalogKeys(),
-            [this](const QString& key) { requestCatalogEntry(key); }));
+        m_catalogSlot->addWidget(
+            new TrackingCatalogCard(m_controller->catalog(), m_controller->requestingCatalogKey(),
+                                    m_controller->requestedCatalogKeys(),
+                                    [this](const QString& key) { requestCatalogEntry(key); }));
     }
     OnboardingPlanParts::clear(m_noticeSlot);
     if (m_controller->isWarming()) {
         auto* advisory = new ElegantAdvisoryCard(
             QStringLiteral("Still looking"),
-            QStringLiteral("I am still finding the accounts and sources worth watching for you. This "
-                           "takes a minute. I will fill them in here as soon as they are ready."),
+            QStringLiteral(
+                "I am still finding the accounts and sources worth watching for you. This "
+                "takes a minute. I will fill them in here as soon as they are ready."),
             ElegantTone::info);
         advisory->setObjectName(QStringLiteral("tracking-warming"));
         m_noticeSlot->addWidget(advisory);

@@ -25,7 +25,8 @@ OnboardingVerticalQAPage::OnboardingVerticalQAPage(Params params, QWidget* paren
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(OnboardingEntryParts::heading(QStringLiteral("Let's learn about your background")));
+    column->addWidget(
+        OnboardingEntryParts::heading(QStringLiteral("Let's learn about your background")));
     column->addWidget(new ScaledGap(8));
     column->addWidget(OnboardingEntryParts::subtitle(
         QStringLiteral("We've done some research already. Confirm or tell us more.")));

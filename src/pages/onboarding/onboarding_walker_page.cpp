@@ -103,7 +103,8 @@ OnboardingWalkerPage::OnboardingWalkerPage(Params params, QWidget* parent)
     OnboardingChromeShell::Params shell;
     shell.body = body;
     shell.progressStrip = m_progress;
-    shell.ingestionStrip = new IngestionProgressStrip(new IngestionPollController(m_api, m_params.scheduler));
+    shell.ingestionStrip =
+        new IngestionProgressStrip(new IngestionPollController(m_api, m_params.scheduler));
     shell.showBack = true;
     shell.onBack = [this] { back(); };
     shell.showSkip = true;
@@ -327,8 +328,8 @@ QWidget* OnboardingWalkerPage::buildErrorView()
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, ZoomScope::pxi(this, 40), 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 10));
-    column->addWidget(walkerText(QStringLiteral("Something stalled."), AppTheme::headlineMedium,
-                                 false, true));
+    column->addWidget(
+        walkerText(QStringLiteral("Something stalled."), AppTheme::headlineMedium, false, true));
     auto* detail = walkerText(m_error.value_or(QString()), AppTheme::bodyMedium, true, true);
     detail->setObjectName(QStringLiteral("walker-error-detail"));
     column->addWidget(detail);
@@ -395,8 +396,8 @@ QWidget* OnboardingWalkerPage::buildIntro(const WalkerCurrentSubstep& beat)
                                                 "selections. Tap below and we'll move on to what "
                                                 "we've found about you."),
                                  AppTheme::bodyMedium, true, true));
-    auto* go = new PrimaryButton(QStringLiteral("Let's go"),
-                                 [this] { AsyncErrors::detach(introDone()); });
+    auto* go =
+        new PrimaryButton(QStringLiteral("Let's go"), [this] { AsyncErrors::detach(introDone()); });
     go->setObjectName(QStringLiteral("walker-intro-go"));
     go->setAccessibleName(QStringLiteral("Let's go"));
     column->addWidget(go, 0, Qt::AlignHCenter);
@@ -411,8 +412,8 @@ QWidget* OnboardingWalkerPage::buildBeatView()
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 8));
-    const bool isIntro =
-        beat.kind == WalkerSubstepKind::meta && beat.moduleId == u"intro" && m_pendingReviews.isEmpty();
+    const bool isIntro = beat.kind == WalkerSubstepKind::meta && beat.moduleId == u"intro" &&
+                         m_pendingReviews.isEmpty();
     if (beat.title && !isIntro) {
         auto* title = walkerText(*beat.title, AppTheme::headlineMedium, false, true);
         title->setObjectName(QStringLiteral("walker-beat-title"));

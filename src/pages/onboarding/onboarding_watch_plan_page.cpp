@@ -44,7 +44,8 @@ public:
         , m_odd(odd)
     {
         setObjectName(QStringLiteral("watch-row"));
-        setAccessibleDescription(selected ? QStringLiteral("Ticked") : QStringLiteral("Not ticked"));
+        setAccessibleDescription(selected ? QStringLiteral("Ticked")
+                                          : QStringLiteral("Not ticked"));
     }
 
 protected:
@@ -204,9 +205,9 @@ QCoro::Task<void> OnboardingWatchPlanPage::runPicker()
     for (const TimeZone& zone : timeZones()) {
         items.append({zone.id, zone.label});
     }
-    const std::optional<ElegantPickerChoice<QString>> choice = co_await showElegantPicker<QString>(
-        this, m_controller->timezone().value_or(QString()), std::move(items),
-        QStringLiteral("Time zone"));
+    const std::optional<ElegantPickerChoice<QString>> choice =
+        co_await showElegantPicker<QString>(this, m_controller->timezone().value_or(QString()),
+                                            std::move(items), QStringLiteral("Time zone"));
     if (!self || !choice) {
         co_return;
     }
@@ -286,14 +287,16 @@ QWidget* OnboardingWatchPlanPage::buildTimezoneStrip()
     line->setSpacing(6);
     line->addWidget(new LineIconView(AppIcons::clock, 16,
                                      [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
-    auto* text = OnboardingPlanParts::text(
-        QStringLiteral("Times shown in ") + m_controller->timezoneRegionLabel().value_or(m_controller->timezone().value_or(QString())) +
-            QStringLiteral(" time"),
-        TextStyles::cardText, Ink::secondary);
+    auto* text = OnboardingPlanParts::text(QStringLiteral("Times shown in ") +
+                                               m_controller->timezoneRegionLabel().value_or(
+                                                   m_controller->timezone().value_or(QString())) +
+                                               QStringLiteral(" time"),
+                                           TextStyles::cardText, Ink::secondary);
     text->setWordWrap(false);
     text->setObjectName(QStringLiteral("watch-timezone-text"));
     line->addWidget(text);
-    line->addWidget(OnboardingPlanParts::text(QStringLiteral("·"), TextStyles::cardText, Ink::tertiary));
+    line->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("·"), TextStyles::cardText, Ink::tertiary));
     if (m_controller->isSavingTimezone()) {
         auto* spinner = new IndeterminateSpinner(14, 2);
         spinner->setAccessibleName(QStringLiteral("Saving your time zone"));
@@ -319,8 +322,8 @@ QWidget* OnboardingWatchPlanPage::buildCadenceChip(int section, int row)
 {
     const WatchDraftRow& draft = m_controller->sections().at(section).rows.at(row);
     if (draft.cadenceOptions.isEmpty()) {
-        auto* label = OnboardingPlanParts::text(QStringLiteral("as it happens"), TextStyles::caption,
-                                                Ink::tertiary);
+        auto* label = OnboardingPlanParts::text(QStringLiteral("as it happens"),
+                                                TextStyles::caption, Ink::tertiary);
         label->setWordWrap(false);
         label->setObjectName(QStringLiteral("watch-cadence"));
         return label;
@@ -333,29 +336,31 @@ QWidget* OnboardingWatchPlanPage::buildCadenceChip(int section, int row)
     const qint64 current = draft.cadenceMinutes;
     const quint64 serial = m_controller->rowsVersion();
     QPointer<ElegantDropdownButton> anchor(chip);
-    connect(chip, &ElegantPressable::tapped, this, [this, anchor, options, current, section, row, serial] {
-        if (!anchor) {
-            return;
-        }
-        QList<ElegantPopupItem> items;
-        for (const CadenceOption& option : options) {
-            ElegantPopupItem item;
-            item.value = option.value;
-            item.label = option.label;
-            item.icon = AppIcons::clock;
-            item.selected = option.value == current;
-            items.append(item);
-        }
-        ElegantPopupOptions popup;
-        popup.menuWidth = 200;
-        showElegantPopup(anchor, std::move(items),
-                         [this, section, row, serial](const QVariant& value) {
-                             if (serial == m_controller->rowsVersion()) {
-                                 setCadence(section, row, value.toLongLong());
-                             }
-                         },
-                         popup);
-    });
+    connect(chip, &ElegantPressable::tapped, this,
+            [this, anchor, options, current, section, row, serial] {
+                if (!anchor) {
+                    return;
+                }
+                QList<ElegantPopupItem> items;
+                for (const CadenceOption& option : options) {
+                    ElegantPopupItem item;
+                    item.value = option.value;
+                    item.label = option.label;
+                    item.icon = AppIcons::clock;
+                    item.selected = option.value == current;
+                    items.append(item);
+                }
+                ElegantPopupOptions popup;
+                popup.menuWidth = 200;
+                showElegantPopup(
+                    anchor, std::move(items),
+                    [this, section, row, serial](const QVariant& value) {
+                        if (serial == m_controller->rowsVersion()) {
+                            setCadence(section, row, value.toLongLong());
+                        }
+                    },
+                    popup);
+            });
     return chip;
 }
 
@@ -438,11 +443,12 @@ QWidget* OnboardingWatchPlanPage::buildAddRow(int section)
     const quint64 serial = m_controller->rowsVersion();
     connect(field, &ElegantTextField::textEdited, this,
             [this, key](const QString& text) { m_addTexts.insert(key, text); });
-    connect(field, &ElegantTextField::submitted, this, [this, section, serial](const QString& text) {
-        if (serial == m_controller->rowsVersion()) {
-            addCustomRow(section, text);
-        }
-    });
+    connect(field, &ElegantTextField::submitted, this,
+            [this, section, serial](const QString& text) {
+                if (serial == m_controller->rowsVersion()) {
+                    addCustomRow(section, text);
+                }
+            });
     line->addWidget(field, 1);
     return box;
 }
@@ -484,7 +490,8 @@ QWidget* OnboardingWatchPlanPage::buildEmptyReadyState()
     row->setSpacing(8);
     auto* kind = new ElegantDropdownButton(WatchKinds::singularOrNews(m_emptyKind));
     kind->setObjectName(QStringLiteral("watch-empty-kind"));
-    kind->setAccessibleName(QStringLiteral("What to watch: ") + WatchKinds::singularOrNews(m_emptyKind));
+    kind->setAccessibleName(QStringLiteral("What to watch: ") +
+                            WatchKinds::singularOrNews(m_emptyKind));
     kind->setPillHeight(40);
     QPointer<ElegantDropdownButton> anchor(kind);
     connect(kind, &ElegantPressable::tapped, this, [this, anchor] {
@@ -502,8 +509,9 @@ QWidget* OnboardingWatchPlanPage::buildEmptyReadyState()
         }
         ElegantPopupOptions popup;
         popup.menuWidth = 220;
-        showElegantPopup(anchor, std::move(items),
-                         [this](const QVariant& value) { setEmptyKind(value.toString()); }, popup);
+        showElegantPopup(
+            anchor, std::move(items),
+            [this](const QVariant& value) { setEmptyKind(value.toString()); }, popup);
     });
     row->addWidget(kind);
     auto* field = new ElegantTextField;
@@ -530,7 +538,8 @@ QWidget* OnboardingWatchPlanPage::buildAutomaticFooter() const
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(new ElegantSectionLabel(QStringLiteral("Watched automatically, nothing to choose")));
+    column->addWidget(
+        new ElegantSectionLabel(QStringLiteral("Watched automatically, nothing to choose")));
     for (int i = 0; i < m_controller->automatic().size(); ++i) {
         if (i > 0) {
             column->addWidget(new ElegantDivider(QMarginsF(), 0.04));
@@ -539,10 +548,10 @@ QWidget* OnboardingWatchPlanPage::buildAutomaticFooter() const
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 4, 0, 4);
         row->setSpacing(8);
-        row->addWidget(new LineIconView(AppIcons::refreshCw, 14,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
-        row->addWidget(OnboardingPlanParts::text(m_controller->automatic().at(i).label, TextStyles::cardText,
-                                                 Ink::secondary),
+        row->addWidget(new LineIconView(
+            AppIcons::refreshCw, 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        row->addWidget(OnboardingPlanParts::text(m_controller->automatic().at(i).label,
+                                                 TextStyles::cardText, Ink::secondary),
                        1);
         column->addWidget(line);
     }
@@ -558,9 +567,8 @@ QWidget* OnboardingWatchPlanPage::buildCommitArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (m_controller->hasCommitError()) {
-        auto* advisory = new ElegantAdvisoryCard(QStringLiteral("Error"),
-                                                 QString::fromUtf8(kCommitFailed),
-                                                 ElegantTone::critical);
+        auto* advisory = new ElegantAdvisoryCard(
+            QStringLiteral("Error"), QString::fromUtf8(kCommitFailed), ElegantTone::critical);
         advisory->setObjectName(QStringLiteral("watch-commit-error"));
         column->addWidget(advisory);
     }
@@ -572,11 +580,10 @@ QWidget* OnboardingWatchPlanPage::buildCommitArea()
         return box;
     }
     const QString label = commitLabel(ticked);
-    auto* button = new PrimaryButton(
-        label, ticked > 0 ? std::function<void()>([this] {
-            QTimer::singleShot(0, this, [this] { commit(); });
-        })
-                          : std::function<void()>{});
+    auto* button = new PrimaryButton(label, ticked > 0 ? std::function<void()>([this] {
+                                         QTimer::singleShot(0, this, [this] { commit(); });
+                                     })
+                                                       : std::function<void()>{});
     button->setObjectName(QStringLiteral("watch-commit"));
     button->setAccessibleName(label);
     column->addWidget(button, 0, Qt::AlignRight);
@@ -589,7 +596,8 @@ QWidget* OnboardingWatchPlanPage::buildReady()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(OnboardingPlanParts::text(QStringLiteral("What I'll watch"), TextStyles::hero));
+    column->addWidget(
+        OnboardingPlanParts::text(QStringLiteral("What I'll watch"), TextStyles::hero));
     column->addWidget(OnboardingPlanParts::text(
         QStringLiteral("I found these worth watching. Untick anything you don't want, add "
                        "anything I missed."),

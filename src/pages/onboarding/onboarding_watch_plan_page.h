@@ -26,7 +26,8 @@ public:
     static constexpr auto kWarmingLine =
         "Still gathering suggestions from my research. This takes a minute.";
     static constexpr auto kAlreadyLocked = "Already locked in from an earlier pass.";
-    static constexpr auto kLockedIn = "Locked in. I will start watching these when you finish setup.";
+    static constexpr auto kLockedIn =
+        "Locked in. I will start watching these when you finish setup.";
     static constexpr auto kTimezoneFailed = WatchPlanController::kTimezoneFailed;
     static constexpr auto kCommitFailed = "Something went wrong. Please try again.";
     static constexpr auto kEmptyKey = "empty_generic";
@@ -56,7 +57,10 @@ public:
     {
         return m_controller->failures();
     }
-    [[nodiscard]] const std::optional<QString>& timezone() const { return m_controller->timezone(); }
+    [[nodiscard]] const std::optional<QString>& timezone() const
+    {
+        return m_controller->timezone();
+    }
     [[nodiscard]] bool isSavingTimezone() const { return m_controller->isSavingTimezone(); }
     [[nodiscard]] bool isCommitting() const { return m_controller->isCommitting(); }
     [[nodiscard]] bool hasCommitError() const { return m_controller->hasCommitError(); }

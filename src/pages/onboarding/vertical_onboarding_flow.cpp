@@ -55,8 +55,7 @@ AppIcon verticalIcon(const QString& id)
 
 QColor verticalColour(const QString& accentKey)
 {
-    return AppTheme::color(
-        DataColours::verticalAccent(accentKey).value_or(AppTheme::brandPrimary));
+    return AppTheme::color(DataColours::verticalAccent(accentKey).value_or(AppTheme::brandPrimary));
 }
 
 const VerticalOnboardingState& stateOf(const QPointer<VerticalOnboardingProvider>& provider)
@@ -131,8 +130,9 @@ void VerticalOnboardingFlow::rebuild()
         replaceIn(m_layout, m_current, new QWidget);
         if (!m_leaving) {
             m_leaving = true;
-            QTimer::singleShot(0, this,
-                               [this] { callGo(m_params, QStringLiteral("/onboarding/vertical/ready")); });
+            QTimer::singleShot(0, this, [this] {
+                callGo(m_params, QStringLiteral("/onboarding/vertical/ready"));
+            });
         }
         return;
     }
@@ -147,8 +147,8 @@ void VerticalOnboardingFlow::rebuild()
         column->addWidget(OnboardingEntryParts::heading(
             QStringLiteral("What kind of portfolio do you belong to?")));
         column->addWidget(new ScaledGap(10));
-        column->addWidget(OnboardingEntryParts::subtitle(
-            QStringLiteral("Pick the one that fits best. We'll tailor your experience accordingly.")));
+        column->addWidget(OnboardingEntryParts::subtitle(QStringLiteral(
+            "Pick the one that fits best. We'll tailor your experience accordingly.")));
         for (const VerticalConfig::Vertical& vertical : config.verticals()) {
             const QString id = vertical.id;
             cards.append({vertical.label, vertical.description, verticalIcon(id),
@@ -238,8 +238,8 @@ void OnboardingReadyPage::rebuild()
     column->addWidget(new ScaledGap(12));
     column->addWidget(OnboardingEntryParts::subtitle(handoff.body));
     column->addWidget(new ScaledGap(32));
-    auto* button = new CleanButton(handoff.buttonLabel, CleanButtonVariant::primary,
-                                   [this] { start(); });
+    auto* button =
+        new CleanButton(handoff.buttonLabel, CleanButtonVariant::primary, [this] { start(); });
     button->setObjectName(QStringLiteral("ready-handoff-button"));
     button->setAccessibleName(handoff.buttonLabel);
     column->addWidget(button, 0, Qt::AlignHCenter);
@@ -338,7 +338,8 @@ void StubLandingPage::rebuild()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(OnboardingEntryParts::heading(QStringLiteral("Your dashboard is being built")));
+    column->addWidget(
+        OnboardingEntryParts::heading(QStringLiteral("Your dashboard is being built")));
     column->addWidget(new ScaledGap(10));
     column->addWidget(OnboardingEntryParts::subtitle(
         QStringLiteral("Iteration 1 placeholder. The real landing arrives later.")));
@@ -350,15 +351,16 @@ void StubLandingPage::rebuild()
                                         [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     const QList<std::pair<QString, QString>> picked = rows();
     if (picked.isEmpty()) {
-        body->addWidget(new StyledTextLabel(QStringLiteral("No selections recorded."),
-                                            AppTheme::bodyMedium,
-                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        body->addWidget(
+            new StyledTextLabel(QStringLiteral("No selections recorded."), AppTheme::bodyMedium,
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     }
     for (const auto& [label, value] : picked) {
         auto* row = new QHBoxLayout;
         row->setSpacing(ZoomScope::pxi(this, 12));
-        auto* name = new StyledTextLabel(label, AppTheme::labelMedium,
-                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        auto* name = new StyledTextLabel(label, AppTheme::labelMedium, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        });
         name->setFixedWidth(ZoomScope::pxi(this, 120));
         row->addWidget(name, 0, Qt::AlignTop);
         auto* text = new StyledTextLabel(value, AppTheme::labelMedium.withWeight(600),

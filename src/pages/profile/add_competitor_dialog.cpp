@@ -102,8 +102,7 @@ void addDialogRefresh(const std::shared_ptr<AddDialogParts>& parts)
     if (parts->add) {
         const bool enabled = !parts->submitting && addDialogHasHandle(*parts);
         if (enabled) {
-            parts->add->setOnPressed(
-                [parts] { AsyncErrors::detach(addDialogSubmit(parts)); });
+            parts->add->setOnPressed([parts] { AsyncErrors::detach(addDialogSubmit(parts)); });
         } else {
             parts->add->setOnPressed({});
         }
@@ -139,10 +138,10 @@ QCoro::Task<std::optional<bool>> show(QWidget* context, CompetitorService servic
     parts->surface = surface;
     parts->context = context;
     parts->service = service;
-    QList<QWidget*> children{
-        ElegantDialogSurface::makeTitle(QStringLiteral("Add competitor")),
-        ElegantDialogSurface::makeMessage(QStringLiteral(
-            "Paste a profile URL or just the handle \u2014 fill in any channels you want to track."))};
+    QList<QWidget*> children{ElegantDialogSurface::makeTitle(QStringLiteral("Add competitor")),
+                             ElegantDialogSurface::makeMessage(
+                                 QStringLiteral("Paste a profile URL or just the handle \u2014 "
+                                                "fill in any channels you want to track."))};
     QList<double> gaps{6, 18};
     auto* label = new ElegantTextField;
     label->setObjectName(QStringLiteral("competitorLabel"));
@@ -156,9 +155,9 @@ QCoro::Task<std::optional<bool>> show(QWidget* context, CompetitorService servic
         auto* field = new ElegantTextField;
         field->setObjectName(QStringLiteral("channel_") + spec.platform);
         field->setAccessibleName(spec.prefix);
-        field->setPrefix(new StyledTextLabel(spec.prefix, TextStyles::fieldText, [](const QWidget* w) {
-            return AppTheme::txtTertiary(w);
-        }));
+        field->setPrefix(
+            new StyledTextLabel(spec.prefix, TextStyles::fieldText,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
         const QPointer<ElegantTextField> guard(field);
         auto before = std::make_shared<QString>();
         QObject::connect(field, &ElegantTextField::textEdited, field,
@@ -169,7 +168,8 @@ QCoro::Task<std::optional<bool>> show(QWidget* context, CompetitorService servic
                              // One key typed keeps a trailing "/" ("in/" on its way to
                              // "in/jane"); a paste is cleaned in full.
                              const bool typed = text.size() <= before->size() + 1;
-                             const QString clean = CompetitorText::normalizeHandle(text, spec, typed);
+                             const QString clean =
+                                 CompetitorText::normalizeHandle(text, spec, typed);
                              if (clean != text) {
                                  guard->setText(clean);
                              }
@@ -182,12 +182,11 @@ QCoro::Task<std::optional<bool>> show(QWidget* context, CompetitorService servic
                                         [](const QWidget* w) { return AppTheme::txtTertiary(w); });
         gaps << 4 << 12;
     }
-    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(
-        QStringLiteral("Cancel"), [parts] {
-            if (!parts->submitting) {
-                ElegantDialogSurface::popWith(parts->surface, false);
-            }
-        });
+    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(QStringLiteral("Cancel"), [parts] {
+        if (!parts->submitting) {
+            ElegantDialogSurface::popWith(parts->surface, false);
+        }
+    });
     cancel->setObjectName(QStringLiteral("dialogCancel"));
     parts->cancel = cancel;
     PrimaryButton* add = ElegantDialogSurface::makePrimaryButton(QStringLiteral("Add"), {});

@@ -53,8 +53,7 @@ DecoratedTapSurface* tapLine()
 
 } // namespace BrandKitPageParts
 
-BrandKitPage::BrandKitPage(BrandKitRepository repository, Environment environment,
-                           QWidget* parent)
+BrandKitPage::BrandKitPage(BrandKitRepository repository, Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_environment(std::move(environment))
     , m_repository(std::move(repository))
@@ -181,7 +180,8 @@ QCoro::Task<void> BrandKitPage::toggleExpand(QString id)
     }
     m_expanded.insert(id);
     if (!editorPtr(id)) {
-        m_editors.emplace_back(id, std::make_shared<BrandKitEditorState>(BrandKitEditorState::fromKit(*kit)));
+        m_editors.emplace_back(
+            id, std::make_shared<BrandKitEditorState>(BrandKitEditorState::fromKit(*kit)));
     }
     refresh();
 }
@@ -308,7 +308,8 @@ QCoro::Task<void> BrandKitPage::setDefault(QString id)
             co_return;
         }
         AsyncErrors::detach(self->load(true));
-        showSuccess(self, BrandKitPageParts::quoted(name) + QStringLiteral(" is now your default brand kit."));
+        showSuccess(self, BrandKitPageParts::quoted(name) +
+                              QStringLiteral(" is now your default brand kit."));
     } catch (const std::exception&) {
         if (self) {
             showError(self, QStringLiteral("Could not set as default. Please try again."));
@@ -328,8 +329,9 @@ QCoro::Task<void> BrandKitPage::deleteKit(QString id)
     const QString name = kit->name();
     QPointer<BrandKitPage> self(this);
     ElegantConfirmOptions options;
-    options.body = BrandKitPageParts::quoted(name) + QStringLiteral(" and all its settings will be removed. Any "
-                                                 "files you uploaded stay in your file library.");
+    options.body = BrandKitPageParts::quoted(name) +
+                   QStringLiteral(" and all its settings will be removed. Any "
+                                  "files you uploaded stay in your file library.");
     QCoro::Task<std::optional<bool>> question = showElegantConfirm(
         this, QStringLiteral("Remove this brand kit?"), QStringLiteral("Remove"), options);
     const std::optional<bool> answer = co_await std::move(question);
@@ -426,8 +428,8 @@ QCoro::Task<void> BrandKitPage::handleBackPress()
         navigateBack();
         co_return;
     }
-    QCoro::Task<std::optional<UnsavedChangesChoice>> question =
-        showElegantUnsavedChanges(this, QStringLiteral("Save your brand kit changes before leaving?"));
+    QCoro::Task<std::optional<UnsavedChangesChoice>> question = showElegantUnsavedChanges(
+        this, QStringLiteral("Save your brand kit changes before leaving?"));
     const std::optional<UnsavedChangesChoice> choice = co_await std::move(question);
     if (!self || !choice || *choice == UnsavedChangesChoice::cancel) {
         co_return;
@@ -760,8 +762,9 @@ QWidget* BrandKitPage::buildKitCard(const BrandKit& kit)
     header->setAccessibleName(kit.name());
     QBoxLayout* line = header->box();
     line->setSpacing(10);
-    auto* name = new ClampedTextLabel(kit.name(), TextStyles::headlineSmall,
-                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 1);
+    auto* name = new ClampedTextLabel(
+        kit.name(), TextStyles::headlineSmall,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, 1);
     name->setObjectName(QStringLiteral("kitName"));
     name->setToolTip(kit.name());
     DelayedTooltip::install(name, 500);
@@ -774,11 +777,12 @@ QWidget* BrandKitPage::buildKitCard(const BrandKit& kit)
         line->addWidget(chip, 0, Qt::AlignVCenter);
     }
     if (manage) {
-        auto* more = new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("More"), [self, id] {
-            if (self) {
-                self->openKitMenu(id);
-            }
-        });
+        auto* more =
+            new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("More"), [self, id] {
+                if (self) {
+                    self->openKitMenu(id);
+                }
+            });
         more->setObjectName(QStringLiteral("kitMore"));
         more->setProperty("kitId", id);
         line->addWidget(more, 0, Qt::AlignVCenter);
@@ -813,8 +817,9 @@ QWidget* BrandKitPage::buildNewKitCard()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new StyledTextLabel(QStringLiteral("New brand kit"), TextStyles::headlineSmall,
-                                          [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }));
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("New brand kit"), TextStyles::headlineSmall,
+                            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }));
     column->addWidget(new ElegantDivider(QMarginsF(0, 0, 0, 0), 0.08));
     if (QWidget* form = buildEditor(kNewKey, true)) {
         column->addWidget(form);

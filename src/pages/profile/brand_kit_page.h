@@ -64,8 +64,7 @@ public:
     [[nodiscard]] bool hasUnsavedEdits() const;
 
     // Uploads into a form's slot and its fonts (the form picks the files).
-    QCoro::Task<void> uploadAsset(QString key, Slot slot, QString path, QString name,
-                                  QString mime);
+    QCoro::Task<void> uploadAsset(QString key, Slot slot, QString path, QString name, QString mime);
     QCoro::Task<void> uploadFonts(QString key, QStringList paths);
 
     [[nodiscard]] bool isLoading() const { return m_loading; }

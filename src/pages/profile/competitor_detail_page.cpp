@@ -40,12 +40,13 @@ QColor detailAccentOf(const QWidget* w, const QString& platform)
 
 QWidget* detailGlyph(const QString& platform, double tileSide, double tileRadius)
 {
-    auto* tile = new DecoratedTapSurface(Qt::Vertical, {}, [platform, tileRadius](const QWidget* w) {
-        BoxDecoration decoration;
-        decoration.fill = AppTheme::withOpacity(detailAccentOf(w, platform), 0.10);
-        decoration.radius = CornerRadii::all(tileRadius);
-        return decoration;
-    });
+    auto* tile =
+        new DecoratedTapSurface(Qt::Vertical, {}, [platform, tileRadius](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = AppTheme::withOpacity(detailAccentOf(w, platform), 0.10);
+            decoration.radius = CornerRadii::all(tileRadius);
+            return decoration;
+        });
     tile->setFixedSize(qRound(tileSide), qRound(tileSide));
     const auto color = [platform](const QWidget* w) { return detailAccentOf(w, platform); };
     const QString key = platform.toUpper();
@@ -53,8 +54,8 @@ QWidget* detailGlyph(const QString& platform, double tileSide, double tileRadius
     if (const std::optional<QString> asset = providerIconAsset(platform.toLower())) {
         glyph = new AssetIconView(*asset, 14, color);
     } else {
-        glyph = new LineIconView(key == QLatin1String("NEWS") ? AppIcons::newspaper : AppIcons::globe,
-                                 14, color);
+        glyph = new LineIconView(
+            key == QLatin1String("NEWS") ? AppIcons::newspaper : AppIcons::globe, 14, color);
     }
     tile->box()->addWidget(glyph, 0, Qt::AlignCenter);
     return tile;
@@ -229,7 +230,10 @@ void CompetitorDetailPage::rebuild()
         QPointer<CompetitorDetailPage> self(this);
         auto* retry = new TextActionButton(
             QStringLiteral("Try again"), TextStyles::actionLabel,
-            [](const QWidget* w) { return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::accent)); }, [self] {
+            [](const QWidget* w) {
+                return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::accent));
+            },
+            [self] {
                 if (self) {
                     AsyncErrors::detach(self->load());
                 }
@@ -244,8 +248,8 @@ void CompetitorDetailPage::rebuild()
         body = scroll;
     }
     AppScaffold::Params params;
-    params.title = detail() && !isLoading() && !error() ? detail()->person.name
-                                                     : QStringLiteral("Competitor");
+    params.title =
+        detail() && !isLoading() && !error() ? detail()->person.name : QStringLiteral("Competitor");
     params.body = body;
     params.showBack = true;
     if (m_frame) {
@@ -282,7 +286,8 @@ QWidget* CompetitorDetailPage::buildContent(const CompetitorDetail& detail)
     lines->addWidget(counts);
     for (const CompetitorAccount& account : person.accounts) {
         if (account.label && !account.label->isEmpty()) {
-            lines->addWidget(new StyledTextLabel(*account.label, TextStyles::rowSubtitle, detailTertiary()));
+            lines->addWidget(
+                new StyledTextLabel(*account.label, TextStyles::rowSubtitle, detailTertiary()));
             break;
         }
     }
@@ -292,20 +297,23 @@ QWidget* CompetitorDetailPage::buildContent(const CompetitorDetail& detail)
     column->addWidget(buildAccounts(detail));
     column->addSpacing(24);
 
-    auto* analytics = new DecoratedTapSurface(Qt::Vertical, QMarginsF(20, 18, 20, 18), [](const QWidget* w) {
-        BoxDecoration decoration;
-        decoration.fill = AppTheme::withOpacity(AppTheme::txtPrimary(w), 0.03);
-        decoration.radius = CornerRadii::all(8);
-        decoration.borderColor = AppTheme::bdrNeutral(w);
-        decoration.borderWidth = 0.5;
-        return decoration;
-    });
+    auto* analytics =
+        new DecoratedTapSurface(Qt::Vertical, QMarginsF(20, 18, 20, 18), [](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = AppTheme::withOpacity(AppTheme::txtPrimary(w), 0.03);
+            decoration.radius = CornerRadii::all(8);
+            decoration.borderColor = AppTheme::bdrNeutral(w);
+            decoration.borderWidth = 0.5;
+            return decoration;
+        });
     analytics->setObjectName(QStringLiteral("analyticsPlaceholder"));
     auto* analyticsTop = new QHBoxLayout;
     analyticsTop->addWidget(new LineIconView(AppIcons::trendingUp, 18, detailSecondary()));
     analyticsTop->addSpacing(8);
-    analyticsTop->addWidget(new StyledTextLabel(QStringLiteral("Follower growth \u2014 coming soon"),
-                                                TextStyles::rowTitle), 1);
+    analyticsTop->addWidget(
+        new StyledTextLabel(QStringLiteral("Follower growth \u2014 coming soon"),
+                            TextStyles::rowTitle),
+        1);
     analytics->box()->addLayout(analyticsTop);
     analytics->box()->addSpacing(6);
     analytics->box()->addWidget(new StyledTextLabel(
@@ -331,11 +339,12 @@ QWidget* CompetitorDetailPage::buildAccounts(const CompetitorDetail& detail)
         row->box()->addSpacing(12);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString title = account.displayName && !account.displayName->isEmpty()
-                                  ? *account.displayName
-                                  : (account.platformUsername && !account.platformUsername->isEmpty()
-                                         ? *account.platformUsername
-                                         : account.platformHandle);
+        const QString title =
+            account.displayName && !account.displayName->isEmpty()
+                ? *account.displayName
+                : (account.platformUsername && !account.platformUsername->isEmpty()
+                       ? *account.platformUsername
+                       : account.platformHandle);
         auto* titleLabel = new StyledTextLabel(title, TextStyles::rowTitle);
         titleLabel->setWordWrap(false);
         texts->addWidget(titleLabel);
@@ -366,8 +375,9 @@ QWidget* CompetitorDetailPage::buildActivity(const CompetitorDetail& detail)
     const qint64 days = CompetitorText::windowDays(detail.activityWindowHours);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(new StyledTextLabel(QStringLiteral("Recent activity"), TextStyles::cardHeading),
-                       0, Qt::AlignBottom);
+    heading->addWidget(
+        new StyledTextLabel(QStringLiteral("Recent activity"), TextStyles::cardHeading), 0,
+        Qt::AlignBottom);
     auto* window = new StyledTextLabel(QStringLiteral("\u00B7 last ") +
                                            CompetitorText::counted(days, QStringLiteral("day")),
                                        TextStyles::rowSubtitle, detailSecondary());
@@ -414,12 +424,13 @@ QWidget* CompetitorDetailPage::buildActivity(const CompetitorDetail& detail)
 
     const QList<CompetitorActivityItem> items = filteredActivity(detail, m_filter);
     if (items.isEmpty()) {
-        auto* empty = new DecoratedTapSurface(Qt::Vertical, QMarginsF(20, 24, 20, 24), [](const QWidget* w) {
-            BoxDecoration decoration;
-            decoration.fill = AppTheme::withOpacity(AppTheme::txtPrimary(w), 0.03);
-            decoration.radius = CornerRadii::all(8);
-            return decoration;
-        });
+        auto* empty =
+            new DecoratedTapSurface(Qt::Vertical, QMarginsF(20, 24, 20, 24), [](const QWidget* w) {
+                BoxDecoration decoration;
+                decoration.fill = AppTheme::withOpacity(AppTheme::txtPrimary(w), 0.03);
+                decoration.radius = CornerRadii::all(8);
+                return decoration;
+            });
         empty->setObjectName(QStringLiteral("emptyActivity"));
         empty->box()->addWidget(new LineIconView(AppIcons::clock, 28, detailTertiary()), 0,
                                 Qt::AlignHCenter);

@@ -57,12 +57,15 @@ public:
     }
     [[nodiscard]] const QString& filter() const { return m_filter; }
     void setFilter(const QString& platform);
-    [[nodiscard]] const SingleEntityScreenContext& screenContext() const { return *m_screenContext; }
+    [[nodiscard]] const SingleEntityScreenContext& screenContext() const
+    {
+        return *m_screenContext;
+    }
 
     // "ALL", then the distinct upper-cased platforms of the activity in first-seen order.
     [[nodiscard]] static QStringList availablePlatforms(const CompetitorDetail& detail);
-    [[nodiscard]] static QList<CompetitorActivityItem> filteredActivity(const CompetitorDetail& detail,
-                                                                        const QString& filter);
+    [[nodiscard]] static QList<CompetitorActivityItem>
+    filteredActivity(const CompetitorDetail& detail, const QString& filter);
     [[nodiscard]] static JsonObject serialize(const CompetitorDetail& detail);
     // Hands an http or https address with a host to `openExternal`; anything else is refused
     // and logged. True when handed over.

@@ -104,20 +104,20 @@ private:
 
 QColor competitorsAccentOf(const QWidget* w, const QString& platform)
 {
-    return AppTheme::accentAdapted(w, QColor::fromRgba(CompetitorColours::platformAccent(platform)));
+    return AppTheme::accentAdapted(w,
+                                   QColor::fromRgba(CompetitorColours::platformAccent(platform)));
 }
 
 QWidget* competitorsPlatformChip(const CompetitorAccount& account)
 {
     const QString platform = account.platform;
-    auto* chip = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
-                                         [platform](const QWidget* w) {
-                                             BoxDecoration decoration;
-                                             decoration.fill = AppTheme::withOpacity(
-                                                 competitorsAccentOf(w, platform), 0.10);
-                                             decoration.radius = CornerRadii::all(4);
-                                             return decoration;
-                                         });
+    auto* chip = new DecoratedTapSurface(
+        Qt::Horizontal, QMarginsF(8, 4, 8, 4), [platform](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = AppTheme::withOpacity(competitorsAccentOf(w, platform), 0.10);
+            decoration.radius = CornerRadii::all(4);
+            return decoration;
+        });
     const auto color = [platform](const QWidget* w) { return competitorsAccentOf(w, platform); };
     if (const std::optional<QString> asset = providerIconAsset(platform.toLower())) {
         chip->box()->addWidget(new AssetIconView(*asset, 12, color));
@@ -356,9 +356,9 @@ void CompetitorsPage::rebuildBody()
     } else {
         body->setObjectName(QStringLiteral("competitorsGrid"));
         column->setContentsMargins(0, 0, 0, 0);
-        auto* noMatch = new StyledTextLabel(QStringLiteral("Nothing matches your search."),
-                                            TextStyles::bodySmall,
-                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        auto* noMatch = new StyledTextLabel(
+            QStringLiteral("Nothing matches your search."), TextStyles::bodySmall,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
         noMatch->setObjectName(QStringLiteral("competitorsNoMatch"));
         auto* noMatchBox = new QWidget;
         auto* noMatchLine = new QVBoxLayout(noMatchBox);
@@ -443,7 +443,8 @@ QWidget* CompetitorsPage::buildCard(const CompetitorPerson& person)
     top->addLayout(texts, 1);
     QPointer<CompetitorsPage> self(this);
     auto* remove = new TextActionButton(
-        new LineIconView(AppIcons::trash2, 16, [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+        new LineIconView(AppIcons::trash2, 16,
+                         [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
         [self, person] {
             if (self) {
                 AsyncErrors::detach(self->remove(person));
@@ -456,8 +457,9 @@ QWidget* CompetitorsPage::buildCard(const CompetitorPerson& person)
     column->addLayout(top);
     for (const CompetitorAccount& account : person.accounts) {
         if (account.label && !account.label->isEmpty()) {
-            column->addWidget(new StyledTextLabel(*account.label, TextStyles::rowSubtitle.withWeight(400),
-                                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+            column->addWidget(
+                new StyledTextLabel(*account.label, TextStyles::rowSubtitle.withWeight(400),
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
             break;
         }
     }

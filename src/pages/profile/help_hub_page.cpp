@@ -66,8 +66,9 @@ bool howToMatches(const HelpHowTo& howTo, const QString& query)
     if (query.isEmpty() || contains(howTo.title, query) || contains(howTo.summary, query)) {
         return true;
     }
-    return std::any_of(howTo.steps.cbegin(), howTo.steps.cend(),
-                       [&](const HelpCatalogue::HelpStep& step) { return contains(step.text, query); });
+    return std::any_of(
+        howTo.steps.cbegin(), howTo.steps.cend(),
+        [&](const HelpCatalogue::HelpStep& step) { return contains(step.text, query); });
 }
 
 bool topicOk(const QList<HelpTopic>& topics, const std::optional<HelpTopic>& topic)
@@ -133,7 +134,8 @@ HelpHubPage::HelpHubPage(std::optional<HelpItemType> kind, std::optional<HelpTop
     });
     m_typeButton = typeButton;
     barRow->addWidget(typeButton);
-    auto* topicButton = new ElegantDropdownButton(m_topic ? helpTopicLabel(*m_topic) : helpTopicAllLabel());
+    auto* topicButton =
+        new ElegantDropdownButton(m_topic ? helpTopicLabel(*m_topic) : helpTopicAllLabel());
     topicButton->setObjectName(QStringLiteral("helpTopicFilter"));
     topicButton->setAccessibleName(QStringLiteral("Topic"));
     topicButton->setPillHeight(46);
@@ -166,9 +168,9 @@ HelpHubPage::HelpHubPage(std::optional<HelpItemType> kind, std::optional<HelpTop
     PageIntroCard::Params intro;
     intro.pageId = QStringLiteral("profile.help");
     intro.title = QStringLiteral("Help");
-    intro.description = QStringLiteral(
-        "Things you can ask me to do, and step-by-step guides. Copy a prompt into chat, or follow a "
-        "how-to. Search or filter to find what you need.");
+    intro.description = QStringLiteral("Things you can ask me to do, and step-by-step guides. Copy "
+                                       "a prompt into chat, or follow a "
+                                       "how-to. Search or filter to find what you need.");
     params.intro = intro;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -227,8 +229,8 @@ QList<int> HelpHubPage::visibleHowTos(TypeFilter type, const std::optional<HelpT
     return out;
 }
 
-QList<HelpHubPage::Row> HelpHubPage::buildRows(TypeFilter type, const std::optional<HelpTopic>& topic,
-                                               const QString& query)
+QList<HelpHubPage::Row>
+HelpHubPage::buildRows(TypeFilter type, const std::optional<HelpTopic>& topic, const QString& query)
 {
     const QList<int> prompts = visiblePrompts(type, topic, query);
     const QList<int> howTos = visibleHowTos(type, topic, query);
@@ -290,11 +292,14 @@ void HelpHubPage::openTypeMenu()
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 190;
-    showElegantPopup(m_typeButton, items, [self](const QVariant& value) {
-        if (self) {
-            self->setTypeFilter(static_cast<TypeFilter>(value.toInt()));
-        }
-    }, options);
+    showElegantPopup(
+        m_typeButton, items,
+        [self](const QVariant& value) {
+            if (self) {
+                self->setTypeFilter(static_cast<TypeFilter>(value.toInt()));
+            }
+        },
+        options);
 }
 
 void HelpHubPage::openTopicMenu()
@@ -318,12 +323,17 @@ void HelpHubPage::openTopicMenu()
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 230;
-    showElegantPopup(m_topicButton, items, [self](const QVariant& value) {
-        if (self) {
-            const int chosen = value.toInt();
-            self->setTopic(chosen < 0 ? std::nullopt : std::optional<HelpTopic>(static_cast<HelpTopic>(chosen)));
-        }
-    }, options);
+    showElegantPopup(
+        m_topicButton, items,
+        [self](const QVariant& value) {
+            if (self) {
+                const int chosen = value.toInt();
+                self->setTopic(chosen < 0
+                                   ? std::nullopt
+                                   : std::optional<HelpTopic>(static_cast<HelpTopic>(chosen)));
+            }
+        },
+        options);
 }
 
 void HelpHubPage::refresh()
@@ -339,7 +349,8 @@ void HelpHubPage::refresh()
         auto* column = new QVBoxLayout(empty);
         column->setContentsMargins(24, 48, 24, 48);
         column->setSpacing(12);
-        column->addWidget(new LineIconView(AppIcons::search, 40, HelpHubParts::secondary), 0, Qt::AlignHCenter);
+        column->addWidget(new LineIconView(AppIcons::search, 40, HelpHubParts::secondary), 0,
+                          Qt::AlignHCenter);
         auto* text = new StyledTextLabel(
             QStringLiteral("Nothing matches that yet. Try a different word or clear the filters."),
             TextStyles::cardText, HelpHubParts::secondary);
@@ -409,11 +420,12 @@ QWidget* HelpHubPage::buildRow(int index)
             auto* text = new StyledTextLabel(example, TextStyles::cardText);
             text->setObjectName(QStringLiteral("helpExample"));
             line->addWidget(text, 1);
-            auto* copy = new TopBarIconButton(AppIcons::copy, QStringLiteral("Copy"), [self, example] {
-                if (self) {
-                    self->copy(example);
-                }
-            });
+            auto* copy =
+                new TopBarIconButton(AppIcons::copy, QStringLiteral("Copy"), [self, example] {
+                    if (self) {
+                        self->copy(example);
+                    }
+                });
             copy->setObjectName(QStringLiteral("helpCopy"));
             line->addWidget(copy, 0, Qt::AlignTop);
             auto* surface = new CleanContainer(block);

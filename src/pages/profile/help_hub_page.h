@@ -57,12 +57,12 @@ public:
     void setTopic(std::optional<HelpTopic> topic);
 
     // The catalogue indexes shown for the filters, in catalogue order.
-    [[nodiscard]] static QList<int> visiblePrompts(TypeFilter type, const std::optional<HelpTopic>& topic,
-                                                   const QString& query);
-    [[nodiscard]] static QList<int> visibleHowTos(TypeFilter type, const std::optional<HelpTopic>& topic,
-                                                  const QString& query);
-    [[nodiscard]] static QList<Row> buildRows(TypeFilter type, const std::optional<HelpTopic>& topic,
-                                              const QString& query);
+    [[nodiscard]] static QList<int>
+    visiblePrompts(TypeFilter type, const std::optional<HelpTopic>& topic, const QString& query);
+    [[nodiscard]] static QList<int>
+    visibleHowTos(TypeFilter type, const std::optional<HelpTopic>& topic, const QString& query);
+    [[nodiscard]] static QList<Row>
+    buildRows(TypeFilter type, const std::optional<HelpTopic>& topic, const QString& query);
     [[nodiscard]] static QString typeLabel(TypeFilter type);
 
     // Copies one example prompt and says so.

@@ -188,11 +188,11 @@ void InstructionsRoute::showPhase()
         auto* frame = new QWidget;
         auto* column = new QVBoxLayout(frame);
         column->setContentsMargins(0, 0, 0, 0);
-        QWidget* body = EditorPageFrame::notLoadedBody(
-            QStringLiteral("Could not load this prompt"), [this] { AsyncErrors::detach(load()); });
+        QWidget* body = EditorPageFrame::notLoadedBody(QStringLiteral("Could not load this prompt"),
+                                                       [this] { AsyncErrors::detach(load()); });
         auto* holder = new QWidget;
-        EditorPageFrame::build(
-            holder, titleFor(key), body, [this] { EditorPageFrame::leaveOrProfile(this); }, {});
+        EditorPageFrame::build(holder, titleFor(key), body,
+                               [this] { EditorPageFrame::leaveOrProfile(this); }, {});
         column->addWidget(holder);
         showBody(frame);
         return;

@@ -42,9 +42,11 @@ std::optional<QString> filterOf(const QString& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
-QWidget* textButton(const QString& label, const QString& objectName, std::function<void()> onPressed)
+QWidget* textButton(const QString& label, const QString& objectName,
+                    std::function<void()> onPressed)
 {
-    auto* button = new TextActionButton(label, TextStyles::actionLabel, secondary, std::move(onPressed));
+    auto* button =
+        new TextActionButton(label, TextStyles::actionLabel, secondary, std::move(onPressed));
     button->setObjectName(objectName);
     button->setAccessibleName(label);
     return button;
@@ -109,10 +111,10 @@ CanonicalPickerDialog::CanonicalPickerDialog(ScopeContextViewModel& scope, QWidg
         });
         return field;
     };
-    m_stateField = filterField(QStringLiteral("constituencyState"), QStringLiteral("State (optional)"),
-                               &CanonicalPickerDialog::m_state);
-    m_levelField = filterField(QStringLiteral("constituencyLevel"), QStringLiteral("Level (optional)"),
-                               &CanonicalPickerDialog::m_level);
+    m_stateField = filterField(QStringLiteral("constituencyState"),
+                               QStringLiteral("State (optional)"), &CanonicalPickerDialog::m_state);
+    m_levelField = filterField(QStringLiteral("constituencyLevel"),
+                               QStringLiteral("Level (optional)"), &CanonicalPickerDialog::m_level);
     m_customField = new ElegantTextField;
     m_customField->setObjectName(QStringLiteral("constituencyCustomName"));
     m_customField->setAccessibleName(QStringLiteral("Constituency name"));
@@ -130,9 +132,10 @@ CanonicalPickerDialog::CanonicalPickerDialog(ScopeContextViewModel& scope, QWidg
 CanonicalPickerDialog::~CanonicalPickerDialog() = default;
 
 QCoro::Task<std::optional<Subject>> CanonicalPickerDialog::show(QWidget* context,
-                                                               ScopeContextViewModel& scope)
+                                                                ScopeContextViewModel& scope)
 {
-    co_return co_await OperatedSubjectDialogParts::runDialog(context, new CanonicalPickerDialog(scope), 540);
+    co_return co_await OperatedSubjectDialogParts::runDialog(context,
+                                                             new CanonicalPickerDialog(scope), 540);
 }
 
 QString CanonicalPickerDialog::detailLine(const CanonicalConstituency& entry)
@@ -238,7 +241,8 @@ QCoro::Task<void> CanonicalPickerDialog::submitCustom()
         }
         self->m_adding = false;
         self->rebuild();
-        OperatedSubjectDialogParts::addFailed(self, "[CanonicalPickerDialog] custom add failed: ", error);
+        OperatedSubjectDialogParts::addFailed(self,
+                                              "[CanonicalPickerDialog] custom add failed: ", error);
     }
 }
 
@@ -264,8 +268,8 @@ void CanonicalPickerDialog::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(ElegantDialogSurface::makeTitle(m_custom ? QStringLiteral("Add a constituency")
-                                                               : QStringLiteral("Pick a constituency")));
+    column->addWidget(ElegantDialogSurface::makeTitle(
+        m_custom ? QStringLiteral("Add a constituency") : QStringLiteral("Pick a constituency")));
     auto* area = new QWidget;
     area->setFixedHeight(400);
     auto* areaColumn = new QVBoxLayout(area);
@@ -294,8 +298,8 @@ void CanonicalPickerDialog::rebuild()
         auto* slotLayout = new QVBoxLayout(m_resultsSlot);
         slotLayout->setContentsMargins(0, 0, 0, 0);
         areaColumn->addWidget(m_resultsSlot, 1);
-        buttons.append(textButton(QStringLiteral("Don't see it? Add custom"), QStringLiteral("addCustom"),
-                                  [self] {
+        buttons.append(textButton(QStringLiteral("Don't see it? Add custom"),
+                                  QStringLiteral("addCustom"), [self] {
                                       if (self) {
                                           self->setCustomMode(true);
                                       }
@@ -316,7 +320,8 @@ void CanonicalPickerDialog::rebuild()
             TextStyles::cardText, secondary));
         areaColumn->addWidget(m_customField);
         m_customField->setAutofocus(true);
-        areaColumn->addWidget(textButton(QStringLiteral("Back to search"), QStringLiteral("backToSearch"),
+        areaColumn->addWidget(textButton(QStringLiteral("Back to search"),
+                                         QStringLiteral("backToSearch"),
                                          [self] {
                                              if (self) {
                                                  self->setCustomMode(false);
@@ -376,8 +381,9 @@ void CanonicalPickerDialog::rebuildResults()
         return;
     }
     if (m_results.isEmpty()) {
-        auto* none = new StyledTextLabel(QStringLiteral("No matches yet \u2014 try a different state or term."),
-                                         TextStyles::cardText, secondary);
+        auto* none = new StyledTextLabel(
+            QStringLiteral("No matches yet \u2014 try a different state or term."),
+            TextStyles::cardText, secondary);
         none->setObjectName(QStringLiteral("constituencyNone"));
         none->setAlignment(Qt::AlignHCenter);
         slot->addWidget(none);
@@ -391,12 +397,13 @@ void CanonicalPickerDialog::rebuildResults()
     column->setSpacing(6);
     QPointer<CanonicalPickerDialog> self(this);
     for (const CanonicalConstituency& entry : m_results) {
-        auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(14, 10, 14, 10), [](const QWidget* w) {
-            BoxDecoration decoration;
-            decoration.fill = AppTheme::bgSecondary(w);
-            decoration.radius = CornerRadii::all(8);
-            return decoration;
-        });
+        auto* card =
+            new DecoratedTapSurface(Qt::Vertical, QMarginsF(14, 10, 14, 10), [](const QWidget* w) {
+                BoxDecoration decoration;
+                decoration.fill = AppTheme::bgSecondary(w);
+                decoration.radius = CornerRadii::all(8);
+                return decoration;
+            });
         QBoxLayout* lines = card->box();
         lines->setSpacing(2);
         lines->addWidget(new StyledTextLabel(entry.name, TextStyles::labelEmphasis));
@@ -450,9 +457,8 @@ DiscoveredAddDialog::DiscoveredAddDialog(ScopeContextViewModel& scope, QString c
     refreshButtons();
 }
 
-QCoro::Task<std::optional<Subject>> DiscoveredAddDialog::show(QWidget* context,
-                                                             ScopeContextViewModel& scope,
-                                                             QString category)
+QCoro::Task<std::optional<Subject>>
+DiscoveredAddDialog::show(QWidget* context, ScopeContextViewModel& scope, QString category)
 {
     co_return co_await OperatedSubjectDialogParts::runDialog(
         context, new DiscoveredAddDialog(scope, std::move(category)), 420);

@@ -41,7 +41,8 @@ QColor secondary(const QWidget* w)
 // One subject: its name with Rename and Remove, or the inline rename field.
 class SubjectRow final : public QWidget {
 public:
-    SubjectRow(Subject subject, std::function<void(QString)> onRename, std::function<void()> onRemove)
+    SubjectRow(Subject subject, std::function<void(QString)> onRename,
+               std::function<void()> onRemove)
         : m_subject(std::move(subject))
         , m_onRename(std::move(onRename))
         , m_onRemove(std::move(onRemove))
@@ -54,7 +55,8 @@ public:
         m_field->setObjectName(QStringLiteral("subjectRenameField"));
         m_field->setAccessibleName(QStringLiteral("New name"));
         m_field->setText(m_subject.name());
-        QObject::connect(m_field, &ElegantTextField::submitted, this, [this](const QString& text) { commit(text); });
+        QObject::connect(m_field, &ElegantTextField::submitted, this,
+                         [this](const QString& text) { commit(text); });
         rebuild();
     }
 
@@ -153,7 +155,8 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
     setObjectName(QStringLiteral("OperatesSubjectsPage"));
     QPointer<OperatesSubjectsPage> self(this);
     if (!m_env.openAdd) {
-        m_env.openAdd = [self](QWidget* context, QString category) -> QCoro::Task<std::optional<Subject>> {
+        m_env.openAdd = [self](QWidget* context,
+                               QString category) -> QCoro::Task<std::optional<Subject>> {
             if (!self) {
                 co_return std::nullopt;
             }
@@ -175,13 +178,14 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
     params.scrollable = true;
     params.actions = {[self](QWidget* parent) -> QWidget* {
         // The reload does nothing while a load runs.
-        auto* reload = new TopBarIconButton(AppIcons::refreshCw, QStringLiteral("Reload"),
-                                            [self] {
-                                                if (self && !self->m_loading) {
-                                                    AsyncErrors::detach(self->reload());
-                                                }
-                                            },
-                                            parent);
+        auto* reload = new TopBarIconButton(
+            AppIcons::refreshCw, QStringLiteral("Reload"),
+            [self] {
+                if (self && !self->m_loading) {
+                    AsyncErrors::detach(self->reload());
+                }
+            },
+            parent);
         reload->setObjectName(QStringLiteral("subjectsReload"));
         if (self) {
             self->m_reload = reload;
@@ -192,11 +196,13 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
     PageIntroCard::Params intro;
     intro.pageId = QStringLiteral("profile.operates-subjects");
     intro.title = QStringLiteral("What you run");
-    intro.description = QStringLiteral("The things you actually run \u2014 your business, your campaign, your "
-                                       "branches, your farms. I narrow everything I do to whichever one you "
-                                       "tell me to focus on.");
-    intro.example = QStringLiteral("a clothing shop in T. Nagar + an online store, OR a poultry farm in "
-                                   "Rajahmundry + a contract-farming network.");
+    intro.description =
+        QStringLiteral("The things you actually run \u2014 your business, your campaign, your "
+                       "branches, your farms. I narrow everything I do to whichever one you "
+                       "tell me to focus on.");
+    intro.example =
+        QStringLiteral("a clothing shop in T. Nagar + an online store, OR a poultry farm in "
+                       "Rajahmundry + a contract-farming network.");
     params.intro = intro;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -232,8 +238,9 @@ OperatesSubjectsPage::groupByCategory(const QList<Subject>& subjects)
     });
     QList<std::pair<QString, QList<Subject>>> groups;
     for (const Subject& subject : sorted) {
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const auto& group) { return group.first == subject.category(); });
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& group) {
+            return group.first == subject.category();
+        });
         if (it == groups.end()) {
             groups.append({subject.category(), {subject}});
         } else {
@@ -249,7 +256,8 @@ QCoro::Task<void> OperatesSubjectsPage::bootstrap()
     try {
         co_await m_scope->loadAvailable();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
+                     QString::fromUtf8(error.what()));
     }
     if (!self) {
         co_return;
@@ -269,7 +277,8 @@ QCoro::Task<void> OperatesSubjectsPage::reload()
     try {
         co_await m_scope->loadAvailable();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
+                     QString::fromUtf8(error.what()));
     }
 }
 
@@ -285,7 +294,8 @@ QCoro::Task<void> OperatesSubjectsPage::openAddFlow(std::optional<QString> categ
     try {
         co_await self->m_scope->loadAvailable();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
+                     QString::fromUtf8(error.what()));
     }
 }
 
@@ -302,7 +312,8 @@ QCoro::Task<void> OperatesSubjectsPage::renameSubject(Subject subject, QString t
             showSuccess(self, QStringLiteral("Renamed"));
         }
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] rename failed: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[OperatesSubjectsPage] rename failed: ") +
+                     QString::fromUtf8(error.what()));
         if (self) {
             showError(self, QStringLiteral("Rename failed"), QStringLiteral("Please try again."));
         }
@@ -318,10 +329,10 @@ QCoro::Task<void> OperatesSubjectsPage::removeSubject(Subject subject)
     ElegantConfirmOptions options;
     options.body = QStringLiteral("I'll stop watching this for you. You can add it back any time.");
     options.cancelLabel = QStringLiteral("Keep it");
-    const QString question = QStringLiteral("Stop tracking \"") + subject.name() + QStringLiteral("\"?");
-    const std::optional<bool> answer = co_await showElegantConfirm(
-        this, question,
-        QStringLiteral("Remove"), std::move(options));
+    const QString question =
+        QStringLiteral("Stop tracking \"") + subject.name() + QStringLiteral("\"?");
+    const std::optional<bool> answer =
+        co_await showElegantConfirm(this, question, QStringLiteral("Remove"), std::move(options));
     if (!self || answer != std::optional<bool>(true)) {
         co_return;
     }
@@ -331,7 +342,8 @@ QCoro::Task<void> OperatesSubjectsPage::removeSubject(Subject subject)
             showSuccess(self, QStringLiteral("Removed"));
         }
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] remove failed: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[OperatesSubjectsPage] remove failed: ") +
+                     QString::fromUtf8(error.what()));
         if (self) {
             showError(self, QStringLiteral("Remove failed"), QStringLiteral("Please try again."));
         }
@@ -363,8 +375,9 @@ void OperatesSubjectsPage::rebuild()
         auto* emptyColumn = new QVBoxLayout(empty);
         emptyColumn->setContentsMargins(0, 48, 0, 48);
         emptyColumn->setSpacing(16);
-        auto* text = new StyledTextLabel(QStringLiteral("Tell me what you run and I'll watch each one for you."),
-                                         TextStyles::bodyMedium, secondary);
+        auto* text = new StyledTextLabel(
+            QStringLiteral("Tell me what you run and I'll watch each one for you."),
+            TextStyles::bodyMedium, secondary);
         text->setAlignment(Qt::AlignHCenter);
         text->setMaximumWidth(480);
         emptyColumn->addWidget(text, 0, Qt::AlignHCenter);
@@ -401,12 +414,13 @@ void OperatesSubjectsPage::rebuild()
                     }));
             }
             const QString groupCategory = category;
-            auto* add = new TextActionButton(QStringLiteral("+ Add another ") + categorySingular(category),
-                                             TextStyles::actionLabel, accent, [self, groupCategory] {
-                                                 if (self) {
-                                                     AsyncErrors::detach(self->openAddFlow(groupCategory));
-                                                 }
-                                             });
+            auto* add =
+                new TextActionButton(QStringLiteral("+ Add another ") + categorySingular(category),
+                                     TextStyles::actionLabel, accent, [self, groupCategory] {
+                                         if (self) {
+                                             AsyncErrors::detach(self->openAddFlow(groupCategory));
+                                         }
+                                     });
             add->setObjectName(QStringLiteral("subjectGroupAdd"));
             add->setAccessibleName(QStringLiteral("Add another ") + categorySingular(category));
             column->addWidget(add, 0, Qt::AlignLeft);

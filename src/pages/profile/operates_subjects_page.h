@@ -24,7 +24,8 @@ class OperatesSubjectsPage final : public QWidget {
 public:
     // What the page opens; empty members take the dialogs.
     struct Environment {
-        std::function<QCoro::Task<std::optional<Subject>>(QWidget* context, QString category)> openAdd;
+        std::function<QCoro::Task<std::optional<Subject>>(QWidget* context, QString category)>
+            openAdd;
     };
 
     explicit OperatesSubjectsPage(ScopeContextViewModel& scope, Environment environment = {},

@@ -263,9 +263,10 @@ void PlaybookLibraryPage::rebuild()
     options.title = QStringLiteral("Playbook library");
     options.pageId = QStringLiteral("profile.playbooks.library");
     options.introTitle = QStringLiteral("Playbook library");
-    options.description = QStringLiteral("Ready-made playbooks for your line of work. Add one and I'll follow it.");
-    options.example = QStringLiteral(
-        "Add \"Restaurant footfall\" and I'll watch for it in every conversation about your business.");
+    options.description =
+        QStringLiteral("Ready-made playbooks for your line of work. Add one and I'll follow it.");
+    options.example = QStringLiteral("Add \"Restaurant footfall\" and I'll watch for it in every "
+                                     "conversation about your business.");
     options.onRefresh = [self]() -> QCoro::Task<void> {
         if (self) {
             co_await self->load(true);
@@ -285,7 +286,8 @@ void PlaybookLibraryPage::rebuild()
     };
     if (!m_entries.isEmpty()) {
         ListControlsDropdown filter;
-        filter.label = m_vertical ? verticalLabel(*m_vertical) : QStringLiteral("All lines of work");
+        filter.label =
+            m_vertical ? verticalLabel(*m_vertical) : QStringLiteral("All lines of work");
         ElegantPopupItem all;
         all.label = QStringLiteral("All lines of work");
         all.selected = !m_vertical;
@@ -333,13 +335,15 @@ QWidget* PlaybookLibraryPage::buildRow(int index)
             ElegantEmptyState::Options empty;
             empty.icon = AppIcons::fileText;
             empty.title = QStringLiteral("No playbooks available right now");
-            empty.message = QStringLiteral("I couldn't find any playbooks to show. Try again in a moment.");
+            empty.message =
+                QStringLiteral("I couldn't find any playbooks to show. Try again in a moment.");
             auto* state = new ElegantEmptyState(empty);
             state->setObjectName(QStringLiteral("libraryEmpty"));
             line->addWidget(state);
         } else {
-            auto* none = new StyledTextLabel(QStringLiteral("No playbooks match your search or filter."),
-                                             TextStyles::cardText, PlaybookLibraryParts::secondary);
+            auto* none =
+                new StyledTextLabel(QStringLiteral("No playbooks match your search or filter."),
+                                    TextStyles::cardText, PlaybookLibraryParts::secondary);
             none->setObjectName(QStringLiteral("libraryNoMatch"));
             none->setAlignment(Qt::AlignHCenter);
             line->addWidget(none);
@@ -361,7 +365,8 @@ QWidget* PlaybookLibraryPage::buildEntryCard(const PlaybookLibraryEntry& entry)
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    line->addWidget(new LineIconView(AppIcons::fileText, 20, PlaybookLibraryParts::accent), 0, Qt::AlignTop);
+    line->addWidget(new LineIconView(AppIcons::fileText, 20, PlaybookLibraryParts::accent), 0,
+                    Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     auto* title = new ClampedTextLabel(entry.title(), TextStyles::rowHeading, {}, 2);

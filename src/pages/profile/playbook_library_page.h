@@ -24,7 +24,8 @@ class PlaybookLibraryPage final : public QWidget {
 public:
     // What the page opens; empty for the reader pushed on the page stack (answers whether the
     // reader added the playbook).
-    using OpenReader = std::function<QCoro::Task<bool>(QWidget* context, PlaybookLibraryEntry entry)>;
+    using OpenReader =
+        std::function<QCoro::Task<bool>(QWidget* context, PlaybookLibraryEntry entry)>;
 
     explicit PlaybookLibraryPage(OpenReader openReader = {}, QWidget* parent = nullptr);
     ~PlaybookLibraryPage() override;

@@ -113,7 +113,9 @@ PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
 {
     setObjectName(QStringLiteral("PlaybooksSetupPage"));
     if (!m_env.openLibrary) {
-        m_env.openLibrary = [] { NavigationSink::instance().push(QStringLiteral("/profile/playbooks/library")); };
+        m_env.openLibrary = [] {
+            NavigationSink::instance().push(QStringLiteral("/profile/playbooks/library"));
+        };
     }
     if (EntityRefreshBus* bus = m_env.refreshBus) {
         m_goalsVersion = bus->goalsVersion();
@@ -129,7 +131,8 @@ PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     m_list->setObjectName(QStringLiteral("playbooksList"));
     m_list->setPadding(QMarginsF(16, 12, 16, 24));
     QPointer<PlaybooksSetupPage> self(this);
-    m_list->setRowBuilder([self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
+    m_list->setRowBuilder(
+        [self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
     m_list->setOnRefresh([self]() -> QCoro::Task<void> {
         if (self) {
             co_await self->load();
@@ -172,10 +175,12 @@ PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     intro.pageId = QStringLiteral("profile.playbooks");
     intro.eyebrow = QStringLiteral("What are");
     intro.title = QStringLiteral("Playbooks");
-    intro.description = QStringLiteral("Playbooks and preferences I follow across our conversations. "
-                                       "Things you'd tell a new EA on day one.");
-    intro.example = QStringLiteral("\"Never schedule meetings before 11am\" or \"Never quote prices "
-                                   "to vendors I haven't worked with before.\"");
+    intro.description =
+        QStringLiteral("Playbooks and preferences I follow across our conversations. "
+                       "Things you'd tell a new EA on day one.");
+    intro.example =
+        QStringLiteral("\"Never schedule meetings before 11am\" or \"Never quote prices "
+                       "to vendors I haven't worked with before.\"");
     frame.intro = intro;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -188,9 +193,10 @@ PlaybooksSetupPage::~PlaybooksSetupPage() = default;
 
 const QStringList& PlaybooksSetupPage::bucketOrder()
 {
-    static const QStringList kOrder{QStringLiteral("growth"),   QStringLiteral("restaurant"),
-                                    QStringLiteral("retail"),   QStringLiteral("poultry"),
-                                    QStringLiteral("politics"), QString::fromLatin1(kGeneralBucket)};
+    static const QStringList kOrder{
+        QStringLiteral("growth"),   QStringLiteral("restaurant"),
+        QStringLiteral("retail"),   QStringLiteral("poultry"),
+        QStringLiteral("politics"), QString::fromLatin1(kGeneralBucket)};
     return kOrder;
 }
 
@@ -313,9 +319,10 @@ QCoro::Task<void> PlaybooksSetupPage::load(bool silent)
             buckets[bucketFor(entry)].append(entry);
         }
         for (auto& list : buckets) {
-            std::stable_sort(list.begin(), list.end(), [](const PlaybookNoteEntry& a, const PlaybookNoteEntry& b) {
-                return b.note().updatedAt() < a.note().updatedAt();
-            });
+            std::stable_sort(list.begin(), list.end(),
+                             [](const PlaybookNoteEntry& a, const PlaybookNoteEntry& b) {
+                                 return b.note().updatedAt() < a.note().updatedAt();
+                             });
         }
         if (!self->m_autoExpanded && !buckets.isEmpty()) {
             self->m_autoExpanded = true;
@@ -493,8 +500,8 @@ QCoro::Task<void> PlaybooksSetupPage::saveEdit()
     QList<PlaybookNoteEntry>& list = self->m_buckets[bucket];
     for (PlaybookNoteEntry& item : list) {
         if (item.note().id() == noteId) {
-            item = PlaybookNoteEntry({*updated, item.subjectId(), item.subjectName(), item.validFrom(),
-                                      item.validUntil()});
+            item = PlaybookNoteEntry({*updated, item.subjectId(), item.subjectName(),
+                                      item.validFrom(), item.validUntil()});
         }
     }
     self->m_editingId.reset();
@@ -511,8 +518,9 @@ QCoro::Task<void> PlaybooksSetupPage::deleteEntry(QString noteId)
     QPointer<PlaybooksSetupPage> self(this);
     ElegantConfirmOptions options;
     options.body = QStringLiteral("I won't honor this anymore. You can teach me again later.");
-    const std::optional<bool> answer = co_await showElegantConfirm(
-        this, QStringLiteral("Remove this playbook?"), QStringLiteral("Remove"), std::move(options));
+    const std::optional<bool> answer =
+        co_await showElegantConfirm(this, QStringLiteral("Remove this playbook?"),
+                                    QStringLiteral("Remove"), std::move(options));
     if (!self || answer != std::optional<bool>(true)) {
         co_return;
     }
@@ -531,9 +539,10 @@ QCoro::Task<void> PlaybooksSetupPage::deleteEntry(QString noteId)
         co_return;
     }
     for (auto& list : self->m_buckets) {
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const PlaybookNoteEntry& e) { return e.note().id() == noteId; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [&](const PlaybookNoteEntry& e) { return e.note().id() == noteId; }),
+            list.end());
     }
     if (self->m_editingId == noteId) {
         self->m_editingId.reset();
@@ -581,8 +590,9 @@ QWidget* PlaybooksSetupPage::buildRow(int index)
         column->addWidget(new StyledTextLabel(QStringLiteral("I haven't learned any playbooks yet"),
                                               TextStyles::cardHeading));
         column->addWidget(new StyledTextLabel(
-            QStringLiteral("I'll capture playbooks as you tell me things, like \"I prefer email over "
-                           "Slack\" or \"Never schedule before 10 AM\". Or tap below and tell me one now."),
+            QStringLiteral(
+                "I'll capture playbooks as you tell me things, like \"I prefer email over "
+                "Slack\" or \"Never schedule before 10 AM\". Or tap below and tell me one now."),
             TextStyles::cardText, secondary));
         auto* buttons = new QHBoxLayout;
         auto* add = new PrimaryButton(QStringLiteral("Add a playbook"), [self] {
@@ -607,8 +617,9 @@ QWidget* PlaybooksSetupPage::buildRow(int index)
         return padded(card);
     }
     if (row == kRowNoMatch) {
-        auto* none = new StyledTextLabel(QStringLiteral("No playbooks match your search or filter."),
-                                         TextStyles::cardText, secondary);
+        auto* none =
+            new StyledTextLabel(QStringLiteral("No playbooks match your search or filter."),
+                                TextStyles::cardText, secondary);
         none->setObjectName(QStringLiteral("playbooksNoMatch"));
         none->setAlignment(Qt::AlignHCenter);
         return padded(none);
@@ -640,8 +651,8 @@ QWidget* PlaybooksSetupPage::buildSection(const QString& bucket)
     count->setObjectName(QStringLiteral("playbookSectionCount"));
     header->box()->addWidget(count);
     header->box()->addStretch(1);
-    header->box()->addWidget(new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18,
-                                              PlaybooksPageParts::secondary));
+    header->box()->addWidget(new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown,
+                                              18, PlaybooksPageParts::secondary));
     column->addWidget(header);
     if (open) {
         for (int i = 0; i < entries.size(); ++i) {
@@ -674,11 +685,12 @@ QWidget* PlaybooksSetupPage::buildEntryRow(const PlaybookNoteEntry& entry)
         column->addWidget(new PlaybookChaptersView(content));
     } else {
         const QString trimmed = content.trimmed();
-        auto* text = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget*) { return BoxDecoration{}; });
+        auto* text = new DecoratedTapSurface(Qt::Vertical, {},
+                                             [](const QWidget*) { return BoxDecoration{}; });
         text->setObjectName(QStringLiteral("playbookText"));
         text->setAccessibleName(QStringLiteral("Edit playbook"));
-        auto* label = new StyledTextLabel(trimmed.isEmpty() ? QStringLiteral("(no content)") : trimmed,
-                                          TextStyles::cardText);
+        auto* label = new StyledTextLabel(
+            trimmed.isEmpty() ? QStringLiteral("(no content)") : trimmed, TextStyles::cardText);
         text->box()->addWidget(label);
         text->setOnTap([self, noteId] {
             if (self) {
@@ -705,41 +717,45 @@ QWidget* PlaybooksSetupPage::buildEntryRow(const PlaybookNoteEntry& entry)
         }
         if (entry.subjectId()) {
             const QString name = entry.subjectName().value_or(QString()).trimmed();
-            wrap->addWidget(new ElegantToneChip(name.isEmpty() ? QStringLiteral("Linked to a person or topic")
-                                                               : name));
+            wrap->addWidget(new ElegantToneChip(
+                name.isEmpty() ? QStringLiteral("Linked to a person or topic") : name));
         }
         column->addWidget(chips);
     }
     line->addLayout(column, 1);
     // The menu opens under the button itself, known only once it is built.
     auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
-    auto* more = new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("More"), [self, anchorOf, noteId] {
-        const QPointer<TopBarIconButton> anchor = *anchorOf;
-        if (!self || !anchor) {
-            return;
-        }
-        ElegantPopupItem edit;
-        edit.value = QStringLiteral("edit");
-        edit.label = QStringLiteral("Edit");
-        edit.icon = AppIcons::pencil;
-        ElegantPopupItem remove;
-        remove.value = QStringLiteral("delete");
-        remove.label = QStringLiteral("Remove this playbook");
-        remove.icon = AppIcons::trash2;
-        remove.destructive = true;
-        ElegantPopupOptions options;
-        options.align = PopupAlign::end;
-        showElegantPopup(anchor, {edit, remove}, [self, noteId](const QVariant& value) {
-            if (!self) {
+    auto* more = new TopBarIconButton(
+        AppIcons::moreHorizontal, QStringLiteral("More"), [self, anchorOf, noteId] {
+            const QPointer<TopBarIconButton> anchor = *anchorOf;
+            if (!self || !anchor) {
                 return;
             }
-            if (value.toString() == QLatin1String("edit")) {
-                self->startEditing(noteId);
-            } else if (value.toString() == QLatin1String("delete")) {
-                AsyncErrors::detach(self->deleteEntry(noteId));
-            }
-        }, options);
-    });
+            ElegantPopupItem edit;
+            edit.value = QStringLiteral("edit");
+            edit.label = QStringLiteral("Edit");
+            edit.icon = AppIcons::pencil;
+            ElegantPopupItem remove;
+            remove.value = QStringLiteral("delete");
+            remove.label = QStringLiteral("Remove this playbook");
+            remove.icon = AppIcons::trash2;
+            remove.destructive = true;
+            ElegantPopupOptions options;
+            options.align = PopupAlign::end;
+            showElegantPopup(
+                anchor, {edit, remove},
+                [self, noteId](const QVariant& value) {
+                    if (!self) {
+                        return;
+                    }
+                    if (value.toString() == QLatin1String("edit")) {
+                        self->startEditing(noteId);
+                    } else if (value.toString() == QLatin1String("delete")) {
+                        AsyncErrors::detach(self->deleteEntry(noteId));
+                    }
+                },
+                options);
+        });
     *anchorOf = more;
     more->setObjectName(QStringLiteral("playbookMore"));
     line->addWidget(more, 0, Qt::AlignTop);

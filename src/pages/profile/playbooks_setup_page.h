@@ -55,7 +55,10 @@ public:
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const QMap<QString, QList<PlaybookNoteEntry>>& buckets() const { return m_buckets; }
+    [[nodiscard]] const QMap<QString, QList<PlaybookNoteEntry>>& buckets() const
+    {
+        return m_buckets;
+    }
     [[nodiscard]] const QSet<QString>& expanded() const { return m_expanded; }
     [[nodiscard]] const std::optional<QString>& editingId() const { return m_editingId; }
     [[nodiscard]] bool isSaving() const { return m_saving; }

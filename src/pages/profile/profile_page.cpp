@@ -116,7 +116,8 @@ const QList<ProfilePage::PromptRow>& ProfilePage::creationRows()
 {
     static const QList<PromptRow> rows{
         {"tweetCreationPrompt", "Tweet Creation", "x", "Guide how tweets are crafted"},
-        {"linkedinPostCreationPrompt", "LinkedIn Post", "linkedin", "Shape your professional posts"},
+        {"linkedinPostCreationPrompt", "LinkedIn Post", "linkedin",
+         "Shape your professional posts"},
         {"posterCreationPrompt", "Poster Creation", "media", "Set poster design guidelines"},
         {"videoCreationPrompt", "Video Creation", "play", "Direct video content style"},
         {"memeCreationPrompt", "Meme Creation", "magic", "Tune meme tone and humor"}};
@@ -264,7 +265,8 @@ QCoro::Task<void> ProfilePage::openInstructions(QString key, QString title)
         if (self) {
             self->m_prompts.insert(key, previous);
             self->rebuild();
-            showError(self, QStringLiteral("Failed to update"), QStringLiteral("Please try again."));
+            showError(self, QStringLiteral("Failed to update"),
+                      QStringLiteral("Please try again."));
         }
     }
 }
@@ -293,8 +295,8 @@ bool ProfilePage::wide() const
 
 QString ProfilePage::profileText(const char* key) const
 {
-    const Json* value = m_profile && m_profile->is_object() ? JsonRead::find(*m_profile, key)
-                                                            : nullptr;
+    const Json* value =
+        m_profile && m_profile->is_object() ? JsonRead::find(*m_profile, key) : nullptr;
     if (!value || value->is_null()) {
         return {};
     }
@@ -596,7 +598,8 @@ QCoro::Task<void> ProfilePage::showAddTrackerDialog()
             0, Qt::AlignCenter);
         row->box()->addWidget(iconTile);
         row->box()->addSpacing(12);
-        row->box()->addWidget(new StyledTextLabel(QString::fromUtf8(entry.title), TextStyles::rowTitle), 1);
+        row->box()->addWidget(
+            new StyledTextLabel(QString::fromUtf8(entry.title), TextStyles::rowTitle), 1);
         row->box()->addWidget(new LineIconView(AppIcons::plus, 16, profileSecondary(0.6)));
         children.append(row);
         gaps.append(2);
@@ -605,7 +608,8 @@ QCoro::Task<void> ProfilePage::showAddTrackerDialog()
     gaps.append(12);
     children.append(ElegantDialogSurface::makeButtonRow(
         {ElegantDialogSurface::makeSecondaryButton(
-            QStringLiteral("Cancel"), [guard] { ElegantDialogSurface::popWith(guard, QVariant()); })},
+            QStringLiteral("Cancel"),
+            [guard] { ElegantDialogSurface::popWith(guard, QVariant()); })},
         {}));
     surface->setContent(ElegantDialogSurface::makeColumn(children, gaps));
     QPointer<ProfilePage> self(this);
@@ -620,19 +624,18 @@ QCoro::Task<void> ProfilePage::showAddTrackerDialog()
 QWidget* ProfilePage::buildCreationPromptsSection()
 {
     QPointer<ProfilePage> self(this);
-    QWidget* section = profileTitled(
-        QStringLiteral("HOW SHOULD I CREATE CONTENT FOR YOU?"),
-        buildRowsCard(creationRows(), [self](const QString& key) {
-            if (!self) {
-                return;
-            }
-            for (const PromptRow& entry : creationRows()) {
-                if (key == QLatin1String(entry.key)) {
-                    AsyncErrors::detach(
-                        self->openInstructions(key, QString::fromUtf8(entry.title)));
-                }
-            }
-        }));
+    QWidget* section = profileTitled(QStringLiteral("HOW SHOULD I CREATE CONTENT FOR YOU?"),
+                                     buildRowsCard(creationRows(), [self](const QString& key) {
+                                         if (!self) {
+                                             return;
+                                         }
+                                         for (const PromptRow& entry : creationRows()) {
+                                             if (key == QLatin1String(entry.key)) {
+                                                 AsyncErrors::detach(self->openInstructions(
+                                                     key, QString::fromUtf8(entry.title)));
+                                             }
+                                         }
+                                     }));
     section->setObjectName(QStringLiteral("creationSection"));
     return section;
 }
@@ -646,9 +649,9 @@ DecoratedTapSurface* profileTextCard(const QString& text, const QString& hint,
 {
     auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 16), std::move(onTap));
     card->setAccessibleName(accessibleName);
-    auto* body = new StyledTextLabel(text.isEmpty() ? hint : text,
-                                     TextStyles::cardText.withHeight(1.6),
-                                     text.isEmpty() ? profileSecondary() : StyledTextLabel::ColorSource{});
+    auto* body =
+        new StyledTextLabel(text.isEmpty() ? hint : text, TextStyles::cardText.withHeight(1.6),
+                            text.isEmpty() ? profileSecondary() : StyledTextLabel::ColorSource{});
     body->setObjectName(QStringLiteral("cardText"));
     if (lines) {
         body->setMaximumHeight(qRound(body->lineHeight() * *lines));
@@ -665,15 +668,15 @@ DecoratedTapSurface* profileTextCard(const QString& text, const QString& hint,
 QWidget* ProfilePage::buildResearchSection(std::optional<int> lines, qsizetype cut)
 {
     QPointer<ProfilePage> self(this);
-    auto* card = profileTextCard(CompetitorText::cutText(profileText("researchContext"), cut),
-                                 QStringLiteral("Tap to add your research context..."),
-                                 QStringLiteral("Add Context"), lines,
-                                 [self] {
-                                     if (self) {
-                                         AsyncErrors::detach(self->openResearchContext());
-                                     }
-                                 },
-                                 QStringLiteral("What I know about you"));
+    auto* card = profileTextCard(
+        CompetitorText::cutText(profileText("researchContext"), cut),
+        QStringLiteral("Tap to add your research context..."), QStringLiteral("Add Context"), lines,
+        [self] {
+            if (self) {
+                AsyncErrors::detach(self->openResearchContext());
+            }
+        },
+        QStringLiteral("What I know about you"));
     card->setObjectName(QStringLiteral("researchCard"));
     QWidget* section = profileTitled(QStringLiteral("WHAT I KNOW ABOUT YOU"), card);
     section->setObjectName(QStringLiteral("researchSection"));
@@ -695,7 +698,8 @@ QWidget* ProfilePage::buildRelevanceSection()
         },
         QStringLiteral("What makes something relevant for you"));
     card->setObjectName(QStringLiteral("relevanceCard"));
-    QWidget* section = profileTitled(QStringLiteral("WHAT MAKES SOMETHING RELEVANT FOR YOU?"), card);
+    QWidget* section =
+        profileTitled(QStringLiteral("WHAT MAKES SOMETHING RELEVANT FOR YOU?"), card);
     section->setObjectName(QStringLiteral("relevanceSection"));
     return section;
 }
@@ -705,15 +709,14 @@ QWidget* ProfilePage::buildDecisionsSection() const
     const int shown = m_builtWide ? 3 : 2;
     QWidget* body = nullptr;
     if (m_decisions.isEmpty()) {
-        auto* card = LandingParts::hairlineCard(QMarginsF(20, 24, 20, 20), [] {
-            LandingParts::push(QStringLiteral("/decisions"));
-        });
+        auto* card = LandingParts::hairlineCard(
+            QMarginsF(20, 24, 20, 20), [] { LandingParts::push(QStringLiteral("/decisions")); });
         card->setAccessibleName(QStringLiteral("Add a decision"));
         card->box()->addWidget(new LineIconView(AppIcons::stars, 28, profileSecondary(0.5)), 0,
                                Qt::AlignHCenter);
         card->box()->addSpacing(8);
-        auto* title = new StyledTextLabel(QStringLiteral("No automations yet"), TextStyles::labelEmphasis,
-                                          profileSecondary());
+        auto* title = new StyledTextLabel(QStringLiteral("No automations yet"),
+                                          TextStyles::labelEmphasis, profileSecondary());
         title->setAlignment(Qt::AlignHCenter);
         card->box()->addWidget(title);
         card->box()->addSpacing(12);
@@ -748,7 +751,8 @@ QWidget* ProfilePage::buildDecisionsSection() const
         link->setObjectName(QStringLiteral("decisionsLink"));
         link->setAccessibleName(text);
         link->setOnTap([] { LandingParts::push(QStringLiteral("/decisions")); });
-        link->box()->addWidget(new StyledTextLabel(text, TextStyles::labelEmphasis, profileAccent()));
+        link->box()->addWidget(
+            new StyledTextLabel(text, TextStyles::labelEmphasis, profileAccent()));
         link->box()->addSpacing(4);
         link->box()->addWidget(new LineIconView(AppIcons::arrowRight, 14, profileAccent()));
         card->box()->addWidget(link, 0, Qt::AlignHCenter);

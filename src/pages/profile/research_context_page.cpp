@@ -78,8 +78,9 @@ void ResearchContextPage::showState(State state)
     if (state == State::loading) {
         body = EditorPageFrame::loadingBody();
     } else if (state == State::notLoaded) {
-        body = EditorPageFrame::notLoadedBody(QStringLiteral("Could not load your research context"),
-                                              [this] { AsyncErrors::detach(fetchContent()); });
+        body =
+            EditorPageFrame::notLoadedBody(QStringLiteral("Could not load your research context"),
+                                           [this] { AsyncErrors::detach(fetchContent()); });
     } else {
         body = new QWidget;
         auto* column = new QVBoxLayout(body);
@@ -195,8 +196,7 @@ ResearchContextRoute::ResearchContextRoute(std::unique_ptr<ResearchContextContro
         consolePrint(QStringLiteral("[ResearchContextRoute] Load failed: ") + error);
     });
     connect(c, &ResearchContextController::changed, this, [this] {
-        if (m_controller &&
-            m_controller->phase() != ResearchContextController::Phase::loading) {
+        if (m_controller && m_controller->phase() != ResearchContextController::Phase::loading) {
             showPage();
         }
     });

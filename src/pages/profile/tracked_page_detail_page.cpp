@@ -95,7 +95,7 @@ QString TrackedPageDetailPage::titleFor(const QString& platform, const JsonObjec
         return title;
     }
     return platform == QLatin1String("facebook") ? QStringLiteral("Facebook Page")
-                                                  : QStringLiteral("Instagram Account");
+                                                 : QStringLiteral("Instagram Account");
 }
 
 JsonObject TrackedPageDetailPage::serialize(const QString& platform, const JsonObject& page)

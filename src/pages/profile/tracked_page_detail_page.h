@@ -33,7 +33,10 @@ public:
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
     [[nodiscard]] const QList<JsonObject>& posts() const { return m_posts; }
-    [[nodiscard]] const SingleEntityScreenContext& screenContext() const { return *m_screenContext; }
+    [[nodiscard]] const SingleEntityScreenContext& screenContext() const
+    {
+        return *m_screenContext;
+    }
 
     // The page's title: "name", else "username", else "Facebook Page" / "Instagram Account".
     [[nodiscard]] static QString titleFor(const QString& platform, const JsonObject& page);

@@ -64,8 +64,7 @@ TrackerFormPage::TrackerFormPage(QString type, QWidget* parent)
 {
 }
 
-TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controller,
-                                 QWidget* parent)
+TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controller, QWidget* parent)
     : QWidget(parent)
     , m_controller(std::move(controller))
 {
@@ -77,12 +76,15 @@ TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controll
                   QStringLiteral("This kind of source can't be tracked."));
     });
     connect(c, &TrackerFormController::added, this, [this] {
-        showSuccess(this, QStringLiteral("Tracker added"),
-                    QStringLiteral("New content will appear after the next refresh \u2014 usually within the hour."));
+        showSuccess(
+            this, QStringLiteral("Tracker added"),
+            QStringLiteral(
+                "New content will appear after the next refresh \u2014 usually within the hour."));
         finish(true);
     });
     connect(c, &TrackerFormController::addFailed, this, [this] {
-        showError(this, QStringLiteral("Failed to add tracker"), QStringLiteral("Please try again."));
+        showError(this, QStringLiteral("Failed to add tracker"),
+                  QStringLiteral("Please try again."));
     });
     using namespace TrackerFormParts;
     m_name = trackerField(QStringLiteral("trackerName"), QStringLiteral("Name"));
@@ -90,7 +92,8 @@ TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controll
     m_url = trackerField(QStringLiteral("trackerUrl"), TrackedItemText::Form::urlLabel(type()));
     m_url->setHintText(TrackedItemText::Form::urlHint(type()));
     m_url->setKeyboardType(ElegantTextField::KeyboardType::text);
-    m_description = trackerField(QStringLiteral("trackerDescription"), QStringLiteral("Description (Optional)"));
+    m_description = trackerField(QStringLiteral("trackerDescription"),
+                                 QStringLiteral("Description (Optional)"));
     m_description->setHintText(QStringLiteral("Add a description for this tracker"));
     m_description->setKeyboardType(ElegantTextField::KeyboardType::multiline);
     m_description->setMinLines(2);
@@ -103,7 +106,8 @@ TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controll
     m_url->setValidator([self](const QString& text) {
         if (text.trimmed().isEmpty()) {
             if (self && !self->m_desktop) {
-                return TrackedItemText::Form::urlLabel(self->type()) + QStringLiteral(" is required");
+                return TrackedItemText::Form::urlLabel(self->type()) +
+                       QStringLiteral(" is required");
             }
             return QStringLiteral("URL is required");
         }
@@ -143,13 +147,14 @@ TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controll
         }
     };
     params.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* hide = new TopBarIconButton(AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
-                                          [self] {
-                                              if (self) {
-                                                  self->dismissKeyboard();
-                                              }
-                                          },
-                                          parent);
+        auto* hide = new TopBarIconButton(
+            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
+            [self] {
+                if (self) {
+                    self->dismissKeyboard();
+                }
+            },
+            parent);
         hide->setObjectName(QStringLiteral("hideKeyboard"));
         hide->setVisible(self && self->m_fieldFocused);
         if (self) {
@@ -228,12 +233,13 @@ void TrackerFormPage::buildForm()
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto* heading = new StyledTextLabel(QStringLiteral("Track ") + type() + QStringLiteral(" content"),
-                                        TextStyles::headlineMedium);
+    auto* heading = new StyledTextLabel(
+        QStringLiteral("Track ") + type() + QStringLiteral(" content"), TextStyles::headlineMedium);
     column->addWidget(heading);
-    column->addWidget(new StyledTextLabel(QStringLiteral("Add a ") + type() +
-                                              QStringLiteral(" source to track for relevant content and updates."),
-                                          TextStyles::cardText, secondary));
+    column->addWidget(new StyledTextLabel(
+        QStringLiteral("Add a ") + type() +
+            QStringLiteral(" source to track for relevant content and updates."),
+        TextStyles::cardText, secondary));
     QPointer<TrackerFormPage> self(this);
     const auto submit = [self] {
         if (self) {

@@ -76,13 +76,14 @@ TrackerListPage::TrackerListPage(QString type, Environment environment, QWidget*
     params.showBack = true;
     params.fullWidth = true;
     params.actions = {[self, type = m_type](QWidget* parent) -> QWidget* {
-        auto* add = new TopBarIconButton(AppIcons::plus, QStringLiteral("Add ") + type,
-                                         [self] {
-                                             if (self) {
-                                                 AsyncErrors::detach(self->add());
-                                             }
-                                         },
-                                         parent);
+        auto* add = new TopBarIconButton(
+            AppIcons::plus, QStringLiteral("Add ") + type,
+            [self] {
+                if (self) {
+                    AsyncErrors::detach(self->add());
+                }
+            },
+            parent);
         add->setObjectName(QStringLiteral("trackerAdd"));
         return add;
     }};
@@ -187,7 +188,7 @@ QWidget* TrackerListPage::buildEmptyState() const
         column->addWidget(glyph, 0, Qt::AlignHCenter);
     } else {
         column->addWidget(new LineIconView(m_type == QLatin1String("news") ? AppIcons::newspaper
-                                                                            : AppIcons::circleDot,
+                                                                           : AppIcons::circleDot,
                                            64, faded),
                           0, Qt::AlignHCenter);
     }
@@ -239,9 +240,8 @@ QCoro::Task<void> TrackerListPage::remove(JsonObject record)
     QPointer<TrackerListPage> self(this);
     ElegantConfirmOptions options;
     options.body = QStringLiteral("Remove ") + quoted(name) + QStringLiteral(" from tracking?");
-    const std::optional<bool> answer =
-        co_await showElegantConfirm(this, QStringLiteral("Remove tracker"), QStringLiteral("Remove"),
-                                    std::move(options));
+    const std::optional<bool> answer = co_await showElegantConfirm(
+        this, QStringLiteral("Remove tracker"), QStringLiteral("Remove"), std::move(options));
     if (!self || answer != std::optional<bool>(true)) {
         co_return;
     }
@@ -250,7 +250,8 @@ QCoro::Task<void> TrackerListPage::remove(JsonObject record)
         if (!self) {
             co_return;
         }
-        showSuccess(self, QStringLiteral("Removed ") + quoted(name) + QStringLiteral(" from tracking"));
+        showSuccess(self,
+                    QStringLiteral("Removed ") + quoted(name) + QStringLiteral(" from tracking"));
         ++self->m_reloadKey;
         self->rebuildList();
     } catch (...) {

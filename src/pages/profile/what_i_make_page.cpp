@@ -187,8 +187,9 @@ QWidget* WhatIMakePage::buildSkillCard(const SkillCatalogItem& skill)
     top->addWidget(toggle, 0, Qt::AlignTop);
     column->addLayout(top);
     if (!skill.description().isEmpty()) {
-        column->addWidget(new StyledTextLabel(skill.description(), TextStyles::cardText,
-                                              [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        column->addWidget(
+            new StyledTextLabel(skill.description(), TextStyles::cardText,
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     }
     m_switches.insert(key, toggle);
     return new ElegantCard(content);

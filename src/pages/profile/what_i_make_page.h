@@ -34,10 +34,7 @@ public:
 
     [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
     [[nodiscard]] const std::optional<QString>& error() const { return m_controller->error(); }
-    [[nodiscard]] const QList<SkillCatalogItem>& skills() const
-    {
-        return m_controller->skills();
-    }
+    [[nodiscard]] const QList<SkillCatalogItem>& skills() const { return m_controller->skills(); }
     [[nodiscard]] const QSet<QString>& pendingKeys() const { return m_controller->pendingKeys(); }
     // The switch of a skill's card while it is built, else null.
     [[nodiscard]] ElegantSwitch* switchFor(const QString& key) const;

@@ -193,8 +193,8 @@ protected:
         const double half = ZoomScope::px(this, 0.5);
         const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
         painter.setBrush(AppTheme::bgCard(this));
-        painter.setPen(QPen(AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.3),
-                            ZoomScope::px(this, 0.5)));
+        painter.setPen(
+            QPen(AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.3), ZoomScope::px(this, 0.5)));
         painter.drawRoundedRect(box, radius, radius);
     }
 
@@ -220,12 +220,11 @@ TopBarIconButton* actionIcon(const AppIcon& icon, const QString& tooltip,
 QWidget* pressableChip(const QString& text, ElegantTone tone, std::function<void()> action,
                        const QString& name)
 {
-    auto* surface = new DecoratedTapSurface(
-        Qt::Horizontal, {0, 0, 0, 0}, [](const QWidget*) {
-            BoxDecoration decoration;
-            decoration.radius = CornerRadii::all(4);
-            return decoration;
-        });
+    auto* surface = new DecoratedTapSurface(Qt::Horizontal, {0, 0, 0, 0}, [](const QWidget*) {
+        BoxDecoration decoration;
+        decoration.radius = CornerRadii::all(4);
+        return decoration;
+    });
     auto* chip = new ElegantToneChip(text, tone, true);
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     surface->box()->addWidget(chip);
@@ -269,18 +268,19 @@ void addConnectIcons(QHBoxLayout* line, bool connected, const std::function<void
                      const std::function<void()>& disconnect)
 {
     if (connected) {
-        line->addWidget(actionIcon(AppIcons::refreshCw, QStringLiteral("Reconnect"),
-                                   [](const QWidget*) {
-                                       return QColor::fromRgba(AppTheme::successGreen);
-                                   },
-                                   connect, QStringLiteral("entry-reconnect")));
-        line->addWidget(actionIcon(kUnlink, QStringLiteral("Disconnect"),
-                                   [](const QWidget*) { return QColor::fromRgba(AppTheme::errorRed); },
-                                   disconnect, QStringLiteral("entry-disconnect")));
+        line->addWidget(actionIcon(
+            AppIcons::refreshCw, QStringLiteral("Reconnect"),
+            [](const QWidget*) { return QColor::fromRgba(AppTheme::successGreen); }, connect,
+            QStringLiteral("entry-reconnect")));
+        line->addWidget(actionIcon(
+            kUnlink, QStringLiteral("Disconnect"),
+            [](const QWidget*) { return QColor::fromRgba(AppTheme::errorRed); }, disconnect,
+            QStringLiteral("entry-disconnect")));
     } else {
-        line->addWidget(actionIcon(AppIcons::plus, QStringLiteral("Connect"),
-                                   [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
-                                   connect, QStringLiteral("entry-connect")));
+        line->addWidget(actionIcon(
+            AppIcons::plus, QStringLiteral("Connect"),
+            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, connect,
+            QStringLiteral("entry-connect")));
     }
 }
 
@@ -351,7 +351,8 @@ void AccountsConnectionsPage::setConnectedOnly(bool on)
     rebuild();
 }
 
-std::optional<ProductConnection> AccountsConnectionsPage::productStatus(const QString& product) const
+std::optional<ProductConnection>
+AccountsConnectionsPage::productStatus(const QString& product) const
 {
     for (const ProductConnection& connection : m_products) {
         if (connection.product() == product) {
@@ -381,9 +382,9 @@ bool AccountsConnectionsPage::isKeyConnected(const QString& key,
 {
     if (product) {
         const std::optional<ProductConnection> status = productStatus(*product);
-        return status && (status->connected() ||
-                          status->status() == QLatin1String("needs_attention") ||
-                          status->status() == QLatin1String("pending_assets"));
+        return status &&
+               (status->connected() || status->status() == QLatin1String("needs_attention") ||
+                status->status() == QLatin1String("pending_assets"));
     }
     return m_providers.value(key, false);
 }
@@ -396,9 +397,8 @@ bool AccountsConnectionsPage::isBusy(const QString& key) const
 QStringList AccountsConnectionsPage::shownSections() const
 {
     const bool byFunction = m_viewMode == QLatin1String("function");
-    const QMap<QString, QList<ConnectorEntry>> groups =
-        ConnectorCatalogue::groupBy(byFunction ? QStringLiteral("function")
-                                               : QStringLiteral("providerTag"));
+    const QMap<QString, QList<ConnectorEntry>> groups = ConnectorCatalogue::groupBy(
+        byFunction ? QStringLiteral("function") : QStringLiteral("providerTag"));
     QStringList shown;
     const QStringList& order =
         byFunction ? ConnectorCatalogue::functionOrder() : ConnectorCatalogue::providerTagOrder();
@@ -413,9 +413,8 @@ QStringList AccountsConnectionsPage::shownSections() const
 QStringList AccountsConnectionsPage::shownTitles(const QString& section) const
 {
     const bool byFunction = m_viewMode == QLatin1String("function");
-    const QMap<QString, QList<ConnectorEntry>> groups =
-        ConnectorCatalogue::groupBy(byFunction ? QStringLiteral("function")
-                                               : QStringLiteral("providerTag"));
+    const QMap<QString, QList<ConnectorEntry>> groups = ConnectorCatalogue::groupBy(
+        byFunction ? QStringLiteral("function") : QStringLiteral("providerTag"));
     QStringList titles;
     for (const ConnectorEntry& entry : groups.value(section)) {
         if (!m_connectedOnly || isConnectorConnected(entry)) {
@@ -433,7 +432,8 @@ QCoro::Task<void> AccountsConnectionsPage::fetchConnections()
     QCoro::Task<QList<OAuthConnection>> connections = OAuthConnectionService::fetchConnections();
     QCoro::Task<QList<ProductConnection>> products =
         OAuthConnectionService::fetchProductConnections();
-    QCoro::Task<QList<ConnectionHealthIssue>> issues = ConnectionSettingsService::fetchHealthIssues();
+    QCoro::Task<QList<ConnectionHealthIssue>> issues =
+        ConnectionSettingsService::fetchHealthIssues();
     QList<OAuthConnection> connectionList = co_await connections;
     QList<ProductConnection> productList = co_await products;
     QList<ConnectionHealthIssue> issueList = co_await issues;
@@ -576,7 +576,8 @@ QCoro::Task<void> AccountsConnectionsPage::reportConnected(QString key,
                   QStringLiteral("The service did not confirm the connection. Try again."));
         co_return;
     }
-    QCoro::Task<OAuthAssetPickerResult> picking = maybePresentOAuthAssetPickerForResult(this, result);
+    QCoro::Task<OAuthAssetPickerResult> picking =
+        maybePresentOAuthAssetPickerForResult(this, result);
     const OAuthAssetPickerResult picked = co_await picking;
     if (!self) {
         co_return;
@@ -629,7 +630,8 @@ QCoro::Task<void> AccountsConnectionsPage::routeToFirstTimeSetup(std::optional<Q
     QPointer<AccountsConnectionsPage> self(this);
     auto* page = new ConnectionSettingsPage(std::move(params));
     std::optional<QString> routeName = QString::fromLatin1(ConnectorRoutes::kConnectionSettings);
-    QCoro::Task<std::optional<bool>> pushed = ConnectorRoutes::push(this, page, std::move(routeName));
+    QCoro::Task<std::optional<bool>> pushed =
+        ConnectorRoutes::push(this, page, std::move(routeName));
     co_await pushed;
     if (self) {
         co_await fetchConnections();
@@ -745,8 +747,9 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectProduct(QString prod
     }
 }
 
-QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectConnection(QWidget* sheet,
-                                                                       ProductConnectionAccount account)
+QCoro::Task<void>
+AccountsConnectionsPage::confirmDisconnectConnection(QWidget* sheet,
+                                                     ProductConnectionAccount account)
 {
     QPointer<AccountsConnectionsPage> self(this);
     QPointer<QWidget> sheetGuard(sheet);
@@ -754,9 +757,9 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectConnection(QWidget* 
     ElegantConfirmOptions options;
     options.body = QStringLiteral("This will remove just this one account. Other connected "
                                   "accounts on this product stay active.");
-    QCoro::Task<std::optional<bool>> asking = showElegantConfirm(
-        this, QStringLiteral("Disconnect ") + shown + QLatin1Char('?'), QStringLiteral("Disconnect"),
-        options);
+    QCoro::Task<std::optional<bool>> asking =
+        showElegantConfirm(this, QStringLiteral("Disconnect ") + shown + QLatin1Char('?'),
+                           QStringLiteral("Disconnect"), options);
     const std::optional<bool> answer = co_await asking;
     if (!self || answer != true) {
         co_return;
@@ -774,19 +777,19 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectConnection(QWidget* 
     if (done) {
         co_await fetchConnections();
     } else {
-        ContextUtils::safeShowSnackBar(this,
-                                       QStringLiteral("Could not disconnect that account. Try again."),
-                                       ToastVariant::error);
+        ContextUtils::safeShowSnackBar(
+            this, QStringLiteral("Could not disconnect that account. Try again."),
+            ToastVariant::error);
     }
 }
 
-QCoro::Task<void> AccountsConnectionsPage::showManageAccountsSheet(
-    QString provider, QString product, QString title, QList<ProductConnectionAccount> accounts)
+QCoro::Task<void>
+AccountsConnectionsPage::showManageAccountsSheet(QString provider, QString product, QString title,
+                                                 QList<ProductConnectionAccount> accounts)
 {
     using namespace AccountsConnectionsPageDetail;
     QPointer<AccountsConnectionsPage> self(this);
-    ElegantSheetBuilder builder = [this, provider, product, title,
-                                   accounts](QWidget*) -> QWidget* {
+    ElegantSheetBuilder builder = [this, provider, product, title, accounts](QWidget*) -> QWidget* {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("manage-accounts-sheet"));
         sheet->setAutoFillBackground(false);
@@ -794,10 +797,9 @@ QCoro::Task<void> AccountsConnectionsPage::showManageAccountsSheet(
         column->setContentsMargins(ZoomScope::pxi(sheet, 20), ZoomScope::pxi(sheet, 8),
                                    ZoomScope::pxi(sheet, 20), ZoomScope::pxi(sheet, 20));
         column->addWidget(text(title, TextStyles::headlineSmall, LabelStyles::primary));
-        column->addWidget(text(accounts.size() == 1
-                                   ? QStringLiteral("1 connected account")
-                                   : QString::number(accounts.size()) +
-                                         QStringLiteral(" connected accounts"),
+        column->addWidget(text(accounts.size() == 1 ? QStringLiteral("1 connected account")
+                                                    : QString::number(accounts.size()) +
+                                                          QStringLiteral(" connected accounts"),
                                TextStyles::cardText, LabelStyles::muted));
         QPointer<QWidget> sheetGuard(sheet);
         const auto closeSheet = [sheetGuard] {
@@ -911,17 +913,18 @@ QWidget* AccountsConnectionsPage::buildHealthIssues()
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("accounts-health-issues"));
     QVBoxLayout* column = bare(block, 8);
-    auto* heading = new StyledTextLabel(QStringLiteral("NEEDS A LOOK"),
-                                        TextStyles::sectionLabel.withSpacing(1.2),
-                                        LabelStyles::muted);
+    auto* heading =
+        new StyledTextLabel(QStringLiteral("NEEDS A LOOK"),
+                            TextStyles::sectionLabel.withSpacing(1.2), LabelStyles::muted);
     column->addWidget(heading);
     const bool expanded = WidgetResponsive::isExpanded(this);
     for (const ConnectionHealthIssue& issue : m_issues) {
         const QString key = issue.productKey.value_or(issue.provider);
-        const QString title = ConnectorCatalogue::labelForKey(key).value_or(
-            QStringLiteral("Connected account"));
+        const QString title =
+            ConnectorCatalogue::labelForKey(key).value_or(QStringLiteral("Connected account"));
         const QString icon = ConnectorCatalogue::iconForKey(key).value_or(QStringLiteral("link"));
-        const ElegantTone tone = issue.needsReconnect ? ElegantTone::critical : ElegantTone::warning;
+        const ElegantTone tone =
+            issue.needsReconnect ? ElegantTone::critical : ElegantTone::warning;
         auto* card = new ElegantCard;
         card->setAccent(elegantToneColor(tone));
         card->setObjectName(QStringLiteral("health-issue-") + issue.connectionId);
@@ -930,30 +933,30 @@ QWidget* AccountsConnectionsPage::buildHealthIssues()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(ZoomScope::pxi(row, 12));
         line->addWidget(new ItemIconTile(icon, expanded));
-        line->addWidget(text(title + (issue.needsReconnect
-                                          ? QStringLiteral(" needs reconnecting. Its access expired.")
-                                          : QStringLiteral(" can't be reached. The account may be "
-                                                           "disabled.")),
-                             TextStyles::cardText, LabelStyles::primary),
-                        1);
+        line->addWidget(
+            text(title + (issue.needsReconnect
+                              ? QStringLiteral(" needs reconnecting. Its access expired.")
+                              : QStringLiteral(" can't be reached. The account may be "
+                                               "disabled.")),
+                 TextStyles::cardText, LabelStyles::primary),
+            1);
         const QString provider = issue.provider;
         const std::optional<QString> product = issue.productKey;
         if (issue.needsReconnect) {
             line->addWidget(pressableChip(QStringLiteral("Reconnect"), ElegantTone::critical,
-                                          m_connectingKey ? std::function<void()>()
-                                                          : std::function<void()>([this, provider,
-                                                                                   product] {
-                                                                start(handleConnectProduct(
-                                                                    provider, product));
-                                                            }),
+                                          m_connectingKey
+                                              ? std::function<void()>()
+                                              : std::function<void()>([this, provider, product] {
+                                                    start(handleConnectProduct(provider, product));
+                                                }),
                                           QStringLiteral("health-issue-reconnect")));
         } else {
-            line->addWidget(actionIcon(AppIcons::settings, QStringLiteral("How I keep an eye on this"),
-                                       secondaryText,
-                                       [this, title, provider, product] {
-                                           openConnectionSettings(title, provider, product, true);
-                                       },
-                                       QStringLiteral("health-issue-settings")));
+            line->addWidget(actionIcon(
+                AppIcons::settings, QStringLiteral("How I keep an eye on this"), secondaryText,
+                [this, title, provider, product] {
+                    openConnectionSettings(title, provider, product, true);
+                },
+                QStringLiteral("health-issue-settings")));
         }
         card->bodyLayout()->addWidget(row);
         column->addWidget(card);
@@ -970,10 +973,10 @@ QWidget* AccountsConnectionsPage::buildViewModeToggle()
                                   : static_cast<QBoxLayout*>(new QVBoxLayout(bar));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ZoomScope::pxi(bar, 10));
-    auto* segments = new ElegantSegmentedControl(
-        {{QStringLiteral("function"), QStringLiteral("By function")},
-         {QStringLiteral("provider"), QStringLiteral("By provider")}},
-        m_viewMode);
+    auto* segments =
+        new ElegantSegmentedControl({{QStringLiteral("function"), QStringLiteral("By function")},
+                                     {QStringLiteral("provider"), QStringLiteral("By provider")}},
+                                    m_viewMode);
     segments->setObjectName(QStringLiteral("accounts-view-toggle"));
     segments->setAccessibleName(QStringLiteral("View"));
     connect(segments, &ElegantSegmentedControl::changed, this,
@@ -1095,10 +1098,9 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
     subtitleLabel->setToolTip(entry.subtitle);
     textColumn->addWidget(subtitleLabel);
     if (needsAttention) {
-        auto* warning = new StyledTextLabel(QStringLiteral("One step left to finish connecting."),
-                                            TextStyles::note.withWeight(600), [](const QWidget*) {
-                                                return QColor::fromRgba(AppTheme::accent);
-                                            });
+        auto* warning = new StyledTextLabel(
+            QStringLiteral("One step left to finish connecting."), TextStyles::note.withWeight(600),
+            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
         warning->setObjectName(QStringLiteral("entry-needs-attention"));
         textColumn->addWidget(warning);
     }
@@ -1168,13 +1170,12 @@ QWidget* AccountsConnectionsPage::buildConnectionActions(const ConnectorEntry& e
     line->setSpacing(ZoomScope::pxi(actions, 2));
     const bool idle = !m_connectingKey;
     if (ConnectorCatalogue::watchSettingsKeys().contains(platform.toLower())) {
-        line->addWidget(actionIcon(AppIcons::settings, QStringLiteral("How I keep an eye on this"),
-                                   secondaryText,
-                                   [this, platform, key, connected] {
-                                       openConnectionSettings(platform, key, std::nullopt,
-                                                              connected);
-                                   },
-                                   QStringLiteral("entry-settings")));
+        line->addWidget(actionIcon(
+            AppIcons::settings, QStringLiteral("How I keep an eye on this"), secondaryText,
+            [this, platform, key, connected] {
+                openConnectionSettings(platform, key, std::nullopt, connected);
+            },
+            QStringLiteral("entry-settings")));
     }
     const auto connectAction =
         idle ? std::function<void()>([this, platform] { start(handleConnect(platform)); })
@@ -1184,9 +1185,8 @@ QWidget* AccountsConnectionsPage::buildConnectionActions(const ConnectorEntry& e
     return actions;
 }
 
-QWidget* AccountsConnectionsPage::buildProductActions(const ConnectorEntry& entry,
-                                                      const std::optional<ProductConnection>& status,
-                                                      bool expanded)
+QWidget* AccountsConnectionsPage::buildProductActions(
+    const ConnectorEntry& entry, const std::optional<ProductConnection>& status, bool expanded)
 {
     using namespace AccountsConnectionsPageDetail;
     Q_UNUSED(expanded);
@@ -1201,12 +1201,12 @@ QWidget* AccountsConnectionsPage::buildProductActions(const ConnectorEntry& entr
     const bool idle = !m_connectingKey;
     if (ConnectorCatalogue::watchSettingsKeys().contains(product)) {
         const QString title = ConnectorCatalogue::labelForKey(product).value_or(product);
-        line->addWidget(actionIcon(AppIcons::settings, QStringLiteral("How I keep an eye on this"),
-                                   secondaryText,
-                                   [this, title, provider, product, connected] {
-                                       openConnectionSettings(title, provider, product, connected);
-                                   },
-                                   QStringLiteral("entry-settings")));
+        line->addWidget(actionIcon(
+            AppIcons::settings, QStringLiteral("How I keep an eye on this"), secondaryText,
+            [this, title, provider, product, connected] {
+                openConnectionSettings(title, provider, product, connected);
+            },
+            QStringLiteral("entry-settings")));
     }
     const auto connectAction = idle ? std::function<void()>([this, provider, product] {
         start(handleConnectProduct(provider, product));

@@ -90,7 +90,8 @@ private:
                                                const std::optional<ProductConnection>& status,
                                                bool expanded);
     [[nodiscard]] bool isBusy(const QString& key) const;
-    [[nodiscard]] bool isKeyConnected(const QString& key, const std::optional<QString>& product) const;
+    [[nodiscard]] bool isKeyConnected(const QString& key,
+                                      const std::optional<QString>& product) const;
     void openConnectionSettings(QString displayName, std::optional<QString> provider,
                                 std::optional<QString> product, bool connected);
     QCoro::Task<void> routeToFirstTimeSetup(std::optional<QString> product, QString provider);

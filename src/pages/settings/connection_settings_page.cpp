@@ -307,8 +307,8 @@ void ConnectionSettingsPage::rebuild()
     auto* parts = new QWidget(m_content);
     parts->setObjectName(QStringLiteral("connection-settings-parts"));
     m_parts = parts;
-    QVBoxLayout* partsColumn = ConnectionSettingsPageDetail::bare(parts,
-                                                                  ConnectionSettingsPageDetail::kGap);
+    QVBoxLayout* partsColumn =
+        ConnectionSettingsPageDetail::bare(parts, ConnectionSettingsPageDetail::kGap);
     switch (view()) {
     case View::loading:
         partsColumn->addWidget(buildSkeleton());
@@ -340,10 +340,9 @@ void ConnectionSettingsPage::refreshSaveRow()
 {
     if (m_saveButton) {
         m_saveButton->setVisible(!isSaving());
-        m_saveButton->setOnPressed(canSave() ? std::function<void()>([this] {
-            AsyncErrors::detach(save());
-        })
-                                             : std::function<void()>());
+        m_saveButton->setOnPressed(
+            canSave() ? std::function<void()>([this] { AsyncErrors::detach(save()); })
+                      : std::function<void()>());
     }
     if (m_saveSpinner) {
         m_saveSpinner->setVisible(isSaving());
@@ -369,7 +368,8 @@ QWidget* ConnectionSettingsPage::buildError()
     using namespace ConnectionSettingsPageDetail;
     ElegantCard* shown = card(QColor::fromRgba(AppTheme::accent));
     shown->setObjectName(QStringLiteral("connection-settings-error"));
-    shown->bodyLayout()->addWidget(label(QStringLiteral("I couldn't load this"), TextStyles::rowHeading));
+    shown->bodyLayout()->addWidget(
+        label(QStringLiteral("I couldn't load this"), TextStyles::rowHeading));
     shown->bodyLayout()->addWidget(label(QStringLiteral("Please try again in a moment."),
                                          TextStyles::cardText, LabelStyles::muted));
     shown->bodyLayout()->addWidget(primary(QStringLiteral("Try again"),
@@ -400,9 +400,9 @@ QWidget* ConnectionSettingsPage::buildNotConnected()
     ElegantCard* shown = card();
     shown->setObjectName(QStringLiteral("connection-settings-not-connected"));
     const QString& name = params().displayName;
-    shown->bodyLayout()->addWidget(label(QStringLiteral("You haven't connected ") + name +
-                                             QStringLiteral(" yet"),
-                                         TextStyles::rowHeading));
+    shown->bodyLayout()->addWidget(
+        label(QStringLiteral("You haven't connected ") + name + QStringLiteral(" yet"),
+              TextStyles::rowHeading));
     const QString body =
         settings()->messagingBehavior()
             ? QStringLiteral("Connect ") + name +
@@ -432,7 +432,8 @@ void ConnectionSettingsPage::buildForm(QVBoxLayout* column)
     if (showsPlacePicker()) {
         auto* picker = new PlacePicker(
             places(), placeSelection(),
-            [this](const QStringList& selection) { setPlaceSelection(selection); }, showsPlaceHint());
+            [this](const QStringList& selection) { setPlaceSelection(selection); },
+            showsPlaceHint());
         picker->setObjectName(QStringLiteral("connection-settings-places"));
         column->addWidget(picker);
     }
@@ -440,7 +441,8 @@ void ConnectionSettingsPage::buildForm(QVBoxLayout* column)
         column->addWidget(buildWatchSection());
     }
     if (const std::optional<QString> calendarId = calendarConnectionId()) {
-        column->addWidget(new CalendarSyncSection(std::make_unique<CalendarSyncController>(*calendarId)));
+        column->addWidget(
+            new CalendarSyncSection(std::make_unique<CalendarSyncController>(*calendarId)));
     }
     if (settings.messagingBehavior()) {
         column->addWidget(buildMessagingCard());
@@ -470,8 +472,8 @@ QWidget* ConnectionSettingsPage::buildFirstTimeIntro()
     line->addWidget(new LineIconView(AppIcons::checkCircle, 22, accentColour), 0, Qt::AlignTop);
     auto* texts = new QWidget;
     QVBoxLayout* column = bare(texts, 4);
-    column->addWidget(label(QStringLiteral("Connected ") + params().displayName,
-                            TextStyles::rowHeading));
+    column->addWidget(
+        label(QStringLiteral("Connected ") + params().displayName, TextStyles::rowHeading));
     column->addWidget(label(QStringLiteral("A couple of quick choices and I'll start watching "
                                            "this for you. You can tune any of it later from "
                                            "Connected Accounts."),
@@ -496,10 +498,10 @@ QWidget* ConnectionSettingsPage::buildHeader()
                                                  "you."),
                             TextStyles::bodyMedium, LabelStyles::muted));
     if (settings.id()) {
-        const QString caption = settings.source().isEmpty()
-                                    ? settings.provider()
-                                    : settings.provider() + QStringLiteral(" \u00B7 ") +
-                                          settings.source();
+        const QString caption =
+            settings.source().isEmpty()
+                ? settings.provider()
+                : settings.provider() + QStringLiteral(" \u00B7 ") + settings.source();
         column->addWidget(label(caption, TextStyles::note, LabelStyles::muted));
     }
     return header;
@@ -509,8 +511,8 @@ QWidget* ConnectionSettingsPage::buildSyncReconnectSection()
 {
     using namespace ConnectionSettingsPageDetail;
     const bool failed = settings()->status() == QLatin1String("FAILED");
-    ElegantCard* shown = card(failed ? std::optional<QColor>(QColor::fromRgba(AppTheme::accent))
-                                     : std::nullopt);
+    ElegantCard* shown =
+        card(failed ? std::optional<QColor>(QColor::fromRgba(AppTheme::accent)) : std::nullopt);
     shown->setObjectName(QStringLiteral("connection-settings-health"));
     shown->bodyLayout()->addWidget(new ElegantSectionLabel(QStringLiteral("Account health")));
     QString status;
@@ -536,7 +538,8 @@ QWidget* ConnectionSettingsPage::buildSyncReconnectSection()
     shown->bodyLayout()->addWidget(row);
     const bool busy = isSyncing() || isReconnecting();
     const auto sync = [this] { AsyncErrors::detach(syncNow()); };
-    const QString syncText = isSyncing() ? QStringLiteral("Syncing\u2026") : QStringLiteral("Sync now");
+    const QString syncText =
+        isSyncing() ? QStringLiteral("Syncing\u2026") : QStringLiteral("Sync now");
     if (failed) {
         shown->bodyLayout()->addWidget(label(QStringLiteral("Re-grant access so I can keep "
                                                             "watching for you. I'll pick up where "
@@ -553,8 +556,9 @@ QWidget* ConnectionSettingsPage::buildSyncReconnectSection()
                  : std::function<void()>([this] { AsyncErrors::detach(reconnect()); }));
         again->setWidth(PrimaryButton::kFill);
         pair->addWidget(again, 1);
-        auto* outline = new CleanButton(syncText, CleanButtonVariant::outline,
-                                        busy ? std::function<void()>() : std::function<void()>(sync));
+        auto* outline =
+            new CleanButton(syncText, CleanButtonVariant::outline,
+                            busy ? std::function<void()>() : std::function<void()>(sync));
         outline->setObjectName(QStringLiteral("connection-settings-sync"));
         outline->setAccessibleName(syncText);
         outline->setPadding({24, 12, 24, 12});
@@ -582,7 +586,8 @@ QWidget* ConnectionSettingsPage::buildWatchSection()
     const QStringList& watched = settings()->watchedSurfaces();
     for (const TrackingSurface& surface : surfaceCatalog()) {
         const QString key = surface.key;
-        auto* row = new SurfaceRow(surface, watched.contains(key), [this, key] { toggleSurface(key); });
+        auto* row =
+            new SurfaceRow(surface, watched.contains(key), [this, key] { toggleSurface(key); });
         row->setObjectName(QStringLiteral("surface-") + key);
         shown->bodyLayout()->addWidget(row);
     }
@@ -604,9 +609,9 @@ QWidget* ConnectionSettingsPage::buildWebhookModeSection()
         shown->bodyLayout()->addWidget(label(QStringLiteral("I'll roll everything into one update "
                                                             "each window. 1 to 1440 minutes."),
                                              TextStyles::cardText, LabelStyles::muted));
-        shown->bodyLayout()->addWidget(new MinutesInput(
-            &m_controller->windowText(), QStringLiteral("minutes"), 1, 1440,
-            [this](int minutes) { setAggregationWindow(minutes); }));
+        shown->bodyLayout()->addWidget(
+            new MinutesInput(&m_controller->windowText(), QStringLiteral("minutes"), 1, 1440,
+                             [this](int minutes) { setAggregationWindow(minutes); }));
     }
     return shown;
 }
@@ -646,7 +651,8 @@ QWidget* ConnectionSettingsPage::buildBoundDecisionsSection()
     using namespace ConnectionSettingsPageDetail;
     ElegantCard* shown = card();
     shown->setObjectName(QStringLiteral("connection-settings-rules"));
-    shown->bodyLayout()->addWidget(new ElegantSectionLabel(QStringLiteral("Rules that apply here")));
+    shown->bodyLayout()->addWidget(
+        new ElegantSectionLabel(QStringLiteral("Rules that apply here")));
     const QList<BoundDecisionSummary>& decisions = settings()->boundDecisions();
     if (decisions.isEmpty()) {
         shown->bodyLayout()->addWidget(label(QStringLiteral("No rules yet. Ask me in chat to "
@@ -654,8 +660,8 @@ QWidget* ConnectionSettingsPage::buildBoundDecisionsSection()
                                              TextStyles::cardText, LabelStyles::muted));
     }
     for (const BoundDecisionSummary& decision : decisions) {
-        const QString location = QStringLiteral("/decisions/") +
-                                 UriComponents::encodePathComponent(decision.id());
+        const QString location =
+            QStringLiteral("/decisions/") + UriComponents::encodePathComponent(decision.id());
         shown->bodyLayout()->addWidget(new BoundDecisionRow(
             decision, [location] { NavigationSink::instance().push(location); }));
     }
@@ -671,8 +677,8 @@ QWidget* ConnectionSettingsPage::buildSaveRow()
     line->addStretch(1);
     const QString text = params().isFirstTimeSetup ? QStringLiteral("Start watching")
                                                    : QStringLiteral("Save changes");
-    auto* button = ConnectionSettingsPageDetail::primary(
-        text, QStringLiteral("connection-settings-save"), {});
+    auto* button =
+        ConnectionSettingsPageDetail::primary(text, QStringLiteral("connection-settings-save"), {});
     button->setRadius(CornerRadii::all(8));
     line->addWidget(button);
     auto* spinner = new IndeterminateSpinner(20, 2, row);

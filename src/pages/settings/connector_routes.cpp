@@ -64,7 +64,8 @@ struct PageLeft {
 QCoro::Task<void> pushIgnoringResult(QWidget* context, QWidget* page,
                                      std::optional<QString> routeName)
 {
-    QCoro::Task<std::optional<bool>> pushed = ConnectorRoutes::push(context, page, std::move(routeName));
+    QCoro::Task<std::optional<bool>> pushed =
+        ConnectorRoutes::push(context, page, std::move(routeName));
     co_await pushed;
 }
 
@@ -108,7 +109,8 @@ QCoro::Task<std::optional<bool>> push(QWidget* context, QWidget* page,
 
 void open(QWidget* context, QWidget* page, std::optional<QString> routeName)
 {
-    AsyncErrors::detach(ConnectorRoutesDetail::pushIgnoringResult(context, page, std::move(routeName)));
+    AsyncErrors::detach(
+        ConnectorRoutesDetail::pushIgnoringResult(context, page, std::move(routeName)));
 }
 
 void popWizardRoutes(const QWidget* context)

@@ -25,9 +25,8 @@ DesktopContextExclusionRow::DesktopContextExclusionRow(const QString& label,
     text->setToolTip(label);
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(text, 1, Qt::AlignVCenter);
-    auto* icon = new LineIconView(AppIcons::close, 14, [](const QWidget* context) {
-        return AppTheme::txtTertiary(context);
-    });
+    auto* icon = new LineIconView(
+        AppIcons::close, 14, [](const QWidget* context) { return AppTheme::txtTertiary(context); });
     m_remove = new TextActionButton(icon, std::move(onRemove));
     m_remove->setPadding(QMarginsF(6, 6, 6, 6));
     m_remove->setCursor(Qt::PointingHandCursor);

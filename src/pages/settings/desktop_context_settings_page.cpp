@@ -134,8 +134,7 @@ TextActionButton* makeAddButton(const QString& accessibleName,
 
 // The manual entry: the typed text (untrimmed, possibly empty) on "Add" or Enter; nothing on
 // "Cancel", Escape or a tap outside.
-QCoro::Task<std::optional<QString>> promptManualEntry(QWidget* context, QString hint,
-                                                      QString title)
+QCoro::Task<std::optional<QString>> promptManualEntry(QWidget* context, QString hint, QString title)
 {
     auto* surface = new ElegantDialogSurface(nullptr, 380);
     const QPointer<ElegantDialogSurface> guard(surface);
@@ -175,8 +174,8 @@ QCoro::Task<std::optional<bool>> confirmDeleteAll(QWidget* context)
 {
     auto* surface = new ElegantDialogSurface(nullptr, 420);
     const QPointer<ElegantDialogSurface> guard(surface);
-    auto* check = new DesktopContextCheckRow(
-        u"Also delete the daily summaries I wrote from what I saw?"_s);
+    auto* check =
+        new DesktopContextCheckRow(u"Also delete the daily summaries I wrote from what I saw?"_s);
     check->setObjectName(u"deleteSummariesCheck"_s);
     auto includeSummaries = std::make_shared<bool>(false);
     const QPointer<DesktopContextCheckRow> checkGuard(check);
@@ -455,11 +454,11 @@ QWidget* DesktopContextSettingsPage::buildCards()
     layout->addWidget(buildMasterToggleCard());
     layout->addWidget(buildWatchModeCard());
     layout->addWidget(buildWhatIveSeenCard());
-    m_cards.allowedAppsCard = buildListCard(EntryList::watchedApps, u"Apps I'll watch"_s, {},
-                                            m_cards.allowedAppsRows);
+    m_cards.allowedAppsCard =
+        buildListCard(EntryList::watchedApps, u"Apps I'll watch"_s, {}, m_cards.allowedAppsRows);
     layout->addWidget(m_cards.allowedAppsCard);
-    m_cards.allowedSitesCard = buildListCard(EntryList::watchedSites, u"Sites I'll watch"_s, {},
-                                             m_cards.allowedSitesRows);
+    m_cards.allowedSitesCard =
+        buildListCard(EntryList::watchedSites, u"Sites I'll watch"_s, {}, m_cards.allowedSitesRows);
     layout->addWidget(m_cards.allowedSitesCard);
     layout->addWidget(buildListCard(
         EntryList::offLimitsApps, u"Apps I should never look at"_s,
@@ -467,10 +466,10 @@ QWidget* DesktopContextSettingsPage::buildCards()
          u"Keeper)"_s,
          u"Windows and Mac sign-in and credential screens"_s},
         m_cards.excludedAppsRows));
-    layout->addWidget(buildListCard(
-        EntryList::offLimitsSites, u"Websites I should never look at"_s,
-        {u"Known sign-in pages (Google, Microsoft, Okta, Auth0, AWS, and similar)"_s},
-        m_cards.excludedSitesRows));
+    layout->addWidget(
+        buildListCard(EntryList::offLimitsSites, u"Websites I should never look at"_s,
+                      {u"Known sign-in pages (Google, Microsoft, Okta, Auth0, AWS, and similar)"_s},
+                      m_cards.excludedSitesRows));
     layout->addWidget(buildRetentionCard());
     layout->addWidget(buildDangerRow());
     refreshCards();
@@ -503,11 +502,12 @@ QWidget* DesktopContextSettingsPage::buildMasterToggleCard()
 
 QWidget* DesktopContextSettingsPage::buildWatchModeCard()
 {
-    ElegantSegmentedControl* control = buildSavingSegments(
-        {{DesktopContextSettings::kEverything, u"Everything"_s},
-         {DesktopContextSettings::kSelected, u"Only what I pick"_s}},
-        u"What I watch"_s,
-        [this](const QVariant& value) { return handleWatchModeChange(value.toString()); });
+    ElegantSegmentedControl* control =
+        buildSavingSegments({{DesktopContextSettings::kEverything, u"Everything"_s},
+                             {DesktopContextSettings::kSelected, u"Only what I pick"_s}},
+                            u"What I watch"_s, [this](const QVariant& value) {
+                                return handleWatchModeChange(value.toString());
+                            });
     m_cards.watchMode = control;
     m_cards.watchModeNote = label({}, AppTheme::labelMedium, contextSecondaryText);
     m_cards.watchModeWarning =
@@ -566,17 +566,16 @@ QWidget* DesktopContextSettingsPage::buildListCard(EntryList list, const QString
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->addWidget(cardTitle(title), 1, Qt::AlignVCenter);
     const QPointer<DesktopContextSettingsPage> self(this);
-    TextActionButton* add =
-        makeAddButton(u"Add to "_s + title, [self, list](QWidget* anchor) {
-            if (!self) {
-                return;
-            }
-            if (isAppList(list)) {
-                self->openAppPicker(list, anchor);
-            } else {
-                AsyncErrors::detach(self->promptAndAddSite(list));
-            }
-        });
+    TextActionButton* add = makeAddButton(u"Add to "_s + title, [self, list](QWidget* anchor) {
+        if (!self) {
+            return;
+        }
+        if (isAppList(list)) {
+            self->openAppPicker(list, anchor);
+        } else {
+            AsyncErrors::detach(self->promptAndAddSite(list));
+        }
+    });
     m_cards.addButtons[int(list)] = add;
     headerLayout->addWidget(add, 0, Qt::AlignVCenter);
     layout->addWidget(header);
@@ -596,16 +595,17 @@ QWidget* DesktopContextSettingsPage::buildListCard(EntryList list, const QString
 
 QWidget* DesktopContextSettingsPage::buildRetentionCard()
 {
-    ElegantSegmentedControl* control = buildSavingSegments(
-        {{QVariant(qlonglong(1)), u"1 day"_s},
-         {QVariant(qlonglong(7)), u"7 days"_s},
-         {QVariant(qlonglong(30)), u"30 days"_s}},
-        u"How long I keep it"_s,
-        [this](const QVariant& value) { return handleRetention(value.toLongLong()); });
+    ElegantSegmentedControl* control =
+        buildSavingSegments({{QVariant(qlonglong(1)), u"1 day"_s},
+                             {QVariant(qlonglong(7)), u"7 days"_s},
+                             {QVariant(qlonglong(30)), u"30 days"_s}},
+                            u"How long I keep it"_s, [this](const QVariant& value) {
+                                return handleRetention(value.toLongLong());
+                            });
     m_cards.retention = control;
     return cardAround(
         column({new ElegantSectionLabel(u"How long I keep it"_s), leftAligned(control)}, 12),
-                      u"desktopContextRetentionCard"_s);
+        u"desktopContextRetentionCard"_s);
 }
 
 QWidget* DesktopContextSettingsPage::buildDangerRow()
@@ -705,8 +705,8 @@ void DesktopContextSettingsPage::refreshSeenCard()
     wrap->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < std::min<qsizetype>(6, apps.size()); ++i) {
         const DesktopContextTopApplication& app = apps.at(i);
-        wrap->addWidget(new ElegantToneChip(
-            app.application() + u" ("_s + QString::number(app.count()) + u')'));
+        wrap->addWidget(
+            new ElegantToneChip(app.application() + u" ("_s + QString::number(app.count()) + u')'));
     }
     layout->addWidget(chips);
 }
@@ -993,8 +993,8 @@ void DesktopContextSettingsPage::openAppPicker(EntryList list, QWidget* anchor)
         pickerCandidates(m_summary, entriesOf(list));
     QList<ElegantPopupItem> items;
     for (const DesktopContextTopApplication& app : candidates) {
-        items.append({.value = app.applicationId(), .label = app.application(),
-                      .icon = AppIcons::square});
+        items.append(
+            {.value = app.applicationId(), .label = app.application(), .icon = AppIcons::square});
     }
     items.append({.value = kManual, .label = u"Enter an app name…"_s, .icon = AppIcons::plus});
     const QPointer<DesktopContextSettingsPage> self(this);
@@ -1035,8 +1035,8 @@ QCoro::Task<void> DesktopContextSettingsPage::promptAndAddApp(EntryList list)
     if (text.isEmpty()) {
         co_return;
     }
-    co_await addEntry(list, DesktopContextExclusion::ofText(DesktopContextSettings::kApplication,
-                                                            text));
+    co_await addEntry(list,
+                      DesktopContextExclusion::ofText(DesktopContextSettings::kApplication, text));
 }
 
 QCoro::Task<void> DesktopContextSettingsPage::promptAndAddSite(EntryList list)

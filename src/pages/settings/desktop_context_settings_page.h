@@ -104,7 +104,8 @@ private:
                         std::function<QCoro::Task<void>(const QVariant&)> onChoice);
     [[nodiscard]] QWidget* buildWhatIveSeenCard();
     [[nodiscard]] QWidget* buildListCard(EntryList list, const QString& title,
-                                         const QStringList& lockedRows, QPointer<QVBoxLayout>& rows);
+                                         const QStringList& lockedRows,
+                                         QPointer<QVBoxLayout>& rows);
     [[nodiscard]] QWidget* buildRetentionCard();
     [[nodiscard]] QWidget* buildDangerRow();
     void refreshCards();

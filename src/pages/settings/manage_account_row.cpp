@@ -116,7 +116,8 @@ QCoro::Task<void> ManageAccountRow::reconnect()
 QCoro::Task<void> ManageAccountRow::afterSignIn(QMap<QString, QString> result)
 {
     QPointer<ManageAccountRow> self(this);
-    QCoro::Task<OAuthAssetPickerResult> picking = maybePresentOAuthAssetPickerForResult(this, result);
+    QCoro::Task<OAuthAssetPickerResult> picking =
+        maybePresentOAuthAssetPickerForResult(this, result);
     co_await picking;
     if (!self) {
         co_return;
@@ -178,22 +179,24 @@ void ManageAccountRow::rebuild()
     name->setObjectName(QStringLiteral("manage-account-name"));
     nameLine->addWidget(name);
     if (isFailed()) {
-        auto* chip = new ElegantToneChip(QStringLiteral("Sync paused"), ElegantTone::warning, false);
+        auto* chip =
+            new ElegantToneChip(QStringLiteral("Sync paused"), ElegantTone::warning, false);
         chip->setObjectName(QStringLiteral("manage-account-paused"));
         nameLine->addWidget(chip, 0, Qt::AlignVCenter);
     }
     nameLine->addStretch(1);
     textColumn->addWidget(nameRow);
     if (account.accountLabel() && *account.accountLabel() != account.providerAccountId()) {
-        auto* id = new StyledTextLabel(account.providerAccountId(), TextStyles::note,
-                                       LabelStyles::muted);
+        auto* id =
+            new StyledTextLabel(account.providerAccountId(), TextStyles::note, LabelStyles::muted);
         id->setObjectName(QStringLiteral("manage-account-id"));
         textColumn->addWidget(id);
     }
     if (isFailed()) {
-        auto* note = new StyledTextLabel(QStringLiteral("Re-grant access so I can keep watching for "
-                                                        "you. I'll pick up where I left off."),
-                                         TextStyles::note, LabelStyles::muted);
+        auto* note =
+            new StyledTextLabel(QStringLiteral("Re-grant access so I can keep watching for "
+                                               "you. I'll pick up where I left off."),
+                                TextStyles::note, LabelStyles::muted);
         note->setWordWrap(true);
         textColumn->addWidget(note);
     } else if (hasSynced()) {
@@ -203,9 +206,8 @@ void ManageAccountRow::rebuild()
         textColumn->addWidget(fresh);
     }
     line->addWidget(texts, 1);
-    auto* settings = new TopBarIconButton(AppIcons::settings,
-                                          QStringLiteral("How I watch this account"),
-                                          [this] { openSettings(); });
+    auto* settings = new TopBarIconButton(
+        AppIcons::settings, QStringLiteral("How I watch this account"), [this] { openSettings(); });
     settings->setObjectName(QStringLiteral("manage-account-settings"));
     line->addWidget(settings, 0, Qt::AlignTop);
     const std::function<void()> disconnect = m_params.onDisconnect;
@@ -239,9 +241,10 @@ void ManageAccountRow::rebuild()
             reconnectButton->setAccessibleName(again);
             reconnectButton->setWidth(PrimaryButton::kFill);
             pair->addWidget(reconnectButton, 1);
-            auto* syncButton = new CleanButton(
-                syncText, CleanButtonVariant::outline,
-                isSyncing() || isReconnecting() ? std::function<void()>() : std::function<void()>(sync));
+            auto* syncButton =
+                new CleanButton(syncText, CleanButtonVariant::outline,
+                                isSyncing() || isReconnecting() ? std::function<void()>()
+                                                                : std::function<void()>(sync));
             syncButton->setObjectName(QStringLiteral("manage-account-sync"));
             syncButton->setAccessibleName(syncText);
             syncButton->setPadding({24, 12, 24, 12});

@@ -144,8 +144,8 @@ DeckEditorPage::DeckEditorPage(std::shared_ptr<DeckArtifact> deck, QWidget* pare
     retryLayout->setContentsMargins(8, 4, 8, 4);
     retryLayout->setSpacing(6);
     retryLayout->addWidget(new LineIconView(AppIcons::refreshCw, 16, &DeckEditorParts::accentOf));
-    retryLayout->addWidget(new StyledTextLabel(u"Try again"_s, TextStyles::labelMedium,
-                                               &DeckEditorParts::accentOf));
+    retryLayout->addWidget(
+        new StyledTextLabel(u"Try again"_s, TextStyles::labelMedium, &DeckEditorParts::accentOf));
     auto* retry = new TextActionButton(retryRow, [self] {
         if (self) {
             self->retryLoad();
@@ -459,8 +459,8 @@ bool DeckEditorPage::forwardClipboardKey(const QKeyEvent* event)
         return false;
     }
     if (const OverlayHost* host = OverlayHost::of(this);
-        host && (host->topEntry(OverlayHost::Layer::sheet) ||
-                 host->topEntry(OverlayHost::Layer::popup))) {
+        host &&
+        (host->topEntry(OverlayHost::Layer::sheet) || host->topEntry(OverlayHost::Layer::popup))) {
         return false;
     }
     const QWidget* focus = QApplication::focusWidget();

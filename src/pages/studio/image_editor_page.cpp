@@ -179,10 +179,9 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
         spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
         coverColumn->addWidget(spinner, 0, Qt::AlignHCenter);
         coverColumn->addSpacing(12);
-        auto* text = new StyledTextLabel(QStringLiteral("Opening the image for editing…"),
-                                         TextStyles::bodySmall,
-                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                         m_cover);
+        auto* text = new StyledTextLabel(
+            QStringLiteral("Opening the image for editing…"), TextStyles::bodySmall,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, m_cover);
         text->setAlignment(Qt::AlignHCenter);
         coverColumn->addWidget(text);
         coverColumn->addStretch(1);
@@ -200,9 +199,9 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
                                    m_errorPanel),
                                0, Qt::AlignHCenter);
         errorColumn->addSpacing(12);
-        m_errorLabel = new StyledTextLabel(QString(), TextStyles::bodyMedium,
-                                           [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                           m_errorPanel);
+        m_errorLabel = new StyledTextLabel(
+            QString(), TextStyles::bodyMedium,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, m_errorPanel);
         m_errorLabel->setObjectName(QStringLiteral("imageEditorErrorText"));
         m_errorLabel->setAlignment(Qt::AlignHCenter);
         m_errorLabel->setWordWrap(true);
@@ -301,10 +300,9 @@ void ImageEditorPage::syncDone()
 {
     m_done->setText(m_saving ? QStringLiteral("Saving") : QStringLiteral("Done"));
     m_done->setAccessibleName(m_done->text());
-    m_done->setOnPressed(m_saving ? std::function<void()>()
-                                  : std::function<void()>([this] {
-                                        AsyncErrors::detach(handleDone());
-                                    }));
+    m_done->setOnPressed(m_saving ? std::function<void()>() : std::function<void()>([this] {
+        AsyncErrors::detach(handleDone());
+    }));
 }
 
 QCoro::Task<void> ImageEditorPage::load()
@@ -340,7 +338,8 @@ QCoro::Task<std::optional<Json>> ImageEditorPage::fetchRecipeIfAny()
 {
     try {
         const DocumentService documents;
-        const std::optional<Document> document = co_await documents.getDocumentById(m_args.documentId);
+        const std::optional<Document> document =
+            co_await documents.getDocumentById(m_args.documentId);
         if (!document || !document->metadata()) {
             co_return std::nullopt;
         }
@@ -354,7 +353,8 @@ QCoro::Task<std::optional<Json>> ImageEditorPage::fetchRecipeIfAny()
         if (!recipeDocument || !recipeDocument->documentUrl()) {
             co_return std::nullopt;
         }
-        const QByteArray bytes = co_await ArtifactIO::fetchUrl(*recipeDocument->documentUrl(), false, true);
+        const QByteArray bytes =
+            co_await ArtifactIO::fetchUrl(*recipeDocument->documentUrl(), false, true);
         Json parsed = Json::parse(QString::fromUtf8(bytes).toStdString(), nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             co_return std::nullopt;
@@ -493,13 +493,10 @@ void ImageEditorPage::sendError(const QString& requestId, const QString& message
 
 void ImageEditorPage::onEditorMessage(const QByteArray& argumentJson)
 {
-    const Json argument = argumentJson.isEmpty()
-                              ? Json()
-                              : Json::parse(argumentJson.toStdString(), nullptr, false);
-    const std::optional<Json> decoded =
-        ImageEditorSupport::decodeMessage(argumentJson.isEmpty() || argument.is_discarded()
-                                              ? nullptr
-                                              : &argument);
+    const Json argument =
+        argumentJson.isEmpty() ? Json() : Json::parse(argumentJson.toStdString(), nullptr, false);
+    const std::optional<Json> decoded = ImageEditorSupport::decodeMessage(
+        argumentJson.isEmpty() || argument.is_discarded() ? nullptr : &argument);
     if (!decoded) {
         return;
     }
@@ -593,8 +590,8 @@ void ImageEditorPage::handleExportResult(const Json& message)
         pending->fail(QStringLiteral("The editor returned no image."));
         return;
     }
-    const auto decoded = QByteArray::fromBase64Encoding(base64->toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         pending->fail(QStringLiteral("The editor returned an unreadable image."));
         return;

@@ -77,7 +77,8 @@ QCoro::Task<void> ImageEditorPage::handleArtifactImageRequest(Json message, bool
         if (!document || !document->documentUrl()) {
             throw ImageRequestFailure("The document has no file.");
         }
-        const QByteArray bytes = co_await ArtifactIO::fetchUrl(*document->documentUrl(), false, true);
+        const QByteArray bytes =
+            co_await ArtifactIO::fetchUrl(*document->documentUrl(), false, true);
         if (!self) {
             co_return;
         }
@@ -104,8 +105,9 @@ QCoro::Task<void> ImageEditorPage::handleArtifactImageRequest(Json message, bool
         failure = std::current_exception();
     }
     if (self) {
-        sendError(requestId, friendlyErrorMessage(failure, brand ? QStringLiteral("load that brand image")
-                                                                 : QStringLiteral("load that image")));
+        sendError(requestId,
+                  friendlyErrorMessage(failure, brand ? QStringLiteral("load that brand image")
+                                                      : QStringLiteral("load that image")));
     }
 }
 
@@ -183,7 +185,8 @@ QCoro::Task<void> ImageEditorPage::handleRemoveBackgroundRequest(Json message)
     } catch (const BackgroundRemovalUnavailableException& unavailable) {
         sendError(requestId, QString::fromUtf8(unavailable.what()));
     } catch (...) {
-        sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("remove the background")));
+        sendError(requestId,
+                  friendlyErrorMessage(failure, QStringLiteral("remove the background")));
     }
 }
 
@@ -403,16 +406,16 @@ QCoro::Task<void> ImageEditorPage::handleBrandFontsRequest(Json message)
             }
         }
         if (self) {
-            sendToEditor(Json{{"type", "brandFonts"},
-                              {"requestId", requestId.toStdString()},
-                              {"fonts", fonts}});
+            sendToEditor(Json{
+                {"type", "brandFonts"}, {"requestId", requestId.toStdString()}, {"fonts", fonts}});
         }
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
     if (self) {
-        sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load your brand fonts")));
+        sendError(requestId,
+                  friendlyErrorMessage(failure, QStringLiteral("load your brand fonts")));
     }
 }
 
@@ -491,7 +494,8 @@ QCoro::Task<void> ImageEditorPage::handleFontRequest(Json message)
             outcome.rethrow();
         }
         const Json& reply = outcome.value();
-        const Json* data = reply.is_object() && reply.contains("data") ? &reply.at("data") : nullptr;
+        const Json* data =
+            reply.is_object() && reply.contains("data") ? &reply.at("data") : nullptr;
         if (!data || !data->is_object() || !data->contains("base64") ||
             !data->at("base64").is_string() || data->at("base64").get<std::string>().empty() ||
             !data->contains("format") || !data->at("format").is_string()) {

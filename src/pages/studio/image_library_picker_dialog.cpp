@@ -52,9 +52,9 @@ public:
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
             stack->addWidget(image);
         } else {
-            auto* icon = new LineIconView(AppIcons::image, 24,
-                                          [](const QWidget* w) { return AppTheme::txtTertiary(w); },
-                                          this);
+            auto* icon = new LineIconView(
+                AppIcons::image, 24, [](const QWidget* w) { return AppTheme::txtTertiary(w); },
+                this);
             stack->addWidget(icon, 0, Qt::AlignCenter);
         }
     }
@@ -137,12 +137,13 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
-    header->addWidget(new StyledTextLabel(QStringLiteral("Insert an image"), TextStyles::titleMediumStrong,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                          this),
+    header->addWidget(new StyledTextLabel(
+                          QStringLiteral("Insert an image"), TextStyles::titleMediumStrong,
+                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this),
                       1);
-    auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"),
-                                       [this] { ElegantDialogSurface::popWith(this); }, this);
+    auto* close = new TopBarIconButton(
+        AppIcons::close, QStringLiteral("Close"), [this] { ElegantDialogSurface::popWith(this); },
+        this);
     close->setObjectName(QStringLiteral("imageLibraryClose"));
     close->setToolTip(QStringLiteral("Close"));
     header->addWidget(close);
@@ -162,16 +163,15 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
     failed->setObjectName(QStringLiteral("imageLibraryFailed"));
     auto* failedColumn = new QVBoxLayout(failed);
     failedColumn->addStretch(1);
-    failedColumn->addWidget(new StyledTextLabel(QStringLiteral("Couldn't load your images."),
-                                                TextStyles::bodyMedium,
-                                                [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                                failed),
+    failedColumn->addWidget(new StyledTextLabel(
+                                QStringLiteral("Couldn't load your images."),
+                                TextStyles::bodyMedium,
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); }, failed),
                             0, Qt::AlignHCenter);
     auto* retry = new TextActionButton(
         QStringLiteral("Try again"), TextStyles::labelLarge,
         [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-        [this] { AsyncErrors::detach(load()); },
-        failed);
+        [this] { AsyncErrors::detach(load()); }, failed);
     retry->setObjectName(QStringLiteral("imageLibraryRetry"));
     retry->setAccessibleName(QStringLiteral("Try again"));
     failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
@@ -181,10 +181,10 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
     auto* empty = new QWidget(states);
     empty->setObjectName(QStringLiteral("imageLibraryEmpty"));
     auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addWidget(new StyledTextLabel(QStringLiteral("No images in your library yet."),
-                                               TextStyles::bodyMedium,
-                                               [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                               empty),
+    emptyColumn->addWidget(new StyledTextLabel(
+                               QStringLiteral("No images in your library yet."),
+                               TextStyles::bodyMedium,
+                               [](const QWidget* w) { return AppTheme::txtSecondary(w); }, empty),
                            0, Qt::AlignCenter);
     m_states->addWidget(empty);
     // 3: the grid, scrolled.
@@ -213,7 +213,11 @@ std::optional<QString> ImageLibraryPickerDialog::formatLabel(const Document& doc
     if (document.mimeType()) {
         const QString mime = document.mimeType()->toLower();
         static const std::array<std::pair<const char*, const char*>, 6> kMime{{
-            {"svg", "SVG"}, {"png", "PNG"}, {"jpeg", "JPG"}, {"jpg", "JPG"}, {"webp", "WEBP"},
+            {"svg", "SVG"},
+            {"png", "PNG"},
+            {"jpeg", "JPG"},
+            {"jpg", "JPG"},
+            {"webp", "WEBP"},
             {"gif", "GIF"},
         }};
         for (const auto& [needle, label] : kMime) {
@@ -224,8 +228,13 @@ std::optional<QString> ImageLibraryPickerDialog::formatLabel(const Document& doc
     }
     if (const auto extension = ImageEditorSupport::fileExtensionLower(document.fileName())) {
         static const std::array<std::pair<const char*, const char*>, 7> kExtensions{{
-            {"svg", "SVG"}, {"png", "PNG"}, {"jpg", "JPG"}, {"jpeg", "JPG"}, {"webp", "WEBP"},
-            {"gif", "GIF"}, {"bmp", "BMP"},
+            {"svg", "SVG"},
+            {"png", "PNG"},
+            {"jpg", "JPG"},
+            {"jpeg", "JPG"},
+            {"webp", "WEBP"},
+            {"gif", "GIF"},
+            {"bmp", "BMP"},
         }};
         for (const auto& [name, label] : kExtensions) {
             if (*extension == QLatin1String(name)) {
@@ -244,7 +253,8 @@ QCoro::Task<QList<Document>> listImages()
     const DocumentRepository repository;
     const QStringList formats{QStringLiteral("images")};
     const PaginationParams firstPage{1, ImageLibraryPickerDialog::kPageLimit};
-    PaginatedResponse<Document> page = co_await repository.getAvailableDocuments(formats, firstPage);
+    PaginatedResponse<Document> page =
+        co_await repository.getAvailableDocuments(formats, firstPage);
     co_return page.items();
 }
 
@@ -287,7 +297,8 @@ void ImageLibraryPickerDialog::showState()
     }
     for (int i = 0; i < m_documents.size(); ++i) {
         const Document document = m_documents.at(i);
-        auto* tile = new LibraryThumbnail(document, [this, document] { choose(document); }, m_grid);
+        auto* tile = new LibraryThumbnail(
+            document, [this, document] { choose(document); }, m_grid);
         if (const auto badge = formatLabel(document)) {
             auto* mark = new LibraryFormatBadge(*badge, tile);
             mark->move(tile->width() - mark->width() - 4, tile->height() - mark->height() - 4);

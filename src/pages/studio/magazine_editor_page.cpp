@@ -152,8 +152,8 @@ std::optional<MagazineStoryDraft> MagazineEditorPage::storyById(const QString& i
     const std::string wanted = id.toStdString();
     for (const Json& story : *list) {
         const auto storyId = story.is_object() ? story.find("id") : story.end();
-        if (story.is_object() && storyId != story.end() && storyId->is_string()
-            && storyId->get_ref<const std::string&>() == wanted) {
+        if (story.is_object() && storyId != story.end() && storyId->is_string() &&
+            storyId->get_ref<const std::string&>() == wanted) {
             return MagazineStoryDraft(story);
         }
     }
@@ -298,7 +298,8 @@ QCoro::Task<void> MagazineEditorPage::applyOps(QList<Json> operations,
     try {
         const std::optional<QString> expected = expectedFingerprint();
         const QString id = artifact->backendArtifactId();
-        const MagazineSaveResult result = co_await DeckMagazineIO::editMagazine(expected, id, operations);
+        const MagazineSaveResult result =
+            co_await DeckMagazineIO::editMagazine(expected, id, operations);
         if (self) {
             if (onLocalApply && m_spec) {
                 onLocalApply(*m_spec);
@@ -307,9 +308,9 @@ QCoro::Task<void> MagazineEditorPage::applyOps(QList<Json> operations,
         } else {
             // Left meanwhile: the stored issue still has a new identity.
             const BoundArtifact& bound = result.boundArtifact;
-            artifact->updateAfterSave(bound.fingerprint().value_or(
-                                          artifact->contentFingerprint().value_or(QString())),
-                                      bound.downloadUrl().value_or(artifact->url()));
+            artifact->updateAfterSave(
+                bound.fingerprint().value_or(artifact->contentFingerprint().value_or(QString())),
+                bound.downloadUrl().value_or(artifact->url()));
         }
     } catch (const StaleDocumentException& error) {
         stale = error.message();
@@ -402,7 +403,8 @@ QCoro::Task<void> MagazineEditorPage::download()
         const QString url = m_artifact->url();
         const QByteArray bytes = co_await ArtifactIO::fetchUrl(url, true, true);
         if (self) {
-            const QString name = ArtifactIO::documentFilename(issueTitle(), DocumentFormat::magazine);
+            const QString name =
+                ArtifactIO::documentFilename(issueTitle(), DocumentFormat::magazine);
             const std::optional<QString> path =
                 co_await ArtifactIO::saveBytesAs(bytes, name, DocumentFormat::magazine);
             if (self && path) {
@@ -466,7 +468,8 @@ void MagazineEditorPage::reorderStory(int oldIndex, int dropIndex)
     list.erase(list.begin() + oldIndex);
     list.insert(list.begin() + target, moved);
     rebuild();
-    Json operation{{"operation", "reorder-story"}, {"storyId", id.toStdString()}, {"toIndex", target}};
+    Json operation{
+        {"operation", "reorder-story"}, {"storyId", id.toStdString()}, {"toIndex", target}};
     AsyncErrors::detach(applyOps({operation}));
 }
 
@@ -492,7 +495,8 @@ QCoro::Task<void> MagazineEditorPage::swapTemplate(QString storyId, QString temp
 QCoro::Task<void> MagazineEditorPage::removeStory(QString storyId)
 {
     QPointer<MagazineEditorPage> self(this);
-    const QString headline = storyById(storyId).value_or(MagazineStoryDraft(Json::object())).headline();
+    const QString headline =
+        storyById(storyId).value_or(MagazineStoryDraft(Json::object())).headline();
     ElegantConfirmOptions options;
     options.body = u"\""_s + headline +
                    u"\" will be taken out of the issue and every page re-flows around it."_s;
@@ -508,7 +512,8 @@ QCoro::Task<void> MagazineEditorPage::removeStory(QString storyId)
         }
         Json kept = Json::array();
         for (const Json& entry : spec["stories"]) {
-            if (!(entry.is_object() && JsonRead::lenientText(entry, "id").value_or(QString()) == storyId)) {
+            if (!(entry.is_object() &&
+                  JsonRead::lenientText(entry, "id").value_or(QString()) == storyId)) {
                 kept.push_back(entry);
             }
         }
@@ -535,7 +540,8 @@ QCoro::Task<void> MagazineEditorPage::editStory(QString storyId)
     if (!object.is_object()) {
         co_return;
     }
-    Json operation{{"operation", "edit-story"}, {"storyId", storyId.toStdString()}, {"story", object}};
+    Json operation{
+        {"operation", "edit-story"}, {"storyId", storyId.toStdString()}, {"story", object}};
     const LocalApply local = [storyId, object](Json& spec) {
         if (Json* entry = objectWithId(spec, "stories", storyId)) {
             *entry = object;
@@ -579,7 +585,8 @@ QCoro::Task<void> MagazineEditorPage::fillSlot(QString slotId)
         }
         if (self) {
             const Json fill{{"kind", "supplied"}, {"assetId", uploaded.id().toStdString()}};
-            Json operation{{"operation", "fill-slot"}, {"slotId", slotId.toStdString()}, {"fill", fill}};
+            Json operation{
+                {"operation", "fill-slot"}, {"slotId", slotId.toStdString()}, {"fill", fill}};
             const LocalApply local = [slotId, fill](Json& spec) {
                 if (Json* entry = objectWithId(spec, "slots", slotId)) {
                     (*entry)["fill"] = fill;
@@ -669,8 +676,10 @@ void MagazineEditorPage::rebuild()
     // technology) of every widget around it. A twin still disabled by the edit under way is
     // remembered, and takes the focus back on the rebuild that enables it.
     std::optional<QStringList> focused;
-    if (QWidget* widget = QApplication::focusWidget(); widget && m_shown && m_shown->isAncestorOf(widget)) {
-        focused = m_pendingFocus && widget == m_focusFallback ? *m_pendingFocus : focusPath(widget, m_shown);
+    if (QWidget* widget = QApplication::focusWidget();
+        widget && m_shown && m_shown->isAncestorOf(widget)) {
+        focused = m_pendingFocus && widget == m_focusFallback ? *m_pendingFocus
+                                                              : focusPath(widget, m_shown);
     }
     m_pendingFocus.reset();
     m_focusFallback = nullptr;
@@ -737,12 +746,11 @@ QWidget* MagazineEditorPage::buildEditor()
     };
     column->addWidget(new PageTopBar(bar));
 
-    auto* tabs = new ElegantSegmentedControl(
-        {{int(Tab::pages), u"Pages"_s},
-         {int(Tab::stories), u"Stories"_s},
-         {int(Tab::adSpaces), u"Ad spaces"_s},
-         {int(Tab::design), u"Design"_s}},
-        int(m_tab));
+    auto* tabs = new ElegantSegmentedControl({{int(Tab::pages), u"Pages"_s},
+                                              {int(Tab::stories), u"Stories"_s},
+                                              {int(Tab::adSpaces), u"Ad spaces"_s},
+                                              {int(Tab::design), u"Design"_s}},
+                                             int(m_tab));
     tabs->setObjectName(u"magazineTabs"_s);
     tabs->setAccessibleName(u"Sections"_s);
     tabs->setMaximumWidth(640);
@@ -750,7 +758,12 @@ QWidget* MagazineEditorPage::buildEditor()
         if (self) {
             // After the control's own handling: the switch rebuilds the control itself.
             QMetaObject::invokeMethod(
-                self, [self, value] { if (self) { self->setTab(Tab(value.toInt())); } },
+                self,
+                [self, value] {
+                    if (self) {
+                        self->setTab(Tab(value.toInt()));
+                    }
+                },
                 Qt::QueuedConnection);
         }
     });
@@ -785,8 +798,8 @@ QWidget* MagazineEditorPage::buildDesignTab()
     auto* card = new QWidget;
     auto* inner = new QVBoxLayout(card);
     inner->setSpacing(12);
-    inner->addWidget(new StyledTextLabel(u"Design language"_s, TextStyles::cardHeading,
-                                         &AppTheme::txtPrimary));
+    inner->addWidget(
+        new StyledTextLabel(u"Design language"_s, TextStyles::cardHeading, &AppTheme::txtPrimary));
     auto* explain = new ClampedTextLabel(
         u"Re-lays the whole issue in a different visual language. Your content, stories, and ad "
         u"spaces stay exactly as they are."_s,

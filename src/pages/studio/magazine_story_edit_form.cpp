@@ -68,8 +68,8 @@ MagazineStoryEditForm::MagazineStoryEditForm(MagazineStoryDraft draft, QWidget* 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(12);
-    column->addWidget(new StyledTextLabel(u"Edit story"_s, TextStyles::cardHeading,
-                                          &AppTheme::txtPrimary));
+    column->addWidget(
+        new StyledTextLabel(u"Edit story"_s, TextStyles::cardHeading, &AppTheme::txtPrimary));
     m_headline = field(u"Headline"_s, m_draft.headline(), 1);
     m_kicker = field(u"Kicker (optional)"_s, m_draft.kicker().value_or(QString()), 1);
     m_standfirst = field(u"Standfirst (optional)"_s, m_draft.standfirst().value_or(QString()), 2);
@@ -85,8 +85,8 @@ MagazineStoryEditForm::MagazineStoryEditForm(MagazineStoryDraft draft, QWidget* 
     auto* addLayout = new QHBoxLayout(addRow);
     addLayout->setContentsMargins(8, 4, 8, 4);
     addLayout->setSpacing(4);
-    addLayout->addWidget(new StyledTextLabel(u"+ Add"_s, TextStyles::labelMedium,
-                                             &AppTheme::txtPrimary));
+    addLayout->addWidget(
+        new StyledTextLabel(u"+ Add"_s, TextStyles::labelMedium, &AppTheme::txtPrimary));
     auto* add = new TextActionButton(addRow, [self] {
         if (self) {
             self->addPullQuote();

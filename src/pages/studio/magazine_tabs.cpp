@@ -152,7 +152,8 @@ protected:
         painter.drawRoundedRect(box, 6, 6);
 
         const QRect inner = rect().adjusted(8, 8, -8, -8);
-        const QFont indexFont = ZoomScope::font(this, m_blank ? TextStyles::bodySmall : TextStyles::hero);
+        const QFont indexFont =
+            ZoomScope::font(this, m_blank ? TextStyles::bodySmall : TextStyles::hero);
         const QFont labelFont = ZoomScope::font(this, TextStyles::caption);
         const QFontMetrics indexMetrics(indexFont);
         const QFontMetrics labelMetrics(labelFont);
@@ -181,7 +182,8 @@ private:
         QString current;
         const QStringList words = m_label.split(u' ', Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < words.size(); ++i) {
-            const QString candidate = current.isEmpty() ? words.at(i) : current + u' ' + words.at(i);
+            const QString candidate =
+                current.isEmpty() ? words.at(i) : current + u' ' + words.at(i);
             if (current.isEmpty() || metrics.horizontalAdvance(candidate) <= width) {
                 current = candidate;
                 continue;
@@ -297,10 +299,9 @@ QWidget* buildPagesTab(MagazineEditorPage* page)
         u"Ad spaces filled"_s,
         inventory.slotsUnfilled < 1 ? ElegantTone::success : ElegantTone::warning);
     filled->setObjectName(u"statFilled"_s);
-    auto* unfilled = new ElegantStatTile(QString::number(inventory.slotsUnfilled),
-                                         u"Not yet filled"_s,
-                                         inventory.slotsUnfilled < 1 ? ElegantTone::neutral
-                                                                     : ElegantTone::warning);
+    auto* unfilled = new ElegantStatTile(
+        QString::number(inventory.slotsUnfilled), u"Not yet filled"_s,
+        inventory.slotsUnfilled < 1 ? ElegantTone::neutral : ElegantTone::warning);
     unfilled->setObjectName(u"statUnfilled"_s);
     layout->addWidget(new ElegantStatsRow({pages, filled, unfilled}));
     if (!map.warnings.isEmpty()) {
@@ -377,9 +378,9 @@ QWidget* buildStoriesTab(MagazineEditorPage* page)
         row->addWidget(new StoryGrip(i, move, dropAt), 0, Qt::AlignVCenter);
         auto* middle = new QVBoxLayout;
         middle->setSpacing(6);
-        auto* headline = new StyledTextLabel(
-            story.headline().isEmpty() ? u"Untitled story"_s : story.headline(),
-            TextStyles::rowHeading, &AppTheme::txtPrimary);
+        auto* headline =
+            new StyledTextLabel(story.headline().isEmpty() ? u"Untitled story"_s : story.headline(),
+                                TextStyles::rowHeading, &AppTheme::txtPrimary);
         headline->setObjectName(u"storyHeadline"_s);
         middle->addWidget(headline);
         if (story.standfirst() && !story.standfirst()->isEmpty()) {
@@ -405,7 +406,8 @@ QWidget* buildStoriesTab(MagazineEditorPage* page)
         auto* picker = new ElegantSelect(options, story.templateId());
         picker->setObjectName(u"storyTemplate"_s);
         // Each row's controls name their story, so a screen reader tells them apart.
-        const QString storyName = story.headline().isEmpty() ? u"Untitled story"_s : story.headline();
+        const QString storyName =
+            story.headline().isEmpty() ? u"Untitled story"_s : story.headline();
         picker->setAccessibleName(u"Template of "_s + storyName);
         picker->setPlaceholder(MagazineTexts::templateLabel(story.templateId()));
         picker->setMenuWidth(240);

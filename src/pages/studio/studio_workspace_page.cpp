@@ -86,10 +86,7 @@ QWidget* loadingScreen()
 // A horizontal hairline across the rail.
 class RailRule final : public QWidget {
 public:
-    RailRule()
-    {
-        setFixedHeight(9);
-    }
+    RailRule() { setFixedHeight(9); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -112,7 +109,8 @@ public:
         m_column->setContentsMargins(16, 16, 16, 16);
         m_column->setSpacing(8);
         m_column->addWidget(new ElegantSectionLabel(u"About this work"_s));
-        m_status = new StyledTextLabel(u"Loading…"_s, TextStyles::bodySmall, &AppTheme::txtSecondary);
+        m_status =
+            new StyledTextLabel(u"Loading…"_s, TextStyles::bodySmall, &AppTheme::txtSecondary);
         m_status->setObjectName(u"aboutThisWorkStatus"_s);
         m_column->addWidget(m_status);
         m_column->addStretch(1);
@@ -144,7 +142,8 @@ private:
             co_return;
         }
         m_loading = false;
-        const QString summary = context ? context->summary().value_or(QString()).trimmed() : QString();
+        const QString summary =
+            context ? context->summary().value_or(QString()).trimmed() : QString();
         const bool hasFiles = context && !context->files().isEmpty();
         if (summary.isEmpty() && !hasFiles) {
             m_status->setText(u"Nothing here yet."_s);
@@ -153,7 +152,8 @@ private:
         m_status->hide();
         int at = m_column->count() - 1;
         if (!summary.isEmpty()) {
-            auto* text = new StyledTextLabel(summary, TextStyles::readingText, &AppTheme::txtPrimary);
+            auto* text =
+                new StyledTextLabel(summary, TextStyles::readingText, &AppTheme::txtPrimary);
             text->setWordWrap(true);
             m_column->insertWidget(at++, text);
         }
@@ -440,7 +440,8 @@ QCoro::Task<void> StudioWorkspacePage::coldStart()
         }
         m_openedHere = true;
         if (panel->openRecord()) {
-            if (auto buffer = std::dynamic_pointer_cast<MarkdownBuffer>(panel->openRecord()->buffer)) {
+            if (auto buffer =
+                    std::dynamic_pointer_cast<MarkdownBuffer>(panel->openRecord()->buffer)) {
                 buffer->markManuscript(m_manuscript);
             }
         }
@@ -667,11 +668,12 @@ QList<QWidget*> StudioWorkspacePage::buildHeaderActions()
         actions.append(new PanelBusyIndicator);
     } else {
         auto holder = std::make_shared<QPointer<QWidget>>();
-        auto* download = new PanelIconButton(u"Download"_s, AppIcons::arrowDownToLine, [self, holder] {
-            if (self && *holder) {
-                self->toggleDownloadMenu(*holder);
-            }
-        });
+        auto* download =
+            new PanelIconButton(u"Download"_s, AppIcons::arrowDownToLine, [self, holder] {
+                if (self && *holder) {
+                    self->toggleDownloadMenu(*holder);
+                }
+            });
         *holder = download;
         download->setObjectName(u"studioDownload"_s);
         actions.append(download);

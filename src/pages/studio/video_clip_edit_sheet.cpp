@@ -60,8 +60,9 @@ VideoClipEditSheet::VideoClipEditSheet(Json clip, QWidget* parent)
     fields->addWidget(m_start, 1);
     fields->addWidget(m_end, 1);
     column->addLayout(fields);
-    m_error = new StyledTextLabel(QString(), TextStyles::bodySmall,
-                                  [](const QWidget*) { return QColor(AppTheme::errorRed); }, this);
+    m_error = new StyledTextLabel(
+        QString(), TextStyles::bodySmall, [](const QWidget*) { return QColor(AppTheme::errorRed); },
+        this);
     m_error->setObjectName(QStringLiteral("clipError"));
     // The sheet is measured once when it opens: the message keeps its line while hidden, so
     // showing it does not push "Done" out of the sheet.
@@ -71,8 +72,9 @@ VideoClipEditSheet::VideoClipEditSheet(Json clip, QWidget* parent)
     m_error->hide();
     column->addWidget(m_error);
 
-    m_speedText = new StyledTextLabel(QString(), TextStyles::labelMedium,
-                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
+    m_speedText = new StyledTextLabel(
+        QString(), TextStyles::labelMedium,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
     column->addWidget(m_speedText);
     m_speedSlider = new QSlider(Qt::Horizontal, this);
     m_speedSlider->setObjectName(QStringLiteral("clipSpeed"));
@@ -80,8 +82,9 @@ VideoClipEditSheet::VideoClipEditSheet(Json clip, QWidget* parent)
     m_speedSlider->setRange(0, 30);
     m_speedSlider->setValue(int(std::lround((std::clamp(m_speed, 0.5, 2.0) - 0.5) / 0.05)));
     column->addWidget(m_speedSlider);
-    m_gainText = new StyledTextLabel(QString(), TextStyles::labelMedium,
-                                     [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
+    m_gainText = new StyledTextLabel(
+        QString(), TextStyles::labelMedium,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
     column->addWidget(m_gainText);
     m_gainSlider = new QSlider(Qt::Horizontal, this);
     m_gainSlider->setObjectName(QStringLiteral("clipGain"));
@@ -118,7 +121,8 @@ QString VideoClipEditSheet::speedLabel() const
 
 QString VideoClipEditSheet::gainLabel() const
 {
-    return QStringLiteral("Volume  ") + QString::number(std::lround(m_gain * 100)) + QStringLiteral("%");
+    return QStringLiteral("Volume  ") + QString::number(std::lround(m_gain * 100)) +
+           QStringLiteral("%");
 }
 
 void VideoClipEditSheet::validate()
@@ -138,7 +142,8 @@ void VideoClipEditSheet::sync()
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(bool(m_errorText));
     const bool valid = VideoScenesRules::isValid(m_start->text(), m_end->text());
-    m_done->setOnPressed(valid ? std::function<void()>([this] { finish(); }) : std::function<void()>());
+    m_done->setOnPressed(valid ? std::function<void()>([this] { finish(); })
+                               : std::function<void()>());
 }
 
 VideoClipEditSheet::Json VideoClipEditSheet::result() const

@@ -71,9 +71,9 @@ public:
     explicit RenderProgressChip(QWidget* parent)
         : QWidget(parent)
         , m_spinner(new IndeterminateSpinner(14, 2, this))
-        , m_label(new StyledTextLabel(QStringLiteral("Building"), TextStyles::labelMedium,
-                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                      this))
+        , m_label(new StyledTextLabel(
+              QStringLiteral("Building"), TextStyles::labelMedium,
+              [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this))
     {
         setObjectName(QStringLiteral("videoComposeRenderChip"));
         m_spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
@@ -202,15 +202,16 @@ VideoComposePage::VideoComposePage(VideoComposePageArgs args, ArtifactPanelContr
     {
         auto* column = new QVBoxLayout(m_errorView);
         column->addStretch(1);
-        m_errorLabel = new StyledTextLabel(QString(), TextStyles::bodyMedium,
-                                           [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                           m_errorView);
+        m_errorLabel = new StyledTextLabel(
+            QString(), TextStyles::bodyMedium,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, m_errorView);
         m_errorLabel->setObjectName(QStringLiteral("videoComposeErrorText"));
         m_errorLabel->setAlignment(Qt::AlignHCenter);
         m_errorLabel->setWordWrap(true);
         column->addWidget(m_errorLabel);
         column->addSpacing(16);
-        auto* retry = new PrimaryButton(QStringLiteral("Try again"), [this] { retryLoad(); }, m_errorView);
+        auto* retry = new PrimaryButton(
+            QStringLiteral("Try again"), [this] { retryLoad(); }, m_errorView);
         retry->setObjectName(QStringLiteral("videoComposeRetry"));
         retry->setAccessibleName(QStringLiteral("Try again"));
         column->addWidget(retry, 0, Qt::AlignHCenter);
@@ -323,7 +324,8 @@ QCoro::Task<void> VideoComposePage::load()
         failure = std::current_exception();
     }
     if (self) {
-        setFailed(VideoComposeService::friendlyMessage(failure, QStringLiteral("open this video to compose")));
+        setFailed(VideoComposeService::friendlyMessage(
+            failure, QStringLiteral("open this video to compose")));
     }
 }
 
@@ -416,8 +418,9 @@ QCoro::Task<void> VideoComposePage::pushAssetDataProactively()
             if (!self) {
                 co_return;
             }
-            HostedEditorMessages::sendAssetBytes(m_view, kComposeReceiver, QStringLiteral("assetData"),
-                                                 data.assetId, std::move(data.bytes), data.mime);
+            HostedEditorMessages::sendAssetBytes(m_view, kComposeReceiver,
+                                                 QStringLiteral("assetData"), data.assetId,
+                                                 std::move(data.bytes), data.mime);
             continue;
         } catch (...) {
             failure = std::current_exception();
@@ -442,8 +445,9 @@ QCoro::Task<void> VideoComposePage::handleRequestAsset(QString assetId)
     try {
         VideoComposeAssetData data = co_await VideoComposeService::fetchAssetData(assetId);
         if (self) {
-            HostedEditorMessages::sendAssetBytes(m_view, kComposeReceiver, QStringLiteral("assetData"),
-                                                 data.assetId, std::move(data.bytes), data.mime);
+            HostedEditorMessages::sendAssetBytes(m_view, kComposeReceiver,
+                                                 QStringLiteral("assetData"), data.assetId,
+                                                 std::move(data.bytes), data.mime);
         }
         co_return;
     } catch (...) {
@@ -455,9 +459,9 @@ QCoro::Task<void> VideoComposePage::handleRequestAsset(QString assetId)
     const QString message = VideoComposeService::friendlyMessage(failure);
     consolePrint(QStringLiteral("[video-compose] requestAsset failed for ") + assetId +
                  QStringLiteral(": ") + message);
-    sendToEditor(Json{{"type", "assetError"},
-                      {"payload", Json{{"assetId", assetId.toStdString()},
-                                       {"message", message.toStdString()}}}});
+    sendToEditor(Json{
+        {"type", "assetError"},
+        {"payload", Json{{"assetId", assetId.toStdString()}, {"message", message.toStdString()}}}});
     showError(this, QStringLiteral("Couldn't load a clip"), message);
 }
 
@@ -467,12 +471,14 @@ void VideoComposePage::handleSaveMessage(const Json& payload)
     m_pendingSave.clear();
     const bool requested = request && !request->isDone();
     Json composition = Json::object();
-    if (const auto found = payload.find("composition"); found != payload.end() && found->is_object()) {
+    if (const auto found = payload.find("composition");
+        found != payload.end() && found->is_object()) {
         composition = *found;
     }
     if (composition.empty()) {
         if (!requested) {
-            showError(this, QStringLiteral("Could not save"), QStringLiteral("No composition to save."));
+            showError(this, QStringLiteral("Could not save"),
+                      QStringLiteral("No composition to save."));
         } else {
             request->finish(QStringLiteral("No composition to save."));
         }
@@ -485,7 +491,8 @@ void VideoComposePage::handleSaveMessage(const Json& payload)
             summary.reset();
         }
     }
-    m_saveQueue.append(SaveJob{composition, summary, requested ? request : QPointer<PendingSave>()});
+    m_saveQueue.append(
+        SaveJob{composition, summary, requested ? request : QPointer<PendingSave>()});
     if (!m_saveRunning) {
         AsyncErrors::detach(runSaves());
     }
@@ -511,7 +518,8 @@ QCoro::Task<void> VideoComposePage::runSaves()
             m_composition = job.composition;
             m_documentId = saved.boundArtifact.artifactId();
             if (m_panel) {
-                m_panel->applyVideoDerivedVersion(saved.boundArtifact, m_args.conversationId, previousId);
+                m_panel->applyVideoDerivedVersion(saved.boundArtifact, m_args.conversationId,
+                                                  previousId);
             }
             m_session->reportDirty(false);
             if (job.request && !job.request->isDone()) {
@@ -568,7 +576,8 @@ QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
         co_return;
     }
     Json composition = Json::object();
-    if (const auto found = payload.find("composition"); found != payload.end() && found->is_object()) {
+    if (const auto found = payload.find("composition");
+        found != payload.end() && found->is_object()) {
         composition = *found;
     }
     if (composition.empty()) {
@@ -648,7 +657,8 @@ void VideoComposePage::onEditorMessage(const QByteArray& argumentJson)
             maybeSendInit();
         } else if (type == u"dirty") {
             const auto dirty = payload.find("isDirty");
-            m_session->reportDirty(dirty != payload.end() && dirty->is_boolean() && dirty->get<bool>());
+            m_session->reportDirty(dirty != payload.end() && dirty->is_boolean() &&
+                                   dirty->get<bool>());
         } else if (type == u"save") {
             (void)composePayloadText(payload, "changeSummary");
             handleSaveMessage(payload);
@@ -667,10 +677,11 @@ void VideoComposePage::onEditorMessage(const QByteArray& argumentJson)
             }
         } else if (type == u"log") {
             const auto top = message.find("message");
-            const QString text = top != message.end()
-                                     ? (top->is_string() ? QString::fromStdString(top->get<std::string>())
-                                                         : QString::fromStdString(top->dump()))
-                                     : QString::fromStdString(message.value("payload", Json()).dump());
+            const QString text =
+                top != message.end()
+                    ? (top->is_string() ? QString::fromStdString(top->get<std::string>())
+                                        : QString::fromStdString(top->dump()))
+                    : QString::fromStdString(message.value("payload", Json()).dump());
             consolePrint(QStringLiteral("[video-compose] ") + text);
         }
     } catch (const std::invalid_argument&) {

@@ -26,7 +26,7 @@ class VideoComposeSession;
 namespace VideoComposePageParts {
 class PendingSave;
 class RenderProgressChip;
-}
+} // namespace VideoComposePageParts
 
 // The full-screen video composer: the local web application "video_editor" on the editor
 // scheme, driven over the bridge "quobelVideoCompose", inside the studio frame. The page loads

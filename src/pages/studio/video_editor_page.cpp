@@ -113,9 +113,8 @@ void VideoEditorPage::setPanel(ArtifactPanelController* panel)
     }
     m_panelSub = connect(m_panel, &ArtifactPanelController::changed, this,
                          &VideoEditorPage::popIfSessionEnded);
-    m_session = std::make_unique<VideoEditorSession>(m_args.video, m_panel, m_args.title,
-                                                     m_args.backendArtifactId,
-                                                     m_args.conversationId);
+    m_session = std::make_unique<VideoEditorSession>(
+        m_args.video, m_panel, m_args.title, m_args.backendArtifactId, m_args.conversationId);
     auto* centre = new VideoEditorView(m_args.video, m_panel);
     centre->installEventFilter(new VideoEditorPageParts::PointerLog(centre));
     StudioScaffold::Config config;

@@ -50,8 +50,8 @@ VideoScenesPage::EditClip& scenesEditClip()
 QString scenesClipName(const Json& clip, int position)
 {
     if (const auto meta = clip.find("metadata"); meta != clip.end() && meta->is_object()) {
-        if (const auto name = meta->find("name"); name != meta->end() && name->is_string() &&
-                                                  !name->get<std::string>().empty()) {
+        if (const auto name = meta->find("name");
+            name != meta->end() && name->is_string() && !name->get<std::string>().empty()) {
             return QString::fromStdString(name->get<std::string>());
         }
     }
@@ -172,15 +172,16 @@ VideoScenesPage::VideoScenesPage(VideoComposePageArgs args, ArtifactPanelControl
     progressColumn->setContentsMargins(0, 0, 0, 0);
     progressColumn->setSpacing(6);
     progressColumn->addWidget(new ScenesProgressBar(m_progress));
-    m_progressLabel = new StyledTextLabel(QStringLiteral("Building"), TextStyles::bodySmall,
-                                          [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                          m_progress);
+    m_progressLabel = new StyledTextLabel(
+        QStringLiteral("Building"), TextStyles::bodySmall,
+        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, m_progress);
     progressColumn->addWidget(m_progressLabel);
     bottom->addWidget(m_progress);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_save = new TextActionButton(QStringLiteral("Save"), TextStyles::labelLarge,
-                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); }, {}, bottomBand);
+    m_save = new TextActionButton(
+        QStringLiteral("Save"), TextStyles::labelLarge,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, {}, bottomBand);
     m_save->setObjectName(QStringLiteral("videoScenesSave"));
     m_save->setAccessibleName(QStringLiteral("Save"));
     m_build = new PrimaryButton(QStringLiteral("Build video"), {}, bottomBand);
@@ -246,7 +247,8 @@ QCoro::Task<void> VideoScenesPage::load()
         m_composition = std::move(outcome.value());
         m_editable = m_composition && VideoComposeService::isEditableOnMobile(*m_composition);
         m_audioClips = Json::array();
-        if (m_composition && m_composition->contains("tracks") && m_composition->at("tracks").is_array()) {
+        if (m_composition && m_composition->contains("tracks") &&
+            m_composition->at("tracks").is_array()) {
             for (const Json& track : m_composition->at("tracks")) {
                 if (!track.is_object() || track.value("kind", std::string()) != "audio" ||
                     !track.contains("clips") || !track.at("clips").is_array()) {
@@ -275,18 +277,20 @@ QWidget* VideoScenesPage::buildMessageCard(const QString& text, bool retry)
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(12);
-    column->addWidget(new LineIconView(AppIcons::video, 28,
-                                       [](const QWidget* w) { return AppTheme::txtTertiary(w); }, inner),
-                      0, Qt::AlignHCenter);
-    auto* label = new StyledTextLabel(text, TextStyles::bodyMedium,
-                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); }, inner);
+    column->addWidget(
+        new LineIconView(
+            AppIcons::video, 28, [](const QWidget* w) { return AppTheme::txtTertiary(w); }, inner),
+        0, Qt::AlignHCenter);
+    auto* label = new StyledTextLabel(
+        text, TextStyles::bodyMedium, [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+        inner);
     label->setObjectName(QStringLiteral("videoScenesMessage"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     if (retry) {
-        auto* again = new PrimaryButton(QStringLiteral("Try again"),
-                                        [this] { AsyncErrors::detach(load()); }, inner);
+        auto* again = new PrimaryButton(
+            QStringLiteral("Try again"), [this] { AsyncErrors::detach(load()); }, inner);
         again->setObjectName(QStringLiteral("videoScenesRetry"));
         again->setAccessibleName(QStringLiteral("Try again"));
         column->addWidget(again, 0, Qt::AlignHCenter);
@@ -302,8 +306,9 @@ QWidget* VideoScenesPage::buildSceneRow(int position, const Json& clip)
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(12);
-    auto* handle = new LineIconView(AppIcons::gripVertical, 18,
-                                    [](const QWidget* w) { return AppTheme::txtTertiary(w); }, inner);
+    auto* handle = new LineIconView(
+        AppIcons::gripVertical, 18, [](const QWidget* w) { return AppTheme::txtTertiary(w); },
+        inner);
     handle->setObjectName(QStringLiteral("videoSceneHandle"));
     handle->setCursor(Qt::OpenHandCursor);
     handle->setProperty("scenePosition", position);
@@ -311,16 +316,17 @@ QWidget* VideoScenesPage::buildSceneRow(int position, const Json& clip)
     row->addWidget(handle);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    auto* name = new StyledTextLabel(scenesClipName(clip, position), TextStyles::rowTitle,
-                                     [](const QWidget* w) { return AppTheme::txtPrimary(w); }, inner);
+    auto* name = new StyledTextLabel(
+        scenesClipName(clip, position), TextStyles::rowTitle,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, inner);
     text->addWidget(name);
     auto* meta = new QHBoxLayout;
     meta->setSpacing(8);
     const qint64 source = std::max<qint64>(0, qint64(scenesNumber(clip, "sourceOut", 0)) -
                                                   qint64(scenesNumber(clip, "sourceIn", 0)));
-    meta->addWidget(new StyledTextLabel(VideoScenesRules::secondsText(source) + QStringLiteral("s"),
-                                        TextStyles::rowSubtitle,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, inner));
+    meta->addWidget(new StyledTextLabel(
+        VideoScenesRules::secondsText(source) + QStringLiteral("s"), TextStyles::rowSubtitle,
+        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, inner));
     const double speed = scenesNumber(clip, "speed", 1);
     if (std::abs(speed - 1) > 0.001) {
         auto* chip = new ElegantToneChip(QString::number(speed, 'f', 2) + QStringLiteral("×"),
@@ -331,8 +337,9 @@ QWidget* VideoScenesPage::buildSceneRow(int position, const Json& clip)
     meta->addStretch(1);
     text->addLayout(meta);
     row->addLayout(text, 1);
-    row->addWidget(new LineIconView(AppIcons::chevronRight, 16,
-                                    [](const QWidget* w) { return AppTheme::txtTertiary(w); }, inner));
+    row->addWidget(new LineIconView(
+        AppIcons::chevronRight, 16, [](const QWidget* w) { return AppTheme::txtTertiary(w); },
+        inner));
     auto* card = new ElegantCard(inner);
     card->setObjectName(QStringLiteral("videoSceneRow"));
     card->setOnTap([this, position] { AsyncErrors::detach(editClip(position)); });
@@ -359,11 +366,13 @@ void VideoScenesPage::rebuild()
     }
     const bool loaded = !isLoading() && !m_errorText;
     if (loaded && m_composition && !m_audioClips.empty()) {
-        auto* heading = new StyledTextLabel(QStringLiteral("Music"), TextStyles::sectionLabel,
-                                            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        auto* heading =
+            new StyledTextLabel(QStringLiteral("Music"), TextStyles::sectionLabel,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); });
         m_content->addWidget(heading);
         auto* note = new StyledTextLabel(
-            QStringLiteral("Reordering scenes doesn't move music start times. Adjust those on desktop."),
+            QStringLiteral(
+                "Reordering scenes doesn't move music start times. Adjust those on desktop."),
             TextStyles::bodySmall, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
         note->setWordWrap(true);
         m_content->addWidget(note);
@@ -371,19 +380,24 @@ void VideoScenesPage::rebuild()
             auto* inner = new QWidget;
             auto* row = new QHBoxLayout(inner);
             row->setContentsMargins(2, 0, 2, 0);
-            row->addWidget(new LineIconView(AppIcons::playCircle, 18,
-                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, inner));
+            row->addWidget(new LineIconView(
+                AppIcons::playCircle, 18,
+                [](const QWidget* w) { return AppTheme::txtSecondary(w); }, inner));
             QString name = QStringLiteral("Music track");
             if (const auto meta = clip.find("metadata"); meta != clip.end() && meta->is_object() &&
-                                                         meta->contains("name") && meta->at("name").is_string()) {
+                                                         meta->contains("name") &&
+                                                         meta->at("name").is_string()) {
                 name = QString::fromStdString(meta->at("name").get<std::string>());
             }
-            row->addWidget(new StyledTextLabel(name, TextStyles::rowTitle,
-                                               [](const QWidget* w) { return AppTheme::txtPrimary(w); }, inner),
+            row->addWidget(new StyledTextLabel(
+                               name, TextStyles::rowTitle,
+                               [](const QWidget* w) { return AppTheme::txtPrimary(w); }, inner),
                            1);
             auto* volume = new StyledTextLabel(
-                QString::number(std::lround(scenesNumber(clip, "gain", 1) * 100)) + QStringLiteral("%"),
-                TextStyles::rowSubtitle, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, inner);
+                QString::number(std::lround(scenesNumber(clip, "gain", 1) * 100)) +
+                    QStringLiteral("%"),
+                TextStyles::rowSubtitle, [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+                inner);
             volume->setObjectName(QStringLiteral("videoAudioVolume"));
             row->addWidget(volume);
             auto* card = new ElegantCard(inner);
@@ -401,8 +415,9 @@ void VideoScenesPage::rebuild()
         m_content->addWidget(buildMessageCard(*m_errorText, true));
     } else if (!m_composition) {
         m_content->addWidget(buildMessageCard(
-            QStringLiteral("This video hasn't been set up for scene editing yet. Edit it on desktop "
-                           "first, then come back here for quick changes."),
+            QStringLiteral(
+                "This video hasn't been set up for scene editing yet. Edit it on desktop "
+                "first, then come back here for quick changes."),
             false));
     } else if (!m_editable) {
         m_content->addWidget(buildMessageCard(
@@ -411,8 +426,9 @@ void VideoScenesPage::rebuild()
                            "timeline on desktop; I can still build it as it stands."),
             false));
     } else {
-        auto* heading = new StyledTextLabel(QStringLiteral("Scenes"), TextStyles::sectionLabel,
-                                            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        auto* heading =
+            new StyledTextLabel(QStringLiteral("Scenes"), TextStyles::sectionLabel,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); });
         m_content->addWidget(heading);
         const Json clips = videoClips();
         for (int i = 0; i < int(clips.size()); ++i) {
@@ -433,9 +449,10 @@ void VideoScenesPage::rebuild()
                              ? std::function<void()>([this] { AsyncErrors::detach(handleSave()); })
                              : std::function<void()>());
     m_build->setText(m_building ? QStringLiteral("Building…") : QStringLiteral("Build video"));
-    m_build->setOnPressed(!m_saving && !m_building
-                              ? std::function<void()>([this] { AsyncErrors::detach(handleBuild()); })
-                              : std::function<void()>());
+    m_build->setOnPressed(!m_saving && !m_building ? std::function<void()>([this] {
+        AsyncErrors::detach(handleBuild());
+    })
+                                                   : std::function<void()>());
 }
 
 void VideoScenesPage::onReorder(int from, int to)
@@ -492,11 +509,13 @@ QCoro::Task<void> VideoScenesPage::handleSave()
         const Json composition = *m_composition;
         const std::optional<QString> summary = QStringLiteral("Scene edit");
         const ImageDerivedVersionResult saved = co_await VideoComposeService::bindRecipe(
-            composition, m_args.conversationId, std::move(bytes), previousId, summary, m_args.title);
+            composition, m_args.conversationId, std::move(bytes), previousId, summary,
+            m_args.title);
         if (self) {
             m_documentId = saved.boundArtifact.artifactId();
             if (m_panel) {
-                m_panel->applyVideoDerivedVersion(saved.boundArtifact, m_args.conversationId, previousId);
+                m_panel->applyVideoDerivedVersion(saved.boundArtifact, m_args.conversationId,
+                                                  previousId);
             }
             m_dirty = false;
             showSuccess(this, QStringLiteral("Saved"));
@@ -508,7 +527,8 @@ QCoro::Task<void> VideoScenesPage::handleSave()
         co_return;
     }
     if (failure) {
-        showError(this, QStringLiteral("Could not save"), VideoComposeService::friendlyMessage(failure));
+        showError(this, QStringLiteral("Could not save"),
+                  VideoComposeService::friendlyMessage(failure));
     }
     m_saving = false;
     rebuild();
@@ -673,7 +693,8 @@ void VideoScenesPage::focusRowLater(int position)
             return;
         }
         for (auto* row : self->m_band->findChildren<QWidget*>(QStringLiteral("videoSceneRow"))) {
-            if (row->property("scenePosition").toInt() == position && !row->property("stale").toBool()) {
+            if (row->property("scenePosition").toInt() == position &&
+                !row->property("stale").toBool()) {
                 row->setFocus(Qt::OtherFocusReason);
                 return;
             }
@@ -684,7 +705,8 @@ void VideoScenesPage::focusRowLater(int position)
 bool VideoScenesPage::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !widget->property("scenePosition").isValid() || widget->property("stale").toBool()) {
+    if (!widget || !widget->property("scenePosition").isValid() ||
+        widget->property("stale").toBool()) {
         return QWidget::eventFilter(watched, event);
     }
     const int position = widget->property("scenePosition").toInt();

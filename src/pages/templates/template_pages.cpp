@@ -11,8 +11,8 @@ namespace {
 QList<PlaceholderArgument> templatePagesTemplateOf(const RouterState& state)
 {
     const auto* messageTemplate = state.extraAs<MessageTemplate>();
-    return {{u"template"_s, messageTemplate ? std::optional<QString>(messageTemplate->id())
-                                            : std::nullopt}};
+    return {{u"template"_s,
+             messageTemplate ? std::optional<QString>(messageTemplate->id()) : std::nullopt}};
 }
 } // namespace
 
@@ -45,8 +45,7 @@ QWidget* buildSmsTemplatesPage(const RouterState& state)
 
 QWidget* buildSmsTemplateFormPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"SmsTemplateFormPage"_s,
-                                  templatePagesTemplateOf(state));
+    return RouteArgs::placeholder(state, u"SmsTemplateFormPage"_s, templatePagesTemplateOf(state));
 }
 
 QWidget* buildVoiceTemplatesPage(const RouterState& state)

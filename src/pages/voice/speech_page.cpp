@@ -21,9 +21,9 @@ SpeechPage::SpeechPage(QWidget* parent)
 {
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
-    m_status = new StyledTextLabel(QStringLiteral("Unable to start voice service"),
-                                   AppTheme::bodyMedium,
-                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_status =
+        new StyledTextLabel(QStringLiteral("Unable to start voice service"), AppTheme::bodyMedium,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_status->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_status);
     column->addStretch(1);

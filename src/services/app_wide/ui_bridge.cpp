@@ -57,7 +57,8 @@ bool UiBridge::isRootMounted() const
 void UiBridge::showToast(const Toast& toast) const
 {
     if (!isRootMounted() || !m_handlers.showToast) {
-        debugPrint(lcUi(), QStringLiteral("[UiBridge] toast dropped (no root): %1").arg(toast.title));
+        debugPrint(lcUi(),
+                   QStringLiteral("[UiBridge] toast dropped (no root): %1").arg(toast.title));
         return;
     }
     try {

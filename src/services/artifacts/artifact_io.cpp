@@ -221,7 +221,8 @@ QCoro::Task<void> ArtifactIO::unbindArtifact(QString conversationId, QString art
 
 QCoro::Task<QList<Json>> ArtifactIO::fetchVersionRows(QString artifactId, bool suppressErrorToast)
 {
-    HttpRequest request = HttpRequest::get(artifactIoDocumentPath(artifactId, QStringLiteral("/versions")));
+    HttpRequest request =
+        HttpRequest::get(artifactIoDocumentPath(artifactId, QStringLiteral("/versions")));
     request.suppressErrorToast = suppressErrorToast;
     const HttpResponse response = co_await DioClient::instance().request(std::move(request));
     const Json* data = artifactIoMember(response.data(), "data");
@@ -256,7 +257,8 @@ QCoro::Task<QList<BoundArtifact>> ArtifactIO::fetchVersions(QString artifactId)
 
 QCoro::Task<WriteLease> ArtifactIO::acquireWriteLease(QString documentId)
 {
-    HttpRequest request = HttpRequest::post(artifactIoDocumentPath(documentId, QStringLiteral("/write-lease")));
+    HttpRequest request =
+        HttpRequest::post(artifactIoDocumentPath(documentId, QStringLiteral("/write-lease")));
     HttpResponse response;
     try {
         response = co_await DioClient::instance().request(std::move(request));
@@ -294,8 +296,7 @@ QCoro::Task<void> ArtifactIO::releaseWriteLease(QString documentId, QString leas
                        }));
 }
 
-QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(QString saveUrl,
-                                                             DocumentFormat format,
+QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(QString saveUrl, DocumentFormat format,
                                                              QByteArray bytes,
                                                              std::optional<QString> expectedHash,
                                                              std::optional<QString> leaseToken)
@@ -347,8 +348,8 @@ ArtifactIO::saveImageDerivedVersion(QByteArray imageBytes, QString documentId, Q
     if (summary && !summary->trimmed().isEmpty()) {
         body["summary"] = summary->trimmed().toStdString();
     }
-    HttpRequest request =
-        HttpRequest::post(artifactIoDocumentPath(documentId, QStringLiteral("/derived-version")), body);
+    HttpRequest request = HttpRequest::post(
+        artifactIoDocumentPath(documentId, QStringLiteral("/derived-version")), body);
     request.suppressErrorToast = true;
     HttpResponse response;
     try {
@@ -372,8 +373,8 @@ ArtifactIO::saveVideoDerivedVersion(QString documentId, QString uploadedFileId, 
     if (summary && !summary->trimmed().isEmpty()) {
         body["summary"] = summary->trimmed().toStdString();
     }
-    HttpRequest request =
-        HttpRequest::post(artifactIoDocumentPath(documentId, QStringLiteral("/derived-video-version")), body);
+    HttpRequest request = HttpRequest::post(
+        artifactIoDocumentPath(documentId, QStringLiteral("/derived-video-version")), body);
     request.suppressErrorToast = true;
     HttpResponse response;
     try {
@@ -386,8 +387,8 @@ ArtifactIO::saveVideoDerivedVersion(QString documentId, QString uploadedFileId, 
 
 QCoro::Task<void> ArtifactIO::deleteUpload(QString uploadedFileId)
 {
-    HttpRequest request =
-        HttpRequest::del(QStringLiteral("/upload/") + RepositoryConventions::pathSegment(uploadedFileId));
+    HttpRequest request = HttpRequest::del(QStringLiteral("/upload/") +
+                                           RepositoryConventions::pathSegment(uploadedFileId));
     request.suppressErrorToast = true;
     co_await DioClient::instance().request(std::move(request));
 }
@@ -452,8 +453,7 @@ void ArtifactIO::setSaveFileDialog(SaveFileDialog dialog)
     artifactIoSaveDialog() = std::move(dialog);
 }
 
-QCoro::Task<std::optional<QString>> ArtifactIO::saveRawBytesAs(QByteArray bytes,
-                                                               QString extension,
+QCoro::Task<std::optional<QString>> ArtifactIO::saveRawBytesAs(QByteArray bytes, QString extension,
                                                                QString suggestedName)
 {
     const SaveFileDialog dialog = artifactIoSaveDialog();
@@ -472,15 +472,13 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveRawBytesAs(QByteArray bytes,
         co_return std::nullopt;
     }
     QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw std::runtime_error(file.errorString().toStdString());
     }
     co_return path;
 }
 
-QCoro::Task<std::optional<QString>> ArtifactIO::saveBytesAs(QByteArray bytes,
-                                                            QString suggestedName,
+QCoro::Task<std::optional<QString>> ArtifactIO::saveBytesAs(QByteArray bytes, QString suggestedName,
                                                             DocumentFormat format)
 {
     const QString extension = fileExtension(format);

@@ -110,8 +110,7 @@ public:
     [[nodiscard]] static QCoro::Task<QString> removeBackgroundBytes(QString imageBase64);
     // POST "/documents/convert", quietly, as raw bytes: the converted document. Fails with
     // "Conversion failed." or "Conversion returned an empty file.".
-    [[nodiscard]] static QCoro::Task<QByteArray> convertMarkdown(QString fileName,
-                                                                 QString markdown,
+    [[nodiscard]] static QCoro::Task<QByteArray> convertMarkdown(QString fileName, QString markdown,
                                                                  QString target);
 
     // What the platform's save-file dialog needs; the app installs the dialog.

@@ -110,7 +110,8 @@ QCoro::Task<QList<DeckVersion>> DeckMagazineIO::listDeckVersions(QString documen
         message = ArtifactIO::serverMessage(error);
     }
     if (failed) {
-        throw DeckMagazineError(message.value_or(QStringLiteral("Could not load version history.")));
+        throw DeckMagazineError(
+            message.value_or(QStringLiteral("Could not load version history.")));
     }
     QList<DeckVersion> versions;
     for (const Json& row : rows) {
@@ -143,12 +144,11 @@ DeckMagazineIO::editMagazine(std::optional<QString> expectedFingerprint, QString
     if (expectedFingerprint) {
         body["expectedFingerprint"] = JsonWrite::text(*expectedFingerprint);
     }
-    HttpRequest request =
-        HttpRequest::post(deckMagazinePath("magazine", documentId, QStringLiteral("/edit")),
-                          std::move(body));
-    const HttpResponse response = co_await deckMagazineSend(
-        std::move(request), QStringLiteral("Could not save that change."),
-        kDeckMagazineIssueStale, QString());
+    HttpRequest request = HttpRequest::post(
+        deckMagazinePath("magazine", documentId, QStringLiteral("/edit")), std::move(body));
+    const HttpResponse response =
+        co_await deckMagazineSend(std::move(request), QStringLiteral("Could not save that change."),
+                                  kDeckMagazineIssueStale, QString());
     co_return MagazineSaveResult::fromJson(
         deckMagazineData(response, "Edit response missing data."));
 }
@@ -164,9 +164,8 @@ DeckMagazineIO::rethemeMagazine(QString documentId, std::optional<QString> desig
     if (expectedFingerprint) {
         body["expectedFingerprint"] = JsonWrite::text(*expectedFingerprint);
     }
-    HttpRequest request =
-        HttpRequest::post(deckMagazinePath("magazine", documentId, QStringLiteral("/retheme")),
-                          std::move(body));
+    HttpRequest request = HttpRequest::post(
+        deckMagazinePath("magazine", documentId, QStringLiteral("/retheme")), std::move(body));
     const HttpResponse response = co_await deckMagazineSend(
         std::move(request), QStringLiteral("Could not re-theme this issue."),
         kDeckMagazineIssueStale, QString());
@@ -191,8 +190,8 @@ QCoro::Task<QByteArray> DeckMagazineIO::exportMagazinePdf(QString documentId)
         }
     } catch (const std::exception&) {
     }
-    throw MagazineExportUnavailableException(message.value_or(QStringLiteral(
-        "This issue can't be exported to PDF right now. Try again in a moment.")));
+    throw MagazineExportUnavailableException(message.value_or(
+        QStringLiteral("This issue can't be exported to PDF right now. Try again in a moment.")));
 }
 
 std::optional<QString> DeckMagazineIO::magazineExportServerMessage(const QByteArray& body)

@@ -18,8 +18,7 @@ const std::array<DocumentFormatRow, 11>& documentFormatRows()
         {"video", "mp4", "video/mp4"},
         {"audio", "mp3", "audio/mpeg"},
         {"pdf", "pdf", "application/pdf"},
-        {"docx", "docx",
-         "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+        {"docx", "docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
         {"pptx", "pptx",
          "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
         {"deck", "sorel.html", "text/html"},
@@ -38,9 +37,9 @@ const DocumentFormatRow& documentFormatRow(DocumentFormat format)
 const std::array<DocumentFormat, 11>& allDocumentFormats()
 {
     static const std::array<DocumentFormat, 11> all{
-        DocumentFormat::markdown, DocumentFormat::csv,   DocumentFormat::xlsx,
-        DocumentFormat::image,    DocumentFormat::video, DocumentFormat::audio,
-        DocumentFormat::pdf,      DocumentFormat::docx,  DocumentFormat::pptx,
+        DocumentFormat::markdown, DocumentFormat::csv,     DocumentFormat::xlsx,
+        DocumentFormat::image,    DocumentFormat::video,   DocumentFormat::audio,
+        DocumentFormat::pdf,      DocumentFormat::docx,    DocumentFormat::pptx,
         DocumentFormat::deck,     DocumentFormat::magazine};
     return all;
 }

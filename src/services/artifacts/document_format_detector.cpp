@@ -109,8 +109,7 @@ std::optional<DocumentFormat> DocumentFormatDetector::fromBytes(const QByteArray
     const QByteArray head = bytes.left(1024);
     const qsizetype lineFeeds = head.count('\n');
     const qsizetype commas = head.count(',');
-    if (lineFeeds >= 1 &&
-        static_cast<double>(commas) / static_cast<double>(lineFeeds + 1) >= 2.0) {
+    if (lineFeeds >= 1 && static_cast<double>(commas) / static_cast<double>(lineFeeds + 1) >= 2.0) {
         return DocumentFormat::csv;
     }
     return DocumentFormat::markdown;

@@ -17,9 +17,8 @@ public:
 
     virtual ~LeaseTimers() = default;
     // Calls `fire` once `interval` has passed, then again every `interval` when `repeating`.
-    [[nodiscard]] virtual std::unique_ptr<Handle> start(std::chrono::milliseconds interval,
-                                                        bool repeating,
-                                                        std::function<void()> fire) = 0;
+    [[nodiscard]] virtual std::unique_ptr<Handle>
+    start(std::chrono::milliseconds interval, bool repeating, std::function<void()> fire) = 0;
 
     // QTimers owned by the handle.
     [[nodiscard]] static std::shared_ptr<LeaseTimers> qtTimers();

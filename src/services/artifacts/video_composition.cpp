@@ -158,7 +158,8 @@ Json VideoComposition::toComposition(const VideoEditParams& params, const QStrin
 std::optional<VideoEditParams> VideoComposition::fromComposition(const Json& recipe)
 {
     try {
-        if (!recipe.is_object() || vcText(recipe, "schema") != QLatin1String("videoCompositionV1")) {
+        if (!recipe.is_object() ||
+            vcText(recipe, "schema") != QLatin1String("videoCompositionV1")) {
             return std::nullopt;
         }
         const auto tracks = recipe.find("tracks");
@@ -247,8 +248,7 @@ QString VideoComposition::formatFactor(double value)
     return text;
 }
 
-QString VideoComposition::summarizeVideoEdit(const VideoEditParams& params,
-                                             qint64 sourceDurationMs)
+QString VideoComposition::summarizeVideoEdit(const VideoEditParams& params, qint64 sourceDurationMs)
 {
     QStringList phrases;
     const qint64 end = params.effectiveEndMs(sourceDurationMs);

@@ -234,8 +234,9 @@ QStringList FfmpegArgs::buildVideo(VideoEncoder encoder, const VideoSourceInfo& 
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
              << QStringLiteral("192k");
     }
-    args << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-progress")
-         << QStringLiteral("pipe:1") << QStringLiteral("-nostats") << outputPath;
+    args << QStringLiteral("-movflags") << QStringLiteral("+faststart")
+         << QStringLiteral("-progress") << QStringLiteral("pipe:1") << QStringLiteral("-nostats")
+         << outputPath;
     return args;
 }
 
@@ -295,8 +296,7 @@ std::optional<QString> faTrimProblem(qint64 start, qint64 trimmed)
 
 } // namespace
 
-std::optional<QString> FfmpegArgs::videoEditProblem(const VideoEditParams& params,
-                                                    qint64 sourceMs)
+std::optional<QString> FfmpegArgs::videoEditProblem(const VideoEditParams& params, qint64 sourceMs)
 {
     if (!std::isfinite(params.speed) || params.speed <= 0.0) {
         return QStringLiteral("That speed can't be used. Pick a speed between 0.5× and 2×.");
@@ -318,8 +318,7 @@ std::optional<QString> FfmpegArgs::videoEditProblem(const VideoEditParams& param
     return faTrimProblem(params.trimStartMs, params.trimmedDurationMs(sourceMs));
 }
 
-std::optional<QString> FfmpegArgs::audioEditProblem(const AudioEditParams& params,
-                                                    qint64 sourceMs)
+std::optional<QString> FfmpegArgs::audioEditProblem(const AudioEditParams& params, qint64 sourceMs)
 {
     if (!std::isfinite(params.gainDb) || params.fadeInMs < 0 || params.fadeOutMs < 0) {
         return QStringLiteral("That gain or fade can't be used. Reset it and try again.");

@@ -54,9 +54,8 @@ QCoro::Task<FfRun> ffRunTool(QString program, QStringList arguments,
     }
     // Ends on either signal: a tool that cannot be started never emits finished().
     SharedResult<void> ended;
-    QObject::connect(&process, &QProcess::finished, &process, [ended]() mutable {
-        ended.complete();
-    });
+    QObject::connect(&process, &QProcess::finished, &process,
+                     [ended]() mutable { ended.complete(); });
     QObject::connect(&process, &QProcess::errorOccurred, &process,
                      [ended](QProcess::ProcessError error) mutable {
                          if (error == QProcess::FailedToStart) {
@@ -394,7 +393,8 @@ VideoSourceInfo FfmpegService::readProbe(const Json& json)
 
 namespace {
 
-const QString kFfBuildFailed = QStringLiteral("Couldn't finish building the video. Please try again.");
+const QString kFfBuildFailed =
+    QStringLiteral("Couldn't finish building the video. Please try again.");
 const QString kFfAudioUnreadable = QStringLiteral("Couldn't read that audio file.");
 const QString kFfNoAudio = QStringLiteral("That file doesn't contain any audio.");
 const QString kFfNoAudioDuration =
@@ -456,10 +456,10 @@ void FfmpegRenderHandle::detach()
 std::optional<VideoEncoder> FfmpegService::pickEncoder(const QString& encoderList)
 {
     for (const VideoEncoder encoder : FfmpegArgs::detectionOrder()) {
-        const QRegularExpression line(QStringLiteral("^\\s*\\S+\\s+") +
-                                          QRegularExpression::escape(FfmpegArgs::codecName(encoder)) +
-                                          QStringLiteral("\\s"),
-                                      QRegularExpression::MultilineOption);
+        const QRegularExpression line(
+            QStringLiteral("^\\s*\\S+\\s+") +
+                QRegularExpression::escape(FfmpegArgs::codecName(encoder)) + QStringLiteral("\\s"),
+            QRegularExpression::MultilineOption);
         if (line.match(encoderList).hasMatch()) {
             return encoder;
         }
@@ -549,9 +549,8 @@ QCoro::Task<void> FfmpegService::render(QStringList arguments, qint64 totalMs,
     QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(),
                      [&takeErr] { takeErr(false); });
     SharedResult<void> ended;
-    QObject::connect(process.get(), &QProcess::finished, process.get(), [ended]() mutable {
-        ended.complete();
-    });
+    QObject::connect(process.get(), &QProcess::finished, process.get(),
+                     [ended]() mutable { ended.complete(); });
     QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
                      [ended](QProcess::ProcessError error) mutable {
                          if (error == QProcess::FailedToStart) {
@@ -578,8 +577,7 @@ QCoro::Task<void> FfmpegService::render(QStringList arguments, qint64 totalMs,
     }
     takeOut(true);
     takeErr(true);
-    const bool clean =
-        process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    const bool clean = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
     if (!clean) {
         if (handle->isCancelled()) {
             throw FfmpegCancelledException();

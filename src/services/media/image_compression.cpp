@@ -71,7 +71,8 @@ QCoro::Task<std::optional<ImageCompressionResult>> compressInWorker(ImageCompres
 
 } // namespace
 
-std::optional<ImageCompressionResult> compressImageForChatAttachment(ImageCompressionRequest request)
+std::optional<ImageCompressionResult>
+compressImageForChatAttachment(ImageCompressionRequest request)
 {
     QBuffer buffer(&request.bytes);
     buffer.open(QIODevice::ReadOnly);

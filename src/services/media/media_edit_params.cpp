@@ -152,12 +152,13 @@ const AudioEditParams& AudioEditParams::identity()
 
 QString AudioEditParams::canonical() const
 {
-    const std::string text =
-        "{\"fadeInMs\":" + std::to_string(fadeInMs) + ",\"fadeOutMs\":" +
-        std::to_string(fadeOutMs) + ",\"gainDb\":" + mepDouble(MediaEdit::roundTo(gainDb, 4)) +
-        ",\"normalize\":" + mepBool(normalize) + ",\"reverse\":" + mepBool(reverse) +
-        ",\"trimEndMs\":" + std::to_string(trimEndMs) +
-        ",\"trimStartMs\":" + std::to_string(trimStartMs) + '}';
+    const std::string text = "{\"fadeInMs\":" + std::to_string(fadeInMs) +
+                             ",\"fadeOutMs\":" + std::to_string(fadeOutMs) +
+                             ",\"gainDb\":" + mepDouble(MediaEdit::roundTo(gainDb, 4)) +
+                             ",\"normalize\":" + mepBool(normalize) +
+                             ",\"reverse\":" + mepBool(reverse) +
+                             ",\"trimEndMs\":" + std::to_string(trimEndMs) +
+                             ",\"trimStartMs\":" + std::to_string(trimStartMs) + '}';
     return QString::fromStdString(text);
 }
 
@@ -173,8 +174,8 @@ qint64 AudioEditParams::trimmedDurationMs(qint64 sourceMs) const
 
 bool AudioEditParams::isIdentity(qint64 sourceMs) const
 {
-    return trimStartMs == 0 && effectiveEndMs(sourceMs) == sourceMs &&
-           std::abs(gainDb) < 0.001 && fadeInMs == 0 && fadeOutMs == 0 && !normalize && !reverse;
+    return trimStartMs == 0 && effectiveEndMs(sourceMs) == sourceMs && std::abs(gainDb) < 0.001 &&
+           fadeInMs == 0 && fadeOutMs == 0 && !normalize && !reverse;
 }
 
 bool AudioEditParams::reverseTooLongFor(qint64 sourceMs) const

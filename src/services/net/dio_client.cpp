@@ -41,7 +41,6 @@ using namespace DioErrorRules;
 
 namespace {
 
-
 // A token that expires within this margin counts as expired.
 constexpr qint64 kExpiryMarginMillis = 10000;
 constexpr qint64 kDefaultLifetimeSeconds = 86400;
@@ -61,10 +60,10 @@ QString dioReplyCapText(qint64 cap)
 // refresh itself: the token step never runs for them, so a stale session never delays or
 // refreshes ahead of a sign-in. Matched as whole path segments.
 const QStringList kDioClientSessionlessPaths = {
-    QStringLiteral("/auth/login"),          QStringLiteral("/auth/signup"),
-    QStringLiteral("/auth/refresh"),        QStringLiteral("/auth/reset-password"),
-    QStringLiteral("/auth/google"),         QStringLiteral("/auth/twitter"),
-    QStringLiteral("/auth/facebook"),       QStringLiteral("/oauth/verify-email"),
+    QStringLiteral("/auth/login"),       QStringLiteral("/auth/signup"),
+    QStringLiteral("/auth/refresh"),     QStringLiteral("/auth/reset-password"),
+    QStringLiteral("/auth/google"),      QStringLiteral("/auth/twitter"),
+    QStringLiteral("/auth/facebook"),    QStringLiteral("/oauth/verify-email"),
     QStringLiteral("/oauth/verify-otp"),
 };
 
@@ -106,7 +105,8 @@ bool isAbsolute(const QString& path)
 
 bool isSessionlessCall(const QString& path)
 {
-    const QString route = isAbsolute(path) ? QUrl(path).path() : path.section(QLatin1Char('?'), 0, 0);
+    const QString route =
+        isAbsolute(path) ? QUrl(path).path() : path.section(QLatin1Char('?'), 0, 0);
     for (const auto& sessionless : kDioClientSessionlessPaths) {
         if (route.endsWith(sessionless) || route.contains(sessionless + QLatin1Char('/'))) {
             return true;
@@ -212,8 +212,8 @@ QString dataPart(const HttpRequest& request)
         for (const auto& field : request.multipart) {
             names.append(QString::fromLatin1(field.name));
         }
-        rendering = QStringLiteral("FormData(") + names.join(QStringLiteral(", ")) +
-                    QLatin1Char(')');
+        rendering =
+            QStringLiteral("FormData(") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
     } else {
         return {};
     }
@@ -541,13 +541,12 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };
     std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(raw, deleteLater);
     const qint64 maxReplyBytes = request.maxReplyBytes.value_or(HttpRequest::kDefaultMaxReplyBytes);
-    const DioTransferWatch watch(
-        reply.get(),
-        {request.connectTimeout.value_or(d->limits.connect),
-         request.sendTimeout.value_or(d->limits.send),
-         request.receiveTimeout.value_or(d->limits.receive),
-         request.receiveTotalTimeout.value_or(HttpRequest::kDefaultReceiveTotalTimeout),
-         maxReplyBytes});
+    const DioTransferWatch watch(reply.get(), {request.connectTimeout.value_or(d->limits.connect),
+                                               request.sendTimeout.value_or(d->limits.send),
+                                               request.receiveTimeout.value_or(d->limits.receive),
+                                               request.receiveTotalTimeout.value_or(
+                                                   HttpRequest::kDefaultReceiveTotalTimeout),
+                                               maxReplyBytes});
     if (!reply->isFinished()) {
         co_await reply.get();
     }
@@ -566,9 +565,9 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     }
 
     if (const auto expired = watch.expired()) {
-        throw DioException(*expired, request, std::nullopt,
-                           QStringLiteral("The request timed out (%1)")
-                               .arg(dioExceptionTypeName(*expired)));
+        throw DioException(
+            *expired, request, std::nullopt,
+            QStringLiteral("The request timed out (%1)").arg(dioExceptionTypeName(*expired)));
     }
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*readerStopped && statusAttribute.isValid()) {
@@ -599,8 +598,8 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         const QByteArray type =
             reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
         if (type.contains("json")) {
-            data = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr,
-                                                 false);
+            data =
+                nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
             // A reply nested deeper than the JSON toolkit reads would overflow the stack when
             // it is copied; it counts as malformed.
             malformed = data.is_discarded() || !JsonRead::nestsWithin(data);
@@ -708,8 +707,8 @@ bool excludedFromDelegation(const QString& path)
 void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUrl)
 {
     try {
-        const auto& read = seams().sessionContext ? seams().sessionContext
-                                                  : sessionHooks().sessionContext;
+        const auto& read =
+            seams().sessionContext ? seams().sessionContext : sessionHooks().sessionContext;
         const std::optional<SessionContext> context =
             read ? read() : std::optional<SessionContext>();
         if (!context) {
@@ -744,11 +743,10 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::onError(const DioException& erro
     const QString status = statusText(error);
     const QString body = loggedErrorBody(error);
     consolePrint(lcNet(), QStringLiteral("[DioClient] ERROR ") + status + QLatin1Char(' ') +
-                              methodText(request) + QLatin1Char(' ') +
-                              loggablePath(request.path) + QStringLiteral(": ") + body);
+                              methodText(request) + QLatin1Char(' ') + loggablePath(request.path) +
+                              QStringLiteral(": ") + body);
     FileLogger::log(QStringLiteral("[ERROR] ") + methodText(request) + QLatin1Char(' ') +
-                    loggableUrl(request) + QStringLiteral(": ") + status + QLatin1Char(' ') +
-                    body);
+                    loggableUrl(request) + QStringLiteral(": ") + status + QLatin1Char(' ') + body);
 
     const bool reconnectShown = checkAndShowOAuthReconnect(error);
     const auto statusCode = error.statusCode();
@@ -768,7 +766,8 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::onError(const DioException& erro
     }
     if (statusCode == 429) {
         UiBridge::instance().showToast(
-            UiBridge::Toast{QStringLiteral("Usage limit reached. Please try again later."), {},
+            UiBridge::Toast{QStringLiteral("Usage limit reached. Please try again later."),
+                            {},
                             ToastVariant::warning});
     }
     if (statusCode == 403 && isBrandRefusal(error)) {
@@ -868,9 +867,10 @@ QCoro::Task<DioClient::ErrorOutcome> DioClient::on401(const DioException& error)
         failure = QStringLiteral("unknown failure");
     }
     if (!answer) {
-        consolePrint(lcNet(),
-                     QStringLiteral("[DioClient] Retry after refresh FAILED (session still valid): ") +
-                         failure);
+        consolePrint(
+            lcNet(),
+            QStringLiteral("[DioClient] Retry after refresh FAILED (session still valid): ") +
+                failure);
     }
     co_return ErrorOutcome{std::move(answer), std::nullopt};
 }
@@ -907,7 +907,8 @@ void DioClient::showNetworkErrorMessage(const DioException& error)
 // Not awaited: the caller gets its error while the dialog is open.
 void DioClient::showBrandMismatchDialog(const DioException& error)
 {
-    AsyncErrors::detach(runBrandDialog(BrandMismatchException::fromBody(DioErrorRules::bodyOf(error))));
+    AsyncErrors::detach(
+        runBrandDialog(BrandMismatchException::fromBody(DioErrorRules::bodyOf(error))));
 }
 
 QCoro::Task<bool> DioClient::ensureValidToken()
@@ -970,15 +971,16 @@ QCoro::Task<DioClient::RefreshResult> DioClient::refreshOnce()
         }
         const QString storedExpiry =
             (co_await store.read(SessionKeys::tokenExpiresAt)).value_or(QStringLiteral("null"));
-        consolePrint(lcNet(), QStringLiteral("[DioClient] Refreshing token... (stored_expires_at=") +
-                                  storedExpiry + QStringLiteral(", now=") +
-                                  QString::number(Clock::nowMillis()) + QLatin1Char(')'));
+        consolePrint(lcNet(),
+                     QStringLiteral("[DioClient] Refreshing token... (stored_expires_at=") +
+                         storedExpiry + QStringLiteral(", now=") +
+                         QString::number(Clock::nowMillis()) + QLatin1Char(')'));
         FileLogger::log(QStringLiteral("[TOKEN_REFRESH] Attempting refresh (stored_expires_at=") +
                         storedExpiry + QLatin1Char(')'));
 
-        HttpRequest refresh =
-            HttpRequest::post(url(QStringLiteral("/auth/refresh"), MicroserviceHost::auth),
-                              nlohmann::ordered_json{{"refresh_token", refreshToken->toStdString()}});
+        HttpRequest refresh = HttpRequest::post(
+            url(QStringLiteral("/auth/refresh"), MicroserviceHost::auth),
+            nlohmann::ordered_json{{"refresh_token", refreshToken->toStdString()}});
         refresh.setHeader("Content-Type", "application/json");
         refresh.setHeader("X-Brand", BrandConfig::brand().toUtf8());
         refresh.skipAuthInterceptor = true;
@@ -1030,8 +1032,8 @@ QCoro::Task<DioClient::RefreshResult> DioClient::refreshOnce()
         }
         co_await store.write(SessionKeys::accessToken, *accessToken);
         co_await store.write(SessionKeys::tokenExpiresAt, QString::number(expiresAt));
-        consolePrint(lcNet(), QStringLiteral("[DioClient] Token refreshed (expires_in: %1s)")
-                                  .arg(lifetime));
+        consolePrint(lcNet(),
+                     QStringLiteral("[DioClient] Token refreshed (expires_in: %1s)").arg(lifetime));
         FileLogger::log(QStringLiteral("[TOKEN_REFRESH] SUCCESS (expires_in: %1s)").arg(lifetime));
         // Queued: the session context follows the new token, nobody waits for it.
         QTimer::singleShot(0, &d->network,

@@ -15,11 +15,11 @@ namespace DioErrorRules {
 namespace {
 
 const QStringList kNoNetworkToastPaths = {
-    QStringLiteral("/auth/login"),          QStringLiteral("/auth/signup"),
-    QStringLiteral("/auth/reset-password"), QStringLiteral("/auth/change-password"),
+    QStringLiteral("/auth/login"),           QStringLiteral("/auth/signup"),
+    QStringLiteral("/auth/reset-password"),  QStringLiteral("/auth/change-password"),
     QStringLiteral("/auth/update-password"), QStringLiteral("/auth/twitter"),
-    QStringLiteral("/auth/google"),         QStringLiteral("/auth/facebook"),
-    QStringLiteral("/oauth/verify-email"),  QStringLiteral("/oauth/verify-otp"),
+    QStringLiteral("/auth/google"),          QStringLiteral("/auth/facebook"),
+    QStringLiteral("/oauth/verify-email"),   QStringLiteral("/oauth/verify-otp"),
 };
 
 const QStringList kCaller401Paths = {
@@ -30,15 +30,16 @@ const QStringList kCaller401Paths = {
 };
 
 const QStringList kPermissionWords = {
-    QStringLiteral("permission"),   QStringLiteral("access denied"), QStringLiteral("forbidden"),
-    QStringLiteral("not allowed"),  QStringLiteral("insufficient"),  QStringLiteral("role"),
+    QStringLiteral("permission"),  QStringLiteral("access denied"), QStringLiteral("forbidden"),
+    QStringLiteral("not allowed"), QStringLiteral("insufficient"),  QStringLiteral("role"),
     QStringLiteral("privilege"),
 };
 
 const QStringList kTokenWords = {
-    QStringLiteral("token"),          QStringLiteral("expired"), QStringLiteral("invalid"),
-    QStringLiteral("unauthorized"),   QStringLiteral("authentication"),
-    QStringLiteral("session"),        QStringLiteral("login"),   QStringLiteral("jwt"),
+    QStringLiteral("token"),          QStringLiteral("expired"),
+    QStringLiteral("invalid"),        QStringLiteral("unauthorized"),
+    QStringLiteral("authentication"), QStringLiteral("session"),
+    QStringLiteral("login"),          QStringLiteral("jwt"),
 };
 
 const QStringList kLapsedConnectionCodes = {
@@ -144,8 +145,9 @@ bool shouldLogoutOn401(const DioException& error)
     try {
         const auto& body = bodyOf(error);
         if (!error.response() || body.is_null()) {
-            consolePrint(lcNet(),
-                         QStringLiteral("[DioClient] _shouldLogoutOn401: null response data → logout"));
+            consolePrint(
+                lcNet(),
+                QStringLiteral("[DioClient] _shouldLogoutOn401: null response data → logout"));
             return true;
         }
         QString text;
@@ -169,10 +171,10 @@ bool shouldLogoutOn401(const DioException& error)
             return false;
         }
         if (containsAny(text, kTokenWords)) {
-            consolePrint(lcNet(),
-                         QStringLiteral(
-                             "[DioClient] _shouldLogoutOn401: token-related → logout (text: ") +
-                             shown + QLatin1Char(')'));
+            consolePrint(
+                lcNet(),
+                QStringLiteral("[DioClient] _shouldLogoutOn401: token-related → logout (text: ") +
+                    shown + QLatin1Char(')'));
         } else {
             consolePrint(lcNet(),
                          QStringLiteral(
@@ -181,7 +183,8 @@ bool shouldLogoutOn401(const DioException& error)
         }
         return true;
     } catch (...) {
-        consolePrint(lcNet(), QStringLiteral("[DioClient] _shouldLogoutOn401: parse error → logout"));
+        consolePrint(lcNet(),
+                     QStringLiteral("[DioClient] _shouldLogoutOn401: parse error → logout"));
         return true;
     }
 }

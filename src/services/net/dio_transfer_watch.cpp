@@ -26,8 +26,9 @@ DioTransferWatch::DioTransferWatch(QNetworkReply* reply, Limits limits)
         enter(Phase::receiving);
         startBodyLimit();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_timer,
-                     [this](qint64 received, qint64 total) { onDownloadProgress(received, total); });
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, &m_timer,
+        [this](qint64 received, qint64 total) { onDownloadProgress(received, total); });
     QObject::connect(reply, &QNetworkReply::finished, &m_timer, [this] {
         // A reply may end before the last progress report was delivered.
         if (m_limits.maxBodyBytes > 0 && m_reply && !m_exceededCap && !m_expired &&

@@ -15,8 +15,8 @@
 class HttpResponse final {
 public:
     HttpResponse();
-    HttpResponse(int statusCode, QList<std::pair<QByteArray, QByteArray>> headers,
-                 QByteArray bytes, nlohmann::ordered_json data);
+    HttpResponse(int statusCode, QList<std::pair<QByteArray, QByteArray>> headers, QByteArray bytes,
+                 nlohmann::ordered_json data);
 
     [[nodiscard]] int statusCode() const { return m_statusCode; }
     [[nodiscard]] const QList<std::pair<QByteArray, QByteArray>>& headers() const

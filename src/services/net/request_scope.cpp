@@ -6,7 +6,8 @@ namespace RequestScopeDetail {
 
 void State::track(const std::shared_ptr<HttpCancelToken>& token)
 {
-    std::erase_if(tokens, [](const std::weak_ptr<HttpCancelToken>& held) { return held.expired(); });
+    std::erase_if(tokens,
+                  [](const std::weak_ptr<HttpCancelToken>& held) { return held.expired(); });
     tokens.push_back(token);
 }
 
@@ -26,7 +27,10 @@ void State::cancelAll()
 
 } // namespace RequestScopeDetail
 
-RequestScope::RequestScope() : m_state(std::make_shared<RequestScopeDetail::State>()) {}
+RequestScope::RequestScope()
+    : m_state(std::make_shared<RequestScopeDetail::State>())
+{
+}
 
 RequestScope::~RequestScope()
 {

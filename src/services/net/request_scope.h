@@ -18,8 +18,7 @@
 // failure, or dropped. Dropped means the owner is gone (its scope was destroyed) or no longer
 // wants the answer (a newer request replaced it, or the owner cancelled): the caller must then
 // touch nothing of the owner's and return.
-template <typename T>
-class RequestOutcome {
+template <typename T> class RequestOutcome {
 public:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
@@ -72,10 +71,8 @@ struct State {
     void cancelAll();
 };
 
-template <typename Fn>
-using TaskOf = std::invoke_result_t<Fn&>;
-template <typename Fn>
-using ValueOf = typename TaskOf<Fn>::value_type;
+template <typename Fn> using TaskOf = std::invoke_result_t<Fn&>;
+template <typename Fn> using ValueOf = typename TaskOf<Fn>::value_type;
 
 // Runs `call` with the requests it makes before its first suspension carrying `token`, and tells
 // whether the answer is still wanted. Uses only `state` after a suspension, never its caller.

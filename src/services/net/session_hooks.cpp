@@ -30,8 +30,7 @@ QCoro::Task<void> reconnectLapsedAccount(QString provider)
         co_return;
     }
     const auto result = co_await OAuthConnectionService::connect(provider);
-    if (result.value(QStringLiteral("status")) == QLatin1String("success") &&
-        ui.isRootMounted()) {
+    if (result.value(QStringLiteral("status")) == QLatin1String("success") && ui.isRootMounted()) {
         ui.showToast(UiBridge::Toast{QStringLiteral("Reconnected")});
     }
 }

@@ -52,7 +52,8 @@ QString defaultTitle(const std::optional<QString>& whatFailed)
     return QStringLiteral("Something went wrong");
 }
 
-const QString kBusyPatch = QStringLiteral("We've hit a busy patch. Give it a moment and try again.");
+const QString kBusyPatch =
+    QStringLiteral("We've hit a busy patch. Give it a moment and try again.");
 
 FriendlyError translateHttp(const DioException& error, const QString& title)
 {
@@ -60,20 +61,20 @@ FriendlyError translateHttp(const DioException& error, const QString& title)
     case DioExceptionType::connectionTimeout:
     case DioExceptionType::sendTimeout:
     case DioExceptionType::receiveTimeout:
-        return {title,
-                QStringLiteral(
-                    "That took too long to come back. Check your connection and try again."),
-                FriendlyErrorCta::retry};
+        return {
+            title,
+            QStringLiteral("That took too long to come back. Check your connection and try again."),
+            FriendlyErrorCta::retry};
     case DioExceptionType::badCertificate:
-        return {title,
-                QStringLiteral(
-                    "I couldn't make a safe connection just now. Try again in a moment."),
-                FriendlyErrorCta::retry};
+        return {
+            title,
+            QStringLiteral("I couldn't make a safe connection just now. Try again in a moment."),
+            FriendlyErrorCta::retry};
     case DioExceptionType::cancel:
-        return {title,
-                QStringLiteral(
-                    "That got cancelled before it finished. Try again when you are ready."),
-                FriendlyErrorCta::retry};
+        return {
+            title,
+            QStringLiteral("That got cancelled before it finished. Try again when you are ready."),
+            FriendlyErrorCta::retry};
     case DioExceptionType::connectionError:
         return {title,
                 QStringLiteral("I couldn't get through just now. Check your connection and try "
@@ -158,8 +159,7 @@ FriendlyError genericFailure(const QString& title)
 
 } // namespace
 
-FriendlyError translateError(const std::exception& error,
-                             const std::optional<QString>& whatFailed)
+FriendlyError translateError(const std::exception& error, const std::optional<QString>& whatFailed)
 {
     const QString title = defaultTitle(whatFailed);
     if (const auto* http = dynamic_cast<const DioException*>(&error)) {

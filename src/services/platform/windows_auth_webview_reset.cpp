@@ -46,8 +46,8 @@ bool removeWebviewResetLink(const QFileInfo& info)
 bool removeWebviewResetTree(const QString& folder)
 {
     bool removedAll = true;
-    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                     QDir::System);
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo entry = entries.fileInfo();

@@ -22,9 +22,10 @@ public:
     // A fresh entry (now - stored < ttlSeconds) is returned at once and refreshed by one
     // background fetch, which stores its value with the time unless it is a text, number or
     // boolean equal to the cached one (objects and lists are always stored again, renewing the
-    // entry); its failures are only logged. Otherwise (forced, absent, stale, cached null) waits for `fetch`, stores its
-    // result and returns it; fetch failures reach the caller and nothing is stored. Cached text
-    // that does not decode, or decodes to another kind, throws without fetching.
+    // entry); its failures are only logged. Otherwise (forced, absent, stale, cached null) waits
+    // for `fetch`, stores its result and returns it; fetch failures reach the caller and nothing is
+    // stored. Cached text that does not decode, or decodes to another kind, throws without
+    // fetching.
     static QCoro::Task<nlohmann::ordered_json> getOrFetch(qint64 ttlSeconds, Fetch fetch,
                                                           QString key, Kind expected,
                                                           bool forceRefresh = false);

@@ -7,19 +7,22 @@
 
 namespace {
 
-QString& documentsOverride() {
+QString& documentsOverride()
+{
     static QString folder;
     return folder;
 }
 
 } // namespace
 
-QString DataFolder::subdirectory() {
+QString DataFolder::subdirectory()
+{
     return QStringLiteral("keld-") + BrandConfig::brand() + QLatin1Char('-') +
            EnvConfig::environmentKey();
 }
 
-QString DataFolder::documentsFolder() {
+QString DataFolder::documentsFolder()
+{
     const QString& folder = documentsOverride();
     if (!folder.isEmpty()) {
         return folder;
@@ -27,10 +30,12 @@ QString DataFolder::documentsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString DataFolder::path() {
+QString DataFolder::path()
+{
     return documentsFolder() + QLatin1Char('/') + subdirectory();
 }
 
-void DataFolder::setDocumentsFolderForTesting(const QString& path) {
+void DataFolder::setDocumentsFolderForTesting(const QString& path)
+{
     documentsOverride() = path;
 }

@@ -25,24 +25,28 @@
 namespace {
 
 // Guards the cached path and keeps entries of different threads apart.
-QMutex& logMutex() {
+QMutex& logMutex()
+{
     static QMutex mutex;
     return mutex;
 }
 
 // The cached file reference: empty until the first write and after a file-system error.
-QString& cachedPath() {
+QString& cachedPath()
+{
     static QString path;
     return path;
 }
 
-qint64& fileLoggerSizeCap() {
+qint64& fileLoggerSizeCap()
+{
     static qint64 cap = FileLogger::kDefaultSizeCap;
     return cap;
 }
 
 // Bumped by every rotation; the upload compares it to know its bytes are still the file's start.
-quint64& fileLoggerRotations() {
+quint64& fileLoggerRotations()
+{
     static quint64 rotations = 0;
     return rotations;
 }
@@ -54,25 +58,29 @@ constexpr QFileDevice::Permissions kFileLoggerOthers =
     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // Narrows an existing file to the owner; a missing one is left missing.
-void restrictFileLoggerFile(const QString& path) {
+void restrictFileLoggerFile(const QString& path)
+{
     if (QFileInfo::exists(path) && (QFile::permissions(path) & kFileLoggerOthers)) {
         QFile::setPermissions(path, kFileLoggerOwnerOnly);
     }
 }
 
-QString fileLoggerSibling(const QString& path, const QString& name) {
+QString fileLoggerSibling(const QString& path, const QString& name)
+{
     return QFileInfo(path).absolutePath() + QLatin1Char('/') + name;
 }
 
 // Opens the log for appending, created owner-only (no window in which it is wider).
-bool openFileLoggerForAppend(QFile& file) {
+bool openFileLoggerForAppend(QFile& file)
+{
     return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
                      kFileLoggerOwnerOnly);
 }
 
 } // namespace
 
-QString FileLogger::resolve() {
+QString FileLogger::resolve()
+{
     auto& cached = cachedPath();
     if (!cached.isEmpty()) {
         return cached;
@@ -98,7 +106,8 @@ void FileLogger::logAndPrint(const QLoggingCategory& category, const QString& me
     log(message);
 }
 
-void FileLogger::log(const QString& message) {
+void FileLogger::log(const QString& message)
+{
     const QMutexLocker lock(&logMutex());
     const auto path = resolve();
     QString error;
@@ -138,7 +147,8 @@ void FileLogger::log(const QString& message) {
     }
 }
 
-QString FileLogger::getLogFilePath() {
+QString FileLogger::getLogFilePath()
+{
     const QMutexLocker lock(&logMutex());
     const auto path = resolve();
     if (!path.isEmpty()) {
@@ -147,7 +157,8 @@ QString FileLogger::getLogFilePath() {
     return DataFolder::path() + QLatin1Char('/') + fileName();
 }
 
-QString FileLogger::getDeviceId() {
+QString FileLogger::getDeviceId()
+{
 #ifdef Q_OS_WIN
     const QSettings key(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\SQMClient"),
                         QSettings::Registry64Format);
@@ -157,22 +168,26 @@ QString FileLogger::getDeviceId() {
 #endif
 }
 
-void FileLogger::resetForTesting() {
+void FileLogger::resetForTesting()
+{
     const QMutexLocker lock(&logMutex());
     cachedPath().clear();
 }
 
-void FileLogger::setSizeCapForTesting(qint64 bytes) {
+void FileLogger::setSizeCapForTesting(qint64 bytes)
+{
     const QMutexLocker lock(&logMutex());
     fileLoggerSizeCap() = bytes > 0 ? bytes : kDefaultSizeCap;
 }
 
-quint64 FileLogger::rotationCount() {
+quint64 FileLogger::rotationCount()
+{
     const QMutexLocker lock(&logMutex());
     return fileLoggerRotations();
 }
 
-void FileLogger::dropUploadedPrefix(qint64 bytes, quint64 rotation) {
+void FileLogger::dropUploadedPrefix(qint64 bytes, quint64 rotation)
+{
     const QMutexLocker lock(&logMutex());
     if (fileLoggerRotations() != rotation) {
         consolePrint(lcDiag(),

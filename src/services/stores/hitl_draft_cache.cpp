@@ -83,7 +83,8 @@ QCoro::Task<std::optional<HitlDraft>> HitlDraftCache::load(QString interruptId)
         }
         HitlDraft draft;
         draft.note = JsonRead::lenientText(value, "note");
-        if (const Json* edits = JsonRead::find(value, "editedPayload"); edits && edits->is_array()) {
+        if (const Json* edits = JsonRead::find(value, "editedPayload");
+            edits && edits->is_array()) {
             JsonRead::requireWithinDepth(*edits, "editedPayload");
             draft.editedPayload = std::make_shared<const Json>(*edits);
         }

@@ -22,26 +22,31 @@ struct BootstrapState {
     SingleFlight<void> start;
 };
 
-BootstrapState& bootstrapState() {
+BootstrapState& bootstrapState()
+{
     static BootstrapState s;
     return s;
 }
 
-QString quotedName(const QString& name) {
+QString quotedName(const QString& name)
+{
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 } // namespace
 
-QString HiveBootstrap::subdirectory() {
+QString HiveBootstrap::subdirectory()
+{
     return DataFolder::subdirectory();
 }
 
-QString HiveBootstrap::documentsFolder() {
+QString HiveBootstrap::documentsFolder()
+{
     return DataFolder::documentsFolder();
 }
 
-QString HiveBootstrap::dataFolder() {
+QString HiveBootstrap::dataFolder()
+{
     const auto& s = bootstrapState();
     if (s.initialized) {
         return s.home;
@@ -49,16 +54,19 @@ QString HiveBootstrap::dataFolder() {
     return DataFolder::path();
 }
 
-QStringList HiveBootstrap::legacyBoxNames() {
+QStringList HiveBootstrap::legacyBoxNames()
+{
     return {QStringLiteral("widget_cache"), QStringLiteral("dismissed_widgets"),
             QStringLiteral("desktop_context_buffer")};
 }
 
-bool HiveBootstrap::isInitialized() {
+bool HiveBootstrap::isInitialized()
+{
     return bootstrapState().initialized;
 }
 
-QCoro::Task<void> HiveBootstrap::ensureInitialized() {
+QCoro::Task<void> HiveBootstrap::ensureInitialized()
+{
     auto& s = bootstrapState();
     if (s.initialized) {
         co_return;
@@ -66,7 +74,8 @@ QCoro::Task<void> HiveBootstrap::ensureInitialized() {
     co_await s.start.run([]() { return run(); });
 }
 
-QCoro::Task<void> HiveBootstrap::run() {
+QCoro::Task<void> HiveBootstrap::run()
+{
     const auto documents = documentsFolder();
     const auto home = documents + QLatin1Char('/') + subdirectory();
     // The boxes and the log live here: the user's alone (older versions left it open).
@@ -86,7 +95,8 @@ QCoro::Task<void> HiveBootstrap::run() {
     co_return;
 }
 
-void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& data) {
+void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& data)
+{
     for (const auto& name : legacyBoxNames()) {
         const auto fileName = KeyValueBox::fileNameFor(name);
         const auto target = data + QLatin1Char('/') + fileName;
@@ -116,12 +126,14 @@ void HiveBootstrap::migrateLegacyBoxes(const QString& documents, const QString& 
     }
 }
 
-void HiveBootstrap::setDocumentsFolderForTesting(const QString& path) {
+void HiveBootstrap::setDocumentsFolderForTesting(const QString& path)
+{
     DataFolder::setDocumentsFolderForTesting(path);
     FileLogger::resetForTesting();
 }
 
-void HiveBootstrap::resetForTesting() {
+void HiveBootstrap::resetForTesting()
+{
     auto& s = bootstrapState();
     s.initialized = false;
     s.home.clear();

@@ -26,7 +26,6 @@ QByteArray keyBytes(const QString& key)
     return bytes.isNull() ? QByteArray("") : bytes;
 }
 
-
 const QString kDriver = QStringLiteral("QSQLITE");
 
 QString nextConnectionName(const QString& name)

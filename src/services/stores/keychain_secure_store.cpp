@@ -33,7 +33,8 @@ struct JobOutcome {
 
 // Starts the job and waits for its end. The job must not delete itself: the queued resumption
 // would be dropped together with it.
-QCoro::Task<JobOutcome> runJob(QKeychain::Job* job) {
+QCoro::Task<JobOutcome> runJob(QKeychain::Job* job)
+{
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     auto finished = qCoro(job, &QKeychain::Job::finished);
@@ -42,15 +43,18 @@ QCoro::Task<JobOutcome> runJob(QKeychain::Job* job) {
     co_return JobOutcome{job->error(), job->errorString()};
 }
 
-bool isUnreachable(QKeychain::Error error) {
+bool isUnreachable(QKeychain::Error error)
+{
     return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
 }
 
-QString quoted(const QString& key) {
+QString quoted(const QString& key)
+{
     return QLatin1Char('"') + key + QLatin1Char('"');
 }
 
-SecureStoreError jobFailure(const char* verb, const QString& key, const JobOutcome& outcome) {
+SecureStoreError jobFailure(const char* verb, const QString& key, const JobOutcome& outcome)
+{
     return SecureStoreError(QString::fromLatin1(verb) + QLatin1Char(' ') + quoted(key) +
                                 QStringLiteral(": ") + outcome.errorString,
                             isUnreachable(outcome.error));
@@ -62,9 +66,12 @@ SecureStoreError jobFailure(const char* verb, const QString& key, const JobOutco
 class KeychainCredentials final : public SecureStore {
 public:
     explicit KeychainCredentials(QString service)
-        : m_service(std::move(service)) {}
+        : m_service(std::move(service))
+    {
+    }
 
-    QCoro::Task<ReadResult> tryRead(QString key) override {
+    QCoro::Task<ReadResult> tryRead(QString key) override
+    {
         const QString service = m_service;
         QKeychain::ReadPasswordJob job(service);
         job.setKey(key);
@@ -78,7 +85,8 @@ public:
         co_return ReadResult{std::nullopt, jobFailure("could not read", key, outcome)};
     }
 
-    QCoro::Task<std::optional<SecureStoreError>> tryWrite(QString key, QString value) override {
+    QCoro::Task<std::optional<SecureStoreError>> tryWrite(QString key, QString value) override
+    {
         const QString service = m_service;
         QKeychain::WritePasswordJob job(service);
         job.setKey(key);
@@ -90,7 +98,8 @@ public:
         co_return std::nullopt;
     }
 
-    QCoro::Task<std::optional<SecureStoreError>> tryRemove(QString key) override {
+    QCoro::Task<std::optional<SecureStoreError>> tryRemove(QString key) override
+    {
         const QString service = m_service;
         QKeychain::DeletePasswordJob job(service);
         job.setKey(key);
@@ -101,7 +110,8 @@ public:
         co_return std::nullopt;
     }
 
-    QCoro::Task<std::optional<QString>> read(QString key) override {
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
         auto result = co_await tryRead(std::move(key));
         if (result.error) {
             throw *result.error;
@@ -109,14 +119,16 @@ public:
         co_return result.value;
     }
 
-    QCoro::Task<void> write(QString key, QString value) override {
+    QCoro::Task<void> write(QString key, QString value) override
+    {
         const auto error = co_await tryWrite(std::move(key), std::move(value));
         if (error) {
             throw *error;
         }
     }
 
-    QCoro::Task<void> remove(QString key) override {
+    QCoro::Task<void> remove(QString key) override
+    {
         const auto error = co_await tryRemove(std::move(key));
         if (error) {
             throw *error;
@@ -124,7 +136,8 @@ public:
     }
 
     // Never used: the owning store removes key by key.
-    QCoro::Task<void> removeAll() override {
+    QCoro::Task<void> removeAll() override
+    {
         throw SecureStoreError(QStringLiteral("the credential service cannot list its entries"));
         co_return;
     }
@@ -133,13 +146,15 @@ private:
     QString m_service;
 };
 
-QStringList trackedKeys() {
+QStringList trackedKeys()
+{
     return PreferencesStore::instance()
         .getStringList(KeychainSecureStore::trackedKeysPreference())
         .value_or(QStringList{});
 }
 
-void setKeychainKeyList(const QString& preference, const QStringList& keys) {
+void setKeychainKeyList(const QString& preference, const QStringList& keys)
+{
     auto& prefs = PreferencesStore::instance();
     if (keys.isEmpty()) {
         prefs.remove(preference);
@@ -149,7 +164,8 @@ void setKeychainKeyList(const QString& preference, const QStringList& keys) {
 }
 
 // The known keys are always deleted, so only other names are listed.
-void track(const QString& key) {
+void track(const QString& key)
+{
     if (KeychainSecureStore::knownKeys().contains(key)) {
         return;
     }
@@ -160,14 +176,16 @@ void track(const QString& key) {
     }
 }
 
-void untrack(const QString& key) {
+void untrack(const QString& key)
+{
     auto keys = trackedKeys();
     if (keys.removeAll(key) > 0) {
         setKeychainKeyList(KeychainSecureStore::trackedKeysPreference(), keys);
     }
 }
 
-QStringList keychainPendingRemovals() {
+QStringList keychainPendingRemovals()
+{
     return PreferencesStore::instance()
         .getStringList(KeychainSecureStore::pendingRemovalPreference())
         .value_or(QStringList{});
@@ -175,14 +193,14 @@ QStringList keychainPendingRemovals() {
 
 // Lists the keys to be removed, in one write of the preferences for all of them. Only names that
 // may be in the credential service are listed: a key never written there leaves no name behind.
-void addPendingRemovals(const QStringList& removed) {
+void addPendingRemovals(const QStringList& removed)
+{
     const QStringList known = KeychainSecureStore::knownKeys();
     const QStringList tracked = trackedKeys();
     auto keys = keychainPendingRemovals();
     bool added = false;
     for (const QString& key : removed) {
-        if ((known.contains(key) || tracked.contains(key)) &&
-            !keys.contains(key)) {
+        if ((known.contains(key) || tracked.contains(key)) && !keys.contains(key)) {
             keys.append(key);
             added = true;
         }
@@ -192,20 +210,23 @@ void addPendingRemovals(const QStringList& removed) {
     }
 }
 
-void addPendingRemoval(const QString& key) {
+void addPendingRemoval(const QString& key)
+{
     addPendingRemovals({key});
 }
 
-void dropPendingRemoval(const QString& key) {
+void dropPendingRemoval(const QString& key)
+{
     auto keys = keychainPendingRemovals();
     if (keys.removeAll(key) > 0) {
         setKeychainKeyList(KeychainSecureStore::pendingRemovalPreference(), keys);
     }
 }
 
-void showKeychainNotice(const QString& title, const QString& message) {
-    UiBridge::instance().showToast(UiBridge::Toast{title, message, ToastVariant::warning,
-                                                   std::chrono::seconds(8)});
+void showKeychainNotice(const QString& title, const QString& message)
+{
+    UiBridge::instance().showToast(
+        UiBridge::Toast{title, message, ToastVariant::warning, std::chrono::seconds(8)});
 }
 
 } // namespace
@@ -226,7 +247,8 @@ struct KeychainSecureStore::State {
     // a locked keyring asks the user to unlock it at every attempt.
     qint64 heldBackUntilMillis = 0;
 
-    void failed(const SecureStoreError& error) {
+    void failed(const SecureStoreError& error)
+    {
         if (answered || unreachable || !error.isUnreachable()) {
             return;
         }
@@ -236,13 +258,15 @@ struct KeychainSecureStore::State {
                                     QStringLiteral("); secrets are kept in memory for this run"));
     }
 
-    void succeeded() {
+    void succeeded()
+    {
         answered = true;
         unreachable = false;
     }
 
     // A notice only counts as given once a root window could show it.
-    void notice(bool& shown, const QString& title, const QString& message) {
+    void notice(bool& shown, const QString& title, const QString& message)
+    {
         if (shown || !UiBridge::instance().isRootMounted()) {
             return;
         }
@@ -250,20 +274,23 @@ struct KeychainSecureStore::State {
         showKeychainNotice(title, message);
     }
 
-    void noticeUnsaved() {
+    void noticeUnsaved()
+    {
         notice(unsavedNoticeShown, unsavedNoticeTitle(),
                QStringLiteral("Your sign-in can't be saved on this computer, so you'll need to "
                               "sign in again next time."));
     }
 
-    void noticeUnavailable() {
+    void noticeUnavailable()
+    {
         notice(unavailableNoticeShown, unavailableNoticeTitle(),
                QStringLiteral("This computer's password store isn't answering. Your sign-in "
                               "details will be removed from it as soon as it answers again."));
     }
 };
 
-void KeychainSecureStore::prepareCredentialService() {
+void KeychainSecureStore::prepareCredentialService()
+{
 #if defined(Q_OS_LINUX)
     static std::once_flag started;
     std::call_once(started, [] {
@@ -289,68 +316,82 @@ void KeychainSecureStore::prepareCredentialService() {
 }
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName)
-    : m_state(std::make_shared<State>()) {
+    : m_state(std::make_shared<State>())
+{
     m_state->service = std::move(serviceName);
     m_state->credentials = std::make_unique<KeychainCredentials>(m_state->service);
 }
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName,
                                          std::unique_ptr<SecureStore> credentials)
-    : m_state(std::make_shared<State>()) {
+    : m_state(std::make_shared<State>())
+{
     m_state->service = std::move(serviceName);
     m_state->credentials = std::move(credentials);
 }
 
 KeychainSecureStore::~KeychainSecureStore() = default;
 
-QString KeychainSecureStore::defaultServiceName() {
+QString KeychainSecureStore::defaultServiceName()
+{
     return QStringLiteral("keld-") + BrandConfig::brand();
 }
 
-QStringList KeychainSecureStore::knownKeys() {
-    return {SessionKeys::accessToken, SessionKeys::refreshToken,
-            SessionKeys::tokenExpiresAt, SessionKeys::userId};
+QStringList KeychainSecureStore::knownKeys()
+{
+    return {SessionKeys::accessToken, SessionKeys::refreshToken, SessionKeys::tokenExpiresAt,
+            SessionKeys::userId};
 }
 
-QString KeychainSecureStore::trackedKeysPreference() {
+QString KeychainSecureStore::trackedKeysPreference()
+{
     return QStringLiteral("secure_store.keys");
 }
 
-QString KeychainSecureStore::pendingRemovalPreference() {
+QString KeychainSecureStore::pendingRemovalPreference()
+{
     return QStringLiteral("secure_store.pending_removal");
 }
 
-QString KeychainSecureStore::unsavedNoticeTitle() {
+QString KeychainSecureStore::unsavedNoticeTitle()
+{
     return QStringLiteral("Sign-in not saved");
 }
 
-QString KeychainSecureStore::unavailableNoticeTitle() {
+QString KeychainSecureStore::unavailableNoticeTitle()
+{
     return QStringLiteral("Password store unavailable");
 }
 
-std::chrono::milliseconds KeychainSecureStore::retryInterval() {
+std::chrono::milliseconds KeychainSecureStore::retryInterval()
+{
     return std::chrono::minutes(1);
 }
 
-QString KeychainSecureStore::serviceName() const {
+QString KeychainSecureStore::serviceName() const
+{
     return m_state->service;
 }
 
-bool KeychainSecureStore::isUsingMemoryFallback() const {
+bool KeychainSecureStore::isUsingMemoryFallback() const
+{
     return m_state->unreachable;
 }
 
-bool KeychainSecureStore::hasPendingChanges() const {
+bool KeychainSecureStore::hasPendingChanges() const
+{
     return !m_state->pending.isEmpty() || !keychainPendingRemovals().isEmpty();
 }
 
 // What the service still holds under the names of pending values is older than the run's
 // values (another account's, say): it must not come back at the next start.
-void KeychainSecureStore::keepOutdatedOut(const State& state) {
+void KeychainSecureStore::keepOutdatedOut(const State& state)
+{
     addPendingRemovals(state.pending.keys());
 }
 
-QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state) {
+QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state)
+{
     if (state->flushing) {
         co_return true;
     }
@@ -406,7 +447,8 @@ QCoro::Task<bool> KeychainSecureStore::flushPending(std::shared_ptr<State> state
     }
 }
 
-QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
+QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
+{
     auto state = m_state;
     if (!state->unreachable) {
         co_await flushPending(state);
@@ -429,7 +471,8 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     co_return result.value;
 }
 
-QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
+QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
+{
     auto state = m_state;
     state->pending.insert(key, std::move(value));
     if (!co_await flushPending(state)) {
@@ -437,7 +480,8 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
     }
 }
 
-QCoro::Task<void> KeychainSecureStore::remove(QString key) {
+QCoro::Task<void> KeychainSecureStore::remove(QString key)
+{
     auto state = m_state;
     state->pending.remove(key);
     addPendingRemoval(key);
@@ -446,7 +490,8 @@ QCoro::Task<void> KeychainSecureStore::remove(QString key) {
     }
 }
 
-QCoro::Task<void> KeychainSecureStore::removeAll() {
+QCoro::Task<void> KeychainSecureStore::removeAll()
+{
     auto state = m_state;
     state->pending.clear();
     auto keys = knownKeys();
@@ -464,14 +509,16 @@ QCoro::Task<void> KeychainSecureStore::removeAll() {
 // The process-wide store lives beside its default backend, so that the interface knows no backend.
 namespace {
 
-std::unique_ptr<SecureStore>& installedSecureStore() {
+std::unique_ptr<SecureStore>& installedSecureStore()
+{
     static std::unique_ptr<SecureStore> store;
     return store;
 }
 
 } // namespace
 
-SecureStore& SecureStore::instance() {
+SecureStore& SecureStore::instance()
+{
     auto& store = installedSecureStore();
     if (!store) {
         store = std::make_unique<KeychainSecureStore>();
@@ -479,6 +526,7 @@ SecureStore& SecureStore::instance() {
     return *store;
 }
 
-void SecureStore::setInstance(std::unique_ptr<SecureStore> store) {
+void SecureStore::setInstance(std::unique_ptr<SecureStore> store)
+{
     installedSecureStore() = std::move(store);
 }

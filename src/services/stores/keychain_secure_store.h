@@ -14,12 +14,12 @@
 // with it: a refused write (a locked collection) never undoes a sign-in. A value or a removal
 // the service did not take stays pending and is handed to it again at the next chance: before
 // every later operation, though not before retryInterval() has passed since a hand-over failed
-// (a locked keyring asks the user to unlock it at every attempt), and reads return the pending state (a pending removal reads as
-// nothing, so an entry that should be gone never comes back). Pending values live in memory
-// only, never in a plaintext file; the names of pending removals (never values) are kept in the
-// preference "secure_store.pending_removal", so a removal that failed in one run is made before
-// the first read of the next. The user hears once per run, through UiBridge, that a sign-in
-// cannot be saved or that the credential store is unavailable.
+// (a locked keyring asks the user to unlock it at every attempt), and reads return the pending
+// state (a pending removal reads as nothing, so an entry that should be gone never comes back).
+// Pending values live in memory only, never in a plaintext file; the names of pending removals
+// (never values) are kept in the preference "secure_store.pending_removal", so a removal that
+// failed in one run is made before the first read of the next. The user hears once per run, through
+// UiBridge, that a sign-in cannot be saved or that the credential store is unavailable.
 //
 // When the first answer of the credential service says it cannot be reached, one console line
 // is printed and reads are answered from memory for the rest of the run; writes and removals

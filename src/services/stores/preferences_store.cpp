@@ -31,7 +31,8 @@ PreferencesStore& PreferencesStore::instance()
     return store;
 }
 
-PreferencesStore::PreferencesStore() : d(std::make_unique<Data>())
+PreferencesStore::PreferencesStore()
+    : d(std::make_unique<Data>())
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     d->path = folder + QStringLiteral("/preferences.json");
@@ -91,8 +92,8 @@ void PreferencesStore::load()
     // Written readable by every account before: it holds the user's record and drafts.
     OwnerOnlyFiles::narrow(d->path);
     if (!file.open(QIODevice::ReadOnly)) {
-        consolePrint(lcStore(), QStringLiteral("[Preferences] cannot read ") + d->path + QStringLiteral(": ") +
-                                    file.errorString());
+        consolePrint(lcStore(), QStringLiteral("[Preferences] cannot read ") + d->path +
+                                    QStringLiteral(": ") + file.errorString());
         d->values = preferencesAfterLostFile();
         return;
     }
@@ -127,19 +128,22 @@ bool PreferencesStore::save()
     d->unsaved = true;
     const QFileInfo info(d->path);
     if (!OwnerOnlyFiles::makeFolder(info.absolutePath())) {
-        consolePrint(lcStore(), QStringLiteral("[Preferences] cannot create ") + info.absolutePath());
+        consolePrint(lcStore(),
+                     QStringLiteral("[Preferences] cannot create ") + info.absolutePath());
         return false;
     }
     QSaveFile file(d->path);
     // The new file is narrowed before a byte is written; the rename keeps its permissions.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnlyFiles::kFile)) {
-        consolePrint(lcStore(), QStringLiteral("[Preferences] cannot write: ") + file.errorString());
+        consolePrint(lcStore(),
+                     QStringLiteral("[Preferences] cannot write: ") + file.errorString());
         return false;
     }
     const std::string text = d->values.dump();
     file.write(text.data(), static_cast<qint64>(text.size()));
     if (!file.commit()) {
-        consolePrint(lcStore(), QStringLiteral("[Preferences] write failed: ") + file.errorString());
+        consolePrint(lcStore(),
+                     QStringLiteral("[Preferences] write failed: ") + file.errorString());
         return false;
     }
     d->unsaved = false;

@@ -75,8 +75,8 @@ bool PrivateTempFolder::ensure(QString& error) const
     return true;
 }
 
-std::optional<QString> PrivateTempFolder::writeNew(const QString& fileName,
-                                                   const QByteArray& bytes, QString& error) const
+std::optional<QString> PrivateTempFolder::writeNew(const QString& fileName, const QByteArray& bytes,
+                                                   QString& error) const
 {
     if (fileName.isEmpty() || fileName != QFileInfo(fileName).fileName() ||
         fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
@@ -98,8 +98,8 @@ std::optional<QString> PrivateTempFolder::writeNew(const QString& fileName,
     QFile file(target);
     // NewOnly: fails on an existing file or link instead of writing through it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile)) {
-        error = QStringLiteral("cannot create ") + target + QStringLiteral(": ") +
-                file.errorString();
+        error =
+            QStringLiteral("cannot create ") + target + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
     bool written = file.write(bytes) == bytes.size() && file.flush();
@@ -108,8 +108,8 @@ std::optional<QString> PrivateTempFolder::writeNew(const QString& fileName,
     written = written && ::fsync(file.handle()) == 0;
 #endif
     if (!written) {
-        error = QStringLiteral("cannot write ") + target + QStringLiteral(": ") +
-                file.errorString();
+        error =
+            QStringLiteral("cannot write ") + target + QStringLiteral(": ") + file.errorString();
         file.close();
         QFile::remove(target);
         return std::nullopt;

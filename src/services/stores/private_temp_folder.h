@@ -18,8 +18,8 @@ public:
 
     // Writes `bytes` to a new file `fileName` (one path segment) and gives its path, or the
     // reason in `error`. Files older than a day are removed first.
-    [[nodiscard]] std::optional<QString> writeNew(const QString& fileName,
-                                                  const QByteArray& bytes, QString& error) const;
+    [[nodiscard]] std::optional<QString> writeNew(const QString& fileName, const QByteArray& bytes,
+                                                  QString& error) const;
 
     // Removes `filePath` when it is a plain file directly inside this folder; anything else is
     // left alone.

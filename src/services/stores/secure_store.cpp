@@ -3,9 +3,12 @@
 SecureStoreError::SecureStoreError(QString message, bool unreachable)
     : m_message(std::move(message))
     , m_what(m_message.toUtf8())
-    , m_unreachable(unreachable) {}
+    , m_unreachable(unreachable)
+{
+}
 
-const char* SecureStoreError::what() const noexcept {
+const char* SecureStoreError::what() const noexcept
+{
     return m_what.constData();
 }
 
@@ -13,7 +16,8 @@ SecureStore::~SecureStore() = default;
 
 // The awaited calls stand alone in their statements and nothing is returned from a handler:
 // both keep the coroutine frames simple for the compiler.
-QCoro::Task<SecureStore::ReadResult> SecureStore::tryRead(QString key) {
+QCoro::Task<SecureStore::ReadResult> SecureStore::tryRead(QString key)
+{
     ReadResult result;
     try {
         result.value = co_await read(std::move(key));
@@ -23,7 +27,8 @@ QCoro::Task<SecureStore::ReadResult> SecureStore::tryRead(QString key) {
     co_return result;
 }
 
-QCoro::Task<std::optional<SecureStoreError>> SecureStore::tryWrite(QString key, QString value) {
+QCoro::Task<std::optional<SecureStoreError>> SecureStore::tryWrite(QString key, QString value)
+{
     std::optional<SecureStoreError> failure;
     try {
         co_await write(std::move(key), std::move(value));
@@ -33,7 +38,8 @@ QCoro::Task<std::optional<SecureStoreError>> SecureStore::tryWrite(QString key, 
     co_return failure;
 }
 
-QCoro::Task<std::optional<SecureStoreError>> SecureStore::tryRemove(QString key) {
+QCoro::Task<std::optional<SecureStoreError>> SecureStore::tryRemove(QString key)
+{
     std::optional<SecureStoreError> failure;
     try {
         co_await remove(std::move(key));

@@ -161,10 +161,10 @@ WidgetCacheService::~WidgetCacheService() = default;
 std::chrono::minutes WidgetCacheService::ttlFor(const QString& moduleId)
 {
     static const QHash<QString, int> kMinutes{
-        {QStringLiteral("tasks"), 5},     {QStringLiteral("supporters"), 5},
+        {QStringLiteral("tasks"), 5},         {QStringLiteral("supporters"), 5},
         {QStringLiteral("conversations"), 5}, {QStringLiteral("team"), 10},
-        {QStringLiteral("calendar"), 10}, {QStringLiteral("documents"), 10},
-        {QStringLiteral("analytics"), 15}, {QStringLiteral("digest"), 30},
+        {QStringLiteral("calendar"), 10},     {QStringLiteral("documents"), 10},
+        {QStringLiteral("analytics"), 15},    {QStringLiteral("digest"), 30},
     };
     return std::chrono::minutes(kMinutes.value(moduleId, 10));
 }
@@ -220,9 +220,8 @@ std::unique_ptr<WidgetCacheService::Box> WidgetCacheService::openBox(const QStri
             const QString aside = path + QStringLiteral(".unreadable-") +
                                   QString::number(QDateTime::currentMSecsSinceEpoch());
             if (QFile::rename(path, aside)) {
-                const QString line = QStringLiteral("Set aside the unreadable box file \"") +
-                                     name + QStringLiteral("\" as ") +
-                                     QFileInfo(aside).fileName();
+                const QString line = QStringLiteral("Set aside the unreadable box file \"") + name +
+                                     QStringLiteral("\" as ") + QFileInfo(aside).fileName();
                 consolePrint(lcStore(), kCacheTag + QStringLiteral("⚠️ ") + line);
                 FileLogger::log(kCacheTag + line);
                 if (disk->open(folder, name)) {

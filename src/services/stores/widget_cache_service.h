@@ -75,8 +75,7 @@ public:
     QCoro::Task<void> saveModuleData(QString moduleId, nlohmann::ordered_json data,
                                      Timestamp computedAt, QString hash);
     // Every unexpired, readable entry of the current owner; the others are deleted.
-    QCoro::Task<QHash<QString, std::shared_ptr<const nlohmann::ordered_json>>>
-    getAllValidModules();
+    QCoro::Task<QHash<QString, std::shared_ptr<const nlohmann::ordered_json>>> getAllValidModules();
     // The module's hash (possibly empty) when an unexpired, readable entry of the current
     // owner exists, else nothing. Deletes nothing.
     QCoro::Task<std::optional<QString>> getModuleHash(QString moduleId);

@@ -79,8 +79,8 @@ QList<ChatStreamFramer::Item> ChatStreamFramer::overflow(QList<Item> out)
     m_buffer.clear();
     m_overflowed = true;
     Item item{Item::Kind::overflow};
-    item.error = QStringLiteral("A line of the reply is longer than %1 characters")
-                     .arg(kMaxLineLength);
+    item.error =
+        QStringLiteral("A line of the reply is longer than %1 characters").arg(kMaxLineLength);
     out.append(std::move(item));
     return out;
 }

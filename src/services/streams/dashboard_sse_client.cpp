@@ -304,8 +304,9 @@ void DashboardStreamDeleter::operator()(DashboardModuleStream* stream) const
     stream->deleteLater();
 }
 
-DashboardStreamPtr DashboardSseClient::streamAllModules(bool fullRefresh,
-                                                        const std::optional<QString>& subjectId) const
+DashboardStreamPtr
+DashboardSseClient::streamAllModules(bool fullRefresh,
+                                     const std::optional<QString>& subjectId) const
 {
     return DashboardStreamPtr(new DashboardModuleStream(
         DashboardModuleStream::Mode::allModules, streamPath(fullRefresh, subjectId), QString()));

@@ -20,7 +20,8 @@ inline constexpr int kBrandThumbnailSide = 128;
 
 // The message of one bridge call: an object as it is, a text holding a JSON object parsed;
 // none for anything else (no argument, bad JSON, an array, a number).
-[[nodiscard]] std::optional<nlohmann::ordered_json> decodeMessage(const nlohmann::ordered_json* arg);
+[[nodiscard]] std::optional<nlohmann::ordered_json>
+decodeMessage(const nlohmann::ordered_json* arg);
 
 // "png", "jpeg", "gif", "bmp", "webp" or "svg" from the bytes first, then the MIME type, then
 // the file name's extension; none when nothing tells.

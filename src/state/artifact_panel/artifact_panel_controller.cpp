@@ -127,9 +127,8 @@ std::optional<QString> panelPrivateFolder(QString& error)
             error = QStringLiteral("cannot create ") + path;
             return std::nullopt;
         }
-        QFile::setPermissions(path,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
         info = QFileInfo(path);
     }
     bool ok = !info.isSymLink() && info.isDir();
@@ -147,8 +146,7 @@ std::optional<QString> panelPrivateFolder(QString& error)
 // coroutine that captures its parameters by reference reads stale copies with the compiler in
 // use.
 OpenArtifact panelWrap(std::shared_ptr<Artifact> artifact, DocumentFormat format,
-                       const QString& title, const QString& url,
-                       const ArtifactOpenOptions& options)
+                       const QString& title, const QString& url, const ArtifactOpenOptions& options)
 {
     OpenArtifact record;
     record.id = panelNewUuid();
@@ -233,8 +231,8 @@ void ArtifactPanelController::attachBufferListener()
     if (!m_open || !m_open->artifact) {
         return;
     }
-    m_bufferListener = connect(m_open->artifact.get(), &Artifact::changed, this,
-                               [this] { notifyListeners(); });
+    m_bufferListener =
+        connect(m_open->artifact.get(), &Artifact::changed, this, [this] { notifyListeners(); });
 }
 
 void ArtifactPanelController::detachBufferListener()
@@ -492,9 +490,9 @@ void ArtifactPanelController::closeIfStillOnGeneration(quint64 generation)
     }
 }
 
-std::shared_ptr<Artifact> ArtifactPanelController::buildMediaArtifact(
-    DocumentFormat format, const QString& url, const QString& title,
-    const OpenOptions& options) const
+std::shared_ptr<Artifact>
+ArtifactPanelController::buildMediaArtifact(DocumentFormat format, const QString& url,
+                                            const QString& title, const OpenOptions& options) const
 {
     const QString backendId = options.backendArtifactId.value_or(QString());
     switch (format) {
@@ -632,7 +630,7 @@ ArtifactPanelController::boundArtifactOptions(const BoundArtifact& artifact,
                                               const std::optional<QString>& conversationId)
 {
     OpenOptions options{artifact.artifactId().isEmpty() ? std::nullopt
-                                                         : std::optional(artifact.artifactId()),
+                                                        : std::optional(artifact.artifactId()),
                         conversationId};
     const bool ownVersion = artifact.role() == BoundArtifactRole::Created ||
                             artifact.role() == BoundArtifactRole::Derived;
@@ -933,8 +931,9 @@ QCoro::Task<QString> ArtifactPanelController::saveAsNewDocument()
                                                  m_open->title);
 }
 
-QCoro::Task<QString> ArtifactPanelController::uploadSnapshot(
-    std::shared_ptr<EditableArtifact> buffer, QString title, std::optional<DocumentFormat> format)
+QCoro::Task<QString>
+ArtifactPanelController::uploadSnapshot(std::shared_ptr<EditableArtifact> buffer, QString title,
+                                        std::optional<DocumentFormat> format)
 {
     if (!buffer) {
         throw std::runtime_error("Read-only artifact has no bytes to snapshot.");
@@ -1131,8 +1130,7 @@ ArtifactPanelController::resolveVideoReopenSource(OpenArtifact open)
 
 QCoro::Task<void> ArtifactPanelController::enterVideoEditMode()
 {
-    if (!m_open || m_openingVideoEditor ||
-        !qobject_cast<VideoArtifact*>(m_open->artifact.get())) {
+    if (!m_open || m_openingVideoEditor || !qobject_cast<VideoArtifact*>(m_open->artifact.get())) {
         co_return;
     }
     QPointer<ArtifactPanelController> self(this);
@@ -1243,8 +1241,7 @@ void ArtifactPanelController::exitVideoEditMode()
 
 QCoro::Task<void> ArtifactPanelController::enterAudioEditMode()
 {
-    if (!m_open || m_openingAudioEditor ||
-        !qobject_cast<AudioArtifact*>(m_open->artifact.get())) {
+    if (!m_open || m_openingAudioEditor || !qobject_cast<AudioArtifact*>(m_open->artifact.get())) {
         co_return;
     }
     QPointer<ArtifactPanelController> self(this);
@@ -1356,8 +1353,8 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
         const QString assetId = video->sourceVersionId().value_or(artifactId);
         nlohmann::ordered_json recipe =
             VideoComposition::toComposition(video->params(), assetId, video->sourceInfo());
-        const QString summaryText = VideoComposition::summarizeVideoEdit(
-            video->params(), video->sourceInfo().durationMs);
+        const QString summaryText =
+            VideoComposition::summarizeVideoEdit(video->params(), video->sourceInfo().durationMs);
         const std::optional<QString> summary =
             summaryText.isEmpty() ? std::nullopt : std::optional<QString>(summaryText);
         auto settlingBindFailure = settle([&]() -> QCoro::Task<void> {
@@ -1391,19 +1388,18 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
     }
 }
 
-
 // --- derived versions, discard and export ----------------------------------------------------
 
-void ArtifactPanelController::applyImageDerivedVersion(
-    const BoundArtifact& version, const std::optional<QString>& conversationId,
-    const QString& parentArtifactId)
+void ArtifactPanelController::applyImageDerivedVersion(const BoundArtifact& version,
+                                                       const std::optional<QString>& conversationId,
+                                                       const QString& parentArtifactId)
 {
     applyDerivedVersion(version, conversationId, parentArtifactId, false);
 }
 
-void ArtifactPanelController::applyVideoDerivedVersion(
-    const BoundArtifact& version, const std::optional<QString>& conversationId,
-    const QString& parentArtifactId)
+void ArtifactPanelController::applyVideoDerivedVersion(const BoundArtifact& version,
+                                                       const std::optional<QString>& conversationId,
+                                                       const QString& parentArtifactId)
 {
     applyDerivedVersion(version, conversationId, parentArtifactId, true);
 }
@@ -1521,8 +1517,7 @@ ArtifactPanelController::exportAs(std::optional<DocumentFormat> format)
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>>
-ArtifactPanelController::exportMarkdownConverted(QString target)
+QCoro::Task<std::optional<QString>> ArtifactPanelController::exportMarkdownConverted(QString target)
 {
     if (!m_open || m_converting) {
         co_return std::nullopt;
@@ -1582,7 +1577,8 @@ QCoro::Task<std::optional<QString>> ArtifactPanelController::refreshSignedUrl(QS
         co_return co_await joined.wait();
     }
     std::optional<QString> conversationId;
-    if (m_open && m_open->openedFromConversationId && !m_open->openedFromConversationId->isEmpty()) {
+    if (m_open && m_open->openedFromConversationId &&
+        !m_open->openedFromConversationId->isEmpty()) {
         conversationId = m_open->openedFromConversationId;
     } else {
         conversationId = m_conversationId;
@@ -1612,7 +1608,8 @@ QCoro::Task<std::optional<QString>>
 ArtifactPanelController::lookUpSignedUrl(QString artifactId, std::optional<QString> conversationId)
 {
     if (conversationId && !conversationId->isEmpty()) {
-        const QList<BoundArtifact> bound = co_await ConversationArtifactService::list(*conversationId);
+        const QList<BoundArtifact> bound =
+            co_await ConversationArtifactService::list(*conversationId);
         for (const BoundArtifact& artifact : bound) {
             if (artifact.artifactId() == artifactId) {
                 // The binding decides, whatever it holds.

@@ -203,9 +203,9 @@ public:
     // How a bound document opens: as its service document (its id, the conversation, its
     // fingerprint and summary), with a save-back address for created and derived markdown and
     // CSV documents.
-    [[nodiscard]] static OpenOptions boundArtifactOptions(
-        const BoundArtifact& artifact, std::optional<DocumentFormat> format,
-        const std::optional<QString>& conversationId);
+    [[nodiscard]] static OpenOptions
+    boundArtifactOptions(const BoundArtifact& artifact, std::optional<DocumentFormat> format,
+                         const std::optional<QString>& conversationId);
     // Opens the live review grid of the saga for the interrupt (which may be empty): an inline
     // document with a fresh id and the title, opened from the conversation. Its first read
     // starts at once, and so does its poll (the panel is shown by the opening).

@@ -93,8 +93,7 @@ QList<QStringList> CsvBuffer::parse(const QString& text)
 
 QString CsvBuffer::escapeField(const QString& field)
 {
-    const bool needsQuotes = field.contains(QLatin1Char(',')) ||
-                             field.contains(QLatin1Char('"')) ||
+    const bool needsQuotes = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
                              field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
     if (!needsQuotes) {
         return field;
@@ -300,9 +299,8 @@ QString CsvBuffer::toMarkdownTable() const
     for (qsizetype i = 0; i < m_headers.size(); ++i) {
         separator.append(QStringLiteral("---"));
     }
-    QString out = csvMarkdownLine(m_headers) + QLatin1Char('\n') +
-                  QStringLiteral("| ") + separator.join(QStringLiteral(" | ")) +
-                  QStringLiteral(" |");
+    QString out = csvMarkdownLine(m_headers) + QLatin1Char('\n') + QStringLiteral("| ") +
+                  separator.join(QStringLiteral(" | ")) + QStringLiteral(" |");
     for (const CsvRow& row : m_rows) {
         out += QLatin1Char('\n') + csvMarkdownLine(row.cells);
     }

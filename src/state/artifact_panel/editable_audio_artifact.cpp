@@ -206,8 +206,8 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
             throw FfmpegException(*problem);
         }
         QString error;
-        output = MediaStaging::newPath(QStringLiteral("quobel_audio_"), QStringLiteral(".m4a"),
-                                       error);
+        output =
+            MediaStaging::newPath(QStringLiteral("quobel_audio_"), QStringLiteral(".m4a"), error);
         if (!output) {
             throw std::runtime_error(error.toStdString());
         }

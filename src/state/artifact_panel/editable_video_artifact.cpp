@@ -360,12 +360,13 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
                 FfmpegArgs::videoEditProblem(snapshot, info.durationMs)) {
             throw FfmpegException(*problem);
         }
-        output = MediaStaging::newPath(QStringLiteral("quobel_export_"), QStringLiteral(".mp4"),
-                                       error);
+        output =
+            MediaStaging::newPath(QStringLiteral("quobel_export_"), QStringLiteral(".mp4"), error);
         if (!output) {
             throw std::runtime_error(error.toStdString());
         }
-        const std::optional<VideoEncoder> encoder = co_await FfmpegService::instance().detectEncoder();
+        const std::optional<VideoEncoder> encoder =
+            co_await FfmpegService::instance().detectEncoder();
         if (!encoder) {
             throw FfmpegUnavailableException();
         }

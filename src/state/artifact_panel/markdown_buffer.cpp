@@ -12,8 +12,7 @@ MarkdownBuffer::MarkdownBuffer(QString text, QObject* parent)
     // The first notice of the controller compares against the text as built, so that a notice
     // that changes nothing (a move of the cursor) tells nobody.
     m_lastText = m_clean;
-    connect(m_controller.get(), &TextController::textChanged, this,
-            &MarkdownBuffer::onTextChanged);
+    connect(m_controller.get(), &TextController::textChanged, this, &MarkdownBuffer::onTextChanged);
 }
 
 MarkdownBuffer::~MarkdownBuffer() = default;

@@ -18,8 +18,7 @@ bool sagaGridIsTerminal(const QString& status)
 } // namespace
 
 SagaReviewGridArtifact::SagaReviewGridArtifact(QString interruptId, QString sagaId,
-                                               std::shared_ptr<LeaseTimers> timers,
-                                               QObject* parent)
+                                               std::shared_ptr<LeaseTimers> timers, QObject* parent)
     : Artifact(parent)
     , m_interruptId(std::move(interruptId))
     , m_sagaId(std::move(sagaId))

@@ -129,9 +129,8 @@ class DeckArtifact final : public StoredHtmlArtifact {
 public:
     DeckArtifact(QString backendArtifactId, QString title, QString downloadUrl,
                  std::optional<QString> contentFingerprint, QObject* parent = nullptr)
-        : StoredHtmlArtifact(QStringLiteral("deck"), std::move(backendArtifactId),
-                             std::move(title), std::move(downloadUrl),
-                             std::move(contentFingerprint), parent)
+        : StoredHtmlArtifact(QStringLiteral("deck"), std::move(backendArtifactId), std::move(title),
+                             std::move(downloadUrl), std::move(contentFingerprint), parent)
     {
     }
 };

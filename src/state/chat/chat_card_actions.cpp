@@ -46,7 +46,8 @@ QCoro::Task<bool> ChatCardActions::answerInterrupt(QString interruptId, QString 
                                          std::move(answer));
 }
 
-QCoro::Task<bool> ChatCardActions::answerQuestion(QString interruptId, std::optional<bool> confirmed,
+QCoro::Task<bool> ChatCardActions::answerQuestion(QString interruptId,
+                                                  std::optional<bool> confirmed,
                                                   std::optional<QString> freeText,
                                                   QStringList selectedValues) const
 {

@@ -319,8 +319,8 @@ QCoro::Task<void> ChatController::loadMessages(LoadOptions options)
                                           .includeArtifacts = options.includeArtifacts,
                                           .suppressErrorToast = true};
     // Started before the listeners hear of it: the pending load is what isLoading() reads.
-    auto pending =
-        scope.run([&id, &request] { return ConversationService::getConversationById(id, request); });
+    auto pending = scope.run(
+        [&id, &request] { return ConversationService::getConversationById(id, request); });
     notifyListeners();
     RequestOutcome<std::optional<Conversation>> outcome = co_await pending;
     if (outcome.dropped() || m_isDisposed) {

@@ -144,8 +144,7 @@ void ChatController::processEvent(const Json& event, const QString& replyId)
         return;
     }
     if (is(metaType, "error")) {
-        const QString message =
-            chatTextAt(metadata, "message").value_or(QString()).trimmed();
+        const QString message = chatTextAt(metadata, "message").value_or(QString()).trimmed();
         setReplyContent(replyId, message.isEmpty()
                                      ? QStringLiteral("Something went wrong. Please try again.")
                                      : message);
@@ -226,8 +225,7 @@ void ChatController::applyFinalMessage(const Json& event, const QString& replyId
                 const Json& entry = item.is_object() ? item : chatEmptyObject();
                 names.append(
                     chatTextAt(entry, "fileName")
-                        .value_or(
-                            chatTextAt(entry, "artifactId").value_or(QStringLiteral("?"))));
+                        .value_or(chatTextAt(entry, "artifactId").value_or(QStringLiteral("?"))));
             }
             debugPrint(lcStream(), QStringLiteral("[ChatService] final message artifacts (") +
                                        QString::number(artifacts->size()) + QStringLiteral("): ") +
@@ -349,17 +347,16 @@ void ChatController::applyProgress(const Json& event)
 {
     const Json& metadata = chatObjectAt(event, "metadata");
     const Timestamp now = Timestamp::now();
-    m_messages.append(
-        Message({.id = makeTempId(QStringLiteral("progress-")),
-                 .conversationId = ownConversationId(),
-                 .content = chatTextAt(metadata, "message").value_or(QString()),
-                 .type = MessageType::Text,
-                 .direction = MessageDirection::Inbound,
-                 .metadata = JsonObject(metadata),
-                 .status = Status::Active,
-                 .createdAt = now,
-                 .updatedAt = now,
-                 .messageType = QStringLiteral("progress")}));
+    m_messages.append(Message({.id = makeTempId(QStringLiteral("progress-")),
+                               .conversationId = ownConversationId(),
+                               .content = chatTextAt(metadata, "message").value_or(QString()),
+                               .type = MessageType::Text,
+                               .direction = MessageDirection::Inbound,
+                               .metadata = JsonObject(metadata),
+                               .status = Status::Active,
+                               .createdAt = now,
+                               .updatedAt = now,
+                               .messageType = QStringLiteral("progress")}));
     notifyListeners();
 }
 
@@ -393,10 +390,9 @@ void ChatController::applyToolExecution(const Json& event, const QString& replyI
     const QString toolName =
         chatFilledText(data, "toolName")
             .value_or(chatFilledText(metadata, "toolName").value_or(QStringLiteral("tool")));
-    const QString text =
-        chatFilledText(event, "text")
-            .value_or(
-                chatFilledText(metadata, "message").value_or(QStringLiteral("Working on ") + toolName));
+    const QString text = chatFilledText(event, "text")
+                             .value_or(chatFilledText(metadata, "message")
+                                           .value_or(QStringLiteral("Working on ") + toolName));
     const QString icon =
         chatFilledText(data, "icon")
             .value_or(chatFilledText(metadata, "icon").value_or(QStringLiteral("settings")));
@@ -440,8 +436,8 @@ void ChatController::applyToolProgress(const Json& event, const QString& replyId
     if (index < 0) {
         return;
     }
-    auto changed = m_reasoning.applyToolProgress(m_messages.at(index), chatObjectAt(metadata, "data"),
-                                                 metadata, event);
+    auto changed = m_reasoning.applyToolProgress(m_messages.at(index),
+                                                 chatObjectAt(metadata, "data"), metadata, event);
     if (changed) {
         replaceAt(index, std::move(*changed));
         notifyListeners();
@@ -462,9 +458,9 @@ void ChatController::applyToolResult(const Json& event, const QString& replyId)
     const int index = indexOf(replyId);
     std::optional<Message> merged;
     if (index >= 0) {
-        merged = m_reasoning.mergeToolResult(
-            m_messages.at(index), chatRoundedAt(metadata, "durationMs"),
-            chatTextAt(metadata, "resultDigest"), status, *toolCallId);
+        merged =
+            m_reasoning.mergeToolResult(m_messages.at(index), chatRoundedAt(metadata, "durationMs"),
+                                        chatTextAt(metadata, "resultDigest"), status, *toolCallId);
     }
     if (!merged) {
         debugPrint(lcStream(),
@@ -476,7 +472,8 @@ void ChatController::applyToolResult(const Json& event, const QString& replyId)
     notifyListeners();
 }
 
-void ChatController::applyReasoningToken(const Json& event, const QString& replyId, bool directConcat)
+void ChatController::applyReasoningToken(const Json& event, const QString& replyId,
+                                         bool directConcat)
 {
     const Json& metadata = chatObjectAt(event, "metadata");
     const QString text = chatTextAt(event, "text").value_or(QString());

@@ -163,8 +163,7 @@ QCoro::Task<bool> ChatController::sendMessageStreamed(QString text, TurnOptions 
     co_return false;
 }
 
-QCoro::Task<void> ChatController::openReplyStream(Headers headers, QByteArray body,
-                                                  TurnTexts texts)
+QCoro::Task<void> ChatController::openReplyStream(Headers headers, QByteArray body, TurnTexts texts)
 {
     cancelReplyStream();
     ChatReplyStream* stream = m_transport->postReply(headers, std::move(body));
@@ -405,11 +404,10 @@ QCoro::Task<bool> ChatController::postInterruptAnswer(QByteArray body,
     m_messages.append(placeholder);
     notifyListeners();
 
-    const TurnTexts texts{QStringLiteral("Failed to stream interrupt response: "),
-                          kChatAnswerFailed,
-                          QStringLiteral("[ChatService] Error sending interrupt response: "),
-                          kChatReplyBroken,
-                          QStringLiteral("[ChatService] Interrupt response stream error: ")};
+    const TurnTexts texts{
+        QStringLiteral("Failed to stream interrupt response: "), kChatAnswerFailed,
+        QStringLiteral("[ChatService] Error sending interrupt response: "), kChatReplyBroken,
+        QStringLiteral("[ChatService] Interrupt response stream error: ")};
     QPointer<ChatController> self(this);
     try {
         Headers headers = co_await ChatService::turnHeaders(conversationIdReader());

@@ -7,8 +7,8 @@ ChatConversationDataSource::ChatConversationDataSource(ChatController* chat, QOb
     , m_chat(chat)
 {
     if (m_chat) {
-        m_listener = connect(m_chat, &ChatController::changed, this,
-                             &ChatConversationDataSource::changed);
+        m_listener =
+            connect(m_chat, &ChatController::changed, this, &ChatConversationDataSource::changed);
     }
 }
 

@@ -303,11 +303,9 @@ QCoro::Task<bool> ChatInterruptResponder::refineStrategyDraft(QString interruptI
 }
 
 QCoro::Task<bool> ChatInterruptResponder::sendToApi(QString command, QString interruptId,
-                                                    QString action,
-                                                    ChatInterruptAnswer extra)
+                                                    QString action, ChatInterruptAnswer extra)
 {
-    QByteArray body =
-        ChatService::answerBody(command, interruptId, m_chat.conversationId(), extra);
+    QByteArray body = ChatService::answerBody(command, interruptId, m_chat.conversationId(), extra);
     // The event is held by the callback itself: the answer's own copy lives in this frame.
     std::shared_ptr<const ChatResumeEvent> event = extra.resumeEvent;
     // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.

@@ -29,7 +29,8 @@ namespace {
 
 const QString kUnavailableCopy =
     QStringLiteral("I couldn't get your dashboard ready. Refresh to try again.");
-const QString kLoadFailedCopy = QStringLiteral("Something went wrong on my end. Refresh to try again.");
+const QString kLoadFailedCopy =
+    QStringLiteral("Something went wrong on my end. Refresh to try again.");
 const char* const kNotRegistered =
     "WidgetOrchestrator not initialized. Call AppModules.initialize() first.";
 
@@ -114,8 +115,9 @@ DashboardController::~DashboardController()
         }
     }
     if (m_surface == Surface::narrowHome) {
-        consolePrint(registered ? QStringLiteral("[ChatHomePage] Unsubscribed from widget updates")
-                                : QStringLiteral("[ChatHomePage] No orchestrator to unsubscribe from"));
+        consolePrint(registered
+                         ? QStringLiteral("[ChatHomePage] Unsubscribed from widget updates")
+                         : QStringLiteral("[ChatHomePage] No orchestrator to unsubscribe from"));
     }
 }
 
@@ -219,7 +221,8 @@ WidgetTileSize DashboardController::sizeFor(const HomeWidget& card) const
             }
         }
     }
-    return supported.contains(WidgetTileSize::medium) ? WidgetTileSize::medium : WidgetTileSize::small;
+    return supported.contains(WidgetTileSize::medium) ? WidgetTileSize::medium
+                                                      : WidgetTileSize::small;
 }
 
 bool DashboardController::isSticky(const HomeWidget& card) const
@@ -490,7 +493,8 @@ QCoro::Task<void> DashboardController::refreshDashboard()
         Q_EMIT changed();
         co_return;
     }
-    consolePrint(QStringLiteral("[V2Dashboard] manual refresh failed: ") + describe(modules.error()));
+    consolePrint(QStringLiteral("[V2Dashboard] manual refresh failed: ") +
+                 describe(modules.error()));
     setFailure(isUnavailable(modules.error()) ? kUnavailableCopy : kLoadFailedCopy);
     setStreaming(false);
     Q_EMIT changed();
@@ -500,7 +504,8 @@ QCoro::Task<void> DashboardController::pullToRefresh()
 {
     WidgetOrchestrator* engine = m_services.engine ? m_services.engine() : nullptr;
     if (!engine) {
-        consolePrint(QStringLiteral("[ChatHomePage] Refresh failed: ") + QString::fromLatin1(kNotRegistered));
+        consolePrint(QStringLiteral("[ChatHomePage] Refresh failed: ") +
+                     QString::fromLatin1(kNotRegistered));
         co_return;
     }
     attach(engine);
@@ -543,8 +548,10 @@ QCoro::Task<void> DashboardController::startFreshnessWatch()
         co_return;
     }
     if (engine.failed()) {
-        log(QStringLiteral("[V2Dashboard] freshness watch not started: ") + describe(engine.error()),
-            QStringLiteral("[MobileHomePage] freshness watch not started: ") + describe(engine.error()));
+        log(QStringLiteral("[V2Dashboard] freshness watch not started: ") +
+                describe(engine.error()),
+            QStringLiteral("[MobileHomePage] freshness watch not started: ") +
+                describe(engine.error()));
         co_return;
     }
     attach(engine.value());
@@ -633,10 +640,9 @@ QCoro::Task<void> DashboardController::handleFetchFailure(QString error, bool fr
         co_return;
     }
     m_reporting = true;
-    auto reportedCall = unowned(
-        [this, error = std::move(error), fromEngine]() mutable {
-            return reportAndShow(std::move(error), fromEngine);
-        });
+    auto reportedCall = unowned([this, error = std::move(error), fromEngine]() mutable {
+        return reportAndShow(std::move(error), fromEngine);
+    });
     auto reported = co_await std::move(reportedCall);
     if (reported.dropped()) {
         co_return;
@@ -657,8 +663,9 @@ QCoro::Task<void> DashboardController::reportAndShow(QString error, bool fromEng
         setStreaming(false);
         Q_EMIT changed();
     }
-    auto outcomeCall = unowned(
-        [error = std::move(error)]() mutable { return DiagnosticsReporter::report(std::move(error)); });
+    auto outcomeCall = unowned([error = std::move(error)]() mutable {
+        return DiagnosticsReporter::report(std::move(error));
+    });
     auto outcome = co_await std::move(outcomeCall);
     if (outcome.dropped()) {
         co_return;
@@ -688,7 +695,8 @@ QCoro::Task<void> DashboardController::promoteQueuedCopy()
     if (outcome.dropped() || !outcome.succeeded()) {
         co_return;
     }
-    if (outcome.value() == ReportOutcome::delivered && m_failure == DashboardFailureCopy::queued()) {
+    if (outcome.value() == ReportOutcome::delivered &&
+        m_failure == DashboardFailureCopy::queued()) {
         setFailure(DashboardFailureCopy::delivered());
     }
 }
@@ -754,13 +762,15 @@ QCoro::Task<void> DashboardController::moveCard(int from, int to)
     if (shapes.isEmpty() || !config) {
         co_return;
     }
-    auto savedCall = unowned([config, shapes]() mutable { return config->reorderVisible(std::move(shapes)); });
+    auto savedCall =
+        unowned([config, shapes]() mutable { return config->reorderVisible(std::move(shapes)); });
     auto saved = co_await std::move(savedCall);
     if (saved.dropped() || (saved.succeeded() && saved.value())) {
         co_return;
     }
-    Q_EMIT message(config ? config->errorMessage().value_or(QStringLiteral("Couldn't save new order"))
-                          : QStringLiteral("Couldn't save new order"));
+    Q_EMIT message(config
+                       ? config->errorMessage().value_or(QStringLiteral("Couldn't save new order"))
+                       : QStringLiteral("Couldn't save new order"));
     redrawFromEngine();
 }
 
@@ -814,8 +824,9 @@ QCoro::Task<void> DashboardController::setSize(QString shapeId, WidgetTileSize s
         co_return;
     }
     const auto option = static_cast<WidgetSizeOption>(static_cast<int>(size));
-    auto savedCall = unowned(
-        [config, shapeId, option]() mutable { return config->setSize(std::move(shapeId), option); });
+    auto savedCall = unowned([config, shapeId, option]() mutable {
+        return config->setSize(std::move(shapeId), option);
+    });
     auto saved = co_await std::move(savedCall);
     if (saved.dropped()) {
         co_return;
@@ -824,8 +835,9 @@ QCoro::Task<void> DashboardController::setSize(QString shapeId, WidgetTileSize s
         Q_EMIT cardsChanged({.cause = DashboardCardChanges::Cause::edit, .reset = true});
         co_return;
     }
-    Q_EMIT message(config ? config->errorMessage().value_or(QStringLiteral("Couldn't resize widget"))
-                          : QStringLiteral("Couldn't resize widget"));
+    Q_EMIT message(config
+                       ? config->errorMessage().value_or(QStringLiteral("Couldn't resize widget"))
+                       : QStringLiteral("Couldn't resize widget"));
 }
 
 QCoro::Task<void> DashboardController::toggleSticky(QString shapeId)
@@ -844,8 +856,10 @@ QCoro::Task<void> DashboardController::toggleSticky(QString shapeId)
     if (saved.succeeded() && saved.value()) {
         Q_EMIT cardsChanged({.cause = DashboardCardChanges::Cause::edit, .reset = true});
         Q_EMIT message(
-            pin ? QStringLiteral("Pinned. It stays on your dashboard even when there is nothing to report.")
-                : QStringLiteral("Unpinned. It will drop out of view while it has nothing to report."));
+            pin ? QStringLiteral(
+                      "Pinned. It stays on your dashboard even when there is nothing to report.")
+                : QStringLiteral(
+                      "Unpinned. It will drop out of view while it has nothing to report."));
         co_return;
     }
     Q_EMIT message(config ? config->errorMessage().value_or(QStringLiteral("Couldn't pin widget"))
@@ -877,7 +891,8 @@ QCoro::Task<void> DashboardController::dismiss(HomeWidget card, bool persistent)
                 forget();
             }
             m_dismissingIds.remove(id);
-            setCards(std::move(next), {.cause = DashboardCardChanges::Cause::edit, .removed = {id}});
+            setCards(std::move(next),
+                     {.cause = DashboardCardChanges::Cause::edit, .removed = {id}});
             Q_EMIT changed();
         });
         if (hides) {
@@ -896,7 +911,8 @@ QCoro::Task<void> DashboardController::dismiss(HomeWidget card, bool persistent)
     if (persistent) {
         const std::optional<QString> shape = shapeIdFor(card);
         if (!shape) {
-            Q_EMIT message(QStringLiteral("Widget metadata not loaded yet — try again in a moment."));
+            Q_EMIT message(
+                QStringLiteral("Widget metadata not loaded yet — try again in a moment."));
             redrawFromEngine();
             co_return;
         }
@@ -904,18 +920,21 @@ QCoro::Task<void> DashboardController::dismiss(HomeWidget card, bool persistent)
         if (!config) {
             co_return;
         }
-        auto savedCall = unowned([config, shape = *shape]() mutable { return config->hide(std::move(shape)); });
+        auto savedCall =
+            unowned([config, shape = *shape]() mutable { return config->hide(std::move(shape)); });
         auto saved = co_await std::move(savedCall);
         if (saved.dropped() || (saved.succeeded() && saved.value())) {
             co_return;
         }
-        Q_EMIT message(config ? config->errorMessage().value_or(QStringLiteral("Couldn't remove widget"))
-                              : QStringLiteral("Couldn't remove widget"));
+        Q_EMIT message(
+            config ? config->errorMessage().value_or(QStringLiteral("Couldn't remove widget"))
+                   : QStringLiteral("Couldn't remove widget"));
         redrawFromEngine();
         co_return;
     }
     if (WidgetOrchestrator* engine = m_services.engine ? m_services.engine() : nullptr) {
-        auto dismissCall = unowned([engine, id]() mutable { return engine->dismissWidget(std::move(id)); });
+        auto dismissCall =
+            unowned([engine, id]() mutable { return engine->dismissWidget(std::move(id)); });
         (void)co_await std::move(dismissCall);
     }
 }
@@ -925,7 +944,8 @@ QCoro::Task<void> DashboardController::hideShape(QString shapeId)
     QPointer<DashboardConfigViewModel> config = m_services.config;
     bool hidden = false;
     if (config) {
-        auto savedCall = unowned([config, shapeId]() mutable { return config->hide(std::move(shapeId)); });
+        auto savedCall =
+            unowned([config, shapeId]() mutable { return config->hide(std::move(shapeId)); });
         auto saved = co_await std::move(savedCall);
         if (saved.dropped()) {
             co_return;
@@ -966,7 +986,8 @@ QCoro::Task<void> DashboardController::resync(QString shapeId, QString cardId)
     Q_EMIT changed();
     if (!shapeId.isEmpty()) {
         const std::shared_ptr<const DashboardCardApi> api = m_services.cardApi;
-        auto postedCall = m_scope.run([api, shapeId]() mutable { return api->resync(std::move(shapeId)); });
+        auto postedCall =
+            m_scope.run([api, shapeId]() mutable { return api->resync(std::move(shapeId)); });
         auto posted = co_await std::move(postedCall);
         if (posted.dropped()) {
             co_return;
@@ -1011,8 +1032,8 @@ QCoro::Task<void> DashboardController::resetLayout()
     }
     if (!reset.succeeded() || !reset.value()) {
         const std::optional<QString> message = config ? config->errorMessage() : std::nullopt;
-        Q_EMIT this->message(message && !message->isEmpty() ? *message
-                                                            : QStringLiteral("Couldn't reset dashboard"));
+        Q_EMIT this->message(
+            message && !message->isEmpty() ? *message : QStringLiteral("Couldn't reset dashboard"));
         co_return;
     }
     if (WidgetOrchestrator* engine = m_services.engine ? m_services.engine() : nullptr) {
@@ -1069,8 +1090,8 @@ QCoro::Task<void> DashboardController::toggleAudio(HomeWidgetPreviewItem item)
     m_audioPlaying = false;
     Q_EMIT audioChanged();
     const std::shared_ptr<const DashboardCardApi> api = m_services.cardApi;
-    auto answerCall = m_scope.run(
-        [api, id = item.id()]() mutable { return api->digestAudioUrl(std::move(id)); });
+    auto answerCall =
+        m_scope.run([api, id = item.id()]() mutable { return api->digestAudioUrl(std::move(id)); });
     auto answer = co_await std::move(answerCall);
     if (answer.dropped()) {
         co_return;
@@ -1103,7 +1124,8 @@ QCoro::Task<void> DashboardController::toggleAudio(HomeWidgetPreviewItem item)
         }
         co_return;
     }
-    connect(m_player.get(), &MediaPreviewPlayer::stateChanged, this, &DashboardController::readPlayer);
+    connect(m_player.get(), &MediaPreviewPlayer::stateChanged, this,
+            &DashboardController::readPlayer);
     connect(m_player.get(), &MediaPreviewPlayer::finished, this, [this] {
         m_playingItemId.reset();
         m_audioPosition = 0;

@@ -230,7 +230,7 @@ private:
     void adoptWhole(const QList<ModuleCards>& modules, quint64 since);
     // Re-derives the list from the held modules; `collected` are the card ids just made anew.
     [[nodiscard]] DashboardCardChanges recompute(const QSet<QString>& collected,
-                                                DashboardCardChanges::Cause cause, bool reset);
+                                                 DashboardCardChanges::Cause cause, bool reset);
     [[nodiscard]] int heldCardCount() const;
     void setCards(QList<HomeWidget> cards, DashboardCardChanges changes);
     void setStreaming(bool streaming);
@@ -247,8 +247,7 @@ private:
     // Its task (and RequestScope::run's) is made in a statement of its own and then awaited: a
     // lambda with captures that is a temporary of the awaiting full-expression is destroyed twice
     // by GCC 12, and a text it captured is freed under the request that still reads it.
-    template <typename Fn>
-    [[nodiscard]] auto unowned(Fn call)
+    template <typename Fn> [[nodiscard]] auto unowned(Fn call)
     {
         return m_scope.run([call = std::move(call)]() mutable {
             const HttpCancelToken::Ambient detached(nullptr);

@@ -13,15 +13,13 @@
 
 namespace {
 
-template <typename T>
-QCoro::Task<T> refused()
+template <typename T> QCoro::Task<T> refused()
 {
     throw std::logic_error("The home card requests are not available here.");
     co_return T();
 }
 
-template <>
-QCoro::Task<void> refused<void>()
+template <> QCoro::Task<void> refused<void>()
 {
     throw std::logic_error("The home card requests are not available here.");
     co_return;
@@ -52,7 +50,8 @@ HomeCardRequests refusingEverything()
 
 QCoro::Task<void> updateContactOf(QString contactId, ContactService::ContactUpdate update)
 {
-    QCoro::Task<Contact> save = ContactService().updateContact(std::move(contactId), std::move(update));
+    QCoro::Task<Contact> save =
+        ContactService().updateContact(std::move(contactId), std::move(update));
     (void)co_await std::move(save);
 }
 
@@ -86,56 +85,57 @@ std::shared_ptr<const HomeCardRequests> HomeCardRequests::overServices()
     // They hold nothing: one set serves every card.
     static const std::shared_ptr<const HomeCardRequests> shared = [] {
         auto requests = std::make_shared<HomeCardRequests>();
-    requests->approveDraft = [](QString id, QString channel, std::optional<QString> edited) {
-        return DecisionDraftActionApi::instance().approve(std::move(id), std::move(channel),
-                                                          std::move(edited));
-    };
-    requests->composeDraft = [](QString id, QString channel) {
-        return DecisionDraftActionApi::instance().compose(std::move(id), std::move(channel));
-    };
-    requests->holdDraft = [](QString id, Timestamp until) {
-        return DecisionDraftActionApi::instance().hold(std::move(id), until);
-    };
-    requests->reopenDraft = [](QString id) {
-        return DecisionDraftActionApi::instance().reopen(std::move(id));
-    };
-    requests->rejectAction = [](QString id, QString reason) {
-        return answered(PendingActionDetailApi::reject(std::move(id), std::move(reason)));
-    };
-    requests->approveAction = [](QString id) {
-        return answered(PendingQueueApi::decideRow(std::move(id), false, true));
-    };
-    requests->bulkApprove = [](QStringList ids) {
-        return bytesOf(PendingQueueApi::bulk(std::move(ids), true));
-    };
-    requests->updateContact = updateContactOf;
-    requests->keepMemory = [](QString id, std::optional<QString> edited) {
-        return MemoryReviewApi::instance().approve(std::move(id), std::move(edited));
-    };
-    requests->discardMemory = [](QString id) {
-        return MemoryReviewApi::instance().reject(std::move(id));
-    };
-    requests->pauseTracker = [](QString streamId) {
-        return trackingHealthApi().pause(std::move(streamId));
-    };
-    requests->reportTrackerBroken = [](QString streamId) {
-        return trackingHealthApi().reportBroken(std::move(streamId));
-    };
-    requests->activityReport = [](QString window, std::optional<QString> module,
-                                  std::optional<QString> subject) {
-        return MemoryApi::instance().getActivityReport(std::move(window), std::move(module),
-                                                       std::move(subject));
-    };
-    requests->latestReportFor = [](QString subjectId) {
-        return ReportsService().getLatestReportIdForSubject(std::move(subjectId));
-    };
-    requests->widgetCatalog = catalogOf;
+        requests->approveDraft = [](QString id, QString channel, std::optional<QString> edited) {
+            return DecisionDraftActionApi::instance().approve(std::move(id), std::move(channel),
+                                                              std::move(edited));
+        };
+        requests->composeDraft = [](QString id, QString channel) {
+            return DecisionDraftActionApi::instance().compose(std::move(id), std::move(channel));
+        };
+        requests->holdDraft = [](QString id, Timestamp until) {
+            return DecisionDraftActionApi::instance().hold(std::move(id), until);
+        };
+        requests->reopenDraft = [](QString id) {
+            return DecisionDraftActionApi::instance().reopen(std::move(id));
+        };
+        requests->rejectAction = [](QString id, QString reason) {
+            return answered(PendingActionDetailApi::reject(std::move(id), std::move(reason)));
+        };
+        requests->approveAction = [](QString id) {
+            return answered(PendingQueueApi::decideRow(std::move(id), false, true));
+        };
+        requests->bulkApprove = [](QStringList ids) {
+            return bytesOf(PendingQueueApi::bulk(std::move(ids), true));
+        };
+        requests->updateContact = updateContactOf;
+        requests->keepMemory = [](QString id, std::optional<QString> edited) {
+            return MemoryReviewApi::instance().approve(std::move(id), std::move(edited));
+        };
+        requests->discardMemory = [](QString id) {
+            return MemoryReviewApi::instance().reject(std::move(id));
+        };
+        requests->pauseTracker = [](QString streamId) {
+            return trackingHealthApi().pause(std::move(streamId));
+        };
+        requests->reportTrackerBroken = [](QString streamId) {
+            return trackingHealthApi().reportBroken(std::move(streamId));
+        };
+        requests->activityReport = [](QString window, std::optional<QString> module,
+                                      std::optional<QString> subject) {
+            return MemoryApi::instance().getActivityReport(std::move(window), std::move(module),
+                                                           std::move(subject));
+        };
+        requests->latestReportFor = [](QString subjectId) {
+            return ReportsService().getLatestReportIdForSubject(std::move(subjectId));
+        };
+        requests->widgetCatalog = catalogOf;
         return std::shared_ptr<const HomeCardRequests>(std::move(requests));
     }();
     return shared;
 }
 
-const HomeCardRequests& HomeCardRequests::orNone(const std::shared_ptr<const HomeCardRequests>& requests)
+const HomeCardRequests&
+HomeCardRequests::orNone(const std::shared_ptr<const HomeCardRequests>& requests)
 {
     static const HomeCardRequests none = refusingEverything();
     return requests ? *requests : none;

@@ -55,5 +55,6 @@ struct HomeCardRequests {
     // Every call over the app's services on the shared client (one shared set).
     [[nodiscard]] static std::shared_ptr<const HomeCardRequests> overServices();
     // `requests`, or calls that all refuse when it is null.
-    [[nodiscard]] static const HomeCardRequests& orNone(const std::shared_ptr<const HomeCardRequests>& requests);
+    [[nodiscard]] static const HomeCardRequests&
+    orNone(const std::shared_ptr<const HomeCardRequests>& requests);
 };

@@ -11,7 +11,8 @@ LayoutDetailController::LayoutDetailController(GetLayout getLayout,
     , m_cardRequests(cardRequests ? std::move(cardRequests) : HomeCardRequests::overServices())
 {
     if (!m_getLayout) {
-        m_getLayout = [](QString id, std::optional<QString> subject) -> QCoro::Task<LayoutSnapshot> {
+        m_getLayout = [](QString id,
+                         std::optional<QString> subject) -> QCoro::Task<LayoutSnapshot> {
             const DashboardService service;
             co_return co_await service.getLayout(std::move(id), std::move(subject));
         };

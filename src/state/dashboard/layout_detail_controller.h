@@ -21,8 +21,8 @@ struct HomeCardRequests;
 class LayoutDetailController final : public QObject {
     Q_OBJECT
 public:
-    using GetLayout =
-        std::function<QCoro::Task<LayoutSnapshot>(QString layoutId, std::optional<QString> subjectId)>;
+    using GetLayout = std::function<QCoro::Task<LayoutSnapshot>(QString layoutId,
+                                                                std::optional<QString> subjectId)>;
 
     // Defaults: DashboardService::getLayout, HomeCardRequests::overServices().
     explicit LayoutDetailController(GetLayout getLayout = {},

@@ -74,7 +74,8 @@ void WidgetOrchestrator::syncCacheOwner()
     if (const auto& source = cacheOwnerSource()) {
         owner = source();
     } else {
-        owner = PreferencesStore::instance().getString(SessionKeys::lastLeaderId).value_or(QString());
+        owner =
+            PreferencesStore::instance().getString(SessionKeys::lastLeaderId).value_or(QString());
     }
     // A separator that no id holds, so that ("a", "b c") and ("a b", "c") differ.
     m_cache->setOwner(owner + QChar(0x1f) + m_scope.value_or(QString()));
@@ -193,7 +194,8 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(GetAllWidgetsOp
     co_return cards;
 }
 
-QCoro::Task<QList<ModuleCards>> WidgetOrchestrator::getAllWidgetsByModule(GetAllWidgetsOptions options)
+QCoro::Task<QList<ModuleCards>>
+WidgetOrchestrator::getAllWidgetsByModule(GetAllWidgetsOptions options)
 {
     const auto alive = m_alive;
     const bool fetchFull = options.fullRefresh || options.forceRefresh;

@@ -84,8 +84,7 @@ ContactListService::getPublicContactLists(PaginationParams request, std::optiona
 }
 
 QCoro::Task<PaginatedResponse<ContactList>>
-ContactListService::getCombinedContactLists(PaginationParams request,
-                                            std::optional<QString> search)
+ContactListService::getCombinedContactLists(PaginationParams request, std::optional<QString> search)
 {
     return RestCall::guarded(
         contactListFailure("Error getting combined contact lists: "),

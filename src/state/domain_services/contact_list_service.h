@@ -27,8 +27,7 @@ public:
     [[nodiscard]] QCoro::Task<PaginatedResponse<ContactList>>
     getPublicContactLists(PaginationParams request, std::optional<QString> search = std::nullopt);
     [[nodiscard]] QCoro::Task<PaginatedResponse<ContactList>>
-    getCombinedContactLists(PaginationParams request,
-                            std::optional<QString> search = std::nullopt);
+    getCombinedContactLists(PaginationParams request, std::optional<QString> search = std::nullopt);
     [[nodiscard]] QCoro::Task<ContactList> getContactList(QString listId);
     [[nodiscard]] QCoro::Task<PaginatedResponse<ContactListMember>>
     getContactListMembers(QString listId, PaginationParams request,

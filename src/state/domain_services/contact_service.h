@@ -55,8 +55,7 @@ public:
     [[nodiscard]] QCoro::Task<PaginatedResponse<Contact>>
     getMyContacts(PaginationParams request, std::optional<QString> search = std::nullopt) const;
     [[nodiscard]] QCoro::Task<PaginatedResponse<Contact>>
-    getPublicContacts(PaginationParams request,
-                      std::optional<QString> search = std::nullopt) const;
+    getPublicContacts(PaginationParams request, std::optional<QString> search = std::nullopt) const;
     [[nodiscard]] QCoro::Task<PaginatedResponse<Contact>>
     getCombinedContacts(PaginationParams request,
                         std::optional<QString> search = std::nullopt) const;

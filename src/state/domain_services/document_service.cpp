@@ -10,8 +10,8 @@ constexpr RestCall::Origin kDocumentService{lcContent, "DocumentService"};
 
 } // namespace
 
-QCoro::Task<QList<Document>> DocumentService::getAvailableDocuments(QStringList formats,
-                                                                   PaginationParams pagination) const
+QCoro::Task<QList<Document>>
+DocumentService::getAvailableDocuments(QStringList formats, PaginationParams pagination) const
 {
     return RestCall::orElse(
         RestCall::guarded(kDocumentService.failed(QStringLiteral("getAvailableDocuments")),

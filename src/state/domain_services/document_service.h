@@ -19,8 +19,8 @@ public:
     // GET "/documents/available" with "page", "limit" and, when given, "formats" (the groups
     // joined by ","). The documents of a "success" reply (paged under "data"); an empty list for
     // any other reply and for every failure.
-    [[nodiscard]] QCoro::Task<QList<Document>> getAvailableDocuments(QStringList formats = {},
-                                                                    PaginationParams pagination = {}) const;
+    [[nodiscard]] QCoro::Task<QList<Document>>
+    getAvailableDocuments(QStringList formats = {}, PaginationParams pagination = {}) const;
     // GET "/documents/" + id. The document of a reply with "status" "success" (or "success"
     // true) and a "data" object; none otherwise and for every failure.
     [[nodiscard]] QCoro::Task<std::optional<Document>> getDocumentById(QString id) const;

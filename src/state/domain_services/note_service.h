@@ -29,9 +29,8 @@ public:
     // ones dropped.
     [[nodiscard]] QCoro::Task<std::optional<Note>> createNote(QString content, bool isPrivate,
                                                               QStringList tags, QString title);
-    [[nodiscard]] QCoro::Task<std::optional<Note>> updateNote(QString content, QString id,
-                                                              bool isPrivate, QStringList tags,
-                                                              QString title);
+    [[nodiscard]] QCoro::Task<std::optional<Note>>
+    updateNote(QString content, QString id, bool isPrivate, QStringList tags, QString title);
     [[nodiscard]] QCoro::Task<bool> deleteNote(QString id);
     // POST "/notes/bulk" with {"noteIds": ids, "action": "delete"}; failures raise
     // "Failed to perform bulk action: <error>".

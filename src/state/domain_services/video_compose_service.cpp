@@ -159,15 +159,16 @@ std::optional<QString> composeRecipeFileId(const Document& document)
 // file is gone again when this returns, whatever the probe did.
 QCoro::Task<VideoSourceInfo> composeProbeBytes(QByteArray bytes)
 {
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                 QStringLiteral("/quobel_compose_probe_XXXXXX.mp4"));
+    auto file = std::make_unique<QTemporaryFile>(
+        QDir::tempPath() + QStringLiteral("/quobel_compose_probe_XXXXXX.mp4"));
     if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
         throw std::runtime_error("Couldn't write the video for reading.");
     }
     const QString path = file->fileName();
     file->close();
     const auto& probe = composeProbe();
-    VideoSourceInfo info = probe ? co_await probe(path) : co_await FfmpegService::instance().probe(path);
+    VideoSourceInfo info =
+        probe ? co_await probe(path) : co_await FfmpegService::instance().probe(path);
     co_return info;
 }
 
@@ -192,7 +193,9 @@ QString composeJobLabel(const QString& status)
 
 Json VideoComposeAsset::toJson() const
 {
-    Json json{{"assetId", assetId.toStdString()}, {"url", url.toStdString()}, {"kind", kind.toStdString()}};
+    Json json{{"assetId", assetId.toStdString()},
+              {"url", url.toStdString()},
+              {"kind", kind.toStdString()}};
     if (durationMs) {
         json["durationMs"] = *durationMs;
     }
@@ -282,7 +285,8 @@ QString VideoComposeService::guessMime(const QString& fileName)
     return kTypes.value(extension, QStringLiteral("application/octet-stream"));
 }
 
-QList<std::pair<QString, QString>> VideoComposeService::compositionAssetKinds(const Json& composition)
+QList<std::pair<QString, QString>>
+VideoComposeService::compositionAssetKinds(const Json& composition)
 {
     QList<std::pair<QString, QString>> kinds;
     auto record = [&kinds](const QString& id, const QString& kind, bool replace) {
@@ -299,7 +303,8 @@ QList<std::pair<QString, QString>> VideoComposeService::compositionAssetKinds(co
     if (!composition.is_object()) {
         return kinds;
     }
-    if (const auto tracks = composition.find("tracks"); tracks != composition.end() && tracks->is_array()) {
+    if (const auto tracks = composition.find("tracks");
+        tracks != composition.end() && tracks->is_array()) {
         for (const Json& track : *tracks) {
             if (!track.is_object()) {
                 continue;
@@ -329,7 +334,8 @@ QList<std::pair<QString, QString>> VideoComposeService::compositionAssetKinds(co
 
 qint64 VideoComposeService::timelineLengthMs(const Json& clip)
 {
-    qint64 length = std::max<qint64>(0, composeInt(clip, "sourceOut") - composeInt(clip, "sourceIn"));
+    qint64 length =
+        std::max<qint64>(0, composeInt(clip, "sourceOut") - composeInt(clip, "sourceIn"));
     double speed = 1;
     if (const auto found = clip.find("speed"); found != clip.end() && found->is_number()) {
         speed = found->get<double>();
@@ -427,13 +433,14 @@ QCoro::Task<VideoComposeInitData> VideoComposeService::loadInitData(QString docu
 
     VideoComposeInitData data;
     data.composition = composition;
-    data.sourceAsset = VideoComposeAsset{documentId, url, QStringLiteral("video"), info.durationMs,
-                                         info.width, info.height};
+    data.sourceAsset = VideoComposeAsset{documentId,      url,        QStringLiteral("video"),
+                                         info.durationMs, info.width, info.height};
     data.assets.append(data.sourceAsset);
     if (composition) {
         for (const auto& [id, kind] : compositionAssetKinds(*composition)) {
-            const bool known = std::any_of(data.assets.cbegin(), data.assets.cend(),
-                                           [&id = id](const VideoComposeAsset& a) { return a.assetId == id; });
+            const bool known =
+                std::any_of(data.assets.cbegin(), data.assets.cend(),
+                            [&id = id](const VideoComposeAsset& a) { return a.assetId == id; });
             if (known) {
                 continue;
             }
@@ -483,7 +490,8 @@ QCoro::Task<VideoComposeAssetData> VideoComposeService::fetchAssetData(QString a
     }
     const QString tooLarge =
         document->fileName() +
-        QStringLiteral(" is too large to preview here (over 80MB). The built video will still include it.");
+        QStringLiteral(
+            " is too large to preview here (over 80MB). The built video will still include it.");
     QByteArray bytes = co_await composeFetchWithin(*document, tooLarge);
     const QString mime = document->mimeType() && !document->mimeType()->isEmpty()
                              ? *document->mimeType()
@@ -543,10 +551,12 @@ VideoComposeService::bindRecipe(Json composition, std::optional<QString> convers
             } catch (...) {
                 post = "unknown";
             }
-            FileLogger::log(QStringLiteral("[VIDEO_COMPOSE] bind failed AND orphan cleanup failed — FileUpload ") +
-                            uploadId + QStringLiteral(" leaked (bind: ") + QString::fromStdString(post) +
-                            QStringLiteral(", cleanup: ") + QString::fromUtf8(cleanup.what()) +
-                            QStringLiteral(")"));
+            FileLogger::log(
+                QStringLiteral(
+                    "[VIDEO_COMPOSE] bind failed AND orphan cleanup failed — FileUpload ") +
+                uploadId + QStringLiteral(" leaked (bind: ") + QString::fromStdString(post) +
+                QStringLiteral(", cleanup: ") + QString::fromUtf8(cleanup.what()) +
+                QStringLiteral(")"));
         }
         std::rethrow_exception(postFailure);
     }
@@ -593,23 +603,24 @@ VideoComposeService::buildVideo(Json composition, ArtifactPanelController* panel
     };
     report(QStringLiteral("Preparing"), std::nullopt);
     QByteArray bytes = co_await fetchCurrentBytes(documentId);
-    const ImageDerivedVersionResult bound = co_await bindRecipe(composition, conversationId, std::move(bytes),
-                                                               documentId, changeSummary, title);
+    const ImageDerivedVersionResult bound = co_await bindRecipe(
+        composition, conversationId, std::move(bytes), documentId, changeSummary, title);
     if (!bound.recipeFileId || bound.recipeFileId->isEmpty()) {
         throw VideoComposeError(QStringLiteral("Couldn't prepare this edit for building."));
     }
     report(QStringLiteral("Building"), 0.0);
     const QString jobId = co_await submitRenderJob(*bound.recipeFileId);
-    const qint64 deadline = Clock::nowMillis() +
-                            std::chrono::duration_cast<std::chrono::milliseconds>(kBuildDeadline).count();
+    const qint64 deadline =
+        Clock::nowMillis() +
+        std::chrono::duration_cast<std::chrono::milliseconds>(kBuildDeadline).count();
     RenderJobStatus status;
     for (;;) {
         if (isCancelled && isCancelled()) {
             throw VideoComposeError(QStringLiteral("Cancelled."));
         }
         if (Clock::nowMillis() > deadline) {
-            throw VideoComposeError(QStringLiteral(
-                "This is taking longer than expected. The build is still running. Check back in a bit."));
+            throw VideoComposeError(QStringLiteral("This is taking longer than expected. The build "
+                                                   "is still running. Check back in a bit."));
         }
         status = co_await getRenderJobStatus(jobId);
         report(composeJobLabel(status.status), status.progress);

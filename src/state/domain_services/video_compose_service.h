@@ -124,7 +124,8 @@ public:
     [[nodiscard]] static bool hasTimelineGap(const QList<Json>& clips);
     [[nodiscard]] static QString guessMime(const QString& fileName);
     // Asset id to kind, in the order the composition first names each id.
-    [[nodiscard]] static QList<std::pair<QString, QString>> compositionAssetKinds(const Json& composition);
+    [[nodiscard]] static QList<std::pair<QString, QString>>
+    compositionAssetKinds(const Json& composition);
     [[nodiscard]] static bool looksLikeVideo(const Document& document);
 
     // Replaces ffprobe (checks: it sees the private file while it exists).

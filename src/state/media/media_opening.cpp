@@ -11,7 +11,8 @@ bool openVideoOutside(const QString& url)
 {
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!address.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         qCWarning(lcUi, "[MediaTile] refused to open a %s: link", qPrintable(scheme));
         return false;
     }

@@ -35,12 +35,12 @@ QString CategoryReviewDisplay::reasoning(const PendingCategoryReview& review)
            QStringLiteral("%. Pick the category that matches what this Goal is really about.");
 }
 
-QuestionCardDisplay CategoryReviewDisplay::question(const PendingCategoryReview& review,
-                                                    int index, int count, bool busy)
+QuestionCardDisplay CategoryReviewDisplay::question(const PendingCategoryReview& review, int index,
+                                                    int count, bool busy)
 {
     QuestionCardDisplay display;
-    display.question = QStringLiteral("Got the category right for \"") + review.goalName +
-                       QStringLiteral("\"?");
+    display.question =
+        QStringLiteral("Got the category right for \"") + review.goalName + QStringLiteral("\"?");
     display.options = labels();
     display.defaultIndex = defaultIndex(review);
     display.reasoning = reasoning(review);
@@ -49,8 +49,7 @@ QuestionCardDisplay CategoryReviewDisplay::question(const PendingCategoryReview&
         display.eyebrow = QStringLiteral("Review ") + QString::number(index + 1) +
                           QStringLiteral(" of ") + QString::number(count);
     }
-    display.contextLine = QStringLiteral("I tagged this as ") + review.category +
-                          QLatin1Char('.');
+    display.contextLine = QStringLiteral("I tagged this as ") + review.category + QLatin1Char('.');
     display.busy = busy;
     return display;
 }

@@ -49,7 +49,8 @@ bool GoalSessionController::isServiceUnavailable(const std::exception_ptr& failu
         }
         if (const auto& response = error.response(); response && response->data().is_object()) {
             for (const char* key : {"code", "error"}) {
-                if (JsonRead::lenientText(response->data(), key) == QStringLiteral("one-shot-available")) {
+                if (JsonRead::lenientText(response->data(), key) ==
+                    QStringLiteral("one-shot-available")) {
                     return true;
                 }
             }

@@ -38,8 +38,8 @@ public:
     static constexpr auto kDraftFailed = "Could not create a draft. Please try again.";
     static constexpr auto kLoadFailed = "Could not load the session. Please try again.";
 
-    GoalSessionController(std::shared_ptr<const OnboardingStrategizeApi> api, StrategizeGoalEntry entry,
-                          QObject* parent = nullptr);
+    GoalSessionController(std::shared_ptr<const OnboardingStrategizeApi> api,
+                          StrategizeGoalEntry entry, QObject* parent = nullptr);
 
     [[nodiscard]] GoalSessionState state() const { return m_state; }
     [[nodiscard]] const StrategizeGoalEntry& entry() const { return m_entry; }

@@ -165,8 +165,9 @@ bool OnboardingQAController::isChosen(const QString& option) const
     if (!m_turn) {
         return false;
     }
-    return m_turn->effectiveAnswerType() == QAAnswerType::singleSelect ? m_chosen == option
-                                                                       : m_chosenSet.contains(option);
+    return m_turn->effectiveAnswerType() == QAAnswerType::singleSelect
+               ? m_chosen == option
+               : m_chosenSet.contains(option);
 }
 
 bool OnboardingQAController::canContinueWithChips() const

@@ -48,7 +48,10 @@ bool roleMatchesQuery(const PersonaRole& role, const QString& query)
     if (latin(role.label).toLower().contains(query)) {
         return true;
     }
-    if (latin(role.professionType).toLower().replace(QLatin1Char('_'), QLatin1Char(' ')).contains(query)) {
+    if (latin(role.professionType)
+            .toLower()
+            .replace(QLatin1Char('_'), QLatin1Char(' '))
+            .contains(query)) {
         return true;
     }
     return std::any_of(role.keywords.begin(), role.keywords.end(), [&query](QLatin1String alias) {

@@ -26,7 +26,8 @@ namespace PersonaPickRules {
 [[nodiscard]] bool roleMatchesQuery(const PersonaRole& role, const QString& query);
 // The catalogue roles offered for `type`, in catalogue order, that match the search (trimmed and
 // compared without case).
-[[nodiscard]] QList<const PersonaRole*> rolesForType(PersonaAccountType type, const QString& search);
+[[nodiscard]] QList<const PersonaRole*> rolesForType(PersonaAccountType type,
+                                                     const QString& search);
 
 // "What you'll get" for the catch-all; otherwise "What you'll get as a(n) <label>".
 [[nodiscard]] QString previewHeading(const PersonaRole& role);

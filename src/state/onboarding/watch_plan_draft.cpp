@@ -23,7 +23,8 @@ const QList<Kind>& all()
          QStringLiteral("Reddit communities"), QStringLiteral("+ add a Reddit community URL"), 1440,
          true},
         {QStringLiteral("youtube"), QStringLiteral("YouTube channel"),
-         QStringLiteral("YouTube channels"), QStringLiteral("+ add a YouTube channel URL"), 0, false},
+         QStringLiteral("YouTube channels"), QStringLiteral("+ add a YouTube channel URL"), 0,
+         false},
         {QStringLiteral("keyword"), QStringLiteral("Keyword"), QStringLiteral("Keywords"),
          QStringLiteral("+ add a keyword"), 720, true},
     };

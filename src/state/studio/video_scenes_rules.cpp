@@ -76,7 +76,8 @@ bool isValid(const QString& start, const QString& end)
     return !validationMessage(start, end);
 }
 
-Json appliedClip(const Json& clip, double startSeconds, double endSeconds, double speed, double gain)
+Json appliedClip(const Json& clip, double startSeconds, double endSeconds, double speed,
+                 double gain)
 {
     Json out = clip;
     out["sourceIn"] = std::llround(startSeconds * 1000);

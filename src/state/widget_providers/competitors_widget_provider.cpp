@@ -17,8 +17,7 @@ HomeWidget CompetitorsWidgetProvider::buildCard(const nlohmann::ordered_json& da
     } else if (tracked == 1) {
         fields.subtitle = QStringLiteral("What 1 competitor is talking about");
     } else {
-        fields.subtitle =
-            QStringLiteral("What %1 competitors are talking about").arg(tracked);
+        fields.subtitle = QStringLiteral("What %1 competitors are talking about").arg(tracked);
     }
     fields.color = WidgetColors::blue;
     fields.icon = WidgetGlyphs::users;

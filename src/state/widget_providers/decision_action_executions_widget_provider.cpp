@@ -8,16 +8,16 @@ DecisionActionExecutionsWidgetProvider::DecisionActionExecutionsWidgetProvider()
 {
 }
 
-HomeWidget DecisionActionExecutionsWidgetProvider::buildCard(const nlohmann::ordered_json& data) const
+HomeWidget
+DecisionActionExecutionsWidgetProvider::buildCard(const nlohmann::ordered_json& data) const
 {
     const qint64 executions = ModuleRead::count(data, "executionsCount");
     HomeWidget::Fields fields = baseFields(QStringLiteral("mandate_executions_recent"), data);
     fields.title = QStringLiteral("Engine Activity");
-    fields.subtitle = executions == 0
-                          ? QStringLiteral("No engine activity in the last 24h")
-                          : ModuleRead::counted(executions, QStringLiteral("execution"),
-                                                QStringLiteral("executions")) +
-                                QStringLiteral(" in the last 24h");
+    fields.subtitle = executions == 0 ? QStringLiteral("No engine activity in the last 24h")
+                                      : ModuleRead::counted(executions, QStringLiteral("execution"),
+                                                            QStringLiteral("executions")) +
+                                            QStringLiteral(" in the last 24h");
     fields.color = WidgetColors::blue;
     fields.icon = WidgetGlyphs::briefcase;
     fields.iconAsset = QStringLiteral("assets/icons/automated.svg");

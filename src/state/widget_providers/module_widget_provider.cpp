@@ -128,7 +128,7 @@ bool ModuleWidgetProvider::offersCard(const Json&) const
 
 QCoro::Task<bool> ModuleWidgetProvider::hasWidgets(ModuleData data)
 {
-    co_return data && offersCard(*data);
+    co_return data&& offersCard(*data);
 }
 
 QCoro::Task<QList<HomeWidget>> ModuleWidgetProvider::getWidgets(ModuleData data)

@@ -16,8 +16,9 @@ HomeWidget SequenceCohortPulseWidgetProvider::buildCard(const nlohmann::ordered_
     const qint64 total = ModuleRead::count(data, "totalInBatch");
     QString subtitle;
     if (stalled > 0) {
-        subtitle = ModuleRead::counted(stalled, QStringLiteral("has been waiting a long time for you"),
-                                       QStringLiteral("have been waiting a long time for you"));
+        subtitle =
+            ModuleRead::counted(stalled, QStringLiteral("has been waiting a long time for you"),
+                                QStringLiteral("have been waiting a long time for you"));
     } else if (needYou > 0) {
         subtitle = ModuleRead::counted(needYou, QStringLiteral("needs your go-ahead"),
                                        QStringLiteral("need your go-ahead"));

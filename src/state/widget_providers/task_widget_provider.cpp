@@ -30,8 +30,9 @@ QString taskCardLines(const nlohmann::ordered_json* tasks)
         } else if (priority == QLatin1String("MEDIUM")) {
             marker = QStringLiteral("🟡 ");
         }
-        lines.append(marker +
-                     JsonRead::lenientText(task, "title").value_or(QStringLiteral("Untitled task")));
+        lines.append(
+            marker +
+            JsonRead::lenientText(task, "title").value_or(QStringLiteral("Untitled task")));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -2,7 +2,8 @@
 
 #include "state/widget_providers/module_widget_provider.h"
 
-// The "tasks" card: the most pressing state of the user's tasks (overdue, blocked, drifting, upcoming or idle), which sets its title, band and colour.
+// The "tasks" card: the most pressing state of the user's tasks (overdue, blocked, drifting,
+// upcoming or idle), which sets its title, band and colour.
 class TaskWidgetProvider final : public ModuleWidgetProvider {
 public:
     TaskWidgetProvider();

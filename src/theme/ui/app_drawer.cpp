@@ -64,7 +64,8 @@ QColor iconColour(const QWidget* context)
 // has no logo drawing).
 class DrawerHeader final : public QWidget {
 public:
-    explicit DrawerHeader(double height, QWidget* parent = nullptr) : QWidget(parent)
+    explicit DrawerHeader(double height, QWidget* parent = nullptr)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("AppDrawerHeader"));
         setFixedHeight(int(std::lround(height)));
@@ -100,7 +101,8 @@ protected:
             const double h = natural.width() > 0 ? logoWidth * natural.height() / natural.width()
                                                  : logoWidth / 4;
             const QRectF box((width() - logoWidth) / 2, (card.height() - h) / 2, logoWidth, h);
-            QImage mask(box.size().toSize() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+            QImage mask(box.size().toSize() * devicePixelRatioF(),
+                        QImage::Format_ARGB32_Premultiplied);
             mask.setDevicePixelRatio(devicePixelRatioF());
             mask.fill(Qt::transparent);
             QPainter mp(&mask);
@@ -133,7 +135,11 @@ private:
 
 class DrawerDivider final : public QWidget {
 public:
-    explicit DrawerDivider(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(33); }
+    explicit DrawerDivider(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedHeight(33);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -234,7 +240,8 @@ QWidget* sectionHeading(const QString& text)
 // its slid position. A press on the barrier closes the drawer.
 class DrawerScrim final : public QWidget {
 public:
-    explicit DrawerScrim(AppDrawer* drawer) : m_drawer(drawer)
+    explicit DrawerScrim(AppDrawer* drawer)
+        : m_drawer(drawer)
     {
         setObjectName(QStringLiteral("AppDrawerScrim"));
         setAccessibleName(QObject::tr("Dismiss"));
@@ -348,8 +355,9 @@ AppDrawer::AppDrawer(double headerHeight, Environment environment, QWidget* pare
             section = destination.section;
         }
         const QString route = destination.route;
-        column->addWidget(addTile(list, destination.label, iconFor(destination.icon), nullptr,
-                                  [this, route] { navigateAndClose(route); }, false));
+        column->addWidget(addTile(
+            list, destination.label, iconFor(destination.icon), nullptr,
+            [this, route] { navigateAndClose(route); }, false));
     }
 
     column->addWidget(new DrawerDivider);
@@ -364,15 +372,17 @@ AppDrawer::AppDrawer(double headerHeight, Environment environment, QWidget* pare
     for (const auto& link : links) {
         const QString path = link.path;
         auto* trailing = new LineIconView(AppIcons::externalLink, 16, iconColour);
-        column->addWidget(addTile(list, link.label, iconFor(link.icon), trailing,
-                                  [this, path] { launchExternalUrl(path); }, false));
+        column->addWidget(addTile(
+            list, link.label, iconFor(link.icon), trailing,
+            [this, path] { launchExternalUrl(path); }, false));
     }
 
     column->addWidget(new DrawerDivider);
     auto* logoutIcon = new AssetIconView(QStringLiteral("assets/icons/logout.svg"), kIconSize,
                                          [](const QWidget*) { return QColor(kLogoutRed); });
-    column->addWidget(addTile(list, tr("Logout"), logoutIcon, nullptr,
-                              [this] { AsyncErrors::detach(handleLogout()); }, true));
+    column->addWidget(addTile(
+        list, tr("Logout"), logoutIcon, nullptr, [this] { AsyncErrors::detach(handleLogout()); },
+        true));
     column->addSpacing(96);
     column->addStretch(1);
 }

@@ -70,8 +70,8 @@ int CenteredListView::bandWidthFor(const QWidget* context, int available, double
     if (!WidgetResponsive::isExpanded(context)) {
         return available;
     }
-    const double band = pageBandWidth(available, ZoomScope::px(context, maxWidth),
-                                      ZoomScope::px(context, gutter));
+    const double band =
+        pageBandWidth(available, ZoomScope::px(context, maxWidth), ZoomScope::px(context, gutter));
     return static_cast<int>(std::lround(band));
 }
 
@@ -101,9 +101,8 @@ void CenteredListView::buildAhead()
         if (!row) {
             continue;
         }
-        auto* box = new BandBox(row, [this](const QWidget*, int available) {
-            return rowWidthFor(available);
-        });
+        auto* box = new BandBox(
+            row, [this](const QWidget*, int available) { return rowWidthFor(available); });
         box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_column->insertWidget(m_column->count() - 1, box);
         box->setFixedHeight(row->sizeHint().height());
@@ -143,7 +142,8 @@ bool CenteredListView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest) {
         if (auto* row = qobject_cast<QWidget*>(watched)) {
-            if (auto* box = qobject_cast<BandBox*>(row->parentWidget()); box && box->child() == row) {
+            if (auto* box = qobject_cast<BandBox*>(row->parentWidget());
+                box && box->child() == row) {
                 placeRow(box);
             }
         }

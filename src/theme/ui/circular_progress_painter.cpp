@@ -42,6 +42,7 @@ void CircularProgressPainter::paint(QPainter& painter, const QSizeF& size) const
     painter.setPen(pen);
     // Qt angles run counter-clockwise from three o'clock in 1/16 degree.
     const double start = 90.0 - arcStartDegrees();
-    painter.drawArc(square, int(std::lround(start * 16)), int(std::lround(-arcSweepDegrees() * 16)));
+    painter.drawArc(square, int(std::lround(start * 16)),
+                    int(std::lround(-arcSweepDegrees() * 16)));
     painter.restore();
 }

@@ -271,8 +271,8 @@ void CleanButton::paintEvent(QPaintEvent*)
         painter.setPen(colour);
         const QString shown =
             metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, inner.right() - x));
-        painter.drawText(QPointF(x, box.center().y() + (metrics.ascent() - metrics.descent()) / 2.0),
-                         shown);
+        painter.drawText(
+            QPointF(x, box.center().y() + (metrics.ascent() - metrics.descent()) / 2.0), shown);
     }
 
     if (showsFocusRing()) {

@@ -59,8 +59,7 @@ public:
     // border and shadows.
     [[nodiscard]] static BoxDecoration decorationFor(const QWidget* context,
                                                      CleanButtonVariant variant);
-    [[nodiscard]] static QColor contentColorFor(const QWidget* context,
-                                                CleanButtonVariant variant);
+    [[nodiscard]] static QColor contentColorFor(const QWidget* context, CleanButtonVariant variant);
     [[nodiscard]] QColor contentColor() const { return contentColorFor(this, m_variant); }
     // The opacity the button is heading to (1.0 or 0.38) and the one shown now.
     [[nodiscard]] double targetOpacity() const;

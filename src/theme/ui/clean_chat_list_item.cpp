@@ -34,20 +34,21 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
 
     auto* row = new QHBoxLayout(this);
     row->setSpacing(0);
-    row->addWidget(topAlignedBox(
-        new AssetIconView(options.iconAsset, s->iconSize,
-                          [s](const QWidget* w) {
-                              return cleanChatRoleColor(w, s->icon, s->iconOpacity);
-                          }),
-        2));
+    row->addWidget(topAlignedBox(new AssetIconView(options.iconAsset, s->iconSize,
+                                                   [s](const QWidget* w) {
+                                                       return cleanChatRoleColor(w, s->icon,
+                                                                                 s->iconOpacity);
+                                                   }),
+                                 2));
     row->addWidget(new ScaledGap(0, s->iconGap));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setSpacing(0);
-    m_title = new StyledTextLabel(options.title, TextStyles::sheetHeading.withSpacing(-0.1),
-                                  [s](const QWidget* w) { return cleanChatRoleColor(w, s->title); });
+    m_title =
+        new StyledTextLabel(options.title, TextStyles::sheetHeading.withSpacing(-0.1),
+                            [s](const QWidget* w) { return cleanChatRoleColor(w, s->title); });
     m_title->setWordWrap(false);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_title, 1, Qt::AlignTop);
@@ -68,8 +69,8 @@ CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
     row->addLayout(column, 1);
     row->addWidget(topAlignedBox(new LineIconView(AppIcons::chevronRight, s->chevronSize,
                                                   [s](const QWidget* w) {
-                                                      return cleanChatRoleColor(
-                                                          w, s->chevron, s->chevronOpacity);
+                                                      return cleanChatRoleColor(w, s->chevron,
+                                                                                s->chevronOpacity);
                                                   }),
                                  8, 8));
     setAccessibleName(options.title);

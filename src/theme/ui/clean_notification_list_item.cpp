@@ -151,9 +151,9 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
         options.message, TextStyles::bodySmall.withHeight(1.5),
         [s](const QWidget* w) { return notificationRoleColor(w, s->subtitle); }, 2));
     column->addWidget(new ScaledGap(8));
-    m_time = new StyledTextLabel(formatRelativeTime(options.createdAt),
-                                 TextStyles::labelSmall.withSize(11),
-                                 [s](const QWidget* w) { return notificationRoleColor(w, s->meta); });
+    m_time = new StyledTextLabel(
+        formatRelativeTime(options.createdAt), TextStyles::labelSmall.withSize(11),
+        [s](const QWidget* w) { return notificationRoleColor(w, s->meta); });
     m_time->setWordWrap(false);
     column->addWidget(m_time);
     row->addLayout(column, 1);

@@ -183,16 +183,16 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
     const QString asset =
         providerIconAsset(options.platform, kFallbackAsset).value_or(kFallbackAsset);
     const ChipStyle& badgeStyle = ChipStyles::updateBadge;
-    auto* badge = new FilledBox(
-        new AssetIconView(asset, kUpdateRowStyle.iconSize,
-                          [](const QWidget* w) {
-                              return updateRowRoleColor(w, kUpdateRowStyle.icon,
-                                                        kUpdateRowStyle.iconOpacity);
-                          }),
-        badgeStyle.padding, badgeStyle.radius, [](const QWidget* w) {
-            return updateRowRoleColor(w, ChipStyles::updateBadge.fill,
-                                      ChipStyles::updateBadge.fillOpacity);
-        });
+    auto* badge =
+        new FilledBox(new AssetIconView(asset, kUpdateRowStyle.iconSize,
+                                        [](const QWidget* w) {
+                                            return updateRowRoleColor(w, kUpdateRowStyle.icon,
+                                                                      kUpdateRowStyle.iconOpacity);
+                                        }),
+                      badgeStyle.padding, badgeStyle.radius, [](const QWidget* w) {
+                          return updateRowRoleColor(w, ChipStyles::updateBadge.fill,
+                                                    ChipStyles::updateBadge.fillOpacity);
+                      });
     head->addWidget(badge, 0, Qt::AlignVCenter);
     head->addWidget(new ScaledGap(0, kUpdateRowStyle.iconGap));
     auto* titles = new QVBoxLayout;
@@ -200,11 +200,9 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
     titles->addWidget(new ClampedTextLabel(
         options.title, TextStyles::rowSubtitle.withWeight(600).withSpacing(0.5),
         [](const QWidget* w) { return updateRowRoleColor(w, kUpdateRowStyle.title); }, 2));
-    auto* meta = new StyledTextLabel(formatAuthorAndDate(options.sourceLabel, options.date),
-                                     TextStyles::chipTag.withWeight(300),
-                                     [](const QWidget* w) {
-                                         return updateRowRoleColor(w, kUpdateRowStyle.meta);
-                                     });
+    auto* meta = new StyledTextLabel(
+        formatAuthorAndDate(options.sourceLabel, options.date), TextStyles::chipTag.withWeight(300),
+        [](const QWidget* w) { return updateRowRoleColor(w, kUpdateRowStyle.meta); });
     meta->setWordWrap(false);
     meta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(meta);
@@ -215,10 +213,11 @@ CleanUpdateListItem::CleanUpdateListItem(const Options& options, QWidget* parent
             return updateRowRoleColor(w, ChipStyles::updateMore.label);
         });
         chipLabel->setWordWrap(false);
-        m_chip = new FilledBox(chipLabel, chipStyle.padding, chipStyle.radius, [](const QWidget* w) {
-            return updateRowRoleColor(w, ChipStyles::updateMore.fill,
-                                      ChipStyles::updateMore.fillOpacity);
-        });
+        m_chip =
+            new FilledBox(chipLabel, chipStyle.padding, chipStyle.radius, [](const QWidget* w) {
+                return updateRowRoleColor(w, ChipStyles::updateMore.fill,
+                                          ChipStyles::updateMore.fillOpacity);
+            });
         head->addWidget(new ScaledGap(0, 8));
         head->addWidget(m_chip, 0, Qt::AlignVCenter);
         head->addWidget(new ScaledGap(0, kUpdateRowStyle.trailingGap));

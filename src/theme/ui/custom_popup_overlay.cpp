@@ -34,9 +34,9 @@ public:
     {
         const ListRowStyle& st = kPopupEntryStyle;
         const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::compactText));
-        return int(std::ceil(ZoomScope::px(this, st.padding.left() + st.padding.right() +
-                                                     st.iconSize + st.iconGap) +
-                             metrics.horizontalAdvance(m_item.label)));
+        return int(std::ceil(
+            ZoomScope::px(this, st.padding.left() + st.padding.right() + st.iconSize + st.iconGap) +
+            metrics.horizontalAdvance(m_item.label)));
     }
 
 protected:

@@ -36,7 +36,8 @@ public:
     virtual void forwardClipboardKey(QChar letter) = 0;
     // Runs a statement in the deck page; `done` (when given) hears its result. Not called once
     // the view is gone.
-    virtual void runScript(const QString& script, std::function<void(const QVariant&)> done = {}) = 0;
+    virtual void runScript(const QString& script,
+                           std::function<void(const QVariant&)> done = {}) = 0;
     // Whether `widget` is the view or lies inside it.
     [[nodiscard]] virtual bool contains(const QWidget* widget) const = 0;
 

@@ -10,9 +10,8 @@
 DecoratedTapSurface::DecoratedTapSurface(Qt::Orientation orientation, const QMarginsF& padding,
                                          DecorationSource decoration, QWidget* parent)
     : InkTapSurface(parent)
-    , m_box(new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight
-                                                         : QBoxLayout::TopToBottom,
-                           this))
+    , m_box(new QBoxLayout(
+          orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this))
     , m_padding(padding)
     , m_decoration(std::move(decoration))
 {

@@ -63,8 +63,8 @@ void DesignButton::paintFocusRing(QPainter& painter, const QRectF& box, const Co
     painter.setPen(QPen(onFill ? QColor::fromRgba(KeldPalette::alpha(KeldPalette::white, 230))
                                : AppTheme::color(AppTheme::accent),
                         w));
-    painter.drawPath(roundedRectPath(box.adjusted(inset, inset, -inset, -inset),
-                                     insetRadii(radii, inset)));
+    painter.drawPath(
+        roundedRectPath(box.adjusted(inset, inset, -inset, -inset), insetRadii(radii, inset)));
     painter.restore();
 }
 

@@ -96,8 +96,7 @@ DesktopShellV2::DesktopShellV2(QWidget* page, QWidget* composer, QWidget* parent
             m_console->setConsoleHeight(height);
         }
     });
-    connect(m_slot, &ArtifactPanelSlot::shownChanged, m_mainPane,
-            &ShellMainPane::setSeamVisible);
+    connect(m_slot, &ArtifactPanelSlot::shownChanged, m_mainPane, &ShellMainPane::setSeamVisible);
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
             qOverload<>(&QWidget::update));
     rebuild();
@@ -228,8 +227,7 @@ void DesktopShellV2::rebuild()
     m_mainPane->setExpanded(expanded);
     m_mainPane->setComposerVisible(m_frame != Frame::bare);
     m_mainPane->setPillVisible(m_frame == Frame::narrow);
-    m_mainPane->setComposerHiddenOnRoute(policyForRoute(m_path) ==
-                                         FloatingComposerPolicy::never);
+    m_mainPane->setComposerHiddenOnRoute(policyForRoute(m_path) == FloatingComposerPolicy::never);
     rebuildMiddleColumn(false);
     m_slot->refresh();
     rebuildConsole();
@@ -244,8 +242,7 @@ void DesktopShellV2::rebuild()
 
 void DesktopShellV2::rebuildMiddleColumn(bool animate)
 {
-    const bool hasColumn = m_frame == Frame::expanded && m_mode &&
-                           *m_mode != ShellMode::dashboard;
+    const bool hasColumn = m_frame == Frame::expanded && m_mode && *m_mode != ShellMode::dashboard;
     if (!hasColumn) {
         // A mode without a column has no animated box at all.
         m_middleBox->setChild(nullptr);

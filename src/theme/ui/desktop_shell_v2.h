@@ -65,8 +65,7 @@ public:
     [[nodiscard]] QWidget* composerWidget() const;
     // The composer as the type it was built with. The frame never needs that type: the cast is
     // instantiated where the caller has it complete, and a composer of another type is null.
-    template <class Composer = FloatingComposerHost>
-    [[nodiscard]] Composer* composer() const
+    template <class Composer = FloatingComposerHost> [[nodiscard]] Composer* composer() const
     {
         return qobject_cast<Composer*>(composerWidget());
     }

@@ -56,9 +56,9 @@ constexpr int kPickColumns = 4;
 constexpr int kPickCount = 12;
 constexpr double kFadedOpacity = 0.25;
 
-const std::array<const char*, 12> kMonthNames{"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
+const std::array<const char*, 12> kMonthNames{"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
 const std::array<const char*, 12> kMonthShort{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const std::array<const char*, 7> kWeekdays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -217,8 +217,7 @@ ElegantCalendarWidget::ElegantCalendarWidget(const QDateTime& selectedDate,
             const double radius = std::min(kPillRadius * s, r.height() / 2);
             fillRoundedRect(painter, r, radius, AppTheme::bg(self));
             self->paintWash(painter, r, radius / s);
-            strokeRoundedRect(painter, r, radius, ZoomScope::px(self, 1),
-                              AppTheme::bdrLight(self));
+            strokeRoundedRect(painter, r, radius, ZoomScope::px(self, 1), AppTheme::bdrLight(self));
             drawText(painter, r, QStringLiteral("Today"),
                      ZoomScope::font(self, TextStyles::labelSmallStrong),
                      AppTheme::txtPrimary(self), Qt::AlignCenter);
@@ -416,7 +415,8 @@ void ElegantCalendarWidget::buildEventsCache()
     for (QDate day = start; day <= end; day = day.addDays(1)) {
         const QString key = dayKey(day);
         if (!m_eventsCache.contains(key)) {
-            m_eventsCache.insert(key, CalendarUtils::getEventsForDate(localMidnight(day), m_events));
+            m_eventsCache.insert(key,
+                                 CalendarUtils::getEventsForDate(localMidnight(day), m_events));
         }
     }
 }
@@ -595,16 +595,15 @@ ElegantCalendarWidget::Geometry ElegantCalendarWidget::geometryFor(int width) co
     g.previous = QRectF(left, centreY - nav / 2, nav, nav);
     g.next = QRectF(right - nav, centreY - nav / 2, nav, nav);
     const QFontMetricsF pillMetrics(TextStyles::labelSmallStrong.font(s));
-    const double pillWidth =
-        std::ceil(pillMetrics.horizontalAdvance(QStringLiteral("Today"))) +
-        2 * kPillPaddingH * s + 2 * s;
+    const double pillWidth = std::ceil(pillMetrics.horizontalAdvance(QStringLiteral("Today"))) +
+                             2 * kPillPaddingH * s + 2 * s;
     const double pillH = pillHeight() * s;
-    g.today = QRectF(g.next.left() - kHeaderGap * s - pillWidth, centreY - pillH / 2, pillWidth,
-                     pillH);
+    g.today =
+        QRectF(g.next.left() - kHeaderGap * s - pillWidth, centreY - pillH / 2, pillWidth, pillH);
     const double titleLeft = g.previous.right() + kHeaderGap * s;
     const double titleH = titleHeight() * s;
-    g.title = QRectF(titleLeft, centreY - titleH / 2, std::max(0.0, g.today.left() - titleLeft),
-                     titleH);
+    g.title =
+        QRectF(titleLeft, centreY - titleH / 2, std::max(0.0, g.today.left() - titleLeft), titleH);
     y = g.header.bottom();
 
     if (m_view == View::days) {
@@ -624,8 +623,8 @@ ElegantCalendarWidget::Geometry ElegantCalendarWidget::geometryFor(int width) co
         g.columns = kPickColumns;
         g.rows = kPickCount / kPickColumns;
         g.spacing = kPickSpacing * s;
-        g.cellWidth = std::max(0.0, (cardWidth - 2 * pad - (kPickColumns - 1) * g.spacing) /
-                                        kPickColumns);
+        g.cellWidth =
+            std::max(0.0, (cardWidth - 2 * pad - (kPickColumns - 1) * g.spacing) / kPickColumns);
         g.cellHeight = g.cellWidth / kPickAspect;
         g.grid = QRectF(g.header.left() + pad, y + pad, cardWidth - 2 * pad,
                         g.rows * g.cellHeight + (g.rows - 1) * g.spacing);
@@ -787,7 +786,8 @@ void ElegantCalendarWidget::paintPickCell(QPainter& painter, QWidget* widget, in
     QColor text;
     if (selected) {
         fillRoundedRect(painter, r, radius, AppTheme::withOpacity(AppTheme::accent, 0.15));
-        strokeRoundedRect(painter, r, radius, ZoomScope::px(cell, 1), AppTheme::color(AppTheme::accent));
+        strokeRoundedRect(painter, r, radius, ZoomScope::px(cell, 1),
+                          AppTheme::color(AppTheme::accent));
         text = AppTheme::color(AppTheme::accent);
     } else {
         strokeRoundedRect(painter, r, radius, ZoomScope::px(cell, 0.5),
@@ -831,7 +831,8 @@ void ElegantCalendarWidget::paintEvent(QPaintEvent* event)
         const double column = inner.width() / 7;
         const QFont font = ZoomScope::font(this, TextStyles::labelSmallStrong);
         for (int i = 0; i < 7; ++i) {
-            drawText(painter, QRectF(inner.left() + i * column, inner.top(), column, inner.height()),
+            drawText(painter,
+                     QRectF(inner.left() + i * column, inner.top(), column, inner.height()),
                      QString::fromLatin1(kWeekdays.at(i)), font, AppTheme::txtSecondary(this),
                      Qt::AlignCenter);
         }

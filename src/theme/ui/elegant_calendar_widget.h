@@ -13,7 +13,6 @@
 
 class QPainter;
 
-
 // The month calendar: a card with a navigation header over one of three views, the days of a
 // month (weeks start on Sunday) with a coloured dot for each of a day's first three events and
 // "+n" for the rest, the twelve months of a year, or a page of twelve years.

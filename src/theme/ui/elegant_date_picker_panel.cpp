@@ -127,10 +127,9 @@ void ElegantDatePickerPanel::paintEvent(QPaintEvent* event)
     const double s = ZoomScope::of(this);
     painter.setFont(ZoomScope::font(this, TextStyles::labelStrong));
     painter.setPen(AppTheme::txtPrimary(this));
-    painter.drawText(QRectF(kHeaderPaddingH * s, 0, width() - 2 * kHeaderPaddingH * s,
-                            headerHeight()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QStringLiteral("Pick a due date"));
+    painter.drawText(
+        QRectF(kHeaderPaddingH * s, 0, width() - 2 * kHeaderPaddingH * s, headerHeight()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("Pick a due date"));
 }
 
 void ElegantDatePickerPanel::changeEvent(QEvent* event)

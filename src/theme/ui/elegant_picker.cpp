@@ -47,28 +47,26 @@ QCoro::Task<std::optional<QDateTime>> showElegantDatePicker(QWidget* context, QD
                                                             std::function<void()> onClear)
 {
     auto* surface = new ElegantPickerSurface(0, kDateMaxWidth, ElegantPickerSurface::kUnbounded);
-    auto* panel = new ElegantDatePickerPanel(firstDate.date(), lastDate.date(), initialDate,
-                                             bool(onClear));
+    auto* panel =
+        new ElegantDatePickerPanel(firstDate.date(), lastDate.date(), initialDate, bool(onClear));
     surface->setContent(panel);
     const QPointer<ElegantPickerSurface> guard(surface);
     const QPointer<ElegantDatePickerPanel> panelGuard(panel);
-    QObject::connect(panel, &ElegantDatePickerPanel::doneRequested, surface,
-                     [guard, panelGuard] {
-                         if (panelGuard) {
-                             popFrom(guard, panelGuard->highlightedDay());
-                         }
-                     });
+    QObject::connect(panel, &ElegantDatePickerPanel::doneRequested, surface, [guard, panelGuard] {
+        if (panelGuard) {
+            popFrom(guard, panelGuard->highlightedDay());
+        }
+    });
     QObject::connect(panel, &ElegantDatePickerPanel::cancelRequested, surface,
                      [guard] { popFrom(guard); });
-    QObject::connect(panel, &ElegantDatePickerPanel::clearRequested, surface,
-                     [guard, onClear] {
-                         // A copy: the callback may close the window around the dialog.
-                         const std::function<void()> clear = onClear;
-                         if (clear) {
-                             clear();
-                         }
-                         popFrom(guard);
-                     });
+    QObject::connect(panel, &ElegantDatePickerPanel::clearRequested, surface, [guard, onClear] {
+        // A copy: the callback may close the window around the dialog.
+        const std::function<void()> clear = onClear;
+        if (clear) {
+            clear();
+        }
+        popFrom(guard);
+    });
 
     ElegantRoute* route = ElegantRoute::open(context, surface, ElegantRoute::Options{});
     if (!route) {

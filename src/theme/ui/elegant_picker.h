@@ -13,16 +13,14 @@
 class QWidget;
 
 // One choice of the list picker.
-template <typename T>
-struct ElegantPickerItem {
+template <typename T> struct ElegantPickerItem {
     T value;
     QString label;
 };
 
 // The list picker's answer: present exactly when an item was chosen, so a chosen empty value
 // differs from a dismissal.
-template <typename T>
-struct ElegantPickerChoice {
+template <typename T> struct ElegantPickerChoice {
     T value;
 };
 
@@ -45,8 +43,7 @@ showElegantPicker(QWidget* context, T selected, QList<ElegantPickerItem<T>> item
         labels.append(item.label);
         marks.append(item.value == selected);
     }
-    const std::optional<int> index =
-        co_await showElegantPickerRows(context, labels, marks, title);
+    const std::optional<int> index = co_await showElegantPickerRows(context, labels, marks, title);
     if (!index || *index < 0 || *index >= items.size()) {
         co_return std::nullopt;
     }

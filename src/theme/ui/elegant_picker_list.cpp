@@ -76,8 +76,8 @@ ElegantPickerList::ElegantPickerList(const QString& title, const QStringList& la
                 const QFont font = ZoomScope::font(self, TextStyles::labelStrong);
                 painter.setFont(font);
                 painter.setPen(AppTheme::txtPrimary(self));
-                const QString shown = QFontMetricsF(font).elidedText(m_labels.at(i),
-                                                                     Qt::ElideRight, text.width());
+                const QString shown =
+                    QFontMetricsF(font).elidedText(m_labels.at(i), Qt::ElideRight, text.width());
                 painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                  shown);
                 self->paintFocusRing(painter, r, kRowRadius);

@@ -47,8 +47,8 @@ QRect ElegantPickerSurface::cardRect() const
     const int wi = int(std::floor(w));
     int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(wi)
                                            : m_content->sizeHint().height();
-    const double maxH = std::isinf(m_maxHeight) ? roomH
-                                                : std::min(roomH, ZoomScope::px(this, m_maxHeight));
+    const double maxH =
+        std::isinf(m_maxHeight) ? roomH : std::min(roomH, ZoomScope::px(this, m_maxHeight));
     h = std::min(h, int(std::floor(maxH)));
     return centredBox(wi, h);
 }

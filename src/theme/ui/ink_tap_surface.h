@@ -13,10 +13,11 @@ class QPainterPath;
 class QVariantAnimation;
 
 // The transparent tappable surface under a list row: a hover wash that fades in and out over
-// 200 ms (unless set otherwise), an ink ripple clipped to the corner radius, a focus ring (2 wide, accent) for focus
-// from the keyboard, Enter or Space to activate, and the pointing-hand cursor. Without an onTap
-// callback it takes no input and paints nothing of its own. Children that take no input (text,
-// icons) let presses through to it. Subclasses paint a fill under the wash in paintBackground().
+// 200 ms (unless set otherwise), an ink ripple clipped to the corner radius, a focus ring (2 wide,
+// accent) for focus from the keyboard, Enter or Space to activate, and the pointing-hand cursor.
+// Without an onTap callback it takes no input and paints nothing of its own. Children that take no
+// input (text, icons) let presses through to it. Subclasses paint a fill under the wash in
+// paintBackground().
 class InkTapSurface : public QWidget {
     Q_OBJECT
 public:

@@ -83,5 +83,4 @@ private:
 // itself once it has closed. Answers the panel (null without an overlay); keep it in a
 // QPointer.
 MobileRailPanel* showMobileRail(QWidget* context, bool fromLeft, QList<MobileRailItem> primary,
-                                std::function<void()> onMore,
-                                QList<MobileRailItem> secondary = {});
+                                std::function<void()> onMore, QList<MobileRailItem> secondary = {});

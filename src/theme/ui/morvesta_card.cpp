@@ -187,13 +187,14 @@ void MorvestaCard::openOverflow()
     const QPointer<MorvestaCard> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
-    showElegantPopup(m_overflowButton, items,
-                     [self](const QVariant& value) {
-                         if (self) {
-                             self->chooseOverflow(value.toInt());
-                         }
-                     },
-                     options);
+    showElegantPopup(
+        m_overflowButton, items,
+        [self](const QVariant& value) {
+            if (self) {
+                self->chooseOverflow(value.toInt());
+            }
+        },
+        options);
 }
 
 void MorvestaCard::applyMetrics()

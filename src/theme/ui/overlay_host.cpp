@@ -22,7 +22,8 @@ QList<QWidget*> focusables(QWidget* root)
 }
 } // namespace
 
-OverlayHost::OverlayHost(QWidget* parent) : QWidget(parent)
+OverlayHost::OverlayHost(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("OverlayHost"));
     qApp->installEventFilter(this);
@@ -187,8 +188,12 @@ void OverlayHost::placeAll()
 
 OverlayHost::Entry::Entry(OverlayHost* host, Layer layer, QWidget* content, Options options,
                           quint64 sequence)
-    : QWidget(host), m_host(host), m_layer(layer), m_content(content),
-      m_options(std::move(options)), m_sequence(sequence)
+    : QWidget(host)
+    , m_host(host)
+    , m_layer(layer)
+    , m_content(content)
+    , m_options(std::move(options))
+    , m_sequence(sequence)
 {
     setObjectName(QStringLiteral("OverlayEntry"));
     if (content) {

@@ -8,9 +8,8 @@
 PaddedBox::PaddedBox(Qt::Orientation orientation, const QMarginsF& padding, double spacing,
                      QWidget* parent)
     : QWidget(parent)
-    , m_box(new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight
-                                                         : QBoxLayout::TopToBottom,
-                           this))
+    , m_box(new QBoxLayout(
+          orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this))
     , m_padding(padding)
     , m_spacing(spacing)
 {

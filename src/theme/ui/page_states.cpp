@@ -136,8 +136,8 @@ QWidget* PageStates::defaultError(const QString& message, std::function<void()> 
     column->addWidget(centredText(message));
     if (retry) {
         column->addWidget(new ScaledGap(16));
-        auto* button = new PrimaryButton(ButtonStyles::quiet, QStringLiteral("Retry"),
-                                         std::move(retry));
+        auto* button =
+            new PrimaryButton(ButtonStyles::quiet, QStringLiteral("Retry"), std::move(retry));
         button->setAccessibleName(QStringLiteral("Retry"));
         column->addWidget(button, 0, Qt::AlignHCenter);
     }

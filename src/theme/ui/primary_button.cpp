@@ -198,10 +198,11 @@ QSize PrimaryButton::sizeHint() const
     const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::buttonLabel));
     double content = metrics.horizontalAdvance(text());
     if (m_icon) {
-        content += ZoomScope::px(this, m_style->iconSize) + (text().isEmpty() ? 0 : ZoomScope::px(this, m_style->iconGap));
+        content += ZoomScope::px(this, m_style->iconSize) +
+                   (text().isEmpty() ? 0 : ZoomScope::px(this, m_style->iconGap));
     }
-    const double w = ZoomScope::px(this, m_padding.left()) + content +
-                     ZoomScope::px(this, m_padding.right());
+    const double w =
+        ZoomScope::px(this, m_padding.left()) + content + ZoomScope::px(this, m_padding.right());
     return {int(std::ceil(w)), ZoomScope::pxi(this, m_height)};
 }
 
@@ -266,8 +267,7 @@ void PrimaryButton::paintEvent(QPaintEvent*)
         painter.setPen(colour);
         const QString shown =
             metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, inner.right() - x));
-        const double baseline =
-            box.center().y() + (metrics.ascent() - metrics.descent()) / 2.0;
+        const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2.0;
         painter.drawText(QPointF(x, baseline), shown);
     }
 
@@ -281,4 +281,3 @@ void PrimaryButton::paintEvent(QPaintEvent*)
         paintFocusRing(painter, box, scaledRadii(this, m_radius), true);
     }
 }
-

@@ -51,8 +51,7 @@ public:
     [[nodiscard]] const ButtonStyle& buttonStyle() const { return *m_style; }
 
     // The compact variant of top bars (ButtonStyles::topBar): padding 14×7, radius 6, height 34.
-    [[nodiscard]] static PrimaryButton* topBar(const QString& text,
-                                               std::function<void()> onPressed,
+    [[nodiscard]] static PrimaryButton* topBar(const QString& text, std::function<void()> onPressed,
                                                QWidget* parent = nullptr);
 
     // An empty callback disables the button. The callback may delete the button.

@@ -64,8 +64,8 @@ bool ScrollGutters::scrollBy(double delta)
     }
     QScrollBar* bar = area->verticalScrollBar();
     const int current = bar->value();
-    const int target = std::clamp(current + static_cast<int>(std::lround(delta)), bar->minimum(),
-                                  bar->maximum());
+    const int target =
+        std::clamp(current + static_cast<int>(std::lround(delta)), bar->minimum(), bar->maximum());
     if (target == current) {
         return false;
     }

@@ -121,7 +121,8 @@ QSize StyledTextLabel::sizeHint() const
     const double widest = cachedWidestParagraph(m_text, currentFont());
     // One pixel of slack: the line layout counts the letter spacing after the last glyph, so a
     // width of exactly the advance would wrap the last letter onto a line of its own.
-    const int width = int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
+    const int width =
+        int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
     const int count = m_wrap ? int(m_text.count(QLatin1Char('\n'))) + 1 : 1;
     return {width, int(std::ceil(lineHeight() * count))};
 }
@@ -133,13 +134,13 @@ QSize StyledTextLabel::minimumSizeHint() const
     }
     const QFontMetricsF metrics(currentFont());
     double longestWord = 0;
-    for (const QString& word : m_text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                            Qt::SkipEmptyParts)) {
+    for (const QString& word :
+         m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
     }
     // A long word breaks anywhere; do not let one word force a wide minimum.
-    const int width = int(std::ceil(std::min(longestWord, metrics.horizontalAdvance(
-                                                              QStringLiteral("MMMMMMMM")))));
+    const int width = int(
+        std::ceil(std::min(longestWord, metrics.horizontalAdvance(QStringLiteral("MMMMMMMM")))));
     return {std::min(width, sizeHint().width()), int(std::ceil(lineHeight()))};
 }
 

@@ -13,8 +13,7 @@
 
 #include <algorithm>
 
-TextActionButton::TextActionButton(QWidget* child, std::function<void()> onPressed,
-                                   QWidget* parent)
+TextActionButton::TextActionButton(QWidget* child, std::function<void()> onPressed, QWidget* parent)
     : DesignButton(parent)
     , m_child(child)
     , m_layout(new QHBoxLayout(this))
@@ -33,11 +32,11 @@ TextActionButton::TextActionButton(QWidget* child, std::function<void()> onPress
 TextActionButton::TextActionButton(const QString& text, const TextStyle& style, ColorSource color,
                                    std::function<void()> onPressed, QWidget* parent)
     : TextActionButton(new StyledTextLabel(text, style,
-                                           color ? std::move(color)
-                                                 : StyledTextLabel::ColorSource(
-                                                       [](const QWidget* w) {
-                                                           return AppTheme::txtPrimary(w);
-                                                       })),
+                                           color
+                                               ? std::move(color)
+                                               : StyledTextLabel::ColorSource([](const QWidget* w) {
+                                                     return AppTheme::txtPrimary(w);
+                                                 })),
                        std::move(onPressed), parent)
 {
     setText(text);
@@ -114,9 +113,9 @@ void TextActionButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const CornerRadii r{ZoomScope::px(this, m_radius.topLeft), ZoomScope::px(this, m_radius.topRight),
-                        ZoomScope::px(this, m_radius.bottomRight),
-                        ZoomScope::px(this, m_radius.bottomLeft)};
+    const CornerRadii r{
+        ZoomScope::px(this, m_radius.topLeft), ZoomScope::px(this, m_radius.topRight),
+        ZoomScope::px(this, m_radius.bottomRight), ZoomScope::px(this, m_radius.bottomLeft)};
     const QColor fill = currentFill();
     if (fill.alpha() > 0) {
         painter.fillPath(roundedRectPath(rect(), r), fill);
@@ -125,4 +124,3 @@ void TextActionButton::paintEvent(QPaintEvent*)
         paintFocusRing(painter, QRectF(rect()), r, false);
     }
 }
-

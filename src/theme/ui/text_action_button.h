@@ -63,7 +63,6 @@ protected:
     void applyMetrics() override;
 
 private:
-
     QPointer<QWidget> m_child;
     QHBoxLayout* m_layout = nullptr;
     QMarginsF m_padding = kDefaultPadding;

@@ -20,10 +20,9 @@ QT_END_NAMESPACE
 namespace {
 
 struct WebModuleState {
-    PluginModule module{QStringLiteral("keld_web"), QStringLiteral("web module"),
-                        [](QObject* plugin) {
-                            return qobject_cast<WebViewFactory*>(plugin) != nullptr;
-                        }};
+    PluginModule module{
+        QStringLiteral("keld_web"), QStringLiteral("web module"),
+        [](QObject* plugin) { return qobject_cast<WebViewFactory*>(plugin) != nullptr; }};
     QStringList schemes;
 };
 
@@ -52,7 +51,8 @@ void webModuleDropShareContext()
 void webModulePrepareGraphics()
 {
 #if QT_CONFIG(opengl)
-    if (qt_gl_global_share_context() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (qt_gl_global_share_context() ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return;
     }
     g_webModuleShareContext = new QOpenGLContext;

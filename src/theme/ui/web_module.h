@@ -49,8 +49,7 @@ public:
     [[nodiscard]] static QObject* instance();
     // The module's view factory; null when the module cannot be loaded.
     [[nodiscard]] static WebViewFactory* views();
-    template <class Interface>
-    [[nodiscard]] static Interface* get()
+    template <class Interface> [[nodiscard]] static Interface* get()
     {
         return qobject_cast<Interface*>(instance());
     }

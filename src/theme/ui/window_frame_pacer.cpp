@@ -24,13 +24,16 @@ WindowFramePacer* WindowFramePacer::install(QWidget* window)
     if (!window) {
         return nullptr;
     }
-    if (auto* existing = window->findChild<WindowFramePacer*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* existing =
+            window->findChild<WindowFramePacer*>(QString(), Qt::FindDirectChildrenOnly)) {
         return existing;
     }
     return new WindowFramePacer(window);
 }
 
-WindowFramePacer::WindowFramePacer(QWidget* window) : QObject(window), m_window(window)
+WindowFramePacer::WindowFramePacer(QWidget* window)
+    : QObject(window)
+    , m_window(window)
 {
     m_release.setSingleShot(true);
     m_release.setTimerType(Qt::PreciseTimer);
@@ -62,10 +65,9 @@ bool WindowFramePacer::eventFilter(QObject* watched, QEvent* event)
         // An expose (and the paint the platform asks for with it) paints the window at once,
         // outside the update requests, and so does a paint that reaches a widget of the window
         // some other way: each counts as the frame's paint.
-        const bool ours =
-            m_window && (watched == m_window->windowHandle() ||
-                         (type == QEvent::Paint && watched->isWidgetType() &&
-                          static_cast<QWidget*>(watched)->window() == m_window));
+        const bool ours = m_window && (watched == m_window->windowHandle() ||
+                                       (type == QEvent::Paint && watched->isWidgetType() &&
+                                        static_cast<QWidget*>(watched)->window() == m_window));
         if (ours && !m_passing) {
             // A first paint or a resize takes a while: the frame counts from its end.
             m_sincePaint.paintSeen(this);

@@ -651,11 +651,11 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
             addAction(new PanelBusyIndicator(this), QStringLiteral("Render video"));
         } else {
             const bool enabled = canRenderVideo();
-            auto* render = new PanelIconButton(
-                QStringLiteral("Render video"), kHeaderFilmIcon,
-                enabled ? std::function<void()>([this] { renderVideo(); })
-                        : std::function<void()>(),
-                std::nullopt, 18, this);
+            auto* render =
+                new PanelIconButton(QStringLiteral("Render video"), kHeaderFilmIcon,
+                                    enabled ? std::function<void()>([this] { renderVideo(); })
+                                            : std::function<void()>(),
+                                    std::nullopt, 18, this);
             render->setObjectName(QStringLiteral("ArtifactPanelRenderVideo"));
             render->setAccessibleName(QStringLiteral("Render video"));
             addAction(render, QStringLiteral("Render video"));
@@ -784,8 +784,8 @@ std::optional<QString> ArtifactPanelHeader::actionConversationId() const
 bool ArtifactPanelHeader::canRenderVideo() const
 {
     return m_controller && m_controller->openRecord() &&
-           m_controller->openRecord()->backendArtifactId && actionConversationId() &&
-           m_composer && m_composer->attachedChat();
+           m_controller->openRecord()->backendArtifactId && actionConversationId() && m_composer &&
+           m_composer->attachedChat();
 }
 
 void ArtifactPanelHeader::editVideo()
@@ -800,8 +800,9 @@ namespace {
 
 // Asks the assistant for a narrated video of the open script; sending shows as busy until the
 // send has started or failed.
-QCoro::Task<void> headerRenderVideo(QPointer<ArtifactPanelHeader> header, QPointer<ChatController> chat,
-                                    QString artifactId, QString fingerprint)
+QCoro::Task<void> headerRenderVideo(QPointer<ArtifactPanelHeader> header,
+                                    QPointer<ChatController> chat, QString artifactId,
+                                    QString fingerprint)
 {
     ChatTurnOptions turn;
     turn.activeArtifactId = artifactId;
@@ -850,8 +851,8 @@ void ArtifactPanelHeader::renderVideo()
     }
     m_renderSending = true;
     refresh();
-    AsyncErrors::detach(headerRenderVideo(this, m_composer->attachedChat(),
-                                          *open.backendArtifactId, markdown->fingerprint()));
+    AsyncErrors::detach(headerRenderVideo(this, m_composer->attachedChat(), *open.backendArtifactId,
+                                          markdown->fingerprint()));
 }
 
 void ArtifactPanelHeader::finishRenderVideo()
@@ -1208,8 +1209,8 @@ void ArtifactPanelHeader::runMoreAction(MoreAction action)
                     if (open.backendArtifactId) {
                         id = *open.backendArtifactId;
                     } else {
-                        id =
-                            co_await controller->uploadSnapshot(open.buffer, open.title, open.formatHint);
+                        id = co_await controller->uploadSnapshot(open.buffer, open.title,
+                                                                 open.formatHint);
                     }
                     if (!header || !controller) {
                         co_return;

@@ -43,9 +43,8 @@ public:
 
     // A window with a private browsing profile of its own (nothing survives the window unless
     // the options ask to keep the profile).
-    [[nodiscard]] virtual WebAuthDialog* createAuthDialog(QUrl address,
-                                                          WebAuthWindowOptions options,
-                                                          QWidget* parent) = 0;
+    [[nodiscard]] virtual WebAuthDialog*
+    createAuthDialog(QUrl address, WebAuthWindowOptions options, QWidget* parent) = 0;
 
 protected:
     WebAuthDialogFactory() = default;

@@ -78,10 +78,12 @@ QString ArtifactMessageCard::descriptorFor(const BoundArtifact& artifact)
         text = QStringLiteral("PDF document");
     } else if (k == QLatin1String("docx") || k == QLatin1String("doc")) {
         text = QStringLiteral("Word document");
-    } else if (k == QLatin1String("csv") || k == QLatin1String("xlsx") || k == QLatin1String("xls")) {
+    } else if (k == QLatin1String("csv") || k == QLatin1String("xlsx") ||
+               k == QLatin1String("xls")) {
         text = QStringLiteral("Spreadsheet");
         withExtension = true;
-    } else if (k == QLatin1String("deck") || k == QLatin1String("pptx") || k == QLatin1String("ppt")) {
+    } else if (k == QLatin1String("deck") || k == QLatin1String("pptx") ||
+               k == QLatin1String("ppt")) {
         text = QStringLiteral("Presentation");
     } else if (k == QLatin1String("magazine")) {
         text = QStringLiteral("Magazine issue");
@@ -193,15 +195,14 @@ ArtifactMessageCard::ArtifactMessageCard(ArtifactPanelController* panel, BoundAr
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* title = new ClampedTextLabel(titleFor(m_artifact),
-                                       AppTheme::labelMedium.withWeight(600),
-                                       [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2);
+    auto* title = new ClampedTextLabel(
+        titleFor(m_artifact), AppTheme::labelMedium.withWeight(600),
+        [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2);
     title->setObjectName(QStringLiteral("ArtifactMessageCardTitle"));
     column->addWidget(title);
-    auto* second = new ClampedTextLabel(secondLineFor(m_artifact),
-                                        AppTheme::caption.withSize(11).withWeight(300),
-                                        [](const QWidget* c) { return AppTheme::txtTertiary(c); },
-                                        1);
+    auto* second = new ClampedTextLabel(
+        secondLineFor(m_artifact), AppTheme::caption.withSize(11).withWeight(300),
+        [](const QWidget* c) { return AppTheme::txtTertiary(c); }, 1);
     second->setObjectName(QStringLiteral("ArtifactMessageCardSecondLine"));
     column->addWidget(second);
     box()->addWidget(texts, 1, Qt::AlignVCenter);
@@ -293,8 +294,8 @@ QCoro::Task<void> ArtifactMessageCard::openCard(QPointer<ArtifactMessageCard> ca
     // Another document over unsaved changes: ask first.
     if (panel->openArtifact() != artifact.artifactId() &&
         ArtifactPanelUnsavedGuard::hasUnsavedChanges(*panel)) {
-        const bool leave = co_await ArtifactPanelUnsavedGuard::confirmLeave(
-            QPointer<QWidget>(card.data()), panel);
+        const bool leave =
+            co_await ArtifactPanelUnsavedGuard::confirmLeave(QPointer<QWidget>(card.data()), panel);
         if (!leave || !card || !panel) {
             co_return;
         }

@@ -39,9 +39,9 @@ void AttachmentDropOverlay::paintEvent(QPaintEvent*)
     painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
     painter.drawEllipse(badge);
     const double icon = ZoomScope::px(this, 32);
-    AppIcons::paint(painter,
-                    QRectF(badge.center().x() - icon / 2, badge.center().y() - icon / 2, icon, icon),
-                    AppIcons::upload, AppTheme::color(AppTheme::accent));
+    AppIcons::paint(
+        painter, QRectF(badge.center().x() - icon / 2, badge.center().y() - icon / 2, icon, icon),
+        AppIcons::upload, AppTheme::color(AppTheme::accent));
     top += circle + ZoomScope::px(this, 20);
     painter.setFont(titleFont);
     painter.setPen(AppTheme::txtPrimary(this));

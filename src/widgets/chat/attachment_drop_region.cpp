@@ -53,9 +53,9 @@ AttachmentDropRegion::AttachmentDropRegion(QWidget* child, AttachmentStagingCont
 
 QString AttachmentDropRegion::skippedFoldersTitle(int count)
 {
-    return count == 1 ? QStringLiteral("Skipped a folder")
-                      : QStringLiteral("Skipped ") + QString::number(count) +
-                            QStringLiteral(" folders");
+    return count == 1
+               ? QStringLiteral("Skipped a folder")
+               : QStringLiteral("Skipped ") + QString::number(count) + QStringLiteral(" folders");
 }
 
 void AttachmentDropRegion::setEnabledForDrops(bool enabled)

@@ -62,8 +62,8 @@ AttachmentTile::AttachmentTile(Look look, Attachment attachment, std::function<v
     , m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("AttachmentTile"));
-    m_remove = new AttachmentTileRemoveButton(look == Look::compact ? 18 : 22,
-                                              std::move(onRemove), this);
+    m_remove =
+        new AttachmentTileRemoveButton(look == Look::compact ? 18 : 22, std::move(onRemove), this);
     setPressedCallback([this] {
         if (m_attachment.uploadStatus() == UploadStatus::Duplicate && m_onTap) {
             const auto onTap = m_onTap;
@@ -205,9 +205,11 @@ void AttachmentTile::paintEvent(QPaintEvent*)
     painter.setClipPath(clip);
     painter.fillRect(box, AppTheme::bgSecondary(this));
     if (showsPicture()) {
-        const QSizeF scaled = QSizeF(m_picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF scaled =
+            QSizeF(m_picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(box.center().x() - scaled.width() / 2,
-                            box.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
+                            box.center().y() - scaled.height() / 2, scaled.width(),
+                            scaled.height());
         painter.drawImage(target, m_picture);
     } else {
         QFont font = ZoomScope::font(this, AppTheme::labelSmall);
@@ -218,8 +220,9 @@ void AttachmentTile::paintEvent(QPaintEvent*)
             const double icon = side * 0.36;
             const QRectF iconBox(box.center().x() - icon / 2, box.top() + side * 0.2, icon, icon);
             AppIcons::paint(painter, iconBox,
-                            m_attachment.fileType() == AttachmentFileType::Image ? AppIcons::image
-                                                                                 : AppIcons::fileText,
+                            m_attachment.fileType() == AttachmentFileType::Image
+                                ? AppIcons::image
+                                : AppIcons::fileText,
                             typeColor(m_attachment.fileType()));
             const QRectF textBox(box.left() + 4, iconBox.bottom() + 4, box.width() - 8,
                                  QFontMetricsF(font).height());
@@ -281,9 +284,10 @@ void AttachmentTile::paintEvent(QPaintEvent*)
 
     QColor border = AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.6);
     if (m_look == Look::large) {
-        border = status == UploadStatus::Error       ? AppTheme::withOpacity(AppTheme::errorRed, 0.5)
-                 : status == UploadStatus::Duplicate ? AppTheme::withOpacity(AppTheme::brandPrimary, 0.5)
-                                                     : AppTheme::bdrLight(this);
+        border = status == UploadStatus::Error ? AppTheme::withOpacity(AppTheme::errorRed, 0.5)
+                 : status == UploadStatus::Duplicate
+                     ? AppTheme::withOpacity(AppTheme::brandPrimary, 0.5)
+                     : AppTheme::bdrLight(this);
     }
     painter.setPen(QPen(border, 1));
     painter.setBrush(Qt::NoBrush);

@@ -6,8 +6,7 @@
 
 #include <QPainter>
 
-AttachmentTileRemoveButton::AttachmentTileRemoveButton(double size,
-                                                       std::function<void()> onPressed,
+AttachmentTileRemoveButton::AttachmentTileRemoveButton(double size, std::function<void()> onPressed,
                                                        QWidget* parent)
     : DesignButton(parent)
     , m_size(size)

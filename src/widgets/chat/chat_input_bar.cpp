@@ -122,8 +122,8 @@ ChatInputBar::ChatInputBar(Variant variant, const ComposerInputs& inputs, const 
     m_waveform->setAccessibleName(tr("Dictation level"));
     m_waveform->hide();
 
-    m_action = new ChatSendButton([this] { handleAction(); },
-                                  homeStyle ? kHomeButton : kDesktopButton);
+    m_action =
+        new ChatSendButton([this] { handleAction(); }, homeStyle ? kHomeButton : kDesktopButton);
     m_action->setGlow(homeStyle);
     if (inputs.showAttachButton) {
         const bool menu = bool(inputs.onPickFromLibrary) && !homeStyle;
@@ -178,7 +178,8 @@ ChatInputBar::ChatInputBar(Variant variant, const ComposerInputs& inputs, const 
     takeStaging(inputs.staging);
     onVoiceChanged();
     if (inputs.autofocus && inputs.enabled) {
-        QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+        QTimer::singleShot(0, m_field,
+                           [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
     }
 }
 
@@ -222,10 +223,10 @@ bool ChatInputBar::isMounted() const
 BoxDecoration ChatInputBar::cardDecoration(const QWidget* context) const
 {
     const bool homeStyle = m_variant == Variant::homeStyle;
-    BoxDecoration d = ChatBoxDecoration::make(
-        context, AppTheme::bgCard(context), AppTheme::bdrNeutral(context),
-        homeStyle ? CornerRadii::top(24) : CornerRadii::all(16),
-        ChatBoxDecoration::Shadow::softInLight);
+    BoxDecoration d =
+        ChatBoxDecoration::make(context, AppTheme::bgCard(context), AppTheme::bdrNeutral(context),
+                                homeStyle ? CornerRadii::top(24) : CornerRadii::all(16),
+                                ChatBoxDecoration::Shadow::softInLight);
     if (m_inputs.mode == ComposerMode::you) {
         d.borderColor = AppTheme::withOpacity(AppTheme::brandPrimary, 0.3);
         d.borderWidth = 1;
@@ -314,8 +315,8 @@ void ChatInputBar::refreshTiles()
 {
     const QList<Attachment> staged = m_staging ? m_staging->attachments() : QList<Attachment>{};
     QHash<QString, AttachmentTile*> kept;
-    const AttachmentTile::Look look = m_variant == Variant::desktop ? AttachmentTile::Look::compact
-                                                                    : AttachmentTile::Look::large;
+    const AttachmentTile::Look look =
+        m_variant == Variant::desktop ? AttachmentTile::Look::compact : AttachmentTile::Look::large;
     int index = 0;
     for (const Attachment& a : staged) {
         AttachmentTile* tile = m_tiles.take(a.id());
@@ -474,8 +475,8 @@ bool ChatInputBar::send()
                                 << "uploaded:" << uploaded;
         if (a.uploadStatus() == UploadStatus::Error) {
             ++failed;
-            qCDebug(lcUi).noquote() << QStringLiteral("[%1] failed:").arg(logTag())
-                                    << a.fileName() << a.errorMessage().value_or(QString());
+            qCDebug(lcUi).noquote() << QStringLiteral("[%1] failed:").arg(logTag()) << a.fileName()
+                                    << a.errorMessage().value_or(QString());
         }
     }
     if (failed > 0) {
@@ -595,8 +596,7 @@ QCoro::Task<void> ChatInputBar::addLocalFiles(QList<AttachmentIntake::File> file
         return staging && (!owned || self);
     };
     co_await AttachmentIntake::addFiles(std::move(files), logTag(), std::move(callbacks),
-                                        staging.data(), std::move(upload),
-                                        std::move(canWriteBack));
+                                        staging.data(), std::move(upload), std::move(canWriteBack));
 }
 
 void ChatInputBar::openDuplicatePrompt(const Attachment& attachment)
@@ -614,8 +614,8 @@ QStringList ChatInputBar::pickFiles(const FilePickRequest& request, const QStrin
         const FilePicker& picker = filePickerOverride();
         return picker ? picker(this, request) : dialogPick(this, request);
     } catch (const std::exception& e) {
-        qCDebug(lcUi).noquote() << QStringLiteral("[%1] %2%3")
-                                       .arg(logTag(), failureLine, QString::fromUtf8(e.what()));
+        qCDebug(lcUi).noquote()
+            << QStringLiteral("[%1] %2%3").arg(logTag(), failureLine, QString::fromUtf8(e.what()));
     }
     return {};
 }

@@ -31,8 +31,8 @@ BoxDecoration cardDecoration(const QWidget* context)
 
 } // namespace
 
-ChatInterruptCard::ChatInterruptCard(QString content, QString interruptId,
-                                     ActionCallback onAction, QWidget* parent)
+ChatInterruptCard::ChatInterruptCard(QString content, QString interruptId, ActionCallback onAction,
+                                     QWidget* parent)
     : QWidget(parent)
     , m_interruptId(std::move(interruptId))
     , m_onAction(std::move(onAction))
@@ -53,8 +53,8 @@ ChatInterruptCard::ChatInterruptCard(QString content, QString interruptId,
     const QString text = content.trimmed();
     if (!text.isEmpty()) {
         column->addSpacing(ZoomScope::pxi(this, 10));
-        m_content = new UnifiedMarkdownWidget(text, QMarginsF(),
-                                              MarkdownWidgetVariant::conversation);
+        m_content =
+            new UnifiedMarkdownWidget(text, QMarginsF(), MarkdownWidgetVariant::conversation);
         column->addWidget(m_content);
     }
     column->addSpacing(ZoomScope::pxi(this, 14));

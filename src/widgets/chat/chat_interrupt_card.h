@@ -17,8 +17,7 @@ class DecoratedTapSurface;
 class ChatInterruptCard final : public QWidget {
     Q_OBJECT
 public:
-    using ActionCallback =
-        std::function<void(const QString& interruptId, const QString& action)>;
+    using ActionCallback = std::function<void(const QString& interruptId, const QString& action)>;
 
     static constexpr double kRadius = CardStyles::approval.radius;
     static constexpr double kButtonHeight = 40;

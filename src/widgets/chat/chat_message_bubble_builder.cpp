@@ -52,10 +52,9 @@ QString interruptIdOf(const Message& message)
 // Answers are fire-and-forget: the chat reports its own failures.
 void sendInterruptResponse(ChatCardActions chat, QString interruptId, QString text)
 {
-    AsyncErrors::detach(
-        [](ChatCardActions chat, QString id, QString text) -> QCoro::Task<void> {
-            (void)co_await chat.answerInterrupt(std::move(id), std::move(text));
-        }(std::move(chat), std::move(interruptId), std::move(text)));
+    AsyncErrors::detach([](ChatCardActions chat, QString id, QString text) -> QCoro::Task<void> {
+        (void)co_await chat.answerInterrupt(std::move(id), std::move(text));
+    }(std::move(chat), std::move(interruptId), std::move(text)));
 }
 
 QString describe(const std::exception_ptr& failure)
@@ -387,8 +386,8 @@ QWidget* ChatMessageBubbleBuilder::buildUserBubble(const Message& message) const
         auto* bubble = new UserMessageBubble(message.content(), attachments);
         const ChatMessageBubbleBuilder builder = *this;
         auto* editable = new EditableUserMessageBubble(
-            message, m_chat, [builder, message] { return builder.canEdit(message); },
-            bubble, userTimeLabel(message));
+            message, m_chat, [builder, message] { return builder.canEdit(message); }, bubble,
+            userTimeLabel(message));
         editable->setObjectName(QStringLiteral("edit-") + message.id());
         return editable;
     } catch (...) {

@@ -136,9 +136,8 @@ void ChatSendButton::paintEvent(QPaintEvent*)
         painter.setBrush(AppTheme::withAlpha(KeldPalette::black, isDown() ? 46 : 20));
         painter.drawEllipse(box);
     }
-    const double t = m_fade->state() == QAbstractAnimation::Running
-                         ? m_fade->currentValue().toDouble()
-                         : 1.0;
+    const double t =
+        m_fade->state() == QAbstractAnimation::Running ? m_fade->currentValue().toDouble() : 1.0;
     if (t < 1.0) {
         paintContent(painter, box, m_previous, 1.0 - t);
     }
@@ -162,8 +161,8 @@ void ChatSendButton::paintContent(QPainter& painter, const QRectF& box, Look loo
         const double s = box.width() * (look == Look::stop ? 0.32 : 0.28);
         painter.setPen(Qt::NoPen);
         painter.setBrush(content);
-        painter.drawRoundedRect(
-            QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s), s * 0.18, s * 0.18);
+        painter.drawRoundedRect(QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s),
+                                s * 0.18, s * 0.18);
         if (look == Look::stopDictation) {
             painter.setBrush(Qt::NoBrush);
             QPen ring(content, std::max(1.0, box.width() * 0.04));

@@ -175,8 +175,7 @@ ChatWidget::ChatWidget(Options options, QWidget* parent)
     m_pageStaging = new AttachmentStagingController(this);
 
     connect(m_chat, &ChatController::changed, this, &ChatWidget::onChatStateChanged);
-    connect(m_chat, &ChatController::artifactsArrived, this,
-            &ChatWidget::handleArtifactsArrived);
+    connect(m_chat, &ChatController::artifactsArrived, this, &ChatWidget::handleArtifactsArrived);
     connect(m_chat, &ChatController::artifactPreOpenChanged, this,
             &ChatWidget::handleArtifactPreOpen);
     if (ownInputBar()) {

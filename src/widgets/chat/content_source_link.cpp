@@ -40,8 +40,7 @@ QSize ContentSourceLink::sizeHint() const
 QSize ContentSourceLink::minimumSizeHint() const
 {
     const QFontMetricsF metrics(labelFont());
-    return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Mm…")))),
-            sizeHint().height()};
+    return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Mm…")))), sizeHint().height()};
 }
 
 void ContentSourceLink::paintEvent(QPaintEvent* event)

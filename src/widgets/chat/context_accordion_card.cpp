@@ -29,9 +29,9 @@ ContextAccordionCard::ContextAccordionCard(const AppIcon& icon, const QString& h
     auto* row = new QHBoxLayout(m_header);
     row->setSpacing(10);
     m_header->setPadding({14, 12, 14, 12});
-    row->addWidget(new LineIconView(icon, 16, [](const QWidget* w) {
-        return AppTheme::txtSecondary(w);
-    }), 0, Qt::AlignTop);
+    row->addWidget(
+        new LineIconView(icon, 16, [](const QWidget* w) { return AppTheme::txtSecondary(w); }), 0,
+        Qt::AlignTop);
     m_headerLabel = new StyledTextLabel(headerText, AppTheme::labelMedium,
                                         [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     row->addWidget(m_headerLabel, 1);

@@ -33,14 +33,17 @@ public:
 
     // Typed items through the page's serialiser and summary builder.
     template <typename T>
-    [[nodiscard]] static Inputs inputsFor(QString source, QString moduleId, QString title,
-                                          QString envelopeKey, const QList<T>& items,
-                                          const std::function<JsonObject(const T&)>& serialise,
-                                          const std::function<QString(const QList<T>&)>& summarise,
-                                          QString emptySummary)
+    [[nodiscard]] static Inputs
+    inputsFor(QString source, QString moduleId, QString title, QString envelopeKey,
+              const QList<T>& items, const std::function<JsonObject(const T&)>& serialise,
+              const std::function<QString(const QList<T>&)>& summarise, QString emptySummary)
     {
-        Inputs inputs{std::move(source), std::move(moduleId), std::move(title),
-                      std::move(envelopeKey), {}, {}};
+        Inputs inputs{std::move(source),
+                      std::move(moduleId),
+                      std::move(title),
+                      std::move(envelopeKey),
+                      {},
+                      {}};
         for (const T& item : items) {
             inputs.items.append(serialise(item));
         }

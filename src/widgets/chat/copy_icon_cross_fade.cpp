@@ -83,8 +83,10 @@ void CopyIconCrossFade::paint()
     const QEasingCurve in(QEasingCurve::OutCubic);
     const QEasingCurve out(QEasingCurve::InCubic);
     const double t = m_progress;
-    const double checkOpacity = m_checked ? in.valueForProgress(t) : 1.0 - out.valueForProgress(1.0 - t);
-    const double copyOpacity = m_checked ? 1.0 - out.valueForProgress(t) : in.valueForProgress(1.0 - t);
+    const double checkOpacity =
+        m_checked ? in.valueForProgress(t) : 1.0 - out.valueForProgress(1.0 - t);
+    const double copyOpacity =
+        m_checked ? 1.0 - out.valueForProgress(t) : in.valueForProgress(1.0 - t);
     if (copyOpacity > 0.001) {
         painter.setOpacity(copyOpacity);
         AppIcons::paint(painter, iconBox, AppIcons::copy, AppTheme::txtSecondary(m_button));

@@ -4,8 +4,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "widgets/chat/attach_action.h"
 
-DesktopInputBar::DesktopInputBar(const ComposerInputs& inputs, const QString& hint,
-                                 QWidget* parent)
+DesktopInputBar::DesktopInputBar(const ComposerInputs& inputs, const QString& hint, QWidget* parent)
     : ChatInputBar(Variant::desktop, inputs, hint, parent)
 {
     setObjectName(QStringLiteral("DesktopInputBar"));
@@ -27,15 +26,18 @@ void DesktopInputBar::onAttachPressed()
     QPointer<DesktopInputBar> self(this);
     ElegantPopupOptions options;
     options.menuWidth = 220;
-    showElegantPopup(attachButton(), items, [self](const QVariant& value) {
-        if (!self) {
-            return;
-        }
-        if (AttachAction(value.toInt()) == AttachAction::upload) {
-            self->ChatInputBar::onAttachPressed();
-        } else {
-            const auto pick = self->inputs().onPickFromLibrary;
-            pick();
-        }
-    }, options);
+    showElegantPopup(
+        attachButton(), items,
+        [self](const QVariant& value) {
+            if (!self) {
+                return;
+            }
+            if (AttachAction(value.toInt()) == AttachAction::upload) {
+                self->ChatInputBar::onAttachPressed();
+            } else {
+                const auto pick = self->inputs().onPickFromLibrary;
+                pick();
+            }
+        },
+        options);
 }

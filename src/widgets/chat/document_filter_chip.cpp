@@ -9,22 +9,23 @@
 
 DocumentFilterChip::DocumentFilterChip(const QString& label, bool selected,
                                        std::function<void()> onTap, QWidget* parent)
-    : DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 0, 12, 0),
-                          [](const QWidget* c) {
-                              const auto* chip = static_cast<const DocumentFilterChip*>(c);
-                              BoxDecoration d;
-                              d.radius = CornerRadii::all(kRadius);
-                              d.borderWidth = 1;
-                              if (chip->isSelected()) {
-                                  d.fill = AppTheme::withOpacity(AppTheme::accent, 0.12);
-                                  d.borderColor = AppTheme::color(AppTheme::accent);
-                              } else {
-                                  d.fill = Qt::transparent;
-                                  d.borderColor = AppTheme::bdrHairline(c);
-                              }
-                              return d;
-                          },
-                          parent)
+    : DecoratedTapSurface(
+          Qt::Horizontal, QMarginsF(12, 0, 12, 0),
+          [](const QWidget* c) {
+              const auto* chip = static_cast<const DocumentFilterChip*>(c);
+              BoxDecoration d;
+              d.radius = CornerRadii::all(kRadius);
+              d.borderWidth = 1;
+              if (chip->isSelected()) {
+                  d.fill = AppTheme::withOpacity(AppTheme::accent, 0.12);
+                  d.borderColor = AppTheme::color(AppTheme::accent);
+              } else {
+                  d.fill = Qt::transparent;
+                  d.borderColor = AppTheme::bdrHairline(c);
+              }
+              return d;
+          },
+          parent)
     , m_selected(selected)
 {
     setObjectName(QStringLiteral("DocumentFilterChip"));

@@ -58,9 +58,8 @@ DocumentPickerSheet::DocumentPickerSheet(QWidget* parent)
     m_search->setObjectName(QStringLiteral("DocumentPickerSearch"));
     m_search->setHintText(tr("Search documents"));
     m_search->setAccessibleName(tr("Search documents"));
-    m_search->setPrefix(new LineIconView(AppIcons::search, 16, [](const QWidget* c) {
-        return AppTheme::txtTertiary(c);
-    }));
+    m_search->setPrefix(new LineIconView(
+        AppIcons::search, 16, [](const QWidget* c) { return AppTheme::txtTertiary(c); }));
     m_search->setAutofocus(true);
     connect(m_search, &ElegantTextField::textEdited, this,
             [this](const QString& text) { setSearchText(text); });
@@ -292,12 +291,12 @@ void DocumentPickerSheet::rebuildList()
         if (entries.isEmpty()) {
             const bool filtered = !m_searchText.isEmpty() || !m_selected.isEmpty();
             m_view = filtered ? View::noMatches : View::empty;
-            column->addWidget(
-                filtered ? makeMessage({tr("No matches.")}, false)
-                         : makeMessage({tr("No supported documents in your library yet."),
-                                        tr("Upload a CSV, Markdown, or Excel file via the "
-                                           "Documents page.")},
-                                       false));
+            column->addWidget(filtered
+                                  ? makeMessage({tr("No matches.")}, false)
+                                  : makeMessage({tr("No supported documents in your library yet."),
+                                                 tr("Upload a CSV, Markdown, or Excel file via the "
+                                                    "Documents page.")},
+                                                false));
         } else {
             m_view = View::list;
             for (qsizetype i = 0; i < entries.size(); ++i) {

@@ -32,13 +32,12 @@ DuplicateUploadCard::DuplicateUploadCard(ExistingDocumentMatch existing, Open on
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
-    heading->addWidget(new LineIconView(AppIcons::copy, 20, [](const QWidget* w) {
-        return AppTheme::color(AppTheme::infoBlue);
-    }));
-    heading->addWidget(new StyledTextLabel(QStringLiteral("You've already got this one."),
-                                           AppTheme::headlineSmall,
-                                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
-                       1);
+    heading->addWidget(new LineIconView(
+        AppIcons::copy, 20, [](const QWidget* w) { return AppTheme::color(AppTheme::infoBlue); }));
+    heading->addWidget(
+        new StyledTextLabel(QStringLiteral("You've already got this one."), AppTheme::headlineSmall,
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
+        1);
     column->addLayout(heading);
 
     m_fileRow = new InkTapSurface;
@@ -46,16 +45,14 @@ DuplicateUploadCard::DuplicateUploadCard(ExistingDocumentMatch existing, Open on
     auto* fileLayout = new QHBoxLayout(m_fileRow);
     fileLayout->setSpacing(10);
     m_fileRow->setPadding({10, 8, 10, 8});
-    fileLayout->addWidget(new LineIconView(AppIcons::file, 18, [](const QWidget* w) {
-        return AppTheme::txtSecondary(w);
-    }));
+    fileLayout->addWidget(new LineIconView(
+        AppIcons::file, 18, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     auto* name = new StyledTextLabel(m_existing.fileName(), AppTheme::labelMedium,
                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     name->setWordWrap(false);
     fileLayout->addWidget(name, 1);
-    fileLayout->addWidget(new LineIconView(AppIcons::externalLink, 16, [](const QWidget* w) {
-        return AppTheme::txtTertiary(w);
-    }));
+    fileLayout->addWidget(new LineIconView(
+        AppIcons::externalLink, 16, [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     m_fileRow->setAccessibleName(QStringLiteral("Open ") + m_existing.fileName());
     m_fileRow->setOnTap([this] {
         if (m_onOpen) {

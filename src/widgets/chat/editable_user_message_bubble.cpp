@@ -19,9 +19,8 @@
 #include <QTimer>
 
 EditableUserMessageBubble::EditableUserMessageBubble(Message message, ChatCardActions chat,
-                                                     std::function<bool()> canEdit,
-                                                     QWidget* bubble, QString timeLabel,
-                                                     QWidget* parent)
+                                                     std::function<bool()> canEdit, QWidget* bubble,
+                                                     QString timeLabel, QWidget* parent)
     : QWidget(parent)
     , m_message(std::move(message))
     , m_chat(std::move(chat))
@@ -123,9 +122,9 @@ QWidget* EditableUserMessageBubble::buildEditor()
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
     buttons->addStretch(1);
-    m_cancel = new TextActionButton(tr("Cancel"), AppTheme::labelMedium,
-                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                    {}, box);
+    m_cancel = new TextActionButton(
+        tr("Cancel"), AppTheme::labelMedium,
+        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, {}, box);
     m_cancel->setAccessibleName(tr("Cancel"));
     buttons->addWidget(m_cancel);
     buttons->addSpacing(ZoomScope::pxi(this, 8));

@@ -35,9 +35,8 @@ public:
     static constexpr double kSendHeight = 34;
 
     // Takes ownership of `bubble`. Without a chat nothing can be edited.
-    EditableUserMessageBubble(Message message, ChatCardActions chat,
-                              std::function<bool()> canEdit, QWidget* bubble, QString timeLabel,
-                              QWidget* parent = nullptr);
+    EditableUserMessageBubble(Message message, ChatCardActions chat, std::function<bool()> canEdit,
+                              QWidget* bubble, QString timeLabel, QWidget* parent = nullptr);
     ~EditableUserMessageBubble() override;
 
     // Same id, new copy (the chat replaces messages with copies). While not editing a new

@@ -88,8 +88,8 @@ protected:
 
 } // namespace
 
-HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind,
-                                     ChatCardActions chat, QWidget* parent)
+HITLInterruptCard::HITLInterruptCard(Message message, ChatPayloadKind kind, ChatCardActions chat,
+                                     QWidget* parent)
     : QWidget(parent)
     , m_message(std::move(message))
     , m_kind(kind)

@@ -18,10 +18,9 @@
 
 namespace {
 
-const QStringList kImageExtensions{QStringLiteral("png"),  QStringLiteral("jpg"),
-                                   QStringLiteral("jpeg"), QStringLiteral("gif"),
-                                   QStringLiteral("webp"), QStringLiteral("heic"),
-                                   QStringLiteral("bmp")};
+const QStringList kImageExtensions{
+    QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
+    QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("bmp")};
 
 } // namespace
 
@@ -98,8 +97,9 @@ QWidget* HomeStyleInputBar::buildAttachmentOptions(std::function<void(int)> choo
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(4);
-    auto* subtitle = new StyledTextLabel(tr("All Photos"), AppTheme::labelSmall,
-                                         [](const QWidget* c) { return AppTheme::txtSecondary(c); });
+    auto* subtitle =
+        new StyledTextLabel(tr("All Photos"), AppTheme::labelSmall,
+                            [](const QWidget* c) { return AppTheme::txtSecondary(c); });
     subtitle->setAlignment(Qt::AlignHCenter);
     column->addWidget(subtitle);
     column->addSpacing(8);
@@ -193,9 +193,9 @@ QCoro::Task<void> HomeStyleInputBar::takePhoto()
 
 QStringList HomeStyleInputBar::documentExtensions()
 {
-    return {QStringLiteral("pdf"), QStringLiteral("doc"), QStringLiteral("docx"),
+    return {QStringLiteral("pdf"), QStringLiteral("doc"),  QStringLiteral("docx"),
             QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("txt"),
-            QStringLiteral("csv"), QStringLiteral("ppt"), QStringLiteral("pptx")};
+            QStringLiteral("csv"), QStringLiteral("ppt"),  QStringLiteral("pptx")};
 }
 
 QCoro::Task<void> HomeStyleInputBar::pickDocument()

@@ -20,9 +20,8 @@ public:
     [[nodiscard]] static QStringList documentExtensions();
 
     // `modeToggle` (may be null) is taken over.
-    HomeStyleInputBar(const ComposerInputs& inputs, const QString& hint,
-                      const QString& disclaimer, QWidget* modeToggle = nullptr,
-                      QWidget* parent = nullptr);
+    HomeStyleInputBar(const ComposerInputs& inputs, const QString& hint, const QString& disclaimer,
+                      QWidget* modeToggle = nullptr, QWidget* parent = nullptr);
 
     // Null when the disclaimer is not shown.
     [[nodiscard]] StyledTextLabel* disclaimerLabel() const { return m_disclaimer; }

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-MessageHoverActions::MessageHoverActions(QWidget* child, QWidget* actions,
-                                         Qt::Alignment alignment, QWidget* parent)
+MessageHoverActions::MessageHoverActions(QWidget* child, QWidget* actions, Qt::Alignment alignment,
+                                         QWidget* parent)
     : QWidget(parent)
     , m_child(child)
     , m_alignment(alignment & Qt::AlignHorizontal_Mask)

@@ -56,7 +56,8 @@ MultiItemDecisionPill::Colors MultiItemDecisionPill::colorsFor(const QWidget* co
         return {Qt::transparent, AppTheme::bdrLight(context), AppTheme::txtSecondary(context)};
     case Tone::outline:
         if (selected) {
-            return {AppTheme::withOpacity(accent, 0.12), AppTheme::withOpacity(accent, 0.85), accent};
+            return {AppTheme::withOpacity(accent, 0.12), AppTheme::withOpacity(accent, 0.85),
+                    accent};
         }
         return {Qt::transparent, AppTheme::withOpacity(accent, 0.35), accent};
     }

@@ -15,8 +15,7 @@
 
 #include <exception>
 
-QuestionCardMessage::QuestionCardMessage(Message message, ChatCardActions chat,
-                                         QWidget* parent)
+QuestionCardMessage::QuestionCardMessage(Message message, ChatCardActions chat, QWidget* parent)
     : QWidget(parent)
     , m_message(std::move(message))
     , m_chat(std::move(chat))

@@ -298,30 +298,29 @@ QList<ReasoningBox::RowSpec> ReasoningBox::rowSpecs() const
             continue;
         }
         for (const ThinkingStep& step : steps) {
-            const bool animate =
-                live && (ReasoningLabels::isInFlight(step) ||
-                         step.durationMs().value_or(0) >= kStepEntranceMs);
-            specs.append({base + QStringLiteral("_step_") +
-                              step.toolCallId().value_or(step.message()),
-                          step.icon().value_or(QStringLiteral("settings")), animate,
-                          stepPrint(step),
-                          [step, live] { return new ToolStepRowContent(step, !live); }});
+            const bool animate = live && (ReasoningLabels::isInFlight(step) ||
+                                          step.durationMs().value_or(0) >= kStepEntranceMs);
+            specs.append(
+                {base + QStringLiteral("_step_") + step.toolCallId().value_or(step.message()),
+                 step.icon().value_or(QStringLiteral("settings")), animate, stepPrint(step),
+                 [step, live] { return new ToolStepRowContent(step, !live); }});
         }
     }
     if (specs.isEmpty()) {
         const QList<JsonObject>& sources = m_inputs.sources;
         const std::optional<qsizetype> latest = ReasoningLabels::latestSourceIndex(sources);
-        const nlohmann::ordered_json* latestKey = latest ? sources.at(*latest).find("key") : nullptr;
+        const nlohmann::ordered_json* latestKey =
+            latest ? sources.at(*latest).find("key") : nullptr;
         for (qsizetype i = 0; i < sources.size(); ++i) {
             const JsonObject& source = sources.at(i);
             const nlohmann::ordered_json* key = source.find("key");
             // Without keys on either side, only the latest entry itself is current.
-            const bool current = live && latest &&
-                                 (key && latestKey ? *key == *latestKey : i == *latest);
-            const QString keyText =
-                !key ? QString::number(i)
-                : key->is_string() ? QString::fromStdString(key->get<std::string>())
-                                   : QString::fromStdString(key->dump());
+            const bool current =
+                live && latest && (key && latestKey ? *key == *latestKey : i == *latest);
+            const QString keyText = !key ? QString::number(i)
+                                    : key->is_string()
+                                        ? QString::fromStdString(key->get<std::string>())
+                                        : QString::fromStdString(key->dump());
             const QString text = ReasoningLabels::sourceLogText(source);
             specs.append({QStringLiteral("source_log_") + keyText, QStringLiteral("settings"),
                           current, text + (current ? QStringLiteral("\x1f*") : QString()),
@@ -402,8 +401,8 @@ void ReasoningBox::rebuildTimeline()
         if (existed) {
             rememberRow(*found);
         }
-        rows.append({spec.key, spec.fingerprint, spec.hasNext,
-                     makeRow(spec, spec.animate && !existed)});
+        rows.append(
+            {spec.key, spec.fingerprint, spec.hasNext, makeRow(spec, spec.animate && !existed)});
     }
     for (const Row& gone : std::as_const(old)) {
         rememberRow(gone);

@@ -40,8 +40,8 @@ ResolvedEntityRow::ResolvedEntityRow(const QString& name, std::optional<Link> li
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(8);
-    auto* nameLabel = new StyledTextLabel(name, AppTheme::caption.withWeight(500),
-                                          AppTheme::txtPrimary, this);
+    auto* nameLabel =
+        new StyledTextLabel(name, AppTheme::caption.withWeight(500), AppTheme::txtPrimary, this);
     nameLabel->setWordWrap(false);
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(nameLabel, 1);

@@ -104,7 +104,8 @@ std::optional<QString> questionLine(const JsonObject& metadata, const Json& reso
         parts.append(quoted(answer.freeText()->trimmed()));
     }
     if (answer.confirmed()) {
-        parts.append(*answer.confirmed() ? QStringLiteral("Confirmed") : QStringLiteral("Declined"));
+        parts.append(*answer.confirmed() ? QStringLiteral("Confirmed")
+                                         : QStringLiteral("Declined"));
     }
     if (parts.isEmpty()) {
         return std::nullopt;
@@ -158,8 +159,7 @@ public:
     {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(10, 2, 0, 2);
-        auto* label =
-            new ClampedTextLabel(text, AppTheme::caption, AppTheme::txtTertiary, 5, this);
+        auto* label = new ClampedTextLabel(text, AppTheme::caption, AppTheme::txtTertiary, 5, this);
         label->setObjectName(QStringLiteral("resolved-quote"));
         layout->addWidget(label, 1);
         setAccessibleName(text);
@@ -310,8 +310,9 @@ QWidget* ResolvedInterruptBar::buildPayloadKindDetail(const JsonObject& metadata
             const QString path = QString::fromLatin1(rowKind->linkPath);
             layout->addWidget(new ResolvedEntityRow(
                 name,
-                ResolvedEntityRow::Link{QString::fromLatin1(rowKind->linkLabel),
-                                        [path] { ResolvedInterruptNavigation::current().go(path); }},
+                ResolvedEntityRow::Link{
+                    QString::fromLatin1(rowKind->linkLabel),
+                    [path] { ResolvedInterruptNavigation::current().go(path); }},
                 std::nullopt, block));
         } else {
             layout->addWidget(new ResolvedEntityRow(name, std::nullopt,
@@ -351,14 +352,14 @@ ResolvedInterruptBar::ResolvedInterruptBar(Message message, QString interruptSta
         [tone](const QWidget* context) { return toneColor(context, tone); }, m_header);
     icon->setObjectName(QStringLiteral("resolved-icon"));
     headerLayout->addWidget(icon);
-    auto* label = new StyledTextLabel(m_outcome.label, AppTheme::caption, AppTheme::txtSecondary,
-                                      m_header);
+    auto* label =
+        new StyledTextLabel(m_outcome.label, AppTheme::caption, AppTheme::txtSecondary, m_header);
     label->setObjectName(QStringLiteral("resolved-label"));
     label->setWordWrap(false);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     headerLayout->addWidget(label);
-    m_chevron = new LineIconView(AppIcons::chevronDown, kChevronSize, AppTheme::txtTertiary,
-                                 m_header);
+    m_chevron =
+        new LineIconView(AppIcons::chevronDown, kChevronSize, AppTheme::txtTertiary, m_header);
     headerLayout->addWidget(m_chevron);
     headerLayout->addStretch(1);
     m_header->setAccessibleName(m_outcome.label);
@@ -415,8 +416,7 @@ void ResolvedInterruptBar::buildDetails()
         if (const std::optional<QString> at = metaText(metadata, "resolvedAt")) {
             const QString when = formatDate(*at);
             if (!when.isEmpty()) {
-                addText(when, AppTheme::caption.withSize(11), AppTheme::txtTertiary,
-                        "resolved-at");
+                addText(when, AppTheme::caption.withSize(11), AppTheme::txtTertiary, "resolved-at");
             }
         }
     }
@@ -443,8 +443,8 @@ void ResolvedInterruptBar::setExpanded(bool expanded, bool animated)
     m_header->setAccessibleDescription(expanded ? QStringLiteral("Hide details")
                                                 : QStringLiteral("Show details"));
     m_fold->stop();
-    const double from = m_details->isVisible() ? (m_fade->isEnabled() ? m_fade->opacity() : 1.0)
-                                               : 0.0;
+    const double from =
+        m_details->isVisible() ? (m_fade->isEnabled() ? m_fade->opacity() : 1.0) : 0.0;
     const double to = expanded ? 1.0 : 0.0;
     if (!animated || !isVisible()) {
         applyProgress(to);

@@ -40,8 +40,7 @@ void ScreenContextScope::setInputs(HomeWidget tile, QString moduleId)
     registerModule();
 }
 
-ScreenSnapshotModule ScreenContextScope::moduleFor(const HomeWidget& tile,
-                                                   const QString& moduleId)
+ScreenSnapshotModule ScreenContextScope::moduleFor(const HomeWidget& tile, const QString& moduleId)
 {
     qint64 previewCount = 0;
     try {

@@ -30,11 +30,11 @@ QWidget* buildBody(const ScreenSnapshot& snapshot)
 } // namespace
 
 ScreenSnapshotAccordion::ScreenSnapshotAccordion(ScreenSnapshot snapshot, QWidget* parent)
-    : ContextAccordionCard(AppIcons::monitor,
-                           ScreenSnapshotLabels::headerText(snapshot.source(),
-                                                            snapshot.capturedAt(),
-                                                            Timestamp::now()),
-                           [snapshot] { return buildBody(snapshot); }, parent)
+    : ContextAccordionCard(
+          AppIcons::monitor,
+          ScreenSnapshotLabels::headerText(snapshot.source(), snapshot.capturedAt(),
+                                           Timestamp::now()),
+          [snapshot] { return buildBody(snapshot); }, parent)
     , m_snapshot(std::move(snapshot))
 {
 }

@@ -100,10 +100,10 @@ void ScrollToBottomButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.4), 1));
     painter.drawEllipse(circle);
     const double icon = ZoomScope::px(this, 18);
-    AppIcons::paint(painter,
-                    QRectF(circle.center().x() - icon / 2, circle.center().y() - icon / 2 + 2,
-                           icon, icon),
-                    AppIcons::chevronDown, AppTheme::txtSecondary(this));
+    AppIcons::paint(
+        painter,
+        QRectF(circle.center().x() - icon / 2, circle.center().y() - icon / 2 + 2, icon, icon),
+        AppIcons::chevronDown, AppTheme::txtSecondary(this));
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(AppTheme::color(AppTheme::accent), 2));

@@ -25,7 +25,8 @@ QWidget* buildBody(const SetupSessionContext& context)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(ZoomScope::pxi(body, 12));
     grid->setVerticalSpacing(6);
-    grid->setColumnMinimumWidth(0, ZoomScope::pxi(body, SetupSessionContextAccordion::kLabelColumn));
+    grid->setColumnMinimumWidth(0,
+                                ZoomScope::pxi(body, SetupSessionContextAccordion::kLabelColumn));
     grid->setColumnStretch(1, 1);
     int row = 0;
     for (const auto& [label, value] : lines) {
@@ -58,8 +59,9 @@ QString SetupSessionContextAccordion::headerTextFor(const SetupSessionContext& c
 
 SetupSessionContextAccordion::SetupSessionContextAccordion(SetupSessionContext context,
                                                            QWidget* parent)
-    : ContextAccordionCard(AppIcons::target, headerTextFor(context),
-                           [context] { return buildBody(context); }, parent)
+    : ContextAccordionCard(
+          AppIcons::target, headerTextFor(context), [context] { return buildBody(context); },
+          parent)
     , m_context(std::move(context))
 {
 }

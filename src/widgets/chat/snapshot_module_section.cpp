@@ -106,8 +106,7 @@ void SnapshotModuleSection::setExpanded(bool expanded)
 
 void SnapshotModuleSection::updateToggle()
 {
-    const QString label =
-        ScreenSnapshotLabels::expandToggleLabel(int(m_hidden.size()), m_expanded);
+    const QString label = ScreenSnapshotLabels::expandToggleLabel(int(m_hidden.size()), m_expanded);
     m_toggleLabel->setText(label);
     m_toggle->setAccessibleName(label);
     m_toggleChevron->setIcon(m_expanded ? AppIcons::chevronUp : AppIcons::chevronDown, secondary);

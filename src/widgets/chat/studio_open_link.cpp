@@ -29,13 +29,14 @@ StudioOpenLink::StudioOpenLink(QString name, std::optional<QString> projectId, Q
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(8);
-    auto* nameLabel = new StyledTextLabel(m_name, AppTheme::caption.withWeight(500),
-                                          AppTheme::txtPrimary, this);
+    auto* nameLabel =
+        new StyledTextLabel(m_name, AppTheme::caption.withWeight(500), AppTheme::txtPrimary, this);
     nameLabel->setWordWrap(false);
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(nameLabel, 1);
-    m_link = new TextActionButton(ResolvedEntityRow::buildLinkFace(QStringLiteral("Open studio")),
-                                  [this] { AsyncErrors::detach(open()); }, this);
+    m_link = new TextActionButton(
+        ResolvedEntityRow::buildLinkFace(QStringLiteral("Open studio")),
+        [this] { AsyncErrors::detach(open()); }, this);
     m_link->setObjectName(QStringLiteral("studio-link"));
     m_link->setPadding({4, 2, 4, 2});
     m_link->setAccessibleName(QStringLiteral("Open studio: ") + m_name);
@@ -88,8 +89,7 @@ QCoro::Task<void> StudioOpenLink::open()
         co_return;
     }
     try {
-        if (failed || !project || !project->hasManuscript() ||
-            !project->manuscriptFileUploadId()) {
+        if (failed || !project || !project->hasManuscript() || !project->manuscriptFileUploadId()) {
             goToProjects();
         } else {
             ResolvedInterruptNavigation::current().pushStudio(

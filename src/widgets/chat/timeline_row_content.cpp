@@ -72,11 +72,10 @@ void TimelineRowContent::setExpanded(bool expanded, bool animate)
         m_detail->setContent(m_buildDetail());
     }
     m_detail->setOpen(expanded, animate);
-    m_chevron->setIcon(expanded ? AppIcons::chevronUp : AppIcons::chevronDown,
-                       [this](const QWidget* w) {
-                           return AppTheme::withOpacity(AppTheme::warmTextMutedClr(w),
-                                                        m_chevronOpacity);
-                       });
+    m_chevron->setIcon(
+        expanded ? AppIcons::chevronUp : AppIcons::chevronDown, [this](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::warmTextMutedClr(w), m_chevronOpacity);
+        });
     refreshAccessibility();
     Q_EMIT expandedChanged(expanded);
 }

@@ -14,7 +14,8 @@ ToolBatchRowContent::ToolBatchRowContent(QList<ThinkingStep> steps, bool settled
     : TimelineRowContent(parent)
     , m_steps(std::move(steps))
     , m_settled(settled)
-    , m_running(!settled && std::any_of(m_steps.begin(), m_steps.end(), ReasoningLabels::isInFlight))
+    , m_running(!settled &&
+                std::any_of(m_steps.begin(), m_steps.end(), ReasoningLabels::isInFlight))
 {
     QList<QWidget*> marks;
     if (m_running) {

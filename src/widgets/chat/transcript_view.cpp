@@ -112,8 +112,8 @@ template <typename Cost> int transcriptLines(const QString& text, Cost cost)
 
 bool TranscriptView::Signature::sameAs(const Signature& other) const
 {
-    return cell == other.cell && status == other.status && first == other.first && last == other.last &&
-           transcriptSameText(content, other.content) &&
+    return cell == other.cell && status == other.status && first == other.first &&
+           last == other.last && transcriptSameText(content, other.content) &&
            transcriptSameMetadata(metadata, other.metadata) && key == other.key &&
            statusMessage == other.statusMessage;
 }
@@ -508,8 +508,8 @@ int TranscriptView::estimateHeight(int entryIndex, int width) const
         });
         // Rounds are read from the metadata and the reasoning text: a plain reply has none, and
         // is not read for them.
-        const bool reasons = (message.metadata() || message.reasoning()) &&
-                             !message.thinkingRounds().isEmpty();
+        const bool reasons =
+            (message.metadata() || message.reasoning()) && !message.thinkingRounds().isEmpty();
         return 16 + 28 + lines * 24 + (reasons ? 32 : 0);
     }
     default:

@@ -18,8 +18,8 @@ AiStatusRow::AiStatusRow(AiStatusRowState state, const QString& recipientLabel,
     setObjectName(QStringLiteral("AiStatusRow"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new DecoratedTapSurface(
-        Qt::Horizontal, QMarginsF(16, 14, 16, 14), [](const QWidget* c) {
+    auto* card =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 14, 16, 14), [](const QWidget* c) {
             return ChatBoxDecoration::make(c, AppTheme::bgCard(c), AppTheme::bdrHairline(c),
                                            CornerRadii::all(14),
                                            ChatBoxDecoration::Shadow::softInLight);

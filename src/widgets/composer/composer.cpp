@@ -103,8 +103,8 @@ void Composer::rebuild()
     }
     if (statusRow) {
         const LiteralSendBinding& binding = *caps.literalBinding();
-        m_statusRow = new AiStatusRow(m_inputs.aiStatus, binding.recipientLabel,
-                                      binding.channelLabel);
+        m_statusRow =
+            new AiStatusRow(m_inputs.aiStatus, binding.recipientLabel, binding.channelLabel);
         column->addWidget(m_statusRow);
     } else if (m_expanded) {
         m_bar = new DesktopInputBar(m_inputs, hint());

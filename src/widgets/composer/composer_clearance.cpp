@@ -20,8 +20,8 @@ ComposerClearance::ComposerClearance(Builder builder,
     recompute();
 }
 
-double ComposerClearance::clearanceFor(bool expanded, bool hasRouter,
-                                       FloatingComposerPolicy policy, double composerHeight)
+double ComposerClearance::clearanceFor(bool expanded, bool hasRouter, FloatingComposerPolicy policy,
+                                       double composerHeight)
 {
     if (expanded || !hasRouter || policy != FloatingComposerPolicy::always) {
         return 0;
@@ -37,9 +37,8 @@ void ComposerClearance::recompute()
     const std::optional<QString> path = m_routePath ? m_routePath() : std::nullopt;
     const FloatingComposerPolicy policy =
         path ? policyForRoute(*path) : FloatingComposerPolicy::never;
-    const double value =
-        clearanceFor(WidgetResponsive::isWindowExpanded(this), path.has_value(), policy,
-                     FloatingComposerMetrics::instance().composerHeight());
+    const double value = clearanceFor(WidgetResponsive::isWindowExpanded(this), path.has_value(),
+                                      policy, FloatingComposerMetrics::instance().composerHeight());
     if (value == m_clearance) {
         return;
     }

@@ -128,7 +128,8 @@ void ComposerSurface::paintEvent(QPaintEvent*)
 bool ComposerSurface::passesThrough(const QPointF& pos) const
 {
     // The fade, and the background around the centred column.
-    return pos.y() < ZoomScope::px(this, kFadeHeight) || !m_content->geometry().contains(pos.toPoint());
+    return pos.y() < ZoomScope::px(this, kFadeHeight) ||
+           !m_content->geometry().contains(pos.toPoint());
 }
 
 bool ComposerSurface::forward(QEvent* event, const QPointF& pos)

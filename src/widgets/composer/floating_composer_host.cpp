@@ -319,7 +319,8 @@ QCoro::Task<void> FloatingComposerHost::draftAutonomously(ComposerMode previous)
         if (!self) {
             co_return;
         }
-        showError(this, QStringLiteral("No conversation to draft from yet — type your first reply."));
+        showError(this,
+                  QStringLiteral("No conversation to draft from yet — type your first reply."));
         if (m_session) {
             m_session->setMode(previous);
         }
@@ -478,8 +479,8 @@ QCoro::Task<void> FloatingComposerHost::draftReply(QString threadId, QString pla
         if (self) {
             showError(this, QStringLiteral("Could not draft the reply"),
                       QStringLiteral("Please try again in a moment."));
-            qCDebug(lcUi).noquote() << "[FloatingComposerHost] composer dispatch failed:"
-                                    << error.what();
+            qCDebug(lcUi).noquote()
+                << "[FloatingComposerHost] composer dispatch failed:" << error.what();
             restoreInput({}, attachments);
         }
     }

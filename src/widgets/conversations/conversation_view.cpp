@@ -158,8 +158,7 @@ ConversationView::ConversationView(ConversationViewOptions options, QWidget* par
     if (m_options.bubbleBuilder) {
         transcript.bubbleBuilder = [build = m_options.bubbleBuilder](
                                        QWidget* parent, const ConversationMessage& message,
-                                       int index,
-                                       int total, const std::optional<QString>& status) {
+                                       int index, int total, const std::optional<QString>& status) {
             return build(parent, message, index, total, status);
         };
     }
@@ -187,8 +186,8 @@ ConversationView::ConversationView(ConversationViewOptions options, QWidget* par
     footer->setObjectName(QStringLiteral("pollingRow"));
     footer->box()->addStretch(1);
     footer->box()->addWidget(spinner(14, 1.6, QStringLiteral("Waiting")), 0, Qt::AlignVCenter);
-    m_pollingLabel = new StyledTextLabel(QString(), AppTheme::bodySmall,
-                                         [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_pollingLabel = new StyledTextLabel(
+        QString(), AppTheme::bodySmall, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_pollingLabel->setWordWrap(false);
     footer->box()->addWidget(m_pollingLabel, 0, Qt::AlignVCenter);
     footer->box()->addStretch(1);
@@ -199,8 +198,7 @@ ConversationView::ConversationView(ConversationViewOptions options, QWidget* par
     m_frame.setInterval(kConversationViewFrameMs);
     connect(&m_frame, &QTimer::timeout, this, &ConversationView::sync);
     if (m_source) {
-        connect(m_source, &ConversationDataSource::changed, this,
-                &ConversationView::scheduleSync);
+        connect(m_source, &ConversationDataSource::changed, this, &ConversationView::scheduleSync);
     }
     if (qApp) {
         m_appState = QGuiApplication::applicationState();

@@ -32,9 +32,9 @@ struct ConversationViewOptions {
     // Mixed into a row's change signature, so a row rebuilds when something beyond its own message
     // changes (e.g. the neighbours of a grouped row). Unset: none.
     std::function<QString(int index)> rowKey = {};
-    int maxContentWidth = 0;                 // 0: none
-    std::optional<int> bottomPadding = {};   // none: 96
-    std::function<QWidget*(QWidget* parent)> emptyState = {}, skeleton = {}, errorState = {};
+    int maxContentWidth = 0;               // 0: none
+    std::optional<int> bottomPadding = {}; // none: 96
+    std::function<QWidget*(QWidget*parent)> emptyState = {}, skeleton = {}, errorState = {};
     ChatBubbleHostConfig config = {};
     ArtifactPanelController* panel = nullptr;
 };

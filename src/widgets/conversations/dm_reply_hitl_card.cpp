@@ -157,9 +157,8 @@ QWidget* DmReplyHitlCard::quoteBlock(const QString& text, bool muted, int maxLin
     const auto color = [muted](const QWidget* w) {
         return muted ? AppTheme::txtSecondary(w) : AppTheme::txtPrimary(w);
     };
-    auto* label = new ClampedTextLabel(
-        text, TextStyles::cardText, color,
-        maxLines > 0 ? std::optional<int>(maxLines) : std::nullopt);
+    auto* label = new ClampedTextLabel(text, TextStyles::cardText, color,
+                                       maxLines > 0 ? std::optional<int>(maxLines) : std::nullopt);
     row->addWidget(label, 1);
     return block;
 }
@@ -253,8 +252,9 @@ void DmReplyHitlCard::buildResolved()
     m_header->box()->setSpacing(8);
     m_header->box()->addWidget(DmReplyHitlCardParts::glyphView(m_snapshot.status()), 0,
                                Qt::AlignVCenter);
-    auto* titleLabel = new StyledTextLabel(title, TextStyles::compactTitle,
-                                           [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    auto* titleLabel = new StyledTextLabel(title, TextStyles::compactTitle, [](const QWidget* w) {
+        return AppTheme::txtSecondary(w);
+    });
     titleLabel->setWordWrap(true);
     m_header->box()->addWidget(titleLabel, 1);
     const QString draft = m_snapshot.draftText().value_or(QString()).trimmed();

@@ -58,8 +58,8 @@ QList<HomeWidgetPreviewItem> itemsOf(const HomeWidget& card)
 
 QList<SuggestedAction> actionsOf(const HomeWidget& card)
 {
-    return readOr<QList<SuggestedAction>>(
-        [&] { return HomeWidgetPreview::suggestedActions(card); }, {});
+    return readOr<QList<SuggestedAction>>([&] { return HomeWidgetPreview::suggestedActions(card); },
+                                          {});
 }
 
 std::optional<HomeWidgetAnalysis> analysisOf(const HomeWidget& card)
@@ -70,8 +70,8 @@ std::optional<HomeWidgetAnalysis> analysisOf(const HomeWidget& card)
 
 std::optional<ActionQueue> queueOf(const HomeWidget& card)
 {
-    return readOr<std::optional<ActionQueue>>(
-        [&] { return HomeWidgetPreview::actionQueue(card); }, std::nullopt);
+    return readOr<std::optional<ActionQueue>>([&] { return HomeWidgetPreview::actionQueue(card); },
+                                              std::nullopt);
 }
 
 ElegantTone toneOf(PreviewTone tone)
@@ -171,9 +171,8 @@ QHash<QString, int> assignModuleColors(const QList<HomeWidget>& cards)
 QColor colorForModule(const QString& moduleId, const QHash<QString, int>& colors)
 {
     const auto found = colors.constFind(moduleId);
-    return StripPalette::colorAt(found != colors.constEnd()
-                                     ? *found
-                                     : StripPalette::hashOf(moduleId) % StripPalette::kSize);
+    return StripPalette::colorAt(
+        found != colors.constEnd() ? *found : StripPalette::hashOf(moduleId) % StripPalette::kSize);
 }
 
 std::optional<qsizetype> pickHero(const QList<HomeWidget>& cards)
@@ -266,7 +265,8 @@ QList<RailEntry> railEntries(const QList<HomeWidget>& cards, const std::optional
     QList<RailEntry> entries;
     for (const HomeWidget& card : cards) {
         const QString moduleId = moduleIdOf(card);
-        if (moduleId == QLatin1String("goals") || !shouldRenderHomeWidget(card, config, moduleShape)) {
+        if (moduleId == QLatin1String("goals") ||
+            !shouldRenderHomeWidget(card, config, moduleShape)) {
             continue;
         }
         RailEntry entry;

@@ -165,7 +165,7 @@ PeriodReportCard::PeriodReportCard(BriefingTimeWindow window, QColor accent,
         m_kind = QStringLiteral("ready");
         const PeriodActivityReport& report = *load->report;
         const bool global = report.scope() == PeriodReportScope::global;
-        const QString heading = global                    ? QStringLiteral("Your overall activity")
+        const QString heading = global ? QStringLiteral("Your overall activity")
                                 : !report.title().isEmpty() ? report.title()
                                                             : windowTitle;
         setAccessibleName(heading);
@@ -202,14 +202,16 @@ PeriodReportCard::PeriodReportCard(BriefingTimeWindow window, QColor accent,
                     layout->addWidget(new ElegantBulletRow(bullets.at(i)));
                 }
             } else {
-                layout->addWidget(text(report.content(), TextStyle{16, 400, 0, 1.5}, kSecondary, true));
+                layout->addWidget(
+                    text(report.content(), TextStyle{16, 400, 0, 1.5}, kSecondary, true));
             }
         }
         if (report.generatedAt()) {
             layout->addSpacing(ZoomScope::pxi(this, 12));
-            layout->addWidget(text(QStringLiteral("Compiled ") +
-                                       BriefingRules::reportAge(*report.generatedAt(), Timestamp::now()),
-                                   TextStyle{12, 300, 0, 1.4}, kTertiary));
+            layout->addWidget(
+                text(QStringLiteral("Compiled ") +
+                         BriefingRules::reportAge(*report.generatedAt(), Timestamp::now()),
+                     TextStyle{12, 300, 0, 1.4}, kTertiary));
         }
     }
 }
@@ -357,7 +359,8 @@ QCoro::Task<void> ExpandedTabbedView::ensureLoaded(BriefingTimeWindow window)
 
 void ExpandedTabbedView::rebuild()
 {
-    const QColor accent = BriefingRules::colorForModule(BriefingRules::moduleIdOf(m_card), m_colors);
+    const QColor accent =
+        BriefingRules::colorForModule(BriefingRules::moduleIdOf(m_card), m_colors);
     if (m_tabs) {
         m_tabs->deleteLater();
         m_tabs->hide();
@@ -369,12 +372,12 @@ void ExpandedTabbedView::rebuild()
     for (const BriefingTimeWindow window :
          {BriefingTimeWindow::today, BriefingTimeWindow::yesterday, BriefingTimeWindow::lastWeek,
           BriefingTimeWindow::lastMonth}) {
-        flow->addWidget(tabChip(BriefingRules::windowLabel(window), window == m_active, accent,
-                                [self, window] {
-                                    if (self) {
-                                        self->select(window);
-                                    }
-                                }));
+        flow->addWidget(
+            tabChip(BriefingRules::windowLabel(window), window == m_active, accent, [self, window] {
+                if (self) {
+                    self->select(window);
+                }
+            }));
     }
     m_layout->insertWidget(0, m_tabs);
     // The tile is made once and kept, hidden while another tab shows.
@@ -540,7 +543,8 @@ void DashboardBriefingView::rebuild()
     m_heroId = heroAt ? std::optional<QString>(cards.at(*heroAt).id()) : std::nullopt;
     m_hero = heroAt ? BriefingRules::heroContent(cards.at(*heroAt)) : BriefingRules::HeroContent{};
     m_colors = BriefingRules::assignModuleColors(cards);
-    m_bands = BriefingRules::railBands(BriefingRules::railEntries(cards, m_heroId, m_params.config, m_params.moduleShape));
+    m_bands = BriefingRules::railBands(
+        BriefingRules::railEntries(cards, m_heroId, m_params.config, m_params.moduleShape));
     m_goals = BriefingRules::goalsCard(cards);
 
     // The expanded view lives on while its card is listed, with what it fetched.
@@ -581,9 +585,9 @@ void DashboardBriefingView::rebuild()
                     m_expanded = keep;
                     keep = nullptr;
                 } else {
-                    m_expanded = new ExpandedTabbedView(entry.card, m_params.buildTile,
-                                                        m_params.updateTile, m_colors,
-                                                        m_params.requests);
+                    m_expanded =
+                        new ExpandedTabbedView(entry.card, m_params.buildTile, m_params.updateTile,
+                                               m_colors, m_params.requests);
                 }
                 auto* indent = new QWidget;
                 auto* indentLayout = column(indent, 20, 8, 0, 8);
@@ -677,14 +681,15 @@ QWidget* DashboardBriefingView::heroCard(const HomeWidget& card)
 QWidget* DashboardBriefingView::railRow(const BriefingRules::RailEntry& entry)
 {
     const double a = entry.quiet ? 0.55 : 1.0;
-    const QColor module = BriefingRules::colorForModule(BriefingRules::moduleIdOf(entry.card), m_colors);
+    const QColor module =
+        BriefingRules::colorForModule(BriefingRules::moduleIdOf(entry.card), m_colors);
     const bool open = m_expandedId && *m_expandedId == entry.card.id();
     auto* surface = new ElegantCard;
     surface->setObjectName(QStringLiteral("railRow:") + entry.card.id());
     surface->setRadius(6);
     surface->setPadding(QMarginsF());
-    surface->setAccessibleName(entry.label + (entry.detail ? QStringLiteral(", ") + *entry.detail
-                                                           : QString()));
+    surface->setAccessibleName(entry.label +
+                               (entry.detail ? QStringLiteral(", ") + *entry.detail : QString()));
     const QString id = entry.card.id();
     QPointer<DashboardBriefingView> self(this);
     surface->setOnTap([self, id] {
@@ -705,13 +710,13 @@ QWidget* DashboardBriefingView::railRow(const BriefingRules::RailEntry& entry)
     auto* innerLine = row(inner, 4, 12, 0, 12, 10);
     innerLine->addWidget(moduleIcon(entry.card, moduleInk));
     if (entry.count > 0) {
-        innerLine->addWidget(fitted(QString::number(entry.count), TextStyles::labelStrong,
-                                    faded(kPrimary, a)));
+        innerLine->addWidget(
+            fitted(QString::number(entry.count), TextStyles::labelStrong, faded(kPrimary, a)));
     }
     innerLine->addWidget(fitted(entry.label, TextStyles::labelMedium, faded(kPrimary, a)));
     if (entry.detail) {
-        innerLine->addWidget(fitted(QStringLiteral("\u00B7"), TextStyles::labelMedium,
-                                    faded(kSecondary, 0.5 * a)));
+        innerLine->addWidget(
+            fitted(QStringLiteral("\u00B7"), TextStyles::labelMedium, faded(kSecondary, 0.5 * a)));
         innerLine->addWidget(text(*entry.detail, TextStyles::labelMedium, faded(kSecondary, a)), 1);
     } else {
         innerLine->addStretch(1);
@@ -740,9 +745,9 @@ QWidget* DashboardBriefingView::goalsBand(const HomeWidget& card)
         const QColor statusColor = HomeQueueColours::goalStatus(this, status);
         const std::optional<QString> label = BriefingRules::goalStatusLabel(status);
         const std::optional<QString> horizon = BriefingRules::daysToHorizonLabel(item, now);
-        m_goalLabels.append(QStringList{item.title(), label.value_or(QString()),
-                                        horizon.value_or(QString())}
-                                .join(QLatin1Char('|')));
+        m_goalLabels.append(
+            QStringList{item.title(), label.value_or(QString()), horizon.value_or(QString())}.join(
+                QLatin1Char('|')));
         auto* surface = new InkTapSurface;
         surface->setRadius(CornerRadii::all(6));
         surface->setAccessibleName(item.title());
@@ -755,19 +760,19 @@ QWidget* DashboardBriefingView::goalsBand(const HomeWidget& card)
         auto* fill = new FilledBlock([](const QWidget* w) { return AppTheme::bgCard(w); }, {}, 6);
         fill->setOutline(fixed(AppTheme::withOpacity(statusColor, 0.45)), 1.2);
         auto* line = row(fill, 14, 12, 12, 12, 10);
-        line->addWidget(new PaintBox(QSizeF(10, 10), [statusColor](QPainter& p, const QRectF& r,
-                                                                    const QWidget*) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(statusColor);
-            p.drawEllipse(r);
-        }));
+        line->addWidget(new PaintBox(QSizeF(10, 10),
+                                     [statusColor](QPainter& p, const QRectF& r, const QWidget*) {
+                                         p.setPen(Qt::NoPen);
+                                         p.setBrush(statusColor);
+                                         p.drawEllipse(r);
+                                     }));
         line->addWidget(text(item.title(), TextStyles::labelMedium, kPrimary), 1);
         if (label) {
             line->addWidget(fitted(*label, TextStyles::labelStrong, fixed(statusColor)));
         }
         if (horizon) {
-            line->addWidget(fitted(QStringLiteral("\u00B7  ") + *horizon, TextStyles::labelMedium,
-                                   kSecondary));
+            line->addWidget(
+                fitted(QStringLiteral("\u00B7  ") + *horizon, TextStyles::labelMedium, kSecondary));
         }
         line->addWidget(new LineIconView(AppIcons::chevronRight, 18, kSecondary));
         outer->addWidget(fill);

@@ -76,7 +76,8 @@ public:
     [[nodiscard]] const QString& cardId() const { return m_cardId; }
     [[nodiscard]] PeriodReportCard* reportCard() const { return m_report; }
     [[nodiscard]] QWidget* todayTile() const { return m_tile; }
-    [[nodiscard]] std::optional<PeriodReportCard::Status> loadStatus(BriefingTimeWindow window) const;
+    [[nodiscard]] std::optional<PeriodReportCard::Status>
+    loadStatus(BriefingTimeWindow window) const;
 
 private:
     QCoro::Task<void> ensureLoaded(BriefingTimeWindow window);

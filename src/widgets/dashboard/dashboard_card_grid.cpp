@@ -136,9 +136,9 @@ void DashboardCardGrid::setSections(QList<Section> sections, DashboardViewMode m
         if (section.label) {
             header = oldHeaders.take(*section.label);
             if (!header) {
-                header = new StyledTextLabel(*section.label, TextStyle{13, 600, 0.6, 1.3},
-                                             [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                             this);
+                header = new StyledTextLabel(
+                    *section.label, TextStyle{13, 600, 0.6, 1.3},
+                    [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
                 header->setWordWrap(false);
                 header->show();
             }
@@ -218,7 +218,8 @@ void DashboardCardGrid::relayout()
         if (StyledTextLabel* header = m_headers.value(s)) {
             y += ZoomScope::px(this, 20);
             const int h = header->sizeHint().height();
-            header->setGeometry(static_cast<int>(left), static_cast<int>(y), static_cast<int>(inner), h);
+            header->setGeometry(static_cast<int>(left), static_cast<int>(y),
+                                static_cast<int>(inner), h);
             y += h + ZoomScope::px(this, 12);
         } else {
             y += ZoomScope::px(this, 20);

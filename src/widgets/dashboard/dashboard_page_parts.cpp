@@ -132,12 +132,13 @@ AppIcon iconFor(DashboardViewMode mode)
 
 QString switchTip(DashboardViewMode current)
 {
-    return QStringLiteral("Switch to ") + DashboardViewModes::title(DashboardViewModes::next(current)) +
-           QStringLiteral(" view");
+    return QStringLiteral("Switch to ") +
+           DashboardViewModes::title(DashboardViewModes::next(current)) + QStringLiteral(" view");
 }
 
 RefreshButton::RefreshButton(bool busy, std::function<void()> onPressed)
-    : TopBarIconButton(AppIcons::refreshCw, QStringLiteral("Refresh dashboard"), std::move(onPressed))
+    : TopBarIconButton(AppIcons::refreshCw, QStringLiteral("Refresh dashboard"),
+                       std::move(onPressed))
 {
     m_spin.setStartValue(0.0);
     m_spin.setEndValue(360.0);

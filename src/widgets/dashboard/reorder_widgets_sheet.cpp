@@ -64,8 +64,8 @@ ReorderWidgetsSheet::ReorderWidgetsSheet(Params params, QWidget* parent)
     auto* headerLayout = TileParts::row(header, 20, 10, 16, 12, 8);
     auto* titles = new QWidget;
     auto* titleColumn = TileParts::column(titles, 0, 0, 0, 0, 2);
-    titleColumn->addWidget(TileParts::text(QStringLiteral("Reorder widgets"), TextStyle{20, 600, 0, 1.3},
-                                           TileParts::kPrimary));
+    titleColumn->addWidget(TileParts::text(QStringLiteral("Reorder widgets"),
+                                           TextStyle{20, 600, 0, 1.3}, TileParts::kPrimary));
     titleColumn->addWidget(TileParts::text(QStringLiteral("Drag the handle to reorder"),
                                            TextStyle{14, 300, 0, 1.3},
                                            TileParts::faded(TileParts::kSecondary, 0.75)));
@@ -148,10 +148,12 @@ void ReorderWidgetsSheet::rebuildList()
         auto* empty = new QWidget;
         auto* column = TileParts::column(empty, 24, 24, 24, 24, 16);
         column->addStretch(1);
-        m_emptyText = m_loadFailed
-                          ? QStringLiteral("I couldn't load your dashboard just now. Please try again.")
-                          : QStringLiteral("Your dashboard is empty. Turn on the widgets you want to see.");
-        auto* text = TileParts::text(m_emptyText, TextStyle{15, 400, 0, 1.4}, TileParts::kSecondary, true);
+        m_emptyText =
+            m_loadFailed
+                ? QStringLiteral("I couldn't load your dashboard just now. Please try again.")
+                : QStringLiteral("Your dashboard is empty. Turn on the widgets you want to see.");
+        auto* text =
+            TileParts::text(m_emptyText, TextStyle{15, 400, 0, 1.4}, TileParts::kSecondary, true);
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
         if (!m_loadFailed) {
@@ -202,7 +204,8 @@ void ReorderWidgetsSheet::rebuildList()
         card->setAccessibleName(titles.at(i));
         auto* line = TileParts::row(card, 10, 10, 14, 10, 10);
         line->addWidget(m_rows->makeHandle(i, 18, 0.6), 0, Qt::AlignVCenter);
-        line->addWidget(TileParts::text(titles.at(i), TextStyle{16, 500, 0, 1.3}, TileParts::kPrimary), 1);
+        line->addWidget(
+            TileParts::text(titles.at(i), TextStyle{16, 500, 0, 1.3}, TileParts::kPrimary), 1);
         rows.append(card);
         keys.append(m_draft.at(i).shapeId());
     }
@@ -218,11 +221,12 @@ void ReorderWidgetsSheet::refreshButtons()
 {
     m_save->setBusy(m_saving);
     QPointer<ReorderWidgetsSheet> self(this);
-    static_cast<TextActionButton*>(m_cancel)->setOnPressed(m_saving ? std::function<void()>() : [self] {
-        if (self) {
-            self->cancel();
-        }
-    });
+    static_cast<TextActionButton*>(m_cancel)->setOnPressed(m_saving ? std::function<void()>()
+                                                                    : [self] {
+                                                                          if (self) {
+                                                                              self->cancel();
+                                                                          }
+                                                                      });
 }
 
 void ReorderWidgetsSheet::move(int oldIndex, int newIndex)
@@ -269,7 +273,8 @@ QCoro::Task<void> ReorderWidgetsSheet::save()
     }
     if (!saved && showMessage) {
         const std::optional<QString> message = config ? config->errorMessage() : std::nullopt;
-        showMessage(message && !message->isEmpty() ? *message : QStringLiteral("Couldn't save order"));
+        showMessage(message && !message->isEmpty() ? *message
+                                                   : QStringLiteral("Couldn't save order"));
     }
 }
 
@@ -291,7 +296,8 @@ QCoro::Task<bool> showReorderWidgetsSheetWith(QWidget* context,
     params.onOpenWidgetCatalog = std::move(onOpenWidgetCatalog);
     params.options = DashboardEditing::completed(std::move(options), context);
     const int windowHeight = context && context->window() ? context->window()->height() : 800;
-    ElegantSheetBuilder builder = [params = std::move(params), windowHeight](QWidget*) mutable -> QWidget* {
+    ElegantSheetBuilder builder = [params = std::move(params),
+                                   windowHeight](QWidget*) mutable -> QWidget* {
         auto* sheet = new ReorderWidgetsSheet(std::move(params));
         sheet->setFixedHeight(static_cast<int>(windowHeight * 0.75));
         return sheet;

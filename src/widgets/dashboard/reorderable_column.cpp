@@ -89,7 +89,8 @@ ReorderableColumn::ReorderableColumn(OnReorder onReorder, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void ReorderableColumn::setRows(const QList<QWidget*>& rows, const QStringList& keys, double spacing)
+void ReorderableColumn::setRows(const QList<QWidget*>& rows, const QStringList& keys,
+                                double spacing)
 {
     for (const auto& row : std::as_const(m_rows)) {
         if (row) {

@@ -23,7 +23,8 @@ QCoro::Task<void> setScope(QPointer<ScopeContextViewModel> scope, std::optional<
     try {
         co_await scope->setCurrent(std::move(id));
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[V2Dashboard] Scope change failed: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[V2Dashboard] Scope change failed: ") +
+                     QString::fromUtf8(error.what()));
     }
 }
 } // namespace ScopeChipLocal
@@ -101,11 +102,14 @@ void ScopeSwitcherChip::openSwitcher()
     ElegantPopupOptions options;
     options.menuWidth = 280;
     QPointer<ScopeSwitcherChip> self(this);
-    (void)showElegantPopup(this, menuItems(), [self](const QVariant& value) {
-        if (self) {
-            self->choose(value);
-        }
-    }, options);
+    (void)showElegantPopup(
+        this, menuItems(),
+        [self](const QVariant& value) {
+            if (self) {
+                self->choose(value);
+            }
+        },
+        options);
 }
 
 void ScopeSwitcherChip::choose(const QVariant& value)
@@ -117,7 +121,8 @@ void ScopeSwitcherChip::choose(const QVariant& value)
         }
         return;
     }
-    ScopeChipLocal::setScope(m_scope, id == kEverything ? std::nullopt : std::optional<QString>(id));
+    ScopeChipLocal::setScope(m_scope,
+                             id == kEverything ? std::nullopt : std::optional<QString>(id));
 }
 
 void ScopeSwitcherChip::mousePressEvent(QMouseEvent* event)
@@ -132,7 +137,8 @@ void ScopeSwitcherChip::mousePressEvent(QMouseEvent* event)
 
 void ScopeSwitcherChip::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
         openSwitcher();
         return;
     }

@@ -61,9 +61,9 @@ class PinToggle final : public InkTapSurface {
 public:
     PinToggle(bool pinned, std::function<void()> onTap)
     {
-        const QString tip = pinned
-                                ? QStringLiteral("Pinned — stays on your dashboard even with nothing to report")
-                                : QStringLiteral("Keep on dashboard even when there is nothing to report");
+        const QString tip =
+            pinned ? QStringLiteral("Pinned — stays on your dashboard even with nothing to report")
+                   : QStringLiteral("Keep on dashboard even when there is nothing to report");
         setToolTip(tip);
         setToolTipDuration(-1);
         setAccessibleName(pinned ? QStringLiteral("Unpin widget") : QStringLiteral("Pin widget"));
@@ -101,10 +101,11 @@ public:
         m_slide->setEndValue(1.0);
         m_slide->setDuration(240);
         m_slide->setEasingCurve(QEasingCurve::OutCubic);
-        QObject::connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            m_t = v.toDouble();
-            place();
-        });
+        QObject::connect(m_slide, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) {
+                             m_t = v.toDouble();
+                             place();
+                         });
     }
     [[nodiscard]] QRect cardRect() const override { return m_drawer->geometry(); }
 
@@ -145,7 +146,8 @@ QWidget* frame(WidgetCatalogDrawer* drawer, bool bottomSheet)
     }
     auto* header = new QWidget;
     auto* headerLayout = TileParts::row(header, 20, 14, 12, 8, 8);
-    headerLayout->addWidget(TileParts::text(kTitle, TextStyle{20, 600, 0, 1.3}, TileParts::kPrimary), 1);
+    headerLayout->addWidget(
+        TileParts::text(kTitle, TextStyle{20, 600, 0, 1.3}, TileParts::kPrimary), 1);
     QPointer<QWidget> guard(panel);
     auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), [guard] {
         if (ElegantRoute* route = guard ? ElegantRoute::of(guard) : nullptr) {
@@ -204,8 +206,9 @@ QList<CatalogEntry> WidgetCatalogDrawer::renderable(const QList<CatalogEntry>& e
     return kept;
 }
 
-WidgetCatalogDrawer::Sections WidgetCatalogDrawer::sectionsFor(const QList<CatalogEntry>& entries,
-                                                               const QList<WidgetCustomization>& visible)
+WidgetCatalogDrawer::Sections
+WidgetCatalogDrawer::sectionsFor(const QList<CatalogEntry>& entries,
+                                 const QList<WidgetCustomization>& visible)
 {
     Sections sections;
     QSet<QString> onShapes;
@@ -283,8 +286,9 @@ QCoro::Task<void> WidgetCatalogDrawer::load()
     if (failure) {
         m_error = failure;
     } else {
-        const QSet<QString> modules =
-            m_params.options.registeredModules ? m_params.options.registeredModules() : QSet<QString>();
+        const QSet<QString> modules = m_params.options.registeredModules
+                                          ? m_params.options.registeredModules()
+                                          : QSet<QString>();
         m_entries = renderable(entries, modules);
     }
     rebuild();
@@ -302,7 +306,8 @@ QWidget* WidgetCatalogDrawer::note(const QString& text)
 {
     auto* holder = new QWidget;
     TileParts::column(holder, 0, 0, 0, 8)
-        ->addWidget(TileParts::text(text, TextStyle{12, 400, 0, 1.35}, CatalogLocal::dimmed(), true));
+        ->addWidget(
+            TileParts::text(text, TextStyle{12, 400, 0, 1.35}, CatalogLocal::dimmed(), true));
     return holder;
 }
 
@@ -312,14 +317,17 @@ QWidget* WidgetCatalogDrawer::onRow(const CatalogEntry& entry, int index)
     line->setAccessibleName(entry.title());
     auto* layout = TileParts::row(line, 0, 4, 0, 4, 8);
     layout->addWidget(m_onList->makeHandle(index, 18, 1.0), 0, Qt::AlignVCenter);
-    layout->addWidget(TileParts::text(entry.title(), TextStyle{13, 400, 0, 1.3}, TileParts::kPrimary), 1);
+    layout->addWidget(
+        TileParts::text(entry.title(), TextStyle{13, 400, 0, 1.3}, TileParts::kPrimary), 1);
     QPointer<WidgetCatalogDrawer> self(this);
-    const bool pinned = m_params.options.config && m_params.options.config->isSticky(entry.shapeId());
-    layout->addWidget(new CatalogLocal::PinToggle(pinned, [self, entry] {
-                          if (self) {
-                              self->togglePin(entry);
-                          }
-                      }),
+    const bool pinned =
+        m_params.options.config && m_params.options.config->isSticky(entry.shapeId());
+    layout->addWidget(new CatalogLocal::PinToggle(pinned,
+                                                  [self, entry] {
+                                                      if (self) {
+                                                          self->togglePin(entry);
+                                                      }
+                                                  }),
                       0, Qt::AlignVCenter);
     auto* on = new ElegantSwitch(true);
     on->setAccessibleName(QStringLiteral("Show ") + entry.title());
@@ -346,11 +354,12 @@ QWidget* WidgetCatalogDrawer::addRow(const CatalogEntry& entry)
     auto* texts = new QWidget;
     texts->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* textColumn = TileParts::column(texts, 0, 0, 0, 0, 2);
-    textColumn->addWidget(TileParts::text(entry.title(), TextStyle{13, 400, 0, 1.3}, TileParts::kPrimary));
+    textColumn->addWidget(
+        TileParts::text(entry.title(), TextStyle{13, 400, 0, 1.3}, TileParts::kPrimary));
     const TextStyle small{11, 400, 0, 1.3};
     if (!entry.hasDataNow()) {
-        textColumn->addWidget(TileParts::text(QStringLiteral("shows up when there's something"), small,
-                                              CatalogLocal::dimmed()));
+        textColumn->addWidget(TileParts::text(QStringLiteral("shows up when there's something"),
+                                              small, CatalogLocal::dimmed()));
     }
     if (!entry.matches().isEmpty()) {
         textColumn->addWidget(TileParts::text(entry.matches().join(QStringLiteral(" · ")), small,
@@ -394,7 +403,8 @@ void WidgetCatalogDrawer::rebuild()
         return;
     }
     const auto centredText = [&](const QString& value) {
-        auto* label = TileParts::text(value, TextStyle{14, 400, 0, 1.4}, TileParts::kSecondary, true);
+        auto* label =
+            TileParts::text(value, TextStyle{14, 400, 0, 1.4}, TileParts::kSecondary, true);
         label->setAlignment(Qt::AlignHCenter);
         column->addSpacing(ZoomScope::pxi(m_body, 40));
         centred(label);
@@ -404,15 +414,18 @@ void WidgetCatalogDrawer::rebuild()
         return;
     }
     if (m_entries.isEmpty()) {
-        centredText(QStringLiteral("Nothing to set up — there's no widget available for this account yet."));
+        centredText(QStringLiteral(
+            "Nothing to set up — there's no widget available for this account yet."));
         return;
     }
     const QList<WidgetCustomization> visible =
-        m_params.options.config ? m_params.options.config->visibleCustomizations() : QList<WidgetCustomization>();
+        m_params.options.config ? m_params.options.config->visibleCustomizations()
+                                : QList<WidgetCustomization>();
     const Sections sections = sectionsFor(m_entries, visible);
     if (!sections.onDashboard.isEmpty()) {
         column->addWidget(heading(QStringLiteral("On your dashboard"), 8));
-        column->addWidget(note(QStringLiteral("Drag to reorder. Toggle off to remove from the dashboard.")));
+        column->addWidget(
+            note(QStringLiteral("Drag to reorder. Toggle off to remove from the dashboard.")));
         QPointer<WidgetCatalogDrawer> self(this);
         m_onList = new ReorderableColumn([self](int from, int to) {
             if (self) {
@@ -431,7 +444,8 @@ void WidgetCatalogDrawer::rebuild()
         column->addWidget(m_onList);
     }
     if (sections.hasAddable()) {
-        column->addWidget(heading(QStringLiteral("Add to your dashboard"), sections.onDashboard.isEmpty() ? 8 : 24));
+        column->addWidget(heading(QStringLiteral("Add to your dashboard"),
+                                  sections.onDashboard.isEmpty() ? 8 : 24));
         const QList<std::pair<CatalogGroup, const QList<CatalogEntry>*>> groups{
             {CatalogGroup::operating, &sections.operating},
             {CatalogGroup::watching, &sections.watching},
@@ -461,16 +475,19 @@ void WidgetCatalogDrawer::rebuild()
                 }
             });
             auto* headerLayout = TileParts::row(header, 0, 10, 0, 4, 6);
-            auto* text = TileParts::text(label, TextStyle{12, 600, 0.2, 1.3}, TileParts::kSecondary);
+            auto* text =
+                TileParts::text(label, TextStyle{12, 600, 0.2, 1.3}, TileParts::kSecondary);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             headerLayout->addWidget(text, 1);
-            auto* chevron = new LineIconView(m_availableOpen ? AppIcons::chevronUp : AppIcons::chevronDown,
-                                             16, TileParts::kTertiary);
+            auto* chevron =
+                new LineIconView(m_availableOpen ? AppIcons::chevronUp : AppIcons::chevronDown, 16,
+                                 TileParts::kTertiary);
             chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
             headerLayout->addWidget(chevron);
             column->addWidget(header);
             if (m_availableOpen) {
-                column->addWidget(note(QStringLiteral("These work, there's just nothing in them right now.")));
+                column->addWidget(
+                    note(QStringLiteral("These work, there's just nothing in them right now.")));
                 for (const CatalogEntry& entry : sections.available) {
                     column->addWidget(addRow(entry));
                 }
@@ -583,7 +600,8 @@ QCoro::Task<void> showWidgetCatalogDrawerWith(QWidget* context, std::function<vo
     }
     params.presentation = CatalogPresentation::bottomSheet;
     const int windowHeight = context && context->window() ? context->window()->height() : 800;
-    ElegantSheetBuilder builder = [params = std::move(params), windowHeight](QWidget*) mutable -> QWidget* {
+    ElegantSheetBuilder builder = [params = std::move(params),
+                                   windowHeight](QWidget*) mutable -> QWidget* {
         auto* drawer = new WidgetCatalogDrawer(std::move(params));
         QWidget* panel = CatalogLocal::frame(drawer, true);
         panel->setFixedHeight(static_cast<int>(windowHeight * 0.75));

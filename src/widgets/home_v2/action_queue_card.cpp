@@ -252,7 +252,8 @@ void ActionQueueCard::setQueue(ActionQueue queue)
 {
     m_queue = std::move(queue);
     const std::optional<QString> notice =
-        m_queue.suppressed ? std::optional<QString>(m_queue.suppressed->pendingActionId) : std::nullopt;
+        m_queue.suppressed ? std::optional<QString>(m_queue.suppressed->pendingActionId)
+                           : std::nullopt;
     if (notice != m_suppressedId) {
         m_suppressedId = notice;
         m_reopening = false;
@@ -440,7 +441,8 @@ void ActionQueueCard::toggleEdit(const ActionItem& item)
     } else {
         m_editing.insert(item.id());
         delete m_editControllers.take(item.id());
-        m_editControllers.insert(item.id(), new TextController(item.fields().draft.value_or(QString())));
+        m_editControllers.insert(item.id(),
+                                 new TextController(item.fields().draft.value_or(QString())));
     }
     rebuild();
 }
@@ -469,7 +471,8 @@ QCoro::Task<void> ActionQueueCard::sendDrafted(ActionItem item)
     QPointer<ActionQueueCard> self(this);
     std::optional<QString> failure;
     try {
-        QCoro::Task<void> send = HomeCardRequests::orNone(m_requests).approveDraft(id, channel, edited);
+        QCoro::Task<void> send =
+            HomeCardRequests::orNone(m_requests).approveDraft(id, channel, edited);
         co_await std::move(send);
     } catch (const DecisionApproveError& error) {
         failure = trimmedOr(error.operatorMessage(), kSendFailed);
@@ -548,8 +551,9 @@ QCoro::Task<void> ActionQueueCard::pickOption(ActionItem item, ActionOption opti
             updated = Rules::applyComposePayload(item, payload.json());
         }
     } catch (const DecisionComposeError& error) {
-        issue = ComposeIssue{option.channel, Rules::composeErrorMessage(error.error(), error.reason()),
-                             Rules::isRetryableCompose(error.error()), error.fallbackChannel()};
+        issue =
+            ComposeIssue{option.channel, Rules::composeErrorMessage(error.error(), error.reason()),
+                         Rules::isRetryableCompose(error.error()), error.fallbackChannel()};
     } catch (...) {
         issue = ComposeIssue{option.channel, kSomethingWrong, true, std::nullopt};
     }
@@ -605,10 +609,12 @@ QCoro::Task<void> ActionQueueCard::cancelEffort(ActionItem item)
 {
     QPointer<ActionQueueCard> self(this);
     ElegantConfirmOptions options;
-    options.body = QStringLiteral("I won't bring this up again unless the amount or the invoices change.");
+    options.body =
+        QStringLiteral("I won't bring this up again unless the amount or the invoices change.");
     options.cancelLabel = QStringLiteral("Not now");
-    QCoro::Task<std::optional<bool>> ask = showElegantConfirm(
-        this, QStringLiteral("Drop this follow-up?"), QStringLiteral("Drop it"), std::move(options));
+    QCoro::Task<std::optional<bool>> ask =
+        showElegantConfirm(this, QStringLiteral("Drop this follow-up?"), QStringLiteral("Drop it"),
+                           std::move(options));
     const std::optional<bool> answer = co_await std::move(ask);
     const QString id = item.id();
     if (!self || answer != true || id.isEmpty()) {
@@ -616,8 +622,9 @@ QCoro::Task<void> ActionQueueCard::cancelEffort(ActionItem item)
     }
     std::exception_ptr failure;
     try {
-        QCoro::Task<void> reject = HomeCardRequests::orNone(m_requests)
-                                       .rejectAction(id, QStringLiteral("Declined from the action card"));
+        QCoro::Task<void> reject =
+            HomeCardRequests::orNone(m_requests)
+                .rejectAction(id, QStringLiteral("Declined from the action card"));
         co_await std::move(reject);
     } catch (...) {
         failure = std::current_exception();
@@ -681,7 +688,8 @@ QCoro::Task<void> ActionQueueCard::supplyRecipient(ActionItem item, std::optiona
         co_await std::move(recompose);
         co_return;
     }
-    m_recipientNotices.insert(id, QStringLiteral("Saved. Pick a channel again to refresh this item."));
+    m_recipientNotices.insert(id,
+                              QStringLiteral("Saved. Pick a channel again to refresh this item."));
     rebuild();
 }
 
@@ -703,8 +711,9 @@ QCoro::Task<void> ActionQueueCard::approveLegacyItem(ActionItem item)
         if (error.statusCode() == 501) {
             failure = QStringLiteral("Not ready to send yet. Your draft is saved.");
         } else {
-            failure = error.response() ? Rules::replyMessage(error.response()->bytes()).value_or(kSendFailed)
-                                       : kSendFailed;
+            failure = error.response()
+                          ? Rules::replyMessage(error.response()->bytes()).value_or(kSendFailed)
+                          : kSendFailed;
         }
     } catch (...) {
         failure = kSendFailed;
@@ -738,7 +747,8 @@ QCoro::Task<void> ActionQueueCard::reopenSuppressed(QString pendingActionId)
     QPointer<ActionQueueCard> self(this);
     std::optional<QString> failure;
     try {
-        QCoro::Task<void> reopen = HomeCardRequests::orNone(m_requests).reopenDraft(pendingActionId);
+        QCoro::Task<void> reopen =
+            HomeCardRequests::orNone(m_requests).reopenDraft(pendingActionId);
         co_await std::move(reopen);
     } catch (const DecisionApproveError& error) {
         failure = error.message();
@@ -757,7 +767,8 @@ QCoro::Task<void> ActionQueueCard::reopenSuppressed(QString pendingActionId)
     rebuild();
 }
 
-// ---- Bulk operators ------------------------------------------------------------------------------
+// ---- Bulk operators
+// ------------------------------------------------------------------------------
 
 QCoro::Task<void> ActionQueueCard::confirmBulk(BulkOperator op)
 {
@@ -780,8 +791,8 @@ QCoro::Task<void> ActionQueueCard::confirmBulk(BulkOperator op)
     options.body = Rules::bulkConfirmText(n);
     options.cancelLabel = QStringLiteral("Cancel");
     QPointer<ActionQueueCard> self(this);
-    QCoro::Task<std::optional<bool>> ask =
-        showElegantConfirm(this, op.label, QStringLiteral("Send ") + QString::number(n), std::move(options));
+    QCoro::Task<std::optional<bool>> ask = showElegantConfirm(
+        this, op.label, QStringLiteral("Send ") + QString::number(n), std::move(options));
     const std::optional<bool> answer = co_await std::move(ask);
     if (!self || answer != true) {
         co_return;
@@ -827,7 +838,8 @@ QCoro::Task<void> ActionQueueCard::bulkApprove(QList<ActionItem> chosen)
             m_sendErrors.insert(id, kSendFailed);
         }
         rebuild();
-        showError(this, QStringLiteral("Could not send those replies"), QStringLiteral("Please try again."));
+        showError(this, QStringLiteral("Could not send those replies"),
+                  QStringLiteral("Please try again."));
         co_return;
     }
     const QSet<QString> approved = Rules::bulkApprovedIds(*body);
@@ -892,9 +904,9 @@ void ActionQueueCard::rebuild()
     auto* column = TileParts::column(content, 0, 0, 0, 0, 0);
     const QList<ActionItem> visible = visibleItems();
     if (!visible.isEmpty()) {
-        const bool anyLegacy = std::any_of(visible.begin(), visible.end(), [](const ActionItem& item) {
-            return !item.fields().phase;
-        });
+        const bool anyLegacy =
+            std::any_of(visible.begin(), visible.end(),
+                        [](const ActionItem& item) { return !item.fields().phase; });
         if (!m_queue.bulkOperators.isEmpty() && anyLegacy) {
             QSet<QString> busy;
             for (auto it = m_phases.constBegin(); it != m_phases.constEnd(); ++it) {
@@ -903,7 +915,8 @@ void ActionQueueCard::rebuild()
                 }
             }
             for (const BulkOperator& op : m_queue.bulkOperators) {
-                const int count = static_cast<int>(Rules::pickForOperator(op, visible, busy).size());
+                const int count =
+                    static_cast<int>(Rules::pickForOperator(op, visible, busy).size());
                 m_bulkLinks.append(op.label + QLatin1Char('|') + QString::number(count));
                 column->addWidget(bulkLink(op, count));
             }
@@ -944,7 +957,8 @@ QWidget* ActionQueueCard::bulkLink(const BulkOperator& op, int count)
     surface->setObjectName(QStringLiteral("bulk:") + op.id);
     auto* line = row(surface, 16, 8, 16, 8, 8);
     const Colour colour = count > 0 ? accentInk(m_accent) : kSecondary;
-    line->addWidget(fitted(op.label, TextStyles::caption.withWeight(600), count > 0 ? kPrimary : kSecondary));
+    line->addWidget(
+        fitted(op.label, TextStyles::caption.withWeight(600), count > 0 ? kPrimary : kSecondary));
     auto* pill = new FilledBlock(
         [colour](const QWidget* w) {
             QColor c = colour(w);
@@ -952,7 +966,8 @@ QWidget* ActionQueueCard::bulkLink(const BulkOperator& op, int count)
             return c;
         },
         {}, 4);
-    row(pill, 6, 1, 6, 1)->addWidget(fitted(QString::number(count), TextStyles::caption.withWeight(600), colour));
+    row(pill, 6, 1, 6, 1)
+        ->addWidget(fitted(QString::number(count), TextStyles::caption.withWeight(600), colour));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     line->addWidget(pill);
     line->addStretch(1);
@@ -1022,7 +1037,8 @@ QWidget* ActionQueueCard::legacyRow(const ActionItem& item)
         line->addWidget(new LineIconView(AppIcons::check, 16, kSent));
     } else {
         line->addWidget(new TurningChevron(AppIcons::chevronDown, 16, kTertiary,
-                                           m_drawnExpanded.contains(id) ? 180 : 0, open ? 180 : 0, 150));
+                                           m_drawnExpanded.contains(id) ? 180 : 0, open ? 180 : 0,
+                                           150));
     }
     column->addWidget(surface);
     if (open && phase == Phase::idle) {
@@ -1030,7 +1046,8 @@ QWidget* ActionQueueCard::legacyRow(const ActionItem& item)
         auto* body = TileParts::column(expansion, 32, 0, 16, 12, 8);
         std::optional<QString> notice;
         if (templated) {
-            notice = QStringLiteral("Last inbound was over 24 hours ago. A template is required to reach out.");
+            notice = QStringLiteral(
+                "Last inbound was over 24 hours ago. A template is required to reach out.");
         } else if (f.contextStatus == ActionItemContextStatus::coldStart) {
             notice = QStringLiteral("New contact. Say hello in your own words.");
         } else if (f.contextStatus == ActionItemContextStatus::insufficient) {
@@ -1043,7 +1060,8 @@ QWidget* ActionQueueCard::legacyRow(const ActionItem& item)
             body->addWidget(italic(*notice, TextStyles::caption, kSecondary));
         }
         if (!f.draft.value_or(QString()).isEmpty()) {
-            body->addWidget(text(*f.draft, TextStyles::bodyMediumTight.withSize(14), kPrimary, true));
+            body->addWidget(
+                text(*f.draft, TextStyles::bodyMediumTight.withSize(14), kPrimary, true));
         }
         if (const std::optional<QString> error = sendError(id)) {
             body->addWidget(small(*error, kRowError));
@@ -1076,7 +1094,8 @@ QWidget* ActionQueueCard::reconciledRow(const ActionItem& item)
     const bool open = m_expanded.contains(id);
     const bool spinning = busy || phase == Phase::sending;
     const QList<ActionOption> options = f.options.value_or(QList<ActionOption>());
-    const bool picker = f.phase == QStringLiteral("options") && !f.connectHint && !options.isEmpty();
+    const bool picker =
+        f.phase == QStringLiteral("options") && !f.connectHint && !options.isEmpty();
     const bool openable = f.phase == QStringLiteral("drafted") || f.connectHint ||
                           (f.phase == QStringLiteral("options") && options.isEmpty());
     const bool tappable = !spinning && phase == Phase::idle && openable;
@@ -1107,7 +1126,8 @@ QWidget* ActionQueueCard::reconciledRow(const ActionItem& item)
     } else if (phase == Phase::sent) {
         if (Rules::isCallNote(item) && f.callDispatchAvailable) {
             line->addWidget(new LineIconView(AppIcons::smartphone, 16, kSent));
-            line->addWidget(fitted(QStringLiteral("Calling now"), TextStyles::caption.withWeight(600), kSent));
+            line->addWidget(
+                fitted(QStringLiteral("Calling now"), TextStyles::caption.withWeight(600), kSent));
         } else {
             line->addWidget(new LineIconView(AppIcons::check, 16, kSent));
         }
@@ -1115,15 +1135,17 @@ QWidget* ActionQueueCard::reconciledRow(const ActionItem& item)
         for (const ActionOption& option : options) {
             const bool unavailable = issue && issue->channel == option.channel && !issue->retryable;
             const bool suggested = issue && issue->fallbackChannel == option.channel;
-            line->addWidget(channelButton(option, m_accent, unavailable, suggested, [self, item, option] {
-                if (self) {
-                    AsyncErrors::detach(self->pickOption(item, option));
-                }
-            }));
+            line->addWidget(
+                channelButton(option, m_accent, unavailable, suggested, [self, item, option] {
+                    if (self) {
+                        AsyncErrors::detach(self->pickOption(item, option));
+                    }
+                }));
         }
         const bool holding = m_holding.contains(id);
-        InkTapSurface* hold = ghostAction(holding ? QStringLiteral("Putting off...") : QStringLiteral("Put off"),
-                                          AppIcons::clock, {});
+        InkTapSurface* hold =
+            ghostAction(holding ? QStringLiteral("Putting off...") : QStringLiteral("Put off"),
+                        AppIcons::clock, {});
         hold->setObjectName(QStringLiteral("putOff"));
         if (!holding) {
             QPointer<InkTapSurface> anchor(hold);
@@ -1161,7 +1183,8 @@ QWidget* ActionQueueCard::reconciledRow(const ActionItem& item)
                                       accentInk(m_accent)));
         }
         line->addWidget(new TurningChevron(AppIcons::chevronDown, 16, kTertiary,
-                                           m_drawnExpanded.contains(id) ? 180 : 0, open ? 180 : 0, 150));
+                                           m_drawnExpanded.contains(id) ? 180 : 0, open ? 180 : 0,
+                                           150));
     }
     column->addWidget(surface);
     auto* notes = new QWidget;
@@ -1196,15 +1219,18 @@ QWidget* ActionQueueCard::reconciledExpansion(const ActionItem& item, bool busy)
     auto* body = TileParts::column(expansion, 30, 0, 16, 12, 8);
     if (f.connectHint) {
         body->addWidget(small(QStringLiteral("Connect an account to act on this."), kSecondary));
-        body->addWidget(accentAction(Rules::connectLabel(f.connectHint->channel), m_accent, [self, item] {
-            if (self) {
-                self->connectChannel(item);
-            }
-        }), 0, Qt::AlignLeft);
+        body->addWidget(accentAction(Rules::connectLabel(f.connectHint->channel), m_accent,
+                                     [self, item] {
+                                         if (self) {
+                                             self->connectChannel(item);
+                                         }
+                                     }),
+                        0, Qt::AlignLeft);
         return expansion;
     }
     if (f.phase == QStringLiteral("options")) {
-        body->addWidget(italic(QStringLiteral("Nothing lined up to act on yet."), TextStyles::caption, kTertiary));
+        body->addWidget(italic(QStringLiteral("Nothing lined up to act on yet."),
+                               TextStyles::caption, kTertiary));
         return expansion;
     }
     const std::optional<QString> missing = item.effectiveMissingInfo();
@@ -1218,7 +1244,8 @@ QWidget* ActionQueueCard::reconciledExpansion(const ActionItem& item, bool busy)
                                    ? *f.recipientEmail
                                    : f.recipientPhone.value_or(QString());
         if (!name.isEmpty() && !second.isEmpty()) {
-            body->addWidget(small(QStringLiteral("To: ") + name + QStringLiteral(" \u00B7 ") + second, kSecondary));
+            body->addWidget(small(
+                QStringLiteral("To: ") + name + QStringLiteral(" \u00B7 ") + second, kSecondary));
         }
     }
     if (!f.draftSubject.value_or(QString()).isEmpty()) {
@@ -1228,15 +1255,17 @@ QWidget* ActionQueueCard::reconciledExpansion(const ActionItem& item, bool busy)
         body->addWidget(miniBadge(QStringLiteral("Template"), kSecondary), 0, Qt::AlignLeft);
     }
     if (callNote) {
-        body->addWidget(italic(QStringLiteral("Talking points for your call"), TextStyles::caption, kSecondary));
+        body->addWidget(italic(QStringLiteral("Talking points for your call"), TextStyles::caption,
+                               kSecondary));
     }
     if (editor) {
-        ElegantTextField* field = PendingActionParts::boundField(m_editControllers.value(id),
-                                                                 QStringLiteral("Draft"), 3, 12, true);
+        ElegantTextField* field = PendingActionParts::boundField(
+            m_editControllers.value(id), QStringLiteral("Draft"), 3, 12, true);
         field->setObjectName(QStringLiteral("queueDraftEditor"));
         body->addWidget(field);
     } else {
-        body->addWidget(text(f.draft.value_or(QString()), TextStyles::bodyMediumTight.withSize(14), kPrimary, true));
+        body->addWidget(text(f.draft.value_or(QString()), TextStyles::bodyMediumTight.withSize(14),
+                             kPrimary, true));
     }
     if (missing) {
         body->addWidget(recipientAsk(item, *missing, busy));
@@ -1247,23 +1276,27 @@ QWidget* ActionQueueCard::reconciledExpansion(const ActionItem& item, bool busy)
     auto* actions = new QWidget;
     auto* actionLine = row(actions, 0, 0, 0, 0, 8);
     if (!callNote && !templated) {
-        actionLine->addWidget(ghostAction(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"),
-                                          editing ? AppIcons::close : AppIcons::pencil, [self, item] {
-                                              if (self) {
-                                                  self->toggleEdit(item);
-                                              }
-                                          }));
+        actionLine->addWidget(
+            ghostAction(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"),
+                        editing ? AppIcons::close : AppIcons::pencil, [self, item] {
+                            if (self) {
+                                self->toggleEdit(item);
+                            }
+                        }));
     }
     actionLine->addStretch(1);
     const bool call = Rules::canPlaceCall(item);
-    const QString label = call ? QStringLiteral("Call") : callNote ? QStringLiteral("Mark done") : QStringLiteral("Send");
-    actionLine->addWidget(accentAction(label, m_accent,
-                                       [self, item] {
-                                           if (self) {
-                                               AsyncErrors::detach(self->handleSendTap(item));
-                                           }
-                                       },
-                                       call ? AppIcons::smartphone : AppIcons::arrowRight));
+    const QString label = call       ? QStringLiteral("Call")
+                          : callNote ? QStringLiteral("Mark done")
+                                     : QStringLiteral("Send");
+    actionLine->addWidget(accentAction(
+        label, m_accent,
+        [self, item] {
+            if (self) {
+                AsyncErrors::detach(self->handleSendTap(item));
+            }
+        },
+        call ? AppIcons::smartphone : AppIcons::arrowRight));
     body->addWidget(actions);
     return expansion;
 }
@@ -1281,7 +1314,8 @@ QWidget* ActionQueueCard::recipientAsk(const ActionItem& item, const QString& mi
         RecipientAsk::Inputs inputs;
         inputs.kind = missing;
         inputs.contactName = item.fields().recipientName.value_or(QString());
-        inputs.suggestions = item.fields().recipientSuggestions.value_or(QList<RecipientSuggestion>());
+        inputs.suggestions =
+            item.fields().recipientSuggestions.value_or(QList<RecipientSuggestion>());
         inputs.onSave = [self, id](std::optional<QString> phone, std::optional<QString> email,
                                    std::optional<QString> adoptedFrom) {
             if (!self) {
@@ -1318,28 +1352,34 @@ QWidget* ActionQueueCard::suppressedState(const ActionQueueSuppression& notice)
     auto* state = new QWidget;
     state->setObjectName(QStringLiteral("actionQueueSuppressed"));
     auto* column = TileParts::column(state, 16, 8, 16, 8, 8);
-    column->addWidget(italic(notice.message.isEmpty() ? QStringLiteral("You passed on this one.") : notice.message,
+    column->addWidget(italic(notice.message.isEmpty() ? QStringLiteral("You passed on this one.")
+                                                      : notice.message,
                              TextStyles::caption, kSecondary));
     if (m_reopened) {
         auto* line = new QWidget;
         auto* layout = row(line, 0, 0, 0, 0, 6);
         layout->addWidget(new LineIconView(AppIcons::check, 14, kSent));
-        layout->addWidget(text(QStringLiteral("Brought back. Check again shortly."), TextStyles::caption, kSent), 1);
+        layout->addWidget(
+            text(QStringLiteral("Brought back. Check again shortly."), TextStyles::caption, kSent),
+            1);
         column->addWidget(line);
     } else if (m_reopening) {
         auto* line = new QWidget;
         auto* layout = row(line, 0, 0, 0, 0, 6);
         layout->addWidget(spinner(m_accent));
-        layout->addWidget(text(QStringLiteral("Bringing this back\u2026"), TextStyles::caption, kSecondary), 1);
+        layout->addWidget(
+            text(QStringLiteral("Bringing this back\u2026"), TextStyles::caption, kSecondary), 1);
         column->addWidget(line);
     } else {
         QPointer<ActionQueueCard> self(this);
         const QString id = notice.pendingActionId;
-        column->addWidget(ghostAction(QStringLiteral("Bring this back"), AppIcons::refreshCw, [self, id] {
-            if (self) {
-                AsyncErrors::detach(self->reopenSuppressed(id));
-            }
-        }), 0, Qt::AlignLeft);
+        column->addWidget(ghostAction(QStringLiteral("Bring this back"), AppIcons::refreshCw,
+                                      [self, id] {
+                                          if (self) {
+                                              AsyncErrors::detach(self->reopenSuppressed(id));
+                                          }
+                                      }),
+                          0, Qt::AlignLeft);
     }
     if (m_reopenError) {
         column->addWidget(small(*m_reopenError, kRowError));

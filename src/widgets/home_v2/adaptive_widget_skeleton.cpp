@@ -35,9 +35,12 @@ void AdaptiveWidgetSkeleton::paintEvent(QPaintEvent*)
     const double inner = card.width() - px(32);
     painter.drawRoundedRect(QRectF(o.x(), o.y(), px(36), px(36)), px(8), px(8));
     const double textLeft = o.x() + px(48);
-    painter.drawRoundedRect(QRectF(textLeft, o.y() + px(1), std::min(px(150), inner - px(48)), px(16)), px(4), px(4));
-    painter.drawRoundedRect(QRectF(textLeft, o.y() + px(21), std::min(px(100), inner - px(48)), px(14)), px(4), px(4));
+    painter.drawRoundedRect(
+        QRectF(textLeft, o.y() + px(1), std::min(px(150), inner - px(48)), px(16)), px(4), px(4));
+    painter.drawRoundedRect(
+        QRectF(textLeft, o.y() + px(21), std::min(px(100), inner - px(48)), px(14)), px(4), px(4));
     const double y = o.y() + px(36 + 12);
     painter.drawRoundedRect(QRectF(o.x(), y, inner, px(14)), px(4), px(4));
-    painter.drawRoundedRect(QRectF(o.x(), y + px(18), std::min(px(200), inner), px(14)), px(4), px(4));
+    painter.drawRoundedRect(QRectF(o.x(), y + px(18), std::min(px(200), inner), px(14)), px(4),
+                            px(4));
 }

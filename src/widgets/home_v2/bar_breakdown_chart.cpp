@@ -77,7 +77,8 @@ QString BarBreakdownChart::valueLabelAt(int index) const
 QString BarBreakdownChart::tooltipAt(int index) const
 {
     return BarChartMath::tooltip(m_data.labels.value(index), valueLabelAt(index),
-                                 m_stacks.value(index), BarChartDetail::seriesLabels(m_data.multiSeries));
+                                 m_stacks.value(index),
+                                 BarChartDetail::seriesLabels(m_data.multiSeries));
 }
 
 double BarBreakdownChart::fractionAt(int index) const
@@ -208,9 +209,10 @@ void BarBreakdownChart::paintEvent(QPaintEvent*)
         const QRectF column(i * columnWidth + side, top, columnWidth - 2 * side, areaHeight);
         painter.setFont(valueFont);
         painter.setPen(AppTheme::txtPrimary(this));
-        painter.drawText(QRectF(column.left(), column.top(), column.width(), valueLine),
-                         Qt::AlignHCenter | Qt::AlignVCenter,
-                         QFontMetricsF(valueFont).elidedText(valueLabelAt(i), Qt::ElideRight, column.width()));
+        painter.drawText(
+            QRectF(column.left(), column.top(), column.width(), valueLine),
+            Qt::AlignHCenter | Qt::AlignVCenter,
+            QFontMetricsF(valueFont).elidedText(valueLabelAt(i), Qt::ElideRight, column.width()));
         const double barTop = column.top() + valueLine + ZoomScope::px(this, 4);
         const double barBottom = column.bottom() - axisLine - ZoomScope::px(this, 6);
         const double h = BarChartMath::barHeight(std::max(0.0, barBottom - barTop), fractionAt(i));
@@ -241,9 +243,10 @@ void BarBreakdownChart::paintEvent(QPaintEvent*)
         }
         painter.setFont(axisFont);
         painter.setPen(m_hovered == i ? AppTheme::txtPrimary(this) : AppTheme::txtTertiary(this));
-        painter.drawText(QRectF(column.left(), column.bottom() - axisLine, column.width(), axisLine),
-                         Qt::AlignHCenter | Qt::AlignVCenter,
-                         QFontMetricsF(axisFont).elidedText(m_data.labels.at(i), Qt::ElideRight,
-                                                            column.width()));
+        painter.drawText(
+            QRectF(column.left(), column.bottom() - axisLine, column.width(), axisLine),
+            Qt::AlignHCenter | Qt::AlignVCenter,
+            QFontMetricsF(axisFont).elidedText(m_data.labels.at(i), Qt::ElideRight,
+                                               column.width()));
     }
 }

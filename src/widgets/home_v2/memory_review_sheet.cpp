@@ -47,8 +47,9 @@ MemoryReviewSheet::MemoryReviewSheet(Capture capture,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new StyledTextLabel(headerText(m_capture.subjectName), TextStyle{12, 500, 0, 1.3},
-                                          [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    column->addWidget(
+        new StyledTextLabel(headerText(m_capture.subjectName), TextStyle{12, 500, 0, 1.3},
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     column->addSpacing(ZoomScope::pxi(this, 8));
     auto* title = new StyledTextLabel(m_capture.title, TextStyle{14, 600, 0, 1.3},
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
@@ -207,7 +208,8 @@ QCoro::Task<void> MemoryReviewSheet::save()
                          [requests = m_requests, id = m_capture.pendingActionId, edited]() {
                              return HomeCardRequests::orNone(requests).keepMemory(id, edited);
                          },
-                         MemoryReviewLocal::kSaveFailed, static_cast<int>(MemoryReviewResult::approved)});
+                         MemoryReviewLocal::kSaveFailed,
+                         static_cast<int>(MemoryReviewResult::approved)});
 }
 
 QCoro::Task<void> MemoryReviewSheet::discard()

@@ -23,8 +23,8 @@ class BusyPrimaryButton;
 enum class MemoryReviewResult { approved, rejected };
 
 // "Keep this?": one memory capture that waits as a pending action, kept as proposed, kept as
-// edited, or discarded through the home cards' requests. While a request runs every button is disabled
-// and a second press sends nothing; a failure keeps the sheet open with what was typed and
+// edited, or discarded through the home cards' requests. While a request runs every button is
+// disabled and a second press sends nothing; a failure keeps the sheet open with what was typed and
 // says so under the capture. Lives inside the sheet route that shows it.
 class MemoryReviewSheet final : public QWidget {
     Q_OBJECT

@@ -37,7 +37,8 @@ void MiniChart::paintEvent(QPaintEvent*)
     const double spanY = range->maxY - range->minY;
     QList<QPointF> points;
     for (qsizetype i = 0; i < m_series.size(); ++i) {
-        const double x = plot.left() + (static_cast<double>(i) - range->minX) / spanX * plot.width();
+        const double x =
+            plot.left() + (static_cast<double>(i) - range->minX) / spanX * plot.width();
         const double y = plot.bottom() - (m_series.at(i) - range->minY) / spanY * plot.height();
         points.append({x, y});
     }

@@ -80,7 +80,8 @@ QCoro::Task<void> focusScope(QPointer<ScopeContextViewModel> scope, std::optiona
     try {
         co_await scope->setCurrent(std::move(id));
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[MobileWidgetCarousel] Scope change failed: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[MobileWidgetCarousel] Scope change failed: ") +
+                     QString::fromUtf8(error.what()));
     }
 }
 
@@ -153,14 +154,15 @@ MobileWidgetCarousel::MobileWidgetCarousel(QWidget* parent)
     // Up over 4 s and down over the next 4, ease-in-out both ways.
     m_breathAnimation->setDuration(2 * kBreathMs);
     m_breathAnimation->setLoopCount(-1);
-    connect(m_breathAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        const double t = value.toDouble();
-        const double phase = t < 0.5 ? t * 2 : (1 - t) * 2;
-        m_breath = 0.3 + 0.7 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(phase);
-        if (m_monogram) {
-            CarouselLocal::setOpacity(m_monogram, m_breath);
-        }
-    });
+    connect(
+        m_breathAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            const double t = value.toDouble();
+            const double phase = t < 0.5 ? t * 2 : (1 - t) * 2;
+            m_breath = 0.3 + 0.7 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(phase);
+            if (m_monogram) {
+                CarouselLocal::setOpacity(m_monogram, m_breath);
+            }
+        });
     qApp->installEventFilter(this);
     rebuild();
 }
@@ -192,8 +194,10 @@ QString MobileWidgetCarousel::headerText(bool compiling, bool refreshing, int po
     if (compiling) {
         return QStringLiteral("COMPILING INSIGHTS  …");
     }
-    const QString figures = QString::number(position) + QStringLiteral(" / ") + QString::number(count);
-    return (refreshing ? QStringLiteral("REFRESHING  ·  ") : QStringLiteral("INSIGHTS  ·  ")) + figures;
+    const QString figures =
+        QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+    return (refreshing ? QStringLiteral("REFRESHING  ·  ") : QStringLiteral("INSIGHTS  ·  ")) +
+           figures;
 }
 
 void MobileWidgetCarousel::setConfig(Config config)
@@ -251,7 +255,8 @@ QString MobileWidgetCarousel::positionText() const
 QWidget* MobileWidgetCarousel::headerButton(const QString& name) const
 {
     for (QWidget* button : {m_prev, m_next, m_scopeButton}) {
-        if (button && button->isEnabled() && (button->accessibleName() == name || button->toolTip() == name)) {
+        if (button && button->isEnabled() &&
+            (button->accessibleName() == name || button->toolTip() == name)) {
             return button;
         }
     }
@@ -365,7 +370,8 @@ void MobileWidgetCarousel::rebuildHeader()
                                        return c;
                                    });
     CarouselLocal::setOpacity(m_monogram, isBreathing() ? m_breath : 1.0);
-    m_text = new StyledTextLabel(headerText(compiling, refreshing, position, n), TextStyle{16, 500, 1.6, 1.2},
+    m_text = new StyledTextLabel(headerText(compiling, refreshing, position, n),
+                                 TextStyle{16, 500, 1.6, 1.2},
                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_text->setAccessibleName(m_text->text());
     if (compiling) {
@@ -376,7 +382,8 @@ void MobileWidgetCarousel::rebuildHeader()
         return;
     }
     QPointer<MobileWidgetCarousel> self(this);
-    const auto chevron = [&](const AppIcon& icon, const QString& tip, bool enabled, std::function<void()> go) {
+    const auto chevron = [&](const AppIcon& icon, const QString& tip, bool enabled,
+                             std::function<void()> go) {
         auto* button = new TopBarIconButton(icon, tip, std::move(go));
         button->setToolTip(tip);
         button->setMinimumSize(ZoomScope::pxi(this, 36), ZoomScope::pxi(this, 36));
@@ -384,29 +391,33 @@ void MobileWidgetCarousel::rebuildHeader()
         return button;
     };
     row->addSpacing(ZoomScope::pxi(this, 40));
-    m_prev = chevron(AppIcons::chevronLeft, QStringLiteral("Previous insight"), n > 1 && position > 1, [self] {
-        if (self) {
-            self->goPrev();
-        }
-    });
+    m_prev = chevron(AppIcons::chevronLeft, QStringLiteral("Previous insight"),
+                     n > 1 && position > 1, [self] {
+                         if (self) {
+                             self->goPrev();
+                         }
+                     });
     row->addWidget(m_prev, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 6));
     row->addWidget(m_monogram, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 10));
     row->addWidget(m_text, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 6));
-    m_next = chevron(AppIcons::chevronRight, QStringLiteral("Next insight"), n > 1 && position < n, [self] {
-        if (self) {
-            self->goNext();
-        }
-    });
+    m_next = chevron(AppIcons::chevronRight, QStringLiteral("Next insight"), n > 1 && position < n,
+                     [self] {
+                         if (self) {
+                             self->goNext();
+                         }
+                     });
     row->addWidget(m_next, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 4));
     const bool hasSubjects = m_config.scope && !m_config.scope->availableSubjects().isEmpty();
-    const std::optional<Subject> focused = m_config.scope ? m_config.scope->currentSubject() : std::nullopt;
+    const std::optional<Subject> focused =
+        m_config.scope ? m_config.scope->currentSubject() : std::nullopt;
     auto* target = new AssetIconView(QStringLiteral("assets/icons/target.svg"), 18,
                                      [active = focused.has_value()](const QWidget* w) {
-                                         return active ? HomeTileColours::editAccent() : AppTheme::txtSecondary(w);
+                                         return active ? HomeTileColours::editAccent()
+                                                       : AppTheme::txtSecondary(w);
                                      });
     auto* scope = new TextActionButton(target, [self] {
         if (self) {
@@ -414,7 +425,8 @@ void MobileWidgetCarousel::rebuildHeader()
         }
     });
     scope->setPadding(QMarginsF(9, 9, 9, 9));
-    const QString tip = focused ? QStringLiteral("Focused on ") + focused->name() : QStringLiteral("What you run");
+    const QString tip =
+        focused ? QStringLiteral("Focused on ") + focused->name() : QStringLiteral("What you run");
     scope->setToolTip(tip);
     scope->setAccessibleName(hasSubjects ? tip : QString());
     CarouselLocal::setPresent(scope, hasSubjects, 1.0);
@@ -431,7 +443,8 @@ void MobileWidgetCarousel::openScopeSwitcher()
     }
     QPointer<MobileWidgetCarousel> self(this);
     const auto go = m_config.go;
-    ElegantDraggableSheetBuilder builder = [scope, self, go](QWidget*, ElegantSheetScrollLink* link) -> QWidget* {
+    ElegantDraggableSheetBuilder builder =
+        [scope, self, go](QWidget*, ElegantSheetScrollLink* link) -> QWidget* {
         auto* area = new QScrollArea;
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
@@ -531,7 +544,9 @@ void MobileWidgetCarousel::buildVisiblePages()
         }
         const auto onDismiss = m_config.onDismiss;
         if (onDismiss) {
-            params.onDismiss = [onDismiss, id = card.id()](bool persistent) { onDismiss(id, persistent); };
+            params.onDismiss = [onDismiss, id = card.id()](bool persistent) {
+                onDismiss(id, persistent);
+            };
         }
         const auto onResync = m_config.onResync;
         if (card.supportsResync() && onResync) {
@@ -650,7 +665,8 @@ void MobileWidgetCarousel::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_F5 || (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) &&
+    if ((event->key() == Qt::Key_F5 ||
+         (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) &&
         m_config.onRefresh) {
         m_config.onRefresh();
         event->accept();
@@ -663,7 +679,8 @@ bool MobileWidgetCarousel::eventFilter(QObject* watched, QEvent* event)
 {
     // Sideways drags anywhere over the pages page the carousel; a drag never ends in a tap.
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease) {
         return false;
     }
     if (!isVisible() || m_visible.size() < 2 || !CarouselLocal::isInside(watched, m_viewport)) {

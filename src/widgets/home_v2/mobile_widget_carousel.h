@@ -75,7 +75,8 @@ public:
     // The preview rows a page `pageHeight` logical pixels high leaves room for.
     [[nodiscard]] static int capForHeight(const HomeWidget& card, double pageHeight);
     // The header's text for these flags, position and count.
-    [[nodiscard]] static QString headerText(bool compiling, bool refreshing, int position, int count);
+    [[nodiscard]] static QString headerText(bool compiling, bool refreshing, int position,
+                                            int count);
 
     // The cards that render, in order.
     [[nodiscard]] QList<HomeWidget> visibleCards() const;

@@ -36,10 +36,9 @@ RecipientAsk::RecipientAsk(Inputs inputs, QWidget* parent)
     layout->setSpacing(0);
     frame->setChild(inner);
     outer->addWidget(frame);
-    const QString sentence =
-        (isPhone() ? QStringLiteral("I don't have a number for ")
-                   : QStringLiteral("I don't have an email address for ")) +
-        displayName() + QStringLiteral(" yet.");
+    const QString sentence = (isPhone() ? QStringLiteral("I don't have a number for ")
+                                        : QStringLiteral("I don't have an email address for ")) +
+                             displayName() + QStringLiteral(" yet.");
     auto* prompt = text(sentence, TextStyles::bodyMedium.withWeight(600));
     prompt->setObjectName(QStringLiteral("recipientAskPrompt"));
     layout->addWidget(prompt);
@@ -76,7 +75,8 @@ RecipientAsk::RecipientAsk(Inputs inputs, QWidget* parent)
     addGap(layout, 12);
     m_field = new ElegantTextField;
     m_field->setObjectName(QStringLiteral("recipientAskField"));
-    const QString hint = isPhone() ? QStringLiteral("Phone number") : QStringLiteral("Email address");
+    const QString hint =
+        isPhone() ? QStringLiteral("Phone number") : QStringLiteral("Email address");
     m_field->setLabelText(hint);
     m_field->setAccessibleName(hint);
     m_field->setKeyboardType(isPhone() ? ElegantTextField::KeyboardType::phone
@@ -112,8 +112,9 @@ QStringList RecipientAsk::suggestionLabels() const
 {
     QStringList labels;
     for (const RecipientSuggestion& suggestion : m_shown) {
-        labels.append(suggestion.label + QStringLiteral(" · ") +
-                      (isPhone() ? suggestion.phone : suggestion.email).value_or(QString()).trimmed());
+        labels.append(
+            suggestion.label + QStringLiteral(" · ") +
+            (isPhone() ? suggestion.phone : suggestion.email).value_or(QString()).trimmed());
     }
     return labels;
 }
@@ -169,10 +170,11 @@ void RecipientAsk::refresh()
 {
     const QString entry = m_field->text().trimmed();
     const bool valid = isEntryValid();
-    m_field->setErrorText(entry.isEmpty() || valid
-                              ? QString()
-                              : (isPhone() ? QStringLiteral("That doesn't look like a number we can dial.")
-                                           : QStringLiteral("That doesn't look like an email we can use.")));
+    m_field->setErrorText(
+        entry.isEmpty() || valid
+            ? QString()
+            : (isPhone() ? QStringLiteral("That doesn't look like a number we can dial.")
+                         : QStringLiteral("That doesn't look like an email we can use.")));
     m_field->setEnabled(!m_inputs.busy);
     m_error->setText(m_inputs.errorText);
     m_error->setVisible(!m_inputs.errorText.isEmpty());
@@ -204,7 +206,8 @@ void RecipientAsk::useSuggestion(const RecipientSuggestion& suggestion)
     if (m_inputs.busy) {
         return;
     }
-    const QString value = (isPhone() ? suggestion.phone : suggestion.email).value_or(QString()).trimmed();
+    const QString value =
+        (isPhone() ? suggestion.phone : suggestion.email).value_or(QString()).trimmed();
     ElegantConfirmOptions options;
     options.body = sourceText(suggestion.source) + QStringLiteral(" · ") + value;
     options.cancelLabel = QStringLiteral("Not now");
@@ -214,10 +217,11 @@ void RecipientAsk::useSuggestion(const RecipientSuggestion& suggestion)
     QPointer<RecipientAsk> self(this);
     const bool phone = isPhone();
     const QString source = suggestion.source;
-    AsyncErrors::detach([](QPointer<RecipientAsk> self, QString title, ElegantConfirmOptions options,
-                           QString value, QString source, bool phone) -> QCoro::Task<void> {
-        const std::optional<bool> answer =
-            co_await showElegantConfirm(self, title, QStringLiteral("Use this"), std::move(options));
+    AsyncErrors::detach([](QPointer<RecipientAsk> self, QString title,
+                           ElegantConfirmOptions options, QString value, QString source,
+                           bool phone) -> QCoro::Task<void> {
+        const std::optional<bool> answer = co_await showElegantConfirm(
+            self, title, QStringLiteral("Use this"), std::move(options));
         if (!self || answer != true || !self->m_inputs.onSave || self->m_inputs.busy) {
             co_return;
         }

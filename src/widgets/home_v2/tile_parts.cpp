@@ -27,10 +27,11 @@ TurningChevron::TurningChevron(const AppIcon& icon, double size, Colour colour, 
         turn->setEasingCurve(QEasingCurve::OutCubic);
         turn->setStartValue(fromDegrees);
         turn->setEndValue(toDegrees);
-        QObject::connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_angle = value.toDouble();
-            update();
-        });
+        QObject::connect(turn, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) {
+                             m_angle = value.toDouble();
+                             update();
+                         });
         turn->start(QAbstractAnimation::DeleteWhenStopped);
     } else {
         m_angle = toDegrees;
@@ -62,9 +63,7 @@ Colour faded(Colour base, double opacity)
     };
 }
 
-
-StyledTextLabel* text(const QString& value, const TextStyle& style, Colour colour,
-                      bool wrap)
+StyledTextLabel* text(const QString& value, const TextStyle& style, Colour colour, bool wrap)
 {
     auto* label = new StyledTextLabel(value, style, std::move(colour));
     label->setWordWrap(wrap);
@@ -137,8 +136,8 @@ PaintedPressable* pressable(const QString& name, QSizeF logical, PaintedPressabl
 QWidget* iconBox(const HomeWidget& card, double padding)
 {
     const QColor accent = QColor::fromRgba(card.color());
-    auto* box = new FilledBlock([accent](const QWidget* w) { return AppTheme::accentBgTint(w, accent); },
-                                {}, 8);
+    auto* box = new FilledBlock(
+        [accent](const QWidget* w) { return AppTheme::accentBgTint(w, accent); }, {}, 8);
     auto* layout = row(box, padding, padding, padding, padding);
     const Colour tint = [accent](const QWidget* w) { return AppTheme::accentText(w, accent); };
     if (card.iconAsset() && !card.iconAsset()->isEmpty()) {
@@ -156,16 +155,17 @@ QWidget* iconBox(const HomeWidget& card, double padding)
 
 PaintedPressable* chevron(const QString& name, bool open, std::function<void()> onTap)
 {
-    return pressable(name, QSizeF(26, 26),
-                     [open](QPainter& p, const PaintedPressable* w) {
-                         p.setRenderHint(QPainter::Antialiasing);
-                         w->paintWash(p, w->rect(), ZoomScope::px(w, 6));
-                         AppIcons::paint(p, QRectF(w->rect()).adjusted(4, 4, -4, -4),
-                                         open ? AppIcons::chevronUp : AppIcons::chevronDown,
-                                         AppTheme::txtTertiary(w));
-                         w->paintFocusRing(p, w->rect(), ZoomScope::px(w, 6));
-                     },
-                     std::move(onTap));
+    return pressable(
+        name, QSizeF(26, 26),
+        [open](QPainter& p, const PaintedPressable* w) {
+            p.setRenderHint(QPainter::Antialiasing);
+            w->paintWash(p, w->rect(), ZoomScope::px(w, 6));
+            AppIcons::paint(p, QRectF(w->rect()).adjusted(4, 4, -4, -4),
+                            open ? AppIcons::chevronUp : AppIcons::chevronDown,
+                            AppTheme::txtTertiary(w));
+            w->paintFocusRing(p, w->rect(), ZoomScope::px(w, 6));
+        },
+        std::move(onTap));
 }
 
 } // namespace TileParts

@@ -76,9 +76,9 @@ protected:
             painter.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);
         }
         if (m_line) {
-            painter.fillRect(QRectF(0, height() - ZoomScope::px(this, 0.5), width(),
-                                    ZoomScope::px(this, 0.5)),
-                             m_line(this));
+            painter.fillRect(
+                QRectF(0, height() - ZoomScope::px(this, 0.5), width(), ZoomScope::px(this, 0.5)),
+                m_line(this));
         }
     }
 
@@ -142,6 +142,7 @@ private:
 };
 
 // The rotated chevron of a folding row or section.
-[[nodiscard]] PaintedPressable* chevron(const QString& name, bool open, std::function<void()> onTap);
+[[nodiscard]] PaintedPressable* chevron(const QString& name, bool open,
+                                        std::function<void()> onTap);
 
 } // namespace TileParts

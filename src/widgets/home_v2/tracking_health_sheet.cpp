@@ -158,8 +158,7 @@ TrackingHealthSheet::Tracker TrackingHealthSheet::trackerOf(const HomeWidgetPrev
     tracker.streamId = item.id();
     tracker.title = item.title();
     tracker.subtitle = item.subtitle().value_or(QString());
-    tracker.severity =
-        metaText(item, "severity").value_or(QStringLiteral("quiet"));
+    tracker.severity = metaText(item, "severity").value_or(QStringLiteral("quiet"));
     tracker.lastError = metaText(item, "lastError");
     return tracker;
 }
@@ -224,16 +223,15 @@ QCoro::Task<void> TrackingHealthSheet::reportBroken()
 QCoro::Task<void> TrackingHealthSheet::send(Request request)
 {
     const bool pause = request == Request::pause;
-    return sendDecision(
-        {this, &m_busy, &m_error, [this] { refresh(); },
-         [requests = m_requests, id = m_tracker.streamId, pause]() {
-             const HomeCardRequests& calls = HomeCardRequests::orNone(requests);
-             return pause ? calls.pauseTracker(id) : calls.reportTrackerBroken(id);
-         },
-         pause ? QStringLiteral("I couldn't pause this tracker — try again?")
-               : QStringLiteral("I couldn't send the report — try again?"),
-         static_cast<int>(pause ? TrackingHealthDecision::paused
-                                : TrackingHealthDecision::reportedBroken)});
+    return sendDecision({this, &m_busy, &m_error, [this] { refresh(); },
+                         [requests = m_requests, id = m_tracker.streamId, pause]() {
+                             const HomeCardRequests& calls = HomeCardRequests::orNone(requests);
+                             return pause ? calls.pauseTracker(id) : calls.reportTrackerBroken(id);
+                         },
+                         pause ? QStringLiteral("I couldn't pause this tracker — try again?")
+                               : QStringLiteral("I couldn't send the report — try again?"),
+                         static_cast<int>(pause ? TrackingHealthDecision::paused
+                                                : TrackingHealthDecision::reportedBroken)});
 }
 
 QCoro::Task<std::optional<TrackingHealthDecision>>
@@ -241,10 +239,10 @@ showTrackingHealthSheet(QWidget* context, std::optional<QString> lastError, QStr
                         QString streamId, QString subtitle, QString title,
                         std::shared_ptr<const HomeCardRequests> requests)
 {
-    auto* sheet = new TrackingHealthSheet({std::move(streamId), std::move(title),
-                                           std::move(subtitle), std::move(severity),
-                                           std::move(lastError)},
-                                          std::move(requests));
+    auto* sheet =
+        new TrackingHealthSheet({std::move(streamId), std::move(title), std::move(subtitle),
+                                 std::move(severity), std::move(lastError)},
+                                std::move(requests));
     ElegantSheetOptions options;
     options.title = QStringLiteral("Tracker check-in");
     options.scrollable = true;

@@ -22,9 +22,9 @@ class BusyPrimaryButton;
 enum class TrackingHealthDecision { acknowledged, paused, reportedBroken };
 
 // "Tracker check-in": what is wrong with one input stream, and three answers: it is fine (no
-// request), report it broken, or pause it through the home cards' requests. While a request runs every
-// button is disabled and a second press sends nothing; a failure keeps the sheet open and says
-// so. Lives inside the sheet route that shows it.
+// request), report it broken, or pause it through the home cards' requests. While a request runs
+// every button is disabled and a second press sends nothing; a failure keeps the sheet open and
+// says so. Lives inside the sheet route that shows it.
 class TrackingHealthSheet final : public QWidget {
     Q_OBJECT
 public:

@@ -177,15 +177,17 @@ void TrendChart::paintEvent(QPaintEvent*)
         painter.setBrush(colour);
         painter.drawEllipse(QRectF(at.x(), at.y() + (legendMetrics.height() - dot) / 2, dot, dot));
         painter.setPen(AppTheme::txtSecondary(this));
-        painter.drawText(QPointF(at.x() + dot + ZoomScope::px(this, 4), at.y() + legendMetrics.ascent()),
-                         m_series.at(i).label);
+        painter.drawText(
+            QPointF(at.x() + dot + ZoomScope::px(this, 4), at.y() + legendMetrics.ascent()),
+            m_series.at(i).label);
     }
     const QRectF plot = plotRect();
     // Grid and left axis.
     painter.setFont(ZoomScope::font(this, kAxisText));
     const QFontMetricsF axis(painter.font());
     const QColor grid = AppTheme::subtleOverlay(this, 0.06);
-    for (const double y : TrendChartMath::axisTicks(m_scale->minY, m_scale->maxY, m_scale->yInterval)) {
+    for (const double y :
+         TrendChartMath::axisTicks(m_scale->minY, m_scale->maxY, m_scale->yInterval)) {
         const double py = pointAt(0, y, plot).y();
         if (std::abs(std::remainder(y, m_scale->yInterval)) < 1e-9) {
             painter.setPen(QPen(grid, 1));
@@ -193,12 +195,13 @@ void TrendChart::paintEvent(QPaintEvent*)
         }
         painter.setPen(tertiary);
         const QString text = TrendChartMath::leftAxisLabel(y);
-        painter.drawText(QRectF(0, py - axis.height() / 2, plot.left() - ZoomScope::px(this, 4),
-                                axis.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
+        painter.drawText(
+            QRectF(0, py - axis.height() / 2, plot.left() - ZoomScope::px(this, 4), axis.height()),
+            Qt::AlignRight | Qt::AlignVCenter, text);
     }
     // Bottom axis.
-    for (const double x : TrendChartMath::axisTicks(m_scale->minX, m_scale->maxX, m_scale->xInterval)) {
+    for (const double x :
+         TrendChartMath::axisTicks(m_scale->minX, m_scale->maxX, m_scale->xInterval)) {
         const QString text = TrendChartMath::bottomAxisLabel(x, m_labels);
         if (text.isEmpty()) {
             continue;
@@ -207,7 +210,8 @@ void TrendChart::paintEvent(QPaintEvent*)
         const double w = axis.horizontalAdvance(text);
         const double left = std::clamp(px - w / 2, 0.0, width() - w);
         painter.setPen(tertiary);
-        painter.drawText(QPointF(left, plot.bottom() + ZoomScope::px(this, 6) + axis.ascent()), text);
+        painter.drawText(QPointF(left, plot.bottom() + ZoomScope::px(this, 6) + axis.ascent()),
+                         text);
     }
     // Lines.
     for (const auto& one : m_series) {
@@ -252,7 +256,8 @@ void TrendChart::paintEvent(QPaintEvent*)
     const QFont heavy = ZoomScope::font(this, kTooltipText.withWeight(600));
     double boxW = 0;
     for (int i = 0; i < lines.size(); ++i) {
-        boxW = std::max(boxW, QFontMetricsF(bold.at(i) ? heavy : regular).horizontalAdvance(lines.at(i)));
+        boxW = std::max(boxW,
+                        QFontMetricsF(bold.at(i) ? heavy : regular).horizontalAdvance(lines.at(i)));
     }
     boxW = std::min(boxW, maxWidth) + 2 * padX;
     const double lineH = QFontMetricsF(regular).height();
@@ -267,8 +272,9 @@ void TrendChart::paintEvent(QPaintEvent*)
     painter.setPen(AppTheme::txtPrimary(this));
     for (int i = 0; i < lines.size(); ++i) {
         painter.setFont(bold.at(i) ? heavy : regular);
-        painter.drawText(QRectF(box.left() + padX, box.top() + padY + i * lineH, boxW - 2 * padX, lineH),
-                         Qt::AlignHCenter | Qt::AlignVCenter,
-                         QFontMetricsF(painter.font()).elidedText(lines.at(i), Qt::ElideRight, boxW - 2 * padX));
+        painter.drawText(
+            QRectF(box.left() + padX, box.top() + padY + i * lineH, boxW - 2 * padX, lineH),
+            Qt::AlignHCenter | Qt::AlignVCenter,
+            QFontMetricsF(painter.font()).elidedText(lines.at(i), Qt::ElideRight, boxW - 2 * padX));
     }
 }

@@ -24,10 +24,7 @@ public:
                QWidget* parent = nullptr);
 
     [[nodiscard]] bool isEmptyBox() const { return !m_scale.has_value(); }
-    [[nodiscard]] const QList<TrendChartMath::NormalizedSeries>& series() const
-    {
-        return m_series;
-    }
+    [[nodiscard]] const QList<TrendChartMath::NormalizedSeries>& series() const { return m_series; }
     [[nodiscard]] const std::optional<TrendChartMath::Scale>& scale() const { return m_scale; }
     // The tooltip shown now (empty without a touched spot).
     [[nodiscard]] QList<TrendChartMath::TooltipItem> tooltipItems() const;

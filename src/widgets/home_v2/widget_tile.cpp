@@ -75,10 +75,10 @@ public:
         , m_onChange(std::move(onChange))
     {
         auto* layout = column(this, 12, 10, 12, 8, 6);
-        layout->addWidget(text(QStringLiteral("Size"), TextStyle{11, 600, 0.6, 1.2},
-                               faded(kTertiary, 0.7)));
-        auto* pill = new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.035); },
-                                     {}, 8);
+        layout->addWidget(
+            text(QStringLiteral("Size"), TextStyle{11, 600, 0.6, 1.2}, faded(kTertiary, 0.7)));
+        auto* pill = new FilledBlock(
+            [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.035); }, {}, 8);
         auto* segments = row(pill, 2, 2, 2, 2, 0);
         const std::array<std::pair<WidgetTileSize, const char*>, 3> sizes{
             {{WidgetTileSize::small, "Small"},
@@ -87,7 +87,8 @@ public:
         for (const auto& [size, label] : sizes) {
             const WidgetTileSize value = size;
             const QString name = QString::fromLatin1(label);
-            auto* segment = new PaintedPressable([this, value, name](QPainter& p, const PaintedPressable* w) {
+            auto* segment = new PaintedPressable([this, value, name](QPainter& p,
+                                                                     const PaintedPressable* w) {
                 p.setRenderHint(QPainter::Antialiasing);
                 const bool on = value == m_selected;
                 const double r = ZoomScope::px(w, 6);
@@ -247,7 +248,8 @@ private:
     void seekTo(double x)
     {
         const double thumb = ZoomScope::px(this, 5);
-        const double fraction = std::clamp((x - thumb) / std::max(1.0, width() - 2 * thumb), 0.0, 1.0);
+        const double fraction =
+            std::clamp((x - thumb) / std::max(1.0, width() - 2 * thumb), 0.0, 1.0);
         emitSeek(static_cast<qint64>(std::llround(fraction * double(m_length))));
     }
     void emitSeek(qint64 ms)
@@ -327,8 +329,8 @@ private:
     QWidget* previewRow(const HomeWidgetPreviewItem& item);
     // The rows of one decision section, each opening its sheet through the tile.
     QWidget* decisionSection(const QString& heading, const QString& keyPrefix,
-                             const QList<HomeWidgetPreviewItem>& items, const QSet<QString>& handled,
-                             bool captures);
+                             const QList<HomeWidgetPreviewItem>& items,
+                             const QSet<QString>& handled, bool captures);
     QWidget* previewRow(const HomeWidgetPreviewItem& item, std::function<void()> onTap,
                         const QString& objectName);
     QWidget* leading(const HomeWidgetPreviewItem& item);
@@ -420,31 +422,32 @@ QWidget* WidgetTileBuilder::controlsRow()
         }
     }
     if (m_tile->m_settings) {
-        auto* tune = new TopBarIconButton(AppIcons::slidersHorizontal, QStringLiteral("Tune this widget"),
-                                          call([](WidgetTile* tile) {
-                                              if (!tile->m_settings) {
-                                                  return;
-                                              }
-                                              if (tile->m_params.openSettings) {
-                                                  tile->m_params.openSettings(*tile->m_settings);
-                                                  return;
-                                              }
-                                              const WidgetTileSettings s = *tile->m_settings;
-                                              WidgetSettingsSheet::Params sheet;
-                                              sheet.widgetInstanceId = s.instanceId;
-                                              sheet.synthesisFocus = s.synthesisFocus;
-                                              sheet.actionPolicy = s.actionPolicy;
-                                              if (s.subject) {
-                                                  sheet.subject = WidgetSettingsSheet::Subject{
-                                                      s.subject->first, s.subject->second};
-                                              }
-                                              const QWidget* window = tile->window();
-                                              if (window && window->width() >= 600) {
-                                                  WidgetSettingsSheet::showOnDesktop(tile, sheet);
-                                              } else {
-                                                  WidgetSettingsSheet::showOnMobile(tile, sheet);
-                                              }
-                                          }));
+        auto* tune =
+            new TopBarIconButton(AppIcons::slidersHorizontal, QStringLiteral("Tune this widget"),
+                                 call([](WidgetTile* tile) {
+                                     if (!tile->m_settings) {
+                                         return;
+                                     }
+                                     if (tile->m_params.openSettings) {
+                                         tile->m_params.openSettings(*tile->m_settings);
+                                         return;
+                                     }
+                                     const WidgetTileSettings s = *tile->m_settings;
+                                     WidgetSettingsSheet::Params sheet;
+                                     sheet.widgetInstanceId = s.instanceId;
+                                     sheet.synthesisFocus = s.synthesisFocus;
+                                     sheet.actionPolicy = s.actionPolicy;
+                                     if (s.subject) {
+                                         sheet.subject = WidgetSettingsSheet::Subject{
+                                             s.subject->first, s.subject->second};
+                                     }
+                                     const QWidget* window = tile->window();
+                                     if (window && window->width() >= 600) {
+                                         WidgetSettingsSheet::showOnDesktop(tile, sheet);
+                                     } else {
+                                         WidgetSettingsSheet::showOnMobile(tile, sheet);
+                                     }
+                                 }));
         tune->setIconColor(faded(kTertiary, 0.55));
         layout->addWidget(tune);
     }
@@ -487,7 +490,8 @@ QWidget* WidgetTileBuilder::buildSmall()
         renderable = false;
     }
     if (m_card.subtitle() || !renderable) {
-        m_tile->m_smallLine = m_card.subtitle().value_or(QStringLiteral("Nothing to report right now."));
+        m_tile->m_smallLine =
+            m_card.subtitle().value_or(QStringLiteral("Nothing to report right now."));
         textColumn->addWidget(text(m_tile->m_smallLine, TextStyle{14, 400, 0, 1.35}, kSecondary));
     }
     textColumn->addStretch();
@@ -545,9 +549,9 @@ QWidget* WidgetTileBuilder::header()
 QWidget* WidgetTileBuilder::buildRich()
 {
     using namespace TileParts;
-    const auto shown = HomeTileRules::shownRows(HomeWidgetPreview::previewItems(m_card),
-                                                m_tile->m_choice.rowLimit,
-                                                HomeWidgetPreview::previewRemainder(m_card));
+    const auto shown =
+        HomeTileRules::shownRows(HomeWidgetPreview::previewItems(m_card), m_tile->m_choice.rowLimit,
+                                 HomeWidgetPreview::previewRemainder(m_card));
     m_rows = shown.rows;
     m_notShown = shown.notShown;
     for (const auto& item : m_rows) {
@@ -604,10 +608,11 @@ QWidget* WidgetTileBuilder::buildRich()
             for (QWidget* piece : pieces) {
                 dataColumn->addWidget(piece);
             }
-            const int count = static_cast<int>(m_rows.size() +
-                                               HomeWidgetPreview::pendingMemoryCaptures(m_card).size() +
-                                               HomeWidgetPreview::trackingHealth(m_card).size());
-            sections.append({QStringLiteral("The data"), data, HomeTileRules::itemCountSummary(count), {}});
+            const int count = static_cast<int>(
+                m_rows.size() + HomeWidgetPreview::pendingMemoryCaptures(m_card).size() +
+                HomeWidgetPreview::trackingHealth(m_card).size());
+            sections.append(
+                {QStringLiteral("The data"), data, HomeTileRules::itemCountSummary(count), {}});
         }
         if (hasAnalysis) {
             const QString headline = analysis->headline.value_or(QString()).trimmed();
@@ -632,8 +637,8 @@ QWidget* WidgetTileBuilder::buildRich()
             sections.append({QStringLiteral("What I would do next"), next ? next : new QWidget,
                              summary, HomeTileColours::suggestionTint()});
         }
-        m_tile->m_openSection =
-            HomeTileRules::sectionAfterRebuild(m_tile->m_openSection, static_cast<int>(sections.size()));
+        m_tile->m_openSection = HomeTileRules::sectionAfterRebuild(
+            m_tile->m_openSection, static_cast<int>(sections.size()));
         for (int i = 0; i < sections.size(); ++i) {
             const Section& section = sections.at(i);
             m_tile->m_sectionTitles.append(section.title);
@@ -678,7 +683,8 @@ QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
         textColumn->addWidget(text(*summary, TextStyle{12, 400, 0, 1.3}, kSecondary));
     }
     layout->addWidget(texts, 1);
-    layout->addWidget(new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, kTertiary));
+    layout->addWidget(
+        new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, kTertiary));
     return surface;
 }
 
@@ -708,7 +714,8 @@ QList<QWidget*> WidgetTileBuilder::dataPieces()
             }
         }
     }
-    if (const auto captures = HomeWidgetPreview::pendingMemoryCaptures(m_card); !captures.isEmpty()) {
+    if (const auto captures = HomeWidgetPreview::pendingMemoryCaptures(m_card);
+        !captures.isEmpty()) {
         if (QWidget* section = decisionSection(QStringLiteral("From our chats — keep these?"),
                                                QStringLiteral("memory-review-"), captures,
                                                m_tile->m_handledCaptures, true)) {
@@ -785,20 +792,26 @@ QWidget* WidgetTileBuilder::statGrid(const HomeWidgetPreviewVisual& v)
         auto* lineLayout = row(line, 0, 0, 0, 0, 8);
         for (const int index : cells) {
             const HomeWidgetStat stat = v.stats.at(index);
-            auto* cell = new FilledBlock([](const QWidget* w) { return AppTheme::bgCard(w); }, {}, 6);
+            auto* cell =
+                new FilledBlock([](const QWidget* w) { return AppTheme::bgCard(w); }, {}, 6);
             cell->setAccessibleName(stat.label);
             auto* cellLayout = column(cell, 12, 12, 12, 12, 2);
             const PreviewTone tone = stat.tone;
-            cellLayout->addWidget(text(stat.value, TextStyle{25, 700, 0, 1.05},
-                                       [tone](const QWidget* w) { return HomeTileColours::statValue(w, tone); }));
-            auto* label = new ClampedTextLabel(stat.label, TextStyle{12, 300, 0, 1.3}, kSecondary, 2);
+            cellLayout->addWidget(
+                text(stat.value, TextStyle{25, 700, 0, 1.05},
+                     [tone](const QWidget* w) { return HomeTileColours::statValue(w, tone); }));
+            auto* label =
+                new ClampedTextLabel(stat.label, TextStyle{12, 300, 0, 1.3}, kSecondary, 2);
             cellLayout->addWidget(label);
             if (stat.delta && !stat.delta->isEmpty()) {
-                auto* badge = new FilledBlock([tone, badgeAccent](const QWidget* w) {
-                    return HomeTileColours::statBadge(tone, badgeAccent(w));
-                }, {}, 4);
-                row(badge, 6, 2, 6, 2)->addWidget(
-                    fitted(*stat.delta, TextStyle{11, 700, 0, 1.2}, fixed(HomeTileColours::onAccent())));
+                auto* badge = new FilledBlock(
+                    [tone, badgeAccent](const QWidget* w) {
+                        return HomeTileColours::statBadge(tone, badgeAccent(w));
+                    },
+                    {}, 4);
+                row(badge, 6, 2, 6, 2)
+                    ->addWidget(fitted(*stat.delta, TextStyle{11, 700, 0, 1.2},
+                                       fixed(HomeTileColours::onAccent())));
                 badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
                 cellLayout->addSpacing(ZoomScope::pxi(cell, 4));
                 cellLayout->addWidget(badge, 0, Qt::AlignLeft);
@@ -901,11 +914,13 @@ QWidget* WidgetTileBuilder::streamPoster(const HomeWidgetPreviewVisual& v)
             white.setAlphaF(0.85);
             p.setPen(Qt::NoPen);
             p.setBrush(white);
-            const QRectF circle(width() / 2.0 - badge / 2, height() / 2.0 - badge / 2, badge, badge);
+            const QRectF circle(width() / 2.0 - badge / 2, height() / 2.0 - badge / 2, badge,
+                                badge);
             p.drawEllipse(circle);
             const double glyph = ZoomScope::px(this, 32);
-            AppIcons::paint(p, QRectF(circle.center().x() - glyph / 2, circle.center().y() - glyph / 2,
-                                      glyph, glyph),
+            AppIcons::paint(p,
+                            QRectF(circle.center().x() - glyph / 2, circle.center().y() - glyph / 2,
+                                   glyph, glyph),
                             AppIcons::play, m_accent);
         }
 
@@ -949,19 +964,23 @@ QWidget* WidgetTileBuilder::streamPoster(const HomeWidgetPreviewVisual& v)
         auto* wrap = new WrapLayout(chips, 12, 4);
         for (const auto& metric : v.overlayMetrics) {
             const PreviewTone tone = metric.tone;
-            auto* chip = new FilledBlock([](const QWidget*) {
-                QColor c = HomeTileColours::shade();
-                c.setAlphaF(0.55);
-                return c;
-            }, {}, 4);
-            row(chip, 8, 4, 8, 4)->addWidget(fitted(metric.label + QStringLiteral(": ") + metric.value,
-                                                    TextStyle{13, 600, 0, 1.2},
-                                                    fixed(HomeTileColours::onAccent())));
-            chip->setOutline([tone](const QWidget*) {
-                QColor c = HomeTileColours::streamChipBorder(tone);
-                c.setAlphaF(0.45);
-                return c;
-            }, 0.5);
+            auto* chip = new FilledBlock(
+                [](const QWidget*) {
+                    QColor c = HomeTileColours::shade();
+                    c.setAlphaF(0.55);
+                    return c;
+                },
+                {}, 4);
+            row(chip, 8, 4, 8, 4)
+                ->addWidget(fitted(metric.label + QStringLiteral(": ") + metric.value,
+                                   TextStyle{13, 600, 0, 1.2}, fixed(HomeTileColours::onAccent())));
+            chip->setOutline(
+                [tone](const QWidget*) {
+                    QColor c = HomeTileColours::streamChipBorder(tone);
+                    c.setAlphaF(0.45);
+                    return c;
+                },
+                0.5);
             wrap->addWidget(chip);
         }
         auto* bottom = new QWidget;
@@ -982,8 +1001,8 @@ QWidget* WidgetTileBuilder::playbar(const HomeWidgetPlaybar& bar)
 {
     using namespace TileParts;
     const Colour accent = accentText();
-    auto* block = new FilledBlock(faded(accent, 0.05),
-                                  [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.06); });
+    auto* block = new FilledBlock(
+        faded(accent, 0.05), [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.06); });
     auto* layout = row(block, 12, 10, 12, 10, 12);
     const WidgetTileAudioState& audio = *params().audioState;
     const bool active = audio.isActive(bar.digestId);
@@ -994,35 +1013,36 @@ QWidget* WidgetTileBuilder::playbar(const HomeWidgetPlaybar& bar)
     fields.title = bar.title;
     fields.meta = std::make_shared<const ordered_json>(ordered_json{{"audioPlayable", true}});
     const HomeWidgetPreviewItem digestRow(fields);
-    auto* circle = pressable(playing ? QStringLiteral("Pause") : QStringLiteral("Play"),
-                             QSizeF(36, 36),
-                             [accent, loading, playing](QPainter& p, const PaintedPressable* w) {
-                                 p.setRenderHint(QPainter::Antialiasing);
-                                 p.setPen(Qt::NoPen);
-                                 p.setBrush(accent(w));
-                                 p.drawEllipse(w->rect());
-                                 if (!loading) {
-                                     const double inset = ZoomScope::px(w, 9);
-                                     AssetIconView::paintTinted(
-                                         p, QRectF(w->rect()).adjusted(inset, inset, -inset, -inset),
-                                         playing ? QStringLiteral("assets/icons/pause.svg")
-                                                 : QStringLiteral("assets/icons/play.svg"),
-                                         HomeTileColours::onAccent());
-                                 }
-                                 w->paintFocusRing(p, w->rect(), w->width() / 2.0);
-                             },
-                             call([digestRow](WidgetTile* tile) {
-                                 if (tile->m_params.audioState && tile->m_params.audioState->onToggle) {
-                                     tile->m_params.audioState->onToggle(digestRow);
-                                 }
-                             }));
+    auto* circle = pressable(
+        playing ? QStringLiteral("Pause") : QStringLiteral("Play"), QSizeF(36, 36),
+        [accent, loading, playing](QPainter& p, const PaintedPressable* w) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent(w));
+            p.drawEllipse(w->rect());
+            if (!loading) {
+                const double inset = ZoomScope::px(w, 9);
+                AssetIconView::paintTinted(p,
+                                           QRectF(w->rect()).adjusted(inset, inset, -inset, -inset),
+                                           playing ? QStringLiteral("assets/icons/pause.svg")
+                                                   : QStringLiteral("assets/icons/play.svg"),
+                                           HomeTileColours::onAccent());
+            }
+            w->paintFocusRing(p, w->rect(), w->width() / 2.0);
+        },
+        call([digestRow](WidgetTile* tile) {
+            if (tile->m_params.audioState && tile->m_params.audioState->onToggle) {
+                tile->m_params.audioState->onToggle(digestRow);
+            }
+        }));
     if (loading) {
         auto* spinner = new IndeterminateSpinner(18, 2, circle);
         spinner->setColor(HomeTileColours::onAccent());
         spinner->move(ZoomScope::pxi(circle, 9), ZoomScope::pxi(circle, 9));
     }
     layout->addWidget(circle);
-    const HomeTileRules::AudioProgress progress = HomeTileRules::audioProgress(audio.positionMs, audio.durationMs);
+    const HomeTileRules::AudioProgress progress =
+        HomeTileRules::audioProgress(audio.positionMs, audio.durationMs);
     if (active && progress.length > 0) {
         auto* line = new QWidget;
         auto* lineLayout = row(line, 0, 0, 0, 0, 8);
@@ -1067,7 +1087,8 @@ QWidget* WidgetTileBuilder::playbar(const HomeWidgetPlaybar& bar)
         read->setRadius(CornerRadii::all(8));
         read->setAccessibleName(HomeTileRules::playbarReadText(bar));
         auto* readLayout = row(read, 4, 4, 4, 4, 6);
-        readLayout->addWidget(text(HomeTileRules::playbarReadText(bar), TextStyle{14, 500, 0, 1.3}, kPrimary), 1);
+        readLayout->addWidget(
+            text(HomeTileRules::playbarReadText(bar), TextStyle{14, 500, 0, 1.3}, kPrimary), 1);
         readLayout->addWidget(new LineIconView(AppIcons::chevronRight, 14, kTertiary));
         if (params().onOpenRoute) {
             const QString route = QStringLiteral("/digest/") + bar.digestId;
@@ -1085,14 +1106,16 @@ QWidget* WidgetTileBuilder::playbar(const HomeWidgetPlaybar& bar)
 QWidget* WidgetTileBuilder::progressStrip(const HomeWidgetPreviewItem& item)
 {
     using namespace TileParts;
-    auto* block = new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.04); });
+    auto* block =
+        new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.04); });
     auto* layout = column(block, 16, 8, 16, 12, 4);
     const WidgetTileAudioState& audio = *params().audioState;
     const auto progress = HomeTileRules::audioProgress(audio.positionMs, audio.durationMs);
     auto* line = new QWidget;
     auto* lineLayout = row(line, 0, 0, 0, 0, 8);
     lineLayout->addWidget(text(item.title(), TextStyle{12, 500, 0, 1.3}, kSecondary), 1);
-    lineLayout->addWidget(fitted(HomeTileRules::formatDuration(progress.position) + QStringLiteral(" / ") +
+    lineLayout->addWidget(fitted(HomeTileRules::formatDuration(progress.position) +
+                                     QStringLiteral(" / ") +
                                      HomeTileRules::formatDuration(progress.length),
                                  TextStyle{12, 400, 0, 1.3}, kTertiary));
     layout->addWidget(line);
@@ -1126,28 +1149,28 @@ QWidget* WidgetTileBuilder::leading(const HomeWidgetPreviewItem& item)
         const bool active = audio.isActive(item.id());
         const bool loading = active && audio.isLoading;
         const bool playing = active && audio.isPlaying;
-        auto* button = pressable(playing ? QStringLiteral("Pause ") + item.title()
-                                         : QStringLiteral("Play ") + item.title(),
-                                 QSizeF(32, 32),
-                                 [card, loading, playing](QPainter& p, const PaintedPressable* w) {
-                                     p.setRenderHint(QPainter::Antialiasing);
-                                     p.setPen(Qt::NoPen);
-                                     p.setBrush(card);
-                                     p.drawEllipse(w->rect());
-                                     if (!loading) {
-                                         const double s = ZoomScope::px(w, 18);
-                                         AppIcons::paint(p, QRectF(w->width() / 2.0 - s / 2,
-                                                                   w->height() / 2.0 - s / 2, s, s),
-                                                         playing ? AppIcons::pause : AppIcons::play,
-                                                         HomeTileColours::onAccent());
-                                     }
-                                     w->paintFocusRing(p, w->rect(), w->width() / 2.0);
-                                 },
-                                 call([item](WidgetTile* tile) {
-                                     if (tile->m_params.audioState && tile->m_params.audioState->onToggle) {
-                                         tile->m_params.audioState->onToggle(item);
-                                     }
-                                 }));
+        auto* button = pressable(
+            playing ? QStringLiteral("Pause ") + item.title()
+                    : QStringLiteral("Play ") + item.title(),
+            QSizeF(32, 32),
+            [card, loading, playing](QPainter& p, const PaintedPressable* w) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(card);
+                p.drawEllipse(w->rect());
+                if (!loading) {
+                    const double s = ZoomScope::px(w, 18);
+                    AppIcons::paint(
+                        p, QRectF(w->width() / 2.0 - s / 2, w->height() / 2.0 - s / 2, s, s),
+                        playing ? AppIcons::pause : AppIcons::play, HomeTileColours::onAccent());
+                }
+                w->paintFocusRing(p, w->rect(), w->width() / 2.0);
+            },
+            call([item](WidgetTile* tile) {
+                if (tile->m_params.audioState && tile->m_params.audioState->onToggle) {
+                    tile->m_params.audioState->onToggle(item);
+                }
+            }));
         if (loading) {
             auto* spinner = new IndeterminateSpinner(14, 2, button);
             spinner->setColor(HomeTileColours::onAccent());
@@ -1157,34 +1180,36 @@ QWidget* WidgetTileBuilder::leading(const HomeWidgetPreviewItem& item)
     }
     case LeadingKind::sourceIcon: {
         const QString asset = mark.asset;
-        return new PaintBox(QSizeF(28, 28), [card, asset](QPainter& p, const QRectF& r, const QWidget* w) {
-            QColor fill = card;
-            fill.setAlphaF(0.10);
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
-            const double s = ZoomScope::px(w, 14);
-            AssetIconView::paintTinted(p, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s),
-                                       asset, card);
-        });
+        return new PaintBox(
+            QSizeF(28, 28), [card, asset](QPainter& p, const QRectF& r, const QWidget* w) {
+                QColor fill = card;
+                fill.setAlphaF(0.10);
+                p.setPen(Qt::NoPen);
+                p.setBrush(fill);
+                p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
+                const double s = ZoomScope::px(w, 14);
+                AssetIconView::paintTinted(
+                    p, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s), asset, card);
+            });
     }
     case LeadingKind::fileBadge: {
         const QString extension = mark.extension;
-        return new PaintBox(QSizeF(32, 32), [extension](QPainter& p, const QRectF& r, const QWidget* w) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppTheme::subtleOverlay(w, 0.05));
-            p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
-            p.setPen(AppTheme::txtSecondary(w));
-            p.setFont(ZoomScope::font(w, TextStyle{10, 700, 0.3, 1.2}));
-            p.drawText(r, Qt::AlignCenter, extension);
-        });
+        return new PaintBox(QSizeF(32, 32),
+                            [extension](QPainter& p, const QRectF& r, const QWidget* w) {
+                                p.setPen(Qt::NoPen);
+                                p.setBrush(AppTheme::subtleOverlay(w, 0.05));
+                                p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
+                                p.setPen(AppTheme::txtSecondary(w));
+                                p.setFont(ZoomScope::font(w, TextStyle{10, 700, 0.3, 1.2}));
+                                p.drawText(r, Qt::AlignCenter, extension);
+                            });
     }
     case LeadingKind::dateChip: {
         const QColor chipAccent = HomeTileColours::dateChipAccent(mark.warmAccent);
         const QString month = HomeTileRules::monthAbbreviation(mark.month);
         const QString day = QString::number(mark.day);
         return new PaintBox(QSizeF(36, 36), [chipAccent, month, day](QPainter& p, const QRectF& r,
-                                                                      const QWidget* w) {
+                                                                     const QWidget* w) {
             p.setPen(Qt::NoPen);
             p.setBrush(AppTheme::accentBgTint(w, chipAccent));
             p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
@@ -1197,7 +1222,8 @@ QWidget* WidgetTileBuilder::leading(const HomeWidgetPreviewItem& item)
             p.setFont(small);
             p.drawText(QRectF(r.left(), top, r.width(), h1), Qt::AlignCenter, month);
             p.setFont(large);
-            p.drawText(QRectF(r.left(), top + h1 + ZoomScope::px(w, 1), r.width(), h2), Qt::AlignCenter, day);
+            p.drawText(QRectF(r.left(), top + h1 + ZoomScope::px(w, 1), r.width(), h2),
+                       Qt::AlignCenter, day);
         });
     }
     }
@@ -1269,8 +1295,8 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item)
     return previewRow(item, std::move(onTap), QStringLiteral("row:") + item.id());
 }
 
-QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item, std::function<void()> onTap,
-                                       const QString& objectName)
+QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item,
+                                       std::function<void()> onTap, const QString& objectName)
 {
     using namespace TileParts;
     auto* holder = new QWidget;
@@ -1301,9 +1327,10 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item, std::f
         if (!value.isEmpty()) {
             const PreviewTone tone = item.trailing()->tone;
             layout->addSpacing(ZoomScope::pxi(line, 8));
-            layout->addWidget(fitted(value, TextStyle{12, 500, 0, 1.3},
-                                     [tone](const QWidget* w) { return HomeTileColours::tone(w, tone); }),
-                              0, Qt::AlignVCenter);
+            layout->addWidget(
+                fitted(value, TextStyle{12, 500, 0, 1.3},
+                       [tone](const QWidget* w) { return HomeTileColours::tone(w, tone); }),
+                0, Qt::AlignVCenter);
         }
     }
     const bool hasBlocks = item.expansion() && !item.expansion()->isEmpty();
@@ -1311,8 +1338,9 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item, std::f
     if (hasBlocks) {
         layout->addSpacing(ZoomScope::pxi(line, 4));
         const QString id = item.id();
-        layout->addWidget(chevron(open ? QStringLiteral("Hide details") : QStringLiteral("Show details"),
-                                  open, call([id](WidgetTile* tile) { tile->toggleRow(id); })));
+        layout->addWidget(
+            chevron(open ? QStringLiteral("Hide details") : QStringLiteral("Show details"), open,
+                    call([id](WidgetTile* tile) { tile->toggleRow(id); })));
     }
     outer->addWidget(line);
     if (hasBlocks && open) {
@@ -1324,7 +1352,8 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item, std::f
 QWidget* WidgetTileBuilder::expansion(const WidgetItemExpansion& detail)
 {
     using namespace TileParts;
-    auto* block = new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.03); });
+    auto* block =
+        new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.03); });
     auto* layout = column(block, 34, 8, 16, 12, 12);
     const QColor card = m_accent;
     const TextStyle labelStyle{11, 600, 0.4, 1.2};
@@ -1335,7 +1364,8 @@ QWidget* WidgetTileBuilder::expansion(const WidgetItemExpansion& detail)
             if (textBlock->label()) {
                 column->addWidget(text(textBlock->label()->toUpper(), labelStyle, kTertiary));
             }
-            column->addWidget(text(textBlock->value(), TextStyle{12, 400, 0, 1.4}, kSecondary, true));
+            column->addWidget(
+                text(textBlock->value(), TextStyle{12, 400, 0, 1.4}, kSecondary, true));
             layout->addWidget(piece);
         } else if (const auto* meter = dynamic_cast<const MeterDetailBlock*>(one.get())) {
             auto* piece = new QWidget;
@@ -1343,21 +1373,25 @@ QWidget* WidgetTileBuilder::expansion(const WidgetItemExpansion& detail)
             auto* head = new QWidget;
             auto* headLayout = row(head, 0, 0, 0, 0, 8);
             const PreviewTone tone = meter->tone();
-            const Colour toneColour = [tone](const QWidget* w) { return HomeTileColours::tone(w, tone); };
+            const Colour toneColour = [tone](const QWidget* w) {
+                return HomeTileColours::tone(w, tone);
+            };
             headLayout->addWidget(text(meter->label().toUpper(), labelStyle, kTertiary), 1);
             headLayout->addWidget(fitted(HomeTileRules::meterPercentText(meter->value()),
                                          TextStyle{12, 600, 0, 1.2}, toneColour));
             column->addWidget(head);
             const double fraction = HomeTileRules::meterFraction(meter->value());
-            auto* bar = new PaintBox(QSizeF(1, 4), [fraction, toneColour](QPainter& p, const QRectF& r,
-                                                                        const QWidget* w) {
-                const double radius = ZoomScope::px(w, 2);
-                p.setPen(Qt::NoPen);
-                p.setBrush(AppTheme::subtleOverlay(w, 0.10));
-                p.drawRoundedRect(r, radius, radius);
-                p.setBrush(toneColour(w));
-                p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * fraction, r.height()), radius, radius);
-            });
+            auto* bar =
+                new PaintBox(QSizeF(1, 4), [fraction, toneColour](QPainter& p, const QRectF& r,
+                                                                  const QWidget* w) {
+                    const double radius = ZoomScope::px(w, 2);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(AppTheme::subtleOverlay(w, 0.10));
+                    p.drawRoundedRect(r, radius, radius);
+                    p.setBrush(toneColour(w));
+                    p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * fraction, r.height()),
+                                      radius, radius);
+                });
             bar->setMinimumWidth(0);
             bar->setMaximumWidth(QWIDGETSIZE_MAX);
             bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -1381,10 +1415,11 @@ QWidget* WidgetTileBuilder::expansion(const WidgetItemExpansion& detail)
                 lineLayout->addWidget(mark, 0, Qt::AlignTop);
                 auto* texts = new QWidget;
                 auto* textColumn = TileParts::column(texts, 0, 0, 0, 0, 2);
-                textColumn->addWidget(new ClampedTextLabel(detailRow.title, TextStyle{12, 400, 0, 1.3},
-                                                           kPrimary, 2));
+                textColumn->addWidget(
+                    new ClampedTextLabel(detailRow.title, TextStyle{12, 400, 0, 1.3}, kPrimary, 2));
                 if (detailRow.subtitle) {
-                    textColumn->addWidget(text(*detailRow.subtitle, TextStyle{12, 400, 0, 1.3}, kTertiary));
+                    textColumn->addWidget(
+                        text(*detailRow.subtitle, TextStyle{12, 400, 0, 1.3}, kTertiary));
                 }
                 lineLayout->addWidget(texts, 1);
                 column->addWidget(line);
@@ -1465,10 +1500,11 @@ QWidget* WidgetTileBuilder::suggestionTile(const SuggestedAction& action)
     layout->addWidget(glyph, 0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* textColumn = column(texts, 0, 0, 0, 0, 2);
-    textColumn->addWidget(new ClampedTextLabel(action.title, TextStyle{12, 600, 0, 1.3}, kPrimary, 2));
+    textColumn->addWidget(
+        new ClampedTextLabel(action.title, TextStyle{12, 600, 0, 1.3}, kPrimary, 2));
     if (action.description) {
-        textColumn->addWidget(new ClampedTextLabel(*action.description, TextStyle{12, 400, 0, 1.3},
-                                                   kTertiary, 2));
+        textColumn->addWidget(
+            new ClampedTextLabel(*action.description, TextStyle{12, 400, 0, 1.3}, kTertiary, 2));
     }
     layout->addWidget(texts, 1, Qt::AlignTop);
     const QString label = action.actionLabel;
@@ -1493,8 +1529,9 @@ QWidget* WidgetTileBuilder::suggestionTile(const SuggestedAction& action)
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     const QFontMetricsF metrics(ZoomScope::font(button, TextStyle{12, 600, 0.3, 1.2}));
-    button->setFixedSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(label) + ZoomScope::px(button, 24))),
-                         static_cast<int>(std::ceil(metrics.height() + ZoomScope::px(button, 12))));
+    button->setFixedSize(
+        static_cast<int>(std::ceil(metrics.horizontalAdvance(label) + ZoomScope::px(button, 24))),
+        static_cast<int>(std::ceil(metrics.height() + ZoomScope::px(button, 12))));
     QObject::connect(button, &PaintedPressable::tapped, button, call([route](WidgetTile* t) {
                          if (t->m_params.onOpenRoute) {
                              t->m_params.onOpenRoute(route);
@@ -1508,7 +1545,8 @@ QWidget* WidgetTileBuilder::suggestions(const QList<SuggestedAction>& actions)
 {
     using namespace TileParts;
     m_tile->m_suggestionCount = static_cast<int>(actions.size());
-    const QString key = QStringLiteral("suggestions-") + m_card.id() + u'-' + QString::number(actions.size());
+    const QString key =
+        QStringLiteral("suggestions-") + m_card.id() + u'-' + QString::number(actions.size());
     const bool open = m_tile->m_suggestionsOpenKey == key;
     auto* block = new FilledBlock(fixed(HomeTileColours::suggestionTint()));
     block->setAccessibleName(QStringLiteral("What I would do next"));
@@ -1516,7 +1554,8 @@ QWidget* WidgetTileBuilder::suggestions(const QList<SuggestedAction>& actions)
     layout->addWidget(suggestionTile(actions.first()));
     if (actions.size() >= 2) {
         auto* toggle = new InkTapSurface;
-        const QString label = HomeTileRules::moreSuggestionsText(static_cast<int>(actions.size() - 1));
+        const QString label =
+            HomeTileRules::moreSuggestionsText(static_cast<int>(actions.size() - 1));
         toggle->setAccessibleName(label);
         toggle->setOnTap(call([key](WidgetTile* tile) {
             tile->m_suggestionsOpenKey = tile->m_suggestionsOpenKey == key ? QString() : key;
@@ -1524,7 +1563,8 @@ QWidget* WidgetTileBuilder::suggestions(const QList<SuggestedAction>& actions)
         }));
         auto* toggleLayout = row(toggle, 16, 6, 12, 6, 8);
         toggleLayout->addWidget(text(label, TextStyle{12, 500, 0, 1.3}, kTertiary), 1);
-        toggleLayout->addWidget(new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, kTertiary));
+        toggleLayout->addWidget(
+            new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, kTertiary));
         layout->addWidget(toggle);
         if (open) {
             for (qsizetype i = 1; i < actions.size(); ++i) {
@@ -1618,13 +1658,14 @@ ActionQueueCard* WidgetTile::queueCardFor(const ActionQueue& queue)
     }
     delete m_queueCard.data();
     QPointer<WidgetTile> self(this);
-    m_queueCard = new ActionQueueCard(queue, QColor::fromRgba(m_params.card.color()),
-                                      [self](const QString& route) {
-                                          if (self && self->m_params.onOpenRoute) {
-                                              self->m_params.onOpenRoute(route);
-                                          }
-                                      },
-                                      m_params.requests);
+    m_queueCard = new ActionQueueCard(
+        queue, QColor::fromRgba(m_params.card.color()),
+        [self](const QString& route) {
+            if (self && self->m_params.onOpenRoute) {
+                self->m_params.onOpenRoute(route);
+            }
+        },
+        m_params.requests);
     m_queueKey = key;
     return m_queueCard;
 }
@@ -1634,9 +1675,8 @@ QCoro::Task<void> WidgetTile::reviewCapture(HomeWidgetPreviewItem item)
     QPointer<WidgetTile> self(this);
     const std::optional<QString> subject = MemoryReviewSheet::subjectOf(item);
     const QString content = MemoryReviewSheet::contentOf(item);
-    const std::optional<MemoryReviewResult> result =
-        co_await showMemoryReviewSheet(this, content, item.id(), item.title(), subject,
-                                       m_params.requests);
+    const std::optional<MemoryReviewResult> result = co_await showMemoryReviewSheet(
+        this, content, item.id(), item.title(), subject, m_params.requests);
     if (!self || !result) {
         co_return;
     }
@@ -1653,8 +1693,8 @@ QCoro::Task<void> WidgetTile::checkInTracker(HomeWidgetPreviewItem item)
     QPointer<WidgetTile> self(this);
     TrackingHealthSheet::Tracker tracker = TrackingHealthSheet::trackerOf(item);
     const std::optional<TrackingHealthDecision> decision = co_await showTrackingHealthSheet(
-        this, tracker.lastError, tracker.severity, tracker.streamId, tracker.subtitle, tracker.title,
-        m_params.requests);
+        this, tracker.lastError, tracker.severity, tracker.streamId, tracker.subtitle,
+        tracker.title, m_params.requests);
     if (!self || !decision) {
         co_return;
     }
@@ -1801,13 +1841,14 @@ void WidgetTile::openMoreMenu()
         });
     }
     QPointer<WidgetTile> guard(this);
-    showElegantPopup(m_moreButton, items,
-                     [guard](const QVariant& value) {
-                         if (guard) {
-                             guard->chooseMoreMenuEntry(value.toString());
-                         }
-                     },
-                     options);
+    showElegantPopup(
+        m_moreButton, items,
+        [guard](const QVariant& value) {
+            if (guard) {
+                guard->chooseMoreMenuEntry(value.toString());
+            }
+        },
+        options);
 }
 
 QWidget* WidgetTile::control(const QString& accessibleName) const

@@ -53,8 +53,9 @@ struct WidgetTileSettings {
 // actions), with the controls at the top right (the host's drag handle, the tune button, the
 // more menu with the size picker) and a pulsing shade while the card refreshes. Performs no I/O:
 // every action goes to a callback of its host or to the host's requests, except opening the
-// card's settings and a live stream's link. The host rebuilds it through setParams(); the folded state of rows and
-// sections survives rebuilds while the card keeps its id. Outside text is shown as plain text.
+// card's settings and a live stream's link. The host rebuilds it through setParams(); the folded
+// state of rows and sections survives rebuilds while the card keeps its id. Outside text is shown
+// as plain text.
 class WidgetTile final : public QWidget {
     Q_OBJECT
 public:

@@ -4,7 +4,10 @@
 #include "widgets/media/media_preview_players.h"
 #include "widgets/media/media_voice_note_recorder.h"
 
-MediaModulePlugin::MediaModulePlugin(QObject* parent) : QObject(parent) {}
+MediaModulePlugin::MediaModulePlugin(QObject* parent)
+    : QObject(parent)
+{
+}
 
 std::unique_ptr<VoiceNoteRecorder> MediaModulePlugin::createVoiceNoteRecorder()
 {

@@ -57,9 +57,8 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, QObject* parent)
             QMetaObject::invokeMethod(player, &MpvAudioPlayer::drainEvents, Qt::QueuedConnection);
         },
         this);
-    const QByteArray target = QFileInfo::exists(source)
-                                  ? QFileInfo(source).absoluteFilePath().toUtf8()
-                                  : source.toUtf8();
+    const QByteArray target =
+        QFileInfo::exists(source) ? QFileInfo(source).absoluteFilePath().toUtf8() : source.toUtf8();
     const char* command[] = {"loadfile", target.constData(), "replace", nullptr};
     mpv_command_async(m_mpv, 0, command);
 }

@@ -75,7 +75,8 @@ MediaTile::MediaTile(MediaAsset asset, QSize size, std::function<void()> onTap, 
 
 QString MediaTile::pictureUrlOf(const MediaAsset& asset)
 {
-    if (asset.type == MediaAssetType::video && asset.thumbnailUrl && !asset.thumbnailUrl->isEmpty()) {
+    if (asset.type == MediaAssetType::video && asset.thumbnailUrl &&
+        !asset.thumbnailUrl->isEmpty()) {
         return *asset.thumbnailUrl;
     }
     return asset.url;
@@ -85,27 +86,29 @@ void MediaTile::load()
 {
     const QString url = pictureUrlOf(m_asset);
     if (url.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT settled(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT settled(false); }, Qt::QueuedConnection);
         return;
     }
     const QSize pixels = size() * devicePixelRatioF();
-    AsyncErrors::detach([](QPointer<MediaTile> self, QUrl address, QSize pixels) -> QCoro::Task<void> {
-        bool loaded = false;
-        try {
-            QImage image = co_await RemoteImageLoader::load(address, pixels);
-            if (!self) {
-                co_return;
+    AsyncErrors::detach(
+        [](QPointer<MediaTile> self, QUrl address, QSize pixels) -> QCoro::Task<void> {
+            bool loaded = false;
+            try {
+                QImage image = co_await RemoteImageLoader::load(address, pixels);
+                if (!self) {
+                    co_return;
+                }
+                self->m_image = std::move(image);
+                loaded = true;
+                self->update();
+            } catch (const std::exception& error) {
+                qCDebug(lcUi, "[MediaTile] picture failed: %s", error.what());
             }
-            self->m_image = std::move(image);
-            loaded = true;
-            self->update();
-        } catch (const std::exception& error) {
-            qCDebug(lcUi, "[MediaTile] picture failed: %s", error.what());
-        }
-        if (self) {
-            Q_EMIT self->settled(loaded);
-        }
-    }(QPointer<MediaTile>(this), QUrl(url), pixels));
+            if (self) {
+                Q_EMIT self->settled(loaded);
+            }
+        }(QPointer<MediaTile>(this), QUrl(url), pixels));
 }
 
 void MediaTile::paintEvent(QPaintEvent*)
@@ -120,7 +123,8 @@ void MediaTile::paintEvent(QPaintEvent*)
         QPainterPath clip;
         clip.addRoundedRect(box, kRadius, kRadius);
         painter.setClipPath(clip);
-        const QSizeF cover = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF cover =
+            QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(box.center().x() - cover.width() / 2,
                             box.center().y() - cover.height() / 2, cover.width(), cover.height());
         painter.drawImage(target, m_image);
@@ -130,8 +134,8 @@ void MediaTile::paintEvent(QPaintEvent*)
         const double d = MediaTileLook::kOverlay;
         const QRectF circle(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(
-            KeldPalette::alpha(KeldPalette::black, MediaTileLook::kOverlayAlpha)));
+        painter.setBrush(
+            QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, MediaTileLook::kOverlayAlpha)));
         painter.drawEllipse(circle);
         const double icon = MediaTileLook::kPlayIcon;
         const QRectF iconRect(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon);
@@ -147,7 +151,8 @@ void MediaTile::paintEvent(QPaintEvent*)
 
 void MediaTile::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onTap) {
         m_onTap();
         return;
     }
@@ -156,9 +161,9 @@ void MediaTile::mouseReleaseEvent(QMouseEvent* event)
 
 void MediaTile::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-         || event->key() == Qt::Key_Space)
-        && m_onTap) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+         event->key() == Qt::Key_Space) &&
+        m_onTap) {
         m_onTap();
         return;
     }
@@ -187,7 +192,8 @@ MediaCarousel::MediaCarousel(QList<MediaAsset> assets, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kGap);
     for (int i = 0; i < m_assets.size(); ++i) {
-        row->addWidget(new MediaTile(m_assets.at(i), QSize(kTile, kTile), [this, i] { tapped(i); }));
+        row->addWidget(
+            new MediaTile(m_assets.at(i), QSize(kTile, kTile), [this, i] { tapped(i); }));
     }
     strip->setFixedSize(int(m_assets.size()) * kTile + (int(m_assets.size()) - 1) * kGap, kTile);
     setWidget(strip);

@@ -49,7 +49,8 @@ struct FolderRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-QPushButton* barButton(const AppIcon& icon, const QString& tip, const QString& name, QWidget* parent)
+QPushButton* barButton(const AppIcon& icon, const QString& tip, const QString& name,
+                       QWidget* parent)
 {
     auto* button = new QPushButton(
         AppIcons::icon(icon, QColor::fromRgba(KeldPalette::white), kIcon), QString(), parent);
@@ -150,8 +151,9 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
         const MediaAsset& asset = m_assets.at(i);
         QWidget* page = nullptr;
         if (asset.type == MediaAssetType::video) {
-            const QString poster =
-                asset.thumbnailUrl && !asset.thumbnailUrl->isEmpty() ? *asset.thumbnailUrl : asset.url;
+            const QString poster = asset.thumbnailUrl && !asset.thumbnailUrl->isEmpty()
+                                       ? *asset.thumbnailUrl
+                                       : asset.url;
             page = new MediaVideoPage(poster, asset.url);
         } else {
             page = new MediaImagePage(asset.url);
@@ -183,8 +185,8 @@ void MediaViewer::buildTopBar()
     m_title->setObjectName(QStringLiteral("mediaViewerTitle"));
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
     row->addWidget(m_title, 1);
-    m_share = barButton(AppIcons::upload, QStringLiteral("Share"), QStringLiteral("mediaViewerShare"),
-                        m_topBar);
+    m_share = barButton(AppIcons::upload, QStringLiteral("Share"),
+                        QStringLiteral("mediaViewerShare"), m_topBar);
     m_shareSpinner = buttonSpinner(m_share);
     connect(m_share, &QPushButton::clicked, this, &MediaViewer::shareCurrent);
     row->addWidget(m_share);
@@ -254,8 +256,9 @@ QString MediaViewer::titleText() const
 QString MediaViewer::pageKey(int index) const
 {
     const MediaAsset& asset = m_assets.at(index);
-    return (asset.type == MediaAssetType::video ? QStringLiteral("video:") : QStringLiteral("image:"))
-           + QString::number(index) + QLatin1Char(':') + asset.url;
+    return (asset.type == MediaAssetType::video ? QStringLiteral("video:")
+                                                : QStringLiteral("image:")) +
+           QString::number(index) + QLatin1Char(':') + asset.url;
 }
 
 void MediaViewer::goTo(int index)
@@ -281,9 +284,9 @@ void MediaViewer::refreshTopBar()
     m_share->setIcon(m_action == Action::share
                          ? QIcon()
                          : AppIcons::icon(AppIcons::upload, white, MediaViewerParts::kIcon));
-    m_save->setIcon(m_action == Action::save
-                        ? QIcon()
-                        : AppIcons::icon(AppIcons::arrowDownToLine, white, MediaViewerParts::kIcon));
+    m_save->setIcon(m_action == Action::save ? QIcon()
+                                             : AppIcons::icon(AppIcons::arrowDownToLine, white,
+                                                              MediaViewerParts::kIcon));
     m_shareSpinner->setVisible(m_action == Action::share);
     m_saveSpinner->setVisible(m_action == Action::save);
 }
@@ -296,8 +299,8 @@ void MediaViewer::setAction(Action action)
 
 void MediaViewer::shareCurrent()
 {
-    if (m_action != Action::none || m_assets.isEmpty()
-        || m_assets.at(m_index).type != MediaAssetType::image) {
+    if (m_action != Action::none || m_assets.isEmpty() ||
+        m_assets.at(m_index).type != MediaAssetType::image) {
         return;
     }
     setAction(Action::share);
@@ -306,8 +309,8 @@ void MediaViewer::shareCurrent()
 
 void MediaViewer::saveCurrent()
 {
-    if (m_action != Action::none || m_assets.isEmpty()
-        || m_assets.at(m_index).type != MediaAssetType::image) {
+    if (m_action != Action::none || m_assets.isEmpty() ||
+        m_assets.at(m_index).type != MediaAssetType::image) {
         return;
     }
     setAction(Action::save);
@@ -360,11 +363,12 @@ QCoro::Task<void> MediaViewer::runSave(MediaAsset asset)
         if (!self) {
             co_return;
         }
-        const QString folder = MediaViewerParts::saveFolderOverride().isEmpty()
-                                   ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
-                                   : MediaViewerParts::saveFolderOverride();
-        const QString written =
-            MediaViewerParts::writeUnique(folder, MediaViewerParts::sanitised(filenameFor(asset.url)), bytes);
+        const QString folder =
+            MediaViewerParts::saveFolderOverride().isEmpty()
+                ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                : MediaViewerParts::saveFolderOverride();
+        const QString written = MediaViewerParts::writeUnique(
+            folder, MediaViewerParts::sanitised(filenameFor(asset.url)), bytes);
         qCInfo(lcUi, "[MediaViewer] saved %s", qPrintable(QFileInfo(written).fileName()));
         outcome = Outcome::saved;
     } catch (const MediaViewerParts::FolderRefused& error) {

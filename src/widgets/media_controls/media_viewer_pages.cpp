@@ -30,7 +30,10 @@ constexpr int kFailedPosterHeight = 240;
 constexpr double kMaxZoom = 4;
 constexpr int kOpenGap = 16;
 
-QColor white() { return QColor::fromRgba(KeldPalette::white); }
+QColor white()
+{
+    return QColor::fromRgba(KeldPalette::white);
+}
 
 } // namespace MediaViewerLook
 
@@ -47,7 +50,8 @@ MediaPicture::MediaPicture(QString url, bool poster, QWidget* parent)
     if (url.isEmpty()) {
         m_spinner->hide();
         m_state = State::failed;
-        QMetaObject::invokeMethod(this, [this] { settle(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { settle(false); }, Qt::QueuedConnection);
         return;
     }
     load(std::move(url));
@@ -95,8 +99,8 @@ QRectF MediaPicture::pictureRect() const
     if (m_image.isNull()) {
         return {};
     }
-    const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio)
-                          * m_zoom;
+    const QSizeF fitted =
+        QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio) * m_zoom;
     const QPointF centre = QRectF(rect()).center() + m_pan;
     return {centre.x() - fitted.width() / 2, centre.y() - fitted.height() / 2, fitted.width(),
             fitted.height()};
@@ -112,8 +116,8 @@ void MediaPicture::paintEvent(QPaintEvent*)
         const double icon = MediaViewerLook::kBrokenIcon;
         AppIcons::paint(painter, QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon),
                         AppIcons::image,
-                        QColor::fromRgba(KeldPalette::alpha(KeldPalette::white,
-                                                            MediaViewerLook::kBrokenAlpha)));
+                        QColor::fromRgba(
+                            KeldPalette::alpha(KeldPalette::white, MediaViewerLook::kBrokenAlpha)));
         return;
     }
     if (m_state == State::loaded) {
@@ -123,8 +127,8 @@ void MediaPicture::paintEvent(QPaintEvent*)
         const QPointF mid = pictureRect().center();
         const double d = MediaViewerLook::kPlayCircle;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(
-            KeldPalette::alpha(KeldPalette::black, MediaViewerLook::kPlayAlpha)));
+        painter.setBrush(
+            QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, MediaViewerLook::kPlayAlpha)));
         painter.drawEllipse(QRectF(mid.x() - d / 2, mid.y() - d / 2, d, d));
         const double icon = MediaViewerLook::kPlayIcon;
         AppIcons::paint(painter, QRectF(mid.x() - icon / 2, mid.y() - icon / 2, icon, icon),
@@ -135,8 +139,8 @@ void MediaPicture::paintEvent(QPaintEvent*)
 void MediaPicture::resizeEvent(QResizeEvent*)
 {
     const QSize box = m_spinner->sizeHint();
-    m_spinner->setGeometry((width() - box.width()) / 2, (height() - box.height()) / 2,
-                           box.width(), box.height());
+    m_spinner->setGeometry((width() - box.width()) / 2, (height() - box.height()) / 2, box.width(),
+                           box.height());
 }
 
 void MediaPicture::setZoom(double zoom)

@@ -122,7 +122,8 @@ QWidget* counterPill(const QString& label, qint64 count,
     pill->setObjectName(u"counterPill"_s);
     pill->setAccessibleName(QString::number(count) + u' ' + label);
     pill->box()->setSpacing(6);
-    pill->box()->addWidget(new StyledTextLabel(QString::number(count), TextStyles::labelStrong, color));
+    pill->box()->addWidget(
+        new StyledTextLabel(QString::number(count), TextStyles::labelStrong, color));
     pill->box()->addWidget(new StyledTextLabel(label, TextStyles::caption, secondary));
     return pill;
 }
@@ -191,7 +192,8 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
     header->setObjectName(u"mentionsHeader"_s);
     header->box()->setSpacing(12);
     auto* first = new QHBoxLayout;
-    auto* total = new StyledTextLabel(totalText(m_model.totalMentions), TextStyles::cardHeading, primary);
+    auto* total =
+        new StyledTextLabel(totalText(m_model.totalMentions), TextStyles::cardHeading, primary);
     total->setObjectName(u"mentionsTotal"_s);
     first->addWidget(total);
     first->addStretch(1);
@@ -206,11 +208,14 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
         strip->add(counterPill(u"Casual"_s, countOf(c.byType, u"casual"_s), tertiary, false));
         strip->add(counterPill(u"Quoted"_s, countOf(c.byType, u"quoted"_s), secondary, false));
         strip->add(counterPill(u"Featured"_s, countOf(c.byType, u"featured"_s), secondary, false));
-        strip->add(counterPill(u"Development"_s, countOf(c.byType, u"developmental"_s), secondary, false));
-        strip->add(counterPill(u"Positive"_s, countOf(c.bySentiment, u"positive"_s), positive, false));
-        strip->add(counterPill(u"Negative"_s, countOf(c.bySentiment, u"negative"_s), negative, false));
-        strip->add(counterPill(u"Urgent"_s, c.urgent, c.urgent >= 1 ? negative : tertiary,
-                               c.urgent >= 1));
+        strip->add(
+            counterPill(u"Development"_s, countOf(c.byType, u"developmental"_s), secondary, false));
+        strip->add(
+            counterPill(u"Positive"_s, countOf(c.bySentiment, u"positive"_s), positive, false));
+        strip->add(
+            counterPill(u"Negative"_s, countOf(c.bySentiment, u"negative"_s), negative, false));
+        strip->add(
+            counterPill(u"Urgent"_s, c.urgent, c.urgent >= 1 ? negative : tertiary, c.urgent >= 1));
         header->box()->addWidget(strip);
     }
     if (!m_model.byPlatform.isEmpty()) {
@@ -247,7 +252,8 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
         auto* box = card(Qt::Vertical, QMarginsF(16, 14, 16, 14));
         box->setObjectName(u"executiveSummary"_s);
         box->box()->setSpacing(8);
-        box->box()->addWidget(new StyledTextLabel(u"What I am seeing"_s, TextStyles::rowTitle, primary));
+        box->box()->addWidget(
+            new StyledTextLabel(u"What I am seeing"_s, TextStyles::rowTitle, primary));
         auto* text = new StyledTextLabel(*summary, TextStyles::readingText, primary);
         text->setWordWrap(true);
         box->box()->addWidget(text);
@@ -271,9 +277,9 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
             column->addWidget(empty);
         }
     } else if (isRich(m_model.rows)) {
-        column->addWidget(new StyledTextLabel(
-            u"All mentions ("_s + QString::number(m_model.rows.size()) + u')', TextStyles::rowHeading,
-            primary));
+        column->addWidget(
+            new StyledTextLabel(u"All mentions ("_s + QString::number(m_model.rows.size()) + u')',
+                                TextStyles::rowHeading, primary));
         QList<MentionRowItem> sorted = m_model.rows;
         std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
             return sentimentRank(a.sentiment) < sentimentRank(b.sentiment);
@@ -296,7 +302,8 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
             if (row.relevanceScore) {
                 meta << QString::number(*row.relevanceScore) + u"/10"_s;
             }
-            auto* metaLabel = new StyledTextLabel(meta.join(u" · "_s), TextStyles::caption, secondary);
+            auto* metaLabel =
+                new StyledTextLabel(meta.join(u" · "_s), TextStyles::caption, secondary);
             metaLabel->setObjectName(u"mentionMeta"_s);
             line->addWidget(metaLabel);
             tile->box()->addLayout(line);
@@ -306,7 +313,8 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
                 tile->box()->addWidget(content);
             }
             if (row.rationale && !row.rationale->isEmpty()) {
-                auto* rationale = new ClampedTextLabel(*row.rationale, TextStyles::rowSubtitle, secondary);
+                auto* rationale =
+                    new ClampedTextLabel(*row.rationale, TextStyles::rowSubtitle, secondary);
                 rationale->setItalic(true);
                 tile->box()->addWidget(rationale);
             }
@@ -336,15 +344,17 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
             if (const auto asset = providerIconAsset(row.platform)) {
                 item->box()->addWidget(new AssetIconView(*asset, 16, secondary), 0, Qt::AlignTop);
             } else {
-                item->box()->addWidget(new LineIconView(AppIcons::globe, 16, secondary), 0, Qt::AlignTop);
+                item->box()->addWidget(new LineIconView(AppIcons::globe, 16, secondary), 0,
+                                       Qt::AlignTop);
             }
             auto* text = new QVBoxLayout;
             text->setSpacing(2);
-            const QString title = row.title && !row.title->trimmed().isEmpty() ? *row.title
-                                                                                : u"Untitled mention"_s;
+            const QString title =
+                row.title && !row.title->trimmed().isEmpty() ? *row.title : u"Untitled mention"_s;
             text->addWidget(new ClampedTextLabel(title, TextStyles::rowTitle, primary, 2));
             if (row.snippet) {
-                text->addWidget(new ClampedTextLabel(*row.snippet, TextStyles::rowSubtitle, secondary, 2));
+                text->addWidget(
+                    new ClampedTextLabel(*row.snippet, TextStyles::rowSubtitle, secondary, 2));
             }
             text->addWidget(new StyledTextLabel(FormatUtils::formatRelativeTime(row.createdAt),
                                                 TextStyles::caption, tertiary));
@@ -354,7 +364,8 @@ MentionsReportBody::MentionsReportBody(MentionsReportViewModel model, Environmen
                 item->box()->addWidget(
                     new LineIconView(hasUrl ? AppIcons::externalLink : AppIcons::chevronRight, 14,
                                      [](const QWidget* w) {
-                                         return AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.7);
+                                         return AppTheme::withOpacity(AppTheme::txtTertiary(w),
+                                                                      0.7);
                                      }),
                     0, Qt::AlignVCenter);
                 item->setOnTap([this, row] { openRow(row); });

@@ -10,10 +10,10 @@
 
 // The body both mentions pages show: a header card (the total, the counters strip when the
 // synthesis has counters, one chip per platform, largest count first), the assistant's summary
-// (or the page's notice, such as "Summary is being prepared."), then the mentions: a rich list of dossier rows (sorted
-// negative, positive, neutral, other) or a simple list of live rows, or the page's empty state.
-// Holds no state and asks for nothing; taps open a row's address (http and https only) or the
-// row's conversation.
+// (or the page's notice, such as "Summary is being prepared."), then the mentions: a rich list of
+// dossier rows (sorted negative, positive, neutral, other) or a simple list of live rows, or the
+// page's empty state. Holds no state and asks for nothing; taps open a row's address (http and
+// https only) or the row's conversation.
 class MentionsReportBody final : public QWidget {
     Q_OBJECT
 public:

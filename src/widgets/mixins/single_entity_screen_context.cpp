@@ -12,8 +12,8 @@ SingleEntityScreenContext::SingleEntityScreenContext(QWidget* host, const Router
     : m_sourceId(std::move(sourceId))
     , m_serialize(std::move(serialize))
     , m_title(std::move(title))
-    , m_registrar(std::make_unique<ScreenContextRegistrar>(host, state,
-                                                           [this] { return buildSnapshot(); }))
+    , m_registrar(
+          std::make_unique<ScreenContextRegistrar>(host, state, [this] { return buildSnapshot(); }))
 {
 }
 

@@ -71,17 +71,20 @@ StyledTextLabel* text(const QString& value, const TextStyle& style, const LabelS
 QWidget* brandTile(const AssetPickerProviderMeta& meta, QWidget* parent)
 {
     const QRgb colour = meta.colour;
-    auto* tile = new DecoratedTapSurface(Qt::Horizontal, {}, [colour](const QWidget*) {
-        BoxDecoration box;
-        box.fill = QColor::fromRgba(colour);
-        box.radius = CornerRadii::all(kTileRadius);
-        return box;
-    }, parent);
+    auto* tile = new DecoratedTapSurface(
+        Qt::Horizontal, {},
+        [colour](const QWidget*) {
+            BoxDecoration box;
+            box.fill = QColor::fromRgba(colour);
+            box.radius = CornerRadii::all(kTileRadius);
+            return box;
+        },
+        parent);
     tile->setFixedSize(ZoomScope::pxi(parent, kTile), ZoomScope::pxi(parent, kTile));
     const auto white = [](const QWidget*) { return QColor::fromRgba(AppTheme::onBrand); };
-    QWidget* icon = meta.iconAsset
-                        ? static_cast<QWidget*>(new AssetIconView(*meta.iconAsset, kTileIcon, white))
-                        : static_cast<QWidget*>(new LineIconView(AppIcons::link, kTileIcon, white));
+    QWidget* icon =
+        meta.iconAsset ? static_cast<QWidget*>(new AssetIconView(*meta.iconAsset, kTileIcon, white))
+                       : static_cast<QWidget*>(new LineIconView(AppIcons::link, kTileIcon, white));
     tile->box()->addWidget(icon, 0, Qt::AlignCenter);
     return tile;
 }
@@ -220,11 +223,11 @@ QCoro::Task<void> OAuthAssetPickerBody::attach()
     self->m_attaching = false;
     if (reply) {
         self->finish({OAuthAssetPickerOutcome::attached, static_cast<int>(reply->attached()),
-                     static_cast<int>(reply->attachedWithoutToken())});
+                      static_cast<int>(reply->attachedWithoutToken())});
         co_return;
     }
-    self->m_attachError =
-        QStringLiteral("I couldn't add those ") + self->m_meta.noun + QStringLiteral(". Try again.");
+    self->m_attachError = QStringLiteral("I couldn't add those ") + self->m_meta.noun +
+                          QStringLiteral(". Try again.");
     self->rebuild();
 }
 
@@ -349,11 +352,14 @@ QWidget* OAuthAssetPickerBody::buildContent()
         error->setObjectName(QStringLiteral("oauth-asset-load-error"));
         column->addWidget(error);
         QPointer<OAuthAssetPickerBody> self(this);
-        auto* retry = new PrimaryButton(ButtonStyles::quiet, QStringLiteral("Retry"), [self] {
-            if (self) {
-                AsyncErrors::detach(self->load());
-            }
-        }, content);
+        auto* retry = new PrimaryButton(
+            ButtonStyles::quiet, QStringLiteral("Retry"),
+            [self] {
+                if (self) {
+                    AsyncErrors::detach(self->load());
+                }
+            },
+            content);
         retry->setObjectName(QStringLiteral("oauth-asset-retry"));
         column->addWidget(retry, 0, Qt::AlignLeft);
         return content;
@@ -367,13 +373,16 @@ QWidget* OAuthAssetPickerBody::buildContent()
         column->addWidget(empty);
         return content;
     }
-    auto* frame = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* context) {
-        BoxDecoration box;
-        box.borderColor = AppTheme::bdrLight(context);
-        box.borderWidth = 1;
-        box.radius = CornerRadii::all(kFrameRadius);
-        return box;
-    }, content);
+    auto* frame = new DecoratedTapSurface(
+        Qt::Vertical, {},
+        [](const QWidget* context) {
+            BoxDecoration box;
+            box.borderColor = AppTheme::bdrLight(context);
+            box.borderWidth = 1;
+            box.radius = CornerRadii::all(kFrameRadius);
+            return box;
+        },
+        content);
     frame->setObjectName(QStringLiteral("oauth-asset-list"));
     frame->box()->setSpacing(0);
     for (int i = 0; i < m_assets.size(); ++i) {
@@ -401,14 +410,14 @@ QWidget* OAuthAssetPickerBody::buildRow(const OAuthAvailableAsset& asset, int in
     row->setRadius(CornerRadii::all(kFrameRadius));
     row->box()->setSpacing(ZoomScope::pxi(this, 12));
     const bool ticked = isTicked(asset);
-    auto* check = new LineIconView(
-        ticked ? AppIcons::squareCheckBig : AppIcons::square, kCheckSize,
-        [attached, ticked](const QWidget* context) {
-            if (attached) {
-                return AppTheme::txtTertiary(context);
-            }
-            return ticked ? QColor::fromRgba(AppTheme::brandPrimary) : AppTheme::txtSecondary(context);
-        });
+    auto* check = new LineIconView(ticked ? AppIcons::squareCheckBig : AppIcons::square, kCheckSize,
+                                   [attached, ticked](const QWidget* context) {
+                                       if (attached) {
+                                           return AppTheme::txtTertiary(context);
+                                       }
+                                       return ticked ? QColor::fromRgba(AppTheme::brandPrimary)
+                                                     : AppTheme::txtSecondary(context);
+                                   });
     row->box()->addWidget(check);
     auto* name = new StyledTextLabel(asset.name(),
                                      picked ? TextStyles::labelStrong : TextStyles::labelMedium,
@@ -417,9 +426,8 @@ QWidget* OAuthAssetPickerBody::buildRow(const OAuthAvailableAsset& asset, int in
     row->box()->addWidget(name, 1);
     QString accessible = asset.name();
     if (attached) {
-        row->box()->addWidget(
-            new StyledTextLabel(QStringLiteral("Already added"), TextStyles::caption,
-                                LabelStyles::tertiary));
+        row->box()->addWidget(new StyledTextLabel(QStringLiteral("Already added"),
+                                                  TextStyles::caption, LabelStyles::tertiary));
         accessible += QStringLiteral(", already added");
     } else {
         QPointer<OAuthAssetPickerBody> self(this);
@@ -462,15 +470,15 @@ QWidget* OAuthAssetPickerBody::buildFooter()
     row->addWidget(skipButton);
     row->addStretch(1);
     const bool canAdd = !m_selected.isEmpty() && !m_attaching;
-    auto* add = new PrimaryButton(
-        m_attaching ? QStringLiteral("Adding\u2026") : QStringLiteral("Add pages"),
-        canAdd ? std::function<void()>([self] {
-            if (self) {
-                AsyncErrors::detach(self->attach());
-            }
-        })
-               : std::function<void()>(),
-        footer);
+    auto* add = new PrimaryButton(m_attaching ? QStringLiteral("Adding\u2026")
+                                              : QStringLiteral("Add pages"),
+                                  canAdd ? std::function<void()>([self] {
+                                      if (self) {
+                                          AsyncErrors::detach(self->attach());
+                                      }
+                                  })
+                                         : std::function<void()>(),
+                                  footer);
     add->setObjectName(QStringLiteral("oauth-asset-add"));
     row->addWidget(add);
     return footer;

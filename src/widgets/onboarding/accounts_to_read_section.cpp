@@ -21,7 +21,8 @@
 const QList<AccountsToReadSection::Platform>& AccountsToReadSection::platforms()
 {
     static const QList<Platform> all{
-        {QStringLiteral("twitter"), QStringLiteral("Twitter / X"), QStringLiteral("assets/icons/x.svg")},
+        {QStringLiteral("twitter"), QStringLiteral("Twitter / X"),
+         QStringLiteral("assets/icons/x.svg")},
         {QStringLiteral("linkedin"), QStringLiteral("LinkedIn"),
          QStringLiteral("assets/icons/linkedin.svg")},
     };
@@ -37,7 +38,8 @@ AccountsToReadSection::AccountsToReadSection(std::function<void(const QStringLis
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 10));
-    column->addWidget(new ElegantSectionLabel(QStringLiteral("Which accounts should I read for you?")));
+    column->addWidget(
+        new ElegantSectionLabel(QStringLiteral("Which accounts should I read for you?")));
     auto* grid = new QWidget;
     m_grid = new QGridLayout(grid);
     m_grid->setContentsMargins(0, 0, 0, 0);
@@ -146,7 +148,8 @@ QCoro::Task<void> AccountsToReadSection::connectPlatform(QString key)
         }
         m_connecting.reset();
         const QString text = AsyncErrors::describe(std::current_exception());
-        if (!text.contains(QStringLiteral("CANCELED")) && !text.contains(QStringLiteral("cancelled"))) {
+        if (!text.contains(QStringLiteral("CANCELED")) &&
+            !text.contains(QStringLiteral("cancelled"))) {
             m_errors.insert(key, QString::fromUtf8(kConnectFailed));
         }
         rebuild();
@@ -195,7 +198,8 @@ void AccountsToReadSection::rebuild()
         QWidget* trailing = nullptr;
         if (connecting) {
             auto* spinner = new IndeterminateSpinner(14, 2);
-            spinner->setColorSource([](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); });
+            spinner->setColorSource(
+                [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); });
             trailing = spinner;
         } else if (connected) {
             trailing = new LineIconView(AppIcons::circleCheck, 18, [selected](const QWidget* w) {
@@ -206,10 +210,9 @@ void AccountsToReadSection::rebuild()
                 return AppTheme::color(AppTheme::accentDeep);
             });
         } else {
-            trailing = new StyledTextLabel(QStringLiteral("Connect"), TextStyles::labelSmallStrong,
-                                           [](const QWidget*) {
-                                               return AppTheme::color(AppTheme::accentDeep);
-                                           });
+            trailing = new StyledTextLabel(
+                QStringLiteral("Connect"), TextStyles::labelSmallStrong,
+                [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); });
         }
         trailing->setObjectName(QStringLiteral("account-trailing-") + key);
         row->addWidget(trailing);

@@ -32,9 +32,9 @@ StyledTextLabel* areaCardLine(const QString& text, const TextStyle& style,
 } // namespace
 
 AreaCardView::AreaCardView(AreaCard card, Actions actions, bool busy, QWidget* parent)
-    : DecoratedTapSurface(Qt::Vertical, {16, 16, 16, 16},
-                          [](const QWidget* w) { return AppTheme::cleanCardDecorationThemed(w); },
-                          parent)
+    : DecoratedTapSurface(
+          Qt::Vertical, {16, 16, 16, 16},
+          [](const QWidget* w) { return AppTheme::cleanCardDecorationThemed(w); }, parent)
     , m_card(std::move(card))
     , m_actions(std::move(actions))
 {
@@ -44,11 +44,11 @@ AreaCardView::AreaCardView(AreaCard card, Actions actions, bool busy, QWidget* p
     box()->addWidget(buildHeader());
     box()->addWidget(buildRows());
     if (m_card.thin) {
-        box()->addWidget(areaCardLine(QStringLiteral("I could not find much for ") + m_card.title +
-                                          QStringLiteral(" yet. Add anything you already watch and I "
-                                                         "will keep looking."),
-                                      TextStyles::note, &AppTheme::txtTertiary,
-                                      QStringLiteral("area-thin")));
+        box()->addWidget(
+            areaCardLine(QStringLiteral("I could not find much for ") + m_card.title +
+                             QStringLiteral(" yet. Add anything you already watch and I "
+                                            "will keep looking."),
+                         TextStyles::note, &AppTheme::txtTertiary, QStringLiteral("area-thin")));
     }
     if (!m_card.whatHappens.isEmpty()) {
         auto* note = new DecoratedTapSurface(Qt::Vertical, {12, 10, 12, 10}, [](const QWidget* w) {
@@ -73,7 +73,8 @@ AreaCardView::AreaCardView(AreaCard card, Actions actions, bool busy, QWidget* p
 QString AreaCardView::sourcesText(const AreaCard& card)
 {
     const qsizetype count = card.actionableRows().size();
-    return count == 1 ? QStringLiteral("1 source") : QString::number(count) + QStringLiteral(" sources");
+    return count == 1 ? QStringLiteral("1 source")
+                      : QString::number(count) + QStringLiteral(" sources");
 }
 
 QString AreaCardView::keptForText(const CardRow& row)
@@ -101,7 +102,8 @@ QWidget* AreaCardView::buildHeader()
     column->addWidget(areaCardLine(m_card.title, TextStyles::headlineMedium, &AppTheme::txtPrimary,
                                    QStringLiteral("area-title")));
     if (!m_card.question.isEmpty()) {
-        column->addWidget(areaCardLine(m_card.question, TextStyles::cardText, &AppTheme::txtSecondary));
+        column->addWidget(
+            areaCardLine(m_card.question, TextStyles::cardText, &AppTheme::txtSecondary));
     }
     row->addWidget(texts, 1);
     auto* count = areaCardLine(sourcesText(m_card), TextStyles::note, &AppTheme::txtTertiary,
@@ -114,10 +116,11 @@ QWidget* AreaCardView::buildHeader()
 QWidget* AreaCardView::buildRows()
 {
     if (m_card.rows.isEmpty()) {
-        return areaCardLine(m_card.warming ? QStringLiteral("Still looking for sources here.")
-                                           : QStringLiteral("Nothing here yet. Pick a goal below and I "
-                                                            "will find what to watch."),
-                            TextStyles::cardText, &AppTheme::txtTertiary, QStringLiteral("area-empty"));
+        return areaCardLine(
+            m_card.warming ? QStringLiteral("Still looking for sources here.")
+                           : QStringLiteral("Nothing here yet. Pick a goal below and I "
+                                            "will find what to watch."),
+            TextStyles::cardText, &AppTheme::txtTertiary, QStringLiteral("area-empty"));
     }
     auto* tiles = new QWidget;
     auto* column = new QVBoxLayout(tiles);
@@ -134,14 +137,15 @@ QWidget* AreaCardView::buildTile(int index)
     const CardRow& row = m_card.rows.at(index);
     const bool odd = index % 2 == 1;
     const int last = int(m_card.rows.size()) - 1;
-    auto* tile = new DecoratedTapSurface(Qt::Horizontal, {12, 10, 12, 10}, [odd, index, last](const QWidget* w) {
-        BoxDecoration decoration;
-        decoration.fill = odd ? AppTheme::bgSecondary(w) : AppTheme::bgCard(w);
-        const double top = index == 0 ? 6 : 0;
-        const double bottom = index == last ? 6 : 0;
-        decoration.radius = CornerRadii{top, top, bottom, bottom};
-        return decoration;
-    });
+    auto* tile = new DecoratedTapSurface(
+        Qt::Horizontal, {12, 10, 12, 10}, [odd, index, last](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = odd ? AppTheme::bgSecondary(w) : AppTheme::bgCard(w);
+            const double top = index == 0 ? 6 : 0;
+            const double bottom = index == last ? 6 : 0;
+            decoration.radius = CornerRadii{top, top, bottom, bottom};
+            return decoration;
+        });
     tile->setObjectName(QStringLiteral("area-row"));
     tile->setAccessibleName(row.label);
     auto* line = tile->box();
@@ -161,13 +165,15 @@ QWidget* AreaCardView::buildTile(int index)
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* label = areaCardLine(row.label, row.ticked ? TextStyles::rowTitle : TextStyles::labelMedium,
-                               &AppTheme::txtPrimary, QStringLiteral("area-row-label"));
+    auto* label =
+        areaCardLine(row.label, row.ticked ? TextStyles::rowTitle : TextStyles::labelMedium,
+                     &AppTheme::txtPrimary, QStringLiteral("area-row-label"));
     label->setWordWrap(false);
     column->addWidget(label);
     const QString kept = keptForText(row);
     if (!kept.isEmpty()) {
-        column->addWidget(areaCardLine(kept, TextStyles::note, &areaCardAccent, QStringLiteral("area-row-kept")));
+        column->addWidget(
+            areaCardLine(kept, TextStyles::note, &areaCardAccent, QStringLiteral("area-row-kept")));
     }
     line->addWidget(texts, 1);
     const bool connect = row.state == CardRowState::connect;
@@ -181,8 +187,8 @@ QWidget* AreaCardView::buildTile(int index)
         color = row.ticked ? std::function<QColor(const QWidget*)>(&AppTheme::txtSecondary)
                            : std::function<QColor(const QWidget*)>(&AppTheme::txtTertiary);
     }
-    auto* detail = areaCardLine(row.detail, connect ? TextStyles::smallAction : TextStyles::note, color,
-                                QStringLiteral("area-row-detail"));
+    auto* detail = areaCardLine(row.detail, connect ? TextStyles::smallAction : TextStyles::note,
+                                color, QStringLiteral("area-row-detail"));
     detail->setWordWrap(false);
     chipRow->addWidget(detail);
     if (connect) {
@@ -207,41 +213,46 @@ QWidget* AreaCardView::buildGoals(bool busy)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(areaCardLine(QStringLiteral("What do you want out of this?"), TextStyles::sectionLabel,
-                                   &AppTheme::txtSecondary));
-    column->addWidget(areaCardLine(QStringLiteral("Optional. Pick one and I will fill this card in."),
-                                   TextStyles::note, &AppTheme::txtTertiary));
+    column->addWidget(areaCardLine(QStringLiteral("What do you want out of this?"),
+                                   TextStyles::sectionLabel, &AppTheme::txtSecondary));
+    column->addWidget(
+        areaCardLine(QStringLiteral("Optional. Pick one and I will fill this card in."),
+                     TextStyles::note, &AppTheme::txtTertiary));
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(chips, 8, 8);
     for (const CardGoal& goal : m_card.goals) {
         const bool selected = goal.selected;
-        auto* chiclet = new DecoratedTapSurface(Qt::Horizontal, {12, 6, 12, 6}, [selected](const QWidget* w) {
-            BoxDecoration decoration;
-            decoration.radius = CornerRadii::all(999);
-            decoration.borderWidth = 1;
-            if (selected) {
-                QColor fill = areaCardAccent(w);
-                fill.setAlphaF(0.10);
-                QColor border = areaCardAccent(w);
-                border.setAlphaF(0.45);
-                decoration.fill = fill;
-                decoration.borderColor = border;
-            } else {
-                decoration.fill = AppTheme::bgSecondary(w);
-                decoration.borderColor = AppTheme::bdrLight(w);
-            }
-            return decoration;
-        });
+        auto* chiclet =
+            new DecoratedTapSurface(Qt::Horizontal, {12, 6, 12, 6}, [selected](const QWidget* w) {
+                BoxDecoration decoration;
+                decoration.radius = CornerRadii::all(999);
+                decoration.borderWidth = 1;
+                if (selected) {
+                    QColor fill = areaCardAccent(w);
+                    fill.setAlphaF(0.10);
+                    QColor border = areaCardAccent(w);
+                    border.setAlphaF(0.45);
+                    decoration.fill = fill;
+                    decoration.borderColor = border;
+                } else {
+                    decoration.fill = AppTheme::bgSecondary(w);
+                    decoration.borderColor = AppTheme::bdrLight(w);
+                }
+                return decoration;
+            });
         chiclet->setObjectName(QStringLiteral("area-goal"));
         chiclet->setAccessibleName(goal.title);
-        chiclet->setAccessibleDescription(selected ? QStringLiteral("Picked") : QStringLiteral("Not picked"));
+        chiclet->setAccessibleDescription(selected ? QStringLiteral("Picked")
+                                                   : QStringLiteral("Not picked"));
         chiclet->box()->setSpacing(6);
-        chiclet->box()->addWidget(new LineIconView(selected ? AppIcons::circleCheck : AppIcons::target, 14,
-                                                   selected ? std::function<QColor(const QWidget*)>(&areaCardAccent)
-                                                            : std::function<QColor(const QWidget*)>(&AppTheme::txtTertiary)));
-        auto* title = areaCardLine(goal.title, selected ? TextStyles::chipLabelStrong : TextStyles::chipLabel,
-                                   selected ? std::function<QColor(const QWidget*)>(&areaCardAccent)
-                                            : std::function<QColor(const QWidget*)>(&AppTheme::txtPrimary));
+        chiclet->box()->addWidget(new LineIconView(
+            selected ? AppIcons::circleCheck : AppIcons::target, 14,
+            selected ? std::function<QColor(const QWidget*)>(&areaCardAccent)
+                     : std::function<QColor(const QWidget*)>(&AppTheme::txtTertiary)));
+        auto* title =
+            areaCardLine(goal.title, selected ? TextStyles::chipLabelStrong : TextStyles::chipLabel,
+                         selected ? std::function<QColor(const QWidget*)>(&areaCardAccent)
+                                  : std::function<QColor(const QWidget*)>(&AppTheme::txtPrimary));
         title->setWordWrap(false);
         chiclet->box()->addWidget(title);
         if (!busy) {
@@ -287,8 +298,9 @@ QWidget* AreaCardView::buildDecisions()
         });
         dot->setFixedSize(5, 5);
         row->addWidget(dot, 0, Qt::AlignVCenter);
-        const QString text = decision.description +
-                             (decision.requiresApproval ? QStringLiteral(" — I will ask you first") : QString());
+        const QString text =
+            decision.description +
+            (decision.requiresApproval ? QStringLiteral(" — I will ask you first") : QString());
         row->addWidget(areaCardLine(text, TextStyles::cardText, &AppTheme::txtSecondary,
                                     QStringLiteral("area-decision")),
                        1);

@@ -190,8 +190,9 @@ void AreasPickerCard::retry()
 
 void AreasPickerCard::toggle(const QString& key)
 {
-    const auto option = std::find_if(m_options.begin(), m_options.end(),
-                                     [&key](const OperationalAreaOption& o) { return o.key == key; });
+    const auto option =
+        std::find_if(m_options.begin(), m_options.end(),
+                     [&key](const OperationalAreaOption& o) { return o.key == key; });
     if (option == m_options.end() || !option->available) {
         return;
     }
@@ -249,7 +250,9 @@ void AreasPickerCard::rebuild()
                                  AppTheme::bodyMedium, false));
         auto* retryButton = new TextActionButton(
             QStringLiteral("Retry"), TextStyles::labelStrong,
-            [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::color(AppTheme::accent)); },
+            [](const QWidget* w) {
+                return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
+            },
             [this] { retry(); });
         retryButton->setObjectName(QStringLiteral("areas-retry"));
         retryButton->setAccessibleName(QStringLiteral("Retry"));
@@ -273,9 +276,10 @@ void AreasPickerCard::rebuild()
         m_rows.append(row);
     }
     body->addWidget(box);
-    m_continue = new PrimaryButton(QStringLiteral("Continue"),
-                                   m_selected.isEmpty() ? std::function<void()>()
-                                                        : std::function<void()>([this] { submit(); }));
+    m_continue =
+        new PrimaryButton(QStringLiteral("Continue"),
+                          m_selected.isEmpty() ? std::function<void()>()
+                                               : std::function<void()>([this] { submit(); }));
     m_continue->setObjectName(QStringLiteral("areas-continue"));
     m_continue->setAccessibleName(QStringLiteral("Continue"));
     auto* footer = new QHBoxLayout;

@@ -31,8 +31,8 @@ protected:
         painter.setOpacity(m_card->paintOpacity());
         const double side = ZoomScope::px(this, 20);
         const double x = nudged() ? ZoomScope::px(this, 4) : 0;
-        const QColor color = nudged() ? AppTheme::accentText(this, m_card->accent())
-                                      : AppTheme::txtTertiary(this);
+        const QColor color =
+            nudged() ? AppTheme::accentText(this, m_card->accent()) : AppTheme::txtTertiary(this);
         AppIcons::paint(painter, QRectF(x, (height() - side) / 2, side, side),
                         AppIcons::chevronRight, color);
     }
@@ -59,12 +59,14 @@ ChoiceCard::ChoiceCard(const QString& title, const QString& description, const A
     auto* textColumn = new QVBoxLayout(text);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(ZoomScope::pxi(this, 4));
-    auto* titleLabel = new StyledTextLabel(title, AppTheme::labelLarge.withWeight(600),
-                                           [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* titleLabel =
+        new StyledTextLabel(title, AppTheme::labelLarge.withWeight(600),
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     titleLabel->setWordWrap(true);
     textColumn->addWidget(titleLabel);
-    auto* descriptionLabel = new StyledTextLabel(
-        description, AppTheme::labelMedium, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    auto* descriptionLabel =
+        new StyledTextLabel(description, AppTheme::labelMedium,
+                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     descriptionLabel->setWordWrap(true);
     textColumn->addWidget(descriptionLabel);
     auto* bubble = new OnboardingIconBubble(icon, accent, 44);

@@ -18,9 +18,8 @@ enum class ChoiceCardLayout { horizontal, vertical };
 class ChoiceCard final : public OnboardingTileSurface {
     Q_OBJECT
 public:
-    ChoiceCard(const QString& title, const QString& description, const AppIcon& icon,
-               QColor accent, ChoiceCardLayout layout, std::function<void()> onTap,
-               QWidget* parent = nullptr);
+    ChoiceCard(const QString& title, const QString& description, const AppIcon& icon, QColor accent,
+               ChoiceCardLayout layout, std::function<void()> onTap, QWidget* parent = nullptr);
 
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] ChoiceCardLayout cardLayout() const { return m_layout; }

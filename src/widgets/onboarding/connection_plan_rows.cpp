@@ -85,7 +85,8 @@ void paintConnectionTile(QPainter& painter, const QWidget* context, const QRectF
         painter.fillPath(path, AppTheme::color(*chrome.color));
         const double mark = rect.width() / 2;
         const QRectF box(rect.center().x() - mark / 2, rect.center().y() - mark / 2, mark, mark);
-        AssetIconView::paintTinted(painter, box, chrome.svgAsset, AppTheme::color(KeldPalette::white));
+        AssetIconView::paintTinted(painter, box, chrome.svgAsset,
+                                   AppTheme::color(KeldPalette::white));
         return;
     }
     painter.fillPath(path, AppTheme::bgSecondary(context));
@@ -173,9 +174,9 @@ QWidget* goalChips(const QStringList& goalIds, const QHash<QString, QString>& go
     box->setObjectName(QStringLiteral("goal-chips"));
     auto* wrap = new WrapLayout(box, lead.isEmpty() ? 4 : 6, 4);
     if (!lead.isEmpty()) {
-        wrap->addWidget(connectionRowText(lead, TextStyles::caption,
-                                          [](const QWidget* w) { return AppTheme::txtMuted(w); },
-                                          false));
+        wrap->addWidget(connectionRowText(
+            lead, TextStyles::caption, [](const QWidget* w) { return AppTheme::txtMuted(w); },
+            false));
     }
     for (const QString& name : names) {
         wrap->addWidget(new ElegantToneChip(name));
@@ -271,20 +272,18 @@ ConnectionProviderRow::ConnectionProviderRow(Params params, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     const bool optional = m_params.optional;
-    auto* name = connectionRowText(m_params.row.displayName, TextStyles::rowHeading,
-                                   [optional](const QWidget* w) {
-                                       return connectionNameInk(w, optional);
-                                   },
-                                   false);
+    auto* name = connectionRowText(
+        m_params.row.displayName, TextStyles::rowHeading,
+        [optional](const QWidget* w) { return connectionNameInk(w, optional); }, false);
     name->setObjectName(QStringLiteral("connection-row-name"));
     column->addWidget(name);
     if (!m_params.row.why.isEmpty()) {
-        column->addWidget(connectionRowText(m_params.row.why, TextStyles::cardText,
-                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                            true));
+        column->addWidget(connectionRowText(
+            m_params.row.why, TextStyles::cardText,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, true));
     }
-    if (QWidget* chips = ConnectionPlanRows::forGoalChips(m_params.row.forGoalIds,
-                                                          m_params.goalNames)) {
+    if (QWidget* chips =
+            ConnectionPlanRows::forGoalChips(m_params.row.forGoalIds, m_params.goalNames)) {
         column->addWidget(chips);
     }
     line->addWidget(texts, 1);
@@ -315,7 +314,8 @@ bool ConnectionProviderRow::isRequested() const
     if (m_params.row.requested) {
         return true;
     }
-    return m_params.requestedCategories.contains(m_params.row.requestCategory().value_or(QString()));
+    return m_params.requestedCategories.contains(
+        m_params.row.requestCategory().value_or(QString()));
 }
 
 // ---- billing row ----------------------------------------------------------------------------
@@ -354,23 +354,21 @@ BillingComboRow::BillingComboRow(Params params, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     const bool optional = m_params.optional;
-    auto* name = connectionRowText(title, TextStyles::rowHeading,
-                                   [optional](const QWidget* w) {
-                                       return connectionNameInk(w, optional);
-                                   },
-                                   false);
+    auto* name = connectionRowText(
+        title, TextStyles::rowHeading,
+        [optional](const QWidget* w) { return connectionNameInk(w, optional); }, false);
     name->setObjectName(QStringLiteral("connection-row-name"));
     column->addWidget(name);
     if (!why.isEmpty()) {
-        column->addWidget(connectionRowText(why, TextStyles::cardText,
-                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                            true));
+        column->addWidget(connectionRowText(
+            why, TextStyles::cardText, [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+            true));
     }
     const bool none = m_params.choice == QLatin1String("none");
     if (none) {
-        column->addWidget(connectionRowText(QString::fromUtf8(kNoneLine), TextStyles::cardText,
-                                            [](const QWidget* w) { return AppTheme::txtTertiary(w); },
-                                            true));
+        column->addWidget(connectionRowText(
+            QString::fromUtf8(kNoneLine), TextStyles::cardText,
+            [](const QWidget* w) { return AppTheme::txtTertiary(w); }, true));
     }
     if (QWidget* chips = ConnectionPlanRows::forGoalChips(goalIds, m_params.goalNames)) {
         column->addWidget(chips);
@@ -387,9 +385,10 @@ BillingComboRow::BillingComboRow(Params params, QWidget* parent)
         line->addWidget(ConnectionPlanRows::pill(QStringLiteral("Skipped"), false, false), 0,
                         Qt::AlignVCenter);
     } else if (!m_params.choice) {
-        m_choose = new PrimaryButton(QStringLiteral("Choose"),
-                                     m_params.busy ? std::function<void()>{}
-                                                   : std::function<void()>([this] { openChooser(); }));
+        m_choose =
+            new PrimaryButton(QStringLiteral("Choose"),
+                              m_params.busy ? std::function<void()>{}
+                                            : std::function<void()>([this] { openChooser(); }));
         m_choose->setObjectName(QStringLiteral("connection-choose"));
         m_choose->setAccessibleName(QStringLiteral("Choose: ") + title);
         line->addWidget(m_choose, 0, Qt::AlignVCenter);

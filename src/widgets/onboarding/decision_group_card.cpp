@@ -167,14 +167,15 @@ QWidget* DecisionGroupCard::buildRow(int index)
 {
     const DecisionRowDto& row = m_group.rows.at(index);
     const bool ticked = row.ticked;
-    auto* surface = new DecoratedTapSurface(Qt::Horizontal, {8, 8, 8, 8}, [ticked](const QWidget* w) {
-        BoxDecoration box;
-        box.radius = CornerRadii::all(8);
-        QColor fill = decisionGroupAccent(w);
-        fill.setAlphaF(ticked ? 0.05 : 0.0);
-        box.fill = fill;
-        return box;
-    });
+    auto* surface =
+        new DecoratedTapSurface(Qt::Horizontal, {8, 8, 8, 8}, [ticked](const QWidget* w) {
+            BoxDecoration box;
+            box.radius = CornerRadii::all(8);
+            QColor fill = decisionGroupAccent(w);
+            fill.setAlphaF(ticked ? 0.05 : 0.0);
+            box.fill = fill;
+            return box;
+        });
     surface->setObjectName(QStringLiteral("decision-row"));
     surface->setAccessibleName(row.condition);
     auto* line = surface->box();
@@ -184,7 +185,8 @@ QWidget* DecisionGroupCard::buildRow(int index)
             m_actions.toggleRow(index);
         }
     };
-    auto* tick = new ElegantTickBox(ticked, [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+    auto* tick = new ElegantTickBox(
+        ticked, [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
     tick->setObjectName(QStringLiteral("decision-tick"));
     tick->setAccessibleName(row.condition);
     tick->setEnabled(!m_locked);
@@ -203,7 +205,8 @@ QWidget* DecisionGroupCard::buildRow(int index)
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(8);
-    auto* condition = planCardText(row.condition, TextStyles::titleMediumStrong, &AppTheme::txtPrimary);
+    auto* condition =
+        planCardText(row.condition, TextStyles::titleMediumStrong, &AppTheme::txtPrimary);
     condition->setObjectName(QStringLiteral("decision-condition"));
     headRow->addWidget(condition, 1);
     const auto [label, tone] = decisionGroupSeverity(row.severity);

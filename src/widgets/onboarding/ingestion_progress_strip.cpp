@@ -46,8 +46,9 @@ QWidget* ingestionMark(const IngestionConnectorStatus& status, double size)
         return spinner;
     }
     if (status.isDone()) {
-        auto* check = new LineIconView(AppIcons::check, size,
-                                       [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+        auto* check = new LineIconView(AppIcons::check, size, [](const QWidget*) {
+            return AppTheme::color(AppTheme::accent);
+        });
         check->setObjectName(QStringLiteral("ingestion-check"));
         return check;
     }
@@ -69,14 +70,14 @@ QWidget* ingestionRow(const IngestionConnectorStatus& status, bool compact)
     const QString label = status.label.isEmpty() ? status.connector : status.label;
     const bool active = status.isActive();
     const bool done = status.isDone();
-    auto* text = new StyledTextLabel(
-        label, compact ? AppTheme::labelSmall : AppTheme::bodyMedium,
-        [active, done, compact](const QWidget* w) {
-            if (active) {
-                return AppTheme::txtPrimary(w);
-            }
-            return done && !compact ? AppTheme::txtSecondary(w) : AppTheme::txtTertiary(w);
-        });
+    auto* text = new StyledTextLabel(label, compact ? AppTheme::labelSmall : AppTheme::bodyMedium,
+                                     [active, done, compact](const QWidget* w) {
+                                         if (active) {
+                                             return AppTheme::txtPrimary(w);
+                                         }
+                                         return done && !compact ? AppTheme::txtSecondary(w)
+                                                                 : AppTheme::txtTertiary(w);
+                                     });
     text->setObjectName(QStringLiteral("ingestion-label"));
     text->setAccessibleName(label);
     layout->addWidget(text, 1);
@@ -172,7 +173,8 @@ IngestionProgressStrip::IngestionProgressStrip(IngestionPollController* controll
         }
     });
 
-    connect(m_controller, &IngestionPollController::changed, this, &IngestionProgressStrip::rebuild);
+    connect(m_controller, &IngestionPollController::changed, this,
+            &IngestionProgressStrip::rebuild);
     connect(m_controller, &IngestionPollController::fadeStarted, m_fade,
             [this] { m_fade->start(); });
     rebuild();
@@ -205,9 +207,9 @@ void IngestionProgressStrip::rebuild()
                                m_dock ? 0 : ZoomScope::pxi(this, 24), ZoomScope::pxi(this, 8));
     column->setSpacing(ZoomScope::pxi(this, 6));
     if (!m_dock) {
-        column->addWidget(new StyledTextLabel(QStringLiteral("What I am learning"),
-                                              AppTheme::labelMedium.withWeight(600),
-                                              [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        column->addWidget(new StyledTextLabel(
+            QStringLiteral("What I am learning"), AppTheme::labelMedium.withWeight(600),
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     }
     auto* surface = new IngestionSurface(&m_shimmerValue, m_dock ? &m_dockShimmer : nullptr);
     auto* rows = new QVBoxLayout(surface);

@@ -10,9 +10,9 @@ class QVBoxLayout;
 
 // "What I am learning": one row per connected source with a spinner while it is read and a
 // check once done, as its poll controller reads them (every 4 s through the walker API), faded
-// out 10 s after everything settled. A narrow window shows a headed card; an expanded one a compact dock at most 260
-// wide with a shimmer while sources are read and, once settled, a close button. Shows nothing
-// while there are no sources, after the close or after the fade.
+// out 10 s after everything settled. A narrow window shows a headed card; an expanded one a compact
+// dock at most 260 wide with a shimmer while sources are read and, once settled, a close button.
+// Shows nothing while there are no sources, after the close or after the fade.
 class IngestionProgressStrip final : public QWidget {
     Q_OBJECT
 public:

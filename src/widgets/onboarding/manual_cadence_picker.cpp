@@ -95,8 +95,9 @@ ManualCadencePicker::ManualCadencePicker(int currentMinutes, std::function<void(
     m_unitLabel = new StyledTextLabel(QString(), TextStyles::labelMedium, LabelStyles::primary);
     m_unitLabel->setWordWrap(false);
     m_unitAnchor->box()->addWidget(m_unitLabel);
-    m_unitAnchor->box()->addWidget(new LineIconView(
-        AppIcons::chevronDown, 16, [](const QWidget* context) { return AppTheme::txtSecondary(context); }));
+    m_unitAnchor->box()->addWidget(
+        new LineIconView(AppIcons::chevronDown, 16,
+                         [](const QWidget* context) { return AppTheme::txtSecondary(context); }));
     m_unitAnchor->setOnTap([this] { openUnitMenu(); });
     row->addWidget(m_unitAnchor);
     row->addStretch(1);
@@ -116,8 +117,8 @@ void ManualCadencePicker::setCurrentMinutes(int minutes)
 
 void ManualCadencePicker::restoreFromMinutes(int minutes, bool)
 {
-    const CadenceRules::CadenceShown shown = CadenceRules::restoreFromMinutes(
-        minutes, ManualCadencePickerDetail::minutesOf(m_presets));
+    const CadenceRules::CadenceShown shown =
+        CadenceRules::restoreFromMinutes(minutes, ManualCadencePickerDetail::minutesOf(m_presets));
     m_selectedPreset = shown.presetMinutes;
     m_customValue = shown.amount;
     m_customUnit = shown.unit;

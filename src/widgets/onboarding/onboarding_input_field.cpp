@@ -47,8 +47,9 @@ OnboardingInputField::OnboardingInputField(Params params, QWidget* parent)
     });
     column->addWidget(m_field);
     if (m_params.caption) {
-        column->addWidget(new StyledTextLabel(*m_params.caption, AppTheme::labelSmall,
-                                              [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+        column->addWidget(
+            new StyledTextLabel(*m_params.caption, AppTheme::labelSmall,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     }
     if (m_params.extraContent) {
         column->addWidget(m_params.extraContent);

@@ -145,12 +145,14 @@ PrimaryButton* OnboardingQACard::sendButton() const
 void OnboardingQACard::refresh()
 {
     const OnboardingQAController& c = *m_controller;
-    const auto flag = [](bool on, char mark) { return on ? QString(QLatin1Char(mark)) : QString(); };
+    const auto flag = [](bool on, char mark) {
+        return on ? QString(QLatin1Char(mark)) : QString();
+    };
     const QString builtFrom =
-        QStringList{QString::number(c.turnSerial()), flag(c.isLoading(), 'L'),
-                    c.error().value_or(QString()), flag(c.isSubmitting(), 'S'),
-                    flag(c.isFreeTextOpen(), 'F'), flag(c.isLaunched(), 'O'),
-                    flag(c.isCheckingConnection(), 'C'), c.connectError().value_or(QString()),
+        QStringList{QString::number(c.turnSerial()),      flag(c.isLoading(), 'L'),
+                    c.error().value_or(QString()),        flag(c.isSubmitting(), 'S'),
+                    flag(c.isFreeTextOpen(), 'F'),        flag(c.isLaunched(), 'O'),
+                    flag(c.isCheckingConnection(), 'C'),  c.connectError().value_or(QString()),
                     c.connectNotice().value_or(QString())}
             .join(QChar(0x1F));
     if (!m_view || builtFrom != m_builtFrom) {
@@ -199,9 +201,10 @@ void OnboardingQACard::updateInPlace()
         }
     }
     if (m_continue) {
-        m_continue->setOnPressed(m_controller->canContinueWithChips() && !m_controller->isSubmitting()
-                                     ? std::function<void()>([this] { m_controller->continueWithChips(); })
-                                     : std::function<void()>());
+        m_continue->setOnPressed(
+            m_controller->canContinueWithChips() && !m_controller->isSubmitting()
+                ? std::function<void()>([this] { m_controller->continueWithChips(); })
+                : std::function<void()>());
     }
     if (m_send) {
         m_send->setOnPressed(m_controller->canSendTellMe()
@@ -243,8 +246,9 @@ QWidget* OnboardingQACard::errorView(const QString& error)
     auto* line = text(error, AppTheme::bodyMedium, errorText);
     line->setObjectName(QStringLiteral("qa-error"));
     row->addWidget(line, 1);
-    row->addWidget(button(QStringLiteral("Retry"), QStringLiteral("qa-retry"),
-                          [this] { m_controller->fetchNext(); }, ButtonStyles::quiet),
+    row->addWidget(button(
+                       QStringLiteral("Retry"), QStringLiteral("qa-retry"),
+                       [this] { m_controller->fetchNext(); }, ButtonStyles::quiet),
                    0, Qt::AlignVCenter);
     return view;
 }
@@ -270,8 +274,8 @@ QWidget* OnboardingQACard::doneView(const QANextResponse& turn)
     const QList<QANextResponse::ExtractedRow> rows = turn.extractedRows();
     if (!rows.isEmpty()) {
         box->addWidget(new ScaledGap(4));
-        box->addWidget(
-            text(QStringLiteral("Here's what I'll work from:"), TextStyles::labelStrong, primaryText));
+        box->addWidget(text(QStringLiteral("Here's what I'll work from:"), TextStyles::labelStrong,
+                            primaryText));
         for (int index = 0; index < std::min<int>(kExtractedRowsShown, int(rows.size())); ++index) {
             const QANextResponse::ExtractedRow& entry = rows.at(index);
             auto* line = new QWidget;
@@ -296,7 +300,8 @@ QWidget* OnboardingQACard::questionView(const QANextResponse& turn)
     const OnboardingQAController& c = *m_controller;
     QVBoxLayout* box = nullptr;
     QWidget* view = column(16, &box);
-    auto* question = text(turn.question().value_or(QString()), AppTheme::headlineSmall, primaryText);
+    auto* question =
+        text(turn.question().value_or(QString()), AppTheme::headlineSmall, primaryText);
     question->setObjectName(QStringLiteral("qa-question"));
     box->addWidget(question);
 
@@ -359,8 +364,8 @@ QWidget* OnboardingQACard::connectView(const QString& provider)
         auto* inner = new QVBoxLayout(panel);
         inner->setContentsMargins(ZoomScope::pxi(panel, 14), ZoomScope::pxi(panel, 12),
                                   ZoomScope::pxi(panel, 14), ZoomScope::pxi(panel, 12));
-        auto* line = text(QStringLiteral("Unsupported provider: ") + provider, AppTheme::labelMedium,
-                          errorText);
+        auto* line = text(QStringLiteral("Unsupported provider: ") + provider,
+                          AppTheme::labelMedium, errorText);
         line->setObjectName(QStringLiteral("qa-unsupported"));
         inner->addWidget(line);
         return panel;
@@ -376,12 +381,13 @@ QWidget* OnboardingQACard::connectView(const QString& provider)
     row->addWidget(new OauthProviderTile(meta->tile, meta->iconAsset), 0, Qt::AlignVCenter);
     QVBoxLayout* lines = nullptr;
     QWidget* textBlock = column(2, &lines);
-    lines->addWidget(text(QStringLiteral("Connect with ") + link->label, TextStyles::labelStrong,
-                          primaryText));
+    lines->addWidget(
+        text(QStringLiteral("Connect with ") + link->label, TextStyles::labelStrong, primaryText));
     const QString subtitle =
-        c.isLaunched() ? QStringLiteral("Authorize in your browser, then tap \"I've connected\" below.")
-                       : QStringLiteral("Opens ") + link->label +
-                             QStringLiteral(" in your browser to authorize Quobel Keld.");
+        c.isLaunched()
+            ? QStringLiteral("Authorize in your browser, then tap \"I've connected\" below.")
+            : QStringLiteral("Opens ") + link->label +
+                  QStringLiteral(" in your browser to authorize Quobel Keld.");
     auto* sub = text(subtitle, AppTheme::labelSmall, secondaryText);
     sub->setObjectName(QStringLiteral("qa-connect-subtitle"));
     lines->addWidget(sub);
@@ -430,8 +436,9 @@ QWidget* OnboardingQACard::freeTextView()
                                            secondaryText),
                        0, Qt::AlignVCenter);
         auto* open = new TextActionButton(
-            content, c.isSubmitting() ? std::function<void()>()
-                                      : std::function<void()>([this] { m_controller->openFreeText(); }));
+            content, c.isSubmitting() ? std::function<void()>() : std::function<void()>([this] {
+                m_controller->openFreeText();
+            }));
         open->setObjectName(QStringLiteral("qa-tell-me-open"));
         open->setAccessibleName(QString::fromUtf8(kTellMeLabel));
         open->setPadding({8, 6, 8, 6});
@@ -464,7 +471,8 @@ QWidget* OnboardingQACard::freeTextView()
         updateInPlace();
     });
     box->addWidget(field);
-    m_send = button(QStringLiteral("Send"), QStringLiteral("qa-tell-me-send"), {}, ButtonStyles::quiet);
+    m_send =
+        button(QStringLiteral("Send"), QStringLiteral("qa-tell-me-send"), {}, ButtonStyles::quiet);
     box->addLayout(trailing(m_send));
     return view;
 }

@@ -141,8 +141,8 @@ void OnboardingTileSurface::paintEvent(QPaintEvent*)
             const double spread = ZoomScope::px(this, i * 1.5);
             painter.setPen(Qt::NoPen);
             painter.setBrush(AppTheme::withOpacity(KeldPalette::black, 0.025 * hover));
-            painter.drawRoundedRect(box.adjusted(-spread, -spread + ZoomScope::px(this, 2),
-                                                 spread, spread + ZoomScope::px(this, 2)),
+            painter.drawRoundedRect(box.adjusted(-spread, -spread + ZoomScope::px(this, 2), spread,
+                                                 spread + ZoomScope::px(this, 2)),
                                     radius + spread, radius + spread);
         }
     }

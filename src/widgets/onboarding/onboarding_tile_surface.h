@@ -20,8 +20,7 @@ public:
     static constexpr double kDimmedOpacity = 0.42;
     static constexpr double kPressedScale = 0.99;
 
-    explicit OnboardingTileSurface(QColor accent, int animationMs = 220,
-                                   QWidget* parent = nullptr);
+    explicit OnboardingTileSurface(QColor accent, int animationMs = 220, QWidget* parent = nullptr);
 
     void setAccent(QColor accent);
     [[nodiscard]] QColor accent() const { return m_accent; }

@@ -67,8 +67,8 @@ QList<std::pair<QString, QString>> IdentityVerifyCard::hintRows(const IdentityHi
         rows.append({QStringLiteral("Name"), *hint.name});
     }
     for (const IdentityHintHandle& handle : hint.handles) {
-        const QString value = handle.handle.startsWith(u'@') ? handle.handle
-                                                              : QStringLiteral("@") + handle.handle;
+        const QString value =
+            handle.handle.startsWith(u'@') ? handle.handle : QStringLiteral("@") + handle.handle;
         rows.append({handle.platform, value});
     }
     if (hint.website) {
@@ -210,8 +210,9 @@ void IdentityVerifyCard::render()
         yes->setAccessibleName(QStringLiteral("Yes, that's me"));
         yes->setWidth(PrimaryButton::kFill);
         column->addWidget(yes);
-        auto* more = new TextActionButton(QStringLiteral("Add more context"), TextStyles::actionLabel,
-                                          &identityLinkColor, [this] { setAddingContext(true); });
+        auto* more =
+            new TextActionButton(QStringLiteral("Add more context"), TextStyles::actionLabel,
+                                 &identityLinkColor, [this] { setAddingContext(true); });
         more->setObjectName(QStringLiteral("identity-add-context"));
         more->setAccessibleName(QStringLiteral("Add more context"));
         column->addWidget(more, 0, Qt::AlignHCenter);
@@ -236,8 +237,9 @@ void IdentityVerifyCard::render()
         }
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
-        auto* cancel = new TextActionButton(QStringLiteral("Cancel"), TextStyles::actionLabel,
-                                            &identityLinkColor, [this] { setAddingContext(false); });
+        auto* cancel =
+            new TextActionButton(QStringLiteral("Cancel"), TextStyles::actionLabel,
+                                 &identityLinkColor, [this] { setAddingContext(false); });
         cancel->setObjectName(QStringLiteral("identity-cancel"));
         cancel->setAccessibleName(QStringLiteral("Cancel"));
         cancel->setEnabled(!m_submitting);

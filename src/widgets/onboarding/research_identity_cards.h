@@ -82,9 +82,9 @@ class OperatesCandidatesCard final : public QWidget {
     Q_OBJECT
 public:
     // Saves one operated subject: a canonical id, else a name with a category.
-    using AddOperates = std::function<QCoro::Task<void>(
-        std::optional<QString> canonicalId, std::optional<QString> category,
-        std::optional<QString> name)>;
+    using AddOperates = std::function<QCoro::Task<void>(std::optional<QString> canonicalId,
+                                                        std::optional<QString> category,
+                                                        std::optional<QString> name)>;
     struct Params {
         OperatesCandidates candidates;
         AddOperates addOperates;

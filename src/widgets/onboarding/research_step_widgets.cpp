@@ -55,11 +55,11 @@ TextActionButton* researchTextAction(const QString& text, std::function<void()> 
                                      const QString& name)
 {
     const bool enabled = static_cast<bool>(onPressed);
-    auto* button = new TextActionButton(
-        text, TextStyles::actionLabel,
-        enabled ? TextActionButton::ColorSource(&researchLinkColor)
-                : TextActionButton::ColorSource(&AppTheme::txtTertiary),
-        std::move(onPressed));
+    auto* button =
+        new TextActionButton(text, TextStyles::actionLabel,
+                             enabled ? TextActionButton::ColorSource(&researchLinkColor)
+                                     : TextActionButton::ColorSource(&AppTheme::txtTertiary),
+                             std::move(onPressed));
     button->setObjectName(name);
     button->setAccessibleName(text);
     button->setEnabled(enabled);
@@ -309,7 +309,8 @@ ResearchSectionCard::ResearchSectionCard(Params params, QWidget* parent)
     const ResearchPieceCopy copy = ResearchPieceCopy::of(state);
     const bool needsChoice = m_params.section.needsChoice();
 
-    auto* header = ResearchUi::label(m_params.piece.title, TextStyles::titleMediumStrong.withWeight(700));
+    auto* header =
+        ResearchUi::label(m_params.piece.title, TextStyles::titleMediumStrong.withWeight(700));
     header->setObjectName(QStringLiteral("research-section-title"));
 
     auto* body = new QWidget;
@@ -483,8 +484,8 @@ QWidget* researchInitErrorView(const QString& error, std::function<void()> onRet
 
 // ---- shared text box --------------------------------------------------------------------
 
-ResearchSharedTextbox::ResearchSharedTextbox(TextController* text,
-                                             VoiceDictationController* voice, QWidget* parent)
+ResearchSharedTextbox::ResearchSharedTextbox(TextController* text, VoiceDictationController* voice,
+                                             QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("research-shared-box"));
@@ -583,7 +584,8 @@ QString ResearchCompetitorsChapter::headlineFor(const CompetitorOutcomeEntry& ou
 {
     const QString& name = outcome.name;
     if (outcome.status == QLatin1String("no-handles")) {
-        return QStringLiteral("I know ") + name + QStringLiteral(" by name, but not their accounts.");
+        return QStringLiteral("I know ") + name +
+               QStringLiteral(" by name, but not their accounts.");
     }
     if (outcome.status == QLatin1String("failed")) {
         return QStringLiteral("I couldn't start watching ") + name + u'.';
@@ -736,8 +738,9 @@ ResearchCompetitorsChapter::ResearchCompetitorsChapter(Params params, QWidget* p
     if (!params.saving) {
         approve = params.onApprove;
     }
-    column->addWidget(researchRightAligned({researchTextAction(
-        QStringLiteral("Looks right"), std::move(approve), QStringLiteral("research-competitors-approve"))}));
+    column->addWidget(
+        researchRightAligned({researchTextAction(QStringLiteral("Looks right"), std::move(approve),
+                                                 QStringLiteral("research-competitors-approve"))}));
 }
 
 QWidget* ResearchCompetitorsChapter::card(const CompetitorProposalEntry& proposal, bool selected,
@@ -782,8 +785,8 @@ QWidget* researchSingleLocationConfirm(const ResearchOperatesChapter::Params& pa
     }
     auto* more = researchTextAction(QStringLiteral("Actually, I have more locations"),
                                     std::move(expand), QStringLiteral("research-more-locations"));
-    const QString label = params.saving ? QStringLiteral("Saving...")
-                                        : QStringLiteral("Yes, just one place");
+    const QString label =
+        params.saving ? QStringLiteral("Saving...") : QStringLiteral("Yes, just one place");
     auto* yes = new PrimaryButton(label, confirm);
     yes->setObjectName(QStringLiteral("research-one-place"));
     yes->setAccessibleName(label);
@@ -811,8 +814,8 @@ QWidget* researchLocationRow(OperatesLocationRow* row, int index, bool removable
     lineRow->addWidget(new LineIconView(AppIcons::pin, 18, &AppTheme::txtSecondary));
     auto* field = new ElegantTextField;
     field->setObjectName(QStringLiteral("research-location-") + QString::number(index));
-    const QString hint = index == 0 ? QStringLiteral("Main location name")
-                                    : QStringLiteral("Location name");
+    const QString hint =
+        index == 0 ? QStringLiteral("Main location name") : QStringLiteral("Location name");
     field->setHintText(hint);
     field->setAccessibleName(hint);
     TextController* controller = row->controller();
@@ -821,13 +824,13 @@ QWidget* researchLocationRow(OperatesLocationRow* row, int index, bool removable
                      [controller](const QString& value) { controller->setText(value); });
     lineRow->addWidget(field, 1);
     if (removable) {
-        auto* remove = new TextActionButton(
-            new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
-            [onRemove = params.onRemoveRow, index] {
-                if (onRemove) {
-                    onRemove(index);
-                }
-            });
+        auto* remove =
+            new TextActionButton(new LineIconView(AppIcons::close, 16, &AppTheme::txtTertiary),
+                                 [onRemove = params.onRemoveRow, index] {
+                                     if (onRemove) {
+                                         onRemove(index);
+                                     }
+                                 });
         remove->setObjectName(QStringLiteral("research-location-remove"));
         remove->setAccessibleName(QStringLiteral("Remove location"));
         lineRow->addWidget(remove);
@@ -854,7 +857,7 @@ QWidget* researchLocationRow(OperatesLocationRow* row, int index, bool removable
 } // namespace
 
 QWidget* ResearchOperatesChapter::locationRow(OperatesLocationRow* row, int index, bool removable,
-                                             const Params& params)
+                                              const Params& params)
 {
     return researchLocationRow(row, index, removable, params);
 }

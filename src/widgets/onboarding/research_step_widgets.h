@@ -107,8 +107,8 @@ private:
 
 // A locked piece: icon, title and status label on a tappable card.
 [[nodiscard]] QWidget* researchCompactPieceRow(const QString& title, bool skipped,
-                                              const QString& statusLabel,
-                                              std::function<void()> onTap);
+                                               const QString& statusLabel,
+                                               std::function<void()> onTap);
 
 // A chapter: open while held open or not done; done shows the done mark with its label, and a
 // tap on its header runs `onReopen`.
@@ -207,8 +207,7 @@ public:
     // params.onRemoveRow and params.onToggleHq.
     [[nodiscard]] static QWidget* locationRow(OperatesLocationRow* row, int index, bool removable,
                                               const Params& params);
-    static constexpr auto kListSaveFailed =
-        "I couldn't save where you operate. Please try again.";
+    static constexpr auto kListSaveFailed = "I couldn't save where you operate. Please try again.";
 
     explicit ResearchOperatesChapter(Params params, QWidget* parent = nullptr);
 

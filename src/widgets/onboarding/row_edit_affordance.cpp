@@ -206,8 +206,7 @@ QString RowEditAffordance::cadencePhrase(const Json& minutes)
     constexpr qint64 kHour = 60;
     if (value % kWeek == 0) {
         const qint64 n = value / kWeek;
-        return n == 1 ? QStringLiteral("weekly")
-                      : QStringLiteral("every %1 weeks").arg(n);
+        return n == 1 ? QStringLiteral("weekly") : QStringLiteral("every %1 weeks").arg(n);
     }
     if (value % kDay == 0) {
         const qint64 n = value / kDay;
@@ -459,14 +458,16 @@ QWidget* RowEditAffordance::buildInputPanel()
         spinner->setAccessibleName(QStringLiteral("Sending"));
         lineLayout->addWidget(spinner, 0, Qt::AlignVCenter);
     } else {
-        auto* send = new TopBarIconButton(AppIcons::send, QStringLiteral("Send"), [this] { submit(); });
+        auto* send =
+            new TopBarIconButton(AppIcons::send, QStringLiteral("Send"), [this] { submit(); });
         send->setObjectName(QStringLiteral("row-edit-send"));
         lineLayout->addWidget(send, 0, Qt::AlignVCenter);
     }
     column->addWidget(line);
     if (m_patchError) {
-        auto* error = rowEditText(*m_patchError, TextStyles::compactText,
-                                  [](const QWidget*) { return elegantToneColor(ElegantTone::critical); });
+        auto* error = rowEditText(*m_patchError, TextStyles::compactText, [](const QWidget*) {
+            return elegantToneColor(ElegantTone::critical);
+        });
         error->setObjectName(QStringLiteral("row-edit-error"));
         column->addWidget(error);
     }
@@ -506,14 +507,14 @@ QWidget* RowEditAffordance::buildDiffPanel()
     buttonRow->addStretch(1);
     const bool persisted = isPersisted();
     const QString secondaryText = persisted ? QStringLiteral("Edit again") : QStringLiteral("Undo");
-    auto* secondary = new TextActionButton(secondaryText, TextStyles::labelEmphasis, {},
-                                           [this, persisted] {
-                                               if (persisted) {
-                                                   editAgain();
-                                               } else {
-                                                   undo();
-                                               }
-                                           });
+    auto* secondary =
+        new TextActionButton(secondaryText, TextStyles::labelEmphasis, {}, [this, persisted] {
+            if (persisted) {
+                editAgain();
+            } else {
+                undo();
+            }
+        });
     secondary->setObjectName(persisted ? QStringLiteral("row-edit-again")
                                        : QStringLiteral("row-edit-undo"));
     secondary->setAccessibleName(secondaryText);

@@ -48,12 +48,11 @@ SelfDescriptionCard::SelfDescriptionCard(TextController* controller, QWidget* pa
     m_field->setAccessibleName(QStringLiteral("Tell me about yourself"));
     if (m_controller) {
         m_field->setText(m_controller->text());
-        connect(m_field, &ElegantTextField::textEdited, m_controller,
-                [this](const QString& value) {
-                    if (m_controller) {
-                        m_controller->setText(value);
-                    }
-                });
+        connect(m_field, &ElegantTextField::textEdited, m_controller, [this](const QString& value) {
+            if (m_controller) {
+                m_controller->setText(value);
+            }
+        });
         connect(m_controller, &TextController::textChanged, m_field, [this](const QString& value) {
             if (m_field->text() != value) {
                 m_field->setText(value);
@@ -61,8 +60,9 @@ SelfDescriptionCard::SelfDescriptionCard(TextController* controller, QWidget* pa
         });
     }
     body->addWidget(m_field);
-    m_listeningLine = new StyledTextLabel(QString::fromUtf8(kListening), AppTheme::labelSmall,
-                                          [](const QWidget*) { return AppTheme::color(AppTheme::brandPrimary); });
+    m_listeningLine =
+        new StyledTextLabel(QString::fromUtf8(kListening), AppTheme::labelSmall,
+                            [](const QWidget*) { return AppTheme::color(AppTheme::brandPrimary); });
     m_listeningLine->setWordWrap(true);
     body->addWidget(m_listeningLine);
     m_noticeLine = new StyledTextLabel(QString(), AppTheme::labelSmall,

@@ -70,12 +70,14 @@ TeamInvitesCard::TeamInvitesCard(std::function<void(const TeamInvitesSaveResult&
     card->setRadius(14);
     QVBoxLayout* body = card->bodyLayout();
     body->setSpacing(ZoomScope::pxi(this, 12));
-    body->addWidget(inviteText(QStringLiteral("Who else should be in on this?"), AppTheme::headlineSmall,
+    body->addWidget(inviteText(QStringLiteral("Who else should be in on this?"),
+                               AppTheme::headlineSmall,
                                [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     body->addWidget(inviteText(
-        QStringLiteral("Pull in the people who'll act on the drafts, approve the posts, and watch the "
-                       "inbox alongside you. They'll get an email with a one-tap sign-in. Flying solo "
-                       "for now? Skip below — you can invite anyone later from settings."),
+        QStringLiteral(
+            "Pull in the people who'll act on the drafts, approve the posts, and watch the "
+            "inbox alongside you. They'll get an email with a one-tap sign-in. Flying solo "
+            "for now? Skip below — you can invite anyone later from settings."),
         AppTheme::labelMedium, [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     auto* rows = new QWidget;
     m_rowsLayout = new QVBoxLayout(rows);
@@ -88,8 +90,8 @@ TeamInvitesCard::TeamInvitesCard(std::function<void(const TeamInvitesSaveResult&
     addRowLayout->setContentsMargins(0, 0, 0, 0);
     addRowLayout->setSpacing(ZoomScope::pxi(this, 6));
     addRowLayout->addWidget(new LineIconView(AppIcons::plus, 16, inviteAccent));
-    addRowLayout->addWidget(new StyledTextLabel(QStringLiteral("Add another"), TextStyles::labelStrong,
-                                                inviteAccent));
+    addRowLayout->addWidget(
+        new StyledTextLabel(QStringLiteral("Add another"), TextStyles::labelStrong, inviteAccent));
     m_add = new TextActionButton(addContent, [this] { addRow(); });
     m_add->setObjectName(QStringLiteral("team-invites-add"));
     m_add->setAccessibleName(QStringLiteral("Add another"));
@@ -104,9 +106,9 @@ TeamInvitesCard::TeamInvitesCard(std::function<void(const TeamInvitesSaveResult&
     m_send->setAccessibleName(QStringLiteral("Send invites"));
     m_send->setWidth(PrimaryButton::kFill);
     body->addWidget(m_send);
-    auto* skipLabel = new StyledTextLabel(QStringLiteral("Skip — I'll invite my team later"),
-                                          AppTheme::labelMedium,
-                                          [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* skipLabel = new StyledTextLabel(
+        QStringLiteral("Skip — I'll invite my team later"), AppTheme::labelMedium,
+        [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     skipLabel->setAlignment(Qt::AlignHCenter);
     m_skip = new TextActionButton(skipLabel, [this] { skip(); });
     m_skip->setObjectName(QStringLiteral("team-invites-skip"));
@@ -253,10 +255,11 @@ QCoro::Task<void> TeamInvitesCard::send(QList<TeamInvite> invites, QString failu
     }
     const qint64 undelivered = result->undelivered();
     if (undelivered > 0) {
-        showWarning(this, undelivered == 1 ? QStringLiteral("One invitation email didn't go out")
-                                         : QString::number(undelivered) +
-                                               QStringLiteral(" invitation emails didn't go out"),
-                  QStringLiteral("You can send them again from settings."));
+        showWarning(this,
+                    undelivered == 1 ? QStringLiteral("One invitation email didn't go out")
+                                     : QString::number(undelivered) +
+                                           QStringLiteral(" invitation emails didn't go out"),
+                    QStringLiteral("You can send them again from settings."));
     }
     // Busy stays set: the host leaves the step. The callback may delete the card.
     const auto onDone = m_onDone;
@@ -312,8 +315,8 @@ void TeamInvitesCard::rebuildRows()
         auto* chipRow = new QHBoxLayout(chipContent);
         chipRow->setContentsMargins(0, 0, 0, 0);
         chipRow->setSpacing(ZoomScope::pxi(this, 4));
-        chipRow->addWidget(new StyledTextLabel(teamInviteRoleLabel(row.role), TextStyles::labelStrong,
-                                               inviteAccent));
+        chipRow->addWidget(new StyledTextLabel(teamInviteRoleLabel(row.role),
+                                               TextStyles::labelStrong, inviteAccent));
         chipRow->addWidget(new LineIconView(AppIcons::chevronDown, 14, inviteAccent));
         auto* chip = new TextActionButton(chipContent, [this, i] { openRoleMenu(i); });
         chip->setObjectName(QStringLiteral("team-invite-role-") + QString::number(i));
@@ -323,7 +326,8 @@ void TeamInvitesCard::rebuildRows()
         m_chips.append(chip);
         if (removable) {
             auto* remove = new TextActionButton(
-                new LineIconView(AppIcons::close, 14, [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
+                new LineIconView(AppIcons::close, 14,
+                                 [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
                 [this, i] { removeRow(i); });
             remove->setObjectName(QStringLiteral("team-invite-remove-") + QString::number(i));
             remove->setToolTip(QStringLiteral("Remove"));
@@ -370,8 +374,10 @@ void TeamInvitesCard::openRoleMenu(int row)
 void TeamInvitesCard::refresh()
 {
     m_send->setText(m_busy ? QStringLiteral("Saving…") : QStringLiteral("Send invites"));
-    m_send->setOnPressed(m_busy ? std::function<void()>() : std::function<void()>([this] { submit(); }));
-    m_skip->setOnPressed(m_busy ? std::function<void()>() : std::function<void()>([this] { skip(); }));
+    m_send->setOnPressed(m_busy ? std::function<void()>()
+                                : std::function<void()>([this] { submit(); }));
+    m_skip->setOnPressed(m_busy ? std::function<void()>()
+                                : std::function<void()>([this] { skip(); }));
     m_errorLine->setText(m_error.value_or(QString()));
     m_errorLine->setVisible(m_error.has_value());
 }

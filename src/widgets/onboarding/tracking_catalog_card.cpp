@@ -34,8 +34,8 @@ TrackingCatalogCard::TrackingCatalogCard(QList<TrackingCatalogEntry> catalog,
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(planCardText(QStringLiteral("What else should I watch?"), TextStyles::cardHeading,
-                                   &AppTheme::txtPrimary));
+    column->addWidget(planCardText(QStringLiteral("What else should I watch?"),
+                                   TextStyles::cardHeading, &AppTheme::txtPrimary));
     column->addWidget(planCardText(
         QStringLiteral("Anything else you already use that is worth keeping an eye on."),
         TextStyles::cardText, &AppTheme::txtSecondary));

@@ -17,7 +17,8 @@ class TrackingCatalogCard final : public QWidget {
     Q_OBJECT
 public:
     TrackingCatalogCard(QList<TrackingCatalogEntry> catalog, std::optional<QString> requestingKey,
-                        QSet<QString> requestedKeys, std::function<void(const QString& key)> onRequest,
+                        QSet<QString> requestedKeys,
+                        std::function<void(const QString& key)> onRequest,
                         QWidget* parent = nullptr);
 
     // "On it" / "Requested" once requested; otherwise the button's label.

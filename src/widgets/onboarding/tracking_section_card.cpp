@@ -174,11 +174,9 @@ void TrackingSectionCard::rebuild()
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        row->addWidget(planCardText(more, TextStyles::smallAction,
-                                    [](const QWidget* w) {
-                                        return AppTheme::accentAdapted(
-                                            w, QColor::fromRgba(AppTheme::brandPrimary));
-                                    }));
+        row->addWidget(planCardText(more, TextStyles::smallAction, [](const QWidget* w) {
+            return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::brandPrimary));
+        }));
         row->addWidget(new LineIconView(AppIcons::chevronDown, 14, [](const QWidget* w) {
             return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::brandPrimary));
         }));
@@ -204,7 +202,8 @@ QWidget* TrackingSectionCard::buildHeader()
     title->setObjectName(QStringLiteral("tracking-section-title"));
     column->addWidget(title);
     if (!m_draft.line.isEmpty()) {
-        column->addWidget(planCardText(m_draft.line, TextStyles::cardText, &AppTheme::txtSecondary));
+        column->addWidget(
+            planCardText(m_draft.line, TextStyles::cardText, &AppTheme::txtSecondary));
     }
     row->addWidget(texts, 1);
     if (m_draft.mode && !m_draft.providers.isEmpty()) {
@@ -245,7 +244,8 @@ QWidget* TrackingSectionCard::buildConnect()
             continue;
         }
         if (m_connecting == provider.provider) {
-            wrap->addWidget(trackingCardSpinner(QStringLiteral("Connecting ") + provider.displayName));
+            wrap->addWidget(
+                trackingCardSpinner(QStringLiteral("Connecting ") + provider.displayName));
             continue;
         }
         auto* content = new QWidget;
@@ -253,7 +253,8 @@ QWidget* TrackingSectionCard::buildConnect()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
         line->addWidget(new LineIconView(AppIcons::link, 12, &AppTheme::infoClr));
-        line->addWidget(planCardText(provider.displayName, TextStyles::smallAction, &AppTheme::infoClr));
+        line->addWidget(
+            planCardText(provider.displayName, TextStyles::smallAction, &AppTheme::infoClr));
         auto* chip = new TextActionButton(content, {});
         chip->setObjectName(QStringLiteral("tracking-connect-chip"));
         chip->setAccessibleName(QStringLiteral("Connect ") + provider.displayName);
@@ -316,9 +317,10 @@ QWidget* TrackingSectionCard::buildRow(int index)
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(planCardText(draft.displayText(), TextStyles::rowTitle,
-                                   draft.ticked ? std::function<QColor(const QWidget*)>(&AppTheme::txtPrimary)
-                                                : std::function<QColor(const QWidget*)>(&AppTheme::txtTertiary)));
+    column->addWidget(
+        planCardText(draft.displayText(), TextStyles::rowTitle,
+                     draft.ticked ? std::function<QColor(const QWidget*)>(&AppTheme::txtPrimary)
+                                  : std::function<QColor(const QWidget*)>(&AppTheme::txtTertiary)));
     if (!draft.why.isEmpty()) {
         column->addWidget(planCardText(draft.why, TextStyles::note, &AppTheme::txtTertiary));
     }
@@ -360,13 +362,14 @@ QWidget* TrackingSectionCard::buildCadence(int index, QWidget*)
         }
         ElegantPopupOptions options;
         options.menuWidth = 200;
-        showElegantPopup(anchor, std::move(items),
-                         [this, index](const QVariant& value) {
-                             if (m_callbacks.setCadence) {
-                                 m_callbacks.setCadence(index, value.toLongLong());
-                             }
-                         },
-                         options);
+        showElegantPopup(
+            anchor, std::move(items),
+            [this, index](const QVariant& value) {
+                if (m_callbacks.setCadence) {
+                    m_callbacks.setCadence(index, value.toLongLong());
+                }
+            },
+            options);
     });
     return button;
 }
@@ -377,14 +380,16 @@ QWidget* TrackingSectionCard::buildAddRow()
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* add = new TopBarIconButton(AppIcons::plus, QStringLiteral("Add"), [this] { submitAddRow(); });
+    auto* add =
+        new TopBarIconButton(AppIcons::plus, QStringLiteral("Add"), [this] { submitAddRow(); });
     add->setObjectName(QStringLiteral("tracking-add-row-button"));
     row->addWidget(add);
     m_addField = new ElegantTextField;
     m_addField->setObjectName(QStringLiteral("tracking-add-row"));
     m_addField->setHintText(trackingAddHintForSection(m_draft.key));
     m_addField->setAccessibleName(trackingAddHintForSection(m_draft.key));
-    connect(m_addField, &ElegantTextField::submitted, this, [this](const QString&) { submitAddRow(); });
+    connect(m_addField, &ElegantTextField::submitted, this,
+            [this](const QString&) { submitAddRow(); });
     row->addWidget(m_addField, 1);
     return line;
 }
@@ -463,7 +468,8 @@ QCoro::Task<void> TrackingSectionCard::pickDay()
     const QDateTime first(QDate(today.year() - 1, 1, 1), QTime(0, 0));
     const QDateTime last(QDate(today.year() + 5, 1, 1), QTime(0, 0));
     const QDateTime initial(m_day.value_or(today), QTime(0, 0));
-    const std::optional<QDateTime> picked = co_await showElegantDatePicker(this, first, last, initial);
+    const std::optional<QDateTime> picked =
+        co_await showElegantDatePicker(this, first, last, initial);
     if (self && picked) {
         chooseDay(picked->date());
     }

@@ -77,9 +77,8 @@ void nextStepForBudget(QVBoxLayout* body, const Json& payload, const QString& fa
     const QString rule = Record::text(payload, "mandateDescription");
     if (!rule.isEmpty()) {
         addGap(body, 16);
-        body->addWidget(leftAligned(
-            chip({QStringLiteral("From rule: ") + Texts::truncate(rule), Texts::Tone::neutral},
-                 false)));
+        body->addWidget(leftAligned(chip(
+            {QStringLiteral("From rule: ") + Texts::truncate(rule), Texts::Tone::neutral}, false)));
     }
 }
 
@@ -127,24 +126,22 @@ QWidget* budgetShift(const PendingActionContentInputs& inputs)
             }
             return fallback;
         };
-        body->addWidget(shiftRowForBudget(
-            QStringLiteral("Pull from · ") + nameOf(from, QStringLiteral("a campaign")), currency,
-            amountForBudget(from, "currentDailyBudget"),
-            amountForBudget(from, "proposedDailyBudget")));
+        body->addWidget(shiftRowForBudget(QStringLiteral("Pull from · ") +
+                                              nameOf(from, QStringLiteral("a campaign")),
+                                          currency, amountForBudget(from, "currentDailyBudget"),
+                                          amountForBudget(from, "proposedDailyBudget")));
         addGap(body, 8);
         body->addWidget(shiftRowForBudget(
-            QStringLiteral("Send to · ") + nameOf(to, QStringLiteral("another campaign")),
-            currency, amountForBudget(to, "currentDailyBudget"),
-            amountForBudget(to, "proposedDailyBudget")));
+            QStringLiteral("Send to · ") + nameOf(to, QStringLiteral("another campaign")), currency,
+            amountForBudget(to, "currentDailyBudget"), amountForBudget(to, "proposedDailyBudget")));
     } else if (kind == QLatin1String("within-campaign")) {
         const Json within = Record::objectAt(payload, "withinCampaign");
         const Json shifts = within.contains("shifts") && within["shifts"].is_array()
                                 ? within["shifts"]
                                 : Json::array();
         if (shifts.empty()) {
-            body->addWidget(
-                text(QStringLiteral("No shifts in payload."), TextStyles::bodySmall,
-                     secondaryText()));
+            body->addWidget(text(QStringLiteral("No shifts in payload."), TextStyles::bodySmall,
+                                 secondaryText()));
         }
         bool first = true;
         for (const Json& entry : shifts) {
@@ -176,11 +173,11 @@ QWidget* adSpendChange(const PendingActionContentInputs& inputs)
     auto* tileLayout = new QHBoxLayout(tiles);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->setSpacing(0);
-    auto* today = new ElegantStatTile(Texts::formatBudget(currency, current),
-                                      QStringLiteral("Today"));
+    auto* today =
+        new ElegantStatTile(Texts::formatBudget(currency, current), QStringLiteral("Today"));
     today->setObjectName(QStringLiteral("pendingActionBudgetToday"));
-    auto* next = new ElegantStatTile(Texts::formatBudget(currency, proposed),
-                                     QStringLiteral("Proposed"));
+    auto* next =
+        new ElegantStatTile(Texts::formatBudget(currency, proposed), QStringLiteral("Proposed"));
     next->setObjectName(QStringLiteral("pendingActionBudgetProposed"));
     tileLayout->addWidget(today, 1);
     tileLayout->addWidget(new ScaledGap(0, 12));

@@ -31,8 +31,8 @@ constexpr double kTileForBroadcast = 100;
 
 QWidget* placeholderTileForBroadcast(const AppIcon& icon)
 {
-    auto* tile = new TintBox([](const QWidget* w) { return AppTheme::bgSecondary(w); }, {}, 8,
-                             QMarginsF());
+    auto* tile =
+        new TintBox([](const QWidget* w) { return AppTheme::bgSecondary(w); }, {}, 8, QMarginsF());
     tile->setFixedSize(int(kTileForBroadcast), int(kTileForBroadcast));
     tile->body()->addWidget(new LineIconView(icon, 32, secondaryText()), 0, Qt::AlignCenter);
     return tile;
@@ -40,9 +40,9 @@ QWidget* placeholderTileForBroadcast(const AppIcon& icon)
 
 QWidget* imageTileForBroadcast(const Json& item, bool video)
 {
-    const QString url = video ? Record::text(item, "thumbnailUrl")
-                              : Record::firstPresent(item, {"thumbnailUrl", "url"})
-                                    .value_or(QString());
+    const QString url =
+        video ? Record::text(item, "thumbnailUrl")
+              : Record::firstPresent(item, {"thumbnailUrl", "url"}).value_or(QString());
     QWidget* tile = nullptr;
     if (url.isEmpty()) {
         tile = placeholderTileForBroadcast(video ? AppIcons::play : AppIcons::image);
@@ -88,9 +88,8 @@ QWidget* channelChipForBroadcast(const Json& record)
 {
     const QString platform = Record::text(record, "platform");
     const QRgb color = DataColours::pendingActionChannel(platform);
-    auto* pill = new TintBox(
-        [color](const QWidget*) { return AppTheme::withOpacity(color, 0.10); }, {}, 16,
-        QMarginsF(12, 6, 12, 6));
+    auto* pill = new TintBox([color](const QWidget*) { return AppTheme::withOpacity(color, 0.10); },
+                             {}, 16, QMarginsF(12, 6, 12, 6));
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,10 +142,10 @@ QWidget* manualSendActions(const PendingActionContentInputs& inputs, const QStri
     QVBoxLayout* layout = columnLayout(block);
     if (!copyText.isEmpty()) {
         auto copy = inputs.copyText;
-        auto* button = new CleanButton(
-            QStringLiteral("Copy Text"), CleanButtonVariant::outline,
-            copy ? std::function<void()>([copy, copyText] { copy(copyText); })
-                 : std::function<void()>());
+        auto* button =
+            new CleanButton(QStringLiteral("Copy Text"), CleanButtonVariant::outline,
+                            copy ? std::function<void()>([copy, copyText] { copy(copyText); })
+                                 : std::function<void()>());
         button->setAppIcon(AppIcons::copy);
         button->setAccessibleName(QStringLiteral("Copy Text"));
         layout->addWidget(button);
@@ -160,9 +159,9 @@ QWidget* manualSendActions(const PendingActionContentInputs& inputs, const QStri
         layout->addWidget(new ElegantDivider);
         addGap(layout, 16);
         const QString label = QStringLiteral("Open ") + Record::platformName(inputs.record);
-        auto* open = new CleanButton(label, CleanButtonVariant::secondary,
-                                     inputs.openPlatform ? inputs.openPlatform
-                                                         : std::function<void()>());
+        auto* open =
+            new CleanButton(label, CleanButtonVariant::secondary,
+                            inputs.openPlatform ? inputs.openPlatform : std::function<void()>());
         open->setAppIcon(AppIcons::externalLink);
         open->setAccessibleName(label);
         layout->addWidget(open);
@@ -210,8 +209,7 @@ QWidget* broadcastPost(const PendingActionContentInputs& inputs)
         rowLayout->addWidget(new LineIconView(AppIcons::clock, 14, secondaryText()));
         rowLayout->addWidget(new ScaledGap(0, 4));
         rowLayout->addWidget(
-            text(QStringLiteral("Expires: ") + expires, TextStyles::bodySmall, secondaryText()),
-            1);
+            text(QStringLiteral("Expires: ") + expires, TextStyles::bodySmall, secondaryText()), 1);
         head->addWidget(row);
     }
     layout->addWidget(header);
@@ -232,24 +230,24 @@ QWidget* broadcastPost(const PendingActionContentInputs& inputs)
             addGap(body, 12);
         }
         if (!images.isEmpty()) {
-            body->addWidget(text(QStringLiteral("Images (") + QString::number(images.size()) +
-                                     QLatin1Char(')'),
-                                 TextStyles::rowTitle));
+            body->addWidget(
+                text(QStringLiteral("Images (") + QString::number(images.size()) + QLatin1Char(')'),
+                     TextStyles::rowTitle));
             addGap(body, 8);
             body->addWidget(tileStripForBroadcast(images, false));
             addGap(body, 12);
         }
         if (!videos.isEmpty()) {
-            body->addWidget(text(QStringLiteral("Videos (") + QString::number(videos.size()) +
-                                     QLatin1Char(')'),
-                                 TextStyles::rowTitle));
+            body->addWidget(
+                text(QStringLiteral("Videos (") + QString::number(videos.size()) + QLatin1Char(')'),
+                     TextStyles::rowTitle));
             addGap(body, 8);
             body->addWidget(tileStripForBroadcast(videos, true));
             addGap(body, 12);
         }
         if (!documents.isEmpty()) {
-            body->addWidget(text(QStringLiteral("Documents (") +
-                                     QString::number(documents.size()) + QLatin1Char(')'),
+            body->addWidget(text(QStringLiteral("Documents (") + QString::number(documents.size()) +
+                                     QLatin1Char(')'),
                                  TextStyles::rowTitle));
             addGap(body, 8);
             for (qsizetype i = 0; i < documents.size(); ++i) {

@@ -117,10 +117,10 @@ QWidget* awaitingCardForCalendar()
     columnLayout(lines)->addWidget(
         text(QStringLiteral("Draft sent to leader for approval"), TextStyles::titleMediumStrong));
     addGap(columnLayout(lines), 4);
-    columnLayout(lines)->addWidget(text(
-        QStringLiteral(
-            "Calendar decisions are leader-only in V1. They'll see your draft and confirm."),
-        TextStyles::bodySmall, secondaryText()));
+    columnLayout(lines)->addWidget(
+        text(QStringLiteral(
+                 "Calendar decisions are leader-only in V1. They'll see your draft and confirm."),
+             TextStyles::bodySmall, secondaryText()));
     layout->addWidget(lines, 1);
     awaiting->setChild(row);
     return awaiting;
@@ -185,12 +185,9 @@ QWidget* conflictRowForCalendar(const Texts::CalendarEvent& event, bool highligh
     chipLayout->addWidget(chip({chipLabel, tone}, false));
     if (highlighted) {
         chipLayout->addWidget(new ScaledGap(0, 8));
-        chipLayout->addWidget(text(QStringLiteral("I'd keep this one"),
-                                   TextStyles::caption.withWeight(600),
-                                   [elegantTone](const QWidget*) {
-                                       return elegantToneColor(elegantTone);
-                                   },
-                                   false));
+        chipLayout->addWidget(text(
+            QStringLiteral("I'd keep this one"), TextStyles::caption.withWeight(600),
+            [elegantTone](const QWidget*) { return elegantToneColor(elegantTone); }, false));
     }
     chipLayout->addStretch(1);
     box->body()->addWidget(chipRow);
@@ -231,9 +228,9 @@ QWidget* calendarAction(const PendingActionContentInputs& inputs, const QString&
         return Record::firstPresent(payload, {payloadKey}).value_or(QString());
     };
 
-    auto* next = new ElegantAdvisoryCard(cancel ? QStringLiteral("Now") : QStringLiteral("Today"),
-                                         primaryLabel,
-                                         cancel ? ElegantTone::warning : ElegantTone::neutral);
+    auto* next =
+        new ElegantAdvisoryCard(cancel ? QStringLiteral("Now") : QStringLiteral("Today"),
+                                primaryLabel, cancel ? ElegantTone::warning : ElegantTone::neutral);
     const auto controls = [&inputs, primaryLabel] {
         return controlsCardForCalendar(
             {outlineButton(QStringLiteral("Skip"), inputs.decline, inputs.isProcessing),
@@ -250,11 +247,10 @@ QWidget* calendarAction(const PendingActionContentInputs& inputs, const QString&
     return frameForCalendar({
         actionTypeHeader(headerTitle, AppIcons::calendar, {}, Record::status(inputs.record)),
         eventCardForCalendar(
-            title,
-            {{QStringLiteral("When"), eventOrPayload("startTime", "proposedTime")},
-             {QStringLiteral("Duration"), eventOrPayload("duration", "durationLabel")},
-             {QStringLiteral("Where"), orEmpty(Record::firstPresent(event, {"location"}))},
-             {QStringLiteral("Attendees"), attendees.join(QStringLiteral(", "))}}),
+            title, {{QStringLiteral("When"), eventOrPayload("startTime", "proposedTime")},
+                    {QStringLiteral("Duration"), eventOrPayload("duration", "durationLabel")},
+                    {QStringLiteral("Where"), orEmpty(Record::firstPresent(event, {"location"}))},
+                    {QStringLiteral("Attendees"), attendees.join(QStringLiteral(", "))}}),
         reasoningCardForCalendar(
             payload,
             cancel ? QStringLiteral(
@@ -284,8 +280,8 @@ QWidget* calendarRsvp(const PendingActionContentInputs& inputs, const QString& t
     const QString when = either({"proposedTime", "startTime"}, {"startTime"});
     const QString duration = either({"durationLabel", "duration"}, {"duration"});
     const QString code = suggestionOfForCalendar(payload, "accept");
-    const QString draft = Record::firstPresent(payload, {"draftMessage", "draftReplyText"})
-                              .value_or(QString());
+    const QString draft =
+        Record::firstPresent(payload, {"draftMessage", "draftReplyText"}).value_or(QString());
     const QStringList conflicts = Texts::conflictTitles(
         payload.contains("conflictsWith") ? &payload["conflictsWith"] : nullptr);
     const QString alternative =
@@ -309,7 +305,7 @@ QWidget* calendarRsvp(const PendingActionContentInputs& inputs, const QString& t
             buttons.append(outlineButton(QStringLiteral("Propose new time"),
                                          inputs.proposeAlternative, inputs.isProcessing));
         }
-        const QString primary = proposing ? QStringLiteral("Send proposal")
+        const QString primary = proposing                          ? QStringLiteral("Send proposal")
                                 : code == QLatin1String("decline") ? QStringLiteral("Send decline")
                                                                    : QStringLiteral("Accept");
         buttons.append(primaryButton(primary, QStringLiteral("Sending..."), inputs.approve,
@@ -339,9 +335,9 @@ QWidget* calendarConflict(const PendingActionContentInputs& inputs)
     const Json payload = Record::payload(inputs.record);
     const QString fallbackTitle = Record::firstPresent(payload, {"title", "newEventTitle"})
                                       .value_or(QStringLiteral("Calendar conflict"));
-    const Json newEventSource =
-        payload.contains("newEvent") && !payload["newEvent"].is_null() ? payload["newEvent"]
-                                                                        : payload;
+    const Json newEventSource = payload.contains("newEvent") && !payload["newEvent"].is_null()
+                                    ? payload["newEvent"]
+                                    : payload;
     const Texts::CalendarEvent newEvent = Texts::conflictEvent(newEventSource, fallbackTitle);
     const Texts::CalendarEvent existing = Texts::existingConflictEvent(payload);
     const QString code = suggestionOfForCalendar(payload, "keep_new");
@@ -360,9 +356,8 @@ QWidget* calendarConflict(const PendingActionContentInputs& inputs)
     addGap(body, 12);
     body->addWidget(new ElegantDivider);
     addGap(body, 12);
-    body->addWidget(conflictRowForCalendar(existing, keepExisting,
-                                           QStringLiteral("Already on your calendar"),
-                                           Texts::Tone::neutral));
+    body->addWidget(conflictRowForCalendar(
+        existing, keepExisting, QStringLiteral("Already on your calendar"), Texts::Tone::neutral));
     const auto controls = [&inputs] {
         return controlsCardForCalendar(
             {outlineButton(QStringLiteral("Decline both"), inputs.decline, inputs.isProcessing),

@@ -54,9 +54,9 @@ ClampedTextLabel* draftItalic(const QString& line, const QString& name)
 // A bordered pill: the filled accent while selected.
 CleanButton* draftPill(const QString& label, bool selected, std::function<void()> onPressed)
 {
-    auto* button = new CleanButton(label, selected ? CleanButtonVariant::primary
-                                                   : CleanButtonVariant::outline,
-                                   std::move(onPressed));
+    auto* button =
+        new CleanButton(label, selected ? CleanButtonVariant::primary : CleanButtonVariant::outline,
+                        std::move(onPressed));
     button->setAccessibleName(label);
     button->setPadding(QMarginsF(16, 8, 16, 8));
     return button;
@@ -136,8 +136,8 @@ void DecisionDraftDetail::rebuild()
         m_content->hide();
         m_content->deleteLater();
     }
-    m_content = Draft::read(m_inputs.payload).isOptionsPhase() ? buildOptionsView()
-                                                               : buildDraftedView();
+    m_content =
+        Draft::read(m_inputs.payload).isOptionsPhase() ? buildOptionsView() : buildDraftedView();
     m_layout->addWidget(m_content);
 }
 
@@ -170,19 +170,19 @@ QWidget* DecisionDraftDetail::buildOptionsView()
     addGap(choice, 10);
     QPointer<DecisionDraftDetail> self(this);
     if (draft.hasConnectHint) {
-        auto* notice = text(QStringLiteral("Connect an account to act on this."),
-                            TextStyles::cardText);
+        auto* notice =
+            text(QStringLiteral("Connect an account to act on this."), TextStyles::cardText);
         notice->setObjectName(QStringLiteral("decisionDraftConnectNotice"));
         choice->addWidget(notice);
         const QString route = draft.connectRoute;
         if (!route.isEmpty()) {
-            auto* settings = new TextActionButton(
-                QStringLiteral("Go to settings"), TextStyles::labelStrong, brandInk(),
-                [self, route] {
-                    if (self && draftIsInAppRoute(route)) {
-                        self->m_env.push(route);
-                    }
-                });
+            auto* settings =
+                new TextActionButton(QStringLiteral("Go to settings"), TextStyles::labelStrong,
+                                     brandInk(), [self, route] {
+                                         if (self && draftIsInAppRoute(route)) {
+                                             self->m_env.push(route);
+                                         }
+                                     });
             settings->setObjectName(QStringLiteral("decisionDraftGoToSettings"));
             settings->setAccessibleName(QStringLiteral("Go to settings"));
             settings->setPadding(QMarginsF(0, 6, 0, 6));
@@ -217,9 +217,9 @@ QWidget* DecisionDraftDetail::buildOptionsView()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(8);
         rowLayout->addWidget(new LoadingIndicator(14, 2));
-        rowLayout->addWidget(text(QStringLiteral("Putting together a reply…"), TextStyles::caption,
-                                  secondaryText()),
-                             1);
+        rowLayout->addWidget(
+            text(QStringLiteral("Putting together a reply…"), TextStyles::caption, secondaryText()),
+            1);
         row->setObjectName(QStringLiteral("decisionDraftComposing"));
         choice->addWidget(row);
     } else if (m_composeError) {
@@ -280,16 +280,17 @@ QWidget* DecisionDraftDetail::buildDraftedView()
         body->addWidget(chipRow);
         addGap(body, 10);
     }
-    auto* title = heading(draft.draftBody.isEmpty() ? QStringLiteral("No draft available yet")
-                                                    : QStringLiteral("Draft ready for your review"));
+    auto* title =
+        heading(draft.draftBody.isEmpty() ? QStringLiteral("No draft available yet")
+                                          : QStringLiteral("Draft ready for your review"));
     title->setObjectName(QStringLiteral("decisionDraftTitle"));
     body->addWidget(title);
     addGap(body, 12);
     body->addWidget(draftSectionLabel(QStringLiteral("How I would respond")));
     addGap(body, 6);
     if (draft.draftBody.isEmpty()) {
-        body->addWidget(draftItalic(QStringLiteral("(no draft body)"),
-                                    QStringLiteral("decisionDraftNoBody")));
+        body->addWidget(
+            draftItalic(QStringLiteral("(no draft body)"), QStringLiteral("decisionDraftNoBody")));
     } else {
         UnifiedMarkdownWidget::Options options;
         options.variant = MarkdownWidgetVariant::conversation;
@@ -304,9 +305,10 @@ QWidget* DecisionDraftDetail::buildDraftedView()
         if (!m_recipientAsk) {
             RecipientAsk::Inputs ask;
             ask.kind = *missing;
-            ask.contactName = draft.recipient ? draft.recipient->name.value_or(QString()) : QString();
-            ask.suggestions = draft.recipient ? draft.recipient->suggestions
-                                              : QList<RecipientSuggestion>();
+            ask.contactName =
+                draft.recipient ? draft.recipient->name.value_or(QString()) : QString();
+            ask.suggestions =
+                draft.recipient ? draft.recipient->suggestions : QList<RecipientSuggestion>();
             ask.onSave = [self](std::optional<QString> phone, std::optional<QString> email,
                                 std::optional<QString> adoptedFrom) {
                 if (self) {
@@ -442,16 +444,16 @@ QWidget* DecisionDraftDetail::buildActionRow()
     refine->setAccessibleName(QStringLiteral("Refine"));
     refine->setPadding(QMarginsF(12, 8, 12, 8));
     const bool canApprove = !hostBusy && ambiguityResolved() && !draft.draftBody.isEmpty();
-    auto* approve = new PrimaryButton(
-        QStringLiteral("Approve"),
-        canApprove ? std::function<void()>([self] {
-            if (self && self->m_inputs.approve) {
-                const std::optional<QString> choice = self->effectiveAmbiguityChoice();
-                const auto approve = self->m_inputs.approve;
-                approve(choice);
-            }
-        })
-                   : std::function<void()>());
+    auto* approve =
+        new PrimaryButton(QStringLiteral("Approve"), canApprove ? std::function<void()>([self] {
+                              if (self && self->m_inputs.approve) {
+                                  const std::optional<QString> choice =
+                                      self->effectiveAmbiguityChoice();
+                                  const auto approve = self->m_inputs.approve;
+                                  approve(choice);
+                              }
+                          })
+                                                                : std::function<void()>());
     approve->setObjectName(QStringLiteral("decisionDraftApprove"));
     approve->setAccessibleName(QStringLiteral("Approve"));
     return endAligned({decline, refine, approve});
@@ -530,18 +532,18 @@ void DecisionDraftDetail::handleRecipientCancel()
 {
     QPointer<DecisionDraftDetail> self(this);
     ElegantConfirmOptions options;
-    options.body = QStringLiteral(
-        "I won't bring this up again unless the amount or the invoices change.");
+    options.body =
+        QStringLiteral("I won't bring this up again unless the amount or the invoices change.");
     options.cancelLabel = QStringLiteral("Not now");
-    AsyncErrors::detach([](QPointer<DecisionDraftDetail> self,
-                           ElegantConfirmOptions options) -> QCoro::Task<void> {
-        const std::optional<bool> answer = co_await showElegantConfirm(
-            self, QStringLiteral("Drop this follow-up?"), QStringLiteral("Drop it"),
-            std::move(options));
-        if (!self || answer != true || !self->m_inputs.decline) {
-            co_return;
-        }
-        const auto decline = self->m_inputs.decline;
-        co_await decline();
-    }(self, std::move(options)));
+    AsyncErrors::detach(
+        [](QPointer<DecisionDraftDetail> self, ElegantConfirmOptions options) -> QCoro::Task<void> {
+            const std::optional<bool> answer =
+                co_await showElegantConfirm(self, QStringLiteral("Drop this follow-up?"),
+                                            QStringLiteral("Drop it"), std::move(options));
+            if (!self || answer != true || !self->m_inputs.decline) {
+                co_return;
+            }
+            const auto decline = self->m_inputs.decline;
+            co_await decline();
+        }(self, std::move(options)));
 }

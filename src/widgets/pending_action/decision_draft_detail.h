@@ -64,7 +64,10 @@ public:
     [[nodiscard]] const Inputs& inputs() const { return m_inputs; }
 
     [[nodiscard]] bool isBusy() const { return m_busy; }
-    [[nodiscard]] const std::optional<QString>& ambiguityChoice() const { return m_ambiguityChoice; }
+    [[nodiscard]] const std::optional<QString>& ambiguityChoice() const
+    {
+        return m_ambiguityChoice;
+    }
     // The choice while the current ambiguity still offers it.
     [[nodiscard]] std::optional<QString> effectiveAmbiguityChoice() const;
     [[nodiscard]] const std::optional<QString>& composeError() const { return m_composeError; }

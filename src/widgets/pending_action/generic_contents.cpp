@@ -73,11 +73,10 @@ QWidget* generic(const PendingActionContentInputs& inputs)
     auto* panel = quotedBox(PendingActionTexts::stringifyPayload(payload), TextStyles::cardText);
     panel->setObjectName(QStringLiteral("pendingActionPayloadPanel"));
     layout->addWidget(panel);
-    return frameForGeneric(
-        inputs,
-        actionTypeHeader(QStringLiteral("Action"), AppIcons::fileText, {},
-                         Record::status(inputs.record)),
-        body);
+    return frameForGeneric(inputs,
+                           actionTypeHeader(QStringLiteral("Action"), AppIcons::fileText, {},
+                                            Record::status(inputs.record)),
+                           body);
 }
 
 } // namespace PendingActionContents

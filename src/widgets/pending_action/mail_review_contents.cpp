@@ -130,16 +130,15 @@ QWidget* emailReply(const PendingActionContentInputs& inputs)
     if (!classification.isEmpty() || confidence) {
         QList<QWidget*> chips;
         if (!classification.isEmpty()) {
-            chips.append(chip({Texts::humanizeEmailClassification(classification),
-                               Texts::Tone::info},
-                              false));
+            chips.append(chip(
+                {Texts::humanizeEmailClassification(classification), Texts::Tone::info}, false));
         }
         if (confidence) {
-            chips.append(chip({QStringLiteral("Confidence ") +
-                                   QString::number(std::llround(*confidence * 100)) +
-                                   QLatin1Char('%'),
-                               Texts::Tone::neutral},
-                              false));
+            chips.append(
+                chip({QStringLiteral("Confidence ") +
+                          QString::number(std::llround(*confidence * 100)) + QLatin1Char('%'),
+                      Texts::Tone::neutral},
+                     false));
         }
         addGap(seeingBody, 12);
         seeingBody->addWidget(chipRowForMail(chips));
@@ -158,14 +157,14 @@ QWidget* emailReply(const PendingActionContentInputs& inputs)
         const QString respondedAt = Record::text(payload, "respondedAt");
         if (!respondedAt.isEmpty()) {
             addGap(nextBody, 8);
-            nextBody->addWidget(text(QStringLiteral("Sent ") +
-                                         Texts::humanizeReviewDate(respondedAt),
-                                     TextStyles::bodySmall, secondaryText()));
+            nextBody->addWidget(
+                text(QStringLiteral("Sent ") + Texts::humanizeReviewDate(respondedAt),
+                     TextStyles::bodySmall, secondaryText()));
         }
     } else {
-        nextBody->addWidget(text(
-            QStringLiteral("Here's the reply I drafted — edit anything you'd like to change."),
-            TextStyles::bodyMedium));
+        nextBody->addWidget(
+            text(QStringLiteral("Here's the reply I drafted — edit anything you'd like to change."),
+                 TextStyles::bodyMedium));
         addGap(nextBody, 12);
         auto* field = boundField(inputs.emailReply, QStringLiteral("Your reply"), 6, 16,
                                  !inputs.isProcessing);
@@ -179,10 +178,10 @@ QWidget* emailReply(const PendingActionContentInputs& inputs)
     } else {
         auto* row = cleanCard();
         row->setObjectName(QStringLiteral("pendingActionDecisionRow"));
-        row->setChild(endAligned(
-            {outlineButton(QStringLiteral("Skip"), inputs.decline, inputs.isProcessing),
-             primaryButton(QStringLiteral("Send reply"), QStringLiteral("Sending..."),
-                           inputs.sendEmailReply, inputs.isProcessing)}));
+        row->setChild(
+            endAligned({outlineButton(QStringLiteral("Skip"), inputs.decline, inputs.isProcessing),
+                        primaryButton(QStringLiteral("Send reply"), QStringLiteral("Sending..."),
+                                      inputs.sendEmailReply, inputs.isProcessing)}));
         last = row;
     }
     return stackedSections({
@@ -242,13 +241,13 @@ QWidget* reviewReply(const PendingActionContentInputs& inputs)
         body->addWidget(chipRowForMail(chips));
     }
     addGap(body, 12);
-    const QString reviewText = Record::firstPresent(payload, {"reviewBody"})
-                                   .value_or(Record::text(payload, "body"));
-    body->addWidget(reviewText.isEmpty()
-                        ? static_cast<QWidget*>(
-                              text(QStringLiteral("(no review text — star rating only)"),
-                                   TextStyles::bodyMedium, fadedText()))
-                        : quotedBox(reviewText, TextStyles::bodyMedium));
+    const QString reviewText =
+        Record::firstPresent(payload, {"reviewBody"}).value_or(Record::text(payload, "body"));
+    body->addWidget(
+        reviewText.isEmpty()
+            ? static_cast<QWidget*>(text(QStringLiteral("(no review text — star rating only)"),
+                                         TextStyles::bodyMedium, fadedText()))
+            : quotedBox(reviewText, TextStyles::bodyMedium));
     const QString vendorUrl = Record::text(payload, "vendorUrl");
     if (!vendorUrl.isEmpty()) {
         addGap(body, 8);

@@ -22,8 +22,7 @@ using Json = nlohmann::ordered_json;
                                          const QString& instruction, const QString& copyText,
                                          const QList<QWidget*>& extras,
                                          std::function<void()> decline,
-                                         std::function<void()> markPosted,
-                                         bool showOpenPlatform);
+                                         std::function<void()> markPosted, bool showOpenPlatform);
 // The channel's own icon in `color`, or a generic channel icon.
 [[nodiscard]] QWidget* platformGlyph(const QString& platform, PendingActionParts::ColorSource color,
                                      double size);

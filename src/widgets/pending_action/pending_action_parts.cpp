@@ -50,10 +50,9 @@ void TintBox::setFill(ColorSource fill)
 
 void TintBox::applyMetrics()
 {
-    m_body->setContentsMargins(ZoomScope::pxi(this, m_padding.left()),
-                               ZoomScope::pxi(this, m_padding.top()),
-                               ZoomScope::pxi(this, m_padding.right()),
-                               ZoomScope::pxi(this, m_padding.bottom()));
+    m_body->setContentsMargins(
+        ZoomScope::pxi(this, m_padding.left()), ZoomScope::pxi(this, m_padding.top()),
+        ZoomScope::pxi(this, m_padding.right()), ZoomScope::pxi(this, m_padding.bottom()));
 }
 
 void TintBox::paintEvent(QPaintEvent*)
@@ -142,8 +141,8 @@ void addGap(QVBoxLayout* layout, double height)
 ElegantCard* card()
 {
     auto* card = new ElegantCard;
-    card->setPadding(QMarginsF(kCardInsetForParts, kCardInsetForParts, kCardInsetForParts,
-                               kCardInsetForParts));
+    card->setPadding(
+        QMarginsF(kCardInsetForParts, kCardInsetForParts, kCardInsetForParts, kCardInsetForParts));
     return card;
 }
 
@@ -151,8 +150,8 @@ CleanContainer* cleanCard()
 {
     auto* card = new CleanContainer;
     card->setFixedLogicalWidth(CleanContainer::kFill);
-    card->setPadding(QMarginsF(kCardInsetForParts, kCardInsetForParts, kCardInsetForParts,
-                               kCardInsetForParts));
+    card->setPadding(
+        QMarginsF(kCardInsetForParts, kCardInsetForParts, kCardInsetForParts, kCardInsetForParts));
     return card;
 }
 
@@ -276,8 +275,8 @@ QWidget* actionTypeHeader(const QString& title, const AppIcon& icon, const QStri
     layout->addWidget(titles, 1, Qt::AlignVCenter);
     if (!badge.isEmpty()) {
         layout->addWidget(new ScaledGap(0, 12));
-        auto* pill = new TintedBadge(badge, TextStyles::badgeLabel.withWeight(600),
-                                     secondaryText());
+        auto* pill =
+            new TintedBadge(badge, TextStyles::badgeLabel.withWeight(600), secondaryText());
         pill->setObjectName(QStringLiteral("pendingActionStatusBadge"));
         pill->setAccessibleName(QStringLiteral("Status ") + badge);
         layout->addWidget(pill, 0, Qt::AlignVCenter);
@@ -291,9 +290,9 @@ QWidget* approveRejectRow(const QString& label, std::function<void()> approve,
 {
     auto* container = cleanCard();
     container->setObjectName(QStringLiteral("pendingActionDecisionRow"));
-    container->setChild(endAligned(
-        {outlineButton(QStringLiteral("Decline"), std::move(decline), busy),
-         primaryButton(label, QStringLiteral("Sending..."), std::move(approve), busy)}));
+    container->setChild(
+        endAligned({outlineButton(QStringLiteral("Decline"), std::move(decline), busy),
+                    primaryButton(label, QStringLiteral("Sending..."), std::move(approve), busy)}));
     return container;
 }
 
@@ -380,8 +379,7 @@ QWidget* draftMessageBlock(const QString& body)
     return block;
 }
 
-QWidget* broadcastReasonHint(const QString& reason,
-                             const std::function<void(const QString&)>& push)
+QWidget* broadcastReasonHint(const QString& reason, const std::function<void(const QString&)>& push)
 {
     if (reason != QLatin1String("no_oauth_credentials")) {
         return nullptr;

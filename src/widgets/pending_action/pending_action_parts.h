@@ -113,8 +113,7 @@ enum class ProcessedSurface { clean, broadcastCard };
 // A heading of 17 pixels, semi-bold.
 [[nodiscard]] StyledTextLabel* heading(const QString& text);
 // One labelled line: the label in a column `labelWidth` wide, the value beside it.
-[[nodiscard]] QWidget* keyValueLine(const QString& label, const QString& value,
-                                    double labelWidth);
+[[nodiscard]] QWidget* keyValueLine(const QString& label, const QString& value, double labelWidth);
 
 } // namespace PendingActionParts
 

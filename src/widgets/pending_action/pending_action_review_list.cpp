@@ -191,14 +191,15 @@ void PendingActionReviewList::refresh()
         m_selectRow->hide();
         m_selectRow->deleteLater();
     }
-    const QString toggleLabel = c.selectionMode() ? QStringLiteral("Done") : QStringLiteral("Select");
+    const QString toggleLabel =
+        c.selectionMode() ? QStringLiteral("Done") : QStringLiteral("Select");
     QPointer<PendingReviewListController> controller(m_controller.get());
-    auto* toggle = new TextActionButton(toggleLabel, TextStyles::labelStrong, brandInk(),
-                                        [controller] {
-                                            if (controller) {
-                                                controller->toggleSelectionMode();
-                                            }
-                                        });
+    auto* toggle =
+        new TextActionButton(toggleLabel, TextStyles::labelStrong, brandInk(), [controller] {
+            if (controller) {
+                controller->toggleSelectionMode();
+            }
+        });
     toggle->setObjectName(QStringLiteral("reviewSelectToggle"));
     toggle->setAccessibleName(toggleLabel);
     toggle->setPadding(QMarginsF(10, 6, 10, 6));
@@ -279,9 +280,9 @@ QWidget* PendingActionReviewList::buildDecisionButtons(const Json& record, bool 
             }
         };
     };
-    auto* decline = new CleanButton(QStringLiteral("Decline"), CleanButtonVariant::outline,
-                                    inFlight || id.isEmpty() ? std::function<void()>()
-                                                             : respond(false));
+    auto* decline =
+        new CleanButton(QStringLiteral("Decline"), CleanButtonVariant::outline,
+                        inFlight || id.isEmpty() ? std::function<void()>() : respond(false));
     decline->setObjectName(QStringLiteral("reviewDecline"));
     decline->setAccessibleName(QStringLiteral("Decline"));
     decline->setPadding(QMarginsF(16, 8, 16, 8));
@@ -289,19 +290,19 @@ QWidget* PendingActionReviewList::buildDecisionButtons(const Json& record, bool 
     CleanButton* primary = nullptr;
     if (!broadcast && Rows::needsChannelChoice(record)) {
         QPointer<PendingActionReviewList> self(this);
-        primary = new CleanButton(QStringLiteral("Choose reply"), CleanButtonVariant::primary,
-                                  inFlight || id.isEmpty() ? std::function<void()>()
-                                                           : [self, id] {
-                                                                 if (self) {
-                                                                     self->openDetail(id);
-                                                                 }
-                                                             });
+        primary = new CleanButton(
+            QStringLiteral("Choose reply"), CleanButtonVariant::primary,
+            inFlight || id.isEmpty() ? std::function<void()>() : [self, id] {
+                if (self) {
+                    self->openDetail(id);
+                }
+            });
         primary->setObjectName(QStringLiteral("reviewChooseReply"));
         primary->setAccessibleName(QStringLiteral("Choose reply"));
     } else {
-        primary = new CleanButton(QStringLiteral("Approve"), CleanButtonVariant::primary,
-                                  inFlight || id.isEmpty() ? std::function<void()>()
-                                                           : respond(true));
+        primary =
+            new CleanButton(QStringLiteral("Approve"), CleanButtonVariant::primary,
+                            inFlight || id.isEmpty() ? std::function<void()>() : respond(true));
         primary->setObjectName(QStringLiteral("reviewApprove"));
         primary->setAccessibleName(QStringLiteral("Approve"));
         primary->setLoading(action == RowAction::approve);
@@ -345,8 +346,8 @@ QWidget* PendingActionReviewList::buildCard(const Json& record)
 
     if (!projection.summary.isEmpty()) {
         addGap(body, 10);
-        auto* summary = new ClampedTextLabel(projection.summary, TextStyles::cardText,
-                                             secondaryText(), 2);
+        auto* summary =
+            new ClampedTextLabel(projection.summary, TextStyles::cardText, secondaryText(), 2);
         summary->setObjectName(QStringLiteral("reviewCardSummary"));
         summary->setAccessibleName(projection.summary);
         body->addWidget(summary);
@@ -407,7 +408,8 @@ QWidget* PendingActionReviewList::buildGroupCard(const Rows::EngagementGroup& gr
 
     auto* header = new QWidget;
     QHBoxLayout* headerLayout = reviewRowLayout(header);
-    const QString platform = group.items.isEmpty() ? QString() : Rows::platformOf(group.items.first());
+    const QString platform =
+        group.items.isEmpty() ? QString() : Rows::platformOf(group.items.first());
     headerLayout->addWidget(
         reviewIconSquare(PendingActionContents::platformGlyph(platform, secondaryText(), 18)), 0,
         Qt::AlignTop);
@@ -442,8 +444,8 @@ QWidget* PendingActionReviewList::buildGroupCard(const Rows::EngagementGroup& gr
         link->setAccessibleName(QStringLiteral("View the original post"));
         columnLayout(titles)->addWidget(leftAligned(link));
     } else {
-        auto* missing = text(QStringLiteral("Post text not available"), TextStyles::rowTitle,
-                             fadedText());
+        auto* missing =
+            text(QStringLiteral("Post text not available"), TextStyles::rowTitle, fadedText());
         missing->setObjectName(QStringLiteral("reviewGroupPost"));
         columnLayout(titles)->addWidget(missing);
     }
@@ -460,8 +462,8 @@ QWidget* PendingActionReviewList::buildGroupCard(const Rows::EngagementGroup& gr
         addGap(body, 10);
         const bool busy = m_controller->bulkBusy();
         QPointer<PendingReviewListController> controller(m_controller.get());
-        const QString label =
-            QStringLiteral("Approve all (") + QString::number(group.items.size()) + QLatin1Char(')');
+        const QString label = QStringLiteral("Approve all (") +
+                              QString::number(group.items.size()) + QLatin1Char(')');
         auto* approveAll = new CleanButton(
             label, CleanButtonVariant::primary,
             busy ? std::function<void()>() : [controller, group] {
@@ -497,13 +499,11 @@ QWidget* PendingActionReviewList::buildThreadedRow(const Json& record, int posit
     row->setElevation(ElegantElevation::flat);
     row->setPadding(QMarginsF(10, 10, 10, 10));
     row->setRadius(4);
-    auto* inner = new TintBox(
-        position % 2 == 1
-            ? ColorSource([](const QWidget* w) {
-                  return AppTheme::withOpacity(AppTheme::txtPrimary(w), 0.04);
-              })
-            : ColorSource(),
-        {}, 4, QMarginsF(8, 8, 8, 8));
+    auto* inner = new TintBox(position % 2 == 1 ? ColorSource([](const QWidget* w) {
+                                  return AppTheme::withOpacity(AppTheme::txtPrimary(w), 0.04);
+                              })
+                                                : ColorSource(),
+                              {}, 4, QMarginsF(8, 8, 8, 8));
     QVBoxLayout* body = inner->body();
     body->setSpacing(0);
 
@@ -541,16 +541,17 @@ QWidget* PendingActionReviewList::buildThreadedRow(const Json& record, int posit
     const QString comment = Record::text(payload, "commentText");
     if (!comment.isEmpty()) {
         addGap(body, 4);
-        auto* commentLabel = new ClampedTextLabel(comment, TextStyles::cardText, secondaryText(), lines);
+        auto* commentLabel =
+            new ClampedTextLabel(comment, TextStyles::cardText, secondaryText(), lines);
         commentLabel->setObjectName(QStringLiteral("reviewThreadComment"));
         commentLabel->setAccessibleName(comment);
         body->addWidget(commentLabel);
     }
     addGap(body, 8);
     const QString draft = Record::text(payload, "draftText");
-    auto* reply = new TintBox(
-        [](const QWidget* w) { return AppTheme::withOpacity(brandInk()(w), 0.06); }, {}, 6,
-        QMarginsF(10, 8, 10, 8));
+    auto* reply =
+        new TintBox([](const QWidget* w) { return AppTheme::withOpacity(brandInk()(w), 0.06); }, {},
+                    6, QMarginsF(10, 8, 10, 8));
     auto* replyLabel = new ClampedTextLabel(
         draft.isEmpty() ? QStringLiteral("Still working on a reply for this one.") : draft,
         TextStyles::cardText, draft.isEmpty() ? fadedText() : primaryText(), lines);
@@ -615,8 +616,7 @@ QWidget* PendingActionReviewList::buildBulkBar()
     layout->addWidget(buttons);
     addGap(layout, 6);
     auto* declineAll = new TextActionButton(
-        QStringLiteral("Decline all"), TextStyles::labelStrong,
-        secondaryText(),
+        QStringLiteral("Decline all"), TextStyles::labelStrong, secondaryText(),
         !busy && n > 0 ? run([](PendingReviewListController& x) { return x.declineAll(); })
                        : std::function<void()>());
     declineAll->setObjectName(QStringLiteral("bulkDeclineAll"));

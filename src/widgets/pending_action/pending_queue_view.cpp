@@ -61,9 +61,8 @@ PendingQueueView::PendingQueueView(Inputs inputs, QWidget* parent)
     m_empty = new LazyListView;
     m_empty->setObjectName(QStringLiteral("pendingQueueEmpty"));
     m_empty->setPadding(QMarginsF(0, 24, 0, 24));
-    m_empty->setRowBuilder([this](int) {
-        return messageState(m_emptyTitle, m_emptyMessage, false);
-    });
+    m_empty->setRowBuilder(
+        [this](int) { return messageState(m_emptyTitle, m_emptyMessage, false); });
     m_empty->setOnRefresh(refresh);
     m_stack->addWidget(m_empty);
 

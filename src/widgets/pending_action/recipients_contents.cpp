@@ -39,8 +39,9 @@ QWidget* recipientCheckboxRow(const Json& recipient, bool selected, std::functio
     topLayout->setSpacing(10);
     LineIconView* mark = nullptr;
     if (approved) {
-        mark = new LineIconView(AppIcons::check, 20,
-                                [](const QWidget*) { return QColor::fromRgba(AppTheme::successGreen); });
+        mark = new LineIconView(AppIcons::check, 20, [](const QWidget*) {
+            return QColor::fromRgba(AppTheme::successGreen);
+        });
         mark->setAccessibleName(QStringLiteral("Already approved"));
     } else if (selected) {
         mark = new LineIconView(AppIcons::squareCheckBig, 20,
@@ -90,8 +91,8 @@ QWidget* recipients(const PendingActionContentInputs& inputs)
     const bool processed = Record::isProcessedStatus(status);
     auto* content = column();
     QVBoxLayout* layout = columnLayout(content);
-    layout->addWidget(actionTypeHeader(QStringLiteral("Multi-recipient send"), AppIcons::users, {},
-                                       status));
+    layout->addWidget(
+        actionTypeHeader(QStringLiteral("Multi-recipient send"), AppIcons::users, {}, status));
     if (!Record::text(record, "strategyId").isEmpty()) {
         addGap(layout, 12);
         auto* chip = new ElegantToneChip(QStringLiteral("From a strategy"), ElegantTone::neutral);
@@ -132,13 +133,12 @@ QWidget* recipients(const PendingActionContentInputs& inputs)
     approveAll->setObjectName(QStringLiteral("recipientsApproveAll"));
     approveAll->setWidth(PrimaryButton::kFill);
     const qsizetype picked = inputs.selectedRecipients.size();
-    const QString selectedLabel =
-        picked == 0 ? QStringLiteral("Approve selected")
-                    : QStringLiteral("Approve selected (") + QString::number(picked) + QLatin1Char(')');
-    auto* approveSelected =
-        outlineButton(selectedLabel, picked == 0 ? std::function<void()>()
-                                                 : inputs.approveSelectedRecipients,
-                      busy);
+    const QString selectedLabel = picked == 0 ? QStringLiteral("Approve selected")
+                                              : QStringLiteral("Approve selected (") +
+                                                    QString::number(picked) + QLatin1Char(')');
+    auto* approveSelected = outlineButton(
+        selectedLabel, picked == 0 ? std::function<void()>() : inputs.approveSelectedRecipients,
+        busy);
     approveSelected->setObjectName(QStringLiteral("recipientsApproveSelected"));
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
@@ -148,9 +148,9 @@ QWidget* recipients(const PendingActionContentInputs& inputs)
     buttonRow->addWidget(approveSelected, 1);
     actionsLayout->addWidget(buttons);
     addGap(actionsLayout, 8);
-    auto* decline = new TextActionButton(QStringLiteral("Decline all"), TextStyles::labelStrong,
-                                         secondaryText(),
-                                         busy ? std::function<void()>() : inputs.decline);
+    auto* decline =
+        new TextActionButton(QStringLiteral("Decline all"), TextStyles::labelStrong,
+                             secondaryText(), busy ? std::function<void()>() : inputs.decline);
     decline->setObjectName(QStringLiteral("recipientsDeclineAll"));
     decline->setAccessibleName(QStringLiteral("Decline all"));
     decline->setPadding(QMarginsF(10, 6, 10, 6));

@@ -28,7 +28,8 @@ namespace {
 
 QWidget* criticalityCardForReplies(const Json& payload)
 {
-    const bool critical = Record::text(payload, "criticality").toUpper() == QLatin1String("CRITICAL");
+    const bool critical =
+        Record::text(payload, "criticality").toUpper() == QLatin1String("CRITICAL");
     const QString reason = Record::text(payload, "criticalityReason");
     if (!critical && reason.isEmpty()) {
         return nullptr;
@@ -44,8 +45,8 @@ QWidget* criticalityCardForReplies(const Json& payload)
                       Qt::AlignVCenter);
     if (critical) {
         layout->addWidget(new ScaledGap(0, 8));
-        layout->addWidget(chip({QStringLiteral("Time-sensitive"), Texts::Tone::critical}, false),
-                          0, Qt::AlignVCenter);
+        layout->addWidget(chip({QStringLiteral("Time-sensitive"), Texts::Tone::critical}, false), 0,
+                          Qt::AlignVCenter);
     }
     layout->addStretch(1);
     body->addWidget(row);
@@ -97,13 +98,12 @@ QWidget* windowRowForReplies(const Json& row)
     headLayout->setSpacing(0);
     headLayout->addWidget(text(outbound ? QStringLiteral("You") : QStringLiteral("Them"),
                                TextStyles::labelSmallStrong,
-                               outbound ? brandInk() : secondaryText(),
-                               false));
+                               outbound ? brandInk() : secondaryText(), false));
     const QString at = Record::text(row, "at");
     if (!at.isEmpty()) {
         headLayout->addWidget(new ScaledGap(0, 6));
-        headLayout->addWidget(text(Texts::humanizeReviewDate(at),
-                                   TextStyles::caption.withSize(10), secondaryText(), false));
+        headLayout->addWidget(text(Texts::humanizeReviewDate(at), TextStyles::caption.withSize(10),
+                                   secondaryText(), false));
     }
     headLayout->addStretch(1);
     columnLayout(widget)->addWidget(head);
@@ -158,16 +158,16 @@ QWidget* dmReply(const PendingActionContentInputs& inputs)
     body->addWidget(heading(QStringLiteral("Who you are replying to")));
     addGap(body, 8);
     const QString contact = Record::text(payload, "contactDisplay");
-    auto* contactLabel = contact.isEmpty()
-                             ? text(QStringLiteral("Contact not available"), TextStyles::bodyMedium,
-                                    fadedText())
-                             : text(contact, TextStyles::listLabel);
+    auto* contactLabel = contact.isEmpty() ? text(QStringLiteral("Contact not available"),
+                                                  TextStyles::bodyMedium, fadedText())
+                                           : text(contact, TextStyles::listLabel);
     contactLabel->setObjectName(QStringLiteral("pendingActionContact"));
     body->addWidget(contactLabel);
     const QString mode = Record::text(payload, "messageMode");
     if (!mode.isEmpty()) {
         addGap(body, 8);
-        body->addWidget(keyValueLine(QStringLiteral("Send mode"), Texts::messageModeLabel(mode), 110));
+        body->addWidget(
+            keyValueLine(QStringLiteral("Send mode"), Texts::messageModeLabel(mode), 110));
     }
     addGap(body, 12);
     body->addWidget(new ElegantDivider);
@@ -242,8 +242,7 @@ QWidget* commentReply(const PendingActionContentInputs& inputs)
     } else if (!postUrl.isEmpty()) {
         auto open = inputs.openUrl;
         auto* link = new TextActionButton(
-            QStringLiteral("View the original post"), TextStyles::listLabel,
-            brandInk(),
+            QStringLiteral("View the original post"), TextStyles::listLabel, brandInk(),
             open ? std::function<void()>([open, postUrl] { open(postUrl); })
                  : std::function<void()>());
         link->setPadding(QMarginsF());

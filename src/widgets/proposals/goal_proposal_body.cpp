@@ -116,10 +116,9 @@ QList<ProposalFieldSchema> goalSchema(GoalCardState& state, const std::function<
                                {{QStringLiteral("Numeric"), int(T::numeric)},
                                 {QStringLiteral("Qualitative"), int(T::qualitative)}},
                                int(kind), pickTarget);
-                           QWidget* field =
-                               state.textField(kind == T::numeric
-                                                   ? QStringLiteral("targetValue")
-                                                   : QStringLiteral("targetDescription"));
+                           QWidget* field = state.textField(
+                               kind == T::numeric ? QStringLiteral("targetValue")
+                                                  : QStringLiteral("targetDescription"));
                            return ProposalCardSupport::column({chips, field}, 10);
                        }});
         const auto pickHorizon = state.pick<int>(rebuild, [](GoalProposalItem& goal, int v) {

@@ -94,7 +94,7 @@ QString sourceNoun(InputStreamProvider provider)
 
 // How a webhook stream's bursts are handled.
 QString aggregationText(std::optional<InputStreamWebhookMode> mode,
-                                                      std::optional<qint64> windowMinutes)
+                        std::optional<qint64> windowMinutes)
 {
     if (mode == InputStreamWebhookMode::realtime) {
         return QStringLiteral("Real-time \u2014 every event evaluated the moment it lands.");
@@ -170,18 +170,18 @@ QList<ProposalFieldSchema> inputStreamSchema(InputStreamCardState& state)
         schema.append(state.textBlock(QStringLiteral("cadenceMinutes")));
     }
     if (spec.kind() == InputStreamKind::webhook) {
-        schema.append({QStringLiteral("aggregation"), QStringLiteral("How I will handle bursts"),
-                       QString(),
-                       [text = aggregationText(spec.webhookMode(),
-                                               spec.aggregationWindowMinutes())](QWidget*) {
-                           auto* line = new ClampedTextLabel(
-                               text, TextStyles::rowSubtitle.withSpacing(0.2),
-                               [](const QWidget* w) { return AppTheme::txtTertiary(w); });
-                           line->setItalic(true);
-                           line->setObjectName(QStringLiteral("streamAggregation"));
-                           line->setAccessibleName(text);
-                           return line;
-                       }});
+        schema.append(
+            {QStringLiteral("aggregation"), QStringLiteral("How I will handle bursts"), QString(),
+             [text =
+                  aggregationText(spec.webhookMode(), spec.aggregationWindowMinutes())](QWidget*) {
+                 auto* line = new ClampedTextLabel(
+                     text, TextStyles::rowSubtitle.withSpacing(0.2),
+                     [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+                 line->setItalic(true);
+                 line->setObjectName(QStringLiteral("streamAggregation"));
+                 line->setAccessibleName(text);
+                 return line;
+             }});
     }
     if (spec.subjectId().value_or(QString()).isEmpty()) {
         schema.append({QStringLiteral("subjectId"), QStringLiteral("What it tracks"), QString(),
@@ -269,8 +269,7 @@ QWidget* inputStreamBatchTable(QWidget* context, const BatchKindRecord& batch,
     for (const nlohmann::ordered_json& item : batch.items) {
         const InputStreamSpec spec =
             readTolerantRecord<InputStreamSpec>(item).value_or(InputStreamSpec());
-        rows.append(BatchProposalRow{.title = spec.name(),
-                                     .subtitle = batchRowLine(spec)});
+        rows.append(BatchProposalRow{.title = spec.name(), .subtitle = batchRowLine(spec)});
     }
     return new BatchProposalTable(QStringLiteral("Where I'll check"), rows, batch.table, context);
 }

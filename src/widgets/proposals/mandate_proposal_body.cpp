@@ -111,8 +111,7 @@ QString actionTypeLabel(MandateActionType type)
 }
 
 // "I'm extending "<name>" — adding A, B and C." and its unnamed form.
-QString extendText(const std::optional<QString>& extendedName,
-                                             const QStringList& addenda)
+QString extendText(const std::optional<QString>& extendedName, const QStringList& addenda)
 {
     QStringList labels;
     for (const QString& entry : addenda) {
@@ -241,9 +240,8 @@ QList<ProposalFieldSchema> mandateSchema(MandateCardState& state,
                            ElegantTone::neutral, QStringLiteral("mandateActionTypeChip"));
                    }});
 
-    const auto pickApproval = then([](const MandateSpec& s, int v) {
-        return s.copyWith({.requiresApproval = v != 0});
-    });
+    const auto pickApproval =
+        then([](const MandateSpec& s, int v) { return s.copyWith({.requiresApproval = v != 0}); });
     schema.append(
         {QStringLiteral("requiresApproval"), QStringLiteral("Ask before acting?"), QString(),
          [editing, ask = spec.requiresApproval(), pickApproval](QWidget*) -> QWidget* {
@@ -315,8 +313,7 @@ const ProposalCardDescription<MandateProposal>& mandateCard()
     return card;
 }
 
-std::optional<MandateProposal>
-readMandateProposalEntry(const nlohmann::ordered_json& entry)
+std::optional<MandateProposal> readMandateProposalEntry(const nlohmann::ordered_json& entry)
 {
     try {
         return parseMandateProposalEnvelope(entry);

@@ -137,8 +137,7 @@ QString scopeLabel(PlaybookScope scope)
 
 // The read-mode scope chip: "Custom: <tag>" for a custom scope with a tag that is not blank,
 // else the scope's label.
-QString scopeChipText(PlaybookScope scope,
-                                                 const std::optional<QString>& customTag)
+QString scopeChipText(PlaybookScope scope, const std::optional<QString>& customTag)
 {
     if (scope == PlaybookScope::custom && customTag && !customTag->trimmed().isEmpty()) {
         return QStringLiteral("Custom: ") + *customTag;
@@ -266,9 +265,8 @@ QWidget* playbookAfterFields(PlaybookCardState& state, const std::function<void(
     }
     children.append({16, sectionLabel(QStringLiteral("How should I resolve this?"))});
     using R = PlaybookConflictResolution;
-    const auto pick = state.pick<int>(rebuild, [](PlaybookProposal& item, int value) {
-        item.resolution = R(value);
-    });
+    const auto pick = state.pick<int>(
+        rebuild, [](PlaybookProposal& item, int value) { item.resolution = R(value); });
     const std::array<std::pair<R, const char*>, 3> choices{{
         {R::keepNew, "Keep new (supersede old)"},
         {R::keepOld, "Keep old (discard new)"},
@@ -357,8 +355,7 @@ const ProposalCardDescription<PlaybookProposal>& playbookCard()
 
 } // namespace
 
-std::optional<PlaybookProposal>
-parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
+std::optional<PlaybookProposal> parsePlaybookProposalEnvelope(const nlohmann::ordered_json& entry)
 {
     const nlohmann::ordered_json* spec = entrySpecMap(entry);
     if (!spec) {

@@ -46,7 +46,7 @@ ProposalTextField* ProposalFieldsState::textField(const QString& key)
     const ProposalTextFieldDescription& field = m_fields.at(index);
     auto* control = new ProposalTextField(m_texts.at(index), field.hint, field.options);
     control->editor()->setAccessibleName(field.accessibleName.isEmpty() ? field.label
-                                                                         : field.accessibleName);
+                                                                        : field.accessibleName);
     const std::weak_ptr<ProposalFieldsState> weak = weak_from_this();
     QObject::connect(control, &ProposalTextField::textEdited, control,
                      [weak, key](const QString& text) {

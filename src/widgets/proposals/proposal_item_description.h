@@ -81,9 +81,8 @@ template <class Item> struct ProposalCardDescription {
     QList<Text> texts;
     // The card's content as the state holds it now; `rebuild` draws it again (after a pick),
     // `editToggle` is the card's edit toggle, whose ownership passes to the config.
-    std::function<InteractiveProposalCard::Config(ProposalCardState<Item>& state,
-                                                  const std::function<void()>& rebuild,
-                                                  QWidget* editToggle)>
+    std::function<InteractiveProposalCard::Config(
+        ProposalCardState<Item>& state, const std::function<void()>& rebuild, QWidget* editToggle)>
         config;
     // A card whose every control is live at once: no edit toggle (`editToggle` is null), and a
     // rebuild keeps the focus on the control of the same accessible name (a typed key, a
@@ -163,7 +162,8 @@ private:
 
 // The open questions of a proposal (each ambiguity's question) as the section after its fields;
 // null without any.
-template <class Ambiguities> [[nodiscard]] QWidget* clarifySectionFor(const Ambiguities& ambiguities)
+template <class Ambiguities>
+[[nodiscard]] QWidget* clarifySectionFor(const Ambiguities& ambiguities)
 {
     QStringList questions;
     for (const auto& ambiguity : ambiguities) {

@@ -148,8 +148,7 @@ QWidget* adjustmentTrailing(QWidget* editToggle)
 }
 
 InteractiveProposalCard::Config routineCardConfig(RoutineCardState& state,
-                                                  const std::function<void()>&,
-                                                  QWidget* editToggle)
+                                                  const std::function<void()>&, QWidget* editToggle)
 {
     const RoutineProposalPayloadV1& proposal = state.item();
     const bool adjust = isAdjustExisting(proposal);

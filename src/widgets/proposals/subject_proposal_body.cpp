@@ -196,10 +196,9 @@ QList<ProposalFieldSchema> subjectSchema(SubjectCardState& state,
             {QStringLiteral("category"), QStringLiteral("Kind"), QString(),
              [label](QWidget*) -> QWidget* { return ProposalCardSupport::neutralChip(label); }});
         // The strip shows the aliases as proposed: typing in the field does not change it.
-        schema.append({QStringLiteral("aliases"), QStringLiteral("Also known as"), QString(),
-                       [aliases = spec.aliases()](QWidget*) -> QWidget* {
-                           return aliasesStrip(aliases);
-                       }});
+        schema.append(
+            {QStringLiteral("aliases"), QStringLiteral("Also known as"), QString(),
+             [aliases = spec.aliases()](QWidget*) -> QWidget* { return aliasesStrip(aliases); }});
     }
     const QString canonicalId = spec.canonicalId().value_or(QString());
     if (!canonicalId.trimmed().isEmpty()) {

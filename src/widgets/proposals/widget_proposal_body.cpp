@@ -53,8 +53,7 @@ QString shapeLabel(const QString& shapeId)
 
 // What the subject field says: the trimmed headline, else "(unknown Subject)" for a subject id,
 // else "(new \u2014 will create on confirm)".
-QString subjectText(const std::optional<QString>& headline,
-                                             const QString& subjectId)
+QString subjectText(const std::optional<QString>& headline, const QString& subjectId)
 {
     const QString trimmed = headline.value_or(QString()).trimmed();
     if (!trimmed.isEmpty()) {
@@ -79,7 +78,8 @@ QWidget* subjectStrip(const std::optional<QString>& headline, const QString& sub
 
 // The five field blocks in display order, in both modes; a size pick changes the spec and then
 // calls `rebuild`.
-QList<ProposalFieldSchema> widgetSchema(WidgetCardState& state, const std::function<void()>& rebuild)
+QList<ProposalFieldSchema> widgetSchema(WidgetCardState& state,
+                                        const std::function<void()>& rebuild)
 {
     const WidgetProposalEnvelope& widget = state.item();
     QList<ProposalFieldSchema> schema;
@@ -160,9 +160,9 @@ const ProposalCardDescription<WidgetProposalEnvelope>& widgetCard()
                 }
                 config.schema = widgetSchema(state, rebuild);
                 if (update) {
-                    config.badge = new UpdateBadge(widget.existingWidgetName,
-                                                   {.noun = QStringLiteral("widget"),
-                                                    .verb = QStringLiteral("refresh")});
+                    config.badge = new UpdateBadge(
+                        widget.existingWidgetName,
+                        {.noun = QStringLiteral("widget"), .verb = QStringLiteral("refresh")});
                 }
                 config.headingTrailing = editToggle;
                 return config;

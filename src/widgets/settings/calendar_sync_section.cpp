@@ -126,8 +126,9 @@ void CalendarSyncSection::rebuild()
         retry->setAccessibleName(QStringLiteral("Try again"));
         column->addWidget(retry, 0, Qt::AlignLeft);
     } else if (c.calendars().isEmpty()) {
-        auto* empty = new StyledTextLabel(QStringLiteral("This account has no calendars I can see."),
-                                          TextStyles::rowSubtitle, LabelStyles::muted);
+        auto* empty =
+            new StyledTextLabel(QStringLiteral("This account has no calendars I can see."),
+                                TextStyles::rowSubtitle, LabelStyles::muted);
         empty->setObjectName(QStringLiteral("calendar-empty"));
         column->addWidget(empty);
     } else {
@@ -171,8 +172,8 @@ QWidget* CalendarSyncSection::buildRow(const SelectableCalendar& calendar, bool)
     auto* texts = new QWidget(line);
     auto* column = CalendarSyncSectionDetail::bareColumn(texts);
     column->setSpacing(ZoomScope::pxi(this, 2));
-    auto* name = new StyledTextLabel(calendar.displayName, TextStyles::rowTitle,
-                                     LabelStyles::primary);
+    auto* name =
+        new StyledTextLabel(calendar.displayName, TextStyles::rowTitle, LabelStyles::primary);
     name->setWordWrap(false);
     column->addWidget(name);
     if (const std::optional<QString> status = statusLine(calendar)) {

@@ -67,21 +67,22 @@ SurfaceRow::SurfaceRow(const TrackingSurface& surface, bool watched, std::functi
     auto* card = settingsCard(Qt::Horizontal, {}, this);
     m_card = card;
     card->box()->setSpacing(ZoomScope::pxi(this, 12));
-    card->box()->addWidget(
-        new LineIconView(watched ? AppIcons::eye : AppIcons::circle, kRowIcon,
-                         [watched](const QWidget* context) {
-                             return watched ? accent() : AppTheme::txtSecondary(context);
-                         }),
-        0, Qt::AlignTop);
+    card->box()->addWidget(new LineIconView(watched ? AppIcons::eye : AppIcons::circle, kRowIcon,
+                                            [watched](const QWidget* context) {
+                                                return watched ? accent()
+                                                               : AppTheme::txtSecondary(context);
+                                            }),
+                           0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* column = bareColumn(texts);
     column->setSpacing(ZoomScope::pxi(this, 2));
-    column->addWidget(new StyledTextLabel(surface.label, TextStyles::rowTitle, LabelStyles::primary));
+    column->addWidget(
+        new StyledTextLabel(surface.label, TextStyles::rowTitle, LabelStyles::primary));
     column->addWidget(
         new StyledTextLabel(surface.description, TextStyles::rowSubtitle, LabelStyles::muted));
     card->box()->addWidget(texts, 1);
-    card->setAccessibleName(surface.label + (watched ? QStringLiteral(", watched")
-                                                     : QStringLiteral(", not watched")));
+    card->setAccessibleName(
+        surface.label + (watched ? QStringLiteral(", watched") : QStringLiteral(", not watched")));
     if (onTap) {
         card->setOnTap(std::move(onTap));
     }
@@ -95,7 +96,8 @@ ModeOption::ModeOption(const QString& label, const QString& description, bool se
 {
     using namespace ConnectionSettingsControlsDetail;
     auto* outer = bareColumn(this);
-    auto* card = settingsCard(Qt::Vertical, [selected] { return selected; }, this);
+    auto* card = settingsCard(
+        Qt::Vertical, [selected] { return selected; }, this);
     m_card = card;
     card->box()->setSpacing(ZoomScope::pxi(this, 4));
     auto* top = new QWidget;
@@ -148,8 +150,8 @@ ModeToggle::ModeToggle(const QString& mode, std::function<void(const QString&)> 
     row->addWidget(m_aggregated, 1);
 }
 
-MinutesInput::MinutesInput(TextController* controller, const QString& unit, int lowest,
-                           int highest, std::function<void(int)> onChanged, QWidget* parent)
+MinutesInput::MinutesInput(TextController* controller, const QString& unit, int lowest, int highest,
+                           std::function<void(int)> onChanged, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_lowest(lowest)
@@ -182,11 +184,11 @@ MinutesInput::MinutesInput(TextController* controller, const QString& unit, int 
     row->addWidget(new StyledTextLabel(unit, TextStyles::labelMedium, LabelStyles::muted));
     row->addStretch(1);
     column->addWidget(line);
-    m_hint = new StyledTextLabel(QStringLiteral("Use a whole number from ") +
-                                     QString::number(lowest) + QStringLiteral(" to ") +
-                                     QString::number(highest) +
-                                     QStringLiteral(" \u2014 until then I keep the last one."),
-                                 TextStyles::note, LabelStyles::accent, this);
+    m_hint =
+        new StyledTextLabel(QStringLiteral("Use a whole number from ") + QString::number(lowest) +
+                                QStringLiteral(" to ") + QString::number(highest) +
+                                QStringLiteral(" \u2014 until then I keep the last one."),
+                            TextStyles::note, LabelStyles::accent, this);
     m_hint->setObjectName(QStringLiteral("minutes-range-hint"));
     m_hint->setVisible(false);
     column->addWidget(m_hint);

@@ -76,14 +76,13 @@ PlacePicker::PlacePicker(QList<OperatorPlace> places, std::optional<QStringList>
     auto* wrap = new WrapLayout(chips, kChipGap, kChipGap);
     for (const OperatorPlace& place : places) {
         const bool selected = selection && selection->contains(place.subjectId());
-        auto* chip = new TintedChoiceChip(
-            {.label = place.name(),
-             .icon = selected ? AppIcons::check : AppIcons::target,
-             .hint = place.hint(),
-             .selected = selected,
-             .tint = AppTheme::brandPrimary,
-             .radius = kChipRadius},
-            report(toggled(selection, place.subjectId())), chips);
+        auto* chip = new TintedChoiceChip({.label = place.name(),
+                                           .icon = selected ? AppIcons::check : AppIcons::target,
+                                           .hint = place.hint(),
+                                           .selected = selected,
+                                           .tint = AppTheme::brandPrimary,
+                                           .radius = kChipRadius},
+                                          report(toggled(selection, place.subjectId())), chips);
         chip->setObjectName(QStringLiteral("place-") + place.subjectId());
         wrap->addWidget(chip);
     }
@@ -112,10 +111,10 @@ PlacePicker::PlacePicker(QList<OperatorPlace> places, std::optional<QStringList>
     }
     m_missingNote = showMissing && !selection;
     if (m_missingNote) {
-        column->addWidget(footnote(
-            AppIcons::circleExclamationPoint,
-            QStringLiteral("Choose a place, or the whole business, before you finish."),
-            AppTheme::accent, QStringLiteral("place-missing-note"), this));
+        column->addWidget(
+            footnote(AppIcons::circleExclamationPoint,
+                     QStringLiteral("Choose a place, or the whole business, before you finish."),
+                     AppTheme::accent, QStringLiteral("place-missing-note"), this));
     }
 }
 

@@ -269,11 +269,10 @@ void DependencyPickerSheet::rebuild()
             new ClampedTextLabel(task.title(), TextStyles::cardText, &AppTheme::txtPrimary, 1), 1,
             Qt::AlignVCenter);
         if (const std::optional<QString> due = formatTaskDueDate(task.dueDate())) {
-            layout->addWidget(
-                new StyledTextLabel(*due, TextStyles::caption, LabelStyles::tertiary), 0,
-                Qt::AlignVCenter);
-            row->setAccessibleDescription(formatTaskStatus(task.status()) +
-                                          QStringLiteral(", ") + *due);
+            layout->addWidget(new StyledTextLabel(*due, TextStyles::caption, LabelStyles::tertiary),
+                              0, Qt::AlignVCenter);
+            row->setAccessibleDescription(formatTaskStatus(task.status()) + QStringLiteral(", ") +
+                                          *due);
         } else {
             row->setAccessibleDescription(formatTaskStatus(task.status()));
         }

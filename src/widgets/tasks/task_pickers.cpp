@@ -188,8 +188,7 @@ QCoro::Task<std::optional<Task>> pickTaskDueDate(QWidget* context, Task task)
     co_return updated;
 }
 
-QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task,
-                                                  QList<User> members)
+QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task, QList<User> members)
 {
     const QPointer<QWidget> screen(context);
     if (!screen) {

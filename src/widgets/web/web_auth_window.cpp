@@ -16,8 +16,8 @@ namespace {
 // on. Page console messages are dropped: a provider's page may print anything.
 class CallbackPage final : public QWebEnginePage {
 public:
-    CallbackPage(QWebEngineProfile* profile, QString scheme, std::function<void(const QUrl&)> caught,
-                 QObject* parent)
+    CallbackPage(QWebEngineProfile* profile, QString scheme,
+                 std::function<void(const QUrl&)> caught, QObject* parent)
         : QWebEnginePage(profile, parent)
         , m_scheme(std::move(scheme))
         , m_caught(std::move(caught))
@@ -81,9 +81,8 @@ WebAuthWindow::WebAuthWindow(QUrl address, WebAuthWindowOptions options, QWidget
 
     // Without a storage name the profile is off the record: cookies and cache live in memory
     // and die with the window.
-    m_profile = m_options.preferEphemeral
-                    ? new QWebEngineProfile(this)
-                    : new QWebEngineProfile(QStringLiteral("web-auth"), this);
+    m_profile = m_options.preferEphemeral ? new QWebEngineProfile(this)
+                                          : new QWebEngineProfile(QStringLiteral("web-auth"), this);
     if (!m_options.callbackScheme.isEmpty()) {
         m_profile->installUrlSchemeHandler(
             m_options.callbackScheme.toLatin1(),
@@ -91,8 +90,7 @@ WebAuthWindow::WebAuthWindow(QUrl address, WebAuthWindowOptions options, QWidget
     }
     m_view = new QWebEngineView(this);
     m_view->setPage(new CallbackPage(
-        m_profile, m_options.callbackScheme, [this](const QUrl& url) { onCallback(url); },
-        m_view));
+        m_profile, m_options.callbackScheme, [this](const QUrl& url) { onCallback(url); }, m_view));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -13,7 +13,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-WebEngineCameraFeedView::WebEngineCameraFeedView(QWidget* parent) : CameraFeedView(parent)
+WebEngineCameraFeedView::WebEngineCameraFeedView(QWidget* parent)
+    : CameraFeedView(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

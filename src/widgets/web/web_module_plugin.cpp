@@ -9,7 +9,10 @@
 
 #include <QWebEngineUrlScheme>
 
-WebModulePlugin::WebModulePlugin(QObject* parent) : QObject(parent) {}
+WebModulePlugin::WebModulePlugin(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void WebModulePlugin::registerSchemes(const QStringList& schemes)
 {

@@ -19,15 +19,16 @@
 namespace DashboardTest {
 
 // A "module-update" of `module` with this card metadata (and `summary` as the subtitle).
-inline QByteArray update(const char* module, const char* title, const nlohmann::ordered_json& metadata,
-                         const char* shapeId = nullptr, const char* summary = nullptr)
+inline QByteArray update(const char* module, const char* title,
+                         const nlohmann::ordered_json& metadata, const char* shapeId = nullptr,
+                         const char* summary = nullptr)
 {
     nlohmann::ordered_json data{{"title", title}, {"metadata", metadata}};
     if (summary) {
         data["summary"] = summary;
     }
-    nlohmann::ordered_json event{{"module", module}, {"data", data}, {"hash", "h1"},
-                                 {"computedAt", "2024-01-01T00:00:00Z"}};
+    nlohmann::ordered_json event{
+        {"module", module}, {"data", data}, {"hash", "h1"}, {"computedAt", "2024-01-01T00:00:00Z"}};
     if (shapeId) {
         event["shapeId"] = shapeId;
     }

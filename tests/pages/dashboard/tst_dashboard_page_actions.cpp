@@ -76,7 +76,8 @@ class TestDashboardPageActions final : public QObject {
         auto orchestrator = DashboardTest::orchestratorFor({QStringLiteral("tasks_due")});
         ServiceLocator::instance().setWidgetOrchestrator(std::move(orchestrator));
         DashboardEnvironment env;
-        env.controller = MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
         env.config = m_config.get();
         env.scope = m_scope;
         env.push = [](const QString&) {};
@@ -92,7 +93,8 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         PreferencesStore::instance().reloadFrom(m_dir->filePath(QStringLiteral("prefs.json")));
-        PreferencesStore::instance().setString(DashboardViewModes::preferenceKey(), QStringLiteral("list"));
+        PreferencesStore::instance().setString(DashboardViewModes::preferenceKey(),
+                                               QStringLiteral("list"));
         SecureStore::setInstance(std::make_unique<MemorySecureStore>());
         m_service = std::make_unique<LoopbackServiceHost>();
         QVERIFY(m_service->isListening());
@@ -103,10 +105,14 @@ private Q_SLOTS:
         m_scope = &m_holders->scopeContext();
         m_went.clear();
         fake().on("GET", PageActionsTest::kStream,
-                  MobileHomeTest::streamOf(DashboardTest::update("tasks_due", "Tasks", DashboardTest::rows(1))));
+                  MobileHomeTest::streamOf(
+                      DashboardTest::update("tasks_due", "Tasks", DashboardTest::rows(1))));
         fake().on("GET", PageActionsTest::kConfig,
-                  Reply::json({{"seedLayoutId", "seed"}, {"canEdit", true}, {"customizations", ordered_json::array()}}));
-        fake().on("POST", QStringLiteral("/diagnostics/client-failure"), Reply::json({{"data", {{"notified", true}}}}));
+                  Reply::json({{"seedLayoutId", "seed"},
+                               {"canEdit", true},
+                               {"customizations", ordered_json::array()}}));
+        fake().on("POST", QStringLiteral("/diagnostics/client-failure"),
+                  Reply::json({{"data", {{"notified", true}}}}));
     }
     void cleanup()
     {
@@ -125,10 +131,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("production");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("production, own workspace") << false << true << QStringList{"reset"};
-        QTest::newRow("production, demo workspace") << true << true
-                                                    << QStringList{"reset", "setup-lab", "why-quobel"};
-        QTest::newRow("not production, own workspace") << false << false
-                                                       << QStringList{"reset", "setup-lab"};
+        QTest::newRow("production, demo workspace")
+            << true << true << QStringList{"reset", "setup-lab", "why-quobel"};
+        QTest::newRow("not production, own workspace")
+            << false << false << QStringList{"reset", "setup-lab"};
     }
     void overflowEntriesFollowTheBuild()
     {
@@ -140,7 +146,8 @@ private Q_SLOTS:
             got.append(value);
         }
         QCOMPARE(got, values);
-        QCOMPARE(DashboardBody::overflowEntries(demo, production).first().second, QStringLiteral("Reset to default"));
+        QCOMPARE(DashboardBody::overflowEntries(demo, production).first().second,
+                 QStringLiteral("Reset to default"));
     }
 
     // A confirmed reset deletes the customizations, reads the configuration again and then
@@ -159,8 +166,9 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, deleteStatus);
         fake().on("DELETE", QStringLiteral("/dashboard/config/customizations"),
-                  deleteStatus == 200 ? Reply::json(ordered_json::object())
-                                      : Reply::json({{"message", "Only owners can reset"}}, deleteStatus));
+                  deleteStatus == 200
+                      ? Reply::json(ordered_json::object())
+                      : Reply::json({{"message", "Only owners can reset"}}, deleteStatus));
         DashboardBody* body = openBody();
         QVERIFY(body);
         QTRY_VERIFY_WITH_TIMEOUT(body->isLoaded() && !body->isStreaming(), kWaitMs);
@@ -190,11 +198,17 @@ private Q_SLOTS:
         if (answer == u"dialogCancel") {
             QVERIFY(sequence.isEmpty());
         } else if (deleteStatus == 200) {
-            // The stream is asked for once the reset has answered; it may reach the service a turn later.
-            QTRY_COMPARE_WITH_TIMEOUT(requested(), (QStringList{"DELETE /dashboard/config/customizations",
-                                                                "GET /dashboard/config", "GET /dashboard/stream"}),
-                                      kWaitMs);
-            QVERIFY(!fake().requestsTo("GET", kStream).first().query.hasQueryItem(QStringLiteral("modules")));
+            // The stream is asked for once the reset has answered; it may reach the service a turn
+            // later.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                requested(),
+                (QStringList{"DELETE /dashboard/config/customizations", "GET /dashboard/config",
+                             "GET /dashboard/stream"}),
+                kWaitMs);
+            QVERIFY(!fake()
+                         .requestsTo("GET", kStream)
+                         .first()
+                         .query.hasQueryItem(QStringLiteral("modules")));
         } else {
             QCOMPARE(sequence, QStringList{"DELETE /dashboard/config/customizations"});
             QCOMPARE(body->snackText(), QStringLiteral("Only owners can reset"));
@@ -217,13 +231,18 @@ private Q_SLOTS:
         QVERIFY(!body->scopeChip()->isHidden());
         QCOMPARE(body->scopeChip()->label(), QStringLiteral("Everything you run"));
         QCOMPARE(labels(body->scopeChip()->menuItems()),
-                 (QStringList{"Everything you run *", "Bengaluru South", "Whitefield", "Add another place you run"}));
+                 (QStringList{"Everything you run *", "Bengaluru South", "Whitefield",
+                              "Add another place you run"}));
         QTRY_VERIFY_WITH_TIMEOUT(!body->isStreaming(), kWaitMs);
         fake().clearRequests();
         body->scopeChip()->choose(QStringLiteral("s2"));
-        QTRY_COMPARE_WITH_TIMEOUT(body->scopeChip()->label(), QStringLiteral("Focused on Bengaluru South"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(body->scopeChip()->label(),
+                                  QStringLiteral("Focused on Bengaluru South"), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!fake().requestsTo("GET", kStream).isEmpty(), kWaitMs);
-        QCOMPARE(fake().requestsTo("GET", kStream).first().query.queryItemValue(QStringLiteral("subject_id")),
+        QCOMPARE(fake()
+                     .requestsTo("GET", kStream)
+                     .first()
+                     .query.queryItemValue(QStringLiteral("subject_id")),
                  QStringLiteral("s2"));
         body->scopeChip()->choose(ScopeSwitcherChip::kAddAnother);
         QCOMPARE(m_went, QStringList{"/profile/operates-subjects"});
@@ -234,10 +253,15 @@ private Q_SLOTS:
     {
         using namespace PageActionsTest;
         fake().on("GET", kConfig,
-                  QList<Reply>{Reply::json({{"seedLayoutId", "seed"}, {"canEdit", false}, {"customizations", ordered_json::array()}}),
-                               Reply::json({{"seedLayoutId", "seed"}, {"canEdit", true}, {"customizations", ordered_json::array()}})});
+                  QList<Reply>{Reply::json({{"seedLayoutId", "seed"},
+                                            {"canEdit", false},
+                                            {"customizations", ordered_json::array()}}),
+                               Reply::json({{"seedLayoutId", "seed"},
+                                            {"canEdit", true},
+                                            {"customizations", ordered_json::array()}})});
         DashboardEnvironment env;
-        env.controller = MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
         env.cachedSession = DashboardTest::ownerSession;
         env.config = m_config.get();
         auto* page = new V2DashboardPage(env);
@@ -262,7 +286,8 @@ private Q_SLOTS:
                   Reply::json(subjects({{"Bengaluru South", "REGION"}, {"Mysuru", "REGION"}})));
         DashboardBody* body = openBody();
         TestAwait::awaitTask(m_scope->loadAvailable());
-        QCOMPARE(body->scopeChip()->menuItems().last().label, QStringLiteral("Add another constituency"));
+        QCOMPARE(body->scopeChip()->menuItems().last().label,
+                 QStringLiteral("Add another constituency"));
     }
 };
 

@@ -119,9 +119,11 @@ class TestGalleryDashboard final : public QObject {
         stream.replace("http://localhost:9999", fake().baseUrl().toUtf8());
         fake().on("GET", QStringLiteral("/dashboard/stream"),
                   Reply::bytes(stream, 200, "text/event-stream"));
-        fake().on("GET", QStringLiteral("/dashboard/config"),
-                  Reply::json(Fixtures::json(QStringLiteral("local-service/dashboard_config.json"))));
-        fake().on("GET", QStringLiteral("/fixtures/atrium.jpg"), Reply::bytes(posterJpeg(), 200, "image/jpeg"));
+        fake().on(
+            "GET", QStringLiteral("/dashboard/config"),
+            Reply::json(Fixtures::json(QStringLiteral("local-service/dashboard_config.json"))));
+        fake().on("GET", QStringLiteral("/fixtures/atrium.jpg"),
+                  Reply::bytes(posterJpeg(), 200, "image/jpeg"));
     }
 
     struct Stage {
@@ -227,7 +229,8 @@ private Q_SLOTS:
                                   DashboardGallery::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!stage.body->isStreaming(), DashboardGallery::kWaitMs);
         // Every card of the stream, the pinned one with an analysis alone among them.
-        QTRY_COMPARE_WITH_TIMEOUT(stage.body->visibleIds().size(), qsizetype(std::size(DashboardGallery::kModules)),
+        QTRY_COMPARE_WITH_TIMEOUT(stage.body->visibleIds().size(),
+                                  qsizetype(std::size(DashboardGallery::kModules)),
                                   DashboardGallery::kWaitMs);
         QCOMPARE(stage.body->columnCount(), width < 640 ? 1 : width < 1000 ? 2 : 3);
         finishAnimations(stage.host.get());
@@ -251,16 +254,23 @@ private Q_SLOTS:
     void briefingOnTheLocalStream()
     {
         QFETCH(bool, dark);
-        PreferencesStore::instance().setString(DashboardViewModes::preferenceKey(),
-                                               DashboardViewModes::name(DashboardViewMode::briefing));
-        QByteArray stream = Fixtures::bytes(QStringLiteral("local-service/dashboard_briefing_stream.txt"));
+        PreferencesStore::instance().setString(
+            DashboardViewModes::preferenceKey(),
+            DashboardViewModes::name(DashboardViewMode::briefing));
+        QByteArray stream =
+            Fixtures::bytes(QStringLiteral("local-service/dashboard_briefing_stream.txt"));
         stream.replace("http://localhost:9999", fake().baseUrl().toUtf8());
-        fake().on("GET", QStringLiteral("/dashboard/stream"), Reply::bytes(stream, 200, "text/event-stream"));
+        fake().on("GET", QStringLiteral("/dashboard/stream"),
+                  Reply::bytes(stream, 200, "text/event-stream"));
         fake().on("GET", QStringLiteral("/memory/activity-report"),
                   Reply::json({{"status", "success"},
-                               {"data", {{"status", "ready"}, {"scope", "subject"}, {"subjectName", "The Copper Pot"},
-                                         {"title", "Yesterday at The Copper Pot"},
-                                         {"content", "\u2022 14 replies sent, 2 waiting on you\n\u2022 Two new five-star reviews"}}}}));
+                               {"data",
+                                {{"status", "ready"},
+                                 {"scope", "subject"},
+                                 {"subjectName", "The Copper Pot"},
+                                 {"title", "Yesterday at The Copper Pot"},
+                                 {"content", "\u2022 14 replies sent, 2 waiting on you\n\u2022 Two "
+                                             "new five-star reviews"}}}}));
         WidgetOrchestrator* cards = &ServiceLocator::instance().widgetOrchestrator();
         cards->registerProvider(std::make_shared<MessagingQueueWidgetProvider>());
         cards->registerProvider(std::make_shared<EngagementQueueWidgetProvider>());
@@ -271,13 +281,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stage.body->content(), DashboardBody::Content::cards,
                                   DashboardGallery::kWaitMs);
         DashboardBriefingView* briefing = stage.body->briefingView();
-        QTRY_VERIFY_WITH_TIMEOUT(briefing->heroCardId().value_or(QString()).startsWith(QStringLiteral("messaging")),
-                                 DashboardGallery::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            briefing->heroCardId().value_or(QString()).startsWith(QStringLiteral("messaging")),
+            DashboardGallery::kWaitMs);
         QVERIFY(briefing->bandLabels().contains(QStringLiteral("Customers")));
         QCOMPARE(briefing->goalLabels().size(), 3);
         const QString queueId = *briefing->heroCardId();
         briefing->toggleExpanded(queueId);
-        QTRY_VERIFY_WITH_TIMEOUT(stage.body->tileFor(queueId) && stage.body->tileFor(queueId)->queueCard(),
+        QTRY_VERIFY_WITH_TIMEOUT(stage.body->tileFor(queueId) &&
+                                     stage.body->tileFor(queueId)->queueCard(),
                                  DashboardGallery::kWaitMs);
         ActionQueueCard* queue = stage.body->tileFor(queueId)->queueCard();
         QCOMPARE(queue->visibleItems().size(), 4);
@@ -285,13 +297,17 @@ private Q_SLOTS:
         finishAnimations(stage.host.get());
         const QString tag = dark ? QStringLiteral("dark") : QStringLiteral("light");
         QVERIFY(!Gallery::save(stage.host.get(), QStringLiteral("dashboard_briefing_today_") + tag,
-                               QSize(1200, 1600)).isEmpty());
+                               QSize(1200, 1600))
+                     .isEmpty());
         briefing->expandedView()->select(BriefingTimeWindow::yesterday);
-        QTRY_COMPARE_WITH_TIMEOUT(briefing->expandedView()->loadStatus(BriefingTimeWindow::yesterday),
-                                  std::optional(PeriodReportCard::Status::loaded), DashboardGallery::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            briefing->expandedView()->loadStatus(BriefingTimeWindow::yesterday),
+            std::optional(PeriodReportCard::Status::loaded), DashboardGallery::kWaitMs);
         finishAnimations(stage.host.get());
-        QVERIFY(!Gallery::save(stage.host.get(), QStringLiteral("dashboard_briefing_yesterday_") + tag,
-                               QSize(1200, 1300)).isEmpty());
+        QVERIFY(!Gallery::save(stage.host.get(),
+                               QStringLiteral("dashboard_briefing_yesterday_") + tag,
+                               QSize(1200, 1300))
+                     .isEmpty());
     }
 
     void listWithPlayingAudio_data()
@@ -322,8 +338,9 @@ private Q_SLOTS:
         stage.body->toggleAudio(items.first());
         QTRY_VERIFY_WITH_TIMEOUT(stage.body->isAudioPlaying(), DashboardGallery::kWaitMs);
         stage.body->refreshWidget(QStringLiteral("shape-cloud"), QStringLiteral("cloud_spend"));
-        QTRY_VERIFY_WITH_TIMEOUT(stage.body->refreshingIds().contains(QStringLiteral("cloud_spend")),
-                                 DashboardGallery::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            stage.body->refreshingIds().contains(QStringLiteral("cloud_spend")),
+            DashboardGallery::kWaitMs);
         finishAnimations(stage.host.get());
         const QSize size = fitToContent(stage, 1200);
         finishAnimations(stage.host.get());
@@ -342,7 +359,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         for (const bool dark : {false, true}) {
             for (const char* state : {"compiling", "empty", "error"}) {
-                QTest::addRow("%s %s", state, dark ? "dark" : "light") << dark << QString::fromLatin1(state);
+                QTest::addRow("%s %s", state, dark ? "dark" : "light")
+                    << dark << QString::fromLatin1(state);
             }
         }
     }
@@ -353,7 +371,8 @@ private Q_SLOTS:
         DashboardBody::Content expected = DashboardBody::Content::compiling;
         if (state == u"compiling") {
             fake().on("GET", QStringLiteral("/dashboard/stream"),
-                      Reply::bytes("event: complete\ndata: {}\n\n", 200, "text/event-stream").withDelay(20s));
+                      Reply::bytes("event: complete\ndata: {}\n\n", 200, "text/event-stream")
+                          .withDelay(20s));
         } else if (state == u"empty") {
             fake().on("GET", QStringLiteral("/dashboard/stream"),
                       Reply::bytes("event: complete\ndata: {}\n\n", 200, "text/event-stream"));
@@ -370,10 +389,12 @@ private Q_SLOTS:
         // A failed stream is reported first; the page then says the team was told.
         QTRY_VERIFY_WITH_TIMEOUT(!stage.body->isReporting(), DashboardGallery::kWaitMs);
         finishAnimations(stage.host.get());
-        QVERIFY(!Gallery::save(stage.host.get(),
-                               QStringLiteral("dashboard_state_%1_%2").arg(state, dark ? QStringLiteral("dark") : QStringLiteral("light")),
-                               QSize(1000, 700))
-                     .isEmpty());
+        QVERIFY(
+            !Gallery::save(stage.host.get(),
+                           QStringLiteral("dashboard_state_%1_%2")
+                               .arg(state, dark ? QStringLiteral("dark") : QStringLiteral("light")),
+                           QSize(1000, 700))
+                 .isEmpty());
     }
 };
 

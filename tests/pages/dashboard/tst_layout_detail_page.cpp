@@ -29,11 +29,14 @@ ordered_json section(const char* module, const char* size, int rows)
 {
     ordered_json items = ordered_json::array();
     for (int i = 1; i <= rows; ++i) {
-        items.push_back({{"id", std::string(module) + std::to_string(i)}, {"title", "Row " + std::to_string(i)},
+        items.push_back({{"id", std::string(module) + std::to_string(i)},
+                         {"title", "Row " + std::to_string(i)},
                          {"subtitle", "Updated today"}});
     }
-    return {{"module", module}, {"shapeId", std::string("shape.") + module},
-            {"title", std::string("Card ") + module}, {"size", size},
+    return {{"module", module},
+            {"shapeId", std::string("shape.") + module},
+            {"title", std::string("Card ") + module},
+            {"size", size},
             {"data", {{"previewItems", items}, {"supportedSizes", {"small", "medium", "large"}}}}};
 }
 
@@ -65,8 +68,8 @@ class TestLayoutDetailPage final : public QObject {
 
     FakeService& fake() { return m_service->fake; }
 
-    LayoutDetailPage* open(const QString& id, std::optional<QString> subject, std::optional<QString> title,
-                           QSize size = QSize(1000, 900))
+    LayoutDetailPage* open(const QString& id, std::optional<QString> subject,
+                           std::optional<QString> title, QSize size = QSize(1000, 900))
     {
         auto* page = new LayoutDetailPage(id, std::move(subject), std::move(title));
         m_host.reset(openOverlayWindow(page, size));
@@ -96,13 +99,19 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("subject");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
-        QTest::newRow("no subject") << "money" << std::optional<QString>() << "/dashboard/layout/money" << "";
-        QTest::newRow("empty subject") << "money" << std::optional<QString>(QString()) << "/dashboard/layout/money"
-                                       << "";
-        QTest::newRow("subject") << "money" << std::optional<QString>("s 1") << "/dashboard/layout/money"
+        QTest::newRow("no subject")
+            << "money" << std::optional<QString>() << "/dashboard/layout/money"
+            << "";
+        QTest::newRow("empty subject")
+            << "money" << std::optional<QString>(QString()) << "/dashboard/layout/money"
+            << "";
+        QTest::newRow("subject") << "money" << std::optional<QString>("s 1")
+                                 << "/dashboard/layout/money"
                                  << "subjectId=s%201";
         QTest::newRow("a crafted id stays one segment")
-            << "../../admin?x=1" << std::optional<QString>() << "/dashboard/layout/..%2F..%2Fadmin%3Fx%3D1" << "";
+            << "../../admin?x=1" << std::optional<QString>()
+            << "/dashboard/layout/..%2F..%2Fadmin%3Fx%3D1"
+            << "";
     }
     void requestCarriesTheEncodedIdAndSubject()
     {
@@ -111,7 +120,8 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, query);
         LayoutDetailPage* page = open(id, subject, {});
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, LayoutPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections,
+                                  LayoutPageTest::kWaitMs);
         QCOMPARE(fake().requests().size(), 1);
         QCOMPARE(fake().requests().first().path, path);
         QCOMPARE(fake().requests().first().query.toString(QUrl::FullyEncoded), query);
@@ -138,7 +148,8 @@ private Q_SLOTS:
                   Reply::json(LayoutPageTest::layout(LayoutPageTest::twoLargeThreeMedium(),
                                                      name.empty() ? nullptr : name.c_str())));
         LayoutDetailPage* page = open(QStringLiteral("l1"), {}, routeTitle);
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, LayoutPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections,
+                                  LayoutPageTest::kWaitMs);
         QCOMPARE(page->title(), title);
     }
 
@@ -161,7 +172,8 @@ private Q_SLOTS:
         QFETCH(int, columns);
         if (!mixed) {
             fake().on("GET", QStringLiteral("/dashboard/layout/l1"),
-                      Reply::json(layout(ordered_json::array({section("a", "medium", 1), section("b", "medium", 1)}))));
+                      Reply::json(layout(ordered_json::array(
+                          {section("a", "medium", 1), section("b", "medium", 1)}))));
         }
         LayoutDetailPage* page = open(QStringLiteral("l1"), {}, {}, QSize(width, 900));
         QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, kWaitMs);
@@ -175,7 +187,8 @@ private Q_SLOTS:
             QCOMPARE(left.first()->params().card.title(), QStringLiteral("Card sales"));
             QCOMPARE(left.first()->params().size, WidgetTileSize::large);
             QCOMPARE(right.first()->params().size, WidgetTileSize::medium);
-            const double share = double(left.first()->width()) / (left.first()->width() + right.first()->width());
+            const double share =
+                double(left.first()->width()) / (left.first()->width() + right.first()->width());
             QVERIFY2(std::abs(share - 0.6) < 0.02, qPrintable(QString::number(share)));
             QVERIFY(!left.first()->params().onTap && !left.first()->params().onDismiss);
         } else {
@@ -187,22 +200,28 @@ private Q_SLOTS:
     void tryAgainReloads()
     {
         fake().on("GET", QStringLiteral("/dashboard/layout/l1"),
-                  QList<Reply>{Reply::empty(500), Reply::json(LayoutPageTest::layout(LayoutPageTest::twoLargeThreeMedium()))});
+                  QList<Reply>{Reply::empty(500), Reply::json(LayoutPageTest::layout(
+                                                      LayoutPageTest::twoLargeThreeMedium()))});
         LayoutDetailPage* page = open(QStringLiteral("l1"), {}, {});
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::error, LayoutPageTest::kWaitMs);
-        QCOMPARE(page->error(), std::optional<QString>(QStringLiteral("I couldn't load this right now.")));
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::error,
+                                  LayoutPageTest::kWaitMs);
+        QCOMPARE(page->error(),
+                 std::optional<QString>(QStringLiteral("I couldn't load this right now.")));
         QVERIFY(page->retryButton());
         QTest::mouseClick(page->retryButton(), Qt::LeftButton);
         QCOMPARE(page->body(), LayoutDetailPage::Body::loading);
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, LayoutPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections,
+                                  LayoutPageTest::kWaitMs);
         QCOMPARE(fake().count("GET", QStringLiteral("/dashboard/layout/l1")), 2);
     }
 
     void emptyLayoutSaysSo()
     {
-        fake().on("GET", QStringLiteral("/dashboard/layout/l1"), Reply::json(LayoutPageTest::layout(ordered_json::array())));
+        fake().on("GET", QStringLiteral("/dashboard/layout/l1"),
+                  Reply::json(LayoutPageTest::layout(ordered_json::array())));
         LayoutDetailPage* page = open(QStringLiteral("l1"), {}, {});
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::empty, LayoutPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::empty,
+                                  LayoutPageTest::kWaitMs);
         QVERIFY(!page->retryButton());
     }
 
@@ -210,7 +229,8 @@ private Q_SLOTS:
     {
         LayoutDetailPage* page = open(QStringLiteral("l1"), QStringLiteral("s9"), {});
         QCOMPARE(page->buildScreenSnapshot()->modules().size(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, LayoutPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections,
+                                  LayoutPageTest::kWaitMs);
         const ScreenSnapshot snapshot = *page->buildScreenSnapshot();
         QCOMPARE(snapshot.source(), QStringLiteral("layout.l1"));
         QCOMPARE(snapshot.targetEntityId(), std::optional<QString>(QStringLiteral("s9")));
@@ -223,8 +243,10 @@ private Q_SLOTS:
     // Another subject reloads; only a new title reloads nothing.
     void newInputsReloadOnlyForAnotherLayoutOrSubject()
     {
-        LayoutDetailPage* page = open(QStringLiteral("l1"), QStringLiteral("s1"), QStringLiteral("One"));
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, LayoutPageTest::kWaitMs);
+        LayoutDetailPage* page =
+            open(QStringLiteral("l1"), QStringLiteral("s1"), QStringLiteral("One"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections,
+                                  LayoutPageTest::kWaitMs);
         page->setInputs(QStringLiteral("l1"), QStringLiteral("s1"), QStringLiteral("Two"));
         QCOMPARE(page->title(), QStringLiteral("Two"));
         page->setInputs(QStringLiteral("l1"), QStringLiteral("s2"), QStringLiteral("Two"));
@@ -242,13 +264,19 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         fake().on("GET", QStringLiteral("/dashboard/layout/l1"),
-                  Reply::json(LayoutPageTest::layout(LayoutPageTest::twoLargeThreeMedium(), "Whitefield")));
-        LayoutDetailPage* page = open(QStringLiteral("l1"), {}, QStringLiteral("Sales"), QSize(1000, 1100));
+                  Reply::json(
+                      LayoutPageTest::layout(LayoutPageTest::twoLargeThreeMedium(), "Whitefield")));
+        LayoutDetailPage* page =
+            open(QStringLiteral("l1"), {}, QStringLiteral("Sales"), QSize(1000, 1100));
         Gallery::applyLook(m_host.get(), dark, 1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections, LayoutPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections,
+                                  LayoutPageTest::kWaitMs);
         finishAnimations(m_host.get());
-        QVERIFY(QFileInfo(Gallery::save(m_host.get(), QStringLiteral("layout_detail_1000_") + (dark ? "dark" : "light"),
-                                        QSize(1000, 1100))).exists());
+        QVERIFY(QFileInfo(
+                    Gallery::save(m_host.get(),
+                                  QStringLiteral("layout_detail_1000_") + (dark ? "dark" : "light"),
+                                  QSize(1000, 1100)))
+                    .exists());
     }
 };
 

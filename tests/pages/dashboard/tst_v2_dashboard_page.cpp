@@ -38,10 +38,14 @@ namespace DashboardPageTest {
 
 constexpr int kWaitMs = 4000;
 
-const QStringList kModules{QStringLiteral("tasks_due"), QStringLiteral("news_feed"),
-                           QStringLiteral("conversations_recent"), QStringLiteral("analytics_week"),
-                           QStringLiteral("money_cash"), QStringLiteral("money_invoices"),
-                           QStringLiteral("money_payroll"), QStringLiteral("digest_daily")};
+const QStringList kModules{QStringLiteral("tasks_due"),
+                           QStringLiteral("news_feed"),
+                           QStringLiteral("conversations_recent"),
+                           QStringLiteral("analytics_week"),
+                           QStringLiteral("money_cash"),
+                           QStringLiteral("money_invoices"),
+                           QStringLiteral("money_payroll"),
+                           QStringLiteral("digest_daily")};
 
 SessionTeamMembership membership(const ordered_json& permissions)
 {
@@ -107,8 +111,8 @@ class TestV2DashboardPage final : public QObject {
     }
 
     // The body inside a bridge (none: no home context) in a shown window.
-    std::unique_ptr<DashboardPageTest::V2Stage> open(const HomeContextBridge::Fields* fields = nullptr,
-                                                   QSize size = QSize(1200, 900))
+    std::unique_ptr<DashboardPageTest::V2Stage>
+    open(const HomeContextBridge::Fields* fields = nullptr, QSize size = QSize(1200, 900))
     {
         auto stage = std::make_unique<DashboardPageTest::V2Stage>();
         auto* body = new DashboardBody(environment(stage.get()));
@@ -123,11 +127,16 @@ class TestV2DashboardPage final : public QObject {
 
     void replyConfig(const ordered_json& customizations)
     {
-        fake().on("GET", QStringLiteral("/dashboard/config"),
-                  Reply::json({{"seedLayoutId", "seed"}, {"canEdit", true}, {"customizations", customizations}}));
+        fake().on(
+            "GET", QStringLiteral("/dashboard/config"),
+            Reply::json(
+                {{"seedLayoutId", "seed"}, {"canEdit", true}, {"customizations", customizations}}));
     }
 
-    int diagnosticsPosts() { return fake().count("POST", QStringLiteral("/diagnostics/client-failure")); }
+    int diagnosticsPosts()
+    {
+        return fake().count("POST", QStringLiteral("/diagnostics/client-failure"));
+    }
 
 private Q_SLOTS:
     void init()
@@ -183,7 +192,8 @@ private Q_SLOTS:
                                 200, "text/event-stream"));
         registerOrchestrator();
         DashboardEnvironment env;
-        env.controller = MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
         // The own workspace: every permission.
         env.cachedSession = DashboardTest::ownerSession;
         env.config = m_config.get();
@@ -195,7 +205,8 @@ private Q_SLOTS:
         // Add, edit, view mode, refresh, more.
         QCOMPARE(actions.size(), 5);
         QWidget* refresh = actions.at(3);
-        QTRY_COMPARE_WITH_TIMEOUT(fake().count("GET", QStringLiteral("/dashboard/stream")), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fake().count("GET", QStringLiteral("/dashboard/stream")), 1,
+                                  kWaitMs);
         QCOMPARE(page->body()->content(), DashboardBody::Content::compiling);
         QCOMPARE(page->stateText(), QStringLiteral("Compiling insights"));
         QVERIFY(!refresh->isEnabled());
@@ -243,11 +254,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withConfig");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("owner sees the tasks card")
-            << "owner" << false << QStringList{"analytics_week", "conversations_recent", "tasks_due", "news_feed"};
+            << "owner" << false
+            << QStringList{"analytics_week", "conversations_recent", "tasks_due", "news_feed"};
         QTest::newRow("member without task_view sees no tasks card")
-            << "member" << false << QStringList{"analytics_week", "conversations_recent", "news_feed"};
+            << "member" << false
+            << QStringList{"analytics_week", "conversations_recent", "news_feed"};
         QTest::newRow("member without analytics_access sees no analytics card")
-            << "member without analytics" << false << QStringList{"conversations_recent", "tasks_due", "news_feed"};
+            << "member without analytics" << false
+            << QStringList{"conversations_recent", "tasks_due", "news_feed"};
         QTest::newRow("loaded config: saved order, hidden shape gone, unplaced last")
             << "none" << true << QStringList{"news_feed", "tasks_due", "analytics_week"};
     }
@@ -256,15 +270,18 @@ private Q_SLOTS:
         QFETCH(QString, context);
         QFETCH(bool, withConfig);
         QFETCH(QStringList, expected);
-        fake().on("GET", QStringLiteral("/dashboard/stream"),
-                  DashboardPageTest::stream(update("tasks_due", "Tasks", DashboardTest::rows(1), "s-tasks") +
-                                            update("news_feed", "News", DashboardTest::rows(1), "s-news") +
-                                            update("conversations_recent", "Chats", DashboardTest::rows(1), "s-chats") +
-                                            update("analytics_week", "Analytics", DashboardTest::rows(1), "s-analytics")));
+        fake().on(
+            "GET", QStringLiteral("/dashboard/stream"),
+            DashboardPageTest::stream(
+                update("tasks_due", "Tasks", DashboardTest::rows(1), "s-tasks") +
+                update("news_feed", "News", DashboardTest::rows(1), "s-news") +
+                update("conversations_recent", "Chats", DashboardTest::rows(1), "s-chats") +
+                update("analytics_week", "Analytics", DashboardTest::rows(1), "s-analytics")));
         if (withConfig) {
-            replyConfig(ordered_json::array({{{"shapeId", "s-news"}, {"order", 0}},
-                                             {{"shapeId", "s-tasks"}, {"order", 1}},
-                                             {{"shapeId", "s-chats"}, {"order", 2}, {"hidden", true}}}));
+            replyConfig(
+                ordered_json::array({{{"shapeId", "s-news"}, {"order", 0}},
+                                     {{"shapeId", "s-tasks"}, {"order", 1}},
+                                     {{"shapeId", "s-chats"}, {"order", 2}, {"hidden", true}}}));
         }
         registerOrchestrator();
         HomeContextBridge::Fields fields;
@@ -275,7 +292,8 @@ private Q_SLOTS:
                 {{"task_view", !analytics}, {"analytics_access", analytics}});
             fields.hasTeamMemberships = true;
             fields.activeMembership = member;
-            fields.permissions = std::make_shared<const TeamMemberPermissions>(member.permissions());
+            fields.permissions =
+                std::make_shared<const TeamMemberPermissions>(member.permissions());
         }
         auto stage = open(context == u"none" ? nullptr : &fields);
         QVERIFY(stage->host);
@@ -305,24 +323,30 @@ private Q_SLOTS:
         registerOrchestrator();
         auto stage = open();
         DashboardBody* body = stage->body;
-        QTRY_COMPARE_WITH_TIMEOUT(body->error(), std::optional<QString>(DashboardFailureCopy::reporting()),
+        QTRY_COMPARE_WITH_TIMEOUT(body->error(),
+                                  std::optional<QString>(DashboardFailureCopy::reporting()),
                                   DashboardPageTest::kWaitMs);
         QCOMPARE(body->content(), DashboardBody::Content::error);
-        QTRY_COMPARE_WITH_TIMEOUT(body->error(), std::optional<QString>(text), DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(body->error(), std::optional<QString>(text),
+                                  DashboardPageTest::kWaitMs);
         QCOMPARE(diagnosticsPosts(), 1);
-        const ordered_json report = fake().requestsTo("POST", QStringLiteral("/diagnostics/client-failure")).first().json();
+        const ordered_json report =
+            fake().requestsTo("POST", QStringLiteral("/diagnostics/client-failure")).first().json();
         QVERIFY(!QString::fromStdString(report.dump()).contains(QStringLiteral("Bearer")));
         // The second failure: a manual refresh fails again, within the cooldown.
         TestAwait::awaitTask(body->refreshWidgets());
-        QTRY_VERIFY_WITH_TIMEOUT(body->error().has_value() && !body->isReporting(), DashboardPageTest::kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(fake().count("GET", QStringLiteral("/dashboard/stream")), 2, DashboardPageTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(body->error().has_value() && !body->isReporting(),
+                                 DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fake().count("GET", QStringLiteral("/dashboard/stream")), 2,
+                                  DashboardPageTest::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), DashboardPageTest::kWaitMs);
         QCOMPARE(diagnosticsPosts(), 1);
         // A clean stream clears the message and shows the cards.
         fake().on("GET", QStringLiteral("/dashboard/stream"),
                   DashboardPageTest::stream(update("news_feed", "News", DashboardTest::rows(1))));
         TestAwait::awaitTask(body->refreshWidgets());
-        QTRY_COMPARE_WITH_TIMEOUT(body->content(), DashboardBody::Content::cards, DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(body->content(), DashboardBody::Content::cards,
+                                  DashboardPageTest::kWaitMs);
         QVERIFY(!body->error());
         // A report of the second failure would have gone out before this stream was asked for.
         QCOMPARE(diagnosticsPosts(), 1);
@@ -335,24 +359,28 @@ private Q_SLOTS:
         ordered_json withRemainder = DashboardTest::rows(2);
         withRemainder["previewRemainder"] = 5;
         fake().on("GET", QStringLiteral("/dashboard/stream"),
-                  DashboardPageTest::stream(update("news_feed", "News", withRemainder, "s-news", "Three mentions") +
-                                            update("tasks_due", "Tasks", DashboardTest::rows(1)) +
-                                            update("money_cash", "Cash", ordered_json{{"area", "money"}})));
+                  DashboardPageTest::stream(
+                      update("news_feed", "News", withRemainder, "s-news", "Three mentions") +
+                      update("tasks_due", "Tasks", DashboardTest::rows(1)) +
+                      update("money_cash", "Cash", ordered_json{{"area", "money"}})));
         registerOrchestrator();
         auto stage = open();
         QTRY_VERIFY_WITH_TIMEOUT(!stage->body->isStreaming(), DashboardPageTest::kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(stage->body->visibleIds().size(), 2, DashboardPageTest::kWaitMs);
-        const std::optional<ScreenSnapshot> snapshot = ScreenContextRegistry::dashboard().snapshot();
+        const std::optional<ScreenSnapshot> snapshot =
+            ScreenContextRegistry::dashboard().snapshot();
         QVERIFY(snapshot);
         QCOMPARE(snapshot->source(), QStringLiteral("dashboard"));
         QCOMPARE(snapshot->modules().size(), 2);
         QCOMPARE(snapshot->modules().at(0).moduleId(), QStringLiteral("tasks_due"));
         QCOMPARE(snapshot->modules().at(1).moduleId(), QStringLiteral("s-news"));
         QCOMPARE(snapshot->modules().at(1).itemCount(), 7);
-        QCOMPARE(snapshot->modules().at(1).summary(), std::optional<QString>(QStringLiteral("Three mentions")));
+        QCOMPARE(snapshot->modules().at(1).summary(),
+                 std::optional<QString>(QStringLiteral("Three mentions")));
         // A card without content ("money_cash") is held but not shown nor in the snapshot.
         QVERIFY(stage->body->widgetIds().contains(QStringLiteral("money_cash")));
-        TestAwait::awaitTask(stage->body->onTileDismiss(stage->body->visibleWidgets().at(0), false));
+        TestAwait::awaitTask(
+            stage->body->onTileDismiss(stage->body->visibleWidgets().at(0), false));
         QCOMPARE(ScreenContextRegistry::dashboard().snapshot()->modules().size(), 1);
         stage.reset();
         QVERIFY(!ScreenContextRegistry::dashboard().snapshot());
@@ -366,17 +394,19 @@ private Q_SLOTS:
                                          {{"shapeId", "s-c"}, {"order", 2}},
                                          {{"shapeId", "s-m"}, {"order", 3}}}));
         fake().on("PATCH", QStringLiteral("/dashboard/config"),
-                  Reply::json({{"customizations", ordered_json::array({{{"shapeId", "s-c"}, {"order", 0}},
-                                                                       {{"shapeId", "s-a"}, {"order", 1}},
-                                                                       {{"shapeId", "s-b"}, {"order", 2}},
-                                                                       {{"shapeId", "s-m"}, {"order", 3}}})}}));
+                  Reply::json({{"customizations",
+                                ordered_json::array({{{"shapeId", "s-c"}, {"order", 0}},
+                                                     {{"shapeId", "s-a"}, {"order", 1}},
+                                                     {{"shapeId", "s-b"}, {"order", 2}},
+                                                     {{"shapeId", "s-m"}, {"order", 3}}})}}));
         ordered_json money = DashboardTest::rows(1);
         money["area"] = "money";
         fake().on("GET", QStringLiteral("/dashboard/stream"),
-                  DashboardPageTest::stream(update("tasks_due", "A", DashboardTest::rows(1), "s-a") +
-                                            update("news_feed", "B", DashboardTest::rows(1), "s-b") +
-                                            update("conversations_recent", "C", DashboardTest::rows(1), "s-c") +
-                                            update("money_cash", "M", money, "s-m")));
+                  DashboardPageTest::stream(
+                      update("tasks_due", "A", DashboardTest::rows(1), "s-a") +
+                      update("news_feed", "B", DashboardTest::rows(1), "s-b") +
+                      update("conversations_recent", "C", DashboardTest::rows(1), "s-c") +
+                      update("money_cash", "M", money, "s-m")));
         registerOrchestrator();
         HomeContextBridge::Fields owner;
         owner.hasOwnWorkspace = true;
@@ -384,34 +414,46 @@ private Q_SLOTS:
         DashboardBody* body = stage->body;
         body->setViewMode(DashboardViewMode::grid);
         QTRY_VERIFY_WITH_TIMEOUT(m_config->isLoaded(), DashboardPageTest::kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(body->visibleIds(),
-                                  (QStringList{"tasks_due", "news_feed", "conversations_recent", "money_cash"}),
-                                  DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            body->visibleIds(),
+            (QStringList{"tasks_due", "news_feed", "conversations_recent", "money_cash"}),
+            DashboardPageTest::kWaitMs);
         QCOMPARE(body->sectionLabels(), QStringList{QStringLiteral("Money")});
         // The third card onto the first lands first; the whole order is saved.
-        TestAwait::awaitTask(body->dropCard(QStringLiteral("conversations_recent"), QStringLiteral("tasks_due")));
-        QCOMPARE(body->visibleIds(), (QStringList{"conversations_recent", "tasks_due", "news_feed", "money_cash"}));
+        TestAwait::awaitTask(
+            body->dropCard(QStringLiteral("conversations_recent"), QStringLiteral("tasks_due")));
+        QCOMPARE(body->visibleIds(),
+                 (QStringList{"conversations_recent", "tasks_due", "news_feed", "money_cash"}));
         const auto patches = fake().requestsTo("PATCH", QStringLiteral("/dashboard/config"));
         QCOMPARE(patches.size(), 1);
-        QCOMPARE(patches.first().json().at("customizations").at(0).at("shapeId").get<std::string>(), std::string("s-c"));
+        QCOMPARE(patches.first().json().at("customizations").at(0).at("shapeId").get<std::string>(),
+                 std::string("s-c"));
         // The first onto the third lands second (just before the card it was dropped on).
-        TestAwait::awaitTask(body->dropCard(QStringLiteral("conversations_recent"), QStringLiteral("news_feed")));
-        QCOMPARE(body->visibleIds(), (QStringList{"tasks_due", "conversations_recent", "news_feed", "money_cash"}));
+        TestAwait::awaitTask(
+            body->dropCard(QStringLiteral("conversations_recent"), QStringLiteral("news_feed")));
+        QCOMPARE(body->visibleIds(),
+                 (QStringList{"tasks_due", "conversations_recent", "news_feed", "money_cash"}));
         // Across areas: the message and no save.
-        TestAwait::awaitTask(body->dropCard(QStringLiteral("money_cash"), QStringLiteral("tasks_due")));
+        TestAwait::awaitTask(
+            body->dropCard(QStringLiteral("money_cash"), QStringLiteral("tasks_due")));
         QCOMPARE(body->snackText(), QStringLiteral("Tiles reorder within their own section"));
         QCOMPARE(fake().count("PATCH", QStringLiteral("/dashboard/config")), 2);
-        QCOMPARE(body->visibleIds(), (QStringList{"tasks_due", "conversations_recent", "news_feed", "money_cash"}));
+        QCOMPARE(body->visibleIds(),
+                 (QStringList{"tasks_due", "conversations_recent", "news_feed", "money_cash"}));
         // A refused save: the configuration's message and a redraw from the orchestrator.
-        fake().on("PATCH", QStringLiteral("/dashboard/config"), Reply::json({{"message", "Layout is locked"}}, 409));
-        TestAwait::awaitTask(body->dropCard(QStringLiteral("news_feed"), QStringLiteral("tasks_due")));
+        fake().on("PATCH", QStringLiteral("/dashboard/config"),
+                  Reply::json({{"message", "Layout is locked"}}, 409));
+        TestAwait::awaitTask(
+            body->dropCard(QStringLiteral("news_feed"), QStringLiteral("tasks_due")));
         QTRY_VERIFY_WITH_TIMEOUT(!body->snackText().isEmpty() &&
-                                     body->snackText() != QStringLiteral("Tiles reorder within their own section"),
+                                     body->snackText() !=
+                                         QStringLiteral("Tiles reorder within their own section"),
                                  DashboardPageTest::kWaitMs);
         // The redraw shows the last order the service confirmed (its reply to the saves above).
-        QTRY_COMPARE_WITH_TIMEOUT(body->visibleIds(),
-                                  (QStringList{"conversations_recent", "tasks_due", "news_feed", "money_cash"}),
-                                  DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            body->visibleIds(),
+            (QStringList{"conversations_recent", "tasks_due", "news_feed", "money_cash"}),
+            DashboardPageTest::kWaitMs);
     }
 
     // Resync posts the shape's resync, refreshes the module and clears the overlay after a 500.
@@ -427,7 +469,8 @@ private Q_SLOTS:
         registerOrchestrator();
         auto stage = open();
         DashboardBody* body = stage->body;
-        QTRY_VERIFY_WITH_TIMEOUT(body->tileFor(QStringLiteral("news_feed")), DashboardPageTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(body->tileFor(QStringLiteral("news_feed")),
+                                 DashboardPageTest::kWaitMs);
         WidgetTile* tile = body->tileFor(QStringLiteral("news_feed"));
         QVERIFY(tile->moreMenuLabels().contains(QStringLiteral("Refresh widget")));
         tile->chooseMoreMenuEntry(QStringLiteral("Refresh widget"));
@@ -443,15 +486,19 @@ private Q_SLOTS:
     // an address that is not http(s) is refused.
     void audioPlaysOnlyPlayableWebAddresses()
     {
-        ordered_json meta{{"supportedSizes", {"medium"}},
-                          {"previewItems", ordered_json::array({{{"id", "d1"}, {"title", "Monday"}, {"meta", {{"audioPlayable", true}}}},
-                                                                {{"id", "d2"}, {"title", "Tuesday"}, {"meta", {{"audioPlayable", true}}}},
-                                                                {{"id", "d3"}, {"title", "Wednesday"}, {"meta", {{"audioPlayable", true}}}},
-                                                                {{"id", "p"}, {"title", "Plain"}}})}};
+        ordered_json meta{
+            {"supportedSizes", {"medium"}},
+            {"previewItems",
+             ordered_json::array(
+                 {{{"id", "d1"}, {"title", "Monday"}, {"meta", {{"audioPlayable", true}}}},
+                  {{"id", "d2"}, {"title", "Tuesday"}, {"meta", {{"audioPlayable", true}}}},
+                  {{"id", "d3"}, {"title", "Wednesday"}, {"meta", {{"audioPlayable", true}}}},
+                  {{"id", "p"}, {"title", "Plain"}}})}};
         fake().on("GET", QStringLiteral("/dashboard/stream"),
                   DashboardPageTest::stream(update("digest_daily", "Digests", meta)));
         fake().on("POST", QStringLiteral("/digest/d1/audio"),
-                  Reply::json({{"data", {{"audioUrl", "https://cdn.example.com/d1.mp3"}}}}).withDelay(400ms));
+                  Reply::json({{"data", {{"audioUrl", "https://cdn.example.com/d1.mp3"}}}})
+                      .withDelay(400ms));
         fake().on("POST", QStringLiteral("/digest/d2/audio"),
                   Reply::json({{"data", {{"audioUrl", "https://cdn.example.com/d2.mp3"}}}}));
         fake().on("POST", QStringLiteral("/digest/d3/audio"),
@@ -459,7 +506,8 @@ private Q_SLOTS:
         registerOrchestrator();
         auto stage = open();
         DashboardBody* body = stage->body;
-        QTRY_VERIFY_WITH_TIMEOUT(body->tileFor(QStringLiteral("digest_daily")), DashboardPageTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(body->tileFor(QStringLiteral("digest_daily")),
+                                 DashboardPageTest::kWaitMs);
         const QList<HomeWidgetPreviewItem> items =
             HomeWidgetPreview::previewItems(body->visibleWidgets().first());
         // A row that is not playable does nothing.
@@ -473,14 +521,17 @@ private Q_SLOTS:
         TestAwait::awaitTask(body->toggleAudio(items.at(1)));
         QCOMPARE(body->playingItemId(), std::optional<QString>(QStringLiteral("d2")));
         QVERIFY(!body->isAudioLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(fake().count("POST", QStringLiteral("/digest/d1/audio")), 1, DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fake().count("POST", QStringLiteral("/digest/d1/audio")), 1,
+                                  DashboardPageTest::kWaitMs);
         // Once the first press has ended, its late answer has been read.
         TestAwait::awaitTask(std::move(first));
-        QCOMPARE(stage->playerSources, QStringList{QStringLiteral("https://cdn.example.com/d2.mp3")});
+        QCOMPARE(stage->playerSources,
+                 QStringList{QStringLiteral("https://cdn.example.com/d2.mp3")});
         QVERIFY(body->isAudioPlaying());
         // The tile shows the strip of the playing row.
-        QTRY_VERIFY_WITH_TIMEOUT(body->tileFor(QStringLiteral("digest_daily"))->showsProgressStrip(),
-                                 DashboardPageTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            body->tileFor(QStringLiteral("digest_daily"))->showsProgressStrip(),
+            DashboardPageTest::kWaitMs);
         // A second press on the loaded row pauses.
         TestAwait::awaitTask(body->toggleAudio(items.at(1)));
         QVERIFY(!body->isAudioPlaying());
@@ -503,7 +554,8 @@ private Q_SLOTS:
         stage->body->openRoute(QStringLiteral("javascript:alert(1)"));
         QCOMPARE(stage->opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/a"))});
         QCOMPARE(stage->pushed, (QStringList{"/tasks/7", "javascript:alert(1)"}));
-        QTRY_COMPARE_WITH_TIMEOUT(stage->body->content(), DashboardBody::Content::empty, DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stage->body->content(), DashboardBody::Content::empty,
+                                  DashboardPageTest::kWaitMs);
     }
 
     // The view mode is kept in the preferences; the grid has 1, 2 or 3 columns by width.
@@ -532,7 +584,8 @@ private Q_SLOTS:
         auto stage = open(nullptr, QSize(width + 20, 800));
         DashboardBody* body = stage->body;
         QCOMPARE(body->viewMode(), DashboardViewModes::fromStored(stored));
-        QTRY_COMPARE_WITH_TIMEOUT(body->content(), DashboardBody::Content::cards, DashboardPageTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(body->content(), DashboardBody::Content::cards,
+                                  DashboardPageTest::kWaitMs);
         if (body->viewMode() == DashboardViewMode::briefing) {
             // The briefing view in place of the grid: its rows, no tiles.
             QTRY_COMPARE_WITH_TIMEOUT(body->briefingView()->railCardIds().size(), 2,
@@ -548,11 +601,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(body->columnCount(), columns, DashboardPageTest::kWaitMs);
         // The columns share the grid's whole width, 24 px in from each side and apart.
         const int gridWidth = scroll->widget()->width();
-        const double column = (std::min(gridWidth - 48.0, body->viewMode() == DashboardViewMode::grid
-                                                               ? gridWidth - 48.0
-                                                               : DashboardBody::kListMaxWidth) -
-                               24.0 * (columns - 1)) /
-                              columns;
+        const double column =
+            (std::min(gridWidth - 48.0, body->viewMode() == DashboardViewMode::grid
+                                            ? gridWidth - 48.0
+                                            : DashboardBody::kListMaxWidth) -
+             24.0 * (columns - 1)) /
+            columns;
         int left = gridWidth;
         for (const char* id : {"news_feed", "tasks_due"}) {
             QWidget* tile = body->tileFor(QString::fromLatin1(id));

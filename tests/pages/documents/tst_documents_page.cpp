@@ -33,8 +33,9 @@ namespace DocumentsPageTest {
 Json doc(const std::string& id, const std::string& name, const std::string& status = "READY",
          const std::string& createdAt = "2026-12-16T10:00:00Z")
 {
-    return {{"id", id},         {"jobId", "j-" + id},   {"fileName", name},
-            {"fileType", "md"}, {"status", status},     {"createdAt", createdAt},
+    return {{"id", id},         {"jobId", "j-" + id},
+            {"fileName", name}, {"fileType", "md"},
+            {"status", status}, {"createdAt", createdAt},
             {"size", 2048},     {"description", "About " + name}};
 }
 
@@ -109,12 +110,17 @@ void TestDocumentsPage::formatOfADocument_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("mime");
     QTest::addColumn<int>("format");
-    QTest::newRow("by extension") << "deck.sorel.html" << "" << int(DocumentFormat::deck);
+    QTest::newRow("by extension") << "deck.sorel.html"
+                                  << "" << int(DocumentFormat::deck);
     QTest::newRow("plain text without extension opens as markdown")
-        << "notes" << "text/plain" << int(DocumentFormat::markdown);
-    QTest::newRow("csv by MIME type in capitals") << "export" << "Text/CSV" << int(DocumentFormat::csv);
-    QTest::newRow("legacy excel") << "sheet" << "application/vnd.ms-excel" << int(DocumentFormat::xlsx);
-    QTest::newRow("a zip archive has none") << "bundle" << "application/zip" << -1;
+        << "notes"
+        << "text/plain" << int(DocumentFormat::markdown);
+    QTest::newRow("csv by MIME type in capitals") << "export"
+                                                  << "Text/CSV" << int(DocumentFormat::csv);
+    QTest::newRow("legacy excel") << "sheet"
+                                  << "application/vnd.ms-excel" << int(DocumentFormat::xlsx);
+    QTest::newRow("a zip archive has none") << "bundle"
+                                            << "application/zip" << -1;
 }
 
 void TestDocumentsPage::formatOfADocument()
@@ -155,13 +161,15 @@ void TestDocumentsPage::clientFiltersKeepOrder()
 void TestDocumentsPage::formatsTravelInSelectionOrderAndStaleLoadsAreDropped()
 {
     // The first load answers last: its list must never replace the later one's.
-    m_fixture.fake().on("GET", u"/documents/available"_s, [](const FakeService::RecordedRequest& r) {
-        const QString formats = r.query.queryItemValue(u"formats"_s, QUrl::FullyDecoded);
-        if (formats.isEmpty() && !r.query.hasQueryItem(u"formats"_s)) {
-            return listOf(Json::array({doc("s", "Stale.md")})).withDelay(std::chrono::milliseconds(600));
-        }
-        return listOf(Json::array({doc("f", ("For " + formats).toStdString())}));
-    });
+    m_fixture.fake().on(
+        "GET", u"/documents/available"_s, [](const FakeService::RecordedRequest& r) {
+            const QString formats = r.query.queryItemValue(u"formats"_s, QUrl::FullyDecoded);
+            if (formats.isEmpty() && !r.query.hasQueryItem(u"formats"_s)) {
+                return listOf(Json::array({doc("s", "Stale.md")}))
+                    .withDelay(std::chrono::milliseconds(600));
+            }
+            return listOf(Json::array({doc("f", ("For " + formats).toStdString())}));
+        });
     ArtifactPanelController panel;
     DocumentsPage page(false, &panel, std::make_unique<DocumentsListController>());
     page.toggleFormat(u"images"_s);
@@ -215,7 +223,8 @@ void TestDocumentsPage::openingUsesTheFreshRecordAndStampsManuscripts_data()
     QTest::addColumn<QString>("metadata");
     QTest::addColumn<bool>("canSave");
     QTest::addColumn<bool>("manuscript");
-    QTest::newRow("a stamped manuscript that can be saved") << R"({"manuscript": true})" << true << true;
+    QTest::newRow("a stamped manuscript that can be saved")
+        << R"({"manuscript": true})" << true << true;
     QTest::newRow("the text true is no stamp") << R"({"manuscript": "true"})" << false << false;
     QTest::newRow("no key") << "{}" << true << false;
 }

@@ -34,7 +34,8 @@ QList<std::pair<QString, ordered_json>> galleryRecords()
     out.append({"email_reply", Fixtures::json("local-service/pending_action_email.json")});
     out.append({"calendar_create", Fixtures::json("local-service/pending_action_calendar.json")});
     // The other contents, one record each; their order is the file's.
-    const ordered_json more = Fixtures::json(QStringLiteral("pending_actions/gallery_records.json"));
+    const ordered_json more =
+        Fixtures::json(QStringLiteral("pending_actions/gallery_records.json"));
     for (const auto& [name, record] : more.items()) {
         out.append({QString::fromStdString(name), envelopeForGallery(record)});
     }
@@ -85,8 +86,8 @@ private Q_SLOTS:
                 return std::optional<SessionContext>(
                     SessionContext::fromJson({{"userId", "u-1"}, {"hasOwnWorkspace", true}}));
             };
-            auto* page = new PendingActionDetailPage(name, QStringLiteral("/pending-action/") + name,
-                                                     std::move(env));
+            auto* page = new PendingActionDetailPage(
+                name, QStringLiteral("/pending-action/") + name, std::move(env));
             layout->addWidget(page);
             root.resize(1100, 1300);
             root.show();
@@ -94,8 +95,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
             QVERIFY2(!page->controller().error(), qPrintable(name));
             finishAnimations(&root);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("pending_action_") + name +
-                                              QLatin1Char('_') + Gallery::tag(dark, zoom),
+            QVERIFY(!Gallery::save(&root,
+                                   QStringLiteral("pending_action_") + name + QLatin1Char('_') +
+                                       Gallery::tag(dark, zoom),
                                    QSize(1100, 1300))
                          .isEmpty());
         }

@@ -29,22 +29,24 @@ const char* kQueuesGalleryNow = "2026-12-17T08:00:00Z";
 ordered_json queuesGalleryQueueItems()
 {
     ordered_json items = ordered_json::array();
-    const char* comments[][4] = {{"c1", "Love this! When does it ship?", "Mia", "2026-12-17T07:40:00Z"},
-                                 {"c2", "Is there a discount for students?", "Raj", "2026-12-17T07:10:00Z"},
-                                 {"c3", "Great work, team.", "Lee", "2026-12-17T06:00:00Z"}};
+    const char* comments[][4] = {
+        {"c1", "Love this! When does it ship?", "Mia", "2026-12-17T07:40:00Z"},
+        {"c2", "Is there a discount for students?", "Raj", "2026-12-17T07:10:00Z"},
+        {"c3", "Great work, team.", "Lee", "2026-12-17T06:00:00Z"}};
     for (const auto& c : comments) {
-        items.push_back({{"id", c[0]},
-                         {"actionType", "COMMENT_REPLY"},
-                         {"platform", "instagram"},
-                         {"status", "PENDING"},
-                         {"createdAt", c[3]},
-                         {"payload",
-                          {{"parentPostId", "post-9"},
-                           {"parentPostText", "Our winter collection is live — tell us your favourite piece."},
-                           {"commentText", c[1]},
-                           {"commentAuthorName", c[2]},
-                           {"commentAuthorHandle", std::string(c[2]) + "_shop"},
-                           {"draftText", "Thank you! Early January — we'll post the date soon."}}}});
+        items.push_back(
+            {{"id", c[0]},
+             {"actionType", "COMMENT_REPLY"},
+             {"platform", "instagram"},
+             {"status", "PENDING"},
+             {"createdAt", c[3]},
+             {"payload",
+              {{"parentPostId", "post-9"},
+               {"parentPostText", "Our winter collection is live — tell us your favourite piece."},
+               {"commentText", c[1]},
+               {"commentAuthorName", c[2]},
+               {"commentAuthorHandle", std::string(c[2]) + "_shop"},
+               {"draftText", "Thank you! Early January — we'll post the date soon."}}}});
     }
     items.push_back({{"id", "d1"},
                      {"actionType", "DM_REPLY"},
@@ -63,12 +65,13 @@ ordered_json queuesGalleryQueueItems()
                      {"status", "PENDING"},
                      {"createdAt", "2026-12-16T08:00:00Z"},
                      {"content", {{"text", "We are hiring two engineers in Lisbon."}}}});
-    items.push_back({{"id", "dd1"},
-                     {"actionType", "DECISION_DRAFT"},
-                     {"status", "PENDING"},
-                     {"createdAt", "2026-12-15T08:00:00Z"},
-                     {"payload", {{"phase", "options"},
-                                  {"situation", "Invoice 14 from Brightwater is 30 days late."}}}});
+    items.push_back(
+        {{"id", "dd1"},
+         {"actionType", "DECISION_DRAFT"},
+         {"status", "PENDING"},
+         {"createdAt", "2026-12-15T08:00:00Z"},
+         {"payload",
+          {{"phase", "options"}, {"situation", "Invoice 14 from Brightwater is 30 days late."}}}});
     return {{"status", "success"},
             {"data", {{"items", items}, {"pagination", {{"totalPages", 1}}}}}};
 }
@@ -76,9 +79,10 @@ ordered_json queuesGalleryQueueItems()
 ordered_json queuesGalleryRecipients()
 {
     ordered_json recipients = ordered_json::array();
-    const char* people[][3] = {{"Ana Ruiz", "email", "Hi Ana, our winter sale starts Friday."},
-                               {"Raj Patel", "whatsapp", "Hi Raj, the winter sale starts Friday — 20 % off."},
-                               {"Mia Chen", "email", "Hi Mia, a heads-up: our winter sale starts Friday."}};
+    const char* people[][3] = {
+        {"Ana Ruiz", "email", "Hi Ana, our winter sale starts Friday."},
+        {"Raj Patel", "whatsapp", "Hi Raj, the winter sale starts Friday — 20 % off."},
+        {"Mia Chen", "email", "Hi Mia, a heads-up: our winter sale starts Friday."}};
     int i = 0;
     for (const auto& p : people) {
         recipients.push_back({{"subjectId", "s" + std::to_string(i)},
@@ -105,30 +109,37 @@ ordered_json queuesGalleryDraft(bool options)
                 {"payload",
                  {{"phase", "options"},
                   {"situation", "Invoice 14 from Brightwater ($2,400) is 30 days late."},
-                  {"options", {{{"channel", "email"}, {"label", "Email"}},
-                               {{"channel", "whatsapp"}, {"label", "WhatsApp"}},
-                               {{"channel", "voice"}, {"label", "Call"}}}},
+                  {"options",
+                   {{{"channel", "email"}, {"label", "Email"}},
+                    {{"channel", "whatsapp"}, {"label", "WhatsApp"}},
+                    {{"channel", "voice"}, {"label", "Call"}}}},
                   {"decisionId", "dec-1"}}}};
     }
-    return {{"id", "dd2"},
-            {"actionType", "DECISION_DRAFT"},
-            {"status", "PENDING"},
-            {"decisionLabels", {{"dec-1", "Chase invoices after 30 days"}}},
-            {"payload",
-             {{"phase", "drafted"},
-              {"channel", "voice"},
-              {"artifactKind", "call_script"},
-              {"draftBody", "Hi **Tom**, this is a quick call about invoice 14, due on 17 November."},
-              {"recipient",
-               {{"name", "Tom Brightwater"},
-                {"contactId", "c-7"},
-                {"suggestions", {{{"source", "google_workspace"}, {"label", "Work"},
-                                  {"phone", "+44 20 7946 0958"}}}}}},
-              {"call", {{"status", "answered"}, {"callOutcome", "completed"}, {"talkMs", 65400},
-                        {"transcriptSnippet", "Tom: Yes, I'll pay it this week."}}},
-              {"ambiguity", {{"question", "Mention the late fee?"}, {"options", {"Yes", "No"}}}},
-              {"decisionId", "dec-1"},
-              {"contributingDecisionIds", {"dec-20251104-b"}}}}};
+    return {
+        {"id", "dd2"},
+        {"actionType", "DECISION_DRAFT"},
+        {"status", "PENDING"},
+        {"decisionLabels", {{"dec-1", "Chase invoices after 30 days"}}},
+        {"payload",
+         {{"phase", "drafted"},
+          {"channel", "voice"},
+          {"artifactKind", "call_script"},
+          {"draftBody", "Hi **Tom**, this is a quick call about invoice 14, due on 17 November."},
+          {"recipient",
+           {{"name", "Tom Brightwater"},
+            {"contactId", "c-7"},
+            {"suggestions",
+             {{{"source", "google_workspace"},
+               {"label", "Work"},
+               {"phone", "+44 20 7946 0958"}}}}}},
+          {"call",
+           {{"status", "answered"},
+            {"callOutcome", "completed"},
+            {"talkMs", 65400},
+            {"transcriptSnippet", "Tom: Yes, I'll pay it this week."}}},
+          {"ambiguity", {{"question", "Mention the late fee?"}, {"options", {"Yes", "No"}}}},
+          {"decisionId", "dec-1"},
+          {"contributingDecisionIds", {"dec-20251104-b"}}}}};
 }
 
 } // namespace
@@ -141,7 +152,8 @@ private Q_SLOTS:
         AppFonts::ensureLoaded();
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
-        const qint64 now = Timestamp::parseIso8601(QString::fromLatin1(kQueuesGalleryNow))->toMicrosSinceEpoch();
+        const qint64 now =
+            Timestamp::parseIso8601(QString::fromLatin1(kQueuesGalleryNow))->toMicrosSinceEpoch();
         Clock::setOverride([now] { return now; });
     }
 
@@ -210,8 +222,9 @@ private Q_SLOTS:
             {QStringLiteral("decision_options"), queuesGalleryDraft(true)},
             {QStringLiteral("decision_drafted"), queuesGalleryDraft(false)}};
         for (const auto& [name, record] : records) {
-            m_fixture.fake().on("GET", QStringLiteral("/broadcast/pending-actions/") + name,
-                                FakeService::Reply::json({{"status", "success"}, {"data", record}}));
+            m_fixture.fake().on(
+                "GET", QStringLiteral("/broadcast/pending-actions/") + name,
+                FakeService::Reply::json({{"status", "success"}, {"data", record}}));
             Gallery::Backdrop root;
             Gallery::applyLook(&root, dark, zoom);
             auto* layout = new QVBoxLayout(&root);
@@ -221,16 +234,17 @@ private Q_SLOTS:
                 return std::optional<SessionContext>(
                     SessionContext::fromJson({{"userId", "u-1"}, {"hasOwnWorkspace", true}}));
             };
-            auto* page = new PendingActionDetailPage(name, QStringLiteral("/pending-action/") + name,
-                                                     std::move(env));
+            auto* page = new PendingActionDetailPage(
+                name, QStringLiteral("/pending-action/") + name, std::move(env));
             layout->addWidget(page);
             root.resize(900, 1400);
             root.show();
             QVERIFY(QTest::qWaitForWindowExposed(&root));
             QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
             finishAnimations(&root);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("pending_action_") + name + QLatin1Char('_') +
-                                              Gallery::tag(dark, zoom),
+            QVERIFY(!Gallery::save(&root,
+                                   QStringLiteral("pending_action_") + name + QLatin1Char('_') +
+                                       Gallery::tag(dark, zoom),
                                    QSize(900, 1400))
                          .isEmpty());
         }
@@ -255,7 +269,9 @@ private Q_SLOTS:
         const QList<std::pair<ordered_json, bool>> calls = {
             {{{"status", "dialing"}, {"dispatchedAt", "2026-12-17T07:58:00Z"}}, false},
             {{{"status", "dialing"}, {"dispatchedAt", "2026-12-17T07:49:00Z"}}, false},
-            {{{"status", "answered"}, {"callOutcome", "completed"}, {"talkMs", 65400},
+            {{{"status", "answered"},
+              {"callOutcome", "completed"},
+              {"talkMs", 65400},
               {"transcriptSnippet", "Tom: Yes, I'll pay it this week. Thanks for the reminder."}},
              true},
             {{{"status", "no_answer"}, {"callOutcome", "voicemail"}}, false},

@@ -49,7 +49,8 @@ ordered_json decisionsRecipientsRecord(int count, const std::string& status = "P
             {"payload", {{"recipients", recipients}}}};
 }
 
-ordered_json decisionsDraftRecord(const ordered_json& payload, const std::string& status = "PENDING")
+ordered_json decisionsDraftRecord(const ordered_json& payload,
+                                  const std::string& status = "PENDING")
 {
     return {{"id", "x"},
             {"actionType", "DECISION_DRAFT"},
@@ -89,20 +90,24 @@ private Q_SLOTS:
 
     void twentyRecipientsSendWithTheSilentSummaryHash()
     {
-        m_fixture.fake().on("GET", kDecisionsLoadPath, decisionsRecordReply(decisionsRecipientsRecord(20)));
+        m_fixture.fake().on("GET", kDecisionsLoadPath,
+                            decisionsRecordReply(decisionsRecipientsRecord(20)));
         m_fixture.fake().on("GET", kDecisionsSummaryPath,
                             FakeService::Reply::json({{"data", {{"recipientsHash", "h20"}}}}));
-        m_fixture.fake().on("POST", kDecisionsApproveAllPath, FakeService::Reply::json({{"ok", true}}));
+        m_fixture.fake().on("POST", kDecisionsApproveAllPath,
+                            FakeService::Reply::json({{"ok", true}}));
         PendingActionDetailPage* page = open();
         PrimaryButton* approveAll = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((approveAll = decisionsNamed<PrimaryButton>(page, "recipientsApproveAll")),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (approveAll = decisionsNamed<PrimaryButton>(page, "recipientsApproveAll")), 3000);
         QCOMPARE(decisionsNamed<StyledTextLabel>(page, "recipientsCountLine")->text(),
                  QStringLiteral("20 recipients · 0 already approved"));
         QTest::mouseClick(approveAll, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("POST", kDecisionsApproveAllPath), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("POST", kDecisionsApproveAllPath), 1,
+                                  3000);
         QVERIFY(!m_host->findChild<QWidget*>(QStringLiteral("dialogConfirm")));
-        QCOMPARE(decisionsDumped(m_fixture.fake().requestsTo("POST", kDecisionsApproveAllPath).first().json()),
+        QCOMPARE(decisionsDumped(
+                     m_fixture.fake().requestsTo("POST", kDecisionsApproveAllPath).first().json()),
                  QStringLiteral(R"({"recipientsHash":"h20"})"));
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Sent to everyone")),
                                  2000);
@@ -111,15 +116,18 @@ private Q_SLOTS:
 
     void aFailedSilentSummarySendsNothing()
     {
-        m_fixture.fake().on("GET", kDecisionsLoadPath, decisionsRecordReply(decisionsRecipientsRecord(3)));
-        m_fixture.fake().on("GET", kDecisionsSummaryPath, FakeService::Reply::json({{"message", "x"}}, 500));
+        m_fixture.fake().on("GET", kDecisionsLoadPath,
+                            decisionsRecordReply(decisionsRecipientsRecord(3)));
+        m_fixture.fake().on("GET", kDecisionsSummaryPath,
+                            FakeService::Reply::json({{"message", "x"}}, 500));
         PendingActionDetailPage* page = open();
         PrimaryButton* approveAll = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((approveAll = decisionsNamed<PrimaryButton>(page, "recipientsApproveAll")),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (approveAll = decisionsNamed<PrimaryButton>(page, "recipientsApproveAll")), 3000);
         QTest::mouseClick(approveAll, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
-            shownToastTitles().contains(QStringLiteral("Could not load the recipient summary")), 3000);
+            shownToastTitles().contains(QStringLiteral("Could not load the recipient summary")),
+            3000);
         QCOMPARE(m_fixture.fake().count("POST", kDecisionsApproveAllPath), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isProcessing(), 1000);
     }
@@ -130,7 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<int>("loads");
         QTest::newRow("sent") << 200 << "Sent to everyone" << 2;
-        QTest::newRow("409: warning and a reload") << 409 << "Recipients updated — review again" << 2;
+        QTest::newRow("409: warning and a reload")
+            << 409 << "Recipients updated — review again" << 2;
         QTest::newRow("other failure: no reload") << 500 << "Could not approve all" << 1;
     }
 
@@ -139,19 +148,21 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, toast);
         QFETCH(int, loads);
-        m_fixture.fake().on("GET", kDecisionsLoadPath, decisionsRecordReply(decisionsRecipientsRecord(21)));
+        m_fixture.fake().on("GET", kDecisionsLoadPath,
+                            decisionsRecordReply(decisionsRecipientsRecord(21)));
         m_fixture.fake().on(
             "GET", kDecisionsSummaryPath,
-            FakeService::Reply::json(
-                {{"status", "success"},
-                 {"data", {{"recipientsHash", "h21"}, {"channelMix", {{"email", 11}, {"whatsapp", 10}}},
-                           {"totalCount", 21}}}}));
+            FakeService::Reply::json({{"status", "success"},
+                                      {"data",
+                                       {{"recipientsHash", "h21"},
+                                        {"channelMix", {{"email", 11}, {"whatsapp", 10}}},
+                                        {"totalCount", 21}}}}));
         m_fixture.fake().on("POST", kDecisionsApproveAllPath,
                             FakeService::Reply::json({{"message", "changed"}}, status));
         PendingActionDetailPage* page = open();
         PrimaryButton* approveAll = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((approveAll = decisionsNamed<PrimaryButton>(page, "recipientsApproveAll")),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (approveAll = decisionsNamed<PrimaryButton>(page, "recipientsApproveAll")), 3000);
         QTest::mouseClick(approveAll, Qt::LeftButton);
         QWidget* confirm = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -166,8 +177,10 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("11 EMAIL · 10 WHATSAPP")));
         QCOMPARE(m_fixture.fake().count("POST", kDecisionsApproveAllPath), 0);
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("POST", kDecisionsApproveAllPath), 1, 3000);
-        QCOMPARE(decisionsDumped(m_fixture.fake().requestsTo("POST", kDecisionsApproveAllPath).first().json()),
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("POST", kDecisionsApproveAllPath), 1,
+                                  3000);
+        QCOMPARE(decisionsDumped(
+                     m_fixture.fake().requestsTo("POST", kDecisionsApproveAllPath).first().json()),
                  QStringLiteral(R"({"recipientsHash":"h21"})"));
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(toast), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kDecisionsLoadPath), loads, 2000);
@@ -179,29 +192,35 @@ private Q_SLOTS:
     {
         ordered_json shorter = decisionsRecipientsRecord(2);
         m_fixture.fake().on("GET", kDecisionsLoadPath,
-                            QList<FakeService::Reply>{decisionsRecordReply(decisionsRecipientsRecord(3)),
-                                                      decisionsRecordReply(shorter), decisionsRecordReply(shorter)});
+                            QList<FakeService::Reply>{
+                                decisionsRecordReply(decisionsRecipientsRecord(3)),
+                                decisionsRecordReply(shorter), decisionsRecordReply(shorter)});
         m_fixture.fake().on("POST", QStringLiteral("/pending-actions/x/approve-recipients"),
                             FakeService::Reply::json({{"ok", true}}));
         PendingActionDetailPage* page = open();
         QTRY_VERIFY_WITH_TIMEOUT(decisionsNamed<ElegantCard>(page, "recipientRow:s2"), 3000);
         page->controller().toggleRecipient({{"subjectId", "s2"}});
         page->controller().toggleRecipient({{"subjectId", "s0"}});
-        QTRY_COMPARE_WITH_TIMEOUT(decisionsNamed<CleanButton>(page, "recipientsApproveSelected")->text(),
-                                  QStringLiteral("Approve selected (2)"), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            decisionsNamed<CleanButton>(page, "recipientsApproveSelected")->text(),
+            QStringLiteral("Approve selected (2)"), 2000);
         // The list changes: only s0 is still there.
         TestAwait::awaitTask(page->controller().load());
-        QTRY_COMPARE_WITH_TIMEOUT(decisionsNamed<CleanButton>(page, "recipientsApproveSelected")->text(),
-                                  QStringLiteral("Approve selected (1)"), 2000);
-        QTest::mouseClick(decisionsNamed<CleanButton>(page, "recipientsApproveSelected"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            decisionsNamed<CleanButton>(page, "recipientsApproveSelected")->text(),
+            QStringLiteral("Approve selected (1)"), 2000);
+        QTest::mouseClick(decisionsNamed<CleanButton>(page, "recipientsApproveSelected"),
+                          Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(
             m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/approve-recipients")),
             1, 3000);
-        QCOMPARE(decisionsDumped(m_fixture.fake()
-                            .requestsTo("POST", QStringLiteral("/pending-actions/x/approve-recipients"))
-                            .first()
-                            .json()),
-                 QStringLiteral(R"({"recipientIds":["s0"]})"));
+        QCOMPARE(
+            decisionsDumped(
+                m_fixture.fake()
+                    .requestsTo("POST", QStringLiteral("/pending-actions/x/approve-recipients"))
+                    .first()
+                    .json()),
+            QStringLiteral(R"({"recipientIds":["s0"]})"));
         QTRY_VERIFY_WITH_TIMEOUT(page->controller().selectedRecipientIds().isEmpty(), 2000);
     }
 
@@ -212,23 +231,26 @@ private Q_SLOTS:
             decisionsRecordReply(decisionsDraftRecord(
                 {{"phase", "options"},
                  {"situation", "Invoice 14 is 30 days late."},
-                 {"options", {{{"channel", "email"}, {"label", "Email"}, {"artifactKind", "email"}},
-                              {{"channel", "voice"}, {"label", "Call"}}}},
+                 {"options",
+                  {{{"channel", "email"}, {"label", "Email"}, {"artifactKind", "email"}},
+                   {{"channel", "voice"}, {"label", "Call"}}}},
                  {"decisionId", "d-1"}})));
-        m_fixture.fake().on("POST", QStringLiteral("/pending-actions/x/compose"),
-                            FakeService::Reply::json(
-                                {{"status", "success"}, {"data", {{"payload", {{"phase", "drafted"}}}}}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/pending-actions/x/compose"),
+            FakeService::Reply::json(
+                {{"status", "success"}, {"data", {{"payload", {{"phase", "drafted"}}}}}}));
         PendingActionDetailPage* page = open();
         CleanButton* email = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((email = channelButton(page, "Email")), 3000);
         QTest::mouseClick(email, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(
             m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/compose")), 1, 3000);
-        QCOMPARE(decisionsDumped(m_fixture.fake()
-                            .requestsTo("POST", QStringLiteral("/pending-actions/x/compose"))
-                            .first()
-                            .json()),
-                 QStringLiteral(R"({"channel":"email"})"));
+        QCOMPARE(
+            decisionsDumped(m_fixture.fake()
+                                .requestsTo("POST", QStringLiteral("/pending-actions/x/compose"))
+                                .first()
+                                .json()),
+            QStringLiteral(R"({"channel":"email"})"));
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", kDecisionsLoadPath), 2, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->decisionDraftDetail()->isBusy(), 2000);
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
@@ -238,45 +260,52 @@ private Q_SLOTS:
 
     void approveWaitsForTheAmbiguityAndSendsTheChoice()
     {
-        ordered_json payload = {{"phase", "drafted"},
-                                {"channel", "email"},
-                                {"draftBody", "Hi Ana, a reminder about invoice 14."},
-                                {"ambiguity", {{"question", "Which address?"},
-                                               {"options", {"work", "home"}}}}};
-        m_fixture.fake().on("GET", kDecisionsLoadPath, decisionsRecordReply(decisionsDraftRecord(payload)));
+        ordered_json payload = {
+            {"phase", "drafted"},
+            {"channel", "email"},
+            {"draftBody", "Hi Ana, a reminder about invoice 14."},
+            {"ambiguity", {{"question", "Which address?"}, {"options", {"work", "home"}}}}};
+        m_fixture.fake().on("GET", kDecisionsLoadPath,
+                            decisionsRecordReply(decisionsDraftRecord(payload)));
         m_fixture.fake().on("POST", QStringLiteral("/pending-actions/x/approve"),
                             FakeService::Reply::json({{"ok", true}}));
         PendingActionDetailPage* page = open();
         PrimaryButton* approve = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((approve = decisionsNamed<PrimaryButton>(page, "decisionDraftApprove")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (approve = decisionsNamed<PrimaryButton>(page, "decisionDraftApprove")), 3000);
         QVERIFY(!approve->isEnabled());
         CleanButton* home = nullptr;
-        for (auto* button : page->findChildren<CleanButton*>(QStringLiteral("decisionDraftChoice"))) {
+        for (auto* button :
+             page->findChildren<CleanButton*>(QStringLiteral("decisionDraftChoice"))) {
             if (button->text() == QLatin1String("home")) {
                 home = button;
             }
         }
         QVERIFY(home);
         QTest::mouseClick(home, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT((approve = decisionsNamed<PrimaryButton>(page, "decisionDraftApprove")) &&
-                                     approve->isEnabled(),
-                                 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (approve = decisionsNamed<PrimaryButton>(page, "decisionDraftApprove")) &&
+                approve->isEnabled(),
+            2000);
         QTest::mouseClick(approve, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(
             m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/approve")), 1, 3000);
-        QCOMPARE(decisionsDumped(m_fixture.fake()
-                            .requestsTo("POST", QStringLiteral("/pending-actions/x/approve"))
-                            .first()
-                            .json()),
-                 QStringLiteral(R"({"chosenChannel":"home"})"));
+        QCOMPARE(
+            decisionsDumped(m_fixture.fake()
+                                .requestsTo("POST", QStringLiteral("/pending-actions/x/approve"))
+                                .first()
+                                .json()),
+            QStringLiteral(R"({"chosenChannel":"home"})"));
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Approved")), 2000);
         // The reload no longer offers the choice: it no longer counts.
         payload["ambiguity"]["options"] = {"work"};
-        m_fixture.fake().on("GET", kDecisionsLoadPath, decisionsRecordReply(decisionsDraftRecord(payload)));
+        m_fixture.fake().on("GET", kDecisionsLoadPath,
+                            decisionsRecordReply(decisionsDraftRecord(payload)));
         TestAwait::awaitTask(page->controller().load());
-        QTRY_VERIFY_WITH_TIMEOUT((approve = decisionsNamed<PrimaryButton>(page, "decisionDraftApprove")) &&
-                                     !approve->isEnabled(),
-                                 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (approve = decisionsNamed<PrimaryButton>(page, "decisionDraftApprove")) &&
+                !approve->isEnabled(),
+            2000);
     }
 
     void aCallDialingForElevenMinutesIsUnheardOf()
@@ -286,11 +315,11 @@ private Q_SLOTS:
                 .toIso8601();
         m_fixture.fake().on(
             "GET", kDecisionsLoadPath,
-            decisionsRecordReply(decisionsDraftRecord({{"phase", "drafted"},
-                                     {"channel", "voice"},
-                                     {"draftBody", "Call script"},
-                                     {"call", {{"status", "dialing"},
-                                               {"dispatchedAt", dispatched.toStdString()}}}})));
+            decisionsRecordReply(decisionsDraftRecord(
+                {{"phase", "drafted"},
+                 {"channel", "voice"},
+                 {"draftBody", "Call script"},
+                 {"call", {{"status", "dialing"}, {"dispatchedAt", dispatched.toStdString()}}}})));
         PendingActionDetailPage* page = open();
         QTRY_VERIFY_WITH_TIMEOUT(decisionsNamed<StyledTextLabel>(page, "callOutcomeBody"), 3000);
         QCOMPARE(decisionsNamed<StyledTextLabel>(page, "callOutcomeBody")->text(),
@@ -303,9 +332,9 @@ private Q_SLOTS:
     {
         m_fixture.fake().on(
             "GET", kDecisionsLoadPath,
-            decisionsRecordReply(decisionsDraftRecord({{"phase", "options"},
-                                     {"options", {{{"channel", "email"}, {"label", "Email"}}}}},
-                                    "EXPIRED")));
+            decisionsRecordReply(decisionsDraftRecord(
+                {{"phase", "options"}, {"options", {{{"channel", "email"}, {"label", "Email"}}}}},
+                "EXPIRED")));
         PendingActionDetailPage* page = open();
         CleanButton* email = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((email = channelButton(page, "Email")), 3000);
@@ -317,7 +346,8 @@ private Q_SLOTS:
 private:
     static CleanButton* channelButton(const QWidget* page, const char* label)
     {
-        for (auto* button : page->findChildren<CleanButton*>(QStringLiteral("decisionDraftChannel"))) {
+        for (auto* button :
+             page->findChildren<CleanButton*>(QStringLiteral("decisionDraftChannel"))) {
             if (button->text() == QLatin1String(label)) {
                 return button;
             }
@@ -336,8 +366,8 @@ private:
                 SessionContext::fromJson({{"userId", "u-1"}, {"hasOwnWorkspace", true}}));
         };
         env.documentsFolder = [] { return QString(); };
-        auto* page = new PendingActionDetailPage(QStringLiteral("x"),
-                                                 QStringLiteral("/pending-action/x"), std::move(env));
+        auto* page = new PendingActionDetailPage(
+            QStringLiteral("x"), QStringLiteral("/pending-action/x"), std::move(env));
         m_host.reset(openOverlayWindow(page, QSize(1100, 900)));
         return page;
     }

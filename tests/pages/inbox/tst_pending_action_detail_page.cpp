@@ -126,15 +126,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("actionType");
         QTest::addColumn<QString>("headerTitle");
-        QTest::newRow("dm_reply lower case: the direct-message content")
-            << "dm_reply" << "Direct message reply";
+        QTest::newRow("dm_reply lower case: the direct-message content") << "dm_reply"
+                                                                         << "Direct message reply";
         QTest::newRow("unknown type: the broadcast content") << "SOMETHING_NEW"
                                                              << "Ana is requesting your approval";
         QTest::newRow("sequence step: the broadcast content") << "SEQUENCE_STEP"
                                                               << "Ana is requesting your approval";
-        QTest::newRow("generic") << "GENERIC" << "Action";
-        QTest::newRow("budget shift") << "BUDGET_SHIFT" << "Budget shift";
-        QTest::newRow("calendar conflict") << "CALENDAR_CONFLICT" << "Resolve a calendar conflict";
+        QTest::newRow("generic") << "GENERIC"
+                                 << "Action";
+        QTest::newRow("budget shift") << "BUDGET_SHIFT"
+                                      << "Budget shift";
+        QTest::newRow("calendar conflict") << "CALENDAR_CONFLICT"
+                                           << "Resolve a calendar conflict";
     }
 
     void routeLoadsOnceAndDispatchesByType()
@@ -175,7 +178,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("draft");
         QTest::addColumn<ordered_json>("body");
-        QTest::newRow("surrounding blanks trimmed") << "  hi  " << ordered_json{{"draftText", "hi"}};
+        QTest::newRow("surrounding blanks trimmed")
+            << "  hi  " << ordered_json{{"draftText", "hi"}};
         QTest::newRow("blank draft: empty object") << "   " << ordered_json::object();
     }
 
@@ -195,10 +199,10 @@ private Q_SLOTS:
         PrimaryButton* busy = primaryNamed(page->currentContent(), "Sending...");
         QVERIFY(!busy->isEnabled());
         QTest::mouseClick(busy, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!labelText(page->currentContent(),
-                                            QStringLiteral("pendingActionProcessedText"))
-                                      .isEmpty(),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !labelText(page->currentContent(), QStringLiteral("pendingActionProcessedText"))
+                 .isEmpty(),
+            3000);
         QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/approve")), 1);
         QCOMPARE(m_fixture.fake()
                      .requestsTo("POST", QStringLiteral("/pending-actions/x/approve"))
@@ -224,17 +228,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("variant");
         QTest::newRow("501 with an operator message")
-            << 501 << ordered_json{{"operatorMessage", "X"}} << "Can't post there" << "X"
+            << 501 << ordered_json{{"operatorMessage", "X"}} << "Can't post there"
+            << "X"
             << "warning";
         QTest::newRow("501 with a blank operator message")
             << 501 << ordered_json{{"operatorMessage", "  "}} << "Not ready to send yet"
-            << "We are still wiring this up. Your draft is saved." << "warning";
+            << "We are still wiring this up. Your draft is saved."
+            << "warning";
         QTest::newRow("500 with a message, trimmed")
-            << 500 << ordered_json{{"message", " boom "}} << "Couldn't approve this" << "boom"
+            << 500 << ordered_json{{"message", " boom "}} << "Couldn't approve this"
+            << "boom"
             << "error";
         QTest::newRow("500 with a number as message")
             << 500 << ordered_json{{"message", 5}} << "Couldn't approve this"
-            << "Please try again." << "error";
+            << "Please try again."
+            << "error";
     }
 
     void approvalFailuresSpeakTheServiceText()
@@ -278,17 +286,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains("Can't post there"), 3000);
         const QStringList lines = m_fixture.consoleText().split(QLatin1Char('\n'));
         const QStringList pageLines = lines.filter(QStringLiteral("pending-action approve 501"));
-        QCOMPARE(pageLines,
-                 QStringList{QStringLiteral("pending-action approve 501: {keys: operatorMessage, code}")});
+        QCOMPARE(pageLines, QStringList{QStringLiteral(
+                                "pending-action approve 501: {keys: operatorMessage, code}")});
     }
 
     void regenerationMergesThreeKeysAndKeepsEdits()
     {
         m_fixture.fake().on("GET", kLoadPath,
-                            QList<FakeService::Reply>{recordReply(dmReply("first")),
-                                                      recordReply(dmReply("second")),
-                                                      recordReply(dmReply("second")),
-                                                      recordReply(dmReply("changed"))});
+                            QList<FakeService::Reply>{
+                                recordReply(dmReply("first")), recordReply(dmReply("second")),
+                                recordReply(dmReply("second")), recordReply(dmReply("changed"))});
         ordered_json payload = dmReply("second")["payload"];
         m_fixture.fake().on("POST", QStringLiteral("/pending-actions/x/regenerate-draft"),
                             FakeService::Reply::json({{"status", "success"},
@@ -307,8 +314,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isRegenerating() &&
                                      controller.draftEdit().text() == QStringLiteral("second"),
                                  3000);
-        const auto regen =
-            m_fixture.fake().requestsTo("POST", QStringLiteral("/pending-actions/x/regenerate-draft"));
+        const auto regen = m_fixture.fake().requestsTo(
+            "POST", QStringLiteral("/pending-actions/x/regenerate-draft"));
         QCOMPARE(regen.size(), 1);
         QCOMPARE(dumped(regen.first().json()), QStringLiteral("{}"));
         const ordered_json& record = *controller.record();
@@ -320,8 +327,9 @@ private Q_SLOTS:
         // "AI" to "You": none.
         page->composer()->inputs().onModeChange(ComposerMode::you);
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/regenerate-draft")),
-                 1);
+        QCOMPARE(
+            m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/regenerate-draft")),
+            1);
 
         // An edit survives a reload that brings back the same draft, not one that changes it.
         controller.draftEdit().setText(QStringLiteral("my own words"));
@@ -336,9 +344,9 @@ private Q_SLOTS:
     void guidanceIsTrimmedAndYouModeStaysLocal()
     {
         m_fixture.fake().on("GET", kLoadPath, recordReply(dmReply("first")));
-        m_fixture.fake().on("POST", QStringLiteral("/pending-actions/x/regenerate-draft"),
-                            FakeService::Reply::json({{"status", "success"},
-                                                      {"data", {{"updatedAt", "u3"}}}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/pending-actions/x/regenerate-draft"),
+            FakeService::Reply::json({{"status", "success"}, {"data", {{"updatedAt", "u3"}}}}));
         PendingActionDetailPage* page = open();
         QTRY_VERIFY_WITH_TIMEOUT(page->composer(), 3000);
         PendingActionDetailController& controller = page->controller();
@@ -360,9 +368,11 @@ private Q_SLOTS:
         controller.handleComposerModeChanged(ComposerMode::you);
         page->composer()->inputs().onSend(QStringLiteral(" My reply "), {});
         QCOMPARE(controller.draftEdit().text(), QStringLiteral("My reply"));
-        QVERIFY(shownToastTitles().contains(QStringLiteral("Draft updated. Tap Approve to send it.")));
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/regenerate-draft")),
-                 1);
+        QVERIFY(
+            shownToastTitles().contains(QStringLiteral("Draft updated. Tap Approve to send it.")));
+        QCOMPARE(
+            m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/regenerate-draft")),
+            1);
     }
 
     void onlyTheLatestReloadApplies()
@@ -394,8 +404,10 @@ private Q_SLOTS:
     {
         FakeService media;
         QVERIFY(media.listen());
-        media.on("GET", QStringLiteral("/a.png"), FakeService::Reply::bytes("NEW-A", 200, "image/png"));
-        media.on("GET", QStringLiteral("/b.png"), FakeService::Reply::bytes("NEW-B", 200, "image/png"));
+        media.on("GET", QStringLiteral("/a.png"),
+                 FakeService::Reply::bytes("NEW-A", 200, "image/png"));
+        media.on("GET", QStringLiteral("/b.png"),
+                 FakeService::Reply::bytes("NEW-B", 200, "image/png"));
         m_fixture.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600000);
         const QString folder = m_documents->filePath(QStringLiteral("Documents"));
         QVERIFY(QDir().mkpath(folder));
@@ -405,24 +417,24 @@ private Q_SLOTS:
             clash.write("OLD");
         }
         const auto image = [&](const char* path, const char* name) {
-            ordered_json item{{"type", "IMAGE"},
-                              {"filename", name},
-                              {"thumbnailUrl", media.url(QStringLiteral("/thumb")).toString().toStdString()}};
+            ordered_json item{
+                {"type", "IMAGE"},
+                {"filename", name},
+                {"thumbnailUrl", media.url(QStringLiteral("/thumb")).toString().toStdString()}};
             if (path) {
                 item["url"] = media.url(QString::fromLatin1(path)).toString().toStdString();
             }
             return item;
         };
-        m_fixture.fake().on(
-            "GET", kLoadPath,
-            recordReply({{"actionType", "BROADCAST_POST"},
-                         {"status", "PENDING"},
-                         {"platform", "instagram"},
-                         {"content",
-                          {{"text", "Sunday brunch is back"},
-                           {"media",
-                            {image("/a.png", "a.png"), image(nullptr, "lost.png"),
-                             image("/b.png", "b.png")}}}}}));
+        m_fixture.fake().on("GET", kLoadPath,
+                            recordReply({{"actionType", "BROADCAST_POST"},
+                                         {"status", "PENDING"},
+                                         {"platform", "instagram"},
+                                         {"content",
+                                          {{"text", "Sunday brunch is back"},
+                                           {"media",
+                                            {image("/a.png", "a.png"), image(nullptr, "lost.png"),
+                                             image("/b.png", "b.png")}}}}}));
         PendingActionDetailPage* page = open(folder);
         QTRY_VERIFY_WITH_TIMEOUT(cleanNamed(page->currentContent(), "Download Images (3)"), 3000);
         QTest::mouseClick(cleanNamed(page->currentContent(), "Download Images (3)"),
@@ -465,13 +477,15 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         m_fixture.fake().on(
             "GET", kLoadPath,
-            recordReply({{"status", "PENDING"},
-                         {"content",
-                          {{"media",
-                            {{{"type", "IMAGE"},
-                              {"filename", name.toStdString()},
-                              {"thumbnailUrl", media.url(QStringLiteral("/thumb")).toString().toStdString()},
-                              {"url", media.url(QStringLiteral("/x")).toString().toStdString()}}}}}}}));
+            recordReply(
+                {{"status", "PENDING"},
+                 {"content",
+                  {{"media",
+                    {{{"type", "IMAGE"},
+                      {"filename", name.toStdString()},
+                      {"thumbnailUrl",
+                       media.url(QStringLiteral("/thumb")).toString().toStdString()},
+                      {"url", media.url(QStringLiteral("/x")).toString().toStdString()}}}}}}}));
         PendingActionDetailPage* page = open(folder);
         QTRY_VERIFY_WITH_TIMEOUT(cleanNamed(page->currentContent(), "Download Images (1)"), 3000);
         QTest::mouseClick(cleanNamed(page->currentContent(), "Download Images (1)"),
@@ -486,10 +500,9 @@ private Q_SLOTS:
 
     void markAsPostedCarriesTheZone()
     {
-        m_fixture.fake().on("GET", kLoadPath,
-                            recordReply({{"status", "PENDING"},
-                                         {"platform", "instagram"},
-                                         {"content", "Brunch"}}));
+        m_fixture.fake().on(
+            "GET", kLoadPath,
+            recordReply({{"status", "PENDING"}, {"platform", "instagram"}, {"content", "Brunch"}}));
         m_fixture.fake().on("POST", QStringLiteral("/broadcast/pending-actions/x/approve"),
                             FakeService::Reply::json({{"ok", true}}));
         PendingActionDetailPage* page = open();
@@ -498,11 +511,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             m_fixture.fake().count("POST", QStringLiteral("/broadcast/pending-actions/x/approve")),
             1, 3000);
-        const ordered_json body = m_fixture.fake()
-                                      .requestsTo("POST", QStringLiteral(
-                                                              "/broadcast/pending-actions/x/approve"))
-                                      .first()
-                                      .json();
+        const ordered_json body =
+            m_fixture.fake()
+                .requestsTo("POST", QStringLiteral("/broadcast/pending-actions/x/approve"))
+                .first()
+                .json();
         QVERIFY(body["manuallyPosted"] == ordered_json(true));
         const QString postedAt = QString::fromStdString(body["postedAt"].get<std::string>());
         QVERIFY2(postedAt.endsWith(QLatin1Char('Z')), qPrintable(postedAt));
@@ -517,13 +530,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("webUrl");
         QTest::addColumn<QStringList>("opened");
         QTest::newRow("app link first")
-            << "instagram://user?username=brunch" << "https://instagram.com/brunch"
-            << QStringList{"instagram://user?username=brunch"};
+            << "instagram://user?username=brunch"
+            << "https://instagram.com/brunch" << QStringList{"instagram://user?username=brunch"};
         QTest::newRow("local file scheme refused, the site opens")
-            << "file:///etc/passwd" << "https://instagram.com/brunch"
-            << QStringList{"https://instagram.com/brunch"};
+            << "file:///etc/passwd"
+            << "https://instagram.com/brunch" << QStringList{"https://instagram.com/brunch"};
         QTest::newRow("unknown scheme and file site: nothing")
-            << "ms-settings:privacy" << "file:///C:/Windows" << QStringList{};
+            << "ms-settings:privacy"
+            << "file:///C:/Windows" << QStringList{};
     }
 
     void channelLinksOpenOnlyChannels()
@@ -558,13 +572,13 @@ private Q_SLOTS:
         QFETCH(bool, ownWorkspace);
         QFETCH(bool, buttons);
         m_ownWorkspace = ownWorkspace;
-        m_fixture.fake().on("GET", kLoadPath,
-                            recordReply({{"actionType", "CALENDAR_CREATE"},
-                                         {"status", "PENDING"},
-                                         {"payload",
-                                          {{"eventData",
-                                            {{"title", "Supplier call"},
-                                             {"startTime", "Tue 10:00"}}}}}}));
+        m_fixture.fake().on(
+            "GET", kLoadPath,
+            recordReply(
+                {{"actionType", "CALENDAR_CREATE"},
+                 {"status", "PENDING"},
+                 {"payload",
+                  {{"eventData", {{"title", "Supplier call"}, {"startTime", "Tue 10:00"}}}}}}));
         PendingActionDetailPage* page = open();
         QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
         QCOMPARE(page->isCalendarLeader(), ownWorkspace);
@@ -582,8 +596,9 @@ private Q_SLOTS:
     // Cancelling sends nothing and keeps the typed reason; confirming sends it trimmed.
     void declineKeepsTheReasonAndSendsItTrimmed()
     {
-        m_fixture.fake().on("GET", kLoadPath,
-                            recordReply({{"actionType", "AGENT_INTERRUPT"}, {"status", "PENDING"}}));
+        m_fixture.fake().on(
+            "GET", kLoadPath,
+            recordReply({{"actionType", "AGENT_INTERRUPT"}, {"status", "PENDING"}}));
         m_fixture.fake().on("POST", QStringLiteral("/pending-actions/x/reject"),
                             FakeService::Reply::json({{"ok", true}}));
         PendingActionDetailPage* page = open();
@@ -600,7 +615,8 @@ private Q_SLOTS:
             return confirm;
         };
         QVERIFY(openDialog());
-        auto* field = m_host->findChild<ElegantTextField*>(QStringLiteral("pendingActionRejectReason"));
+        auto* field =
+            m_host->findChild<ElegantTextField*>(QStringLiteral("pendingActionRejectReason"));
         QVERIFY(field);
         auto* editor = field->findChild<QPlainTextEdit*>();
         QVERIFY(editor);
@@ -640,14 +656,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
         const std::optional<ScreenSnapshot> snapshot = page->screenContext().buildSnapshot();
         QVERIFY(snapshot);
-        QCOMPARE(dumped(page->serialize().json()),
-                 dumped(ordered_json{{"id", "x"}, {"actionType", "GENERIC"}, {"platform", "x"},
-                                     {"status", "PENDING"}}));
+        QCOMPARE(
+            dumped(page->serialize().json()),
+            dumped(ordered_json{
+                {"id", "x"}, {"actionType", "GENERIC"}, {"platform", "x"}, {"status", "PENDING"}}));
         QCOMPARE(page->screenContext().contextTitle(), QStringLiteral("This approval"));
         // Published for the page's path; the snapshot names the action.
         QTRY_COMPARE_WITH_TIMEOUT(m_screenContext.route().value_or(QString()),
                                   QStringLiteral("/pending-action/x"), 2000);
-        const auto published = m_screenContext.snapshotForRoute(QStringLiteral("/pending-action/x"));
+        const auto published =
+            m_screenContext.snapshotForRoute(QStringLiteral("/pending-action/x"));
         QVERIFY(published);
         QCOMPARE(published->source(), QStringLiteral("pending_actions.detail"));
         QCOMPARE(published->targetEntityId().value_or(QString()), QStringLiteral("x"));
@@ -666,15 +684,14 @@ private:
         };
         env.copyToClipboard = [](const QString&) {};
         env.session = [this] {
-            return std::optional<SessionContext>(SessionContext::fromJson(
-                {{"userId", "u-1"}, {"hasOwnWorkspace", m_ownWorkspace}}));
+            return std::optional<SessionContext>(
+                SessionContext::fromJson({{"userId", "u-1"}, {"hasOwnWorkspace", m_ownWorkspace}}));
         };
         env.screenContext = [this] { return &m_screenContext; };
         const QString folder = documents.isEmpty() ? m_documents->path() : documents;
         env.documentsFolder = [folder] { return folder; };
-        auto* page = new PendingActionDetailPage(QStringLiteral("x"),
-                                                 QStringLiteral("/pending-action/x"),
-                                                 std::move(env));
+        auto* page = new PendingActionDetailPage(
+            QStringLiteral("x"), QStringLiteral("/pending-action/x"), std::move(env));
         m_host.reset(openOverlayWindow(page, QSize(1100, 900)));
         return page;
     }

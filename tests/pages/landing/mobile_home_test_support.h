@@ -33,9 +33,9 @@ inline QByteArray event(const char* name, const nlohmann::ordered_json& data)
 
 // A "module-update" of `module` whose card is titled `title`, with the summary as its one
 // preview row, so that the card has something to render.
-inline QByteArray moduleUpdate(const char* module, const char* title,
-                               const char* shapeId = nullptr, const char* hash = "h1",
-                               bool resync = false, const char* summary = nullptr)
+inline QByteArray moduleUpdate(const char* module, const char* title, const char* shapeId = nullptr,
+                               const char* hash = "h1", bool resync = false,
+                               const char* summary = nullptr)
 {
     const std::string text = summary ? std::string(summary) : std::string("Summary of ") + title;
     nlohmann::ordered_json update{
@@ -45,7 +45,8 @@ inline QByteArray moduleUpdate(const char* module, const char* title,
           {"summary", text},
           {"metadata",
            {{"supportsResync", resync},
-            {"previewItems", nlohmann::ordered_json::array({{{"id", "row-1"}, {"title", text}}})}}}}},
+            {"previewItems",
+             nlohmann::ordered_json::array({{{"id", "row-1"}, {"title", text}}})}}}}},
         {"hash", hash},
         {"computedAt", "2024-01-01T00:00:00Z"}};
     if (shapeId) {

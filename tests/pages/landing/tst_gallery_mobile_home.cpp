@@ -30,7 +30,6 @@ using namespace std::chrono_literals;
 using nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
-
 class TestGalleryMobileHome final : public QObject {
     Q_OBJECT
 
@@ -90,8 +89,7 @@ class TestGalleryMobileHome final : public QObject {
             QTRY_COMPARE_WITH_TIMEOUT(page->failureMessage(),
                                       std::optional(MobileHomePage::deliveredText()), 4000);
         } else if (scene == u"empty") {
-            QTRY_VERIFY_WITH_TIMEOUT(page->showsEmptyFeed() && !page->isBackgroundFetching(),
-                                     4000);
+            QTRY_VERIFY_WITH_TIMEOUT(page->showsEmptyFeed() && !page->isBackgroundFetching(), 4000);
         }
         // What the page read, read (the conversation's own fetch too).
         QVERIFY(TestAwait::repliesRead(fake));
@@ -102,8 +100,8 @@ class TestGalleryMobileHome final : public QObject {
             QTRY_COMPARE_WITH_TIMEOUT(page->openRail()->progress(), 1.0, 2000);
             name += QStringLiteral("_rail");
         }
-        QVERIFY(!Gallery::save(&host, name + u'_' + Gallery::tag(dark, zoom), host.size())
-                     .isEmpty());
+        QVERIFY(
+            !Gallery::save(&host, name + u'_' + Gallery::tag(dark, zoom), host.size()).isEmpty());
     }
 
 private Q_SLOTS:

@@ -90,8 +90,8 @@ class TestMobileHomePage final : public QObject {
 
     // `bridge` null: the page sits without a home context.
     std::unique_ptr<MobileHomeStage> open(MobileHomePage::Inputs inputs = {},
-                                const HomeContextBridge::Fields* bridge = nullptr,
-                                bool expanded = false)
+                                          const HomeContextBridge::Fields* bridge = nullptr,
+                                          bool expanded = false)
     {
         auto stage = std::make_unique<MobileHomeStage>();
         MobileHomeStage* s = stage.get();
@@ -113,8 +113,7 @@ class TestMobileHomePage final : public QObject {
         env.session = [] { return std::optional<SessionContext>(); };
         env.expanded = [expanded] { return expanded; };
         env.openReorderSheet = [s](QWidget*, std::function<void()>,
-                                   QList<std::pair<QString, QString>> titles)
-            -> QCoro::Task<bool> {
+                                   QList<std::pair<QString, QString>> titles) -> QCoro::Task<bool> {
             s->reorderTitles.append(titles);
             co_return s->reorderAnswer;
         };
@@ -217,10 +216,10 @@ private Q_SLOTS:
                            moduleUpdate("conversations_recent", "Chats", "s-chats") +
                            moduleUpdate("analytics_week", "Analytics", "s-analytics")));
         if (withConfig) {
-            replyConfig(ordered_json::array(
-                {{{"shapeId", "s-news"}, {"order", 0}},
-                 {{"shapeId", "s-tasks"}, {"order", 1}},
-                 {{"shapeId", "s-chats"}, {"order", 2}, {"hidden", true}}}));
+            replyConfig(
+                ordered_json::array({{{"shapeId", "s-news"}, {"order", 0}},
+                                     {{"shapeId", "s-tasks"}, {"order", 1}},
+                                     {{"shapeId", "s-chats"}, {"order", 2}, {"hidden", true}}}));
         } else {
             fake().on("GET", QStringLiteral("/dashboard/config"), Reply::empty(500));
         }
@@ -298,8 +297,7 @@ private Q_SLOTS:
 
         // Pull to refresh: the clean fetch clears the text at the next update.
         TestAwait::awaitTask(stage->page->onRefresh());
-        QTRY_COMPARE_WITH_TIMEOUT(stage->page->failureMessage(), std::optional<QString>(),
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stage->page->failureMessage(), std::optional<QString>(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(stage->page->cardIds(), QStringList{"news_feed"}, kWaitMs);
         QVERIFY(!stage->page->showsFailureCard());
     }
@@ -334,8 +332,8 @@ private Q_SLOTS:
         QFETCH(int, posts);
         fake().on("GET", QStringLiteral("/dashboard/config"), Reply::empty(500));
         fake().on("GET", QStringLiteral("/dashboard/stream"),
-                  streamOf(moduleUpdate("news_feed", "News", withShape ? "s/news" : nullptr,
-                                        "h1", true)));
+                  streamOf(moduleUpdate("news_feed", "News", withShape ? "s/news" : nullptr, "h1",
+                                        true)));
         fake().on("POST", QStringLiteral("/dashboard/widgets/s%2Fnews/resync"),
                   Reply::empty(postStatus));
         fake().on("GET", QStringLiteral("/dashboard/refresh/news_feed"),
@@ -348,9 +346,9 @@ private Q_SLOTS:
         QVERIFY(stage->page->resyncingIds().contains(QStringLiteral("news_feed")));
         TestAwait::awaitTask(std::move(resync));
         QVERIFY(stage->page->resyncingIds().isEmpty());
-        QCOMPARE(fake().requestsTo("POST", QStringLiteral("/dashboard/widgets/s%2Fnews/resync"))
-                     .size(),
-                 posts);
+        QCOMPARE(
+            fake().requestsTo("POST", QStringLiteral("/dashboard/widgets/s%2Fnews/resync")).size(),
+            posts);
         QCOMPARE(fake().requestsTo("GET", QStringLiteral("/dashboard/refresh/news_feed")).size(),
                  1);
         QTRY_COMPARE_WITH_TIMEOUT(stage->page->cards().first().title(),
@@ -407,8 +405,7 @@ private Q_SLOTS:
         QCOMPARE(m_orchestrator->dismissedCount(), 0);
         if (known) {
             QTRY_COMPARE_WITH_TIMEOUT(
-                fake().requestsTo("PATCH", QStringLiteral("/dashboard/config")).size(), 1,
-                kWaitMs);
+                fake().requestsTo("PATCH", QStringLiteral("/dashboard/config")).size(), 1, kWaitMs);
             const auto body =
                 fake().requestsTo("PATCH", QStringLiteral("/dashboard/config")).first().json();
             QCOMPARE(QString::fromStdString(body.dump()),
@@ -442,8 +439,8 @@ private Q_SLOTS:
         const auto before = streamRequests().size();
         TestAwait::awaitTask(stage->page->openReorderSheet());
         QCOMPARE(stage->reorderTitles.size(), 1);
-        const QList<std::pair<QString, QString>> expected{{QStringLiteral("s-news"),
-                                                           QStringLiteral("News")}};
+        const QList<std::pair<QString, QString>> expected{
+            {QStringLiteral("s-news"), QStringLiteral("News")}};
         QCOMPARE(stage->reorderTitles.first(), expected);
         QTRY_VERIFY_WITH_TIMEOUT(streamRequests().size() > before, kWaitMs);
     }
@@ -456,12 +453,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("went");
         QTest::newRow("right at 501 pushes the setup hub")
             << 501.0 << false << QStringList{"/setup-hub"} << QStringList{};
-        QTest::newRow("right at 500 does nothing") << 500.0 << false << QStringList{}
-                                                   << QStringList{};
+        QTest::newRow("right at 500 does nothing")
+            << 500.0 << false << QStringList{} << QStringList{};
         QTest::newRow("left at 501 goes to the command centre")
             << -501.0 << false << QStringList{} << QStringList{"/unified-home/ccc"};
-        QTest::newRow("left at 500 does nothing") << -500.0 << false << QStringList{}
-                                                  << QStringList{};
+        QTest::newRow("left at 500 does nothing")
+            << -500.0 << false << QStringList{} << QStringList{};
         QTest::newRow("expanded: no swipes") << 2000.0 << true << QStringList{} << QStringList{};
     }
     void swipeActsOnlyAboveTheSpeed()
@@ -482,15 +479,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("pushed");
         QTest::addColumn<int>("opened");
-        QTest::newRow("drill layout wins") << "drill" << "" << QStringList{"/insight/lay-1?title=News"}
-                                           << 0;
-        QTest::newRow("action route") << "action" << "/goals" << QStringList{"/goals"} << 0;
-        QTest::newRow("no route: only the orchestrator hears") << "none" << "" << QStringList{}
-                                                               << 0;
-        QTest::newRow("https opens the browser") << "open" << "https://example.org/x"
-                                                 << QStringList{} << 1;
-        QTest::newRow("a path is pushed") << "open" << "/goals" << QStringList{"/goals"} << 0;
-        QTest::newRow("empty text does nothing") << "open" << "" << QStringList{} << 0;
+        QTest::newRow("drill layout wins") << "drill"
+                                           << "" << QStringList{"/insight/lay-1?title=News"} << 0;
+        QTest::newRow("action route") << "action"
+                                      << "/goals" << QStringList{"/goals"} << 0;
+        QTest::newRow("no route: only the orchestrator hears") << "none"
+                                                               << "" << QStringList{} << 0;
+        QTest::newRow("https opens the browser") << "open"
+                                                 << "https://example.org/x" << QStringList{} << 1;
+        QTest::newRow("a path is pushed") << "open"
+                                          << "/goals" << QStringList{"/goals"} << 0;
+        QTest::newRow("empty text does nothing") << "open"
+                                                 << "" << QStringList{} << 0;
     }
     void cardTapAndRouteOpener()
     {
@@ -525,7 +525,8 @@ private Q_SLOTS:
         QCOMPARE(MobileHomeRules::monogramOpacity(150, false), 0.3);
         QCOMPARE(MobileHomeRules::monogramOpacity(0, true), 0.0);
         const QString title26 = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-        QCOMPARE(MobileHomeRules::barTitle(title26), QStringLiteral("abcdefghijklmnopqrstuvwxy..."));
+        QCOMPARE(MobileHomeRules::barTitle(title26),
+                 QStringLiteral("abcdefghijklmnopqrstuvwxy..."));
         QCOMPARE(MobileHomeRules::barTitle(title26.left(25)), title26.left(25));
         QCOMPARE(MobileHomeRules::firstName(QStringLiteral("Ada Lovelace")),
                  std::optional(QStringLiteral("Ada")));
@@ -568,12 +569,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("canEdit");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("cannot edit") << false
-                                     << QStringList{"+ widget", "Decisions", "Goals", "Accounts",
-                                                    "More"};
-        QTest::newRow("can edit") << true
-                                  << QStringList{"Edit widgets", "+ widget", "Decisions", "Goals",
-                                                 "Accounts", "More"};
+        QTest::newRow("cannot edit")
+            << false << QStringList{"+ widget", "Decisions", "Goals", "Accounts", "More"};
+        QTest::newRow("can edit") << true << QStringList{"Edit widgets", "+ widget", "Decisions",
+                                                         "Goals",        "Accounts", "More"};
     }
     void setupRailStartsByEditRight()
     {

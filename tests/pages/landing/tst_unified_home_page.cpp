@@ -48,8 +48,8 @@ private Q_SLOTS:
     void cachedContextShowsTheHomeInsideItsBridge()
     {
         int fetches = 0;
-        SessionContext session(SessionContext::Fields{.userId = QStringLiteral("u-1"),
-                                                      .hasOwnWorkspace = true});
+        SessionContext session(
+            SessionContext::Fields{.userId = QStringLiteral("u-1"), .hasOwnWorkspace = true});
         UnifiedHomePage page(QStringLiteral("c-9"), QStringLiteral("notifications"),
                              environment(session, &fetches, std::nullopt));
         QVERIFY(!page.isLoading());

@@ -104,9 +104,9 @@ private:
 void TestMentionsPages::liveTotalFallsBackToTheRowCount()
 {
     using namespace MentionsPagesTest;
-    m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/current"),
-                        live({{"mentions", ordered_json::array({mention("a"), mention("b"),
-                                                                mention("c")})}}));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/dossier/mentions/current"),
+        live({{"mentions", ordered_json::array({mention("a"), mention("b"), mention("c")})}}));
     auto* page = show(new MentionsCurrentPage);
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     auto* body = page->findChild<MentionsReportBody*>();
@@ -155,7 +155,8 @@ void TestMentionsPages::dossierStatusInAnyCaseShowsCollecting()
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(page->compilingStatus(), QStringLiteral("PENDING"));
     QTRY_VERIFY(showsText(page, QStringLiteral("Dossier PENDING")));
-    QTRY_VERIFY(showsText(page, QStringLiteral("Mentions are being collected. Refresh to check progress.")));
+    QTRY_VERIFY(showsText(
+        page, QStringLiteral("Mentions are being collected. Refresh to check progress.")));
     QVERIFY(!page->findChild<MentionsReportBody*>());
 }
 
@@ -166,8 +167,8 @@ void TestMentionsPages::dossierTitleAndActions_data()
     QTest::addColumn<bool>("pdf");
     QTest::newRow("no subject") << QStringLiteral(R"({"status":"COMPLETED"})")
                                 << QStringLiteral("Mentions Dossier") << false;
-    QTest::newRow("empty subject") << QStringLiteral(R"({"subjectName":""})")
-                                   << QStringLiteral("Mentions Dossier") << false;
+    QTest::newRow("empty subject")
+        << QStringLiteral(R"({"subjectName":""})") << QStringLiteral("Mentions Dossier") << false;
     QTest::newRow("subject and pdf")
         << QStringLiteral(R"({"subjectName":"Ada","pdfFileName":"a.pdf"})")
         << QStringLiteral("Mentions of Ada") << true;
@@ -240,9 +241,11 @@ void TestMentionsPages::pdfLinkOpensExternally()
     };
     auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"), env));
     QTRY_VERIFY(page->offersPdf());
-    const int asked = m_fixture.fake().count("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf"));
+    const int asked =
+        m_fixture.fake().count("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf"));
     auto download = page->downloadPdf();
-    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf")), asked + 1);
+    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf")),
+                 asked + 1);
     if (opens) {
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first(), QUrl(link));
@@ -346,8 +349,11 @@ void TestMentionsPages::requestSendsTheTrimmedFieldsAndClearsThem()
     QTest::mouseClick(page->submitButton(), Qt::LeftButton);
     QTRY_COMPARE(m_fixture.fake().count("POST", QStringLiteral("/dossier/mentions")), 1);
     QTRY_VERIFY(!page->isSubmitting());
-    const ordered_json body = ordered_json::parse(
-        m_fixture.fake().requestsTo("POST", QStringLiteral("/dossier/mentions")).first().body.toStdString());
+    const ordered_json body =
+        ordered_json::parse(m_fixture.fake()
+                                .requestsTo("POST", QStringLiteral("/dossier/mentions"))
+                                .first()
+                                .body.toStdString());
     QCOMPARE(QString::fromStdString(body.value("subjectName", "")), QStringLiteral("Ada Lovelace"));
     QVERIFY(!body.contains("aliases"));
     QVERIFY(body.contains("socialHandles"));
@@ -466,7 +472,8 @@ void TestMentionsPages::dateLabelsAndPlatformCounts()
     QVERIFY(summary.synthesis && !summary.synthesis->counters);
     QVERIFY(!summary.notice);
     const MentionsReportViewModel counters = liveMentionsViewModel(
-        {{"totalMentions", 0}, {"synthesis", {{"aiAnalysis", {{"counters", {{"urgent", 1}}}}}}}}, now);
+        {{"totalMentions", 0}, {"synthesis", {{"aiAnalysis", {{"counters", {{"urgent", 1}}}}}}}},
+        now);
     QVERIFY(counters.synthesis && counters.synthesis->counters);
     QVERIFY(!counters.notice);
 }

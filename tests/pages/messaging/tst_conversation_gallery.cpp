@@ -41,41 +41,41 @@ QString iso(qint64 secondsAgo)
 
 ordered_json threadMessages()
 {
-    return {{"data",
-             ordered_json::array(
-                 {{{"id", "m3"},
-                   {"message", "Are you open on Sunday? We'd like to come by with the kids."},
-                   {"created_time", iso(600).toStdString()},
-                   {"from", {{"id", "15550001"}, {"name", "Ana"}}}},
-                  {{"id", "m2"},
-                   {"message", "Thanks, see you soon!"},
-                   {"created_time", iso(3600).toStdString()},
-                   {"from", {{"id", "self"}, {"name", "Shop"}}}},
-                  {{"id", "m1"},
-                   {"message", "Hello, do you deliver to Boavista?"},
-                   {"created_time", iso(4000).toStdString()},
-                   {"from", {{"id", "15550001"}, {"name", "Ana"}}}}})}};
+    return {
+        {"data", ordered_json::array(
+                     {{{"id", "m3"},
+                       {"message", "Are you open on Sunday? We'd like to come by with the kids."},
+                       {"created_time", iso(600).toStdString()},
+                       {"from", {{"id", "15550001"}, {"name", "Ana"}}}},
+                      {{"id", "m2"},
+                       {"message", "Thanks, see you soon!"},
+                       {"created_time", iso(3600).toStdString()},
+                       {"from", {{"id", "self"}, {"name", "Shop"}}}},
+                      {{"id", "m1"},
+                       {"message", "Hello, do you deliver to Boavista?"},
+                       {"created_time", iso(4000).toStdString()},
+                       {"from", {{"id", "15550001"}, {"name", "Ana"}}}}})}};
 }
 
 ordered_json drafts()
 {
-    return {{"status", "success"},
-            {"data",
-             {{"items",
-               ordered_json::array({{{"id", "pa-1"},
-                                     {"status", "PENDING"},
-                                     {"createdAt", iso(300).toStdString()},
-                                     {"payload",
-                                      {{"draftText", "Yes, we're open 10 to 4 on Sundays."},
-                                       {"contactDisplay", "Ana"},
-                                       {"platform", "WHATSAPP"}}}},
-                                    {{"id", "pa-0"},
-                                     {"status", "APPROVED"},
-                                     {"createdAt", iso(3700).toStdString()},
-                                     {"payload",
-                                      {{"draftText", "Yes, we deliver there on Tuesdays."},
-                                       {"contactDisplay", "Ana"},
-                                       {"platform", "WHATSAPP"}}}}})}}}};
+    return {
+        {"status", "success"},
+        {"data",
+         {{"items", ordered_json::array({{{"id", "pa-1"},
+                                          {"status", "PENDING"},
+                                          {"createdAt", iso(300).toStdString()},
+                                          {"payload",
+                                           {{"draftText", "Yes, we're open 10 to 4 on Sundays."},
+                                            {"contactDisplay", "Ana"},
+                                            {"platform", "WHATSAPP"}}}},
+                                         {{"id", "pa-0"},
+                                          {"status", "APPROVED"},
+                                          {"createdAt", iso(3700).toStdString()},
+                                          {"payload",
+                                           {{"draftText", "Yes, we deliver there on Tuesdays."},
+                                            {"contactDisplay", "Ana"},
+                                            {"platform", "WHATSAPP"}}}}})}}}};
 }
 
 } // namespace ConversationGalleryTest
@@ -115,7 +115,8 @@ void TestConversationGallery::gallery()
         finishAnimations(host.get());
         QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
     };
-    m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations/15550001/messages"),
+    m_fixture.fake().on("GET",
+                        QStringLiteral("/whatsapp/messaging/conversations/15550001/messages"),
                         FakeService::Reply::json(threadMessages()));
     m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
                         FakeService::Reply::json(drafts()));
@@ -143,25 +144,26 @@ void TestConversationGallery::gallery()
     shoot(content, QStringLiteral("conversation_content_"), QSize(1000, 700),
           [content] { return content->list()->items().size() == 3; });
 
-    const ordered_json artifacts = {{"artifacts",
-                              ordered_json::array({{{"artifactId", "d1"},
-                                                    {"kind", "document"},
-                                                    {"fileName", "Newsletter draft.md"},
-                                                    {"summary", "December newsletter"},
-                                                    {"boundAt", iso(600).toStdString()}},
-                                                   {{"artifactId", "d2"},
-                                                    {"kind", "document"},
-                                                    {"fileName", "Prices.csv"},
-                                                    {"boundAt", iso(7200).toStdString()}}})}};
+    const ordered_json artifacts = {
+        {"artifacts", ordered_json::array({{{"artifactId", "d1"},
+                                            {"kind", "document"},
+                                            {"fileName", "Newsletter draft.md"},
+                                            {"summary", "December newsletter"},
+                                            {"boundAt", iso(600).toStdString()}},
+                                           {{"artifactId", "d2"},
+                                            {"kind", "document"},
+                                            {"fileName", "Prices.csv"},
+                                            {"boundAt", iso(7200).toStdString()}}})}};
     for (const char* id : {"c1", "c-203"}) {
-        m_fixture.fake().on("GET", QStringLiteral("/conversations/%1/artifacts").arg(QLatin1String(id)),
+        m_fixture.fake().on("GET",
+                            QStringLiteral("/conversations/%1/artifacts").arg(QLatin1String(id)),
                             FakeService::Reply::json(artifacts));
     }
     {
         // The local service's conversation, so that the chat shows its transcript.
         m_fixture.fake().on("GET", QStringLiteral("/conversations/c-203"),
-                            FakeService::Reply::json(
-                                Fixtures::json(QStringLiteral("local-service/conversation_203.json"))));
+                            FakeService::Reply::json(Fixtures::json(
+                                QStringLiteral("local-service/conversation_203.json"))));
         ConversationDetailPage::Options options;
         options.conversationId = QStringLiteral("c-203");
         auto* detail = new ConversationDetailPage(options);
@@ -183,27 +185,27 @@ void TestConversationGallery::gallery()
             return !icon->popup().isDismissed();
         });
     }
-    m_fixture.fake().on("GET", QStringLiteral("/inbox/threads"),
-                        FakeService::Reply::json(
-                            {{"data",
-                              {{"items",
-                                ordered_json::array({{{"threadKey", "t1"},
-                                                      {"subject", "Delivery next week"},
-                                                      {"fromName", "Northwind Supplies"},
-                                                      {"fromAddress", "orders@northwind.example"},
-                                                      {"snippet", "Could we move Tuesday's delivery to Wednesday?"},
-                                                      {"platform", "GMAIL"},
-                                                      {"needsAttention", true},
-                                                      {"messageCount", 3},
-                                                      {"receivedAt", iso(1800).toStdString()},
-                                                      {"pendingActionId", "pa-1"}},
-                                                     {{"threadKey", "t2"},
-                                                      {"subject", "Your invoice"},
-                                                      {"fromAddress", "billing@tools.example"},
-                                                      {"platform", "OUTLOOK"},
-                                                      {"receivedAt", iso(86400).toStdString()}}})}}}}));
-    auto* emails =
-        new EmailsPage({.controller = std::make_unique<EmailInboxController>()});
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/inbox/threads"),
+        FakeService::Reply::json(
+            {{"data",
+              {{"items",
+                ordered_json::array({{{"threadKey", "t1"},
+                                      {"subject", "Delivery next week"},
+                                      {"fromName", "Northwind Supplies"},
+                                      {"fromAddress", "orders@northwind.example"},
+                                      {"snippet", "Could we move Tuesday's delivery to Wednesday?"},
+                                      {"platform", "GMAIL"},
+                                      {"needsAttention", true},
+                                      {"messageCount", 3},
+                                      {"receivedAt", iso(1800).toStdString()},
+                                      {"pendingActionId", "pa-1"}},
+                                     {{"threadKey", "t2"},
+                                      {"subject", "Your invoice"},
+                                      {"fromAddress", "billing@tools.example"},
+                                      {"platform", "OUTLOOK"},
+                                      {"receivedAt", iso(86400).toStdString()}}})}}}}));
+    auto* emails = new EmailsPage({.controller = std::make_unique<EmailInboxController>()});
     shoot(emails, QStringLiteral("conversation_emails_"), QSize(1000, 700),
           [emails] { return !emails->controller().isLoading(); });
 
@@ -215,12 +217,14 @@ void TestConversationGallery::gallery()
         item["createdAt"] = iso(900).toStdString();
         queue.push_back(item);
     }
-    m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
-                        FakeService::Reply::json({{"status", "success"}, {"data", {{"items", queue}}}}));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/pending-actions"),
+        FakeService::Reply::json({{"status", "success"}, {"data", {{"items", queue}}}}));
     auto* approvals = new ApprovalsPage(QStringLiteral("all"), ApprovalsPage::Environment{});
     shoot(approvals, QStringLiteral("conversation_approvals_"), QSize(1000, 700), [approvals] {
         return approvals->queueView()->findChild<QWidget*>(QStringLiteral("pendingQueueLoading")) &&
-               !approvals->queueView()->findChild<QWidget*>(QStringLiteral("pendingQueueLoading"))
+               !approvals->queueView()
+                    ->findChild<QWidget*>(QStringLiteral("pendingQueueLoading"))
                     ->isVisible();
     });
 
@@ -230,44 +234,48 @@ void TestConversationGallery::gallery()
             const bool whatsapp = request.query.queryItemValue(QStringLiteral("category")) ==
                                   QStringLiteral("WHATSAPP");
             ordered_json account =
-                whatsapp ? ordered_json{{"id", "a2"},
-                                        {"platform", "WHATSAPP"},
-                                        {"platformUserId", "wa-1"},
-                                        {"metadata",
-                                         {{"phoneNumbers",
-                                           ordered_json::array({{{"displayPhoneNumber", "+1 555 0100"}}})}}}}
-                         : ordered_json{{"id", "a1"},
-                                        {"platform", "FACEBOOK"},
-                                        {"platformUserId", "page-1"},
-                                        {"displayName", "Northwind Coffee"}};
-            return FakeService::Reply::json({{"data", {{"accounts", ordered_json::array({account})}}}});
+                whatsapp
+                    ? ordered_json{{"id", "a2"},
+                                   {"platform", "WHATSAPP"},
+                                   {"platformUserId", "wa-1"},
+                                   {"metadata",
+                                    {{"phoneNumbers", ordered_json::array({{{"displayPhoneNumber",
+                                                                             "+1 555 0100"}}})}}}}
+                    : ordered_json{{"id", "a1"},
+                                   {"platform", "FACEBOOK"},
+                                   {"platformUserId", "page-1"},
+                                   {"displayName", "Northwind Coffee"}};
+            return FakeService::Reply::json(
+                {{"data", {{"accounts", ordered_json::array({account})}}}});
         });
     const auto thread = [](const char* id, const char* name, const char* snippet, qint64 ago,
                            int unread) {
-        return ordered_json{{"id", id},
-                            {"snippet", snippet},
-                            {"updated_time", iso(ago).toStdString()},
-                            {"unread_count", unread},
-                            {"participants", {{"data", ordered_json::array({{{"id", id}, {"name", name}}})}}}};
+        return ordered_json{
+            {"id", id},
+            {"snippet", snippet},
+            {"updated_time", iso(ago).toStdString()},
+            {"unread_count", unread},
+            {"participants", {{"data", ordered_json::array({{{"id", id}, {"name", name}}})}}}};
     };
-    m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations"),
-                        FakeService::Reply::json(
-                            {{"success", true},
-                             {"data",
-                              {{"data", ordered_json::array({thread("15550001", "Ana Ribeiro",
-                                                                    "Are you open on Sunday?", 600, 2)})}}}}));
-    m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations"),
-                        FakeService::Reply::json(
-                            {{"success", true},
-                             {"data",
-                              {{"data", ordered_json::array({thread("psid-7", "Sam Patel",
-                                                                    "Do you have oat milk?", 7200, 0)})}}}}));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/whatsapp/messaging/conversations"),
+        FakeService::Reply::json(
+            {{"success", true},
+             {"data",
+              {{"data", ordered_json::array({thread("15550001", "Ana Ribeiro",
+                                                    "Are you open on Sunday?", 600, 2)})}}}}));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/social-messaging/conversations"),
+        FakeService::Reply::json(
+            {{"success", true},
+             {"data",
+              {{"data", ordered_json::array({thread("psid-7", "Sam Patel", "Do you have oat milk?",
+                                                    7200, 0)})}}}}));
     auto* messaging = new MessagingPage(MessagingPage::Environment{});
-    shoot(messaging, QStringLiteral("conversation_messaging_"), QSize(1000, 700),
-          [messaging] {
-              return messaging->controller().conversations().size() == 2 &&
-                     !messaging->controller().isLoadingConversations();
-          });
+    shoot(messaging, QStringLiteral("conversation_messaging_"), QSize(1000, 700), [messaging] {
+        return messaging->controller().conversations().size() == 2 &&
+               !messaging->controller().isLoadingConversations();
+    });
 
     m_fixture.fake().on(
         "GET", QStringLiteral("/dossier/mentions/current"),
@@ -316,16 +324,18 @@ void TestConversationGallery::gallery()
                {"byPlatform", {{"news", 2}}},
                {"aiAnalysis", {{"executiveSummary", "Two interviews, both favourable."}}},
                {"enrichedMentions",
-                ordered_json::array(
-                    {{{"author", "The Daily"},
-                      {"content", "Ada spoke about the new engine."},
-                      {"url", "https://daily.example/ada"},
-                      {"mentionCharacter",
-                       {{"sentiment", "positive"}, {"type", "featured"}, {"relevanceScore", 8},
-                        {"rationale", "Interview with the subject."}}}},
-                     {{"author", "Engines Weekly"},
-                      {"content", "A note on the engine's cost."},
-                      {"mentionCharacter", {{"sentiment", "negative"}, {"type", "quoted"}}}}})}}}}));
+                ordered_json::array({{{"author", "The Daily"},
+                                      {"content", "Ada spoke about the new engine."},
+                                      {"url", "https://daily.example/ada"},
+                                      {"mentionCharacter",
+                                       {{"sentiment", "positive"},
+                                        {"type", "featured"},
+                                        {"relevanceScore", 8},
+                                        {"rationale", "Interview with the subject."}}}},
+                                     {{"author", "Engines Weekly"},
+                                      {"content", "A note on the engine's cost."},
+                                      {"mentionCharacter",
+                                       {{"sentiment", "negative"}, {"type", "quoted"}}}}})}}}}));
     auto* dossier = new MentionsDossierReportPage(QStringLiteral("r1"));
     shoot(dossier, QStringLiteral("mentions_dossier_report_"), QSize(1000, 800),
           [dossier] { return !dossier->isLoading(); });
@@ -333,8 +343,7 @@ void TestConversationGallery::gallery()
     MentionsDossierPage::Environment admin;
     admin.role = [] { return std::optional<QString>(QStringLiteral("ADMIN")); };
     auto* form = new MentionsDossierPage(admin);
-    shoot(form, QStringLiteral("mentions_dossier_form_"), QSize(1000, 1000),
-          [] { return true; });
+    shoot(form, QStringLiteral("mentions_dossier_form_"), QSize(1000, 1000), [] { return true; });
 }
 
 KELD_TEST(TestConversationGallery);

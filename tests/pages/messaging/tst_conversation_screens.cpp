@@ -71,15 +71,14 @@ bool showsText(QWidget* root, const QString& text)
 
 ordered_json threadMessages()
 {
-    return {{"data",
-             ordered_json::array({{{"id", "m2"},
-                                   {"message", "Are you open on Sunday?"},
-                                   {"created_time", "2026-12-17T08:02:00Z"},
-                                   {"from", {{"id", "15550001"}, {"name", "Ana"}}}},
-                                  {{"id", "m1"},
-                                   {"message", "Hello"},
-                                   {"created_time", "2026-12-17T08:01:00Z"},
-                                   {"from", {{"id", "self"}, {"name", "Shop"}}}}})}};
+    return {{"data", ordered_json::array({{{"id", "m2"},
+                                           {"message", "Are you open on Sunday?"},
+                                           {"created_time", "2026-12-17T08:02:00Z"},
+                                           {"from", {{"id", "15550001"}, {"name", "Ana"}}}},
+                                          {{"id", "m1"},
+                                           {"message", "Hello"},
+                                           {"created_time", "2026-12-17T08:01:00Z"},
+                                           {"from", {{"id", "self"}, {"name", "Shop"}}}}})}};
 }
 
 ordered_json pendingDraft(const std::string& status)
@@ -94,7 +93,6 @@ ordered_json pendingDraft(const std::string& status)
                                                 {"contactDisplay", "Ana"},
                                                 {"platform", "WHATSAPP"}}}}})}}}};
 }
-
 
 } // namespace ConversationScreensTest
 
@@ -161,13 +159,15 @@ void TestConversationScreens::contentAsksTwentyAPageAndTheNextPastEightyPercent(
     }
     m_fixture.fake().on("GET", QStringLiteral("/conversations"),
                         [first](const FakeService::RecordedRequest& request) {
-                            const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
+                            const int page =
+                                request.query.queryItemValue(QStringLiteral("page")).toInt();
                             return page == 1 ? ConversationPages::reply(first, 1, true)
                                              : ConversationPages::reply({"x"}, 2, false);
                         });
     auto* page = show(new ContentPage({{}, recorder()}), QSize(900, 700));
     QTRY_COMPARE(page->list()->items().size(), 20);
-    const auto firstRequest = m_fixture.fake().requestsTo("GET", QStringLiteral("/conversations")).first();
+    const auto firstRequest =
+        m_fixture.fake().requestsTo("GET", QStringLiteral("/conversations")).first();
     QCOMPARE(firstRequest.query.queryItemValue(QStringLiteral("limit")), QStringLiteral("20"));
     QCOMPARE(firstRequest.query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
     QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
@@ -179,7 +179,9 @@ void TestConversationScreens::contentAsksTwentyAPageAndTheNextPastEightyPercent(
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/conversations")), 1);
     bar->setValue(bar->maximum());
     QTRY_COMPARE(page->list()->items().size(), 21);
-    QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/conversations")).last()
+    QCOMPARE(m_fixture.fake()
+                 .requestsTo("GET", QStringLiteral("/conversations"))
+                 .last()
                  .query.queryItemValue(QStringLiteral("page")),
              QStringLiteral("2"));
     // The last page reports no next: the end asks for nothing more.
@@ -200,8 +202,9 @@ void TestConversationScreens::noConversationsShowTheEmptyState()
 
 void TestConversationScreens::conversationCardsOpenTheirPage()
 {
-    ordered_json list = ordered_json::array({ConversationPages::conversation("a/b c"),
-                                             ConversationPages::conversation("plain", "2024-01-01T00:00:00Z", "Last words")});
+    ordered_json list = ordered_json::array(
+        {ConversationPages::conversation("a/b c"),
+         ConversationPages::conversation("plain", "2024-01-01T00:00:00Z", "Last words")});
     list[0]["source"] = "SETUP_SESSION";
     m_fixture.fake().on("GET", QStringLiteral("/conversations"),
                         FakeService::Reply::json(ConversationPages::page(list)));
@@ -279,7 +282,8 @@ void TestConversationScreens::creationTexts()
     const QString text = ConversationDetailPage::creationText(then, now);
     if (prefix.isEmpty()) {
         const QDate date = then.toQDateTime().toLocalTime().date();
-        QCOMPARE(text, QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year()));
+        QCOMPARE(text,
+                 QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year()));
     } else {
         QVERIFY2(text.startsWith(prefix), qPrintable(text));
     }
@@ -289,16 +293,19 @@ void TestConversationScreens::creationTexts()
 void TestConversationScreens::approvalsLensChoosesTheScope()
 {
     m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
-                        FakeService::Reply::json({{"status", "success"},
-                                                  {"data", {{"items", ordered_json::array()}}}}));
+                        FakeService::Reply::json(
+                            {{"status", "success"}, {"data", {{"items", ordered_json::array()}}}}));
     auto* page = show(new ApprovalsPage(QStringLiteral("ENGAGEMENT"), {recorder(), {}}));
     QCOMPARE(page->currentLens().id, QStringLiteral("comments"));
     QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/pending-actions")), 1);
-    auto query = m_fixture.fake().requestsTo("GET", QStringLiteral("/pending-actions")).first().query;
+    auto query =
+        m_fixture.fake().requestsTo("GET", QStringLiteral("/pending-actions")).first().query;
     QCOMPARE(query.queryItemValue(QStringLiteral("actionType")), QStringLiteral("COMMENT_REPLY"));
-    QCOMPARE(query.queryItemValue(QStringLiteral("excludeActionType")), QStringLiteral("BROADCAST_POST"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("excludeActionType")),
+             QStringLiteral("BROADCAST_POST"));
     QCOMPARE(query.queryItemValue(QStringLiteral("status")), QStringLiteral("PENDING"));
-    QCOMPARE(page->listControls()->filterPills().first()->label(), QStringLiteral("Comment replies"));
+    QCOMPARE(page->listControls()->filterPills().first()->label(),
+             QStringLiteral("Comment replies"));
 
     // Another view is a fresh queue from its first page; the same view does nothing.
     PendingQueueView* before = page->queueView();
@@ -308,19 +315,23 @@ void TestConversationScreens::approvalsLensChoosesTheScope()
     QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/pending-actions")), 2);
     query = m_fixture.fake().requestsTo("GET", QStringLiteral("/pending-actions")).last().query;
     QVERIFY(!query.hasQueryItem(QStringLiteral("actionType")));
-    QCOMPARE(query.queryItemValue(QStringLiteral("status")), QStringLiteral("APPROVED,REJECTED,EXPIRED"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("status")),
+             QStringLiteral("APPROVED,REJECTED,EXPIRED"));
     QCOMPARE(query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
     // Searching filters what is loaded and asks for nothing.
     page->searchController()->setText(QStringLiteral("  "));
     QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/pending-actions")), 2);
-    QVERIFY(ConversationScreensTest::showsText(page, QStringLiteral("You haven't handled anything yet")));
+    QVERIFY(ConversationScreensTest::showsText(page,
+                                               QStringLiteral("You haven't handled anything yet")));
 }
 
 void TestConversationScreens::approvalRowsWithoutATimeShowNoClock()
 {
     const auto item = [](const char* id, const char* type, std::optional<const char*> createdAt) {
-        ordered_json row{{"id", id}, {"actionType", type}, {"status", "PENDING"},
+        ordered_json row{{"id", id},
+                         {"actionType", type},
+                         {"status", "PENDING"},
                          {"payload", {{"body", "Thanks, see you then."}}}};
         if (createdAt) {
             row["createdAt"] = *createdAt;
@@ -342,11 +353,12 @@ void TestConversationScreens::approvalRowsWithoutATimeShowNoClock()
 void TestConversationScreens::amplifyAsksForBroadcastPosts()
 {
     m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
-                        FakeService::Reply::json({{"status", "success"},
-                                                  {"data", {{"items", ordered_json::array()}}}}));
+                        FakeService::Reply::json(
+                            {{"status", "success"}, {"data", {{"items", ordered_json::array()}}}}));
     auto* page = show(new AmplifyPage({recorder(), {}}));
     QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/pending-actions")), 1);
-    const auto query = m_fixture.fake().requestsTo("GET", QStringLiteral("/pending-actions")).first().query;
+    const auto query =
+        m_fixture.fake().requestsTo("GET", QStringLiteral("/pending-actions")).first().query;
     QCOMPARE(query.queryItemValue(QStringLiteral("actionType")), QStringLiteral("BROADCAST_POST"));
     QVERIFY(!query.hasQueryItem(QStringLiteral("excludeActionType")));
     QTRY_VERIFY(ConversationScreensTest::showsText(
@@ -356,10 +368,12 @@ void TestConversationScreens::amplifyAsksForBroadcastPosts()
 void TestConversationScreens::threadBindsTheComposerAndShowsALocalReply()
 {
     using namespace ConversationScreensTest;
-    m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations/15550001/messages"),
+    m_fixture.fake().on("GET",
+                        QStringLiteral("/whatsapp/messaging/conversations/15550001/messages"),
                         FakeService::Reply::json(threadMessages()));
     m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
-                        FakeService::Reply::json({{"status", "success"}, {"data", {{"items", ordered_json::array()}}}}));
+                        FakeService::Reply::json(
+                            {{"status", "success"}, {"data", {{"items", ordered_json::array()}}}}));
     m_fixture.fake().on("POST", QStringLiteral("/whatsapp/messaging/conversations/15550001/reply"),
                         FakeService::Reply::json({{"success", true}}).withDelay(100ms));
     FloatingComposerSession session;
@@ -385,7 +399,8 @@ void TestConversationScreens::threadBindsTheComposerAndShowsALocalReply()
     QCOMPARE(local.metadata.json().value("outgoing", false), true);
     page->conversationView()->syncNow();
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("outgoingBubble")));
-    const auto sent = m_fixture.fake().requestsTo("POST", QStringLiteral("/whatsapp/messaging/conversations/15550001/reply"));
+    const auto sent = m_fixture.fake().requestsTo(
+        "POST", QStringLiteral("/whatsapp/messaging/conversations/15550001/reply"));
     QCOMPARE(sent.size(), 1);
     QVERIFY(!sent.first().body.contains("local_"));
 }
@@ -393,7 +408,8 @@ void TestConversationScreens::threadBindsTheComposerAndShowsALocalReply()
 void TestConversationScreens::ownReplyOverADraftDimsItAfterTheWait()
 {
     using namespace ConversationScreensTest;
-    m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations/15550001/messages"),
+    m_fixture.fake().on("GET",
+                        QStringLiteral("/whatsapp/messaging/conversations/15550001/messages"),
                         FakeService::Reply::json(threadMessages()));
     m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
                         FakeService::Reply::json(pendingDraft("PENDING")));
@@ -414,7 +430,8 @@ void TestConversationScreens::ownReplyOverADraftDimsItAfterTheWait()
     page->takeoverTimer()->start(1);
     QTRY_VERIFY(page->dataSource()->dimPendingDrafts());
     page->conversationView()->syncNow();
-    QTRY_VERIFY(page->findChild<DmReplyHitlCard*>() && page->findChild<DmReplyHitlCard*>()->isDimmed());
+    QTRY_VERIFY(page->findChild<DmReplyHitlCard*>() &&
+                page->findChild<DmReplyHitlCard*>()->isDimmed());
     session.clearDraft();
     page->takeoverTimer()->start(1);
     QTRY_VERIFY(!page->dataSource()->dimPendingDrafts());
@@ -423,10 +440,12 @@ void TestConversationScreens::ownReplyOverADraftDimsItAfterTheWait()
 void TestConversationScreens::closingDetachesOnlyItsOwnCapabilities()
 {
     using namespace ConversationScreensTest;
-    m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations/t1/messages"),
-                        FakeService::Reply::json({{"success", true}, {"data", {{"data", ordered_json::array()}}}}));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/social-messaging/conversations/t1/messages"),
+        FakeService::Reply::json({{"success", true}, {"data", {{"data", ordered_json::array()}}}}));
     m_fixture.fake().on("GET", QStringLiteral("/pending-actions"),
-                        FakeService::Reply::json({{"status", "success"}, {"data", {{"items", ordered_json::array()}}}}));
+                        FakeService::Reply::json(
+                            {{"status", "success"}, {"data", {{"items", ordered_json::array()}}}}));
     FloatingComposerSession session;
     ConversationMessagesPage::Args args;
     args.conversationId = QStringLiteral("t1");
@@ -435,7 +454,8 @@ void TestConversationScreens::closingDetachesOnlyItsOwnCapabilities()
     auto* page = show(new ConversationMessagesPage(args, {&session, true, {}}));
     QTRY_VERIFY(page->capabilities());
     QCOMPARE(page->capabilities()->literalBinding()->kind, QStringLiteral("fb_dm"));
-    QTRY_VERIFY(ConversationScreensTest::showsText(page, QStringLiteral("No messages in this conversation")));
+    QTRY_VERIFY(ConversationScreensTest::showsText(
+        page, QStringLiteral("No messages in this conversation")));
     // Still declared: closing returns the composer to its plain mode.
     m_host.reset();
     QCOMPARE(session.capabilities(), ComposerCapabilities::aiOnly());
@@ -453,8 +473,9 @@ void TestConversationScreens::closingDetachesOnlyItsOwnCapabilities()
 
 void TestConversationScreens::readOnlyThreadLeavesTheComposerAlone()
 {
-    m_fixture.fake().on("GET", QStringLiteral("/social-messaging/conversations/t1/messages"),
-                        FakeService::Reply::json({{"success", true}, {"data", {{"data", ordered_json::array()}}}}));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/social-messaging/conversations/t1/messages"),
+        FakeService::Reply::json({{"success", true}, {"data", {{"data", ordered_json::array()}}}}));
     FloatingComposerSession session;
     const auto before = session.capabilities();
     ConversationMessagesPage::Args args;
@@ -464,7 +485,9 @@ void TestConversationScreens::readOnlyThreadLeavesTheComposerAlone()
     args.recipientId = QStringLiteral("r-1");
     auto* page = show(new ConversationMessagesPage(args, {&session, true, {}}));
     // Once the thread's messages have been read.
-    QTRY_COMPARE(m_fixture.fake().count("GET", QStringLiteral("/social-messaging/conversations/t1/messages")), 1);
+    QTRY_COMPARE(m_fixture.fake().count(
+                     "GET", QStringLiteral("/social-messaging/conversations/t1/messages")),
+                 1);
     QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
     QVERIFY(!page->capabilities());
     QCOMPARE(session.capabilities(), before);
@@ -478,8 +501,9 @@ void TestConversationScreens::readOnlyThreadLeavesTheComposerAlone()
 
 void TestConversationScreens::messagingPageShowsComingSoon()
 {
-    m_fixture.fake().on("GET", QStringLiteral("/sm-accounts/*"),
-                        FakeService::Reply::json({{"data", {{"accounts", ordered_json::array()}}}}));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/sm-accounts/*"),
+        FakeService::Reply::json({{"data", {{"accounts", ordered_json::array()}}}}));
     m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations"),
                         FakeService::Reply::json({{"data", ordered_json::array()}}));
     auto* page = show(new MessagingPage({recorder(), {}}));
@@ -489,7 +513,8 @@ void TestConversationScreens::messagingPageShowsComingSoon()
     page->controller().togglePlatform(QStringLiteral("TWITTER"));
     QTRY_COMPARE(page->shownState(), QStringLiteral("comingSoon"));
     // New rows show once the event loop has run.
-    QTRY_VERIFY(ConversationScreensTest::showsText(page, QStringLiteral("Twitter messaging coming soon")));
+    QTRY_VERIFY(
+        ConversationScreensTest::showsText(page, QStringLiteral("Twitter messaging coming soon")));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/whatsapp/messaging/conversations")), 1);
 }
 
@@ -504,15 +529,13 @@ void TestConversationScreens::emailRowsOpenThePendingActionOrTheThread()
 
     m_fixture.fake().on(
         "GET", QStringLiteral("/inbox/threads"),
-        FakeService::Reply::json(
-            {{"data",
-              {{"items",
-                ordered_json::array({{{"threadKey", "t1"},
-                                      {"subject", ""},
-                                      {"fromAddress", "a@b.example"},
-                                      {"messageCount", 3},
-                                      {"pendingActionId", "pa-1"}}})},
-               {"nextCursor", "c2"}}}}));
+        FakeService::Reply::json({{"data",
+                                   {{"items", ordered_json::array({{{"threadKey", "t1"},
+                                                                    {"subject", ""},
+                                                                    {"fromAddress", "a@b.example"},
+                                                                    {"messageCount", 3},
+                                                                    {"pendingActionId", "pa-1"}}})},
+                                    {"nextCursor", "c2"}}}}));
     auto* page = show(new EmailsPage({recorder(), {}, std::make_unique<EmailInboxController>()}));
     QTRY_VERIFY(!page->controller().isLoading());
     // New rows show once the event loop has run.
@@ -534,14 +557,15 @@ void TestConversationScreens::emailRowsLineUpWithTheControls_data()
 void TestConversationScreens::emailRowsLineUpWithTheControls()
 {
     QFETCH(int, width);
-    m_fixture.fake().on("GET", QStringLiteral("/inbox/threads"),
-                        FakeService::Reply::json(
-                            {{"data",
-                              {{"items", ordered_json::array({{{"threadKey", "t1"},
-                                                               {"subject", "Quote"},
-                                                               {"fromAddress", "a@b.example"},
-                                                               {"messageCount", 1}}})}}}}));
-    auto* page = show(new EmailsPage({recorder(), {}, std::make_unique<EmailInboxController>()}), QSize(width, 800));
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/inbox/threads"),
+        FakeService::Reply::json({{"data",
+                                   {{"items", ordered_json::array({{{"threadKey", "t1"},
+                                                                    {"subject", "Quote"},
+                                                                    {"fromAddress", "a@b.example"},
+                                                                    {"messageCount", 1}}})}}}}));
+    auto* page = show(new EmailsPage({recorder(), {}, std::make_unique<EmailInboxController>()}),
+                      QSize(width, 800));
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("email-row")));
     auto* row = page->findChild<QWidget*>(QStringLiteral("email-row"));
     auto* card = page->listControls()->findChild<QWidget*>(QStringLiteral("controlsCard"));
@@ -642,7 +666,8 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
     } else if (page == u"mentions") {
         shown = new MentionsCurrentPage(MentionsCurrentPage::Environment{});
     } else if (page == u"dossier") {
-        shown = new MentionsDossierReportPage(QStringLiteral("r-1"), MentionsDossierReportPage::Environment{});
+        shown = new MentionsDossierReportPage(QStringLiteral("r-1"),
+                                              MentionsDossierReportPage::Environment{});
     } else if (page == u"conversation") {
         ConversationDetailPage::Options options;
         options.conversationId = QStringLiteral("c-9");

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-// Fills `root` with `page` edge to edge in the light or dark look at 100 %, at `size`, and shows it.
+// Fills `root` with `page` edge to edge in the light or dark look at 100 %, at `size`, and shows
+// it.
 inline void onboardingGalleryStage(Gallery::Backdrop& root, QWidget* page, bool dark, QSize size)
 {
     Gallery::applyLook(&root, dark, 1.0);

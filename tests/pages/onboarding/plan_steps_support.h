@@ -164,20 +164,22 @@ inline QString planToasts()
 }
 
 // The compact JSON text of the nth body sent with `method` to `path`; empty when fewer were sent.
-inline QString planSentBody(const FakeService& fake, const QByteArray& method, const QString& path, int nth = 0)
+inline QString planSentBody(const FakeService& fake, const QByteArray& method, const QString& path,
+                            int nth = 0)
 {
     const QList<FakeService::RecordedRequest> list = fake.requestsTo(method, path);
     return nth < list.size()
-               ? QString::fromStdString(nlohmann::ordered_json::parse(list.at(nth).body.toStdString()).dump())
+               ? QString::fromStdString(
+                     nlohmann::ordered_json::parse(list.at(nth).body.toStdString()).dump())
                : QString();
 }
 
 // The controller of a step page opened under `path`, its timers run by `scheduler` (null: the
 // system's), on the onboarding client.
-template <class Page>
-auto planStepController(const QString& path, OnboardingScheduler* scheduler)
+template <class Page> auto planStepController(const QString& path, OnboardingScheduler* scheduler)
 {
-    using Controller = typename decltype(std::declval<typename Page::Params&>().controller)::element_type;
+    using Controller =
+        typename decltype(std::declval<typename Page::Params&>().controller)::element_type;
     typename Controller::Inputs inputs;
     inputs.path = path;
     inputs.scheduler = scheduler;
@@ -194,7 +196,8 @@ template <class Page> struct PlanStepStage {
     std::unique_ptr<Page> page;
 
     // Makes the page under `path` without showing it; `configure` sets any further parameters.
-    void makePage(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
+    void makePage(const QString& path,
+                  const std::function<void(typename Page::Params&)>& configure = {})
     {
         typename Page::Params params;
         params.go = [this](const QString& route) { routes.append(route); };
@@ -206,7 +209,8 @@ template <class Page> struct PlanStepStage {
     }
 
     // Makes the page and shows it over the window.
-    void openAt(const QString& path, const std::function<void(typename Page::Params&)>& configure = {})
+    void openAt(const QString& path,
+                const std::function<void(typename Page::Params&)>& configure = {})
     {
         makePage(path, configure);
         overlay.reset(openOverlayWindow(page.get(), QSize(1100, 1000)));

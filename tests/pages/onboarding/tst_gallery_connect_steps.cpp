@@ -60,21 +60,29 @@ private Q_SLOTS:
         ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         host.fake.on("GET", "/oauth/connections",
-                     planJson("{'data':[{'provider':'linkedin','connected':true},{'provider':'microsoft','connected':true}]}"));
-        host.fake.on("GET", "/oauth/product-connections", planJson("{'data':[{'product':'zoho_books','connected':true}]}"));
+                     planJson("{'data':[{'provider':'linkedin','connected':true},{'provider':'"
+                              "microsoft','connected':true}]}"));
+        host.fake.on("GET", "/oauth/product-connections",
+                     planJson("{'data':[{'product':'zoho_books','connected':true}]}"));
         host.fake.on("POST", "/onboarding/scrape/trigger", planJson("{}"));
         {
             PlanStepScheduler scheduler;
-            host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':3,'total':10}}"));
-            host.fake.on("GET", "/onboarding/persona-connections",
-                         planJson("{'connections':[{'provider':'linkedin','requirement':'required','rationale':"
-                                  "'Your posts show me how you write.'},{'provider':'instagram','requirement':{"
-                                  "'atLeastOneOf':'social'},'rationale':'Where your customers see you.'},{'provider':"
-                                  "'twitter','requirement':{'atLeastOneOf':'social'}},{'provider':'youtube',"
-                                  "'recommended':true,'rationale':'Your videos.'},{'provider':'tiktok'}]}"));
-            host.fake.on("GET", "/onboarding/linkedin/companies",
-                         planJson("{'needsSelection':true,'options':[{'slug':'me','displayName':'Ada Lovelace'},"
-                                  "{'slug':'acme','displayName':'Acme Bakery','isCompany':true}]}"));
+            host.fake.on("GET", "/onboarding/state",
+                         planJson("{'progress':{'completed':3,'total':10}}"));
+            host.fake.on(
+                "GET", "/onboarding/persona-connections",
+                planJson(
+                    "{'connections':[{'provider':'linkedin','requirement':'required','rationale':"
+                    "'Your posts show me how you write.'},{'provider':'instagram','requirement':{"
+                    "'atLeastOneOf':'social'},'rationale':'Where your customers see "
+                    "you.'},{'provider':"
+                    "'twitter','requirement':{'atLeastOneOf':'social'}},{'provider':'youtube',"
+                    "'recommended':true,'rationale':'Your videos.'},{'provider':'tiktok'}]}"));
+            host.fake.on(
+                "GET", "/onboarding/linkedin/companies",
+                planJson(
+                    "{'needsSelection':true,'options':[{'slug':'me','displayName':'Ada Lovelace'},"
+                    "{'slug':'acme','displayName':'Acme Bakery','isCompany':true}]}"));
             Gallery::Backdrop root;
             auto* page = openScreen<OnboardingConnectPage>(
                 root, scheduler, QStringLiteral("/onboarding/connect"), dark, QSize(1100, 1250));
@@ -86,15 +94,17 @@ private Q_SLOTS:
         }
         {
             PlanStepScheduler scheduler;
-            host.fake.on("GET", "/onboarding/state",
-                         planJson(stateOf("conditional-connect",
-                                          "{'gaps':[{'provider':'google_workspace','satisfyGroup':'mail','rationale':"
-                                          "'Your inbox tells me who is waiting on you.','achievementTypes':['grow-"
-                                          "audience','win_back','third']},{'provider':'microsoft','satisfyGroup':"
-                                          "'mail'},{'provider':'hubspot','displayName':'HubSpot','rationale':'Your "
-                                          "deals.'},{'mode':'assisted','category':'erp','displayName':'Your ERP',"
-                                          "'requested':true,'achievementTypes':['close_books']},{'mode':'assisted',"
-                                          "'category':'pos','rationale':'Till sales by the hour.'}]}")));
+            host.fake.on(
+                "GET", "/onboarding/state",
+                planJson(stateOf(
+                    "conditional-connect",
+                    "{'gaps':[{'provider':'google_workspace','satisfyGroup':'mail','rationale':"
+                    "'Your inbox tells me who is waiting on you.','achievementTypes':['grow-"
+                    "audience','win_back','third']},{'provider':'microsoft','satisfyGroup':"
+                    "'mail'},{'provider':'hubspot','displayName':'HubSpot','rationale':'Your "
+                    "deals.'},{'mode':'assisted','category':'erp','displayName':'Your ERP',"
+                    "'requested':true,'achievementTypes':['close_books']},{'mode':'assisted',"
+                    "'category':'pos','rationale':'Till sales by the hour.'}]}")));
             Gallery::Backdrop root;
             auto* page = openScreen<OnboardingConditionalConnectPage>(
                 root, scheduler, QStringLiteral("/onboarding/conditional-connect"), dark,
@@ -107,16 +117,24 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             host.fake.on(
                 "GET", "/onboarding/state",
-                planJson(stateOf("subjects",
-                                 "{'subjectProposals':[{'id':'rev','label':'Reviews','category':'reputation',"
-                                 "'description':'What people say about the shop on Google and Instagram.'},{'id':"
-                                 "'cash','label':'Cash flow','category':'money','description':'Money in and out each "
-                                 "week.','connectors':[{'slug':'zoho_books','label':'Zoho Books','rationale':'Your "
-                                 "invoices and bills','integrated':true},{'slug':'tally','label':'Tally','rationale':"
-                                 "'If you keep your books there'}]},{'id':'press','label':'Press','watchNote':'I read "
-                                 "the local news for you.'}],'catalogOptions':[{'id':'weather','label':'Weather',"
-                                 "'description':'Rain keeps people at home.'},{'id':'events','label':'Local events'}],"
-                                 "'expandCatalog':true}")));
+                planJson(stateOf(
+                    "subjects",
+                    "{'subjectProposals':[{'id':'rev','label':'Reviews','category':'reputation',"
+                    "'description':'What people say about the shop on Google and "
+                    "Instagram.'},{'id':"
+                    "'cash','label':'Cash flow','category':'money','description':'Money in and out "
+                    "each "
+                    "week.','connectors':[{'slug':'zoho_books','label':'Zoho "
+                    "Books','rationale':'Your "
+                    "invoices and "
+                    "bills','integrated':true},{'slug':'tally','label':'Tally','rationale':"
+                    "'If you keep your books "
+                    "there'}]},{'id':'press','label':'Press','watchNote':'I read "
+                    "the local news for "
+                    "you.'}],'catalogOptions':[{'id':'weather','label':'Weather',"
+                    "'description':'Rain keeps people at home.'},{'id':'events','label':'Local "
+                    "events'}],"
+                    "'expandCatalog':true}")));
             Gallery::Backdrop root;
             auto* page = openScreen<OnboardingSubjectsPage>(
                 root, scheduler, QStringLiteral("/onboarding/subjects"), dark, QSize(1100, 1300));
@@ -130,15 +148,17 @@ private Q_SLOTS:
         }
         {
             PlanStepScheduler scheduler;
-            host.fake.on("GET", "/onboarding/state",
-                         planJson(stateOf("important-dates",
-                                          "{'importantDateProposals':[{'id':'a','title':'Shop anniversary','date':"
-                                          "'2026-05-14','category':'formation','recurrence':'annual'},{'id':'b',"
-                                          "'title':'GST return','date':'2026-04-20','priority':'urgent','category':"
-                                          "'tax','recurrence':'monthly','notes':'File before the 20th.'},{'id':'c',"
-                                          "'title':'Spring market','priority':'high','category':'event'},{'id':'d',"
-                                          "'title':'Lease renewal','date':'2027-01-01','category':'property',"
-                                          "'recurrence':'one-time'}]}")));
+            host.fake.on(
+                "GET", "/onboarding/state",
+                planJson(stateOf(
+                    "important-dates",
+                    "{'importantDateProposals':[{'id':'a','title':'Shop anniversary','date':"
+                    "'2026-05-14','category':'formation','recurrence':'annual'},{'id':'b',"
+                    "'title':'GST return','date':'2026-04-20','priority':'urgent','category':"
+                    "'tax','recurrence':'monthly','notes':'File before the 20th.'},{'id':'c',"
+                    "'title':'Spring market','priority':'high','category':'event'},{'id':'d',"
+                    "'title':'Lease renewal','date':'2027-01-01','category':'property',"
+                    "'recurrence':'one-time'}]}")));
             Gallery::Backdrop root;
             auto* page = openScreen<OnboardingImportantDatesPage>(
                 root, scheduler, QStringLiteral("/onboarding/important-dates"), dark,
@@ -156,12 +176,16 @@ private Q_SLOTS:
         }
         for (const bool existing : {false, true}) {
             PlanStepScheduler scheduler;
-            host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':9,'total':10}}"));
-            host.fake.on("GET", "/brand-kits/default",
-                         existing ? planJson("{'data':{'id':'k1','name':'Acme Bakery','houseTone':'Warm, local, a "
-                                             "little cheeky.','logoFileId':'f1','brandColors':{'primary':'#D97548',"
-                                             "'accent':'#2D8B3D'}}}")
-                                  : planJson("{}", 404));
+            host.fake.on("GET", "/onboarding/state",
+                         planJson("{'progress':{'completed':9,'total':10}}"));
+            host.fake.on(
+                "GET", "/brand-kits/default",
+                existing
+                    ? planJson(
+                          "{'data':{'id':'k1','name':'Acme Bakery','houseTone':'Warm, local, a "
+                          "little cheeky.','logoFileId':'f1','brandColors':{'primary':'#D97548',"
+                          "'accent':'#2D8B3D'}}}")
+                    : planJson("{}", 404));
             Gallery::Backdrop root;
             auto* page = openScreen<OnboardingBrandKitPage>(
                 root, scheduler, QStringLiteral("/onboarding/brand-kit"), dark, QSize(1100, 1000));

@@ -29,13 +29,15 @@ const QByteArray kGalleryConnectionPlan =
     "'needed':[{'provider':'google_business_profile','displayName':'Google Business Profile',"
     "'why':'Where your reviews come in.','forGoalIds':['g1']},{'provider':'razorpay',"
     "'displayName':'Razorpay','why':'So I can see who buys again.','forGoalIds':['g2']},{"
-    "'provider':'linkedin','displayName':'LinkedIn','why':'Your company page.','forGoalIds':['g3']},"
+    "'provider':'linkedin','displayName':'LinkedIn','why':'Your company "
+    "page.','forGoalIds':['g3']},"
     "{'provider':'zoho_books','displayName':'Zoho Books','forGoalIds':['g2']}],'optional':[{"
     "'provider':'youtube','displayName':'YouTube','why':'Comments on your videos.'},{'provider':"
     "'assisted:pos','displayName':'Your till','why':'My team connects this one for you.',"
     "'assisted':true},{'provider':'assisted:erp','displayName':'Your ERP','assisted':true,"
     "'requested':true},{'provider':'unknown_tool','displayName':'Some other tool'}]},"
-    "'noConnectionNeeded':[{'goalId':'g3','note':'I can start on this with public posts alone.'}]}}";
+    "'noConnectionNeeded':[{'goalId':'g3','note':'I can start on this with public posts "
+    "alone.'}]}}";
 
 const QByteArray kGalleryOptions =
     "[{'label':'Few times a day','value':360},{'label':'Daily','value':1440},{'label':'Weekly',"
@@ -46,11 +48,17 @@ const QByteArray kGalleryWatchPlan =
     "'failures':[{'kind':'reddit'},{'kind':'calendar'}],'sections':[{'key':'news','title':'News',"
     "'kind':'news','rows':[{'candidateId':'n1','label':'Local food news','identifier':"
     "'https://news.example/food.rss','rationale':'Covers openings and reviews in your area.',"
-    "'defaultCadenceMinutes':360,'cadenceOptions':" + kGalleryOptions + ",'forGoalIds':['g1','g3']},"
+    "'defaultCadenceMinutes':360,'cadenceOptions':" +
+    kGalleryOptions +
+    ",'forGoalIds':['g1','g3']},"
     "{'candidateId':'n2','identifier':'https://trade.example/bakery.xml','defaultCadenceMinutes':"
-    "1440,'cadenceOptions':" + kGalleryOptions + "}]},{'key':'keyword','title':'Keywords','kind':"
+    "1440,'cadenceOptions':" +
+    kGalleryOptions +
+    "}]},{'key':'keyword','title':'Keywords','kind':"
     "'keyword','rows':[{'candidateId':'k1','label':'acme bakery','identifier':'acme bakery',"
-    "'defaultCadenceMinutes':720,'cadenceOptions':" + kGalleryOptions + ",'forGoalIds':['g2']}]},"
+    "'defaultCadenceMinutes':720,'cadenceOptions':" +
+    kGalleryOptions +
+    ",'forGoalIds':['g2']}]},"
     "{'key':'youtube','title':'YouTube channels','kind':'youtube','rows':[{'candidateId':'y1',"
     "'label':'Bake with Asha','identifier':'https://youtube.example/@asha','rationale':'A baker "
     "your customers follow.','cadenceOptions':[]}]}],'automatic':[{'label':'Your Google reviews',"
@@ -83,10 +91,12 @@ private Q_SLOTS:
         ONBOARDING_GALLERY_SCREEN_ROW(dark, tag);
         LoopbackServiceHost host;
         WebAuthenticator::setInstance(std::make_unique<ScriptedWebAuthenticator>());
-        host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':6,'total':9}}"));
-        host.fake.on("GET", "/goals",
-                     planJson("{'data':[{'id':'g1','name':'Answer every review'},{'id':'g2',"
-                              "'name':'Grow repeat orders'},{'id':'g3','name':'Be known locally'}]}"));
+        host.fake.on("GET", "/onboarding/state",
+                     planJson("{'progress':{'completed':6,'total':9}}"));
+        host.fake.on(
+            "GET", "/goals",
+            planJson("{'data':[{'id':'g1','name':'Answer every review'},{'id':'g2',"
+                     "'name':'Grow repeat orders'},{'id':'g3','name':'Be known locally'}]}"));
         PlanStepScheduler scheduler;
 
         // The connection plan: loading, the content with the billing chooser open, no goals,
@@ -99,7 +109,8 @@ private Q_SLOTS:
                 QStringLiteral("/onboarding/connection-plan"), &scheduler);
             onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             gallerySave(&root, QStringLiteral("connection_plan_loading_") + tag, QSize(1100, 900));
-            QTRY_COMPARE_WITH_TIMEOUT(page->view(), OnboardingConnectionPlanPage::View::content, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(page->view(), OnboardingConnectionPlanPage::View::content,
+                                      5000);
             gallerySave(&root, QStringLiteral("connection_plan_") + tag, QSize(1100, 1700));
         }
         {
@@ -127,8 +138,7 @@ private Q_SLOTS:
             gallerySave(&root, name + tag, QSize(1100, 600));
         }
         {
-            host.fake.on("GET", "/onboarding/connection-plan",
-                         planJson("{'data':{'buckets':{}}}"));
+            host.fake.on("GET", "/onboarding/connection-plan", planJson("{'data':{'buckets':{}}}"));
             host.fake.on("POST", "/onboarding/connection-plan/ack", planJson("{'data':{}}"));
             Gallery::Backdrop root;
             auto* page = galleryPage<OnboardingConnectionPlanPage>(
@@ -146,8 +156,8 @@ private Q_SLOTS:
             host.fake.on("GET", "/onboarding/watch-plan",
                          planJson("{'data':{'status':'warming','failures':[{'kind':'reddit'}]}}"));
             Gallery::Backdrop root;
-            auto* page = galleryPage<OnboardingWatchPlanPage>(QStringLiteral("/onboarding/watch-plan"),
-                                                              &scheduler);
+            auto* page = galleryPage<OnboardingWatchPlanPage>(
+                QStringLiteral("/onboarding/watch-plan"), &scheduler);
             onboardingGalleryStage(root, page, dark, QSize(1100, 900));
             QTRY_COMPARE(page->view(), OnboardingWatchPlanPage::View::warming);
             gallerySave(&root, QStringLiteral("watch_plan_warming_") + tag, QSize(1100, 900));
@@ -160,8 +170,8 @@ private Q_SLOTS:
                                   "'cadenceMinutes':360},'summary':'Covers bars and cafes too, "
                                   "checked daily.'}}"));
             Gallery::Backdrop root;
-            auto* page = galleryPage<OnboardingWatchPlanPage>(QStringLiteral("/onboarding/watch-plan"),
-                                                              &scheduler);
+            auto* page = galleryPage<OnboardingWatchPlanPage>(
+                QStringLiteral("/onboarding/watch-plan"), &scheduler);
             onboardingGalleryStage(root, page, dark, QSize(1100, 1700));
             QTRY_COMPARE(page->view(), OnboardingWatchPlanPage::View::ready);
             QTRY_VERIFY(!page->goalNames().isEmpty());

@@ -48,7 +48,8 @@ void stageCard(Gallery::Backdrop& root, QWidget* card, bool dark, QSize size)
 bool shoot(Gallery::Backdrop& root, const QString& name, bool dark, QSize size)
 {
     finishAnimations(&root);
-    return !Gallery::save(&root, QStringLiteral("entry_") + name + u'_' + Gallery::tag(dark, 1.0), size)
+    return !Gallery::save(&root, QStringLiteral("entry_") + name + u'_' + Gallery::tag(dark, 1.0),
+                          size)
                 .isEmpty();
 }
 
@@ -90,19 +91,22 @@ private Q_SLOTS:
         LoopbackServiceHost host;
         host.fake.on("GET", "/oauth/connections",
                      walkerJson("{'data':[{'provider':'linkedin','connected':true}]}"));
-        host.fake.on("GET", "/onboarding/state", walkerJson("{'progress':{'completed':4,'total':9}}"));
-        host.fake.on("POST", "/onboarding/substep/module-picker/picker/generate",
-                     walkerJson("{'areas':[{'key':'social','title':'Social media','question':'Which "
-                                "posts and replies should I watch?','defaultChecked':true,'available':"
-                                "true},{'key':'press','title':'Press and news','question':'What should "
-                                "I flag from the news?','available':true},{'key':'ads','title':'Ads',"
-                                "'question':'Q','defaultChecked':true,'available':false}]}"));
+        host.fake.on("GET", "/onboarding/state",
+                     walkerJson("{'progress':{'completed':4,'total':9}}"));
+        host.fake.on(
+            "POST", "/onboarding/substep/module-picker/picker/generate",
+            walkerJson("{'areas':[{'key':'social','title':'Social media','question':'Which "
+                       "posts and replies should I watch?','defaultChecked':true,'available':"
+                       "true},{'key':'press','title':'Press and news','question':'What should "
+                       "I flag from the news?','available':true},{'key':'ads','title':'Ads',"
+                       "'question':'Q','defaultChecked':true,'available':false}]}"));
         PreferencesStore::instance().remove(QStringLiteral("vertical_onboarding_state"));
         VerticalOnboardingProvider provider;
         QTRY_VERIFY(provider.isHydrated());
         {
             Gallery::Backdrop root;
-            onboardingGalleryStage(root, new FlowChoicePage({{}, &provider, {}, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new FlowChoicePage({{}, &provider, {}, nullptr}), dark,
+                                   wide);
             QVERIFY(shoot(root, QStringLiteral("flow_choice"), dark, wide));
         }
         {
@@ -110,29 +114,34 @@ private Q_SLOTS:
             AiConsentPage::Params params;
             params.showDecision = true;
             params.inOnboardingFrame = true;
-            onboardingGalleryStage(root, new AiConsentPage(std::move(params)), dark, QSize(1000, 1400));
+            onboardingGalleryStage(root, new AiConsentPage(std::move(params)), dark,
+                                   QSize(1000, 1400));
             QVERIFY(shoot(root, QStringLiteral("ai_consent"), dark, QSize(1000, 1400)));
         }
         {
             Gallery::Backdrop root;
-            onboardingGalleryStage(root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(
+                root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
             QVERIFY(shoot(root, QStringLiteral("vertical_picker"), dark, wide));
         }
         TestAwait::awaitTask(provider.selectVertical(QStringLiteral("poultry")));
         {
             Gallery::Backdrop root;
-            onboardingGalleryStage(root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(
+                root, new VerticalOnboardingFlow({&provider, {}, nullptr, nullptr}), dark, wide);
             QVERIFY(shoot(root, QStringLiteral("vertical_poultry"), dark, wide));
         }
         TestAwait::awaitTask(provider.select(QStringLiteral("subtype"), QStringLiteral("layer")));
         {
             Gallery::Backdrop root;
-            onboardingGalleryStage(root, new OnboardingReadyPage({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new OnboardingReadyPage({&provider, {}, nullptr, nullptr}),
+                                   dark, wide);
             QVERIFY(shoot(root, QStringLiteral("ready"), dark, wide));
         }
         {
             Gallery::Backdrop root;
-            onboardingGalleryStage(root, new StubLandingPage({&provider, {}, nullptr, nullptr}), dark, wide);
+            onboardingGalleryStage(root, new StubLandingPage({&provider, {}, nullptr, nullptr}),
+                                   dark, wide);
             QVERIFY(shoot(root, QStringLiteral("stub_landing"), dark, wide));
         }
         {
@@ -192,14 +201,18 @@ private Q_SLOTS:
         const QList<std::pair<QString, std::function<QWidget*()>>> cards{
             {QStringLiteral("oauth"),
              [&] {
-                 return new OauthSubstepCard(descriptor(SubstepAnswerType::oauth,
-                                                        "{'provider':'linkedin','question':'Connect your "
-                                                        "LinkedIn','rationale':'I read your posts to learn "
-                                                        "your voice.'}"),
-                                             none);
+                 return new OauthSubstepCard(
+                     descriptor(SubstepAnswerType::oauth,
+                                "{'provider':'linkedin','question':'Connect your "
+                                "LinkedIn','rationale':'I read your posts to learn "
+                                "your voice.'}"),
+                     none);
              }},
             {QStringLiteral("oauth_unsupported"),
-             [&] { return new OauthSubstepCard(descriptor(SubstepAnswerType::oauth, "{'provider':'Gmail'}"), none); }},
+             [&] {
+                 return new OauthSubstepCard(
+                     descriptor(SubstepAnswerType::oauth, "{'provider':'Gmail'}"), none);
+             }},
             {QStringLiteral("strategy"),
              [&] {
                  return new StrategyProposalSubstepCard(
@@ -214,20 +227,25 @@ private Q_SLOTS:
                      none);
              }},
             {QStringLiteral("strategy_empty"),
-             [&] { return new StrategyProposalSubstepCard(descriptor(SubstepAnswerType::strategyProposal, "{}"), none); }},
+             [&] {
+                 return new StrategyProposalSubstepCard(
+                     descriptor(SubstepAnswerType::strategyProposal, "{}"), none);
+             }},
             {QStringLiteral("file_upload"),
              [&] {
-                 return new FileUploadCard(descriptor(SubstepAnswerType::fileUpload,
-                                                      "{'question':'Upload your media kit','rationale':"
-                                                      "'A PDF is best.','acceptedFormats':['pdf','docx']}"),
-                                           none);
+                 return new FileUploadCard(
+                     descriptor(SubstepAnswerType::fileUpload,
+                                "{'question':'Upload your media kit','rationale':"
+                                "'A PDF is best.','acceptedFormats':['pdf','docx']}"),
+                     none);
              }},
             {QStringLiteral("api_key"),
              [&] {
-                 return new ApiKeyPasteCard(descriptor(SubstepAnswerType::apiKeyPaste,
-                                                       "{'providerLabel':'Mailchimp','rationale':'Find it "
-                                                       "under Account, Extras, API keys.'}"),
-                                            none);
+                 return new ApiKeyPasteCard(
+                     descriptor(SubstepAnswerType::apiKeyPaste,
+                                "{'providerLabel':'Mailchimp','rationale':'Find it "
+                                "under Account, Extras, API keys.'}"),
+                     none);
              }},
         };
         for (const auto& [name, make] : cards) {

@@ -28,17 +28,22 @@ using namespace std::chrono_literals;
 
 FakeService::Reply stepState(const QByteArray& module, const QByteArray& config)
 {
-    return planJson("{'currentSubstep':{'moduleId':'" + module + "','substepId':'s','config':" + config +
-                    "},'progress':{'completed':4,'total':10}}");
+    return planJson("{'currentSubstep':{'moduleId':'" + module + "','substepId':'s','config':" +
+                    config + "},'progress':{'completed':4,'total':10}}");
 }
 
 const QByteArray kGoals =
     "{'answerType':'goal-proposal','goalGroups':[{'subjectId':'shop','subjectLabel':'Acme Bakery',"
-    "'proposals':[{'title':'Grow weekday sales by a fifth','rationale':'Mornings are quiet next to your "
-    "weekends.','metric':'weekday revenue','confidence':0.82},{'title':'Get 50 new reviews','metric':"
-    "'review count','confidence':0.6},{'title':'Launch a loyalty card','confidence':0.74}]},{'subjectId':"
-    "'cafe','subjectLabel':'The corner cafe','proposals':[{'title':'Keep food waste under 5%','confidence':"
-    "0.4}]}],'ungrouped':[{'title':'Take one day off a week','rationale':'You told me you work every day.',"
+    "'proposals':[{'title':'Grow weekday sales by a fifth','rationale':'Mornings are quiet next to "
+    "your "
+    "weekends.','metric':'weekday revenue','confidence':0.82},{'title':'Get 50 new "
+    "reviews','metric':"
+    "'review count','confidence':0.6},{'title':'Launch a loyalty "
+    "card','confidence':0.74}]},{'subjectId':"
+    "'cafe','subjectLabel':'The corner cafe','proposals':[{'title':'Keep food waste under "
+    "5%','confidence':"
+    "0.4}]}],'ungrouped':[{'title':'Take one day off a week','rationale':'You told me you work "
+    "every day.',"
     "'confidence':0.9}]}";
 
 } // namespace GoalStepsGallery
@@ -61,13 +66,15 @@ private Q_SLOTS:
             QVERIFY(!Gallery::save(&root, name + u'_' + tag, size).isEmpty());
         };
         {
-            host.fake.on("GET", "/onboarding/state",
-                         stepState("competitors",
-                                   "{'competitorProposals':[{'id':'a','name':'Crumb & Co','angle':'Two streets "
-                                   "away, same sourdough crowd','platforms':[{'platform':'instagram','handle':"
-                                   "'crumbco'},{'platform':'youtube'}],'website':'https://crumb.co/'},{'id':'b',"
-                                   "'name':'The Daily Loaf','angle':'Sells to the same cafes'},{'id':'c','name':"
-                                   "'Rise Bakehouse'}]}"));
+            host.fake.on(
+                "GET", "/onboarding/state",
+                stepState(
+                    "competitors",
+                    "{'competitorProposals':[{'id':'a','name':'Crumb & Co','angle':'Two streets "
+                    "away, same sourdough crowd','platforms':[{'platform':'instagram','handle':"
+                    "'crumbco'},{'platform':'youtube'}],'website':'https://crumb.co/'},{'id':'b',"
+                    "'name':'The Daily Loaf','angle':'Sells to the same cafes'},{'id':'c','name':"
+                    "'Rise Bakehouse'}]}"));
             Gallery::Backdrop root;
             OnboardingCompetitorsPage::Params params;
             params.controller = planStepController<OnboardingCompetitorsPage>({}, nullptr);
@@ -78,12 +85,15 @@ private Q_SLOTS:
             shoot(root, QStringLiteral("competitors"), QSize(1100, 900));
         }
         {
-            host.fake.on("GET", "/onboarding/state",
-                         stepState("achievement-proposal",
-                                   "{'proposals':[{'title':'Answer every review within a day','type':'reviews',"
-                                   "'confidence':0.9,'rationale':'You get about ten a week and answer few.'},{"
-                                   "'title':'Send a monthly note to regulars','type':'newsletter','confidence':"
-                                   "0.5},{'title':'Watch what rivals charge','type':'prices','confidence':0.8}]}"));
+            host.fake.on(
+                "GET", "/onboarding/state",
+                stepState(
+                    "achievement-proposal",
+                    "{'proposals':[{'title':'Answer every review within a day','type':'reviews',"
+                    "'confidence':0.9,'rationale':'You get about ten a week and answer few.'},{"
+                    "'title':'Send a monthly note to regulars','type':'newsletter','confidence':"
+                    "0.5},{'title':'Watch what rivals "
+                    "charge','type':'prices','confidence':0.8}]}"));
             Gallery::Backdrop root;
             OnboardingAchievementPage::Params params;
             params.controller = planStepController<OnboardingAchievementPage>({}, nullptr);
@@ -94,11 +104,13 @@ private Q_SLOTS:
             shoot(root, QStringLiteral("achievement"), QSize(1100, 900));
         }
         for (const bool single : {false, true}) {
-            host.fake.on("GET", "/onboarding/state",
-                         stepState("footprint",
-                                   single ? QByteArray("{'footprintConfig':{'singleLocationLikely':true}}")
-                                          : QByteArray("{'footprintConfig':{'locations':[{'name':'Leeds high "
-                                                       "street','isHq':true},{'name':'York market'}]}}")));
+            host.fake.on(
+                "GET", "/onboarding/state",
+                stepState("footprint",
+                          single
+                              ? QByteArray("{'footprintConfig':{'singleLocationLikely':true}}")
+                              : QByteArray("{'footprintConfig':{'locations':[{'name':'Leeds high "
+                                           "street','isHq':true},{'name':'York market'}]}}")));
             Gallery::Backdrop root;
             OnboardingFootprintPage::Params params;
             params.controller = planStepController<OnboardingFootprintPage>({}, nullptr);
@@ -106,7 +118,8 @@ private Q_SLOTS:
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->mode() == OnboardingFootprintPage::Mode::rows ||
                         page->mode() == OnboardingFootprintPage::Mode::singleLocation);
-            shoot(root, single ? QStringLiteral("footprint_single") : QStringLiteral("footprint"), QSize(1100, 800));
+            shoot(root, single ? QStringLiteral("footprint_single") : QStringLiteral("footprint"),
+                  QSize(1100, 800));
         }
         {
             host.fake.on("GET", "/onboarding/state", stepState("goal-proposal", kGoals));
@@ -124,8 +137,9 @@ private Q_SLOTS:
         }
         {
             TestClock clock;
-            host.fake.on("GET", "/onboarding/state",
-                         stepState("goal-proposal", "{'answerType':'goal-proposal','personalizing':true}"));
+            host.fake.on(
+                "GET", "/onboarding/state",
+                stepState("goal-proposal", "{'answerType':'goal-proposal','personalizing':true}"));
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
@@ -136,7 +150,8 @@ private Q_SLOTS:
             shoot(root, QStringLiteral("goals_crafting"), QSize(1100, 600));
         }
         {
-            host.fake.on("GET", "/onboarding/state", stepState("goal-proposal", "{'ungrouped':'x'}"));
+            host.fake.on("GET", "/onboarding/state",
+                         stepState("goal-proposal", "{'ungrouped':'x'}"));
             Gallery::Backdrop root;
             OnboardingGoalsPage::Params params;
             params.controller = planStepController<OnboardingGoalsPage>({}, nullptr);
@@ -161,20 +176,31 @@ private Q_SLOTS:
             ChatEngineTestHost chat;
             FakeService& fake = chat.rest.fake;
             fake.on("GET", "/onboarding/state", stepState("strategize", "{}"));
-            fake.on("GET", "/onboarding/strategize/state",
-                    planJson("{'goals':[{'goalId':'g1','goalName':'Grow weekday sales','sessionStatus':'ratified'},"
-                             "{'goalId':'g2','goalName':'Get 50 new reviews','sessionStatus':'in_progress',"
-                             "'conversationId':'c2'},{'goalId':'g3','goalName':'Watch what rivals charge',"
-                             "'category':'VIGILANCE'},{'goalId':'g4','goalName':'Hire','sessionStatus':'skipped'}]}"));
-            fake.on("POST", "/onboarding/strategize/g2/start-session", planJson("{'conversationId':'c2'}"));
-            fake.on("GET", "/conversation/*", FakeService::Reply::json(nlohmann::ordered_json{{"data", {{"active", false}}}}));
-            chat.serveConversation(QStringLiteral("c2"),
-                                   nlohmann::ordered_json::array(
-                                       {ChatEngineTest::userMessage("u1", "Help me build a strategy for: Get 50 new reviews."),
-                                        nlohmann::ordered_json{{"id", "a1"}, {"conversationId", "c2"},
-                                                               {"content", "Happy to. Who leaves reviews for you today, and where?"},
-                                                               {"direction", "INBOUND"},
-                                                               {"createdAt", ChatEngineTest::nowIso()}}}));
+            fake.on(
+                "GET", "/onboarding/strategize/state",
+                planJson(
+                    "{'goals':[{'goalId':'g1','goalName':'Grow weekday "
+                    "sales','sessionStatus':'ratified'},"
+                    "{'goalId':'g2','goalName':'Get 50 new reviews','sessionStatus':'in_progress',"
+                    "'conversationId':'c2'},{'goalId':'g3','goalName':'Watch what rivals charge',"
+                    "'category':'VIGILANCE'},{'goalId':'g4','goalName':'Hire','sessionStatus':'"
+                    "skipped'}]}"));
+            fake.on("POST", "/onboarding/strategize/g2/start-session",
+                    planJson("{'conversationId':'c2'}"));
+            fake.on(
+                "GET", "/conversation/*",
+                FakeService::Reply::json(nlohmann::ordered_json{{"data", {{"active", false}}}}));
+            chat.serveConversation(
+                QStringLiteral("c2"),
+                nlohmann::ordered_json::array(
+                    {ChatEngineTest::userMessage(
+                         "u1", "Help me build a strategy for: Get 50 new reviews."),
+                     nlohmann::ordered_json{
+                         {"id", "a1"},
+                         {"conversationId", "c2"},
+                         {"content", "Happy to. Who leaves reviews for you today, and where?"},
+                         {"direction", "INBOUND"},
+                         {"createdAt", ChatEngineTest::nowIso()}}}));
             Gallery::Backdrop root;
             OnboardingStrategizePage::Params params;
             params.client = &DioClient::instance();
@@ -187,12 +213,13 @@ private Q_SLOTS:
                 TranscriptView* transcript = canvas && canvas->conversationView()
                                                  ? canvas->conversationView()->transcript()
                                                  : nullptr;
-                return canvas && canvas->chat() &&
-                       canvas->chat()->messages().size() == 2 && transcript &&
-                       transcript->builtRowCount() >= 2;
+                return canvas && canvas->chat() && canvas->chat()->messages().size() == 2 &&
+                       transcript && transcript->builtRowCount() >= 2;
             }());
             finishAnimations(&root);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("strategize_") + Gallery::tag(dark, zoom), QSize(1100, 1000)).isEmpty());
+            QVERIFY(!Gallery::save(&root, QStringLiteral("strategize_") + Gallery::tag(dark, zoom),
+                                   QSize(1100, 1000))
+                         .isEmpty());
         }
     }
 };

@@ -54,9 +54,10 @@ private Q_SLOTS:
         LoopbackServiceHost host;
         host.fake.on("GET", "/onboarding/state",
                      planJson("{'progress':{'completed':7,'total':9}}"));
-        host.fake.on("GET", "/goals",
-                     planJson("{'data':[{'id':'g1','name':'Win back quiet customers'},{'id':'g2',"
-                              "'name':'Grow repeat orders'},{'id':'g9','name':'Be known locally'}]}"));
+        host.fake.on(
+            "GET", "/goals",
+            planJson("{'data':[{'id':'g1','name':'Win back quiet customers'},{'id':'g2',"
+                     "'name':'Grow repeat orders'},{'id':'g9','name':'Be known locally'}]}"));
         host.fake.on("GET", "/onboarding/plan-sheets", planJson(kGallerySheets));
         host.fake.on("POST", "/onboarding/patch-row",
                      planJson("{'data':{'patched':{'label':'Quiet for (days)','value':45},"
@@ -94,7 +95,8 @@ private Q_SLOTS:
         {
             Gallery::Backdrop root;
             OnboardingPlanSheetPage::Params params;
-            params.controller = planStepController<OnboardingPlanSheetPage>(QStringLiteral("/onboarding/plan-sheets"), nullptr);
+            params.controller = planStepController<OnboardingPlanSheetPage>(
+                QStringLiteral("/onboarding/plan-sheets"), nullptr);
             auto* page = new OnboardingPlanSheetPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 2300));
             QTRY_COMPARE(page->view(), OnboardingPlanSheetPage::View::ready);
@@ -122,19 +124,23 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingPlanSheetPage::Params params;
-            params.controller = planStepController<OnboardingPlanSheetPage>(QStringLiteral("/onboarding/plan-sheets"), &scheduler);
-            host.fake.on("GET", "/onboarding/plan-sheets", planJson("{'data':{'status':'generating'}}"));
+            params.controller = planStepController<OnboardingPlanSheetPage>(
+                QStringLiteral("/onboarding/plan-sheets"), &scheduler);
+            host.fake.on("GET", "/onboarding/plan-sheets",
+                         planJson("{'data':{'status':'generating'}}"));
             auto* page = new OnboardingPlanSheetPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_VERIFY(page->isWarming());
             finishAnimations(&root);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_warming_") + tag, QSize(1100, 800))
+            QVERIFY(!Gallery::save(&root, QStringLiteral("plan_sheets_warming_") + tag,
+                                   QSize(1100, 800))
                          .isEmpty());
         }
         {
             Gallery::Backdrop root;
             OnboardingRulesPlanPage::Params params;
-            params.controller = planStepController<OnboardingRulesPlanPage>(QStringLiteral("/onboarding/rules-plan"), nullptr);
+            params.controller = planStepController<OnboardingRulesPlanPage>(
+                QStringLiteral("/onboarding/rules-plan"), nullptr);
             auto* page = new OnboardingRulesPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1300));
             QTRY_COMPARE(page->view(), OnboardingRulesPlanPage::View::ready);
@@ -146,7 +152,8 @@ private Q_SLOTS:
             PlanStepScheduler scheduler;
             Gallery::Backdrop root;
             OnboardingReviewPlanPage::Params params;
-            params.controller = planStepController<OnboardingReviewPlanPage>(QStringLiteral("/onboarding/review-plan"), &scheduler);
+            params.controller = planStepController<OnboardingReviewPlanPage>(
+                QStringLiteral("/onboarding/review-plan"), &scheduler);
             auto* page = new OnboardingReviewPlanPage(std::move(params));
             onboardingGalleryStage(root, page, dark, QSize(1100, 1200));
             QTRY_COMPARE(page->view(), OnboardingReviewPlanPage::View::plan);

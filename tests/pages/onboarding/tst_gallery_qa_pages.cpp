@@ -39,7 +39,8 @@ void stage(Gallery::Backdrop& root, QWidget* content, bool dark, QSize size, int
 bool shoot(Gallery::Backdrop& root, const QString& name, bool dark, QSize size)
 {
     finishAnimations(&root);
-    return !Gallery::save(&root, QStringLiteral("qa_") + name + u'_' + Gallery::tag(dark, 1.0), size)
+    return !Gallery::save(&root, QStringLiteral("qa_") + name + u'_' + Gallery::tag(dark, 1.0),
+                          size)
                 .isEmpty();
 }
 
@@ -74,7 +75,8 @@ private Q_SLOTS:
             QSKIP("light and dark at 100 % are enough for these screens");
         }
         LoopbackServiceHost host;
-        host.fake.on("GET", "/onboarding/state", walkerJson("{'progress':{'completed':2,'total':7}}"));
+        host.fake.on("GET", "/onboarding/state",
+                     walkerJson("{'progress':{'completed':2,'total':7}}"));
         const QSize wide(1100, 860);
         {
             host.fake.on("GET", kNext, walkerJson(kSingle));
@@ -140,7 +142,9 @@ private Q_SLOTS:
                  c->controller()->openFreeText();
                  c->controller()->tellMe()->setText(QStringLiteral("Mostly the new tram line."));
              }},
-            {QStringLiteral("text"), walkerJson("{'question':'What should I call your office?'}"), {}},
+            {QStringLiteral("text"),
+             walkerJson("{'question':'What should I call your office?'}"),
+             {}},
             {QStringLiteral("oauth"),
              walkerJson("{'question':'Connect your LinkedIn so I can read your posts','answerType':"
                         "'oauth','requiredConnection':'linkedin'}"),

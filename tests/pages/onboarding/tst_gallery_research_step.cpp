@@ -102,9 +102,9 @@ private Q_SLOTS:
             QTRY_VERIFY(!page->competitorOutcomes().isEmpty());
             QTRY_VERIFY(!page->isSaving());
             finishAnimations(&root);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("research_ready_") + tag,
-                                   QSize(1100, 3000))
-                         .isEmpty());
+            QVERIFY(
+                !Gallery::save(&root, QStringLiteral("research_ready_") + tag, QSize(1100, 3000))
+                     .isEmpty());
             page->reopenOperatesChapter();
             page->addOperatesRow();
             finishAnimations(&root);
@@ -122,11 +122,10 @@ private Q_SLOTS:
         }
         {
             // Single-location mode and the operates candidates card.
-            ResearchTest::Stage stage("{'operatesCandidates':{'singleLocationLikely':true}}",
-                                      "{}", "{'substeps':[{'id':'offer','title':'What you offer'}]}");
-            stage.host.fake.on(
-                "POST", "/onboarding/substep/research/offer/generate",
-                ResearchTest::ready("[{'label':'Bread'}]", ",'autoSkipped':true"));
+            ResearchTest::Stage stage("{'operatesCandidates':{'singleLocationLikely':true}}", "{}",
+                                      "{'substeps':[{'id':'offer','title':'What you offer'}]}");
+            stage.host.fake.on("POST", "/onboarding/substep/research/offer/generate",
+                               ResearchTest::ready("[{'label':'Bread'}]", ",'autoSkipped':true"));
             Gallery::Backdrop root;
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
@@ -140,12 +139,13 @@ private Q_SLOTS:
                          .isEmpty());
         }
         {
-            ResearchTest::Stage stage("{}", "{}", "{'substeps':[{'id':'offer','title':'Councils'}]}");
-            stage.host.fake.on(
-                "POST", "/onboarding/substep/research/offer/generate",
-                ResearchTest::ready("[{'label':'Ward 4'}]",
-                                    ",'operatesCandidates':{'category_hint':'REGION','candidates':"
-                                    "[{'name':'Lyon 1er'},{'name':'Lyon 4e'},{'name':'Caluire'}]}"));
+            ResearchTest::Stage stage("{}", "{}",
+                                      "{'substeps':[{'id':'offer','title':'Councils'}]}");
+            stage.host.fake.on("POST", "/onboarding/substep/research/offer/generate",
+                               ResearchTest::ready(
+                                   "[{'label':'Ward 4'}]",
+                                   ",'operatesCandidates':{'category_hint':'REGION','candidates':"
+                                   "[{'name':'Lyon 1er'},{'name':'Lyon 4e'},{'name':'Caluire'}]}"));
             Gallery::Backdrop root;
             OnboardingResearchPage::Params params;
             params.scheduler = &stage.scheduler;
@@ -171,9 +171,9 @@ private Q_SLOTS:
             onboardingGalleryStage(root, page, dark, QSize(1100, 800));
             QTRY_COMPARE(page->view(), OnboardingResearchPage::View::identityGate);
             finishAnimations(&root);
-            QVERIFY(!Gallery::save(&root, QStringLiteral("research_identity_") + tag,
-                                   QSize(1100, 800))
-                         .isEmpty());
+            QVERIFY(
+                !Gallery::save(&root, QStringLiteral("research_identity_") + tag, QSize(1100, 800))
+                     .isEmpty());
         }
         {
             // The opening failed.

@@ -42,15 +42,13 @@ const QList<std::pair<QString, QByteArray>>& galleryBeats()
         {"text",
          "{'moduleId':'about','substepId':'bio','kind':'module','answerType':'text','title':"
          "'In your words','config':{'question':'What do you do?','draft':'I run a bakery'}}"},
-        {"oauth",
-         "{'moduleId':'connect','substepId':'gmail','kind':'module','answerType':'oauth',"
-         "'config':{'question':'Connect your inbox'}}"},
+        {"oauth", "{'moduleId':'connect','substepId':'gmail','kind':'module','answerType':'oauth',"
+                  "'config':{'question':'Connect your inbox'}}"},
         {"goal_proposal",
          "{'moduleId':'goals','substepId':'g1','kind':'module','answerType':'goal-proposal',"
          "'config':{'goalSpec':{'title':'Grow the newsletter to 5,000 readers'}}}"},
-        {"banner",
-         "{'moduleId':'brand','substepId':'tone','kind':'module','answerType':'slider',"
-         "'title':'Brand tone'}"},
+        {"banner", "{'moduleId':'brand','substepId':'tone','kind':'module','answerType':'slider',"
+                   "'title':'Brand tone'}"},
         {"intro", "{'moduleId':'intro','substepId':'intro','kind':'meta'}"},
     };
     return beats;
@@ -83,8 +81,7 @@ private Q_SLOTS:
                 finishAnimations(&root);
                 const QString suffix = size == kWide ? QString() : QStringLiteral("_narrow");
                 QVERIFY(!Gallery::save(&root,
-                                       QStringLiteral("walker_") + name + suffix + u'_' + tag,
-                                       size)
+                                       QStringLiteral("walker_") + name + suffix + u'_' + tag, size)
                              .isEmpty());
             }
         }
@@ -100,15 +97,14 @@ private Q_SLOTS:
             QSKIP("light and dark at 100 % are enough");
         }
         LoopbackServiceHost host;
-        host.fake.on(
-            "POST", "/onboarding/substep/research/bio/generate",
-            walkerJson("{'summary':'A pastry chef in Lyon who writes about sourdough.',"
-                       "'candidates':[{'id':'a','label':'Pastry chef','confidence':0.9},"
-                       "{'id':'b','label':'Lives in Lyon','confidence':0.7},"
-                       "{'id':'c','label':'Runs a newsletter','confidence':0.4}],"
-                       "'pamperingHooks':[{'text':'Your sourdough guide is quoted widely',"
-                       "'confidence':0.8,'source':'Google'},{'text':'Featured in a city "
-                       "magazine','confidence':70}]}"));
+        host.fake.on("POST", "/onboarding/substep/research/bio/generate",
+                     walkerJson("{'summary':'A pastry chef in Lyon who writes about sourdough.',"
+                                "'candidates':[{'id':'a','label':'Pastry chef','confidence':0.9},"
+                                "{'id':'b','label':'Lives in Lyon','confidence':0.7},"
+                                "{'id':'c','label':'Runs a newsletter','confidence':0.4}],"
+                                "'pamperingHooks':[{'text':'Your sourdough guide is quoted widely',"
+                                "'confidence':0.8,'source':'Google'},{'text':'Featured in a city "
+                                "magazine','confidence':70}]}"));
         Gallery::Backdrop root;
         ResearchConfirmCard::Params params;
         params.moduleId = QStringLiteral("research");
@@ -150,8 +146,8 @@ private Q_SLOTS:
         auto* panel = new CategoryReviewPanel({first, second}, [] {});
         onboardingGalleryStage(root, panel, dark, QSize(720, 640));
         finishAnimations(&root);
-        QVERIFY(!Gallery::save(&root, QStringLiteral("walker_category_review_") +
-                                          Gallery::tag(dark, zoom),
+        QVERIFY(!Gallery::save(&root,
+                               QStringLiteral("walker_category_review_") + Gallery::tag(dark, zoom),
                                QSize(720, 640))
                      .isEmpty());
     }
@@ -179,14 +175,15 @@ private Q_SLOTS:
                 params.completion = completion;
             }
             Gallery::Backdrop root;
-            onboardingGalleryStage(root, new OnboardingCompletePage(std::move(params)), dark, kWide);
+            onboardingGalleryStage(root, new OnboardingCompletePage(std::move(params)), dark,
+                                   kWide);
             finishAnimations(&root);
-            QVERIFY(!Gallery::save(&root,
-                                   QStringLiteral("walker_complete_") +
-                                       (withCompletion ? QStringLiteral("full_")
-                                                       : QStringLiteral("empty_")) +
-                                       Gallery::tag(dark, zoom),
-                                   kWide)
+            QVERIFY(!Gallery::save(
+                         &root,
+                         QStringLiteral("walker_complete_") +
+                             (withCompletion ? QStringLiteral("full_") : QStringLiteral("empty_")) +
+                             Gallery::tag(dark, zoom),
+                         kWide)
                          .isEmpty());
         }
     }

@@ -28,7 +28,11 @@ const QString kAck = QStringLiteral("/onboarding/brand-kit/ack");
 struct BrandKitStage : PlanStepStage<OnboardingBrandKitPage> {
     QString picked;
 
-    BrandKitStage() { host.fake.on("GET", "/onboarding/state", planJson("{'progress':{'completed':8,'total':9}}")); }
+    BrandKitStage()
+    {
+        host.fake.on("GET", "/onboarding/state",
+                     planJson("{'progress':{'completed':8,'total':9}}"));
+    }
 
     void open(const QString& path = QStringLiteral("/onboarding/brand-kit"))
     {
@@ -57,25 +61,31 @@ private Q_SLOTS:
         BrandKitStage stage;
         stage.host.fake.on("GET", "/brand-kits/default", planJson("{'message':'none'}", 404));
         stage.host.fake.on("POST", "/brand-kits", planJson("{'data':{'id':'k9','name':'Acme'}}"));
-        stage.host.fake.on("PATCH", "/brand-kits/k9", planJson("{'data':{'id':'k9','name':'Acme'}}"));
+        stage.host.fake.on("PATCH", "/brand-kits/k9",
+                           planJson("{'data':{'id':'k9','name':'Acme'}}"));
         stage.host.fake.on("POST", kAck,
-                           QList<FakeService::Reply>{planJson("{}", 502), planJson("{'data':{'brandKitId':'k9'}}")});
+                           QList<FakeService::Reply>{planJson("{}", 502),
+                                                     planJson("{'data':{'brandKitId':'k9'}}")});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::form);
         QVERIFY(!stage.page->kitId());
         QVERIFY(stage.page->hasBackButton());
         // A blank name sends nothing.
         stage.page->save();
-        QCOMPARE(stage.page->errorText(), std::optional<QString>(QStringLiteral("Give it a name first.")));
+        QCOMPARE(stage.page->errorText(),
+                 std::optional<QString>(QStringLiteral("Give it a name first.")));
         QCOMPARE(stage.host.fake.count("POST", "/brand-kits"), 0);
         stage.page->field(Field::name)->setText(QStringLiteral("  Acme "));
         stage.page->field(Field::primary)->setText(QStringLiteral("   "));
         stage.page->save();
         QTRY_VERIFY(!stage.page->isSaving());
-        QCOMPARE(stage.page->errorText(), std::optional<QString>(QStringLiteral("Something went wrong. Please try again.")));
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Something went wrong. Please try again.")));
+        QCOMPARE(stage.page->errorText(),
+                 std::optional<QString>(QStringLiteral("Something went wrong. Please try again.")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QStringLiteral("Something went wrong. Please try again.")));
         // Blank colours and voice send no "brandColors" and no "houseTone".
-        QCOMPARE(stage.body("POST", QStringLiteral("/brand-kits")), QStringLiteral(R"({"name":"Acme"})"));
+        QCOMPARE(stage.body("POST", QStringLiteral("/brand-kits")),
+                 QStringLiteral(R"({"name":"Acme"})"));
         // The retry after the failed acknowledgement updates the kit it made.
         stage.page->field(Field::voice)->setText(QStringLiteral(" Warm "));
         stage.page->save();
@@ -84,7 +94,8 @@ private Q_SLOTS:
         QCOMPARE(stage.body("PATCH", QStringLiteral("/brand-kits/k9")),
                  QStringLiteral(R"({"name":"Acme","houseTone":"Warm"})"));
         QCOMPARE(stage.body("POST", kAck, 1), QStringLiteral(R"({"brandKitId":"k9"})"));
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingBrandKitPage::kSavedLine)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingBrandKitPage::kSavedLine)));
         QVERIFY(stage.routes.isEmpty());
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingStepController::kReturnDelay));
         QCOMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
@@ -93,10 +104,12 @@ private Q_SLOTS:
     void existingKitFillsAndUpdates()
     {
         BrandKitStage stage;
-        stage.host.fake.on("GET", "/brand-kits/default",
-                           planJson("{'data':{'id':'k1','name':'Harbour','houseTone':'Calm','logoFileId':'f1',"
-                                    "'brandColors':{'primary':'#112233','secondary':5,'accent':'#445566'}}}"));
-        stage.host.fake.on("PATCH", "/brand-kits/k1", planJson("{'data':{'id':'k1','name':'Harbour'}}"));
+        stage.host.fake.on(
+            "GET", "/brand-kits/default",
+            planJson("{'data':{'id':'k1','name':'Harbour','houseTone':'Calm','logoFileId':'f1',"
+                     "'brandColors':{'primary':'#112233','secondary':5,'accent':'#445566'}}}"));
+        stage.host.fake.on("PATCH", "/brand-kits/k1",
+                           planJson("{'data':{'id':'k1','name':'Harbour'}}"));
         stage.host.fake.on("POST", kAck, planJson("{'message':'Kit is archived'}", 400));
         stage.open(QStringLiteral("/_dev/brand-kit"));
         QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::form);
@@ -109,17 +122,21 @@ private Q_SLOTS:
         stage.page->save();
         QTRY_VERIFY(!stage.page->isSaving());
         // The service's refusal is shown as sent; the form stays filled.
-        QCOMPARE(stage.page->errorText(), std::optional<QString>(QStringLiteral("Kit is archived")));
+        QCOMPARE(stage.page->errorText(),
+                 std::optional<QString>(QStringLiteral("Kit is archived")));
         QCOMPARE(stage.page->view(), OnboardingBrandKitPage::View::form);
-        QCOMPARE(stage.body("PATCH", QStringLiteral("/brand-kits/k1")),
-                 QStringLiteral(R"({"name":"Harbour","logoFileId":"f1","brandColors":{"primary":"#112233","accent":"#445566"},"houseTone":"Calm"})"));
+        QCOMPARE(
+            stage.body("PATCH", QStringLiteral("/brand-kits/k1")),
+            QStringLiteral(
+                R"({"name":"Harbour","logoFileId":"f1","brandColors":{"primary":"#112233","accent":"#445566"},"houseTone":"Calm"})"));
         QCOMPARE(stage.host.fake.count("POST", "/brand-kits"), 0);
         // Skip on the preview path shows the done card and stays.
         stage.host.fake.on("POST", kAck, planJson("{'data':{'skipped':true}}"));
         stage.page->skip();
         QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::done);
         QCOMPARE(stage.body("POST", kAck, 1), QStringLiteral(R"({"skipped":true})"));
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingBrandKitPage::kSkippedLine)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingBrandKitPage::kSkippedLine)));
         while (stage.scheduler.fireNext()) {
         }
         QVERIFY(stage.routes.isEmpty());
@@ -132,7 +149,8 @@ private Q_SLOTS:
         stage.open();
         QTRY_VERIFY(stage.page->view() != OnboardingBrandKitPage::View::loading);
         QCOMPARE(stage.page->view(), OnboardingBrandKitPage::View::loadFailed);
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingBrandKitPage::kLoadFailed)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingBrandKitPage::kLoadFailed)));
         // Nothing can be saved over a kit the page could not read.
         stage.page->save();
         QCOMPARE(stage.host.fake.count("POST", "/brand-kits"), 0);
@@ -153,7 +171,8 @@ private Q_SLOTS:
         write(QStringLiteral("fake.png"), QByteArray("<html>not an image</html>"));
         BrandKitStage stage;
         stage.host.fake.on("GET", "/brand-kits/default", planJson("{}", 404));
-        stage.host.fake.on("POST", "/upload/multiple", planJson("{'data':{'successful':[{'id':'file-7'}]}}"));
+        stage.host.fake.on("POST", "/upload/multiple",
+                           planJson("{'data':{'successful':[{'id':'file-7'}]}}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::form);
         // Nothing picked: nothing sent.
@@ -165,7 +184,9 @@ private Q_SLOTS:
         stage.page->pickLogo();
         QTRY_COMPARE(stage.page->logoFileId(), std::optional<QString>(QStringLiteral("file-7")));
         QCOMPARE(stage.host.fake.count("POST", "/upload/multiple"), 1);
-        QVERIFY(stage.host.fake.requestsTo("POST", "/upload/multiple").first().body.contains("image/jpeg"));
+        QVERIFY(stage.host.fake.requestsTo("POST", "/upload/multiple")
+                    .first()
+                    .body.contains("image/jpeg"));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Logo uploaded")));
         // A failed upload keeps the earlier logo.
         ToastLog::clear();
@@ -180,11 +201,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mime");
-        QTest::newRow("upper jpeg") << "LOGO.JPEG" << "image/jpeg";
-        QTest::newRow("svg") << "a.b.svg" << "image/svg+xml";
-        QTest::newRow("webp") << "x.webp" << "image/webp";
-        QTest::newRow("no dot") << "logo" << "image/png";
-        QTest::newRow("gif") << "logo.gif" << "image/png";
+        QTest::newRow("upper jpeg") << "LOGO.JPEG"
+                                    << "image/jpeg";
+        QTest::newRow("svg") << "a.b.svg"
+                             << "image/svg+xml";
+        QTest::newRow("webp") << "x.webp"
+                              << "image/webp";
+        QTest::newRow("no dot") << "logo"
+                                << "image/png";
+        QTest::newRow("gif") << "logo.gif"
+                             << "image/png";
     }
 
     void mimeGuess()
@@ -211,11 +237,14 @@ private Q_SLOTS:
         };
         host.fake.on("POST", kAck, planJson("{'data':{'submittedAt':'2026-01-01'}}"));
         QCOMPARE(run(std::nullopt, std::nullopt), QStringLiteral("ok"));
-        QCOMPARE(QString::fromUtf8(host.fake.requestsTo("POST", kAck).last().body), QStringLiteral("{}"));
+        QCOMPARE(QString::fromUtf8(host.fake.requestsTo("POST", kAck).last().body),
+                 QStringLiteral("{}"));
         host.fake.on("POST", kAck, planJson("{'ok':true}"));
-        QVERIFY(run(QStringLiteral("k"), std::nullopt).contains(QStringLiteral("Unexpected response from brand-kit ack.")));
+        QVERIFY(run(QStringLiteral("k"), std::nullopt)
+                    .contains(QStringLiteral("Unexpected response from brand-kit ack.")));
         host.fake.on("POST", kAck, planJson("{'error':'x'}", 400));
-        QCOMPARE(run(QStringLiteral("k"), true), QStringLiteral("BrandKitAckValidationException: That did not go through."));
+        QCOMPARE(run(QStringLiteral("k"), true),
+                 QStringLiteral("BrandKitAckValidationException: That did not go through."));
         QCOMPARE(QString::fromUtf8(host.fake.requestsTo("POST", kAck).last().body),
                  QStringLiteral(R"({"skipped":true,"brandKitId":"k"})"));
         host.fake.on("POST", kAck, planJson("{'data':{'skipped':'yes'}}"));

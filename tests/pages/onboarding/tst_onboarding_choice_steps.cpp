@@ -21,21 +21,24 @@ using Json = nlohmann::ordered_json;
 
 template <class Page> struct ChoiceStage : PlanStepStage<Page> {
     // The walker's current step of `module` with `config`; no step for an empty module.
-    void state(const QString& module, const QByteArray& config, const QString& substep = QStringLiteral("s"))
+    void state(const QString& module, const QByteArray& config,
+               const QString& substep = QStringLiteral("s"))
     {
         const QByteArray step = module.isEmpty()
                                     ? QByteArray("null")
                                     : "{'moduleId':'" + module.toUtf8() + "','substepId':'" +
                                           substep.toUtf8() + "','config':" + config + "}";
-        this->host.fake.on("GET", "/onboarding/state",
-                           planJson("{'currentSubstep':" + step + ",'progress':{'completed':2,'total':9}}"));
+        this->host.fake.on(
+            "GET", "/onboarding/state",
+            planJson("{'currentSubstep':" + step + ",'progress':{'completed':2,'total':9}}"));
     }
 
     void open() { this->openAt(QStringLiteral("/onboarding/step")); }
 };
 
 const QString kCompetitorsCommit = QStringLiteral("/onboarding/substep/competitors/confirm/commit");
-const QString kAchievementCommit = QStringLiteral("/onboarding/substep/achievement-proposal/pick/commit");
+const QString kAchievementCommit =
+    QStringLiteral("/onboarding/substep/achievement-proposal/pick/commit");
 const QString kFootprintCommit = QStringLiteral("/onboarding/substep/footprint/locations/commit");
 
 const QByteArray kCompetitors =
@@ -71,8 +74,10 @@ private Q_SLOTS:
         stage.page->toggleProposal(QStringLiteral("a"));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("bolt.io")));
         stage.page->onContinue();
-        QCOMPARE(planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))->text(), QStringLiteral("Saving..."));
-        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))->isEnabled());
+        QCOMPARE(planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))->text(),
+                 QStringLiteral("Saving..."));
+        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("competitors-continue"))
+                     ->isEnabled());
         // The cards still toggle while the commit runs; a second Continue sends nothing.
         stage.page->onContinue();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
@@ -89,10 +94,14 @@ private Q_SLOTS:
         stage.host.fake.on("POST", kCompetitorsCommit, planJson("{}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::empty);
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We didn't find any competitors to suggest yet.")));
-        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("competitors-empty-continue")), Qt::LeftButton);
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              QStringLiteral("We didn't find any competitors to suggest yet.")));
+        QTest::mouseClick(
+            planShownButton(stage.page.get(), QStringLiteral("competitors-empty-continue")),
+            Qt::LeftButton);
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.sent(kCompetitorsCommit), QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
+        QCOMPARE(stage.sent(kCompetitorsCommit),
+                 QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
     }
 
     void competitorsFailuresAndOtherStep()
@@ -107,7 +116,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!stage.page->isCommitting());
             QVERIFY(planToasts().contains(QStringLiteral("Couldn't skip. Try again.")));
             stage.page->onContinue();
-            QTRY_VERIFY(planToasts().contains(QStringLiteral("Couldn't save your picks. Try again.")));
+            QTRY_VERIFY(
+                planToasts().contains(QStringLiteral("Couldn't save your picks. Try again.")));
             QTRY_VERIFY(!stage.page->isCommitting());
             QVERIFY(stage.routes.isEmpty());
         }
@@ -116,7 +126,8 @@ private Q_SLOTS:
             stage.state(QStringLiteral("competitors"), "{'competitorProposals':{'id':'a'}}");
             stage.open();
             QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::loadFailed);
-            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your competitors yet.")));
+            QTRY_VERIFY(planShows(stage.page.get(),
+                                  QStringLiteral("We couldn't load your competitors yet.")));
         }
         {
             ChoiceStage<OnboardingCompetitorsPage> stage;
@@ -148,8 +159,9 @@ private Q_SLOTS:
         ChoiceStage<OnboardingAchievementPage> stage;
         QByteArray list = "[";
         for (int i = 0; i < count; ++i) {
-            list += (i ? "," : "") + QByteArray("{'title':'T") + QByteArray::number(i) + "','type':'t" +
-                    QByteArray::number(i) + "','confidence':" + (i ? "0.5" : "0.75") + "}";
+            list += (i ? "," : "") + QByteArray("{'title':'T") + QByteArray::number(i) +
+                    "','type':'t" + QByteArray::number(i) +
+                    "','confidence':" + (i ? "0.5" : "0.75") + "}";
         }
         stage.state(QStringLiteral("achievement-proposal"), "{'proposals':" + list + "]}");
         stage.open();
@@ -160,14 +172,17 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY(planShows(stage.page.get(), intro));
         }
-        QCOMPARE(stage.page->findChildren<QWidget*>(QStringLiteral("achievement-confidence-dot")).size(), count);
+        QCOMPARE(
+            stage.page->findChildren<QWidget*>(QStringLiteral("achievement-confidence-dot")).size(),
+            count);
     }
 
     void achievementPicksInTickOrder()
     {
         ChoiceStage<OnboardingAchievementPage> stage;
         stage.state(QStringLiteral("achievement-proposal"),
-                    "{'proposals':[{'title':'A','type':'x'},{'title':'B','type':'y'},{'title':'C','type':'x'},"
+                    "{'proposals':[{'title':'A','type':'x'},{'title':'B','type':'y'},{'title':'C','"
+                    "type':'x'},"
                     "{'title':'D','type':''},7]}");
         stage.host.fake.on("POST", kAchievementCommit, planJson("{}"));
         stage.open();
@@ -191,7 +206,8 @@ private Q_SLOTS:
         stage.page->toggleProposal(2, true);
         stage.page->onContinue();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.sent(kAchievementCommit), QStringLiteral(R"({"editedOutputs":{"picks":["x"]}})"));
+        QCOMPARE(stage.sent(kAchievementCommit),
+                 QStringLiteral(R"({"editedOutputs":{"picks":["x"]}})"));
     }
 
     void achievementEmptySkipsItself()
@@ -208,23 +224,26 @@ private Q_SLOTS:
     void achievementSubmitFailureShowsLine()
     {
         ChoiceStage<OnboardingAchievementPage> stage;
-        stage.state(QStringLiteral("achievement-proposal"), "{'proposals':[{'title':'A','type':'x'}]}");
+        stage.state(QStringLiteral("achievement-proposal"),
+                    "{'proposals':[{'title':'A','type':'x'}]}");
         stage.host.fake.on("POST", kAchievementCommit, planJson("{}", 500));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         stage.page->onContinue();
         QTRY_VERIFY(stage.page->hasSubmitError());
         QVERIFY(!stage.page->isSubmitting());
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingAchievementPage::kSubmitFailed)));
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              QString::fromUtf8(OnboardingAchievementPage::kSubmitFailed)));
         QVERIFY(stage.routes.isEmpty());
     }
 
     void footprintRowsAndCommit()
     {
         ChoiceStage<OnboardingFootprintPage> stage;
-        stage.state(QStringLiteral("footprint"),
-                    "{'footprintConfig':{'maxLocations':3,'locations':[{'name':'Leeds','isHq':true},"
-                    "{'name':'  '},'x'],'singleLocationLikely':true}}");
+        stage.state(
+            QStringLiteral("footprint"),
+            "{'footprintConfig':{'maxLocations':3,'locations':[{'name':'Leeds','isHq':true},"
+            "{'name':'  '},'x'],'singleLocationLikely':true}}");
         stage.host.fake.on("POST", kFootprintCommit, planJson("{}"));
         stage.open();
         // Locations of the user's own: the rows, not the confirmation.
@@ -241,11 +260,13 @@ private Q_SLOTS:
         stage.page->toggleHq(2);
         QVERIFY(!stage.page->rows().at(2)->isHq());
         stage.page->toggleHq(1);
-        QCOMPARE(QString::fromStdString(stage.page->buildLocations().dump()), QStringLiteral(R"([{"name":"Leeds"},{"name":"York"}])"));
+        QCOMPARE(QString::fromStdString(stage.page->buildLocations().dump()),
+                 QStringLiteral(R"([{"name":"Leeds"},{"name":"York"}])"));
         stage.page->onContinue();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.sent(kFootprintCommit),
-                 QStringLiteral(R"({"editedOutputs":{"locations":[{"name":"Leeds"},{"name":"York"}]}})"));
+                 QStringLiteral(
+                     R"({"editedOutputs":{"locations":[{"name":"Leeds"},{"name":"York"}]}})"));
     }
 
     void footprintDefaultsAndContinueFollowsTyping()
@@ -256,17 +277,22 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::rows);
         QCOMPARE(stage.page->maxLocations(), 8);
         QCOMPARE(stage.page->title(), QStringLiteral("Where do you operate?"));
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Add each location, site, or outlet.")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QStringLiteral("Add each location, site, or outlet.")));
         QCOMPARE(stage.page->rows().size(), size_t(1));
         QVERIFY(!stage.page->findChild<QWidget*>(QStringLiteral("research-location-remove")));
-        auto* field = stage.page->findChild<ElegantTextField*>(QStringLiteral("research-location-0"));
+        auto* field =
+            stage.page->findChild<ElegantTextField*>(QStringLiteral("research-location-0"));
         QVERIFY(field);
         QCOMPARE(field->hintText(), QStringLiteral("Main location name"));
-        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
+        QVERIFY(
+            !planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
         stage.page->rows().at(0)->controller()->setText(QStringLiteral("   "));
-        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
+        QVERIFY(
+            !planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
         stage.page->rows().at(0)->controller()->setText(QStringLiteral("Leeds"));
-        QVERIFY(planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
+        QVERIFY(
+            planShownButton(stage.page.get(), QStringLiteral("footprint-continue"))->isEnabled());
     }
 
     void footprintSingleLocation()
@@ -275,16 +301,19 @@ private Q_SLOTS:
         stage.state(QStringLiteral("footprint"),
                     "{'footprintConfig':{'prefilled':true,'locations':[{'name':'Leeds'}],"
                     "'singleLocationLikely':true}}");
-        stage.host.fake.on("POST", kFootprintCommit, QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
+        stage.host.fake.on("POST", kFootprintCommit,
+                           QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
         stage.open();
         QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::singleLocation);
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("You run from one place, right?")));
         stage.page->onSkip();
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingFootprintPage::kSingleSaveFailed)));
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              QString::fromUtf8(OnboardingFootprintPage::kSingleSaveFailed)));
         QVERIFY(!stage.page->isSubmitting());
         stage.page->onSkip();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.sent(kFootprintCommit, 1), QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
+        QCOMPARE(stage.sent(kFootprintCommit, 1),
+                 QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
     }
 
     void footprintOtherStepAndBadConfig()
@@ -301,7 +330,8 @@ private Q_SLOTS:
             stage.state(QStringLiteral("footprint"), "{'footprintConfig':{'description':5}}");
             stage.open();
             QTRY_COMPARE(stage.page->mode(), OnboardingFootprintPage::Mode::loadFailed);
-            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your location details.")));
+            QTRY_VERIFY(planShows(stage.page.get(),
+                                  QStringLiteral("We couldn't load your location details.")));
         }
     }
 };

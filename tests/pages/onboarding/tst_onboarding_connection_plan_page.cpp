@@ -68,11 +68,15 @@ struct ConnectionStage {
         overlay.reset(openOverlayWindow(page, QSize(1000, 1100)));
     }
 
-    [[nodiscard]] int planReads() const { return host.fake.count("GET", "/onboarding/connection-plan"); }
+    [[nodiscard]] int planReads() const
+    {
+        return host.fake.count("GET", "/onboarding/connection-plan");
+    }
 
     [[nodiscard]] const ConnectionPlanRow& row(const QString& provider) const
     {
-        for (const QList<ConnectionPlanRow>* bucket : {&page->plan()->needed, &page->plan()->optional}) {
+        for (const QList<ConnectionPlanRow>* bucket :
+             {&page->plan()->needed, &page->plan()->optional}) {
             for (const ConnectionPlanRow& candidate : *bucket) {
                 if (candidate.provider == provider) {
                     return candidate;
@@ -182,8 +186,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("routes");
         QTest::newRow("skipped") << "/onboarding/connection-plan" << false
-                                 << QByteArray("{'skippedProviders':['A','razorpay','zoho_books','C',"
-                                               "'assisted:erp','google_play_console']}")
+                                 << QByteArray(
+                                        "{'skippedProviders':['A','razorpay','zoho_books','C',"
+                                        "'assisted:erp','google_play_console']}")
                                  << QStringList{"/onboarding/walker"};
         QTest::newRow("billing none, preview stays")
             << "/_dev/connection-plan" << true
@@ -252,9 +257,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ownFlow");
         const QString failed = QString::fromUtf8(OnboardingConnectionPlanPage::kConnectFailed);
         QTest::newRow("cancelled") << QString() << QString() << 1 << true;
-        QTest::newRow("error with message") << "status=error&message=Denied" << "Denied" << 2 << true;
+        QTest::newRow("error with message") << "status=error&message=Denied"
+                                            << "Denied" << 2 << true;
         // The connect flow names an error without a message "Unknown result".
-        QTest::newRow("error without message") << "status=error" << "Unknown result" << 2 << true;
+        QTest::newRow("error without message") << "status=error"
+                                               << "Unknown result" << 2 << true;
         QTest::newRow("success") << "status=success" << QString() << 2 << true;
         // A callback that is not the answer to this flow (no state) is refused.
         QTest::newRow("foreign success") << "status=success" << failed << 1 << false;
@@ -283,7 +290,8 @@ private Q_SLOTS:
         stage.page->handleConnect(stage.row(QStringLiteral("C")));
         QTRY_VERIFY(stage.page->findChild<QWidget*>(QStringLiteral("connection-spinner")));
         QTRY_VERIFY(!shownButtons(stage.page, QStringLiteral("connection-connect")).isEmpty());
-        for (PrimaryButton* button : shownButtons(stage.page, QStringLiteral("connection-connect"))) {
+        for (PrimaryButton* button :
+             shownButtons(stage.page, QStringLiteral("connection-connect"))) {
             QVERIFY(!button->isEnabled());
         }
         QTRY_VERIFY(!stage.page->connectingProvider());
@@ -291,7 +299,11 @@ private Q_SLOTS:
         QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QCOMPARE(stage.planReads(), reads);
         QCOMPARE(stage.host.fake.count("POST", "/oauth/initiate-connection"), 1);
-        QCOMPARE(stage.host.fake.requestsTo("POST", "/oauth/initiate-connection").first().json().at("provider").get<std::string>(),
+        QCOMPARE(stage.host.fake.requestsTo("POST", "/oauth/initiate-connection")
+                     .first()
+                     .json()
+                     .at("provider")
+                     .get<std::string>(),
                  std::string("A"));
         if (toast.isEmpty()) {
             QVERIFY(shownToastTitles().isEmpty());
@@ -376,7 +388,8 @@ private Q_SLOTS:
     {
         ConnectionStage stage;
         stage.host.fake.on("GET", "/onboarding/connection-plan",
-                           QList<FakeService::Reply>{planJson(kConnectionPlan), planJson(kConnectionPlan),
+                           QList<FakeService::Reply>{planJson(kConnectionPlan),
+                                                     planJson(kConnectionPlan),
                                                      planJson("{}", 500)});
         stage.open(QStringLiteral("/onboarding/connection-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::content);
@@ -415,12 +428,14 @@ private Q_SLOTS:
     {
         ConnectionStage stage;
         stage.host.fake.on("GET", "/onboarding/connection-plan", planJson(kConnectionPlan));
-        stage.host.fake.on("GET", "/goals",
-                           QList<FakeService::Reply>{planJson("{}", 500),
-                                                     planJson("{'data':[{'id':'g1','name':'Grow'}]}")});
+        stage.host.fake.on(
+            "GET", "/goals",
+            QList<FakeService::Reply>{planJson("{}", 500),
+                                      planJson("{'data':[{'id':'g1','name':'Grow'}]}")});
         stage.open(QStringLiteral("/onboarding/connection-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::loadFailed);
-        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I had trouble loading your access list.")));
+        QTRY_VERIFY(
+            planShows(stage.page, QStringLiteral("I had trouble loading your access list.")));
         stage.page->bootstrap();
         QTRY_COMPARE(stage.page->view(), OnboardingConnectionPlanPage::View::content);
         QCOMPARE(stage.page->goalNames().value(QStringLiteral("g1")), QStringLiteral("Grow"));

@@ -62,7 +62,8 @@ struct EntryStage {
     {
         PreferencesStore::instance().remove(QStringLiteral("vertical_onboarding_state"));
         provider = std::make_unique<VerticalOnboardingProvider>();
-        NavigationSink::instance().setHandler([this](const QString& route) { routes.append(route); });
+        NavigationSink::instance().setHandler(
+            [this](const QString& route) { routes.append(route); });
     }
     ~EntryStage() { NavigationSink::instance().setHandler({}); }
 
@@ -78,7 +79,8 @@ struct EntryStage {
         params.client = &DioClient::instance();
         return params;
     }
-    [[nodiscard]] QByteArray bodyOf(const QByteArray& method, const QString& path, int index = 0) const
+    [[nodiscard]] QByteArray bodyOf(const QByteArray& method, const QString& path,
+                                    int index = 0) const
     {
         const auto sent = env.service.requestsTo(method, path);
         return index < sent.size() ? sent.at(index).body : QByteArray();
@@ -186,8 +188,9 @@ private Q_SLOTS:
     {
         using namespace EntryPagesTest;
         EntryStage stage;
-        stage.env.service.on("PUT", "/user/ai-consent",
-                             json("{'status':'ok','data':{'granted':true,'requiresConsent':false}}"));
+        stage.env.service.on(
+            "PUT", "/user/ai-consent",
+            json("{'status':'ok','data':{'granted':true,'requiresConsent':false}}"));
         AuthService auth;
         AiConsentPage::Params params;
         params.showDecision = true;
@@ -255,7 +258,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("intended");
         QTest::addColumn<QString>("target");
         QTest::newRow("none") << QString() << "/dashboard";
-        QTest::newRow("settings") << "/settings" << "/settings";
+        QTest::newRow("settings") << "/settings"
+                                  << "/settings";
     }
 
     void flowChoiceTargets()
@@ -268,13 +272,14 @@ private Q_SLOTS:
         TestAwait::awaitTask(stage.provider->selectVertical(QStringLiteral("poultry")));
         FlowChoicePage page({intended, stage.provider.get(), stage.go(), nullptr});
         page.show();
-        QCOMPARE(cardTitles(&page),
-                 (QStringList{QStringLiteral("Try the new flow"), QStringLiteral("Use the existing flow")}));
+        QCOMPARE(cardTitles(&page), (QStringList{QStringLiteral("Try the new flow"),
+                                                 QStringLiteral("Use the existing flow")}));
         page.useExistingFlow();
         QCOMPARE(stage.routes, QStringList{target});
         page.tryNewFlow();
         QTRY_COMPARE(stage.routes.size(), 2);
-        QCOMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/welcome"));
+        QCOMPARE(stage.routes.value(stage.routes.size() - 1),
+                 QStringLiteral("/onboarding/welcome"));
         QVERIFY(stage.provider->state().isEmpty());
     }
 
@@ -293,20 +298,24 @@ private Q_SLOTS:
         QTest::mouseClick(cardTitled(&flow, QStringLiteral("Political")), Qt::LeftButton);
         QTRY_COMPARE(flow.view(), VerticalOnboardingFlow::View::step);
         QVERIFY(flow.findChild<StyledTextLabel*>() != nullptr);
-        QCOMPARE(cardTitles(&flow),
-                 (QStringList{QStringLiteral("Political party"), QStringLiteral("Individual politician"),
-                              QStringLiteral("Agency or campaign team")}));
-        QCOMPARE(cardTitled(&flow, QStringLiteral("Political party"))->cardLayout(), ChoiceCardLayout::horizontal);
+        QCOMPARE(cardTitles(&flow), (QStringList{QStringLiteral("Political party"),
+                                                 QStringLiteral("Individual politician"),
+                                                 QStringLiteral("Agency or campaign team")}));
+        QCOMPARE(cardTitled(&flow, QStringLiteral("Political party"))->cardLayout(),
+                 ChoiceCardLayout::horizontal);
         flow.answer(QStringLiteral("role"), QStringLiteral("politician"));
-        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/vertical/ready"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1),
+                     QStringLiteral("/onboarding/vertical/ready"));
 
         OnboardingReadyPage ready(stage.verticalParams());
         auto* button = ready.findChild<QWidget*>(QStringLiteral("ready-handoff-button"));
         QCOMPARE(button->accessibleName(), QStringLiteral("Start your background setup"));
         ready.start();
-        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/walker"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1),
+                     QStringLiteral("/onboarding/walker"));
         QCOMPARE(stage.env.service.count("PUT", "/onboarding/step/introduction"), 1);
-        QCOMPARE(stage.bodyOf("PUT", "/onboarding/step/introduction"), q("{'introductionStatus':'COMPLETED'}"));
+        QCOMPARE(stage.bodyOf("PUT", "/onboarding/step/introduction"),
+                 q("{'introductionStatus':'COMPLETED'}"));
         QVERIFY(stage.provider->state().completedAt());
     }
 
@@ -319,35 +328,43 @@ private Q_SLOTS:
         flow.show();
         flow.pickVertical(QStringLiteral("poultry"));
         QTRY_COMPARE(cardTitles(&flow).size(), 5);
-        QCOMPARE(cardTitled(&flow, QStringLiteral("Layer farm"))->cardLayout(), ChoiceCardLayout::vertical);
+        QCOMPARE(cardTitled(&flow, QStringLiteral("Layer farm"))->cardLayout(),
+                 ChoiceCardLayout::vertical);
         // Back on the question shows the picker again.
         flow.back();
         QTRY_COMPARE(flow.view(), VerticalOnboardingFlow::View::picker);
         flow.pickVertical(QStringLiteral("poultry"));
         QTRY_COMPARE(flow.view(), VerticalOnboardingFlow::View::step);
         flow.answer(QStringLiteral("subtype"), QStringLiteral("layer"));
-        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/vertical/ready"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1),
+                     QStringLiteral("/onboarding/vertical/ready"));
 
         OnboardingReadyPage ready(stage.verticalParams());
-        QCOMPARE(ready.findChild<QWidget*>(QStringLiteral("ready-handoff-button"))->accessibleName(),
-                 QStringLiteral("Complete onboarding"));
+        QCOMPARE(
+            ready.findChild<QWidget*>(QStringLiteral("ready-handoff-button"))->accessibleName(),
+            QStringLiteral("Complete onboarding"));
         ready.start();
         QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/landing/stub"));
         QCOMPARE(stage.env.service.count("PUT", "/onboarding/step/introduction"), 0);
 
         StubLandingPage stub(stage.verticalParams());
-        QCOMPARE(stub.rows(), (QList<std::pair<QString, QString>>{{QStringLiteral("Portfolio"), QStringLiteral("Poultry")},
-                                                                   {QStringLiteral("Subtype"), QStringLiteral("Layer farm")}}));
+        QCOMPARE(stub.rows(), (QList<std::pair<QString, QString>>{
+                                  {QStringLiteral("Portfolio"), QStringLiteral("Poultry")},
+                                  {QStringLiteral("Subtype"), QStringLiteral("Layer farm")}}));
         stub.resetAndStartOver();
-        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/post-auth-choice"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1),
+                     QStringLiteral("/post-auth-choice"));
         QVERIFY(stage.provider->state().isEmpty());
-        QVERIFY(!PreferencesStore::instance().getString(QStringLiteral("vertical_onboarding_state")));
+        QVERIFY(
+            !PreferencesStore::instance().getString(QStringLiteral("vertical_onboarding_state")));
 
         // Back on the ready page removes the answer and returns to the question.
         TestAwait::awaitTask(stage.provider->selectVertical(QStringLiteral("poultry")));
-        TestAwait::awaitTask(stage.provider->select(QStringLiteral("subtype"), QStringLiteral("layer")));
+        TestAwait::awaitTask(
+            stage.provider->select(QStringLiteral("subtype"), QStringLiteral("layer")));
         ready.back();
-        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1), QStringLiteral("/onboarding/vertical"));
+        QTRY_COMPARE(stage.routes.value(stage.routes.size() - 1),
+                     QStringLiteral("/onboarding/vertical"));
         QVERIFY(!stage.provider->state().selection(QStringLiteral("subtype")));
     }
 
@@ -391,8 +408,9 @@ private Q_SLOTS:
         page.submit();
         page.submit();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        const QString professionType = QString(findRoleById(u"ngo") ? findRoleById(u"ngo")->professionType
-                                                                  : page.pickedRole()->professionType);
+        const QString professionType =
+            QString(findRoleById(u"ngo") ? findRoleById(u"ngo")->professionType
+                                         : page.pickedRole()->professionType);
         QCOMPARE(stage.env.service.count("PUT", "/user/profile"), 1);
         QCOMPARE(stage.bodyOf("PUT", "/user/profile"),
                  q("{'professionType':'" + professionType.toUtf8() +
@@ -407,8 +425,10 @@ private Q_SLOTS:
                    "['twitter']}},'introductionStatus':'COMPLETED'}"));
         const VerticalOnboardingState& state = stage.provider->state();
         QCOMPARE(state.verticalId(), std::optional(QStringLiteral("default")));
-        QCOMPARE(state.selection(QStringLiteral("role")), std::optional(QString(page.pickedRole()->id)));
-        QCOMPARE(state.selection(QStringLiteral("accountType")), std::optional(QStringLiteral("business")));
+        QCOMPARE(state.selection(QStringLiteral("role")),
+                 std::optional(QString(page.pickedRole()->id)));
+        QCOMPARE(state.selection(QStringLiteral("accountType")),
+                 std::optional(QStringLiteral("business")));
         QVERIFY(state.completedAt());
     }
 
@@ -417,7 +437,8 @@ private Q_SLOTS:
         using namespace EntryPagesTest;
         EntryStage stage;
         stage.env.service.on("GET", "/oauth/connections", json("{'data':[]}"));
-        OnboardingPersonaPickPage page({stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
+        OnboardingPersonaPickPage page(
+            {stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
         page.chooseAccountType(PersonaAccountType::business);
         page.setSearch(QStringLiteral("zzz"));
         QVERIFY(page.shownRoles().isEmpty());
@@ -437,12 +458,15 @@ private Q_SLOTS:
         using namespace EntryPagesTest;
         EntryStage stage;
         stage.env.service.on("GET", "/oauth/connections", json("{'data':[]}"));
-        OnboardingPersonaPickPage page({stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
+        OnboardingPersonaPickPage page(
+            {stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
         page.resize(1200, 1400);
         page.show();
         auto* gate = page.findChild<QWidget*>(QStringLiteral("account-type-gate"));
         QVERIFY(gate);
-        const auto direction = [gate] { return static_cast<QBoxLayout*>(gate->layout())->direction(); };
+        const auto direction = [gate] {
+            return static_cast<QBoxLayout*>(gate->layout())->direction();
+        };
         QTRY_COMPARE(direction(), QBoxLayout::LeftToRight);
         page.chooseAccountType(PersonaAccountType::self);
         page.pickRole(*page.shownRoles().first());
@@ -465,7 +489,8 @@ private Q_SLOTS:
         using namespace EntryPagesTest;
         EntryStage stage;
         stage.env.service.on("GET", "/oauth/connections", json("{'data':[]}"));
-        OnboardingPersonaPickPage page({stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
+        OnboardingPersonaPickPage page(
+            {stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
         page.resize(1200, 1400);
         page.show();
         page.chooseAccountType(PersonaAccountType::business);
@@ -478,7 +503,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!search->parentWidget()->graphicsEffect());
         page.chooseAccountType(PersonaAccountType::self);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto searches = page.findChildren<ElegantTextField*>(QStringLiteral("persona-search"));
+        const auto searches =
+            page.findChildren<ElegantTextField*>(QStringLiteral("persona-search"));
         QCOMPARE(searches.size(), 1);
         QVERIFY(searches.first()->text().isEmpty());
         page.pickRole(*page.shownRoles().first());
@@ -496,30 +522,35 @@ private Q_SLOTS:
                              QList<Reply>{json("{}", 500), json("{}")});
         QTRY_VERIFY(stage.provider->isHydrated());
         OnboardingHttpOverride::set(&DioClient::instance());
-        OnboardingPersonaPickPage page({stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
+        OnboardingPersonaPickPage page(
+            {stage.provider.get(), stage.go(), nullptr, nullptr, nullptr});
         page.chooseAccountType(PersonaAccountType::self);
         page.pickRole(*page.shownRoles().first());
         page.website()->setText(QStringLiteral("   "));
         page.submit();
         QTRY_VERIFY(!page.isSaving());
-        QCOMPARE(page.errorText(), std::optional(QString::fromUtf8(OnboardingPersonaPickPage::kSaveFailed)));
+        QCOMPARE(page.errorText(),
+                 std::optional(QString::fromUtf8(OnboardingPersonaPickPage::kSaveFailed)));
         QVERIFY(stage.routes.isEmpty());
         page.submit();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.env.service.count("PUT", "/user/profile"), 0);
-        QVERIFY(!stage.bodyOf("PUT", "/onboarding/step/introduction", 1).contains("businessWebsite"));
+        QVERIFY(
+            !stage.bodyOf("PUT", "/onboarding/step/introduction", 1).contains("businessWebsite"));
     }
 
     void modulePickerCommitsOnce()
     {
         using namespace EntryPagesTest;
         EntryStage stage;
-        stage.env.service.on("POST", "/onboarding/substep/module-picker/picker/generate",
-                             json("{'areas':[{'key':'a','title':'A','question':'q','defaultChecked':true,"
-                                  "'available':true}]}"));
+        stage.env.service.on(
+            "POST", "/onboarding/substep/module-picker/picker/generate",
+            json("{'areas':[{'key':'a','title':'A','question':'q','defaultChecked':true,"
+                 "'available':true}]}"));
         stage.env.service.on("POST", "/onboarding/substep/module-picker/picker/commit",
                              QList<Reply>{json("{}", 500), json("{}")});
-        stage.env.service.on("GET", "/onboarding/state", json("{'progress':{'completed':1,'total':4}}"));
+        stage.env.service.on("GET", "/onboarding/state",
+                             json("{'progress':{'completed':1,'total':4}}"));
         ModulePickerPage::Params params;
         params.go = stage.go();
         params.client = &DioClient::instance();
@@ -529,7 +560,8 @@ private Q_SLOTS:
         page.card()->submit();
         QVERIFY(page.isCommitting());
         QTRY_VERIFY(!page.isCommitting());
-        QCOMPARE(stage.env.service.count("POST", "/onboarding/substep/module-picker/picker/commit"), 1);
+        QCOMPARE(stage.env.service.count("POST", "/onboarding/substep/module-picker/picker/commit"),
+                 1);
         QVERIFY(stage.routes.isEmpty());
         QVERIFY(page.card()->isEnabled());
         page.card()->submit();
@@ -543,7 +575,8 @@ private Q_SLOTS:
         using namespace EntryPagesTest;
         EntryStage stage;
         stage.env.service.on("POST", "/onboarding/walker/back", Reply::empty(204));
-        stage.env.service.on("GET", "/onboarding/state", json("{'progress':{'completed':1,'total':4}}"));
+        stage.env.service.on("GET", "/onboarding/state",
+                             json("{'progress':{'completed':1,'total':4}}"));
         TeamInvitesPage::Params params;
         params.go = stage.go();
         params.client = &DioClient::instance();

@@ -27,23 +27,29 @@ const QString kCommit = QStringLiteral("/onboarding/substep/goal-proposal/pick/c
 // The walker state on the goals step with `config` (apostrophes for quotes).
 FakeService::Reply goalsState(const QByteArray& config, const QByteArray& module = "goal-proposal")
 {
-    return planJson("{'currentSubstep':{'moduleId':'" + module + "','substepId':'pick','config':" + config +
-                    "},'progress':{'completed':3,'total':9}}");
+    return planJson("{'currentSubstep':{'moduleId':'" + module + "','substepId':'pick','config':" +
+                    config + "},'progress':{'completed':3,'total':9}}");
 }
 
 const QByteArray kProposals =
-    "{'answerType':'goal-proposal','goalGroups':[{'subjectId':'s1','subjectLabel':'Acme','proposals':[{"
-    "'title':'Grow sales','nl_intent':'sell','confidence':0.7,'rationale':'  busy  ','metric':'revenue'},{"
-    "'title':'','confidence':1},{'title':'Hire','confidence':0.69}]},{'subjectId':'s2','proposals':[{"
-    "'title':'Empty','confidence':0.9,'target_kind':'count'}]},{'subjectId':'s1','subjectLabel':'Acme too',"
-    "'proposals':[{'title':'Open a shop','confidence':0.8}]},{'subjectId':'s3','proposals':[{'title':''}]}],"
+    "{'answerType':'goal-proposal','goalGroups':[{'subjectId':'s1','subjectLabel':'Acme','"
+    "proposals':[{"
+    "'title':'Grow sales','nl_intent':'sell','confidence':0.7,'rationale':'  busy  "
+    "','metric':'revenue'},{"
+    "'title':'','confidence':1},{'title':'Hire','confidence':0.69}]},{'subjectId':'s2','proposals':"
+    "[{"
+    "'title':'Empty','confidence':0.9,'target_kind':'count'}]},{'subjectId':'s1','subjectLabel':'"
+    "Acme too',"
+    "'proposals':[{'title':'Open a "
+    "shop','confidence':0.8}]},{'subjectId':'s3','proposals':[{'title':''}]}],"
     "'ungrouped':[{'title':'Rest more','confidence':0.75},{'title':'Read'}]}";
 
 struct GoalsStage : PlanStepStage<OnboardingGoalsPage> {
     void open(std::chrono::milliseconds receive = 90000ms)
     {
-        openAt(QStringLiteral("/onboarding/goals"),
-               [receive](OnboardingGoalsPage::Params& params) { params.commitOptions.receiveTimeout = receive; });
+        openAt(QStringLiteral("/onboarding/goals"), [receive](OnboardingGoalsPage::Params& params) {
+            params.commitOptions.receiveTimeout = receive;
+        });
     }
 
     [[nodiscard]] int reads() const { return host.fake.count("GET", "/onboarding/state"); }
@@ -86,23 +92,30 @@ private Q_SLOTS:
         const QSet<QString> picked = GoalProposalConfig::defaultSelectionFor(groups, ungrouped);
         QCOMPARE(picked, (QSet<QString>{"s1:0", "s2:0", "s1#1:0", "__ungrouped:0"}));
         // Keys in order, the rationale trimmed, no null for absent keys.
-        const Json outputs = GoalProposalConfig::editedOutputs(groups, ungrouped, picked, {QStringLiteral("  Mine ")});
-        QCOMPARE(dumped(outputs),
-                 QStringLiteral(R"({"picks":[{"title":"Grow sales","nl_intent":"sell","metric":"revenue",)"
-                                R"("confidence":0.7,"rationale":"busy"},{"title":"Empty","nl_intent":"",)"
-                                R"("target_kind":"count","confidence":0.9},{"title":"Open a shop","nl_intent":"",)"
-                                R"("confidence":0.8},{"title":"Rest more","nl_intent":"","confidence":0.75}],)"
-                                R"("custom":["Mine"]})"));
-        QCOMPARE(dumped(GoalProposalConfig::editedOutputs({}, {}, {}, {})), QStringLiteral(R"({"picks":[]})"));
+        const Json outputs = GoalProposalConfig::editedOutputs(groups, ungrouped, picked,
+                                                               {QStringLiteral("  Mine ")});
+        QCOMPARE(
+            dumped(outputs),
+            QStringLiteral(
+                R"({"picks":[{"title":"Grow sales","nl_intent":"sell","metric":"revenue",)"
+                R"("confidence":0.7,"rationale":"busy"},{"title":"Empty","nl_intent":"",)"
+                R"("target_kind":"count","confidence":0.9},{"title":"Open a shop","nl_intent":"",)"
+                R"("confidence":0.8},{"title":"Rest more","nl_intent":"","confidence":0.75}],)"
+                R"("custom":["Mine"]})"));
+        QCOMPARE(dumped(GoalProposalConfig::editedOutputs({}, {}, {}, {})),
+                 QStringLiteral(R"({"picks":[]})"));
         // Groups without a subject id keep apart keys too.
         const QList<GoalGroup> bare = GoalProposalConfig::parseGroups(Json::parse(
             R"({"goalGroups":[{"proposals":[{"title":"A"}]},{"proposals":[{"title":"B"}]}]})"));
         QCOMPARE(GoalProposalConfig::groupKey(bare, 0, 0), QStringLiteral(":0"));
         QCOMPARE(GoalProposalConfig::groupKey(bare, 1, 0), QStringLiteral("#1:0"));
         // A value of the wrong type fails the reading.
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, GoalProposalConfig::parseGroups(Json::parse(
-            R"({"goalGroups":[{"proposals":[{"title":"A","confidence":"high"}]}]})")));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, GoalProposalConfig::parseUngrouped(Json::parse(R"({"ungrouped":{}})")));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            GoalProposalConfig::parseGroups(Json::parse(
+                R"({"goalGroups":[{"proposals":[{"title":"A","confidence":"high"}]}]})")));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError, GoalProposalConfig::parseUngrouped(Json::parse(R"({"ungrouped":{}})")));
     }
 
     void serverMessage_data()
@@ -113,7 +126,8 @@ private Q_SLOTS:
         QTest::newRow("200") << "{\"message\":\"" + two + "\"}" << QString::fromUtf8(two);
         QTest::newRow("201") << "{\"message\":\"" + two + "y\"}" << QString();
         QTest::newRow("spaces") << QByteArray(R"({"message":"   "})") << QString();
-        QTest::newRow("error") << QByteArray(R"({"message":null,"error":" Bad goal "})") << "Bad goal";
+        QTest::newRow("error") << QByteArray(R"({"message":null,"error":" Bad goal "})")
+                               << "Bad goal";
         QTest::newRow("number") << QByteArray(R"({"message":5})") << QString();
         QTest::newRow("not json") << QByteArray("oops") << QString();
     }
@@ -155,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(stage.page->statusText(), QStringLiteral("Setting up your goals."));
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.host.fake.count("POST", kCommit), 1);
-        QVERIFY(planToasts().contains(QStringLiteral("Some suggestions could not be set up. The rest are in.")));
+        QVERIFY(planToasts().contains(
+            QStringLiteral("Some suggestions could not be set up. The rest are in.")));
         const Json sent = stage.sent();
         QCOMPARE(sent["editedOutputs"]["picks"].size(), size_t(5));
         QCOMPARE(dumped(sent["editedOutputs"]["custom"]), QStringLiteral(R"(["Write a book"])"));
@@ -194,7 +209,8 @@ private Q_SLOTS:
             QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::list);
             QVERIFY(stage.page->findChild<QWidget*>(QStringLiteral("goals-empty-note")));
             QVERIFY(stage.page->allowsCustom());
-            QCOMPARE(stage.page->statusText(), QStringLiteral("Pick at least one goal to continue."));
+            QCOMPARE(stage.page->statusText(),
+                     QStringLiteral("Pick at least one goal to continue."));
             // Only a goal of one's own: an empty "picks" list.
             stage.host.fake.on("POST", kCommit, planJson("{}"));
             stage.page->customText()->setText(QStringLiteral("Mine"));
@@ -202,7 +218,8 @@ private Q_SLOTS:
             QCOMPARE(stage.page->statusText(), QStringLiteral("1 goal picked"));
             stage.page->onContinue();
             QTRY_COMPARE(stage.routes.size(), 1);
-            QCOMPARE(dumped(stage.sent()), QStringLiteral(R"({"editedOutputs":{"picks":[],"custom":["Mine"]}})"));
+            QCOMPARE(dumped(stage.sent()),
+                     QStringLiteral(R"({"editedOutputs":{"picks":[],"custom":["Mine"]}})"));
         }
         {
             GoalsStage stage;
@@ -216,7 +233,8 @@ private Q_SLOTS:
             stage.host.fake.on("GET", "/onboarding/state", goalsState("{'goalGroups':5}"));
             stage.open();
             QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::loadFailed);
-            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your goal suggestions.")));
+            QTRY_VERIFY(planShows(stage.page.get(),
+                                  QStringLiteral("We couldn't load your goal suggestions.")));
         }
     }
 
@@ -224,9 +242,10 @@ private Q_SLOTS:
     {
         TestClock clock;
         GoalsStage stage;
-        stage.host.fake.on("GET", "/onboarding/state",
-                           goalsState("{'answerType':'goal-proposal','personalizing':true,'ungrouped':[{'title':"
-                                      "'Start','confidence':0.9}]}"));
+        stage.host.fake.on(
+            "GET", "/onboarding/state",
+            goalsState("{'answerType':'goal-proposal','personalizing':true,'ungrouped':[{'title':"
+                       "'Start','confidence':0.9}]}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::crafting);
         QList<qint64> delays;
@@ -262,14 +281,16 @@ private Q_SLOTS:
     {
         TestClock clock;
         GoalsStage stage;
-        // Started more than 45 s ago: the interim list and banner at once, the first refetch after 30 s.
-        stage.host.fake.on("GET", "/onboarding/state",
-                           QList<FakeService::Reply>{
-                               goalsState("{'answerType':'goal-proposal','personalizing':true,"
-                                          "'generationStartedAt':'2023-12-31T23:59:00Z','ungrouped':[{'title':"
-                                          "'Start','confidence':0.9}]}"),
-                               goalsState("{'answerType':'goal-proposal','ungrouped':[{'title':'Better',"
-                                          "'confidence':0.95},{'title':'Other','confidence':0.2}]}")});
+        // Started more than 45 s ago: the interim list and banner at once, the first refetch after
+        // 30 s.
+        stage.host.fake.on(
+            "GET", "/onboarding/state",
+            QList<FakeService::Reply>{
+                goalsState("{'answerType':'goal-proposal','personalizing':true,"
+                           "'generationStartedAt':'2023-12-31T23:59:00Z','ungrouped':[{'title':"
+                           "'Start','confidence':0.9}]}"),
+                goalsState("{'answerType':'goal-proposal','ungrouped':[{'title':'Better',"
+                           "'confidence':0.95},{'title':'Other','confidence':0.2}]}")});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::list);
         QVERIFY(stage.page->showsBanner());
@@ -297,7 +318,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         const QByteArray two = QByteArray(200, 'm');
-        QTest::newRow("422 short") << 422 << "{\"message\":\"" + two + "\"}" << QString::fromUtf8(two);
+        QTest::newRow("422 short")
+            << 422 << "{\"message\":\"" + two + "\"}" << QString::fromUtf8(two);
         QTest::newRow("422 long") << 422 << "{\"message\":\"" + two + "m\"}"
                                   << QString::fromUtf8(OnboardingGoalsPage::kCannotSetUp);
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"boom"})")
@@ -311,7 +333,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         GoalsStage stage;
         stage.host.fake.on("GET", "/onboarding/state", goalsState(kProposals));
-        stage.host.fake.on("POST", kCommit, FakeService::Reply::bytes(body, status, "application/json"));
+        stage.host.fake.on("POST", kCommit,
+                           FakeService::Reply::bytes(body, status, "application/json"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingGoalsPage::View::list);
         stage.page->onContinue();
@@ -332,7 +355,8 @@ private Q_SLOTS:
         QTRY_VERIFY(stage.page->isStillWorking());
         QVERIFY(stage.page->isCommitting());
         QCOMPARE(stage.page->statusText(), QString::fromUtf8(OnboardingGoalsPage::kStillWorking));
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingGoalsPage::kStillWorking)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingGoalsPage::kStillWorking)));
         // One read of the state per 3 s tick while the step has not moved.
         for (int tick = 1; tick <= 20; ++tick) {
             QCOMPARE(stage.scheduler.delays(), QList<qint64>{3000});
@@ -364,8 +388,9 @@ private Q_SLOTS:
         stage.page->onContinue();
         QTRY_VERIFY(stage.page->isStillWorking());
         // A slow read: the next tick does not start another.
-        stage.host.fake.on("GET", "/onboarding/state",
-                           FakeService::Reply(goalsState("{}", "achievement-proposal")).withDelay(300ms));
+        stage.host.fake.on(
+            "GET", "/onboarding/state",
+            FakeService::Reply(goalsState("{}", "achievement-proposal")).withDelay(300ms));
         const int before = stage.reads();
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.reads(), before + 1);

@@ -70,14 +70,14 @@ private Q_SLOTS:
     {
         PlanStage<OnboardingPlanSheetPage> stage;
         stage.host.fake.on("GET", "/onboarding/plan-sheets",
-                           QList<FakeService::Reply>{
-                               planJson("{'data':{'status':'generating'}}"),
-                               planJson("{'data':{'status':'generating'}}"),
-                               planJson(kTwoSheets),
-                               planJson("{'data':{'status':'generating'}}")});
+                           QList<FakeService::Reply>{planJson("{'data':{'status':'generating'}}"),
+                                                     planJson("{'data':{'status':'generating'}}"),
+                                                     planJson(kTwoSheets),
+                                                     planJson("{'data':{'status':'generating'}}")});
         stage.open(QStringLiteral("/onboarding/plan-sheets"));
         QTRY_VERIFY(stage.page->isWarming());
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kWarmingLine)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kWarmingLine)));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
         // While that read is out no further read is planned.
@@ -89,7 +89,8 @@ private Q_SLOTS:
         QCOMPARE(stage.page->sheets().size(), 2);
         QVERIFY(stage.scheduler.delays().isEmpty());
         QCOMPARE(stage.host.fake.count("GET", "/onboarding/plan-sheets"), 3);
-        QVERIFY(!planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kWarmingLine)));
+        QVERIFY(
+            !planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kWarmingLine)));
     }
 
     // A read still out when a reload answers is dropped: the newest read wins.
@@ -97,11 +98,10 @@ private Q_SLOTS:
     {
         PlanStage<OnboardingPlanSheetPage> stage;
         stage.host.fake.on("GET", "/onboarding/plan-sheets",
-                           QList<FakeService::Reply>{
-                               planJson("{'data':{'status':'generating'}}"),
-                               planJson("{'data':{'status':'generating'}}")
-                                   .withDelay(std::chrono::milliseconds(400)),
-                               planJson(kTwoSheets)});
+                           QList<FakeService::Reply>{planJson("{'data':{'status':'generating'}}"),
+                                                     planJson("{'data':{'status':'generating'}}")
+                                                         .withDelay(std::chrono::milliseconds(400)),
+                                                     planJson(kTwoSheets)});
         stage.open(QStringLiteral("/onboarding/plan-sheets"));
         QTRY_VERIFY(stage.page->isWarming());
         QVERIFY(stage.scheduler.fireNext());
@@ -120,8 +120,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("409 no goals") << 409 << int(OnboardingPlanSheetPage::View::noGoals)
-                                      << "Pick your goals first";
+        QTest::newRow("409 no goals")
+            << 409 << int(OnboardingPlanSheetPage::View::noGoals) << "Pick your goals first";
         QTest::newRow("404 nothing to plan") << 404 << int(OnboardingPlanSheetPage::View::ready)
                                              << "Nothing needs a plan from me right now.";
         QTest::newRow("403 is a failure") << 403 << int(OnboardingPlanSheetPage::View::loadFailed)
@@ -149,8 +149,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("routes");
-        QTest::newRow("onboarding") << "/onboarding/plan-sheets"
-                                    << QStringList{"/onboarding/walker"};
+        QTest::newRow("onboarding")
+            << "/onboarding/plan-sheets" << QStringList{"/onboarding/walker"};
         QTest::newRow("preview stays") << "/_dev/plan-sheets" << QStringList{};
     }
 
@@ -160,15 +160,17 @@ private Q_SLOTS:
         QFETCH(QStringList, routes);
         PlanStage<OnboardingPlanSheetPage> stage;
         stage.host.fake.on("GET", "/onboarding/plan-sheets", planJson(kTwoSheets));
-        stage.host.fake.on("POST", "/onboarding/plan-sheets/a%2Fb%20c/approve",
-                           planJson("{'data':{'approved':true,'approvedAt':'2025-03-07T10:00:00'}}"));
+        stage.host.fake.on(
+            "POST", "/onboarding/plan-sheets/a%2Fb%20c/approve",
+            planJson("{'data':{'approved':true,'approvedAt':'2025-03-07T10:00:00'}}"));
         stage.host.fake.on("POST", "/onboarding/plan-sheets/s2/approve",
                            planJson("{'message':'done before'}", 409));
         stage.open(path);
         QTRY_COMPARE(stage.page->view(), OnboardingPlanSheetPage::View::ready);
         auto* yes = stage.page->findChild<QuestionOptionPill*>(QStringLiteral("plan-budget-yes"));
         QVERIFY(yes && yes->isSelected());
-        auto* amount = stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-budget-amount"));
+        auto* amount =
+            stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-budget-amount"));
         QVERIFY(amount);
         QCOMPARE(amount->text(), QStringLiteral("25000"));
 
@@ -179,7 +181,8 @@ private Q_SLOTS:
             stage.host.fake.requestsTo("POST", "/onboarding/plan-sheets/a%2Fb%20c/approve")
                 .first()
                 .json();
-        QCOMPARE(sent.at("questions").at(0).at("answer").get<std::string>(), std::string("yes:25000"));
+        QCOMPARE(sent.at("questions").at(0).at("answer").get<std::string>(),
+                 std::string("yes:25000"));
         QCOMPARE(QString::fromStdString(sent.at("rows").at(0).dump()),
                  QString::fromUtf8(planQ("{'key':'days','type':'threshold','label':'Quiet for',"
                                          "'value':30,'editableKeys':['value']}")));
@@ -190,7 +193,8 @@ private Q_SLOTS:
         QTest::mouseClick(planButton(stage.page.get(), QStringLiteral("plan-sheet-approve")),
                           Qt::LeftButton);
         QTRY_VERIFY(stage.page->sheets().at(1).alreadyApproved);
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingPlanSheetPage::kAlreadyApproved)));
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              QString::fromUtf8(OnboardingPlanSheetPage::kAlreadyApproved)));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Locked in on 7 Mar.")));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("All plans approved.")));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{600});
@@ -220,8 +224,10 @@ private Q_SLOTS:
         auto* edit = stage.page->findChild<QWidget*>(QStringLiteral("plan-threshold-edit"));
         QVERIFY(edit);
         QTest::mouseClick(edit, Qt::LeftButton);
-        QTRY_VERIFY(stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field")));
-        auto* field = stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field"));
+        QTRY_VERIFY(
+            stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field")));
+        auto* field =
+            stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field"));
         QCOMPARE(field->text(), QStringLiteral("30"));
         QWidget* editor = field->editor();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -238,11 +244,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("choice"); // -1 none, 0 no, 1 yes
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("folded");
-        QTest::newRow("yes with amount") << "yes:25000" << 1 << "25000" << "yes:25000";
-        QTest::newRow("yes empty amount") << "yes" << 1 << "" << "yes";
-        QTest::newRow("no") << "no" << 0 << "" << "no";
-        QTest::newRow("two colons") << "yes: 12 :3" << 1 << "12" << "yes:12";
-        QTest::newRow("unknown stays") << "maybe" << -1 << "" << "maybe";
+        QTest::newRow("yes with amount") << "yes:25000" << 1 << "25000"
+                                         << "yes:25000";
+        QTest::newRow("yes empty amount") << "yes" << 1 << ""
+                                          << "yes";
+        QTest::newRow("no") << "no" << 0 << ""
+                            << "no";
+        QTest::newRow("two colons") << "yes: 12 :3" << 1 << "12"
+                                    << "yes:12";
+        QTest::newRow("unknown stays") << "maybe" << -1 << ""
+                                       << "maybe";
     }
 
     void budgetFolds()
@@ -323,7 +334,8 @@ private Q_SLOTS:
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Ads")));
         stage.page->toggleFlag(0);
         stage.page->toggleSkip(0);
-        QTest::mouseClick(planButton(stage.page.get(), QStringLiteral("rules-commit")), Qt::LeftButton);
+        QTest::mouseClick(planButton(stage.page.get(), QStringLiteral("rules-commit")),
+                          Qt::LeftButton);
         QTRY_COMPARE(stage.host.fake.count("POST", "/onboarding/rules-plan/commit"), 1);
         QCOMPARE(stage.host.fake.requestsTo("POST", "/onboarding/rules-plan/commit").first().body,
                  planQ("{'flag':[{'key':'f1','condition':'A complaint','matters':'CRITICAL',"
@@ -343,11 +355,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("already");
         QTest::newRow("409 already") << 409 << QByteArray("{}") << QString() << true;
-        QTest::newRow("400 message") << 400 << QByteArray("{'message':'Too many rules'}")
-                                     << "Too many rules" << false;
+        QTest::newRow("400 message")
+            << 400 << QByteArray("{'message':'Too many rules'}") << "Too many rules" << false;
         QTest::newRow("400 default") << 400 << QByteArray("{}") << "Validation error" << false;
-        QTest::newRow("500") << 500 << QByteArray("{}")
-                             << "Something went wrong. Please try again." << false;
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Something went wrong. Please try again."
+                             << false;
     }
 
     void rulesCommitOutcomes()
@@ -365,7 +377,8 @@ private Q_SLOTS:
         stage.page->commit();
         if (already) {
             QTRY_VERIFY(stage.page->isAlreadyCommitted());
-            QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Already locked in from an earlier pass.")));
+            QTRY_VERIFY(planShows(stage.page.get(),
+                                  QStringLiteral("Already locked in from an earlier pass.")));
             // Under the preview path the page stays.
             QVERIFY(stage.scheduler.fireNext());
             QVERIFY(stage.routes.isEmpty());
@@ -404,8 +417,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("walker");
-        QTest::newRow("activated") << 200 << QByteArray("{'data':{'activated':true}}") << true
-                                   << QString() << true;
+        QTest::newRow("activated")
+            << 200 << QByteArray("{'data':{'activated':true}}") << true << QString() << true;
         QTest::newRow("empty body") << 204 << QByteArray() << true << QString() << true;
         QTest::newRow("409 done before") << 409 << QByteArray("{}") << true << QString() << true;
         QTest::newRow("refused") << 200 << QByteArray("{'data':{'activated':false}}") << false
@@ -426,7 +439,8 @@ private Q_SLOTS:
         stage.host.fake.on("GET", "/onboarding/review-plan",
                            planJson("{'data':{'rows':[{'goalId':'g1','goalName':'Grow'}]}}"));
         stage.host.fake.on("POST", "/onboarding/activate",
-                           body.isEmpty() ? FakeService::Reply::empty(status) : planJson(body, status));
+                           body.isEmpty() ? FakeService::Reply::empty(status)
+                                          : planJson(body, status));
         stage.open(QStringLiteral("/onboarding/review-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingReviewPlanPage::View::plan);
         stage.page->activate();
@@ -466,9 +480,10 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingReviewPlanPage::View::done);
         QCOMPARE(stage.page->failedSources().size(), 6);
         const QString note = OnboardingReviewPlanPage::failuresNote(stage.page->failedSources());
-        QCOMPARE(note, QStringLiteral("I could not reach acme, Acme news, acme, yt and 2 more, so 6 "
-                                      "sources are not being watched yet. You can try again now, "
-                                      "or add them anytime from Settings."));
+        QCOMPARE(note,
+                 QStringLiteral("I could not reach acme, Acme news, acme, yt and 2 more, so 6 "
+                                "sources are not being watched yet. You can try again now, "
+                                "or add them anytime from Settings."));
         QTRY_VERIFY(planShows(stage.page.get(), note));
         QVERIFY(!planShows(stage.page.get(), QStringLiteral("smtp")));
         // Failures keep the page until Continue or a clean retry.
@@ -477,7 +492,8 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->failedSources().size(), 1);
         QTRY_VERIFY(shownToastTitles().contains(
             QStringLiteral("Got 5 of them. The rest still would not connect.")));
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("so 1 source is not being watched")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QStringLiteral("so 1 source is not being watched")));
     }
 
     void reviewMomentLines()

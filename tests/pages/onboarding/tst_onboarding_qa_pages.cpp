@@ -32,7 +32,8 @@ private Q_SLOTS:
         QTest::newRow("fixed interview") << std::optional<QString>() << "/onboarding/vertical/ready"
                                          << "/dashboard";
         QTest::newRow("from the research step")
-            << std::optional<QString>(QStringLiteral("/onboarding/research")) << "/onboarding/research"
+            << std::optional<QString>(QStringLiteral("/onboarding/research"))
+            << "/onboarding/research"
             << "/onboarding/research";
     }
 
@@ -43,11 +44,13 @@ private Q_SLOTS:
         QFETCH(QString, back);
         QFETCH(QString, done);
         LoopbackServiceHost host;
-        host.fake.on("GET", "/onboarding/state", walkerJson("{'progress':{'completed':2,'total':6}}"));
-        host.fake.on("GET", kNext,
-                     QList<FakeService::Reply>{walkerJson("{'question':'Q','answerType':'single-select',"
-                                                          "'options':['a']}"),
-                                               walkerJson("{'done':true}")});
+        host.fake.on("GET", "/onboarding/state",
+                     walkerJson("{'progress':{'completed':2,'total':6}}"));
+        host.fake.on(
+            "GET", kNext,
+            QList<FakeService::Reply>{walkerJson("{'question':'Q','answerType':'single-select',"
+                                                 "'options':['a']}"),
+                                      walkerJson("{'done':true}")});
         host.fake.on("POST", "/onboarding/qa/answer", walkerJson("{}"));
         QStringList routes;
         OnboardingVerticalQAPage::Params params;
@@ -59,7 +62,9 @@ private Q_SLOTS:
         page.resize(900, 800);
         page.show();
         QTRY_COMPARE(page.card()->viewName(), QStringLiteral("question"));
-        QCOMPARE(host.fake.requestsTo("GET", kNext).first().query.queryItemValue(QStringLiteral("substepId")),
+        QCOMPARE(host.fake.requestsTo("GET", kNext)
+                     .first()
+                     .query.queryItemValue(QStringLiteral("substepId")),
                  QStringLiteral("piece-7"));
         QVERIFY(!page.isDone());
         QVERIFY(!page.continueButton()->isVisibleTo(&page));
@@ -89,7 +94,8 @@ private Q_SLOTS:
         page.show();
         auto* ids = page.findChild<StyledTextLabel*>(QStringLiteral("qa-test-ids"));
         QVERIFY(ids);
-        QCOMPARE(ids->text(), QStringLiteral("Testing stepId=\"goals\" / substepId=\"intro \"x\"\""));
+        QCOMPARE(ids->text(),
+                 QStringLiteral("Testing stepId=\"goals\" / substepId=\"intro \"x\"\""));
         QTRY_COMPARE(page.card()->viewName(), QStringLiteral("question"));
         const auto request = host.fake.requestsTo("GET", kNext).first();
         QCOMPARE(request.query.queryItemValue(QStringLiteral("substepId"), QUrl::FullyDecoded),

@@ -83,7 +83,8 @@ private Q_SLOTS:
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingResearchPage::View::initError);
         stage.host.fake.on("GET", "/onboarding/state", planJson(ResearchTest::researchState()));
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load your research yet.")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QStringLiteral("We couldn't load your research yet.")));
         QCOMPARE(stage.generates(QStringLiteral("offer")), 0);
         QTest::mouseClick(shownButton(stage.page.get(), QStringLiteral("research-init-retry")),
                           Qt::LeftButton);
@@ -96,7 +97,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("pieces");
         QTest::addColumn<QByteArray>("state");
-        QTest::newRow("no pieces") << QByteArray("{'substeps':[]}") << ResearchTest::researchState();
+        QTest::newRow("no pieces")
+            << QByteArray("{'substeps':[]}") << ResearchTest::researchState();
         QTest::newRow("walker elsewhere")
             << ResearchTest::kTwoPieces
             << QByteArray("{'currentSubstep':{'moduleId':'goals','substepId':'pick','kind':'meta'},"
@@ -241,12 +243,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!stage.page->isPollPassOut());
         clock.advance(4000);
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::error));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::error));
         QCOMPARE(stage.generates(QStringLiteral("offer")), 4);
         QCOMPARE(*stage.page->section(QStringLiteral("offer"))->message,
                  QString::fromUtf8(OnboardingResearchPage::kTooLong));
         QVERIFY(!stage.page->isPolling());
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingResearchPage::kTooLong)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingResearchPage::kTooLong)));
     }
 
     // Try again waits 0.5 s, then 1 s, each time with "force": true; a third press does nothing.
@@ -256,7 +260,8 @@ private Q_SLOTS:
         stage.host.fake.on("POST", "/onboarding/substep/research/offer/generate",
                            planJson("{'status':'failed','message':'No luck'}"));
         stage.open();
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::error));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::error));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("No luck")));
         stage.page->retryPiece(QStringLiteral("offer"));
         stage.page->retryPiece(QStringLiteral("offer"));
@@ -264,12 +269,14 @@ private Q_SLOTS:
         QVERIFY(!stage.page->retryOffered(QStringLiteral("offer")));
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.generates(QStringLiteral("offer")), 2);
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::error));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::error));
         stage.page->retryPiece(QStringLiteral("offer"));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{1000});
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.generates(QStringLiteral("offer")), 3);
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::error));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::error));
         stage.page->retryPiece(QStringLiteral("offer"));
         QVERIFY(stage.scheduler.delays().isEmpty());
         QVERIFY(!stage.page->retryOffered(QStringLiteral("offer")));
@@ -296,7 +303,8 @@ private Q_SLOTS:
         stage.host.fake.on("POST", "/onboarding/substep/research/offer/generate",
                            planJson("[1]", status));
         stage.open();
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::error));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::error));
         QCOMPARE(*stage.page->section(QStringLiteral("offer"))->message, line);
     }
 
@@ -312,7 +320,8 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingResearchPage::View::content);
         QVERIFY(stage.page->isLocked(QStringLiteral("offer")));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Done")));
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")), ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
         QCOMPARE(stage.generates(QStringLiteral("offer")), 0);
         auto* row = stage.page->findChild<QWidget*>(QStringLiteral("research-locked-offer"));
         QVERIFY(row);
@@ -385,7 +394,8 @@ private Q_SLOTS:
         const auto commits = stage.commits();
         QCOMPARE(commits.size(), 3);
         QCOMPARE(othersUnderWay, 0);
-        QCOMPARE(commits.at(0).path, QStringLiteral("/onboarding/substep/research/audience/commit"));
+        QCOMPARE(commits.at(0).path,
+                 QStringLiteral("/onboarding/substep/research/audience/commit"));
         QCOMPARE(commits.at(1).path, QStringLiteral("/onboarding/substep/research/offer/commit"));
         QCOMPARE(bodyOf(commits.at(2)).dump(),
                  R"({"editedOutputs":{"pickedCandidates":[]},"status":"SKIPPED"})");
@@ -413,8 +423,10 @@ private Q_SLOTS:
                      "'Two shops share this name'},'x']}")
                 .withDelay(std::chrono::milliseconds(80)));
         stage.open();
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")), ResearchPageTest::is(ResearchSectionState::Status::ready));
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
         stage.page->freeText()->setText(QStringLiteral("  We deliver on Sundays "));
         stage.page->toggleCompetitor(QStringLiteral("c1"));
         stage.page->toggleCompetitor(QStringLiteral("c1"));
@@ -427,21 +439,26 @@ private Q_SLOTS:
         stage.page->onContinue();
         QCOMPARE(stage.page->continueLabel(), QStringLiteral("Saving 0 of 4…"));
         QTRY_VERIFY(!stage.page->isSaving());
-        QCOMPARE(labels, (QStringList{QStringLiteral("Saving 0 of 4…"), QStringLiteral("Saving 1 of 4…"),
-                                      QStringLiteral("Saving 2 of 4…"), QStringLiteral("Saving 3 of 4…")}));
+        QCOMPARE(labels,
+                 (QStringList{QStringLiteral("Saving 0 of 4…"), QStringLiteral("Saving 1 of 4…"),
+                              QStringLiteral("Saving 2 of 4…"), QStringLiteral("Saving 3 of 4…")}));
         QVERIFY(stage.routes.isEmpty());
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I'm watching Acme.")));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Two shops share this name")));
         const auto first = stage.commits();
         QCOMPARE(first.size(), 4);
         QCOMPARE(first.at(0).path, QStringLiteral("/onboarding/substep/research/offer/commit"));
-        QCOMPARE(bodyOf(first.at(0)).dump(),
-                 R"({"editedOutputs":{"pickedCandidates":["Bread"],"freeText":"We deliver on Sundays"}})");
+        QCOMPARE(
+            bodyOf(first.at(0)).dump(),
+            R"({"editedOutputs":{"pickedCandidates":["Bread"],"freeText":"We deliver on Sundays"}})");
         QCOMPARE(first.at(1).path, QStringLiteral("/onboarding/substep/research/audience/commit"));
         QCOMPARE(bodyOf(first.at(1)).dump(), R"({"editedOutputs":{"pickedCandidates":[]}})");
-        QCOMPARE(first.at(2).path, QStringLiteral("/onboarding/substep/footprint/locations/commit"));
-        QCOMPARE(bodyOf(first.at(2)).dump(), R"({"editedOutputs":{"locations":[{"name":"Lyon"}]}})");
-        QCOMPARE(first.at(3).path, QStringLiteral("/onboarding/substep/competitors/confirm/commit"));
+        QCOMPARE(first.at(2).path,
+                 QStringLiteral("/onboarding/substep/footprint/locations/commit"));
+        QCOMPARE(bodyOf(first.at(2)).dump(),
+                 R"({"editedOutputs":{"locations":[{"name":"Lyon"}]}})");
+        QCOMPARE(first.at(3).path,
+                 QStringLiteral("/onboarding/substep/competitors/confirm/commit"));
         QCOMPARE(bodyOf(first.at(3)).dump(),
                  R"({"editedOutputs":{"confirmed":["c2","c1"],"deselected":[]}})");
 
@@ -470,7 +487,8 @@ private Q_SLOTS:
         stage.host.fake.on("POST", "/onboarding/substep/research/offer/generate",
                            ResearchTest::ready("[]"));
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
         QVERIFY(stage.page->singleLocationMode());
         stage.page->onContinue();
         QVERIFY(!stage.page->isSaving());
@@ -511,8 +529,9 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.routeNames(), QStringList{QStringLiteral("/onboarding/walker")});
         const auto commits = stage.commits();
         QCOMPARE(commits.size(), 2);
-        QCOMPARE(bodyOf(commits.at(0)).dump(),
-                 R"({"editedOutputs":{"locations":[{"name":"Lyon"},{"name":"Paris","isHq":true}]}})");
+        QCOMPARE(
+            bodyOf(commits.at(0)).dump(),
+            R"({"editedOutputs":{"locations":[{"name":"Lyon"},{"name":"Paris","isHq":true}]}})");
         QCOMPARE(bodyOf(commits.at(1)).dump(), R"({"editedOutputs":{"skipped":true}})");
         QVERIFY(stage.page->operatesApproved());
         QVERIFY(stage.page->competitorsApproved());
@@ -558,14 +577,17 @@ private Q_SLOTS:
         stage.host.fake.on("POST", "/onboarding/substep/research/audience/commit",
                            planJson("{'message':'nope'}", 500));
         stage.open();
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")), ResearchPageTest::is(ResearchSectionState::Status::ready));
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
         stage.page->onContinue();
         QTRY_VERIFY(!stage.page->isSaving());
         QCOMPARE(stage.page->continueLabel(), QStringLiteral("Continue"));
         QVERIFY(stage.page->loadError());
         QCOMPARE(stage.page->view(), OnboardingResearchPage::View::content);
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingResearchPage::kCommitFailed)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingResearchPage::kCommitFailed)));
         QCOMPARE(stage.commits().size(), 2);
         QVERIFY(stage.routes.isEmpty());
     }
@@ -574,16 +596,18 @@ private Q_SLOTS:
     // 0.6, empty ones and repeated texts never show; later results add none.
     void hookToastsCapAtSix()
     {
-        Stage stage("{}", "{}", "{'substeps':[{'id':'offer','title':'What you offer'},"
-                                "{'id':'audience','title':'Who you serve'}]}");
+        Stage stage("{}", "{}",
+                    "{'substeps':[{'id':'offer','title':'What you offer'},"
+                    "{'id':'audience','title':'Who you serve'}]}");
         QByteArray hooks = "[{'text':'','confidence':1},{'text':'Low','confidence':0.59},"
                            "{'text':'Hook 1','confidence':0.9},{'text':'Hook 1','confidence':0.9}";
         for (int i = 2; i <= 8; ++i) {
             hooks += ",{'text':'Hook " + QByteArray::number(i) + "','confidence':60}";
         }
         hooks += "]";
-        stage.host.fake.on("POST", "/onboarding/substep/research/offer/generate",
-                           ResearchTest::ready("[{'label':'Bread'}]", ",'pamperingHooks':" + hooks));
+        stage.host.fake.on(
+            "POST", "/onboarding/substep/research/offer/generate",
+            ResearchTest::ready("[{'label':'Bread'}]", ",'pamperingHooks':" + hooks));
         stage.host.fake.on("POST", "/onboarding/substep/research/audience/generate",
                            ResearchTest::generating());
         stage.open();
@@ -610,7 +634,8 @@ private Q_SLOTS:
                            ResearchTest::ready("[]", ",'pamperingHooks':[{'text':'Late',"
                                                      "'confidence':1}]"));
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kPollInterval));
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")), ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
         QVERIFY(!stage.page->visibleHook());
         QCOMPARE(stage.page->queuedHooks(), 0);
     }
@@ -628,16 +653,19 @@ private Q_SLOTS:
                            ResearchTest::ready("[]", ",'autoSkipped':true")
                                .withDelay(std::chrono::milliseconds(500)));
         stage.open();
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")), ResearchPageTest::is(ResearchSectionState::Status::ready));
-        QCOMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("a/b c")), ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QCOMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("a/b c")),
+                 ResearchPageTest::is(ResearchSectionState::Status::ready));
         QVERIFY(stage.page->isSkipped(QStringLiteral("a/b c")));
         QCOMPARE(stage.scheduler.countOf(OnboardingResearchPage::kAutoSkipGather), 1);
         QVERIFY(stage.page->autoSkipPrompt().isEmpty());
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingResearchPage::kAutoSkipGather));
         QCOMPARE(stage.page->autoSkipPrompt(),
                  QStringLiteral("I couldn't find much on 2 of these. Want to tell me?"));
-        QTRY_VERIFY(planShows(stage.page.get(),
-                          QStringLiteral("I couldn't find much on 2 of these. Want to tell me?")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(),
+                      QStringLiteral("I couldn't find much on 2 of these. Want to tell me?")));
         stage.page->tellMeFromPrompt();
         QCOMPARE(stage.routes.size(), 1);
         QCOMPARE(stage.routes.first().first, QStringLiteral("/onboarding/research/interview"));
@@ -693,8 +721,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(stage.page.get()));
         QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
                      ResearchPageTest::is(ResearchSectionState::Status::ready));
-        QTRY_VERIFY(stage.page->findChild<ElegantTextField*>(QStringLiteral("research-editor-offer")));
-        auto* field = stage.page->findChild<ElegantTextField*>(QStringLiteral("research-editor-offer"));
+        QTRY_VERIFY(
+            stage.page->findChild<ElegantTextField*>(QStringLiteral("research-editor-offer")));
+        auto* field =
+            stage.page->findChild<ElegantTextField*>(QStringLiteral("research-editor-offer"));
         field->editor()->setFocus();
         QTest::keyClick(field->editor(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(field->editor(), Qt::Key_Return);
@@ -703,7 +733,8 @@ private Q_SLOTS:
                  QStringLiteral("- Bread\nCakes"));
         QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("audience")),
                      ResearchPageTest::is(ResearchSectionState::Status::ready));
-        auto* again = stage.page->findChild<ElegantTextField*>(QStringLiteral("research-editor-offer"));
+        auto* again =
+            stage.page->findChild<ElegantTextField*>(QStringLiteral("research-editor-offer"));
         QVERIFY(again != field);
         QTRY_VERIFY(again->editor()->hasFocus());
         QTest::keyClicks(again->editor(), QStringLiteral("!"));
@@ -747,7 +778,8 @@ private Q_SLOTS:
             "POST", "/onboarding/substep/research/offer/generate",
             ResearchTest::ready("[]", ",'operatesCandidates':{'candidates':[{'name':'Lyon'}]}"));
         stage.open();
-        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")), ResearchPageTest::is(ResearchSectionState::Status::ready));
+        QTRY_COMPARE(ResearchPageTest::statusOf(*stage.page, QStringLiteral("offer")),
+                     ResearchPageTest::is(ResearchSectionState::Status::ready));
         QTRY_COMPARE(stage.page->findChild<OperatesCandidatesCard*>() != nullptr, shown);
         QCOMPARE(stage.page->showsOperatesCandidates(), shown);
     }

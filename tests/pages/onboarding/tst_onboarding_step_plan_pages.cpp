@@ -50,7 +50,8 @@ template <class Page> struct PlanPagesStage : PlanStepStage<Page> {
 void scriptConnect(FakeService& fake, const QString& query, bool closed = false)
 {
     fake.on("POST", "/oauth/initiate-connection",
-            FakeService::Reply::json(Json{{"connectionToken", "tok"}, {"redirectUrl", "/oauth/consent"}}));
+            FakeService::Reply::json(
+                Json{{"connectionToken", "tok"}, {"redirectUrl", "/oauth/consent"}}));
     auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
     if (closed) {
         authenticator->failWith(WebAuthenticationError::Reason::cancelled);
@@ -85,7 +86,8 @@ DecisionGroupDto groupOf(int rows, const QString& key = QStringLiteral("money"))
                             {"condition", "Rule " + std::to_string(i)},
                             {"streams", Json::array({"news"})}});
     }
-    return DecisionGroupDto::fromJson(Json{{"key", key.toStdString()}, {"title", "Money"}, {"rows", list}});
+    return DecisionGroupDto::fromJson(
+        Json{{"key", key.toStdString()}, {"title", "Money"}, {"rows", list}});
 }
 
 const QByteArray kCards =
@@ -148,8 +150,9 @@ private Q_SLOTS:
     void trackingWarmReloadKeepsEditsThenCommits()
     {
         PlanPagesStage<OnboardingTrackingPlanPage> stage;
-        stage.host.fake.on("GET", "/onboarding/tracking-plan",
-                           QList<FakeService::Reply>{planJson(trackingOf(true)), planJson(trackingOf(false))});
+        stage.host.fake.on(
+            "GET", "/onboarding/tracking-plan",
+            QList<FakeService::Reply>{planJson(trackingOf(true)), planJson(trackingOf(false))});
         stage.host.fake.on("POST", "/onboarding/tracking-plan/commit", planJson("{'data':{}}"));
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -188,14 +191,15 @@ private Q_SLOTS:
 
         QTest::mouseClick(stage.page->continueButton(), Qt::LeftButton);
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.body("POST", "/onboarding/tracking-plan/commit"),
-                 planQ("{'sections':[{'key':'news','rows':[{'rowId':'n1','ticked':false,"
-                       "'cadenceMinutes':60},{'rowId':'n2','ticked':true,'cadenceMinutes':null}],"
-                       "'added':[{'source':'acme.com','identifier':'acme.com','cadenceMinutes':60}],"
-                       "'connectSkipped':true},{'key':'social','rows':[{'rowId':'s1','ticked':true,"
-                       "'cadenceMinutes':null}],'added':[],'connectSkipped':true},{'key':'dates',"
-                       "'rows':[{'rowId':'d1','ticked':true}],'added':[{'title':'Open day','date':"
-                       "'2026-04-02','recurrence':'one-time'}]}]}"));
+        QCOMPARE(
+            stage.body("POST", "/onboarding/tracking-plan/commit"),
+            planQ("{'sections':[{'key':'news','rows':[{'rowId':'n1','ticked':false,"
+                  "'cadenceMinutes':60},{'rowId':'n2','ticked':true,'cadenceMinutes':null}],"
+                  "'added':[{'source':'acme.com','identifier':'acme.com','cadenceMinutes':60}],"
+                  "'connectSkipped':true},{'key':'social','rows':[{'rowId':'s1','ticked':true,"
+                  "'cadenceMinutes':null}],'added':[],'connectSkipped':true},{'key':'dates',"
+                  "'rows':[{'rowId':'d1','ticked':true}],'added':[{'title':'Open day','date':"
+                  "'2026-04-02','recurrence':'one-time'}]}]}"));
         QVERIFY(ToastLog::entries().isEmpty());
     }
 
@@ -206,7 +210,8 @@ private Q_SLOTS:
         stage.host.fake.on("POST", "/onboarding/tracking-plan/commit", planJson("{}"));
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I don't have anything to track yet.")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QStringLiteral("I don't have anything to track yet.")));
         QCOMPARE(stage.page->continueLabel(), QStringLiteral("Track these for me (0)"));
         stage.page->continueCommit();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
@@ -219,11 +224,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("leaves");
         QTest::addColumn<bool>("polls");
-        QTest::newRow("425 warms again") << 425 << QString::fromUtf8(OnboardingTrackingPlanPage::kWarmingToast)
-                                         << false << true;
+        QTest::newRow("425 warms again")
+            << 425 << QString::fromUtf8(OnboardingTrackingPlanPage::kWarmingToast) << false << true;
         QTest::newRow("409 leaves silently") << 409 << QString() << true << false;
         QTest::newRow("500 lets the user retry")
-            << 500 << QString::fromUtf8(OnboardingTrackingPlanPage::kCommitFailed) << false << false;
+            << 500 << QString::fromUtf8(OnboardingTrackingPlanPage::kCommitFailed) << false
+            << false;
     }
 
     void trackingCommitFailures()
@@ -261,13 +267,15 @@ private Q_SLOTS:
     {
         PlanPagesStage<OnboardingTrackingPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/tracking-plan",
-                           QList<FakeService::Reply>{planJson(trackingOf(true)), planJson("{}", 500),
+                           QList<FakeService::Reply>{planJson(trackingOf(true)),
+                                                     planJson("{}", 500),
                                                      planJson(trackingOf(true))});
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_VERIFY(stage.page->isWarming());
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::loadFailed);
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I had trouble loading what I am tracking for you.")));
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              QStringLiteral("I had trouble loading what I am tracking for you.")));
         QVERIFY(stage.scheduler.delays().isEmpty());
         stage.page->load();
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -284,9 +292,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("connected");
         QTest::newRow("success") << "status=success" << false << "" << true;
         QTest::newRow("closed window") << "" << true << "" << false;
-        QTest::newRow("refused with a message") << "status=error&message=Nope" << false << "Nope" << false;
-        QTest::newRow("refused without one") << "status=error" << false
-                                             << "Unknown result" << false;
+        QTest::newRow("refused with a message")
+            << "status=error&message=Nope" << false << "Nope" << false;
+        QTest::newRow("refused without one")
+            << "status=error" << false << "Unknown result" << false;
     }
 
     void trackingConnect()
@@ -316,8 +325,9 @@ private Q_SLOTS:
     {
         PlanPagesStage<OnboardingTrackingPlanPage> stage;
         stage.host.fake.on("GET", "/onboarding/tracking-plan", planJson(trackingOf(false)));
-        stage.host.fake.on("POST", "/onboarding/assisted-connect",
-                           QList<FakeService::Reply>{planJson("{}", 500), planJson("{'requested':true}")});
+        stage.host.fake.on(
+            "POST", "/onboarding/assisted-connect",
+            QList<FakeService::Reply>{planJson("{}", 500), planJson("{'requested':true}")});
         stage.open(QStringLiteral("/onboarding/tracking-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
         stage.page->requestCatalogEntry(QStringLiteral("shop"));
@@ -333,7 +343,8 @@ private Q_SLOTS:
         QVERIFY(stage.page->requestedCatalogKeys().isEmpty());
         stage.page->requestCatalogEntry(QStringLiteral("crm"));
         QTRY_VERIFY(stage.page->requestedCatalogKeys().contains(QStringLiteral("crm")));
-        QCOMPARE(stage.body("POST", "/onboarding/assisted-connect", 1), planQ("{'category':'crm'}"));
+        QCOMPARE(stage.body("POST", "/onboarding/assisted-connect", 1),
+                 planQ("{'category':'crm'}"));
         // The request outlives a reload.
         stage.page->load();
         QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
@@ -409,15 +420,17 @@ private Q_SLOTS:
     void decisionsPollWhileGenerating()
     {
         PlanPagesStage<OnboardingDecisionsPlanPage> stage;
-        stage.host.fake.on("GET", "/onboarding/decisions-plan",
-                           QList<FakeService::Reply>{
-                               planJson("{'data':{'generating':true}}"),
-                               planJson("{'data':{'generating':true}}").withDelay(std::chrono::milliseconds(200)),
-                               planJson("{'data':{'groups':[{'key':'g','title':'Money','rows':[{"
-                                        "'rowKey':'r1','condition':'A refund'}]}]}}")});
+        stage.host.fake.on(
+            "GET", "/onboarding/decisions-plan",
+            QList<FakeService::Reply>{
+                planJson("{'data':{'generating':true}}"),
+                planJson("{'data':{'generating':true}}").withDelay(std::chrono::milliseconds(200)),
+                planJson("{'data':{'groups':[{'key':'g','title':'Money','rows':[{"
+                         "'rowKey':'r1','condition':'A refund'}]}]}}")});
         stage.open(QStringLiteral("/onboarding/decisions-plan"));
         QTRY_VERIFY(stage.page->isWarming());
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingDecisionsPlanPage::kWarmingLine)));
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              QString::fromUtf8(OnboardingDecisionsPlanPage::kWarmingLine)));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
         QVERIFY(stage.scheduler.delays().isEmpty());
@@ -446,11 +459,13 @@ private Q_SLOTS:
         stage.page->toggleRow(0, 1);
         RowPatchResult patch = RowPatchResult::fromJson(
             Json::parse(planQ("{'patched':{'condition':'A refund over $50','actions':['Draft a "
-                              "reply'],'ticked':false}}").toStdString()));
+                              "reply'],'ticked':false}}")
+                            .toStdString()));
         stage.page->applyRowEdit(0, 0, QStringLiteral("r1"), patch);
         // A result for a row that is no longer there changes nothing.
         stage.page->applyRowEdit(0, 2, QStringLiteral("r1"), patch);
-        stage.page->applyJudgeEdit(RowPatchResult::fromJson(Json{{"patched", {{"text", "Ask me first"}}}}));
+        stage.page->applyJudgeEdit(
+            RowPatchResult::fromJson(Json{{"patched", {{"text", "Ask me first"}}}}));
         QCOMPARE(stage.page->commitLabel(), QStringLiteral("Lock in these rules (1)"));
         stage.page->commit();
         stage.page->commit();
@@ -472,12 +487,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("committed");
-        QTest::newRow("409 locked in before") << 409 << QByteArray("{}")
-                                              << "Already locked in from an earlier pass." << true;
+        QTest::newRow("409 locked in before")
+            << 409 << QByteArray("{}") << "Already locked in from an earlier pass." << true;
         QTest::newRow("no usable time") << 200 << QByteArray("{'committedAt':'soon'}")
                                         << "Locked in. I'll follow these rules from here." << true;
-        QTest::newRow("500 keeps the edits") << 500 << QByteArray("{}")
-                                             << "Something went wrong. Please try again." << false;
+        QTest::newRow("500 keeps the edits")
+            << 500 << QByteArray("{}") << "Something went wrong. Please try again." << false;
     }
 
     void decisionsCommitOutcomes()
@@ -496,7 +511,8 @@ private Q_SLOTS:
         QTRY_VERIFY(planShows(stage.page.get(), shown));
         QCOMPARE(stage.page->isCommitted(), committed);
         QCOMPARE(stage.scheduler.delays(), committed ? QList<qint64>{600} : QList<qint64>{});
-        QCOMPARE(stepButton(stage.page.get(), QStringLiteral("decisions-commit")) != nullptr, !committed);
+        QCOMPARE(stepButton(stage.page.get(), QStringLiteral("decisions-commit")) != nullptr,
+                 !committed);
         QVERIFY(ToastLog::entries().isEmpty());
     }
 
@@ -508,16 +524,19 @@ private Q_SLOTS:
         qputenv("TZ", "UTC");
         tzset();
         PlanPagesStage<OnboardingDecisionsPlanPage> stage;
-        stage.host.fake.on("GET", "/onboarding/decisions-plan",
-                           planJson("{'data':{'committedAt':'2026-03-01T10:00:00Z','groups':[{"
-                                    "'key':'g','rows':[{'rowKey':'r1','condition':'A refund'}]}]}}"));
+        stage.host.fake.on(
+            "GET", "/onboarding/decisions-plan",
+            planJson("{'data':{'committedAt':'2026-03-01T10:00:00Z','groups':[{"
+                     "'key':'g','rows':[{'rowKey':'r1','condition':'A refund'}]}]}}"));
         stage.open(QStringLiteral("/onboarding/decisions-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingDecisionsPlanPage::View::ready);
-        const bool shown = planShows(stage.page.get(),
-                                     QStringLiteral("Locked in on 1 Mar. I'll follow these rules from here."));
+        const bool shown =
+            planShows(stage.page.get(),
+                      QStringLiteral("Locked in on 1 Mar. I'll follow these rules from here."));
         const bool noButton = !stepButton(stage.page.get(), QStringLiteral("decisions-commit"));
         auto* card = stage.page->findChild<DecisionGroupCard*>();
-        const bool locked = card && !card->findChild<QWidget*>(QStringLiteral("decision-group-tick-all")) &&
+        const bool locked = card &&
+                            !card->findChild<QWidget*>(QStringLiteral("decision-group-tick-all")) &&
                             !card->findChild<ElegantTickBox*>()->isEnabled() &&
                             card->findChild<RowEditAffordance*>()->isLocked();
         if (before.isEmpty()) {
@@ -537,7 +556,9 @@ private Q_SLOTS:
         stage.host.fake.on("GET", "/onboarding/decisions-plan", planJson("[1]"));
         stage.open(QStringLiteral("/onboarding/decisions-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingDecisionsPlanPage::View::ready);
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("I don't have enough to work with yet. Try again shortly.")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(),
+                      QStringLiteral("I don't have enough to work with yet. Try again shortly.")));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("How I'll judge everything else")));
         QVERIFY(!stepButton(stage.page.get(), QStringLiteral("decisions-commit")));
     }
@@ -551,7 +572,8 @@ private Q_SLOTS:
             rows.push_back(Json{{"rowKey", "r" + std::to_string(i)}});
         }
         stage.host.fake.on("GET", "/onboarding/decisions-plan",
-                           FakeService::Reply::json(Json{{"groups", Json::array({Json{{"key", "g"}, {"rows", rows}}})}}));
+                           FakeService::Reply::json(Json{
+                               {"groups", Json::array({Json{{"key", "g"}, {"rows", rows}}})}}));
         stage.open(QStringLiteral("/onboarding/decisions-plan"));
         QTRY_COMPARE(stage.page->view(), OnboardingDecisionsPlanPage::View::ready);
         auto* card = shownChild<DecisionGroupCard>(stage.page.get());
@@ -581,7 +603,8 @@ private Q_SLOTS:
         actions.toggleRow = [&](int row) { toggled = row; };
         actions.patches = &patches;
         const DecisionGroupCard card(group, false, false, actions);
-        const QList<ElegantToneChip*> chips = card.findChildren<ElegantToneChip*>(QStringLiteral("decision-severity"));
+        const QList<ElegantToneChip*> chips =
+            card.findChildren<ElegantToneChip*>(QStringLiteral("decision-severity"));
         QCOMPARE(chips.at(0)->label(), QStringLiteral("Critical"));
         QCOMPARE(chips.at(0)->tone(), ElegantTone::critical);
         QCOMPARE(chips.at(1)->label(), QStringLiteral("Routine"));
@@ -592,7 +615,8 @@ private Q_SLOTS:
         // Not editable, still untickable.
         card.findChildren<ElegantTickBox*>().at(1)->tapped();
         QCOMPARE(toggled, 1);
-        const DecisionGroupCard streams(groupOf(1, QStringLiteral("stream:news")), false, false, {});
+        const DecisionGroupCard streams(groupOf(1, QStringLiteral("stream:news")), false, false,
+                                        {});
         QVERIFY(streams.findChildren<QWidget*>(QStringLiteral("decision-streams")).isEmpty());
         const DecisionGroupCard empty(groupOf(0), false, false, {});
         QTRY_VERIFY(planShows(&empty, QStringLiteral("Nothing here yet.")));
@@ -620,7 +644,8 @@ private Q_SLOTS:
         QVERIFY(stage.scheduler.fireNext());
         QTRY_VERIFY(!stage.page->isRecomputing());
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/cards/goals"), 1);
-        QCOMPARE(stage.body("POST", "/onboarding/cards/goals"), planQ("{'selectedGoalIds':['g2','g4']}"));
+        QCOMPARE(stage.body("POST", "/onboarding/cards/goals"),
+                 planQ("{'selectedGoalIds':['g2','g4']}"));
         QVERIFY(stage.scheduler.delays().isEmpty());
     }
 
@@ -674,7 +699,8 @@ private Q_SLOTS:
         QVERIFY(TestAwait::repliesRead(stage.host.fake));
         const QList<CardGoal>& goals = stage.page->envelope()->areas.first().goals;
         QVERIFY(goals.at(1).selected);
-        QCOMPARE(stage.page->selectedGoalIds(), (QStringList{QStringLiteral("g1"), QStringLiteral("g2")}));
+        QCOMPARE(stage.page->selectedGoalIds(),
+                 (QStringList{QStringLiteral("g1"), QStringLiteral("g2")}));
         // The poll still re-armed, beside the pending recompute.
         QCOMPARE(stage.scheduler.delays(), (QList<qint64>{450, 6000}));
     }
@@ -705,8 +731,9 @@ private Q_SLOTS:
                  planQ("{'sections':[{'key':'news','rows':[{'rowId':'p1','ticked':true,"
                        "'cadenceMinutes':60},{'rowId':'p2','ticked':false}]}]}"));
         QCOMPARE(stage.body("POST", "/onboarding/cards/social/commit"), planQ("{'sections':[]}"));
-        QCOMPARE(planToasts(), QStringLiteral("I couldn't save Reviews or Social. Everything else is "
-                                             "saved — tap Continue to try again."));
+        QCOMPARE(planToasts(),
+                 QStringLiteral("I couldn't save Reviews or Social. Everything else is "
+                                "saved — tap Continue to try again."));
         QVERIFY(stage.routes.isEmpty());
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/cards/done"), 0);
         stage.page->continueCommit();
@@ -732,7 +759,8 @@ private Q_SLOTS:
         QCOMPARE(stage.host.fake.count("POST", "/oauth/initiate-connection"), 0);
         stage.page->connectRow(stage.page->envelope()->areas.first().rows.at(3));
         QTRY_COMPARE(stage.host.fake.count("GET", "/onboarding/cards"), 2);
-        const Json sent = stage.host.fake.requestsTo("POST", "/oauth/initiate-connection").first().json();
+        const Json sent =
+            stage.host.fake.requestsTo("POST", "/oauth/initiate-connection").first().json();
         QCOMPARE(sent.at("provider").get<std::string>(), std::string("google_ads"));
         QTRY_COMPARE(stage.page->view(), OnboardingAreaCardsPage::View::cards);
     }
@@ -744,7 +772,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("no areas") << QByteArray("{'data':{'areas':[]}}") << 200
                                   << "Tell me what to track first and I will fill this in.";
-        QTest::newRow("load failure") << QByteArray("{}") << 500 << "I couldn't load your cards just now.";
+        QTest::newRow("load failure")
+            << QByteArray("{}") << 500 << "I couldn't load your cards just now.";
     }
 
     void areaCardsStates()
@@ -765,15 +794,18 @@ private Q_SLOTS:
 
     void areaCardViewTexts()
     {
-        const AreaCard card = AreaCard::fromJson(Json::parse(planQ(
-            "{'title':'Press','rows':[{'rowId':'1','state':'watching','ticked':true,"
-            "'requiredByGoalIds':['g1','g2']},{'rowId':'2','state':'looking'},{'rowId':'3',"
-            "'state':'connect','detail':'Connect','requiredByGoalIds':['g1']}],'decisions':[{"
-            "'description':'Reply to reviews','requiresApproval':true}]}").toStdString()));
+        const AreaCard card = AreaCard::fromJson(Json::parse(
+            planQ("{'title':'Press','rows':[{'rowId':'1','state':'watching','ticked':true,"
+                  "'requiredByGoalIds':['g1','g2']},{'rowId':'2','state':'looking'},{'rowId':'3',"
+                  "'state':'connect','detail':'Connect','requiredByGoalIds':['g1']}],'decisions':[{"
+                  "'description':'Reply to reviews','requiresApproval':true}]}")
+                .toStdString()));
         QString tapped;
         AreaCardView::Actions actions;
         actions.row = [&](const CardRow& row) { tapped = QStringLiteral("row ") + row.rowId; };
-        actions.connect = [&](const CardRow& row) { tapped = QStringLiteral("connect ") + row.rowId; };
+        actions.connect = [&](const CardRow& row) {
+            tapped = QStringLiteral("connect ") + row.rowId;
+        };
         AreaCardView view(card, actions, false);
         QCOMPARE(AreaCardView::sourcesText(card), QStringLiteral("2 sources"));
         QCOMPARE(view.findChildren<QWidget*>(QStringLiteral("area-row")).size(), 3);
@@ -783,14 +815,16 @@ private Q_SLOTS:
         QVERIFY(!view.findChild<QWidget*>(QStringLiteral("area-what-happens")));
         view.resize(600, 600);
         view.show();
-        QTest::mouseClick(view.findChildren<QWidget*>(QStringLiteral("area-row")).at(2), Qt::LeftButton);
+        QTest::mouseClick(view.findChildren<QWidget*>(QStringLiteral("area-row")).at(2),
+                          Qt::LeftButton);
         QCOMPARE(tapped, QStringLiteral("connect 3"));
         AreaCard looking;
         looking.rows.append(card.rows.at(1));
         QCOMPARE(AreaCardView::sourcesText(looking), QStringLiteral("0 sources"));
         AreaCard empty;
         empty.warming = true;
-        QTRY_VERIFY(planShows(new AreaCardView(empty, {}, false, &view), QStringLiteral("Still looking for sources here.")));
+        QTRY_VERIFY(planShows(new AreaCardView(empty, {}, false, &view),
+                              QStringLiteral("Still looking for sources here.")));
     }
 };
 

@@ -55,7 +55,8 @@ struct StrategizeStage {
     void open()
     {
         fake().on("GET", "/onboarding/state", planJson("{'progress':{'completed':8,'total':10}}"));
-        fake().on("GET", "/conversation/*", FakeService::Reply::json(Json{{"data", {{"active", false}}}}));
+        fake().on("GET", "/conversation/*",
+                  FakeService::Reply::json(Json{{"data", {{"active", false}}}}));
         fake().on("POST", "/conversation/respond", ChatEngineTest::doneStream());
         OnboardingStrategizePage::Params params;
         params.go = [this](const QString& route) { routes.append(route); };
@@ -100,7 +101,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("finalized");
         QTest::newRow("v1") << QByteArray("strategy-draft-v1") << QByteArray("RESOLVED") << true;
         QTest::newRow("v2") << QByteArray("strategy-draft-v2") << QByteArray("RESOLVED") << true;
-        QTest::newRow("pending") << QByteArray("strategy-draft-v2") << QByteArray("PENDING") << false;
+        QTest::newRow("pending") << QByteArray("strategy-draft-v2") << QByteArray("PENDING")
+                                 << false;
         QTest::newRow("goal") << QByteArray("goal-proposal-v1") << QByteArray("RESOLVED") << false;
     }
 
@@ -111,26 +113,36 @@ private Q_SLOTS:
         QFETCH(bool, finalized);
         Json json = finalizedDraft(kind.constData());
         json["metadata"]["interruptStatus"] = status.toStdString();
-        QCOMPARE(EmbeddedSetupSessionCanvas::isFinalizedStrategyDraft(Message::fromJson(json)), finalized);
+        QCOMPARE(EmbeddedSetupSessionCanvas::isFinalizedStrategyDraft(Message::fromJson(json)),
+                 finalized);
     }
 
     void fallbackSkipThenRatifyAndCommit()
     {
         StrategizeStage stage;
-        stage.fake().on("GET", kState,
-                        QList<FakeService::Reply>{
-                            goals("[{'goalId':'g0','goalName':'Done','sessionStatus':'ratified'},{'goalId':'g/1',"
-                                  "'goalName':'Sell more'},{'goalId':'g3','goalName':'Be known','category':'VIGILANCE'}]"),
-                            goals("[{'goalId':'g0','sessionStatus':'ratified'},{'goalId':'g/1','sessionStatus':'skipped'},"
-                                  "{'goalId':'g3','goalName':'Be known'}]"),
-                            goals("[{'goalId':'g0','sessionStatus':'ratified'},{'goalId':'g/1','sessionStatus':'skipped'},"
-                                  "{'goalId':'g3','goalName':'Be known','sessionStatus':'ratified'}]")});
-        stage.fake().on("POST", "/onboarding/strategize/g%2F1/start-session", planJson("{'code':'busy'}", 503));
+        stage.fake().on(
+            "GET", kState,
+            QList<FakeService::Reply>{
+                goals(
+                    "[{'goalId':'g0','goalName':'Done','sessionStatus':'ratified'},{'goalId':'g/1',"
+                    "'goalName':'Sell more'},{'goalId':'g3','goalName':'Be "
+                    "known','category':'VIGILANCE'}]"),
+                goals("[{'goalId':'g0','sessionStatus':'ratified'},{'goalId':'g/"
+                      "1','sessionStatus':'skipped'},"
+                      "{'goalId':'g3','goalName':'Be known'}]"),
+                goals("[{'goalId':'g0','sessionStatus':'ratified'},{'goalId':'g/"
+                      "1','sessionStatus':'skipped'},"
+                      "{'goalId':'g3','goalName':'Be known','sessionStatus':'ratified'}]")});
+        stage.fake().on("POST", "/onboarding/strategize/g%2F1/start-session",
+                        planJson("{'code':'busy'}", 503));
         stage.fake().on("POST", "/onboarding/strategize/g%2F1/fallback-proposal", planJson("{}"));
         stage.fake().on("POST", "/onboarding/strategize/g%2F1/skip", planJson("{}"));
-        stage.fake().on("POST", "/onboarding/strategize/g3/start-session", planJson("{'conversationId':'c3'}"));
-        stage.host.serveConversation(QStringLiteral("c3"), Json::array({finalizedDraft("strategy-draft-v2")}));
-        stage.fake().on("POST", "/onboarding/strategize/commit", QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
+        stage.fake().on("POST", "/onboarding/strategize/g3/start-session",
+                        planJson("{'conversationId':'c3'}"));
+        stage.host.serveConversation(QStringLiteral("c3"),
+                                     Json::array({finalizedDraft("strategy-draft-v2")}));
+        stage.fake().on("POST", "/onboarding/strategize/commit",
+                        QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
         stage.open();
         // The first unresolved goal is active; only its session starts.
         QTRY_COMPARE(stage.page->activeIndex(), 1);
@@ -142,7 +154,8 @@ private Q_SLOTS:
         QTRY_VERIFY(stage.page->findChild<QWidget*>(QStringLiteral("strategize-fallback-done")));
         // The draft's skip does not ask; the next goal becomes active and starts.
         stage.confirm = false;
-        QTest::mouseClick(stage.page->findChild<QWidget*>(QStringLiteral("strategize-skip-draft")), Qt::LeftButton);
+        QTest::mouseClick(stage.page->findChild<QWidget*>(QStringLiteral("strategize-skip-draft")),
+                          Qt::LeftButton);
         QTRY_COMPARE(stage.page->activeIndex(), 2);
         QCOMPARE(stage.fake().count("POST", "/onboarding/strategize/g%2F1/skip"), 1);
         // The next goal's canvas loads its conversation. That conversation already holds a
@@ -155,7 +168,8 @@ private Q_SLOTS:
         QTRY_VERIFY(stage.continueButton() && stage.continueButton()->isEnabled());
         stage.page->commit();
         QTRY_VERIFY(stage.page->commitError().has_value());
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingStrategizePage::kCommitFailed)));
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              QString::fromUtf8(OnboardingStrategizePage::kCommitFailed)));
         stage.page->commit();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
     }
@@ -164,47 +178,59 @@ private Q_SLOTS:
     {
         StrategizeStage stage;
         stage.fake().on("GET", kState, goals("[{'goalId':'g1','goalName':'Sell more'}]"));
-        stage.fake().on("POST", "/onboarding/strategize/g1/start-session", planJson("{'conversationId':'c1'}"));
+        stage.fake().on("POST", "/onboarding/strategize/g1/start-session",
+                        planJson("{'conversationId':'c1'}"));
         stage.host.serveConversation(QStringLiteral("c1"), Json::array());
         stage.open();
         QTRY_VERIFY(stage.canvas());
         QTRY_COMPARE(stage.fake().count("POST", "/conversation/respond"), 1);
-        QVERIFY(stage.fake().requestsTo("POST", "/conversation/respond").first().body.contains(
-            "Help me build a strategy for: Sell more."));
+        QVERIFY(stage.fake()
+                    .requestsTo("POST", "/conversation/respond")
+                    .first()
+                    .body.contains("Help me build a strategy for: Sell more."));
     }
 
     void lostSessionHealsOnce()
     {
         StrategizeStage stage;
-        stage.fake().on("GET", kState,
-                        QList<FakeService::Reply>{goals("[{'goalId':'g1','goalName':'Sell more'}]"),
-                                                  goals("[{'goalId':'g1','conversationId':'c2'}]")});
-        stage.fake().on("POST", "/onboarding/strategize/g1/start-session", planJson("{'conversationId':'c1'}"));
+        stage.fake().on(
+            "GET", kState,
+            QList<FakeService::Reply>{goals("[{'goalId':'g1','goalName':'Sell more'}]"),
+                                      goals("[{'goalId':'g1','conversationId':'c2'}]")});
+        stage.fake().on("POST", "/onboarding/strategize/g1/start-session",
+                        planJson("{'conversationId':'c1'}"));
         stage.fake().on("GET", "/conversations/c1", planJson("{'message':'gone'}", 404));
         stage.fake().on("GET", "/conversations/c2", planJson("{'message':'gone'}", 404));
         stage.open();
         // The first loss: one read of the state and a fresh canvas, which loads the new
         // conversation; the second loss: the error and no further request.
         QTRY_VERIFY(stage.page->controllerOf(QStringLiteral("g1")) &&
-                    stage.page->controllerOf(QStringLiteral("g1"))->state() == GoalSessionState::error);
+                    stage.page->controllerOf(QStringLiteral("g1"))->state() ==
+                        GoalSessionState::error);
         QCOMPARE(stage.fake().count("GET", QStringLiteral("/conversations/c2")), 1);
         QCOMPARE(stage.fake().count("GET", kState), 2);
         QVERIFY(!stage.canvas());
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(GoalSessionController::kLoadFailed)));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(GoalSessionController::kLoadFailed)));
     }
 
     void reorderedGoalsKeepTheirConversations()
     {
         StrategizeStage stage;
         stage.fake().on("GET", kState,
-                        QList<FakeService::Reply>{goals("[{'goalId':'a','goalName':'A'},{'goalId':'b','goalName':'B'}]"),
-                                                  goals("[{'goalId':'b','goalName':'B'},{'goalId':'a','goalName':'A',"
-                                                        "'sessionStatus':'skipped'}]")});
-        stage.fake().on("POST", "/onboarding/strategize/a/start-session", planJson("{'conversationId':'ca'}"));
-        stage.fake().on("POST", "/onboarding/strategize/b/start-session", planJson("{'conversationId':'cb'}"));
+                        QList<FakeService::Reply>{
+                            goals("[{'goalId':'a','goalName':'A'},{'goalId':'b','goalName':'B'}]"),
+                            goals("[{'goalId':'b','goalName':'B'},{'goalId':'a','goalName':'A',"
+                                  "'sessionStatus':'skipped'}]")});
+        stage.fake().on("POST", "/onboarding/strategize/a/start-session",
+                        planJson("{'conversationId':'ca'}"));
+        stage.fake().on("POST", "/onboarding/strategize/b/start-session",
+                        planJson("{'conversationId':'cb'}"));
         stage.fake().on("POST", "/onboarding/strategize/a/skip", planJson("{}"));
-        stage.host.serveConversation(QStringLiteral("ca"), Json::array({ChatEngineTest::userMessage("u", "hi")}));
-        stage.host.serveConversation(QStringLiteral("cb"), Json::array({ChatEngineTest::userMessage("u", "hi")}));
+        stage.host.serveConversation(QStringLiteral("ca"),
+                                     Json::array({ChatEngineTest::userMessage("u", "hi")}));
+        stage.host.serveConversation(QStringLiteral("cb"),
+                                     Json::array({ChatEngineTest::userMessage("u", "hi")}));
         stage.open();
         QTRY_VERIFY(stage.canvas() && stage.canvas()->conversationId() == QStringLiteral("ca"));
         stage.page->tapDot(1);
@@ -217,16 +243,23 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->activeIndex(), 0);
         QTRY_VERIFY(stage.canvas() && stage.canvas()->conversationId() == QStringLiteral("cb"));
         // Each controller keeps its own conversation.
-        QCOMPARE(stage.page->controllerOf(QStringLiteral("a"))->conversationId().value_or(QString()), QStringLiteral("ca"));
-        QCOMPARE(stage.page->controllerOf(QStringLiteral("b"))->conversationId().value_or(QString()), QStringLiteral("cb"));
+        QCOMPARE(
+            stage.page->controllerOf(QStringLiteral("a"))->conversationId().value_or(QString()),
+            QStringLiteral("ca"));
+        QCOMPARE(
+            stage.page->controllerOf(QStringLiteral("b"))->conversationId().value_or(QString()),
+            QStringLiteral("cb"));
     }
 
     void dotsAndLabel()
     {
         const QList<StrategizeGoalEntry> list = {
-            StrategizeGoalEntry::fromJson(Json::parse(R"({"goalId":"a","goalName":"Plan","sessionStatus":"in_progress"})")),
-            StrategizeGoalEntry::fromJson(Json::parse(R"({"goalId":"b","goalName":"Watch","category":"VIGILANCE","sessionStatus":"ratified"})")),
-            StrategizeGoalEntry::fromJson(Json::parse(R"({"goalId":"c","goalName":"Later","sessionStatus":"skipped"})")),
+            StrategizeGoalEntry::fromJson(
+                Json::parse(R"({"goalId":"a","goalName":"Plan","sessionStatus":"in_progress"})")),
+            StrategizeGoalEntry::fromJson(Json::parse(
+                R"({"goalId":"b","goalName":"Watch","category":"VIGILANCE","sessionStatus":"ratified"})")),
+            StrategizeGoalEntry::fromJson(
+                Json::parse(R"({"goalId":"c","goalName":"Later","sessionStatus":"skipped"})")),
             StrategizeGoalEntry::fromJson(Json::parse(R"({"goalId":"d","goalName":"Open"})"))};
         int tapped = -1;
         GoalDotsRow row(list, 1, [&tapped](int index) { tapped = index; });
@@ -275,7 +308,8 @@ private Q_SLOTS:
         stage.open();
         QTRY_VERIFY(stage.page->findChild<QWidget*>(QStringLiteral("strategize-empty")));
         QVERIFY(!stage.continueButton()->isEnabled());
-        QVERIFY(!planShows(stage.page.get(), QStringLiteral("Finish planning or skip each goal to continue.")));
+        QVERIFY(!planShows(stage.page.get(),
+                           QStringLiteral("Finish planning or skip each goal to continue.")));
     }
 };
 

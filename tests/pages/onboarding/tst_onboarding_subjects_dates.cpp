@@ -38,21 +38,28 @@ template <class Page> struct SubjectsStage : PlanStepStage<Page> {
     {
         this->host.fake.on("GET", "/onboarding/state",
                            planJson("{'currentSubstep':{'moduleId':'" + module.toUtf8() +
-                                    "','substepId':'s','config':" + config + "},'progress':{'completed':5,'total':9}}"));
+                                    "','substepId':'s','config':" + config +
+                                    "},'progress':{'completed':5,'total':9}}"));
     }
 
     void open() { this->openAt(QStringLiteral("/onboarding/step")); }
 };
 
 const QByteArray kSubjects =
-    "{'title':'Watch list','subjectProposals':[{'id':'rev','label':'Reviews','category':'reputation',"
-    "'description':'  What people say  '},{'id':'cash','label':'Cash flow','category':'money','connectors':"
-    "[{'slug':'zoho_books','label':'Zoho Books','integrated':true},5]},{'id':'press','label':'Press',"
-    "'watchNote':'I read the news for you.'},4],'catalogOptions':[{'id':'weather','label':'Weather'}]}";
+    "{'title':'Watch "
+    "list','subjectProposals':[{'id':'rev','label':'Reviews','category':'reputation',"
+    "'description':'  What people say  '},{'id':'cash','label':'Cash "
+    "flow','category':'money','connectors':"
+    "[{'slug':'zoho_books','label':'Zoho "
+    "Books','integrated':true},5]},{'id':'press','label':'Press',"
+    "'watchNote':'I read the news for "
+    "you.'},4],'catalogOptions':[{'id':'weather','label':'Weather'}]}";
 
 const QByteArray kConnectorSubjects =
-    "{'subjectProposals':[{'id':'cash','label':'Cash flow','category':'money','connectors':[{'slug':"
-    "'zoho_books','label':'Zoho Books','integrated':true},{'slug':'instagram','integrated':true},{'slug':"
+    "{'subjectProposals':[{'id':'cash','label':'Cash "
+    "flow','category':'money','connectors':[{'slug':"
+    "'zoho_books','label':'Zoho "
+    "Books','integrated':true},{'slug':'instagram','integrated':true},{'slug':"
     "'tally','label':'Tally'},{'slug':'odoo','integrated':true}]},{'id':'sales','label':'Sales',"
     "'connectors':[{'slug':'zoho_books','integrated':true}]}]}";
 
@@ -84,12 +91,14 @@ private Q_SLOTS:
     {
         SubjectsStage<OnboardingSubjectsPage> stage;
         stage.state(QStringLiteral("subjects"), kSubjects);
-        stage.host.fake.on("POST", kSubjectsCommit, QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
+        stage.host.fake.on("POST", kSubjectsCommit,
+                           QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         QCOMPARE(stage.page->title(), QStringLiteral("Watch list"));
         QCOMPARE(stage.page->proposals().size(), 3);
-        QCOMPARE(stage.page->proposals().first().description, std::optional<QString>(QStringLiteral("What people say")));
+        QCOMPARE(stage.page->proposals().first().description,
+                 std::optional<QString>(QStringLiteral("What people say")));
         QCOMPARE(stage.page->proposals().at(1).connectors.size(), 1);
         QCOMPARE(stage.page->picks(), (QStringList{"rev", "cash", "press"}));
         QVERIFY(stage.page->expanded().isEmpty());
@@ -123,17 +132,22 @@ private Q_SLOTS:
         QCOMPARE(stage.page->custom(), (QStringList{"Footfall", "weather"}));
 
         // Empty optional keys are left out.
-        QCOMPARE(QString::fromStdString(stage.page->continueOutputs().dump()),
-                 QStringLiteral(R"({"picks":["cash","press","weather","rev"],"custom":["Footfall","weather"]})"));
+        QCOMPARE(
+            QString::fromStdString(stage.page->continueOutputs().dump()),
+            QStringLiteral(
+                R"({"picks":["cash","press","weather","rev"],"custom":["Footfall","weather"]})"));
         ToastLog::clear();
         stage.page->onContinue();
-        QTRY_VERIFY(planToasts().contains(QString::fromUtf8(OnboardingSubjectsPage::kCommitFailed)));
+        QTRY_VERIFY(
+            planToasts().contains(QString::fromUtf8(OnboardingSubjectsPage::kCommitFailed)));
         QTRY_VERIFY(!stage.page->isSaving());
         QCOMPARE(stage.page->custom().size(), 2);
         stage.page->onContinue();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.sent(kSubjectsCommit, 1),
-                 QStringLiteral(R"({"editedOutputs":{"picks":["cash","press","weather","rev"],"custom":["Footfall","weather"]}})"));
+        QCOMPARE(
+            stage.sent(kSubjectsCommit, 1),
+            QStringLiteral(
+                R"({"editedOutputs":{"picks":["cash","press","weather","rev"],"custom":["Footfall","weather"]}})"));
     }
 
     void subjectsNothingPickedAndSkip()
@@ -145,23 +159,29 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         stage.page->togglePick(QStringLiteral("a"));
         QVERIFY(!stage.page->canContinue());
-        QTRY_VERIFY(planShows(stage.page.get(), QString::fromUtf8(OnboardingSubjectsPage::kPickHint)));
-        QVERIFY(!planShownButton(stage.page.get(), QStringLiteral("subjects-continue"))->isEnabled());
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingSubjectsPage::kPickHint)));
+        QVERIFY(
+            !planShownButton(stage.page.get(), QStringLiteral("subjects-continue"))->isEnabled());
         stage.page->onContinue();
         stage.page->onSkip();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
         QCOMPARE(stage.host.fake.count("POST", kSubjectsCommit), 1);
-        QCOMPARE(stage.sent(kSubjectsCommit), QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
+        QCOMPARE(stage.sent(kSubjectsCommit),
+                 QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
     }
 
     void subjectsLoadFailuresAndRedirect_data()
     {
         QTest::addColumn<QString>("module");
         QTest::addColumn<QByteArray>("config");
-        QTest::newRow("label a number") << "subjects" << QByteArray("{'subjectProposals':[{'id':'a','label':4}]}");
+        QTest::newRow("label a number")
+            << "subjects" << QByteArray("{'subjectProposals':[{'id':'a','label':4}]}");
         QTest::newRow("flag a text") << "subjects" << QByteArray("{'expandCatalog':'yes'}");
         QTest::newRow("connector mistyped")
-            << "subjects" << QByteArray("{'subjectProposals':[{'id':'a','connectors':[{'slug':'x','connected':'no'}]}]}");
+            << "subjects"
+            << QByteArray("{'subjectProposals':[{'id':'a','connectors':[{'slug':'x','connected':'"
+                          "no'}]}]}");
         QTest::newRow("another step") << "goals" << QByteArray("{}");
     }
 
@@ -178,9 +198,11 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::loadFailed);
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We couldn't load the suggestions yet.")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QStringLiteral("We couldn't load the suggestions yet.")));
         stage.state(module, "{}");
-        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("step-retry")), Qt::LeftButton);
+        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("step-retry")),
+                          Qt::LeftButton);
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         // With nothing proposed, a typed subject is what allows Continue.
         QVERIFY(!stage.page->canContinue());
@@ -197,12 +219,13 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         // The first re-read answers late with an old state; the second answers at once.
         int calls = 0;
-        stage.host.fake.on("GET", "/oauth/connections", [&calls](const FakeService::RecordedRequest&) {
-            ++calls;
-            return calls == 1 ? planJson("{'data':[{'provider':'zoho','connected':false}]}")
-                                    .withDelay(std::chrono::milliseconds(300))
-                              : planJson("{'data':[{'provider':'zoho','connected':true}]}");
-        });
+        stage.host.fake.on(
+            "GET", "/oauth/connections", [&calls](const FakeService::RecordedRequest&) {
+                ++calls;
+                return calls == 1 ? planJson("{'data':[{'provider':'zoho','connected':false}]}")
+                                        .withDelay(std::chrono::milliseconds(300))
+                                  : planJson("{'data':[{'provider':'zoho','connected':true}]}");
+            });
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
         QTRY_COMPARE(calls, 2);
@@ -217,15 +240,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slug");
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("product");
-        QTest::newRow("zoho books") << "zoho_books" << "zoho" << "zoho_books";
-        QTest::newRow("instagram") << "instagram" << "facebook" << "meta_facebook";
-        QTest::newRow("microsoft") << "microsoft" << "microsoft" << QString();
-        QTest::newRow("microsoft product") << "microsoft_outlook" << "microsoft" << "microsoft_outlook";
-        QTest::newRow("workspace") << "google_workspace" << "google_workspace" << "google_workspace_gmail";
-        QTest::newRow("workspace product") << "google_workspace_drive" << "google_workspace" << "google_workspace_drive";
-        QTest::newRow("business profile") << "google_business_profile" << "google_business_profile" << "google_business_profile";
-        QTest::newRow("ads") << "google_ads" << "google" << "google_ads";
-        QTest::newRow("reddit") << "reddit" << "reddit" << QString();
+        QTest::newRow("zoho books") << "zoho_books"
+                                    << "zoho"
+                                    << "zoho_books";
+        QTest::newRow("instagram") << "instagram"
+                                   << "facebook"
+                                   << "meta_facebook";
+        QTest::newRow("microsoft") << "microsoft"
+                                   << "microsoft" << QString();
+        QTest::newRow("microsoft product") << "microsoft_outlook"
+                                           << "microsoft"
+                                           << "microsoft_outlook";
+        QTest::newRow("workspace") << "google_workspace"
+                                   << "google_workspace"
+                                   << "google_workspace_gmail";
+        QTest::newRow("workspace product") << "google_workspace_drive"
+                                           << "google_workspace"
+                                           << "google_workspace_drive";
+        QTest::newRow("business profile") << "google_business_profile"
+                                          << "google_business_profile"
+                                          << "google_business_profile";
+        QTest::newRow("ads") << "google_ads"
+                             << "google"
+                             << "google_ads";
+        QTest::newRow("reddit") << "reddit"
+                                << "reddit" << QString();
         QTest::newRow("unknown") << "tally" << QString() << QString();
     }
 
@@ -265,7 +304,8 @@ private Q_SLOTS:
         // A cancelled sign-in is silent and records nothing.
         auth->failWith(WebAuthenticationError::Reason::cancelled);
         stage.page->connectConnector(cash.connectors.at(0), cash);
-        QCOMPARE(stage.page->connectingSlug(), std::optional<QString>(QStringLiteral("zoho_books")));
+        QCOMPARE(stage.page->connectingSlug(),
+                 std::optional<QString>(QStringLiteral("zoho_books")));
         // A second connect while one runs is ignored.
         stage.page->connectConnector(cash.connectors.at(1), cash);
         QTRY_VERIFY(!stage.page->connectingSlug());
@@ -274,10 +314,12 @@ private Q_SLOTS:
         QVERIFY(stage.page->connectedProviders().isEmpty());
 
         auth->answerWith(QUrlQuery(QStringLiteral("status=success&provider=zoho")));
-        stage.host.fake.on("GET", "/oauth/product-connections", planJson("{'data':[{'product':'zoho_books','connected':true}]}"));
+        stage.host.fake.on("GET", "/oauth/product-connections",
+                           planJson("{'data':[{'product':'zoho_books','connected':true}]}"));
         stage.page->connectConnector(cash.connectors.at(0), cash);
         QTRY_VERIFY(!stage.page->connectingSlug());
-        const Json sent = stage.host.fake.requestsTo("POST", "/oauth/initiate-connection").last().json();
+        const Json sent =
+            stage.host.fake.requestsTo("POST", "/oauth/initiate-connection").last().json();
         QCOMPARE(sent.at("provider").get<std::string>(), std::string("zoho"));
         QCOMPARE(sent.at("product").get<std::string>(), std::string("zoho_books"));
         QVERIFY(stage.page->connectorConnected(QStringLiteral("zoho_books")));
@@ -287,16 +329,19 @@ private Q_SLOTS:
         stage.page->connectConnector(sales.connectors.at(0), sales);
         QTRY_COMPARE(stage.host.fake.count("POST", "/oauth/initiate-connection"), 4);
         QTRY_VERIFY(!stage.page->connectingSlug());
-        QCOMPARE(stage.page->connectedProviders(),
-                 (QList<SubjectConnectedProvider>{{"cash", "zoho_books"}, {"sales", "zoho_books"}}));
+        QCOMPARE(
+            stage.page->connectedProviders(),
+            (QList<SubjectConnectedProvider>{{"cash", "zoho_books"}, {"sales", "zoho_books"}}));
         // Instagram asks for the Facebook product but counts only through its own.
         QVERIFY(!stage.page->connectorConnected(QStringLiteral("instagram")));
         QCOMPARE(stage.page->picks(), (QStringList{"cash", "sales"}));
         stage.page->onContinue();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.sent(kSubjectsCommit),
-                 QStringLiteral(R"({"editedOutputs":{"picks":["cash","sales"],"custom":[],"connectedProviders":[)"
-                                R"({"seedId":"cash","provider":"zoho_books"},{"seedId":"sales","provider":"zoho_books"}]}})"));
+        QCOMPARE(
+            stage.sent(kSubjectsCommit),
+            QStringLiteral(
+                R"({"editedOutputs":{"picks":["cash","sales"],"custom":[],"connectedProviders":[)"
+                R"({"seedId":"cash","provider":"zoho_books"},{"seedId":"sales","provider":"zoho_books"}]}})"));
         WebAuthenticator::setInstance(nullptr);
     }
 
@@ -311,14 +356,17 @@ private Q_SLOTS:
         stage.page->toggleExpanded(QStringLiteral("cash"));
         // "Not now" records nothing.
         stage.page->connectConnector(cash.connectors.at(2), cash);
-        answerDialog(stage.page.get(), QStringLiteral("Tally Prime"), QStringLiteral("dialogCancel"));
+        answerDialog(stage.page.get(), QStringLiteral("Tally Prime"),
+                     QStringLiteral("dialogCancel"));
         QVERIFY(TestAwait::repliesRead(stage.host.fake));
         QVERIFY(stage.page->fdeNeeds().isEmpty());
         // A connector without a route asks too, even when it is integrated.
         stage.page->connectConnector(cash.connectors.at(3), cash);
-        answerDialog(stage.page.get(), QStringLiteral("  Tally Prime "), QStringLiteral("dialogConfirm"));
+        answerDialog(stage.page.get(), QStringLiteral("  Tally Prime "),
+                     QStringLiteral("dialogConfirm"));
         QTRY_COMPARE(stage.page->fdeNeeds().size(), 1);
-        QCOMPARE(stage.page->fdeNeeds().first().toolName, std::optional<QString>(QStringLiteral("Tally Prime")));
+        QCOMPARE(stage.page->fdeNeeds().first().toolName,
+                 std::optional<QString>(QStringLiteral("Tally Prime")));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Our team will set this up")));
         QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("On it")));
         // One request per subject label.
@@ -330,9 +378,11 @@ private Q_SLOTS:
         answerDialog(stage.page.get(), QString(), QStringLiteral("dialogConfirm"));
         QTRY_COMPARE(stage.page->fdeNeeds().size(), 2);
         QVERIFY(!stage.page->fdeNeeds().at(1).toolName);
-        QCOMPARE(QString::fromStdString(stage.page->continueOutputs().dump()),
-                 QStringLiteral(R"({"picks":["cash","sales"],"custom":[],"fdeNeeds":[{"subjectLabel":"Cash flow",)"
-                                R"("toolName":"Tally Prime","category":"money"},{"subjectLabel":"Sales"}]})"));
+        QCOMPARE(
+            QString::fromStdString(stage.page->continueOutputs().dump()),
+            QStringLiteral(
+                R"({"picks":["cash","sales"],"custom":[],"fdeNeeds":[{"subjectLabel":"Cash flow",)"
+                R"("toolName":"Tally Prime","category":"money"},{"subjectLabel":"Sales"}]})"));
     }
 
     // ---- important dates ----------------------------------------------------------------------
@@ -340,11 +390,15 @@ private Q_SLOTS:
     void datesPriorityOrderAndCommit()
     {
         SubjectsStage<OnboardingImportantDatesPage> stage;
-        stage.state(QStringLiteral("important-dates"),
-                    "{'importantDateProposals':[{'id':'l','title':'Low','priority':'low','date':'2026-05-01'},"
-                    "{'id':'u1','title':'Tax','priority':'urgent','date':'2026-03-31','category':'formation',"
-                    "'recurrence':'annual'},{'id':'n','title':'None'},{'id':'h','title':'High','priority':'high',"
-                    "'date':'not a date'},{'id':'u2','title':'Lease','priority':'urgent','notes':'  '}]}");
+        stage.state(
+            QStringLiteral("important-dates"),
+            "{'importantDateProposals':[{'id':'l','title':'Low','priority':'low','date':'2026-05-"
+            "01'},"
+            "{'id':'u1','title':'Tax','priority':'urgent','date':'2026-03-31','category':'"
+            "formation',"
+            "'recurrence':'annual'},{'id':'n','title':'None'},{'id':'h','title':'High','priority':'"
+            "high',"
+            "'date':'not a date'},{'id':'u2','title':'Lease','priority':'urgent','notes':'  '}]}");
         stage.host.fake.on("POST", kDatesCommit, planJson("{}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
@@ -357,9 +411,12 @@ private Q_SLOTS:
         // No readable date is shown as no date, never as today.
         QVERIFY(!stage.page->proposals().at(2).date);
         QVERIFY(!stage.page->proposals().at(4).date);
-        QVERIFY(!planShows(stage.page.get(), OnboardingImportantDatesPage::formatDate(QDate::currentDate())));
-        QTRY_VERIFY(planShows(stage.page.get(), OnboardingImportantDatesPage::formatDate(QDate(2026, 3, 31))));
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Company milestone · repeats yearly")));
+        QVERIFY(!planShows(stage.page.get(),
+                           OnboardingImportantDatesPage::formatDate(QDate::currentDate())));
+        QTRY_VERIFY(planShows(stage.page.get(),
+                              OnboardingImportantDatesPage::formatDate(QDate(2026, 3, 31))));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QStringLiteral("Company milestone · repeats yearly")));
         QVERIFY(!stage.page->proposals().at(1).notes);
 
         // Dropping and keeping again moves the id to the end.
@@ -386,31 +443,40 @@ private Q_SLOTS:
         QCOMPARE(stage.page->customDates().at(1).id, QStringLiteral("custom-1"));
         stage.page->onContinue();
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.sent(kDatesCommit),
-                 QStringLiteral(R"({"editedOutputs":{"confirmed":["u2","l","n","u1"],"deselected":["h"],"added":[)"
-                                R"({"title":"Shop birthday","date":"2026-09-04","recurrence":"annual"},)"
-                                R"({"title":"Sale","date":"2026-11-20","recurrence":"one-time","notes":"Black Friday"}]}})"));
+        QCOMPARE(
+            stage.sent(kDatesCommit),
+            QStringLiteral(
+                R"({"editedOutputs":{"confirmed":["u2","l","n","u1"],"deselected":["h"],"added":[)"
+                R"({"title":"Shop birthday","date":"2026-09-04","recurrence":"annual"},)"
+                R"({"title":"Sale","date":"2026-11-20","recurrence":"one-time","notes":"Black Friday"}]}})"));
     }
 
     void datesEmptyViewSkips()
     {
         SubjectsStage<OnboardingImportantDatesPage> stage;
         stage.state(QStringLiteral("important-dates"), "{}");
-        stage.host.fake.on("POST", kDatesCommit, QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
+        stage.host.fake.on("POST", kDatesCommit,
+                           QList<FakeService::Reply>{planJson("{}", 500), planJson("{}")});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::empty);
-        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("We didn't find any important dates to suggest yet.")));
+        QTRY_VERIFY(
+            planShows(stage.page.get(),
+                      QStringLiteral("We didn't find any important dates to suggest yet.")));
         // Opening the form and cancelling it comes back to the empty view.
         stage.page->openAddForm();
         QCOMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
         stage.page->cancelAddForm();
         QCOMPARE(stage.page->view(), OnboardingChoiceStepPage::View::empty);
-        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("dates-empty-continue")), Qt::LeftButton);
-        QTRY_VERIFY(planToasts().contains(QString::fromUtf8(OnboardingImportantDatesPage::kSkipFailed)));
+        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("dates-empty-continue")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(
+            planToasts().contains(QString::fromUtf8(OnboardingImportantDatesPage::kSkipFailed)));
         QTRY_VERIFY(!stage.page->isSaving());
-        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("dates-empty-continue")), Qt::LeftButton);
+        QTest::mouseClick(planShownButton(stage.page.get(), QStringLiteral("dates-empty-continue")),
+                          Qt::LeftButton);
         QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
-        QCOMPARE(stage.sent(kDatesCommit, 1), QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
+        QCOMPARE(stage.sent(kDatesCommit, 1),
+                 QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
     }
 
     void datesHelpers()
@@ -418,10 +484,14 @@ private Q_SLOTS:
         const auto [first, last] = OnboardingImportantDatesPage::pickerRange(QDate(2026, 7, 15));
         QCOMPARE(first, QDate(2025, 1, 1));
         QCOMPARE(last, QDate(2046, 1, 1));
-        QCOMPARE(OnboardingImportantDatesPage::recurrenceCopy(QStringLiteral("quarterly")), QStringLiteral("repeats quarterly"));
-        QCOMPARE(OnboardingImportantDatesPage::recurrenceCopy(QStringLiteral("weekly")), QStringLiteral("weekly"));
-        QCOMPARE(OnboardingImportantDatesPage::categoryLabel(QStringLiteral("tax")), QStringLiteral("Tax"));
-        QCOMPARE(OnboardingImportantDatesPage::recurrenceLabel(DateRecurrence::quarterly), QStringLiteral("Every quarter"));
+        QCOMPARE(OnboardingImportantDatesPage::recurrenceCopy(QStringLiteral("quarterly")),
+                 QStringLiteral("repeats quarterly"));
+        QCOMPARE(OnboardingImportantDatesPage::recurrenceCopy(QStringLiteral("weekly")),
+                 QStringLiteral("weekly"));
+        QCOMPARE(OnboardingImportantDatesPage::categoryLabel(QStringLiteral("tax")),
+                 QStringLiteral("Tax"));
+        QCOMPARE(OnboardingImportantDatesPage::recurrenceLabel(DateRecurrence::quarterly),
+                 QStringLiteral("Every quarter"));
     }
 };
 

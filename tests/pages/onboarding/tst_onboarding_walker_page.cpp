@@ -204,14 +204,13 @@ private Q_SLOTS:
     {
         WalkerStage stage;
         stage.host.fake.on("GET", "/onboarding/state", walkerJson("{}"));
-        stage.host.fake.on("POST", "/onboarding/complete",
-                           QList<FakeService::Reply>{walkerJson("{'error':'x'}", 500),
-                                                     walkerJson("{}")});
+        stage.host.fake.on(
+            "POST", "/onboarding/complete",
+            QList<FakeService::Reply>{walkerJson("{'error':'x'}", 500), walkerJson("{}")});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingWalkerPage::View::error);
         QVERIFY(stage.finished.isEmpty());
-        QCOMPARE(stage.page->errorText(),
-                 QString::fromUtf8(OnboardingWalkerPage::kCompleteFailed));
+        QCOMPARE(stage.page->errorText(), QString::fromUtf8(OnboardingWalkerPage::kCompleteFailed));
         auto* retry = stage.page->findChild<TextActionButton*>(QStringLiteral("walker-retry"));
         QVERIFY(retry);
         QTest::mouseClick(retry, Qt::LeftButton);
@@ -268,14 +267,12 @@ private Q_SLOTS:
         QTest::mouseClick(submitOf(stage.page.get()), Qt::LeftButton);
         QTRY_VERIFY(stage.page->findChild<CategoryReviewPanel*>());
         auto* panel = stage.page->findChild<CategoryReviewPanel*>();
-        QCOMPARE(panel->renderer()->question()->display().eyebrow,
-                 QStringLiteral("Review 1 of 2"));
+        QCOMPARE(panel->renderer()->question()->display().eyebrow, QStringLiteral("Review 1 of 2"));
         // Confirming the guess sends nothing.
         panel->answer(0);
         QTRY_COMPARE(panel->index(), 1);
         QCOMPARE(stage.host.fake.requests().last().method, QByteArray("POST"));
-        QCOMPARE(panel->renderer()->question()->display().eyebrow,
-                 QStringLiteral("Review 2 of 2"));
+        QCOMPARE(panel->renderer()->question()->display().eyebrow, QStringLiteral("Review 2 of 2"));
         // A second answer while the first save runs is ignored.
         panel->answer(1);
         panel->answer(2);

@@ -27,13 +27,15 @@ QByteArray watchReady(const QByteArray& extra = {})
 {
     return "{'data':{'status':'ready','timezone':'Asia/Kolkata','timezoneRegionLabel':'India',"
            "'sections':[{'key':'news','title':'News','kind':'news','rows':[{'candidateId':'n1',"
-           "'label':'Food news','identifier':'https://a','rationale':'Openings nearby','forGoalIds':"
+           "'label':'Food news','identifier':'https://a','rationale':'Openings "
+           "nearby','forGoalIds':"
            "['g1','gone'],'defaultCadenceMinutes':360,'cadenceOptions':" +
            kWatchOptions +
            "},{'candidateId':'n2','identifier':'https://b','defaultCadenceMinutes':720,"
            "'cadenceOptions':" +
            kWatchOptions +
-           "}]},{'key':'yt','title':'YouTube channels','kind':'youtube','rows':[{'candidateId':'y1',"
+           "}]},{'key':'yt','title':'YouTube "
+           "channels','kind':'youtube','rows':[{'candidateId':'y1',"
            "'label':'Asha','identifier':'https://yt/asha','cadenceOptions':[]}]},{'key':'void',"
            "'kind':'news','rows':[]}]" +
            extra + "}}";
@@ -42,7 +44,8 @@ QByteArray watchReady(const QByteArray& extra = {})
 // The first add field on screen (a redraw leaves the old ones hidden until deleted).
 ElegantTextField* shownAddField(QWidget* root)
 {
-    for (ElegantTextField* field : root->findChildren<ElegantTextField*>(QStringLiteral("watch-add-field"))) {
+    for (ElegantTextField* field :
+         root->findChildren<ElegantTextField*>(QStringLiteral("watch-add-field"))) {
         if (planOnScreen(field, root)) {
             return field;
         }
@@ -52,7 +55,8 @@ ElegantTextField* shownAddField(QWidget* root)
 
 PrimaryButton* shownCommit(QWidget* root)
 {
-    for (PrimaryButton* button : root->findChildren<PrimaryButton*>(QStringLiteral("watch-commit"))) {
+    for (PrimaryButton* button :
+         root->findChildren<PrimaryButton*>(QStringLiteral("watch-commit"))) {
         if (planOnScreen(button, root)) {
             return button;
         }
@@ -106,8 +110,10 @@ private Q_SLOTS:
                                       planJson("{'data':{'status':'warming'}}")});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::warming);
-        QTRY_VERIFY(planShows(stage.page, QString::fromUtf8(OnboardingWatchPlanPage::kWarmingLine)));
-        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I could not gather Reddit community suggestions")));
+        QTRY_VERIFY(
+            planShows(stage.page, QString::fromUtf8(OnboardingWatchPlanPage::kWarmingLine)));
+        QTRY_VERIFY(planShows(stage.page,
+                              QStringLiteral("I could not gather Reddit community suggestions")));
         QVERIFY(!stage.commitButton());
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
@@ -159,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(chips, (QStringList{"Few times a day", "720m"}));
         stage.page->setCadence(0, 1, 1440);
         QTRY_VERIFY(planShows(stage.page, QStringLiteral("Daily")) ||
-                    stage.page->sections().at(0).rows.at(1).cadenceLabel() == QStringLiteral("Daily"));
+                    stage.page->sections().at(0).rows.at(1).cadenceLabel() ==
+                        QStringLiteral("Daily"));
         QCOMPARE(stage.page->sections().at(0).rows.at(1).cadenceLabel(), QStringLiteral("Daily"));
         QCOMPARE(stage.commitButton()->text(), QStringLiteral("Watch these for me (3)"));
         for (int r = 0; r < 2; ++r) {
@@ -197,11 +204,12 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.commitButton()->text(), QStringLiteral("Watch these for me (3)"));
         QTest::mouseClick(stage.commitButton(), Qt::LeftButton);
         QTRY_COMPARE(stage.host.fake.count("POST", "/onboarding/watch-plan/commit"), 1);
-        QCOMPARE(stage.host.fake.requestsTo("POST", "/onboarding/watch-plan/commit").first().body,
-                 planQ("{'rows':[{'kind':'news','identifier':'https://a','candidateId':'n1','label':"
-                       "'Food news','cadenceMinutes':1440},{'kind':'news','identifier':'https://c',"
-                       "'label':'https://c','cadenceMinutes':1440},{'kind':'youtube','identifier':"
-                       "'https://yt/asha','candidateId':'y1','label':'Asha'}]}"));
+        QCOMPARE(
+            stage.host.fake.requestsTo("POST", "/onboarding/watch-plan/commit").first().body,
+            planQ("{'rows':[{'kind':'news','identifier':'https://a','candidateId':'n1','label':"
+                  "'Food news','cadenceMinutes':1440},{'kind':'news','identifier':'https://c',"
+                  "'label':'https://c','cadenceMinutes':1440},{'kind':'youtube','identifier':"
+                  "'https://yt/asha','candidateId':'y1','label':'Asha'}]}"));
         QTRY_VERIFY(stage.page->isConfirmed());
         QTRY_VERIFY(planShows(stage.page, QString::fromUtf8(OnboardingWatchPlanPage::kLockedIn)));
         QCOMPARE(stage.scheduler.delays(), QList<qint64>{600});
@@ -216,18 +224,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("routes");
-        QTest::newRow("409 locked before") << "/onboarding/watch-plan" << 409 << true
-                                           << "Already locked in from an earlier pass."
-                                           << QStringList{"/onboarding/walker"};
-        QTest::newRow("409 preview stays") << "/_dev/watch-plan" << 409 << true
-                                           << "Already locked in from an earlier pass."
-                                           << QStringList{};
-        QTest::newRow("400 error card") << "/onboarding/watch-plan" << 400 << false
-                                        << "Something went wrong. Please try again."
-                                        << QStringList{};
-        QTest::newRow("500 error card") << "/onboarding/watch-plan" << 500 << false
-                                        << "Something went wrong. Please try again."
-                                        << QStringList{};
+        QTest::newRow("409 locked before")
+            << "/onboarding/watch-plan" << 409 << true << "Already locked in from an earlier pass."
+            << QStringList{"/onboarding/walker"};
+        QTest::newRow("409 preview stays")
+            << "/_dev/watch-plan" << 409 << true << "Already locked in from an earlier pass."
+            << QStringList{};
+        QTest::newRow("400 error card")
+            << "/onboarding/watch-plan" << 400 << false << "Something went wrong. Please try again."
+            << QStringList{};
+        QTest::newRow("500 error card")
+            << "/onboarding/watch-plan" << 500 << false << "Something went wrong. Please try again."
+            << QStringList{};
     }
 
     void commitOutcomes()
@@ -263,13 +271,13 @@ private Q_SLOTS:
     void timezoneChange()
     {
         WatchStage stage;
-        stage.host.fake.on("GET", "/onboarding/watch-plan",
-                           QList<FakeService::Reply>{planJson(watchReady()),
-                                                     planJson(watchReady().replace(
-                                                         "'India'", "'UK'"))});
-        stage.host.fake.on("PUT", "/user/profile",
-                           QList<FakeService::Reply>{planJson("{'status':'success'}"),
-                                                     planJson("{}", 500)});
+        stage.host.fake.on(
+            "GET", "/onboarding/watch-plan",
+            QList<FakeService::Reply>{planJson(watchReady()),
+                                      planJson(watchReady().replace("'India'", "'UK'"))});
+        stage.host.fake.on(
+            "PUT", "/user/profile",
+            QList<FakeService::Reply>{planJson("{'status':'success'}"), planJson("{}", 500)});
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);
         stage.page->toggleRow(0, 1);
@@ -283,14 +291,16 @@ private Q_SLOTS:
         QTRY_VERIFY(planShows(stage.page, QStringLiteral("Times shown in UK time")));
         QVERIFY(!stage.page->sections().at(0).rows.at(1).selected);
         QCOMPARE(stage.page->sections().at(0).rows.size(), 3);
-        QCOMPARE(stage.page->sections().at(0).rows.at(2).identifier, QStringLiteral("https://mine"));
+        QCOMPARE(stage.page->sections().at(0).rows.at(2).identifier,
+                 QStringLiteral("https://mine"));
 
         stage.page->chooseTimezone(QStringLiteral("UTC"));
         QTRY_VERIFY(shownToastTitles().contains(
             QString::fromUtf8(OnboardingWatchPlanPage::kTimezoneFailed)));
         QTRY_VERIFY(!stage.page->isSavingTimezone());
         QCOMPARE(stage.reads(), 2);
-        QVERIFY(stage.page->findChild<ElegantDropdownButton*>(QStringLiteral("watch-timezone-change")));
+        QVERIFY(
+            stage.page->findChild<ElegantDropdownButton*>(QStringLiteral("watch-timezone-change")));
     }
 
     // The row editor's kept proposal changes the row on the page only.
@@ -335,8 +345,10 @@ private Q_SLOTS:
                                     "'Your reviews','provider':'g'}]}}"));
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);
-        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I did not find anything worth watching yet.")));
-        QTRY_VERIFY(planShows(stage.page, QStringLiteral("Watched automatically, nothing to choose")));
+        QTRY_VERIFY(
+            planShows(stage.page, QStringLiteral("I did not find anything worth watching yet.")));
+        QTRY_VERIFY(
+            planShows(stage.page, QStringLiteral("Watched automatically, nothing to choose")));
         QVERIFY(!stage.page->findChild<QWidget*>(QStringLiteral("watch-timezone-strip")));
         QVERIFY(!stage.commitButton()->isEnabled());
         stage.page->setEmptyKind(QStringLiteral("keyword"));
@@ -359,7 +371,8 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::warming);
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::loadFailed);
-        QTRY_VERIFY(planShows(stage.page, QStringLiteral("I had trouble loading your watch suggestions.")));
+        QTRY_VERIFY(
+            planShows(stage.page, QStringLiteral("I had trouble loading your watch suggestions.")));
         QTRY_COMPARE(stage.scheduler.delays(), QList<qint64>{4000});
         QVERIFY(stage.scheduler.fireNext());
         QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);

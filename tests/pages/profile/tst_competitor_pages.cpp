@@ -57,12 +57,17 @@ FakeService::Reply rivalsList()
         {{"status", "success"},
          {"data",
           {{"items",
-            {rivalsPerson("c1", "Rua Bakery",
-                          {{{"id", "a1"}, {"platform", "INSTAGRAM"}, {"platformHandle", "ruabakery"},
-                            {"label", "Main rival"}},
-                           {{"id", "a2"}, {"platform", "TWITTER"}, {"platformHandle", "rua_bakes"}}}),
+            {rivalsPerson(
+                 "c1", "Rua Bakery",
+                 {{{"id", "a1"},
+                   {"platform", "INSTAGRAM"},
+                   {"platformHandle", "ruabakery"},
+                   {"label", "Main rival"}},
+                  {{"id", "a2"}, {"platform", "TWITTER"}, {"platformHandle", "rua_bakes"}}}),
              rivalsPerson("c2", "Chain Foods",
-                          {{{"id", "a3"}, {"platform", "LINKEDIN"}, {"platformHandle", "company/chainfoods"},
+                          {{{"id", "a3"},
+                            {"platform", "LINKEDIN"},
+                            {"platformHandle", "company/chainfoods"},
                             {"displayName", "Chain Foods SA"}}}),
              rivalsPerson("c3", "Ana Doce", ordered_json::array())}}}}});
 }
@@ -70,8 +75,8 @@ FakeService::Reply rivalsList()
 ordered_json rivalsActivity(const char* platform, const char* title, const std::string& created,
                             const char* url = nullptr)
 {
-    ordered_json item{{"title", title}, {"source", "NEW_TWEET"}, {"platform", platform},
-                      {"createdAt", created}};
+    ordered_json item{
+        {"title", title}, {"source", "NEW_TWEET"}, {"platform", platform}, {"createdAt", created}};
     if (url) {
         item["sourceUrl"] = url;
     }
@@ -100,7 +105,9 @@ CompetitorDetailPage::Environment rivalsEnvironment(const QString& id)
     CompetitorDetailPage::Environment environment;
     environment.controller =
         std::make_unique<CompetitorDetailController>(CompetitorService(DioClient::instance()), id);
-    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    environment.openExternal = [](const QUrl& url) {
+        return UiBridge::instance().openExternal(url);
+    };
     return environment;
 }
 
@@ -148,21 +155,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("handle");
         QTest::newRow("instagram address with www, slash and query")
-            << "INSTAGRAM" << "https://www.instagram.com/name/?x=1" << "name";
-        QTest::newRow("one @ goes") << "INSTAGRAM" << "@name" << "name";
-        QTest::newRow("of two @ one stays") << "INSTAGRAM" << "@@name" << "@name";
-        QTest::newRow("trailing space") << "TIKTOK" << "name " << "name";
-        QTest::newRow("youtube channel id") << "YOUTUBE" << "https://youtube.com/channel/UC123" << "UC123";
-        QTest::newRow("youtube @ name") << "YOUTUBE" << "https://www.youtube.com/@creator" << "creator";
+            << "INSTAGRAM"
+            << "https://www.instagram.com/name/?x=1"
+            << "name";
+        QTest::newRow("one @ goes") << "INSTAGRAM"
+                                    << "@name"
+                                    << "name";
+        QTest::newRow("of two @ one stays") << "INSTAGRAM"
+                                            << "@@name"
+                                            << "@name";
+        QTest::newRow("trailing space") << "TIKTOK"
+                                        << "name "
+                                        << "name";
+        QTest::newRow("youtube channel id") << "YOUTUBE"
+                                            << "https://youtube.com/channel/UC123"
+                                            << "UC123";
+        QTest::newRow("youtube @ name") << "YOUTUBE"
+                                        << "https://www.youtube.com/@creator"
+                                        << "creator";
         QTest::newRow("twitter post keeps its path") << "TWITTER"
                                                      << "https://twitter.com/acct/status/123?s=20"
                                                      << "acct/status/123";
-        QTest::newRow("x domain") << "TWITTER" << "HTTPS://X.COM/acct" << "acct";
-        QTest::newRow("linkedin without scheme") << "LINKEDIN" << "www.linkedin.com/in/jane/" << "in/jane";
-        QTest::newRow("scheme-less elsewhere stays") << "INSTAGRAM" << "instagram.com/name"
+        QTest::newRow("x domain") << "TWITTER"
+                                  << "HTTPS://X.COM/acct"
+                                  << "acct";
+        QTest::newRow("linkedin without scheme") << "LINKEDIN"
+                                                 << "www.linkedin.com/in/jane/"
+                                                 << "in/jane";
+        QTest::newRow("scheme-less elsewhere stays") << "INSTAGRAM"
+                                                     << "instagram.com/name"
                                                      << "instagram.com/name";
-        QTest::newRow("fragment") << "TIKTOK" << "https://tiktok.com/@dancer#top" << "dancer";
-        QTest::newRow("trailing slashes") << "TIKTOK" << "dancer///" << "dancer";
+        QTest::newRow("fragment") << "TIKTOK"
+                                  << "https://tiktok.com/@dancer#top"
+                                  << "dancer";
+        QTest::newRow("trailing slashes") << "TIKTOK"
+                                          << "dancer///"
+                                          << "dancer";
     }
 
     void normalizeHandle()
@@ -180,7 +208,8 @@ private Q_SLOTS:
         const Timestamp now = Timestamp::fromMicrosSinceEpoch(100LL * 86400 * 1000000, true);
         const auto ago = [&](qint64 seconds) {
             return CompetitorText::activityAge(
-                Timestamp::fromMicrosSinceEpoch(now.toMicrosSinceEpoch() - seconds * 1000000, true), now);
+                Timestamp::fromMicrosSinceEpoch(now.toMicrosSinceEpoch() - seconds * 1000000, true),
+                now);
         };
         QTest::newRow("59 s") << ago(59) << "just now";
         QTest::newRow("future") << ago(-600) << "just now";
@@ -189,16 +218,20 @@ private Q_SLOTS:
         QTest::newRow("2 d") << ago(2 * 86400) << "2d ago";
         QTest::newRow("34 d") << ago(34 * 86400) << "4w ago";
         QTest::newRow("35 d") << ago(35 * 86400) << "1mo ago";
-        QTest::newRow("36 h window") << CompetitorText::counted(CompetitorText::windowDays(36), "day") << "2 days";
-        QTest::newRow("12 h window") << CompetitorText::counted(CompetitorText::windowDays(12), "day") << "1 day";
-        QTest::newRow("720 h window") << CompetitorText::counted(CompetitorText::windowDays(720), "day") << "30 days";
+        QTest::newRow("36 h window")
+            << CompetitorText::counted(CompetitorText::windowDays(36), "day") << "2 days";
+        QTest::newRow("12 h window")
+            << CompetitorText::counted(CompetitorText::windowDays(12), "day") << "1 day";
+        QTest::newRow("720 h window")
+            << CompetitorText::counted(CompetitorText::windowDays(720), "day") << "30 days";
         QTest::newRow("initials") << CompetitorText::initials(" ana  de lima ") << "AL";
         QTest::newRow("one word") << CompetitorText::initials("cher") << "C";
         QTest::newRow("blank") << CompetitorText::initials("  ") << "?";
         QTest::newRow("company handle") << CompetitorText::displayHandle("company/acme") << "acme";
         QTest::newRow("linkedin link") << CompetitorText::externalUrl("linkedin", "company/acme")
                                        << "https://linkedin.com/company/acme";
-        QTest::newRow("facebook has no link") << CompetitorText::externalUrl("FACEBOOK", "page") << "";
+        QTest::newRow("facebook has no link")
+            << CompetitorText::externalUrl("FACEBOOK", "page") << "";
         QTest::newRow("summary all") << AddCompetitorDialog::summary(1, 1) << "Added 1 channel";
         QTest::newRow("summary some") << AddCompetitorDialog::summary(2, 3) << "Added 2, 1 failed";
     }
@@ -213,10 +246,12 @@ private Q_SLOTS:
     // Three channels filled, one refused: the dialog closes with true and one warning toast.
     void addOnThreeChannelsOneFailing()
     {
-        m_fixture.fake().on("POST", QStringLiteral("/competitors"), [](const FakeService::RecordedRequest& request) {
-            const bool refuse = request.json().value("platform", "") == "YOUTUBE";
-            return FakeService::Reply::json({{"status", refuse ? "error" : "success"}});
-        });
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/competitors"),
+            [](const FakeService::RecordedRequest& request) {
+                const bool refuse = request.json().value("platform", "") == "YOUTUBE";
+                return FakeService::Reply::json({{"status", refuse ? "error" : "success"}});
+            });
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -237,7 +272,8 @@ private Q_SLOTS:
                    QStringLiteral("in/jane "));
         QCOMPARE(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_LINKEDIN"))->text(),
                  QStringLiteral("in/jane"));
-        dialog->findChild<ElegantTextField*>(QStringLiteral("channel_LINKEDIN"))->setText(QString());
+        dialog->findChild<ElegantTextField*>(QStringLiteral("channel_LINKEDIN"))
+            ->setText(QString());
         QCOMPARE(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_INSTAGRAM"))->text(),
                  QStringLiteral("name"));
         rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_TWITTER")),
@@ -255,17 +291,20 @@ private Q_SLOTS:
             bodies.append(QString::fromStdString(post.json().dump()));
         }
         bodies.sort();
-        QCOMPARE(bodies,
-                 (QStringList{R"({"platform":"INSTAGRAM","handle":"name","label":"Main rival"})",
-                              R"({"platform":"TWITTER","handle":"rival","label":"Main rival"})",
-                              R"({"platform":"YOUTUBE","handle":"rivaltube","label":"Main rival"})"}));
-        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(), QStringList{QStringLiteral("Added 2, 1 failed")}, 2000);
+        QCOMPARE(
+            bodies,
+            (QStringList{R"({"platform":"INSTAGRAM","handle":"name","label":"Main rival"})",
+                         R"({"platform":"TWITTER","handle":"rival","label":"Main rival"})",
+                         R"({"platform":"YOUTUBE","handle":"rivaltube","label":"Main rival"})"}));
+        QTRY_COMPARE_WITH_TIMEOUT(shownToastTitles(),
+                                  QStringList{QStringLiteral("Added 2, 1 failed")}, 2000);
     }
 
     // Every channel refused: the error toast, and the dialog stays with its text.
     void addAllFailingKeepsTheDialog()
     {
-        m_fixture.fake().on("POST", QStringLiteral("/competitors"), FakeService::Reply::json({}, 500));
+        m_fixture.fake().on("POST", QStringLiteral("/competitors"),
+                            FakeService::Reply::json({}, 500));
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -275,7 +314,8 @@ private Q_SLOTS:
         rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_TIKTOK")),
                    QStringLiteral("dancer"));
         dialog->findChild<QAbstractButton*>(QStringLiteral("dialogAdd"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Failed to add competitor")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownToastTitles().contains(QStringLiteral("Failed to add competitor")), 5000);
         QVERIFY(host->findChild<ElegantDialogSurface*>());
         QCOMPARE(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_TIKTOK"))->text(),
                  QStringLiteral("dancer"));
@@ -287,8 +327,9 @@ private Q_SLOTS:
     // A failed read is an error with Retry, never the empty state.
     void failedLoadShowsRetry()
     {
-        m_fixture.fake().on("GET", QStringLiteral("/competitors"),
-                            QList<FakeService::Reply>{FakeService::Reply::json({}, 500), rivalsList()});
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/competitors"),
+            QList<FakeService::Reply>{FakeService::Reply::json({}, 500), rivalsList()});
         auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
@@ -304,7 +345,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("blank shows all") << "   " << QStringList{"Rua Bakery", "Chain Foods", "Ana Doce"};
+        QTest::newRow("blank shows all")
+            << "   " << QStringList{"Rua Bakery", "Chain Foods", "Ana Doce"};
         QTest::newRow("name") << "ANA" << QStringList{"Ana Doce"};
         QTest::newRow("handle") << "rua_b" << QStringList{"Rua Bakery"};
         QTest::newRow("label only") << "main rival" << QStringList{"Rua Bakery"};
@@ -329,8 +371,9 @@ private Q_SLOTS:
         QCOMPARE(shown, names);
         QCOMPARE(page->showsNoMatch(), names.isEmpty());
         QCOMPARE(page->shownCount(), int(names.size()));
-        QTRY_COMPARE_WITH_TIMEOUT(int(page->findChildren<QWidget*>(QStringLiteral("competitorCard")).size()),
-                                  int(names.size()), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            int(page->findChildren<QWidget*>(QStringLiteral("competitorCard")).size()),
+            int(names.size()), 2000);
     }
 
     void removePerson_data()
@@ -340,7 +383,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("removed");
         QTest::newRow("both removed") << 200 << QByteArray(R"({"status":"success"})") << true;
         QTest::newRow("one refused") << 500 << QByteArray("{}") << false;
-        QTest::newRow("error envelope is no success") << 200 << QByteArray(R"({"status":"error"})") << false;
+        QTest::newRow("error envelope is no success")
+            << 200 << QByteArray(R"({"status":"error"})") << false;
     }
 
     // Every account's DELETE is sent; any failure puts the whole card back.
@@ -352,8 +396,9 @@ private Q_SLOTS:
         m_fixture.fake().on("GET", QStringLiteral("/competitors"), rivalsList());
         m_fixture.fake().on("DELETE", QStringLiteral("/competitors/a1"),
                             FakeService::Reply::json({{"status", "success"}}));
-        m_fixture.fake().on("DELETE", QStringLiteral("/competitors/a2"),
-                            FakeService::Reply::json(ordered_json::parse(secondBody.toStdString()), secondStatus));
+        m_fixture.fake().on(
+            "DELETE", QStringLiteral("/competitors/a2"),
+            FakeService::Reply::json(ordered_json::parse(secondBody.toStdString()), secondStatus));
         auto* page = new CompetitorsPage(CompetitorService(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
@@ -366,10 +411,13 @@ private Q_SLOTS:
         QVERIFY(dialog);
         dialog->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm"))->click();
         TestAwait::awaitTask(std::move(removal));
-        QCOMPARE(m_fixture.fake().requestsTo("DELETE", QStringLiteral("/competitors/a1")).size(), qsizetype(1));
-        QCOMPARE(m_fixture.fake().requestsTo("DELETE", QStringLiteral("/competitors/a2")).size(), qsizetype(1));
+        QCOMPARE(m_fixture.fake().requestsTo("DELETE", QStringLiteral("/competitors/a1")).size(),
+                 qsizetype(1));
+        QCOMPARE(m_fixture.fake().requestsTo("DELETE", QStringLiteral("/competitors/a2")).size(),
+                 qsizetype(1));
         QCOMPARE(page->persons().size(), qsizetype(removed ? 2 : 3));
-        QCOMPARE(shownToastTitles().contains(QStringLiteral("Failed to remove competitor")), !removed);
+        QCOMPARE(shownToastTitles().contains(QStringLiteral("Failed to remove competitor")),
+                 !removed);
         QCOMPARE(shownToastTitles().contains(QStringLiteral("Removed Rua Bakery")), removed);
     }
 
@@ -379,8 +427,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::newRow("none: no filter") << QStringList{} << "";
         QTest::newRow("one: segmented") << QStringList{"TWITTER"} << "ElegantSegmentedControl";
-        QTest::newRow("three: segmented") << QStringList{"TWITTER", "news", "YOUTUBE"} << "ElegantSegmentedControl";
-        QTest::newRow("four: select") << QStringList{"TWITTER", "NEWS", "YOUTUBE", "LINKEDIN"} << "ElegantSelect";
+        QTest::newRow("three: segmented")
+            << QStringList{"TWITTER", "news", "YOUTUBE"} << "ElegantSegmentedControl";
+        QTest::newRow("four: select")
+            << QStringList{"TWITTER", "NEWS", "YOUTUBE", "LINKEDIN"} << "ElegantSelect";
     }
 
     // Up to four options (All and three platforms) a segmented control; five or more a select.
@@ -390,22 +440,26 @@ private Q_SLOTS:
         QFETCH(QString, control);
         ordered_json activity = ordered_json::array();
         for (const QString& platform : platforms) {
-            activity.push_back(rivalsActivity(platform.toStdString().c_str(), "A post", rivalsIso(120).toStdString()));
+            activity.push_back(rivalsActivity(platform.toStdString().c_str(), "A post",
+                                              rivalsIso(120).toStdString()));
         }
         m_fixture.fake().on("GET", QStringLiteral("/competitors/person/c1"),
                             FakeService::Reply::json({{"status", "success"},
-                                                      {"data", {{"competitorUserId", "c1"},
-                                                                {"name", "Rua Bakery"},
-                                                                {"accounts", ordered_json::array()},
-                                                                {"activity", activity},
-                                                                {"activityWindowHours", 36}}}}));
-        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), rivalsEnvironment(QStringLiteral("c1")),
+                                                      {"data",
+                                                       {{"competitorUserId", "c1"},
+                                                        {"name", "Rua Bakery"},
+                                                        {"accounts", ordered_json::array()},
+                                                        {"activity", activity},
+                                                        {"activityWindowHours", 36}}}}));
+        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")),
+                                              rivalsEnvironment(QStringLiteral("c1")),
                                               [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(page->detail().has_value() && !page->isLoading(), 5000);
         QWidget* filter = page->findChild<QWidget*>(QStringLiteral("activityFilter"));
-        QCOMPARE(filter ? QString::fromLatin1(filter->metaObject()->className()) : QString(), control);
+        QCOMPARE(filter ? QString::fromLatin1(filter->metaObject()->className()) : QString(),
+                 control);
         QCOMPARE(page->findChild<StyledTextLabel*>(QStringLiteral("activityWindow"))->text(),
                  QStringLiteral("\u00B7 last 2 days"));
     }
@@ -414,18 +468,25 @@ private Q_SLOTS:
     void filterKeptOnReload()
     {
         const auto detail = [](ordered_json activity) {
-            return FakeService::Reply::json({{"status", "success"},
-                                             {"data", {{"competitorUserId", "c/1"},
-                                                       {"name", "Rua Bakery"},
-                                                       {"accounts", {{{"id", "a1"}, {"platform", "FACEBOOK"}, {"platformHandle", "rua"}}}},
-                                                       {"activity", activity}}}});
+            return FakeService::Reply::json(
+                {{"status", "success"},
+                 {"data",
+                  {{"competitorUserId", "c/1"},
+                   {"name", "Rua Bakery"},
+                   {"accounts",
+                    {{{"id", "a1"}, {"platform", "FACEBOOK"}, {"platformHandle", "rua"}}}},
+                   {"activity", activity}}}});
         };
-        m_fixture.fake().on("GET", QStringLiteral("/competitors/person/c%2F1"),
-                            QList<FakeService::Reply>{
-                                detail({rivalsActivity("TWITTER", "Tweet one", rivalsIso(60).toStdString(), "file:///etc/passwd"),
-                                        rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString(), "https://youtube.com/watch?v=1")}),
-                                detail({rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString())})});
-        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c/1")), rivalsEnvironment(QStringLiteral("c/1")),
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/competitors/person/c%2F1"),
+            QList<FakeService::Reply>{
+                detail({rivalsActivity("TWITTER", "Tweet one", rivalsIso(60).toStdString(),
+                                       "file:///etc/passwd"),
+                        rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString(),
+                                       "https://youtube.com/watch?v=1")}),
+                detail({rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString())})});
+        auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c/1")),
+                                              rivalsEnvironment(QStringLiteral("c/1")),
                                               [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
@@ -447,13 +508,18 @@ private Q_SLOTS:
         QCOMPARE(page->filter(), QStringLiteral("TWITTER"));
         QCOMPARE(page->findChild<StyledTextLabel*>(QStringLiteral("emptyActivityText"))->text(),
                  QStringLiteral("No activity matches the current filter."));
-        QTRY_COMPARE_WITH_TIMEOUT(m_screen.route().value_or(QString()), QStringLiteral("/profile/competitors/c/1"), 2000);
-        const std::optional<ScreenSnapshot> snapshot = m_screen.snapshotForRoute(QStringLiteral("/profile/competitors/c/1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen.route().value_or(QString()),
+                                  QStringLiteral("/profile/competitors/c/1"), 2000);
+        const std::optional<ScreenSnapshot> snapshot =
+            m_screen.snapshotForRoute(QStringLiteral("/profile/competitors/c/1"));
         QVERIFY(snapshot);
         QCOMPARE(page->screenContext().contextTitle(), QStringLiteral("This competitor"));
         QCOMPARE(CompetitorDetailPage::serialize(*page->detail()).json().dump(),
-                 ordered_json({{"id", "c/1"}, {"name", "Rua Bakery"}, {"platforms", {"FACEBOOK"}},
-                               {"trackedAccountCount", 1}, {"recentActivityCount", 1},
+                 ordered_json({{"id", "c/1"},
+                               {"name", "Rua Bakery"},
+                               {"platforms", {"FACEBOOK"}},
+                               {"trackedAccountCount", 1},
+                               {"recentActivityCount", 1},
                                {"activityWindowHours", 720}})
                      .dump());
     }
@@ -461,13 +527,16 @@ private Q_SLOTS:
     // An empty id sends nothing and shows the error.
     void emptyIdSendsNothing()
     {
-        auto* page = new CompetitorDetailPage(rivalsState(QString()), rivalsEnvironment(QString()), [this] { return &m_screen; });
+        auto* page = new CompetitorDetailPage(rivalsState(QString()), rivalsEnvironment(QString()),
+                                              [this] { return &m_screen; });
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
-        QCOMPARE(page->error(), std::optional<QString>(QStringLiteral("Could not load competitor")));
-        QVERIFY(m_fixture.fake().requests().isEmpty() ||
-                m_fixture.fake().requestsTo("GET", QStringLiteral("/competitors/person/")).isEmpty());
+        QCOMPARE(page->error(),
+                 std::optional<QString>(QStringLiteral("Could not load competitor")));
+        QVERIFY(
+            m_fixture.fake().requests().isEmpty() ||
+            m_fixture.fake().requestsTo("GET", QStringLiteral("/competitors/person/")).isEmpty());
     }
 
     // A failed switch change goes back with one toast; the switch is locked while it runs.
@@ -475,16 +544,25 @@ private Q_SLOTS:
     {
         m_fixture.fake().on("GET", QStringLiteral("/skills"),
                             FakeService::Reply::json({{"status", "success"},
-                                                      {"data", {{{"key", "docs"}, {"label", "Documents"},
-                                                                 {"description", "Proposals and reports."},
-                                                                 {"category", "writing"}, {"isEnabled", false}},
-                                                                {{"key", "poster"}, {"label", "Posters"},
-                                                                 {"category", "design"}, {"isEnabled", true}},
-                                                                {{"key", "memo"}, {"label", "Memos"},
-                                                                 {"category", "writing"}, {"isEnabled", true}}}}}));
-        m_fixture.fake().on("PATCH", QStringLiteral("/skills/docs"),
-                            FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(150)));
-        auto* page = new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
+                                                      {"data",
+                                                       {{{"key", "docs"},
+                                                         {"label", "Documents"},
+                                                         {"description", "Proposals and reports."},
+                                                         {"category", "writing"},
+                                                         {"isEnabled", false}},
+                                                        {{"key", "poster"},
+                                                         {"label", "Posters"},
+                                                         {"category", "design"},
+                                                         {"isEnabled", true}},
+                                                        {{"key", "memo"},
+                                                         {"label", "Memos"},
+                                                         {"category", "writing"},
+                                                         {"isEnabled", true}}}}}));
+        m_fixture.fake().on(
+            "PATCH", QStringLiteral("/skills/docs"),
+            FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(150)));
+        auto* page =
+            new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
@@ -501,8 +579,10 @@ private Q_SLOTS:
         TestAwait::awaitTask(std::move(toggling));
         QVERIFY(!page->skills().first().isEnabled());
         QVERIFY(!page->switchFor(QStringLiteral("docs"))->value());
-        QCOMPARE(m_fixture.fake().requestsTo("PATCH", QStringLiteral("/skills/docs")).size(), qsizetype(1));
-        QCOMPARE(shownToastTitles(), QStringList{QStringLiteral("Could not save. Please try again.")});
+        QCOMPARE(m_fixture.fake().requestsTo("PATCH", QStringLiteral("/skills/docs")).size(),
+                 qsizetype(1));
+        QCOMPARE(shownToastTitles(),
+                 QStringList{QStringLiteral("Could not save. Please try again.")});
     }
 
     void gallery_data()
@@ -525,26 +605,43 @@ private Q_SLOTS:
                   {{"competitorUserId", "c1"},
                    {"name", "Rua Bakery"},
                    {"accounts",
-                    {{{"id", "a1"}, {"platform", "INSTAGRAM"}, {"platformHandle", "ruabakery"},
-                      {"displayName", "Rua Bakery Porto"}, {"label", "Main rival"}},
+                    {{{"id", "a1"},
+                      {"platform", "INSTAGRAM"},
+                      {"platformHandle", "ruabakery"},
+                      {"displayName", "Rua Bakery Porto"},
+                      {"label", "Main rival"}},
                      {{"id", "a2"}, {"platform", "TWITTER"}, {"platformHandle", "rua_bakes"}},
                      {{"id", "a3"}, {"platform", "FACEBOOK"}, {"platformHandle", "ruabakery"}}}},
                    {"activity",
-                    {rivalsActivity("TWITTER", "New sourdough line launches Saturday", rivalsIso(3 * 3600).toStdString(), "https://x.com/rua_bakes/status/1"),
-                     rivalsActivity("INSTAGRAM", "Behind the scenes at the Boavista shop", rivalsIso(2 * 86400).toStdString(), "https://instagram.com/p/1"),
-                     rivalsActivity("NEWS", "Local bakery chain expands to Matosinhos", rivalsIso(9 * 86400).toStdString())}},
+                    {rivalsActivity("TWITTER", "New sourdough line launches Saturday",
+                                    rivalsIso(3 * 3600).toStdString(),
+                                    "https://x.com/rua_bakes/status/1"),
+                     rivalsActivity("INSTAGRAM", "Behind the scenes at the Boavista shop",
+                                    rivalsIso(2 * 86400).toStdString(),
+                                    "https://instagram.com/p/1"),
+                     rivalsActivity("NEWS", "Local bakery chain expands to Matosinhos",
+                                    rivalsIso(9 * 86400).toStdString())}},
                    {"activityWindowHours", 720}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/skills"),
-                            FakeService::Reply::json({{"status", "success"},
-                                                      {"data", {{{"key", "docs"}, {"label", "Documents"},
-                                                                 {"description", "Proposals, briefs and reports you can download."},
-                                                                 {"category", "writing"}, {"isEnabled", true}},
-                                                                {{"key", "memo"}, {"label", "Memos"},
-                                                                 {"description", "One-page notes for your team."},
-                                                                 {"category", "writing"}, {"isEnabled", false}},
-                                                                {{"key", "poster"}, {"label", "Posters"},
-                                                                 {"description", "Event and offer posters in your brand."},
-                                                                 {"category", "design"}, {"isEnabled", true}}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/skills"),
+            FakeService::Reply::json(
+                {{"status", "success"},
+                 {"data",
+                  {{{"key", "docs"},
+                    {"label", "Documents"},
+                    {"description", "Proposals, briefs and reports you can download."},
+                    {"category", "writing"},
+                    {"isEnabled", true}},
+                   {{"key", "memo"},
+                    {"label", "Memos"},
+                    {"description", "One-page notes for your team."},
+                    {"category", "writing"},
+                    {"isEnabled", false}},
+                   {{"key", "poster"},
+                    {"label", "Posters"},
+                    {"description", "Event and offer posters in your brand."},
+                    {"category", "design"},
+                    {"isEnabled", true}}}}}));
         const auto shoot = [&](QWidget* page, const QString& name, QSize size, auto ready) {
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, size));
             QVERIFY(host);
@@ -556,25 +653,32 @@ private Q_SLOTS:
         auto* list = new CompetitorsPage(CompetitorService(DioClient::instance()));
         shoot(list, QStringLiteral("competitors_page_"), QSize(1200, 800),
               [list] { return list->state() == CompetitorsPage::State::loaded; });
-        auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")), rivalsEnvironment(QStringLiteral("c1")), [this] { return &m_screen; });
+        auto* detail = new CompetitorDetailPage(rivalsState(QStringLiteral("c1")),
+                                                rivalsEnvironment(QStringLiteral("c1")),
+                                                [this] { return &m_screen; });
         shoot(detail, QStringLiteral("competitor_detail_"), QSize(1100, 1000),
               [detail] { return detail->detail().has_value(); });
-        auto* skills = new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
-        shoot(skills, QStringLiteral("what_i_make_"), QSize(1100, 800), [skills] { return !skills->isLoading(); });
+        auto* skills =
+            new WhatIMakePage(std::make_unique<WhatIMakeController>(DioClient::instance()));
+        shoot(skills, QStringLiteral("what_i_make_"), QSize(1100, 800),
+              [skills] { return !skills->isLoading(); });
         {
             auto* holder = new QWidget;
             std::unique_ptr<OverlayHost> host(openOverlayWindow(holder, QSize(1000, 900)));
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);
-            auto shown = AddCompetitorDialog::show(holder, CompetitorService(DioClient::instance()));
+            auto shown =
+                AddCompetitorDialog::show(holder, CompetitorService(DioClient::instance()));
             ElegantDialogSurface* dialog = rivalsDialog(host.get());
             QVERIFY(dialog);
             rivalsType(dialog->findChild<ElegantTextField*>(QStringLiteral("channel_INSTAGRAM")),
                        QStringLiteral("ruabakery"));
             finishAnimations(host.get());
-            QVERIFY(!Gallery::save(host.get(), QStringLiteral("add_competitor_dialog_") + Gallery::tag(dark, 1.0),
-                                   QSize(1000, 900))
-                         .isEmpty());
+            QVERIFY(
+                !Gallery::save(host.get(),
+                               QStringLiteral("add_competitor_dialog_") + Gallery::tag(dark, 1.0),
+                               QSize(1000, 900))
+                     .isEmpty());
             dialog->findChild<QAbstractButton*>(QStringLiteral("dialogCancel"))->click();
             (void)TestAwait::awaitTask(std::move(shown));
         }

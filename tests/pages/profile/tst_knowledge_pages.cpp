@@ -40,17 +40,19 @@ using nlohmann::ordered_json;
 namespace KnowledgePagesTest {
 
 ordered_json note(const std::string& id, const std::string& content, ordered_json playbookTags,
-                  const std::string& updatedAt, ordered_json tags = ordered_json::array({"playbook:rule"}))
+                  const std::string& updatedAt,
+                  ordered_json tags = ordered_json::array({"playbook:rule"}))
 {
-    return {{"id", id},           {"title", "Rule " + id}, {"content", content},
-            {"tags", tags},       {"isPrivate", false},    {"playbookTags", playbookTags},
+    return {{"id", id},           {"title", "Rule " + id},  {"content", content},
+            {"tags", tags},       {"isPrivate", false},     {"playbookTags", playbookTags},
             {"isPlaybook", true}, {"updatedAt", updatedAt}, {"createdAt", updatedAt}};
 }
 
 FakeService::Reply notesPage(ordered_json items, bool hasMore = false)
 {
     return FakeService::Reply::json(
-        {{"status", "success"}, {"data", {{"items", items}, {"pagination", {{"hasMore", hasMore}}}}}});
+        {{"status", "success"},
+         {"data", {{"items", items}, {"pagination", {{"hasMore", hasMore}}}}}});
 }
 
 ElegantDialogSurface* dialogIn(OverlayHost* host)
@@ -112,12 +114,16 @@ private Q_SLOTS:
             "GET", QStringLiteral("/notes"),
             QList<FakeService::Reply>{
                 KnowledgePagesTest::notesPage(
-                    {KnowledgePagesTest::note("a", "Post before noon", {"growth", "retail"}, "2026-01-02T10:00:00Z"),
-                     KnowledgePagesTest::note("b", "Reply within a day", ordered_json::array(), "2026-01-05T10:00:00Z"),
-                     KnowledgePagesTest::note("c", "Quote in rupees", {"retail"}, "2026-01-03T10:00:00Z"),
-                     KnowledgePagesTest::note("d", "Weekly summary", {"growth"}, "2026-01-09T10:00:00Z")}),
-                KnowledgePagesTest::notesPage(
-                    {KnowledgePagesTest::note("b", "Reply within a day", ordered_json::array(), "2026-01-05T10:00:00Z")})});
+                    {KnowledgePagesTest::note("a", "Post before noon", {"growth", "retail"},
+                                              "2026-01-02T10:00:00Z"),
+                     KnowledgePagesTest::note("b", "Reply within a day", ordered_json::array(),
+                                              "2026-01-05T10:00:00Z"),
+                     KnowledgePagesTest::note("c", "Quote in rupees", {"retail"},
+                                              "2026-01-03T10:00:00Z"),
+                     KnowledgePagesTest::note("d", "Weekly summary", {"growth"},
+                                              "2026-01-09T10:00:00Z")}),
+                KnowledgePagesTest::notesPage({KnowledgePagesTest::note(
+                    "b", "Reply within a day", ordered_json::array(), "2026-01-05T10:00:00Z")})});
         PlaybooksSetupPage::Environment environment;
         environment.refreshBus = &EntityRefreshBus::instance();
         auto* page = new PlaybooksSetupPage(environment);
@@ -147,21 +153,26 @@ private Q_SLOTS:
         // A goals change reloads without the skeleton; the sections are not opened again.
         EntityRefreshBus::instance().notifyGoalsChanged();
         QVERIFY(!page->isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(page->buckets().keys(), QStringList{"__playbook:general__"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->buckets().keys(), QStringList{"__playbook:general__"},
+                                  5000);
         QVERIFY(page->expanded().isEmpty());
         QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/notes")).size(), qsizetype(2));
     }
 
     void playbookTexts()
     {
-        const auto at = [](const char* text) { return Timestamp::parseIso8601(QString::fromLatin1(text)); };
+        const auto at = [](const char* text) {
+            return Timestamp::parseIso8601(QString::fromLatin1(text));
+        };
         QCOMPARE(PlaybooksSetupPage::validityLine(at("2026-01-03"), at("2026-02-14")),
                  QStringLiteral("Valid from 3 Jan 2026 until 14 Feb 2026"));
         QCOMPARE(PlaybooksSetupPage::validityLine(std::nullopt, at("2026-02-14")),
                  QStringLiteral("Valid until 14 Feb 2026"));
         QCOMPARE(PlaybooksSetupPage::validityLine(std::nullopt, std::nullopt), QString());
-        QCOMPARE(PlaybookLibraryPage::verticalLabel(QStringLiteral("small_business")), QStringLiteral("Small Business"));
-        QCOMPARE(PlaybookLibraryPage::verticalLabel(QStringLiteral("-food--retail_")), QStringLiteral("Food Retail"));
+        QCOMPARE(PlaybookLibraryPage::verticalLabel(QStringLiteral("small_business")),
+                 QStringLiteral("Small Business"));
+        QCOMPARE(PlaybookLibraryPage::verticalLabel(QStringLiteral("-food--retail_")),
+                 QStringLiteral("Food Retail"));
         QCOMPARE(PlaybookLibraryPage::verticalLabel(QString()), QStringLiteral("Other"));
     }
 
@@ -172,10 +183,12 @@ private Q_SLOTS:
         m_fixture.fake().on("GET", QStringLiteral("/notes"),
                             KnowledgePagesTest::notesPage({KnowledgePagesTest::note(
                                 "a", "Post before noon", {"growth"}, "2026-01-02T10:00:00Z")}));
-        m_fixture.fake().on("PUT", QStringLiteral("/notes/a"),
-                            FakeService::Reply::json({{"status", "success"},
-                                                      {"data", KnowledgePagesTest::note("a", "Post before 11", {"growth"},
-                                                                                        "2026-01-10T10:00:00Z")}}));
+        m_fixture.fake().on(
+            "PUT", QStringLiteral("/notes/a"),
+            FakeService::Reply::json(
+                {{"status", "success"},
+                 {"data", KnowledgePagesTest::note("a", "Post before 11", {"growth"},
+                                                   "2026-01-10T10:00:00Z")}}));
         FloatingComposerSession composer;
         PlaybooksSetupPage::Environment environment;
         environment.composer = &composer;
@@ -192,9 +205,12 @@ private Q_SLOTS:
         TestAwait::awaitTask(page->saveEdit());
         const auto puts = m_fixture.fake().requestsTo("PUT", QStringLiteral("/notes/a"));
         QCOMPARE(puts.size(), qsizetype(1));
-        QCOMPARE(puts.first().json().dump(),
-                 std::string(R"({"title":"Rule a","content":"Post before 11","tags":["playbook:rule"],"isPrivate":false})"));
-        QCOMPARE(page->buckets().value(QStringLiteral("growth")).first().note().content(), QStringLiteral("Post before 11"));
+        QCOMPARE(
+            puts.first().json().dump(),
+            std::string(
+                R"({"title":"Rule a","content":"Post before 11","tags":["playbook:rule"],"isPrivate":false})"));
+        QCOMPARE(page->buckets().value(QStringLiteral("growth")).first().note().content(),
+                 QStringLiteral("Post before 11"));
         QCOMPARE(shownToastTitles(), QStringList{QStringLiteral("Playbook updated.")});
         page->addPlaybook();
         QCOMPARE(composer.draft(), QStringLiteral("I have a playbook: "));
@@ -204,26 +220,39 @@ private Q_SLOTS:
     // A library 500 shows the page's own card and no shared toast; a double tap imports once.
     void libraryLoadAndImport()
     {
-        m_fixture.fake().on("GET", QStringLiteral("/notes/library"),
-                            QList<FakeService::Reply>{
-                                FakeService::Reply::json({{"message", "boom"}}, 500),
-                                FakeService::Reply::json({{"status", "success"},
-                                                          {"data", {{"items", {{{"tag", "growth-basics"}, {"title", "Growth basics"}, {"vertical", "small_business"}},
-                                                                               {{"tag", "shelf"}, {"title", "Shelf checks"}, {"vertical", ""}},
-                                                                               {{"tag", "done"}, {"title", "Done one"}, {"vertical", "retail"}, {"imported", true}}}}}}})});
-        m_fixture.fake().on("POST", QStringLiteral("/notes/library/growth-basics/import"),
-                            FakeService::Reply::json({{"status", "success"}, {"data", {{"noteId", "n9"}, {"created", true}}}})
-                                .withDelay(std::chrono::milliseconds(100)));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/notes/library"),
+            QList<FakeService::Reply>{
+                FakeService::Reply::json({{"message", "boom"}}, 500),
+                FakeService::Reply::json(
+                    {{"status", "success"},
+                     {"data",
+                      {{"items",
+                        {{{"tag", "growth-basics"},
+                          {"title", "Growth basics"},
+                          {"vertical", "small_business"}},
+                         {{"tag", "shelf"}, {"title", "Shelf checks"}, {"vertical", ""}},
+                         {{"tag", "done"},
+                          {"title", "Done one"},
+                          {"vertical", "retail"},
+                          {"imported", true}}}}}}})});
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/notes/library/growth-basics/import"),
+            FakeService::Reply::json(
+                {{"status", "success"}, {"data", {{"noteId", "n9"}, {"created", true}}}})
+                .withDelay(std::chrono::milliseconds(100)));
         auto* page = new PlaybookLibraryPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
-        QCOMPARE(page->error(), std::optional<QString>(QStringLiteral("Could not load the playbook library. Tap to retry.")));
+        QCOMPARE(page->error(), std::optional<QString>(QStringLiteral(
+                                    "Could not load the playbook library. Tap to retry.")));
         QVERIFY(m_fixture.m_toasts.isEmpty());
         QVERIFY(shownToastTitles().isEmpty());
         TestAwait::awaitTask(page->load(true));
         QVERIFY(!page->error());
-        QCOMPARE(PlaybookLibraryPage::verticalOrder(page->entries()), (QStringList{"small_business", "retail", ""}));
+        QCOMPARE(PlaybookLibraryPage::verticalOrder(page->entries()),
+                 (QStringList{"small_business", "retail", ""}));
         page->searchController()->setText(QStringLiteral("RETAIL"));
         QCOMPARE(page->filteredEntries().size(), qsizetype(1));
         page->searchController()->setText(QString());
@@ -237,8 +266,13 @@ private Q_SLOTS:
         TestAwait::awaitTask(std::move(second));
         TestAwait::awaitTask(std::move(third));
         TestAwait::awaitTask(std::move(first));
-        QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/notes/library/growth-basics/import")).size(), qsizetype(1));
-        QVERIFY(m_fixture.fake().requestsTo("POST", QStringLiteral("/notes/library/done/import")).isEmpty());
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("POST", QStringLiteral("/notes/library/growth-basics/import"))
+                     .size(),
+                 qsizetype(1));
+        QVERIFY(m_fixture.fake()
+                    .requestsTo("POST", QStringLiteral("/notes/library/done/import"))
+                    .isEmpty());
         QVERIFY(page->entries().first().imported());
         QCOMPARE(shownToastTitles(), QStringList{QStringLiteral("Added to your playbooks.")});
     }
@@ -247,9 +281,11 @@ private Q_SLOTS:
     // burst, and its back control reports the import.
     void reader()
     {
-        m_fixture.fake().on("GET", QStringLiteral("/notes/library/growth-basics"),
-                            FakeService::Reply::json({{"status", "success"},
-                                                      {"data", {{"title", " Growth basics "}, {"content", "Intro\n## One\nText"}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/notes/library/growth-basics"),
+            FakeService::Reply::json(
+                {{"status", "success"},
+                 {"data", {{"title", " Growth basics "}, {"content", "Intro\n## One\nText"}}}}));
         m_fixture.fake().on("POST", QStringLiteral("/notes/library/growth-basics/import"),
                             FakeService::Reply::json({{"status", "error"}}));
         auto* page = new PlaybookReadPage(QStringLiteral("growth-basics"), std::nullopt);
@@ -262,9 +298,13 @@ private Q_SLOTS:
         auto two = page->importPlaybook();
         TestAwait::awaitTask(std::move(two));
         TestAwait::awaitTask(std::move(one));
-        QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/notes/library/growth-basics/import")).size(), qsizetype(1));
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("POST", QStringLiteral("/notes/library/growth-basics/import"))
+                     .size(),
+                 qsizetype(1));
         QVERIFY(!page->isImported());
-        QCOMPARE(shownToastTitles(), QStringList{QStringLiteral("Couldn't add this playbook. Please try again.")});
+        QCOMPARE(shownToastTitles(),
+                 QStringList{QStringLiteral("Couldn't add this playbook. Please try again.")});
         bool reported = true;
         connect(page, &PlaybookReadPage::closed, this, [&](bool imported) { reported = imported; });
         page->goBack();
@@ -280,14 +320,17 @@ private Q_SLOTS:
                             [&calls](const FakeService::RecordedRequest& request) {
                                 ++calls;
                                 const QString q = request.query.queryItemValue(QStringLiteral("q"));
-                                ordered_json item{{"id", ("c-" + q).toStdString()}, {"name", ("Found " + q).toStdString()}};
+                                ordered_json item{{"id", ("c-" + q).toStdString()},
+                                                  {"name", ("Found " + q).toStdString()}};
                                 if (q == QLatin1String("a")) {
                                     item["state"] = "Tamil Nadu";
                                     item["level"] = "assembly";
                                 }
                                 auto reply = FakeService::Reply::json({{"data", {item}}});
                                 // The first keystroke's reply comes last.
-                                return q == QLatin1String("a") ? reply.withDelay(std::chrono::milliseconds(400)) : reply;
+                                return q == QLatin1String("a")
+                                           ? reply.withDelay(std::chrono::milliseconds(400))
+                                           : reply;
                             });
         ScopeContextViewModel scope;
         auto* holder = new QWidget;
@@ -299,7 +342,8 @@ private Q_SLOTS:
         auto* picker = dialog->findChild<CanonicalPickerDialog*>();
         QVERIFY(picker);
         QTRY_VERIFY_WITH_TIMEOUT(!picker->isSearching(), 5000);
-        const auto opening = m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies")).first();
+        const auto opening =
+            m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies")).first();
         QCOMPARE(opening.query.toString(), QStringLiteral("country=IN&limit=50"));
         KnowledgePagesTest::typeInto(picker->nameField(), QStringLiteral("ab"));
         QTRY_COMPARE_WITH_TIMEOUT(calls, 3, 5000);
@@ -307,7 +351,8 @@ private Q_SLOTS:
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(picker->results().size(), qsizetype(1));
         QCOMPARE(picker->results().first().name, QStringLiteral("Found ab"));
-        QCOMPARE(CanonicalPickerDialog::detailLine({QString(), QString(), QStringLiteral("TN"), QStringLiteral("assembly"),
+        QCOMPARE(CanonicalPickerDialog::detailLine({QString(), QString(), QStringLiteral("TN"),
+                                                    QStringLiteral("assembly"),
                                                     QStringLiteral("Chennai")}),
                  QStringLiteral("TN \u00B7 Chennai \u00B7 assembly"));
 
@@ -319,7 +364,9 @@ private Q_SLOTS:
         // The search the state filter started may still reach the service after this one began:
         // wait for the country's own search rather than for the picker to be idle.
         const auto lastSearch = [this] {
-            return m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies")).last();
+            return m_fixture.fake()
+                .requestsTo("GET", QStringLiteral("/catalog/constituencies"))
+                .last();
         };
         QTRY_COMPARE_WITH_TIMEOUT(lastSearch().query.queryItemValue(QStringLiteral("country")),
                                   QStringLiteral("US"), 5000);
@@ -330,16 +377,23 @@ private Q_SLOTS:
 
         // A custom constituency is created with "REGION" and no canonical id.
         m_fixture.fake().on("POST", QStringLiteral("/user/operates-subjects"),
-                            FakeService::Reply::json({{"data", KnowledgePagesTest::subject("s1", "Ward 9", "REGION")}}));
-        m_fixture.fake().on("GET", QStringLiteral("/user/operates-subjects"),
-                            FakeService::Reply::json({{"data", {KnowledgePagesTest::subject("s1", "Ward 9", "REGION")}}}));
+                            FakeService::Reply::json(
+                                {{"data", KnowledgePagesTest::subject("s1", "Ward 9", "REGION")}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/user/operates-subjects"),
+            FakeService::Reply::json(
+                {{"data", {KnowledgePagesTest::subject("s1", "Ward 9", "REGION")}}}));
         picker->setCustomMode(true);
         picker->customField()->setText(QStringLiteral(" Ward 9 "));
         TestAwait::awaitTask(picker->submitCustom());
         const std::optional<Subject> added = TestAwait::awaitTask(std::move(shown));
         QVERIFY(added);
         QCOMPARE(added->name(), QStringLiteral("Ward 9"));
-        QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/user/operates-subjects")).first().json().dump(),
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("POST", QStringLiteral("/user/operates-subjects"))
+                     .first()
+                     .json()
+                     .dump(),
                  std::string(R"({"name":"Ward 9","category":"REGION"})"));
     }
 
@@ -347,15 +401,18 @@ private Q_SLOTS:
     void subjectGroups()
     {
         m_fixture.fake().on("GET", QStringLiteral("/user/operates-subjects"),
-                            FakeService::Reply::json({{"data", {KnowledgePagesTest::subject("1", "beta farm", "FARM"),
-                                                                KnowledgePagesTest::subject("2", "alps branch", "ORGANIZATION"),
-                                                                KnowledgePagesTest::subject("3", "Alpha branch", "ORGANIZATION"),
-                                                                KnowledgePagesTest::subject("4", "zed", nullptr),
-                                                                KnowledgePagesTest::subject("5", "ward", "region")}}}));
+                            FakeService::Reply::json(
+                                {{"data",
+                                  {KnowledgePagesTest::subject("1", "beta farm", "FARM"),
+                                   KnowledgePagesTest::subject("2", "alps branch", "ORGANIZATION"),
+                                   KnowledgePagesTest::subject("3", "Alpha branch", "ORGANIZATION"),
+                                   KnowledgePagesTest::subject("4", "zed", nullptr),
+                                   KnowledgePagesTest::subject("5", "ward", "region")}}}));
         ScopeContextViewModel scope;
         QStringList categories;
         OperatesSubjectsPage::Environment environment;
-        environment.openAdd = [&categories](QWidget*, QString category) -> QCoro::Task<std::optional<Subject>> {
+        environment.openAdd =
+            [&categories](QWidget*, QString category) -> QCoro::Task<std::optional<Subject>> {
             categories.append(category);
             co_return std::nullopt;
         };
@@ -363,8 +420,9 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(KnowledgePagesTest::headings(page, QStringLiteral("subjectGroupHeading")),
-                                  (QStringList{"BRANCHS", "FARMS", "CONSTITUENCYS", "PLACES"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            KnowledgePagesTest::headings(page, QStringLiteral("subjectGroupHeading")),
+            (QStringList{"BRANCHS", "FARMS", "CONSTITUENCYS", "PLACES"}), 3000);
         QCOMPARE(KnowledgePagesTest::headings(page, QStringLiteral("subjectRow")),
                  (QStringList{"Alpha branch", "alps branch", "beta farm", "ward", "zed"}));
         QVERIFY(OperatesSubjectsPage::isCanonicalCategory(QStringLiteral("region")));
@@ -373,8 +431,11 @@ private Q_SLOTS:
         QCOMPARE(categories, (QStringList{"OTHER", "ORGANIZATION"}));
         QCOMPARE(DiscoveredAddDialog::singular(QStringLiteral("farm")), QStringLiteral("farm"));
         // A rename that only adds blanks sends nothing.
-        TestAwait::awaitTask(page->renameSubject(scope.availableSubjects().first(), QStringLiteral("  beta farm ")));
-        QVERIFY(m_fixture.fake().requestsTo("PATCH", QStringLiteral("/user/operates-subjects/1")).isEmpty());
+        TestAwait::awaitTask(
+            page->renameSubject(scope.availableSubjects().first(), QStringLiteral("  beta farm ")));
+        QVERIFY(m_fixture.fake()
+                    .requestsTo("PATCH", QStringLiteral("/user/operates-subjects/1"))
+                    .isEmpty());
         QVERIFY(shownToastTitles().isEmpty());
     }
 
@@ -382,8 +443,10 @@ private Q_SLOTS:
     void nameDialog()
     {
         m_fixture.fake().on("POST", QStringLiteral("/user/operates-subjects"),
-                            FakeService::Reply::json({{"data", KnowledgePagesTest::subject("s2", "North shed", "FARM")}}));
-        m_fixture.fake().on("GET", QStringLiteral("/user/operates-subjects"), FakeService::Reply::json({{"data", ordered_json::array()}}));
+                            FakeService::Reply::json({{"data", KnowledgePagesTest::subject(
+                                                                   "s2", "North shed", "FARM")}}));
+        m_fixture.fake().on("GET", QStringLiteral("/user/operates-subjects"),
+                            FakeService::Reply::json({{"data", ordered_json::array()}}));
         ScopeContextViewModel scope;
         auto* holder = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(holder, QSize(1000, 900)));
@@ -396,7 +459,11 @@ private Q_SLOTS:
         add->nameField()->setText(QStringLiteral("  North shed "));
         TestAwait::awaitTask(add->submit());
         QVERIFY(TestAwait::awaitTask(std::move(shown)));
-        QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/user/operates-subjects")).first().json().dump(),
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("POST", QStringLiteral("/user/operates-subjects"))
+                     .first()
+                     .json()
+                     .dump(),
                  std::string(R"({"name":"North shed","category":"FARM"})"));
     }
 
@@ -410,7 +477,8 @@ private Q_SLOTS:
         QTest::newRow("blanks show everything") << 0 << -1 << "   " << 35 << 5;
         QTest::newRow("office topic") << 0 << int(HelpTopic::office) << "" << 3 << 0;
         QTest::newRow("capitals inside words") << 0 << -1 << "LETTERH" << 1 << 1;
-        QTest::newRow("prompts only hide how-tos") << 1 << int(HelpTopic::teamSupporters) << "" << 2 << 0;
+        QTest::newRow("prompts only hide how-tos")
+            << 1 << int(HelpTopic::teamSupporters) << "" << 2 << 0;
         QTest::newRow("second topic counts") << 2 << int(HelpTopic::personalizing) << "" << 0 << 1;
     }
 
@@ -422,7 +490,8 @@ private Q_SLOTS:
         QFETCH(int, prompts);
         QFETCH(int, howTos);
         const auto filter = HelpHubPage::TypeFilter(type);
-        const std::optional<HelpTopic> chosen = topic < 0 ? std::nullopt : std::optional<HelpTopic>(HelpTopic(topic));
+        const std::optional<HelpTopic> chosen =
+            topic < 0 ? std::nullopt : std::optional<HelpTopic>(HelpTopic(topic));
         QCOMPARE(int(HelpHubPage::visiblePrompts(filter, chosen, query).size()), prompts);
         QCOMPARE(int(HelpHubPage::visibleHowTos(filter, chosen, query).size()), howTos);
     }
@@ -430,8 +499,8 @@ private Q_SLOTS:
     // A how-to found through its second topic is listed under its primary topic's heading.
     void helpGrouping()
     {
-        const QList<HelpHubPage::Row> rows =
-            HelpHubPage::buildRows(HelpHubPage::TypeFilter::howTos, HelpTopic::personalizing, QString());
+        const QList<HelpHubPage::Row> rows = HelpHubPage::buildRows(
+            HelpHubPage::TypeFilter::howTos, HelpTopic::personalizing, QString());
         QCOMPARE(rows.size(), qsizetype(2));
         QCOMPARE(rows.first().kind, HelpHubPage::Row::Kind::heading);
         QCOMPARE(rows.first().topic, HelpTopic::creating);
@@ -479,7 +548,7 @@ private Q_SLOTS:
         accordion->setExpanded(true);
         QTRY_VERIFY(box->height() > closed + 40);
         QTRY_COMPARE(box->height(), row->hasHeightForWidth() ? row->heightForWidth(row->width())
-                                                              : row->sizeHint().height());
+                                                             : row->sizeHint().height());
         accordion->setExpanded(false);
         QTRY_COMPARE(box->height(), closed);
     }
@@ -488,13 +557,18 @@ private Q_SLOTS:
     // address opens outside.
     void invitePdf()
     {
-        m_fixture.fake().on("POST", QStringLiteral("/supporters/onboarding-pdf"),
-                            QList<FakeService::Reply>{
-                                FakeService::Reply::json({{"data", {{"other", 1}}}}).withDelay(std::chrono::milliseconds(150)),
-                                FakeService::Reply::json({{"data", {{"signedUrl", "http://files.example/x.pdf"}}}}),
-                                FakeService::Reply::json({{"data", {{"signedUrl", "https://files.example/x.pdf"}}}})});
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/supporters/onboarding-pdf"),
+            QList<FakeService::Reply>{
+                FakeService::Reply::json({{"data", {{"other", 1}}}})
+                    .withDelay(std::chrono::milliseconds(150)),
+                FakeService::Reply::json({{"data", {{"signedUrl", "http://files.example/x.pdf"}}}}),
+                FakeService::Reply::json(
+                    {{"data", {{"signedUrl", "https://files.example/x.pdf"}}}})});
         HelpHubPage::Environment environment;
-        environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+        environment.openExternal = [](const QUrl& url) {
+            return UiBridge::instance().openExternal(url);
+        };
         auto* page = new HelpHubPage(HelpCatalogue::HelpItemType::howTo, std::nullopt,
                                      std::move(environment));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
@@ -505,15 +579,20 @@ private Q_SLOTS:
         TestAwait::awaitTask(std::move(second));
         TestAwait::awaitTask(std::move(first));
         QVERIFY(!page->isPreparingPdf());
-        QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/supporters/onboarding-pdf")).size(), qsizetype(1));
-        QCOMPARE(shownToastTitles(),
-                 (QStringList{QStringLiteral("Preparing your invite PDF\u2026"),
-                              QStringLiteral("I couldn't build your PDF just now. Please try again.")}));
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("POST", QStringLiteral("/supporters/onboarding-pdf"))
+                     .size(),
+                 qsizetype(1));
+        QCOMPARE(
+            shownToastTitles(),
+            (QStringList{QStringLiteral("Preparing your invite PDF\u2026"),
+                         QStringLiteral("I couldn't build your PDF just now. Please try again.")}));
         TestAwait::awaitTask(page->runAction(HelpCatalogue::HelpActionKind::supporterPdf));
         QVERIFY(m_fixture.m_opened.isEmpty());
         TestAwait::awaitTask(page->runAction(HelpCatalogue::HelpActionKind::supporterPdf));
         QCOMPARE(m_fixture.m_opened.size(), qsizetype(1));
-        QCOMPARE(shownToastTitles().last(), QStringLiteral("Your invite PDF is ready to save or share."));
+        QCOMPARE(shownToastTitles().last(),
+                 QStringLiteral("Your invite PDF is ready to save or share."));
     }
 
     void gallery_data()
@@ -526,28 +605,53 @@ private Q_SLOTS:
     void gallery()
     {
         QFETCH(bool, dark);
-        m_fixture.fake().on("GET", QStringLiteral("/notes"),
-                            KnowledgePagesTest::notesPage(
-                                {KnowledgePagesTest::note("a", "Post before noon on weekdays.", {"growth", "linkedin"}, "2026-01-02T10:00:00Z"),
-                                 KnowledgePagesTest::note("b", "Reply to client emails within a day.", ordered_json::array(),
-                                                          "2026-01-05T10:00:00Z", {"playbook:rule", "playbook:temporary"}),
-                                 KnowledgePagesTest::note("c", "Quote prices in rupees.", {"retail"}, "2026-01-03T10:00:00Z")}));
-        m_fixture.fake().on("GET", QStringLiteral("/notes/library"),
-                            FakeService::Reply::json({{"status", "success"},
-                                                      {"data", {{"items", {{{"tag", "g"}, {"title", "Growth basics for a small shop"}, {"vertical", "small_business"}},
-                                                                           {{"tag", "r"}, {"title", "Restaurant footfall"}, {"vertical", "restaurant"}, {"imported", true}},
-                                                                           {{"tag", "s"}, {"title", "Shelf checks"}}}}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/notes/library/g"),
-                            FakeService::Reply::json({{"status", "success"},
-                                                      {"data", {{"title", "Growth basics"},
-                                                                {"content", "Start small.\n## Week one\nPost daily.\n## Week two\nMeasure."}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/user/operates-subjects"),
-                            FakeService::Reply::json({{"data", {KnowledgePagesTest::subject("1", "T. Nagar shop", "ORGANIZATION"),
-                                                                KnowledgePagesTest::subject("2", "Online store", "ORGANIZATION"),
-                                                                KnowledgePagesTest::subject("3", "Rajahmundry farm", "FARM")}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/catalog/constituencies"),
-                            FakeService::Reply::json({{"data", {{{"id", "c1"}, {"name", "Coimbatore South"}, {"state", "Tamil Nadu"}, {"level", "assembly"}},
-                                                                {{"id", "c2"}, {"name", "Coimbatore North"}, {"state", "Tamil Nadu"}}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/notes"),
+            KnowledgePagesTest::notesPage(
+                {KnowledgePagesTest::note("a", "Post before noon on weekdays.",
+                                          {"growth", "linkedin"}, "2026-01-02T10:00:00Z"),
+                 KnowledgePagesTest::note("b", "Reply to client emails within a day.",
+                                          ordered_json::array(), "2026-01-05T10:00:00Z",
+                                          {"playbook:rule", "playbook:temporary"}),
+                 KnowledgePagesTest::note("c", "Quote prices in rupees.", {"retail"},
+                                          "2026-01-03T10:00:00Z")}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/notes/library"),
+            FakeService::Reply::json({{"status", "success"},
+                                      {"data",
+                                       {{"items",
+                                         {{{"tag", "g"},
+                                           {"title", "Growth basics for a small shop"},
+                                           {"vertical", "small_business"}},
+                                          {{"tag", "r"},
+                                           {"title", "Restaurant footfall"},
+                                           {"vertical", "restaurant"},
+                                           {"imported", true}},
+                                          {{"tag", "s"}, {"title", "Shelf checks"}}}}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/notes/library/g"),
+            FakeService::Reply::json(
+                {{"status", "success"},
+                 {"data",
+                  {{"title", "Growth basics"},
+                   {"content",
+                    "Start small.\n## Week one\nPost daily.\n## Week two\nMeasure."}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/user/operates-subjects"),
+            FakeService::Reply::json(
+                {{"data",
+                  {KnowledgePagesTest::subject("1", "T. Nagar shop", "ORGANIZATION"),
+                   KnowledgePagesTest::subject("2", "Online store", "ORGANIZATION"),
+                   KnowledgePagesTest::subject("3", "Rajahmundry farm", "FARM")}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/catalog/constituencies"),
+            FakeService::Reply::json(
+                {{"data",
+                  {{{"id", "c1"},
+                    {"name", "Coimbatore South"},
+                    {"state", "Tamil Nadu"},
+                    {"level", "assembly"}},
+                   {{"id", "c2"}, {"name", "Coimbatore North"}, {"state", "Tamil Nadu"}}}}}));
         const auto shoot = [&](QWidget* page, const QString& name, QSize size, auto ready) {
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, size));
             QVERIFY(host);
@@ -557,14 +661,18 @@ private Q_SLOTS:
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
         };
         auto* playbooks = new PlaybooksSetupPage;
-        shoot(playbooks, QStringLiteral("playbooks_page_"), QSize(1200, 800), [playbooks] { return !playbooks->isLoading(); });
+        shoot(playbooks, QStringLiteral("playbooks_page_"), QSize(1200, 800),
+              [playbooks] { return !playbooks->isLoading(); });
         auto* library = new PlaybookLibraryPage;
-        shoot(library, QStringLiteral("playbook_library_"), QSize(1200, 800), [library] { return !library->isLoading(); });
+        shoot(library, QStringLiteral("playbook_library_"), QSize(1200, 800),
+              [library] { return !library->isLoading(); });
         auto* reader = new PlaybookReadPage(QStringLiteral("g"), std::nullopt);
-        shoot(reader, QStringLiteral("playbook_reader_"), QSize(1100, 800), [reader] { return !reader->isLoading(); });
+        shoot(reader, QStringLiteral("playbook_reader_"), QSize(1100, 800),
+              [reader] { return !reader->isLoading(); });
         ScopeContextViewModel scope;
         auto* subjects = new OperatesSubjectsPage(scope);
-        shoot(subjects, QStringLiteral("operates_subjects_"), QSize(1100, 800), [subjects] { return !subjects->isLoading(); });
+        shoot(subjects, QStringLiteral("operates_subjects_"), QSize(1100, 800),
+              [subjects] { return !subjects->isLoading(); });
         auto* help = new HelpHubPage(std::nullopt, std::nullopt);
         shoot(help, QStringLiteral("help_hub_"), QSize(1200, 900), [] { return true; });
         {
@@ -575,10 +683,13 @@ private Q_SLOTS:
             auto shown = CanonicalPickerDialog::show(holder, scope);
             ElegantDialogSurface* dialog = KnowledgePagesTest::dialogIn(host.get());
             QVERIFY(dialog);
-            QTRY_VERIFY_WITH_TIMEOUT(!dialog->findChild<CanonicalPickerDialog*>()->isSearching(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->findChild<CanonicalPickerDialog*>()->isSearching(),
+                                     5000);
             finishAnimations(host.get());
-            QVERIFY(!Gallery::save(host.get(), QStringLiteral("constituency_picker_") + Gallery::tag(dark, 1.0),
-                                   QSize(1000, 800)).isEmpty());
+            QVERIFY(!Gallery::save(host.get(),
+                                   QStringLiteral("constituency_picker_") + Gallery::tag(dark, 1.0),
+                                   QSize(1000, 800))
+                         .isEmpty());
             QTest::keyClick(dialog, Qt::Key_Escape);
             (void)TestAwait::awaitTask(std::move(shown));
         }
@@ -591,8 +702,10 @@ private Q_SLOTS:
             ElegantDialogSurface* dialog = KnowledgePagesTest::dialogIn(host.get());
             QVERIFY(dialog);
             finishAnimations(host.get());
-            QVERIFY(!Gallery::save(host.get(), QStringLiteral("subject_name_dialog_") + Gallery::tag(dark, 1.0),
-                                   QSize(900, 600)).isEmpty());
+            QVERIFY(!Gallery::save(host.get(),
+                                   QStringLiteral("subject_name_dialog_") + Gallery::tag(dark, 1.0),
+                                   QSize(900, 600))
+                         .isEmpty());
             QTest::keyClick(dialog, Qt::Key_Escape);
             (void)TestAwait::awaitTask(std::move(shown));
         }

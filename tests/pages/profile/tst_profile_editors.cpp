@@ -44,7 +44,8 @@ QString editorsTitleOf(QWidget* root)
 bool editorsAnswer(OverlayHost* host, const char* button)
 {
     ElegantDialogSurface* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); }, 2000)) {
+    if (!QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
+                         2000)) {
         return false;
     }
     auto* found = dialog->findChild<QAbstractButton*>(QString::fromLatin1(button));
@@ -80,11 +81,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("tweet") << QStringLiteral("tweetCreationPrompt") << QStringLiteral("Tweet Creation");
+        QTest::newRow("tweet") << QStringLiteral("tweetCreationPrompt")
+                               << QStringLiteral("Tweet Creation");
         QTest::newRow("linkedin") << QStringLiteral("linkedinPostCreationPrompt")
                                   << QStringLiteral("LinkedIn Post Creation");
-        QTest::newRow("unknown key is its own title") << QStringLiteral("haikuPrompt")
-                                                      << QStringLiteral("haikuPrompt");
+        QTest::newRow("unknown key is its own title")
+            << QStringLiteral("haikuPrompt") << QStringLiteral("haikuPrompt");
     }
 
     // The routed editor is titled from its key and opens with the stored text (a number as text).
@@ -103,8 +105,13 @@ private Q_SLOTS:
         QCOMPARE(route->page()->text(), QStringLiteral("42"));
         route->page()->save();
         QTRY_COMPARE_WITH_TIMEOUT(
-            m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/prompts")).size(), qsizetype(1), 5000);
-        QCOMPARE(m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/prompts")).first().json().dump(),
+            m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/prompts")).size(),
+            qsizetype(1), 5000);
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("PUT", QStringLiteral("/user/prompts"))
+                     .first()
+                     .json()
+                     .dump(),
                  ordered_json({{key.toStdString(), "42"}}).dump());
         QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Saved")), 5000);
     }
@@ -113,9 +120,10 @@ private Q_SLOTS:
     // again and opens the editor.
     void failedPromptLoadNeverSavesEmpty()
     {
-        m_fixture.fake().on("GET", QStringLiteral("/user/prompts"),
-                            QList<FakeService::Reply>{FakeService::Reply::json({}, 500),
-                                                      FakeService::Reply::json({{"relevancePrompt", "Stored"}})});
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/user/prompts"),
+            QList<FakeService::Reply>{FakeService::Reply::json({}, 500),
+                                      FakeService::Reply::json({{"relevancePrompt", "Stored"}})});
         auto* route = new InstructionsRoute(QStringLiteral("relevancePrompt"));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(route, QSize(900, 700)));
         QVERIFY(host);
@@ -147,8 +155,8 @@ private Q_SLOTS:
         auto* route = new InstructionsRoute(QStringLiteral("relevancePrompt"));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(route, QSize(900, 700)));
         QVERIFY(host);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture.fake().requestsTo("GET", QStringLiteral("/user/prompts")).isEmpty(),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_fixture.fake().requestsTo("GET", QStringLiteral("/user/prompts")).isEmpty(), 5000);
         host.reset();
         const TestSupport::FreedMemoryScribble scribble;
         // The read's late answer reaches a closed page: once the client has read it, nothing
@@ -161,7 +169,8 @@ private Q_SLOTS:
     // Save sends nothing.
     void failedResearchLoadNeverSavesEmpty()
     {
-        m_fixture.fake().on("GET", QStringLiteral("/user/profile"), FakeService::Reply::json({}, 500));
+        m_fixture.fake().on("GET", QStringLiteral("/user/profile"),
+                            FakeService::Reply::json({}, 500));
         auto* page = new ResearchContextPage(QString());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
         QVERIFY(host);
@@ -178,8 +187,9 @@ private Q_SLOTS:
     // Given a text, no request is made before editing; two quick saves send one PUT.
     void doubleSaveSendsOnePut()
     {
-        m_fixture.fake().on("PUT", QStringLiteral("/user/profile"),
-                            FakeService::Reply::json({{"ok", true}}).withDelay(std::chrono::milliseconds(150)));
+        m_fixture.fake().on(
+            "PUT", QStringLiteral("/user/profile"),
+            FakeService::Reply::json({{"ok", true}}).withDelay(std::chrono::milliseconds(150)));
         auto* page = new ResearchContextPage(QStringLiteral("Known text"));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
         QVERIFY(host);
@@ -190,8 +200,13 @@ private Q_SLOTS:
         auto second = page->save();
         QVERIFY(!TestAwait::awaitTask(std::move(second)));
         QVERIFY(TestAwait::awaitTask(std::move(first)));
-        QCOMPARE(m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/profile")).size(), qsizetype(1));
-        QCOMPARE(m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/profile")).first().json().dump(),
+        QCOMPARE(m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/profile")).size(),
+                 qsizetype(1));
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("PUT", QStringLiteral("/user/profile"))
+                     .first()
+                     .json()
+                     .dump(),
                  ordered_json({{"researchContext", "Known text, and more"}}).dump());
         QVERIFY(!page->hasUnsavedChanges());
         QVERIFY(shownToastTitles().contains(QStringLiteral("Research context saved")));
@@ -210,7 +225,8 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(bool, leaves);
-        m_fixture.fake().on("PUT", QStringLiteral("/user/profile"), FakeService::Reply::json({}, status));
+        m_fixture.fake().on("PUT", QStringLiteral("/user/profile"),
+                            FakeService::Reply::json({}, status));
         auto* page = new ResearchContextPage(QStringLiteral("Known text"));
         QSignalSpy closed(page, &ResearchContextPage::closed);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
@@ -219,12 +235,14 @@ private Q_SLOTS:
         page->handleBackPress();
         QVERIFY(editorsAnswer(host.get(), "dialogSave"));
         QTRY_COMPARE_WITH_TIMEOUT(
-            m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/profile")).size(), qsizetype(1), 5000);
+            m_fixture.fake().requestsTo("PUT", QStringLiteral("/user/profile")).size(),
+            qsizetype(1), 5000);
         if (leaves) {
             QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
             QCOMPARE(m_went, QStringList{QStringLiteral("/profile")});
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Failed to save")), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Failed to save")),
+                                     5000);
             QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
             QCOMPARE(closed.size(), 0);
             QVERIFY(m_went.isEmpty());
@@ -255,7 +273,8 @@ private Q_SLOTS:
     // Opened form: Discard hands nothing back; Save hands the text back.
     void openedFormHandsTextBack()
     {
-        auto* page = new InstructionsPage(QStringLiteral("Tweet Creation"), QStringLiteral("Short"));
+        auto* page =
+            new InstructionsPage(QStringLiteral("Tweet Creation"), QStringLiteral("Short"));
         QList<std::optional<QString>> closed;
         connect(page, &InstructionsPage::closed, this,
                 [&closed](std::optional<QString> text) { closed.append(text); });
@@ -279,15 +298,18 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         m_fixture.fake().on("GET", QStringLiteral("/user/prompts"),
-                            FakeService::Reply::json({{"tweetCreationPrompt",
-                                                       "Short, warm, no hashtags. Mention the "
-                                                       "bakery's street when it fits."}}));
-        m_fixture.fake().on("GET", QStringLiteral("/user/profile"), FakeService::Reply::json({}, 500));
+                            FakeService::Reply::json(
+                                {{"tweetCreationPrompt", "Short, warm, no hashtags. Mention the "
+                                                         "bakery's street when it fits."}}));
+        m_fixture.fake().on("GET", QStringLiteral("/user/profile"),
+                            FakeService::Reply::json({}, 500));
         const QList<std::pair<QString, QWidget*>> shots{
-            {QStringLiteral("instructions_editor_"), new InstructionsRoute(QStringLiteral("tweetCreationPrompt"))},
+            {QStringLiteral("instructions_editor_"),
+             new InstructionsRoute(QStringLiteral("tweetCreationPrompt"))},
             {QStringLiteral("research_editor_"),
-             new ResearchContextPage(QStringLiteral("I run three bakeries in Porto; my rival is "
-                                                    "the chain that opened on Rua Santa Catarina."))},
+             new ResearchContextPage(
+                 QStringLiteral("I run three bakeries in Porto; my rival is "
+                                "the chain that opened on Rua Santa Catarina."))},
             {QStringLiteral("research_editor_not_loaded_"), new ResearchContextPage(QString())}};
         for (const auto& [name, page] : shots) {
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 640)));
@@ -296,7 +318,8 @@ private Q_SLOTS:
             // What the editor reads first, read.
             QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
             finishAnimations(host.get());
-            QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), QSize(1000, 640)).isEmpty());
+            QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), QSize(1000, 640))
+                         .isEmpty());
         }
     }
 

@@ -57,7 +57,9 @@ FakeService::Reply profileCompetitors()
               {"name", "Rival Bakery"},
               {"accounts",
                {{{"id", "a1"}, {"platform", "INSTAGRAM"}, {"platformHandle", "rivalbakery"}},
-                {{"id", "a2"}, {"platform", "TWITTER"}, {"platformHandle", "Rival Bakery"}}}}}}}}}});
+                {{"id", "a2"},
+                 {"platform", "TWITTER"},
+                 {"platformHandle", "Rival Bakery"}}}}}}}}}});
 }
 
 QString profileCardText(QWidget* root, const char* card)
@@ -128,8 +130,9 @@ private Q_SLOTS:
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
         const int builds = page->buildCount();
-        QCOMPARE(page->content()->findChild<StyledTextLabel*>(QStringLiteral("profileName"))->text(),
-                 QStringLiteral("Ana Lima"));
+        QCOMPARE(
+            page->content()->findChild<StyledTextLabel*>(QStringLiteral("profileName"))->text(),
+            QStringLiteral("Ana Lima"));
         QTRY_VERIFY_WITH_TIMEOUT(PreferencesStore::instance()
                                      .getString(QStringLiteral("profile_data"))
                                      .value_or(QString())
@@ -138,8 +141,9 @@ private Q_SLOTS:
         // The refresh's answer, once the page has read it.
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(page->buildCount(), builds);
-        QCOMPARE(page->content()->findChild<StyledTextLabel*>(QStringLiteral("profileName"))->text(),
-                 QStringLiteral("Ana Lima"));
+        QCOMPARE(
+            page->content()->findChild<StyledTextLabel*>(QStringLiteral("profileName"))->text(),
+            QStringLiteral("Ana Lima"));
     }
 
     // "Refresh" drops both entries and reloads; the competitors section keeps its rows and never
@@ -149,7 +153,8 @@ private Q_SLOTS:
         auto* page = new ProfilePage(noEditors());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 900)));
         QVERIFY(host);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->competitorsSection()->isLoading(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->competitorsSection()->isLoading(),
+                                 5000);
         QVERIFY(PreferencesStore::instance().contains(QStringLiteral("profile_data")));
         QVERIFY(PreferencesStore::instance().contains(QStringLiteral("user_prompts_data")));
         QCOMPARE(page->competitorsSection()->rows().size(), 2);
@@ -159,12 +164,15 @@ private Q_SLOTS:
         QVERIFY(page->isLoading());
         QVERIFY(!PreferencesStore::instance().contains(QStringLiteral("profile_data")));
         QVERIFY(!PreferencesStore::instance().contains(QStringLiteral("user_prompts_data")));
-        QVERIFY(!page->competitorsSection()->findChild<QWidget*>(QStringLiteral("competitorsPlaceholder")));
+        QVERIFY(!page->competitorsSection()->findChild<QWidget*>(
+            QStringLiteral("competitorsPlaceholder")));
         TestAwait::awaitTask(std::move(refresh));
         QVERIFY(!page->isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().requestsTo("GET", QStringLiteral("/competitors")).size(),
-                                  qsizetype(2), 5000);
-        QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/user/profile")).size(), qsizetype(2));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_fixture.fake().requestsTo("GET", QStringLiteral("/competitors")).size(), qsizetype(2),
+            5000);
+        QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/user/profile")).size(),
+                 qsizetype(2));
         QVERIFY(page->content()->isAncestorOf(page->competitorsSection()));
         QCOMPARE(page->competitorsSection()->rows().size(), 2);
     }
@@ -237,9 +245,11 @@ private Q_SLOTS:
         QFETCH(int, researchShown);
         m_fixture.fake().on(
             "GET", QStringLiteral("/user/profile"),
-            FakeService::Reply::json({{"name", "Ana"}, {"researchContext", std::string(research, 'r')}}));
-        m_fixture.fake().on("GET", QStringLiteral("/user/prompts"),
-                            FakeService::Reply::json({{"relevancePrompt", std::string(relevance, 'p')}}));
+            FakeService::Reply::json(
+                {{"name", "Ana"}, {"researchContext", std::string(research, 'r')}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/user/prompts"),
+            FakeService::Reply::json({{"relevancePrompt", std::string(relevance, 'p')}}));
         auto* page = new ProfilePage(noEditors());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(width, 900)));
         QVERIFY(host);
@@ -274,7 +284,10 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(width, 900)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
-        QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/decisions")).first().query.toString(),
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("GET", QStringLiteral("/decisions"))
+                     .first()
+                     .query.toString(),
                  QStringLiteral("page=1&limit=5"));
         QCOMPARE(page->content()->findChildren<DecisionPreview*>().size(), rows);
         auto* decisionsLink = page->content()->findChild<QWidget*>(QStringLiteral("decisionsLink"));
@@ -320,13 +333,15 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(width, 900)));
         QVERIFY(host);
         Gallery::applyLook(host.get(), dark, 1.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->competitorsSection()->isLoading(), 5000);
-        QVERIFY(!Gallery::save(host.get(),
-                               QStringLiteral("profile_page_") +
-                                   (width > 840 ? QStringLiteral("wide_") : QStringLiteral("narrow_")) +
-                                   Gallery::tag(dark, 1.0),
-                               QSize(width, 2400))
-                     .isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->competitorsSection()->isLoading(),
+                                 5000);
+        QVERIFY(
+            !Gallery::save(host.get(),
+                           QStringLiteral("profile_page_") +
+                               (width > 840 ? QStringLiteral("wide_") : QStringLiteral("narrow_")) +
+                               Gallery::tag(dark, 1.0),
+                           QSize(width, 2400))
+                 .isEmpty());
     }
 
 private:

@@ -55,12 +55,15 @@ FakeService::Reply accountsPage(int first, int count, bool hasNext)
                          {"screen_name", "acct" + std::to_string(i)},
                          {"description", "Tracked account number " + std::to_string(i)}});
     }
-    return FakeService::Reply::json(
-        {{"data",
-          {{"items", items},
-           {"pagination",
-            {{"page", first / 20 + 1}, {"limit", 20}, {"total", 200}, {"totalPages", 10},
-             {"hasNext", hasNext}, {"hasPrevious", first > 0}}}}}});
+    return FakeService::Reply::json({{"data",
+                                      {{"items", items},
+                                       {"pagination",
+                                        {{"page", first / 20 + 1},
+                                         {"limit", 20},
+                                         {"total", 200},
+                                         {"totalPages", 10},
+                                         {"hasNext", hasNext},
+                                         {"hasPrevious", first > 0}}}}}});
 }
 
 ElegantDialogSurface* dialogIn(OverlayHost* host)
@@ -113,21 +116,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stats");
         QTest::newRow("twitter without a name shows the handle")
             << QByteArray(R"({"name":"","screen_name":"acme"})") << int(SocialPlatform::twitter)
-            << "@acme" << "<none>" << "<none>";
+            << "@acme"
+            << "<none>"
+            << "<none>";
         QTest::newRow("twitter with a name")
             << QByteArray(R"({"name":"Acme","screen_name":"acme"})") << int(SocialPlatform::twitter)
-            << "Acme" << "@acme" << "<none>";
-        QTest::newRow("twitter with neither key") << QByteArray("{}") << int(SocialPlatform::twitter)
-                                                  << "@" << "<none>" << "<none>";
+            << "Acme"
+            << "@acme"
+            << "<none>";
+        QTest::newRow("twitter with neither key")
+            << QByteArray("{}") << int(SocialPlatform::twitter) << "@"
+            << "<none>"
+            << "<none>";
         QTest::newRow("instagram without a name keeps the raw count")
             << QByteArray(R"({"username":"rua","followerCount":1234})")
-            << int(SocialPlatform::instagram) << "@rua" << "<none>" << "Followers: 1234";
+            << int(SocialPlatform::instagram) << "@rua"
+            << "<none>"
+            << "Followers: 1234";
         QTest::newRow("facebook count subtitle")
-            << QByteArray(R"({"name":"Rua Page","followerCount":12})") << int(SocialPlatform::facebook)
-            << "Rua Page" << "Followers: 12" << "<none>";
+            << QByteArray(R"({"name":"Rua Page","followerCount":12})")
+            << int(SocialPlatform::facebook) << "Rua Page"
+            << "Followers: 12"
+            << "<none>";
         QTest::newRow("youtube subscribers")
-            << QByteArray(R"({"title":"Rua TV","subscriberCount":"9"})") << int(SocialPlatform::youtube)
-            << "Rua TV" << "Subscribers: 9" << "<none>";
+            << QByteArray(R"({"title":"Rua TV","subscriberCount":"9"})")
+            << int(SocialPlatform::youtube) << "Rua TV"
+            << "Subscribers: 9"
+            << "<none>";
     }
 
     void normalize()
@@ -138,7 +153,8 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         QFETCH(QString, stats);
         const TrackedItemText::NormalizedProfile profile = TrackedItemText::normalize(
-            TrackerPagesTest::record(ordered_json::parse(json.toStdString())), SocialPlatform(platform));
+            TrackerPagesTest::record(ordered_json::parse(json.toStdString())),
+            SocialPlatform(platform));
         QCOMPARE(profile.title, title);
         QCOMPARE(profile.subtitle.value_or(QStringLiteral("<none>")), subtitle);
         QCOMPARE(profile.statsLine.value_or(QStringLiteral("<none>")), stats);
@@ -148,8 +164,8 @@ private Q_SLOTS:
     // subtitle moves into the figures.
     void headerFigures()
     {
-        const JsonObject instagram =
-            TrackerPagesTest::record({{"username", "rua"}, {"followerCount", 1200}, {"postCount", 0}});
+        const JsonObject instagram = TrackerPagesTest::record(
+            {{"username", "rua"}, {"followerCount", 1200}, {"postCount", 0}});
         QCOMPARE(TrackedItemText::headerStats(instagram, SocialPlatform::instagram),
                  (QList<std::pair<QString, QString>>{{"Followers", "1.2K"}, {"Posts", "0"}}));
         const JsonObject facebook = TrackerPagesTest::record(
@@ -187,33 +203,43 @@ private Q_SLOTS:
         button->click();
         QVERIFY(card.isExpanded());
         QTRY_VERIFY(card.findChild<QAbstractButton*>(QStringLiteral("descriptionToggle")) &&
-                    card.findChild<QAbstractButton*>(QStringLiteral("descriptionToggle"))->accessibleName() ==
-                        QStringLiteral("Show less"));
+                    card.findChild<QAbstractButton*>(QStringLiteral("descriptionToggle"))
+                            ->accessibleName() == QStringLiteral("Show less"));
         // A line break folds too; Twitter never folds its description.
         QVERIFY(TrackedItemText::showsDescriptionToggle(QStringLiteral("a\nb"), false));
-        QVERIFY(!TrackedItemText::hasExpandableDescription(SocialPlatform::twitter, QStringLiteral("x")));
+        QVERIFY(!TrackedItemText::hasExpandableDescription(SocialPlatform::twitter,
+                                                           QStringLiteral("x")));
     }
 
     void newsAndNames()
     {
-        const TrackedItemText::NewsFeedFields bare = TrackedItemText::newsFields(TrackerPagesTest::record({}));
+        const TrackedItemText::NewsFeedFields bare =
+            TrackedItemText::newsFields(TrackerPagesTest::record({}));
         QCOMPARE(bare.name, QStringLiteral("Unknown Feed"));
         QVERIFY(bare.type.isEmpty() && bare.language.isEmpty() && bare.url.isEmpty());
-        const TrackedItemText::NewsFeedFields feed = TrackedItemText::newsFields(TrackerPagesTest::record(
-            {{"name", "Local"}, {"feedName", "Porto Daily"}, {"url", "https://p.pt/rss"}, {"type", "rss"}}));
+        const TrackedItemText::NewsFeedFields feed =
+            TrackedItemText::newsFields(TrackerPagesTest::record({{"name", "Local"},
+                                                                  {"feedName", "Porto Daily"},
+                                                                  {"url", "https://p.pt/rss"},
+                                                                  {"type", "rss"}}));
         QCOMPARE(feed.name, QStringLiteral("Porto Daily"));
         QCOMPARE(feed.url, QStringLiteral("https://p.pt/rss"));
-        NewsCard card(TrackerPagesTest::record({{"feedName", "Porto Daily"}, {"feedType", "rss"},
-                                                {"language", "pt"}}),
+        NewsCard card(TrackerPagesTest::record(
+                          {{"feedName", "Porto Daily"}, {"feedType", "rss"}, {"language", "pt"}}),
                       [] {});
         QCOMPARE(card.findChildren<QWidget*>(QStringLiteral("newsChip")).size(), qsizetype(2));
         QVERIFY(!card.findChild<QWidget*>(QStringLiteral("newsUrl")));
-        QCOMPARE(TrackedItemText::itemName(TrackerPagesTest::record({{"title", "T"}, {"feedName", "F"}})),
+        QCOMPARE(TrackedItemText::itemName(
+                     TrackerPagesTest::record({{"title", "T"}, {"feedName", "F"}})),
                  QStringLiteral("T"));
-        QCOMPARE(TrackedItemText::itemName(TrackerPagesTest::record({})), QStringLiteral("this item"));
-        QCOMPARE(TrackedItemText::itemId(TrackerPagesTest::record({{"_id", 42}})), QStringLiteral("42"));
-        QCOMPARE(TrackerListPage::titleFor(QStringLiteral("youtube")), QStringLiteral("Youtube Tracker"));
-        QCOMPARE(TrackedItemText::formTitle(QStringLiteral("news")), QStringLiteral("Add News Tracker"));
+        QCOMPARE(TrackedItemText::itemName(TrackerPagesTest::record({})),
+                 QStringLiteral("this item"));
+        QCOMPARE(TrackedItemText::itemId(TrackerPagesTest::record({{"_id", 42}})),
+                 QStringLiteral("42"));
+        QCOMPARE(TrackerListPage::titleFor(QStringLiteral("youtube")),
+                 QStringLiteral("Youtube Tracker"));
+        QCOMPARE(TrackedItemText::formTitle(QStringLiteral("news")),
+                 QStringLiteral("Add News Tracker"));
     }
 
     void urlCheck_data()
@@ -241,11 +267,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("news carries name, url and an empty description")
-            << "news" << "/tracking/news/feeds"
+            << "news"
+            << "/tracking/news/feeds"
             << QByteArray("{\"name\":\"Porto\",\"url\":\"https://p.pt/rss\",\"description\":\"\"}");
         QTest::newRow("twitter sends the address as username")
-            << "twitter" << "/tracking/twitter" << QByteArray("{\"username\":\"https://p.pt/rss\"}");
-        QTest::newRow("reddit") << "reddit" << "/tracking/reddit"
+            << "twitter"
+            << "/tracking/twitter" << QByteArray("{\"username\":\"https://p.pt/rss\"}");
+        QTest::newRow("reddit") << "reddit"
+                                << "/tracking/reddit"
                                 << QByteArray("{\"communityUrl\":\"https://p.pt/rss\"}");
     }
 
@@ -282,13 +311,15 @@ private Q_SLOTS:
         TrackerPagesTest::typeInto(page->urlField(), QStringLiteral("https://site.com/"));
         TestAwait::awaitTask(page->submitForm());
         QVERIFY(m_fixture.fake().requests().isEmpty());
-        QCOMPARE(TrackedItemText::Form::endpoint(QStringLiteral("mastodon")), std::optional<QString>());
+        QCOMPARE(TrackedItemText::Form::endpoint(QStringLiteral("mastodon")),
+                 std::optional<QString>());
     }
 
     // Field checks by layout; a failed post keeps the page and its texts.
     void formChecksAndFailure()
     {
-        m_fixture.fake().on("POST", QStringLiteral("/tracking/facebook"), FakeService::Reply::json({}, 500));
+        m_fixture.fake().on("POST", QStringLiteral("/tracking/facebook"),
+                            FakeService::Reply::json({}, 500));
         auto* page = new TrackerFormPage(QStringLiteral("facebook"));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(700, 800)));
         QVERIFY(host);
@@ -306,7 +337,8 @@ private Q_SLOTS:
         QVERIFY(m_fixture.fake().requests().isEmpty());
         page->urlField()->setText(QStringLiteral("https://facebook.com/rua"));
         TestAwait::awaitTask(page->submitForm());
-        QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/tracking/facebook")).size(), qsizetype(1));
+        QCOMPARE(m_fixture.fake().requestsTo("POST", QStringLiteral("/tracking/facebook")).size(),
+                 qsizetype(1));
         QVERIFY(shownToastTitles().contains(QStringLiteral("Failed to add tracker")));
         QCOMPARE(page->nameField()->text(), QStringLiteral("Rua"));
         QVERIFY(!page->isSubmitting());
@@ -324,11 +356,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
-        QTest::newRow("table") << "post_total_media_view_unique" << "Reach";
-        QTest::newRow("organic unique") << "post_impressions_organic_unique" << "Impressions Organic (Unique)";
-        QTest::newRow("engaged users") << "post_engaged_users" << "Engaged Users";
-        QTest::newRow("camel case kept") << "dislikeCount" << "DislikeCount";
-        QTest::newRow("breakdown") << "post_clicks_by_type_total" << "Clicks Breakdown";
+        QTest::newRow("table") << "post_total_media_view_unique"
+                               << "Reach";
+        QTest::newRow("organic unique") << "post_impressions_organic_unique"
+                                        << "Impressions Organic (Unique)";
+        QTest::newRow("engaged users") << "post_engaged_users"
+                                       << "Engaged Users";
+        QTest::newRow("camel case kept") << "dislikeCount"
+                                         << "DislikeCount";
+        QTest::newRow("breakdown") << "post_clicks_by_type_total"
+                                   << "Clicks Breakdown";
     }
 
     void metricNames()
@@ -347,18 +384,26 @@ private Q_SLOTS:
              {{{"name", "total_video_avg_time_watched"}, {"values", {{{"value", 12500}}}}},
               {{"name", "post_clicks"}, {"values", {{{"value", 7}}}}},
               {{"name", "total_video_complete_views"}, {"values", {{{"value", 400}}}}},
-              {{"name", "post_reactions_by_type_total"}, {"values", {{{"value", {{"like", 3}, {"love", 2.9}, {"x", "y"}}}}}}},
+              {{"name", "post_reactions_by_type_total"},
+               {"values", {{{"value", {{"like", 3}, {"love", 2.9}, {"x", "y"}}}}}}},
               {{"name", "post_media_view"}, {"values", ordered_json::array()}},
               {{"name", "avg"}, {"values", {{{"value", 0.4}}}}}}}});
         const PostInsights::Metrics fb = PostInsights::parse(QStringLiteral("facebook"), facebook);
-        QCOMPARE(fb, (PostInsights::Metrics{{"Avg Watch Time", 13}, {"Clicks", 7}, {"Completions", 400},
-                                            {"Reactions", 5}}));
-        QCOMPARE(PostInsights::tileValue(QStringLiteral("Avg Watch Time"), 13), QStringLiteral("13s"));
+        QCOMPARE(
+            fb,
+            (PostInsights::Metrics{
+                {"Avg Watch Time", 13}, {"Clicks", 7}, {"Completions", 400}, {"Reactions", 5}}));
+        QCOMPARE(PostInsights::tileValue(QStringLiteral("Avg Watch Time"), 13),
+                 QStringLiteral("13s"));
         const JsonObject shortWatch(ordered_json{
-            {"data", {{{"name", "total_video_avg_time_watched"}, {"values", {{{"value", 400}}}}}}}});
+            {"data",
+             {{{"name", "total_video_avg_time_watched"}, {"values", {{{"value", 400}}}}}}}});
         QVERIFY(PostInsights::parse(QStringLiteral("FACEBOOK"), shortWatch).isEmpty());
-        const JsonObject linkedin(ordered_json{{"reach", 10}, {"impressions", 0}, {"membersReached", 25},
-                                               {"reshares", 0.5}, {"views", "9"}});
+        const JsonObject linkedin(ordered_json{{"reach", 10},
+                                               {"impressions", 0},
+                                               {"membersReached", 25},
+                                               {"reshares", 0.5},
+                                               {"views", "9"}});
         QCOMPARE(PostInsights::parse(QStringLiteral("LinkedIn"), linkedin),
                  (PostInsights::Metrics{{"Reach", 25}, {"Reshares", 0}}));
         const JsonObject instagram(ordered_json{{"insights", {{"saved", 4}}}});
@@ -373,7 +418,8 @@ private Q_SLOTS:
     {
         m_fixture.fake().on("POST", QStringLiteral("/instagram/get-post-insights"),
                             FakeService::Reply::json({{"data", {{"insights", {{"reach", 90}}}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/facebook/get-post-insights"), FakeService::Reply::json({}, 500));
+        m_fixture.fake().on("GET", QStringLiteral("/facebook/get-post-insights"),
+                            FakeService::Reply::json({}, 500));
         PostInsightsSheet::Args local;
         local.platform = QStringLiteral("INSTAGRAM");
         local.accountId = QStringLiteral("ig1");
@@ -390,8 +436,10 @@ private Q_SLOTS:
         fetched.shareCount = 4;
         PostInsightsSheet fetching(fetched);
         QTRY_VERIFY_WITH_TIMEOUT(!fetching.isLoading(), 5000);
-        QCOMPARE(TrackerPagesTest::labelTexts(&fetching, QStringLiteral("insightValue")), QStringList{"90"});
-        QCOMPARE(TrackerPagesTest::labelTexts(&fetching, QStringLiteral("engagementValue")).size(), qsizetype(3));
+        QCOMPARE(TrackerPagesTest::labelTexts(&fetching, QStringLiteral("insightValue")),
+                 QStringList{"90"});
+        QCOMPARE(TrackerPagesTest::labelTexts(&fetching, QStringLiteral("engagementValue")).size(),
+                 qsizetype(3));
         PostInsightsSheet::Args failing = fetched;
         failing.platform = QStringLiteral("facebook");
         PostInsightsSheet failed(failing);
@@ -407,11 +455,12 @@ private Q_SLOTS:
     // Twenty a page; page 2 is asked for once the list is scrolled to 0.8 of its extent.
     void listPagesAtEightTenths()
     {
-        m_fixture.fake().on("GET", QStringLiteral("/tracking/twitter"),
-                            [](const FakeService::RecordedRequest& request) {
-                                const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
-                                return TrackerPagesTest::accountsPage((page - 1) * 20, 20, page < 10);
-                            });
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/tracking/twitter"),
+            [](const FakeService::RecordedRequest& request) {
+                const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
+                return TrackerPagesTest::accountsPage((page - 1) * 20, 20, page < 10);
+            });
         auto* page = new TrackerListPage(QStringLiteral("twitter"));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 700)));
         QVERIFY(host);
@@ -424,13 +473,17 @@ private Q_SLOTS:
         QVERIFY(list->maxScrollExtent() > 0);
         list->scrollToOffset(list->maxScrollExtent() * 0.79);
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
-        QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/tracking/twitter")).size(), qsizetype(1));
+        QCOMPARE(m_fixture.fake().requestsTo("GET", QStringLiteral("/tracking/twitter")).size(),
+                 qsizetype(1));
         list->scrollToOffset(std::ceil(list->maxScrollExtent() * 0.8));
         QTRY_COMPARE_WITH_TIMEOUT(page->list()->itemCount(), qsizetype(40), 5000);
-        const auto requests = m_fixture.fake().requestsTo("GET", QStringLiteral("/tracking/twitter"));
+        const auto requests =
+            m_fixture.fake().requestsTo("GET", QStringLiteral("/tracking/twitter"));
         QCOMPARE(requests.last().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
         // Twitter cards are not tappable; the add form reloads only after an add.
-        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("trackedProfileCard"))->findChild<MorvestaCard*>()->isTappable());
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("trackedProfileCard"))
+                     ->findChild<MorvestaCard*>()
+                     ->isTappable());
     }
 
     // News removes with DELETE and the body {"id"}; a record without an id sends nothing; a
@@ -438,8 +491,9 @@ private Q_SLOTS:
     void removal()
     {
         m_fixture.fake().on("GET", QStringLiteral("/tracking/news/feeds"),
-                            FakeService::Reply::json({{"feeds", {{{"id", "n1"}, {"feedName", "Porto Daily"}},
-                                                                 {{"feedName", "No id feed"}}}}}));
+                            FakeService::Reply::json({{"feeds",
+                                                       {{{"id", "n1"}, {"feedName", "Porto Daily"}},
+                                                        {{"feedName", "No id feed"}}}}}));
         m_fixture.fake().on("DELETE", QStringLiteral("/tracking/news/feeds"),
                             FakeService::Reply::json({{"status", "success"}}));
         auto* page = new TrackerListPage(QStringLiteral("news"));
@@ -449,17 +503,21 @@ private Q_SLOTS:
         const JsonObject withId = page->list()->items().at(0);
         const JsonObject withoutId = page->list()->items().at(1);
         TestAwait::awaitTask(page->remove(withoutId));
-        QVERIFY(m_fixture.fake().requestsTo("DELETE", QStringLiteral("/tracking/news/feeds")).isEmpty());
+        QVERIFY(m_fixture.fake()
+                    .requestsTo("DELETE", QStringLiteral("/tracking/news/feeds"))
+                    .isEmpty());
         QVERIFY(shownToastTitles().contains(QStringLiteral("Failed to remove \"No id feed\"")));
 
         auto cancelled = page->remove(withId);
         ElegantDialogSurface* dialog = TrackerPagesTest::dialogIn(host.get());
         QVERIFY(dialog);
-        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogCancel")) ?
-            dialog->findChild<QAbstractButton*>(QStringLiteral("dialogCancel"))->click() :
-            QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogCancel"))
+            ? dialog->findChild<QAbstractButton*>(QStringLiteral("dialogCancel"))->click()
+            : QTest::keyClick(dialog, Qt::Key_Escape);
         TestAwait::awaitTask(std::move(cancelled));
-        QVERIFY(m_fixture.fake().requestsTo("DELETE", QStringLiteral("/tracking/news/feeds")).isEmpty());
+        QVERIFY(m_fixture.fake()
+                    .requestsTo("DELETE", QStringLiteral("/tracking/news/feeds"))
+                    .isEmpty());
 
         const int before = page->reloadKey();
         auto removing = page->remove(withId);
@@ -467,17 +525,21 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTest::keyClick(dialog, Qt::Key_Return);
         TestAwait::awaitTask(std::move(removing));
-        const auto deletes = m_fixture.fake().requestsTo("DELETE", QStringLiteral("/tracking/news/feeds"));
+        const auto deletes =
+            m_fixture.fake().requestsTo("DELETE", QStringLiteral("/tracking/news/feeds"));
         QCOMPARE(deletes.size(), qsizetype(1));
-        QCOMPARE(QByteArray::fromStdString(deletes.first().json().dump()), QByteArray(R"({"id":"n1"})"));
+        QCOMPARE(QByteArray::fromStdString(deletes.first().json().dump()),
+                 QByteArray(R"({"id":"n1"})"));
         QCOMPARE(page->reloadKey(), before + 1);
-        QVERIFY(shownToastTitles().contains(QStringLiteral("Removed \"Porto Daily\" from tracking")));
+        QVERIFY(
+            shownToastTitles().contains(QStringLiteral("Removed \"Porto Daily\" from tracking")));
     }
 
     // The add form's answer decides the reload; an empty list says what is missing.
     void addReloadsOnlyAfterAnAdd()
     {
-        m_fixture.fake().on("GET", QStringLiteral("/tracking/news/feeds"), FakeService::Reply::json(ordered_json::array()));
+        m_fixture.fake().on("GET", QStringLiteral("/tracking/news/feeds"),
+                            FakeService::Reply::json(ordered_json::array()));
         QList<bool> answers{false, true};
         TrackerListPage::Environment environment;
         environment.openAddForm = [&answers](QWidget*, QString) -> QCoro::Task<bool> {
@@ -486,48 +548,57 @@ private Q_SLOTS:
         auto* page = new TrackerListPage(QStringLiteral("news"), environment);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 700)));
         QVERIFY(host);
-        QTRY_VERIFY_WITH_TIMEOUT(page->findChild<StyledTextLabel*>(QStringLiteral("trackerEmptyTitle")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            page->findChild<StyledTextLabel*>(QStringLiteral("trackerEmptyTitle")), 5000);
         QCOMPARE(page->findChild<StyledTextLabel*>(QStringLiteral("trackerEmptyTitle"))->text(),
                  QStringLiteral("No news tracked"));
         TestAwait::awaitTask(page->add());
         QCOMPARE(page->reloadKey(), 0);
         TestAwait::awaitTask(page->add());
         QCOMPARE(page->reloadKey(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().requestsTo("GET", QStringLiteral("/tracking/news/feeds")).size(),
-                                  qsizetype(2), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_fixture.fake().requestsTo("GET", QStringLiteral("/tracking/news/feeds")).size(),
+            qsizetype(2), 5000);
     }
 
     // A Facebook record without an address fails without a request; the entity names only the
     // keys the record has.
     void trackedPageDetail()
     {
-        auto* page = new TrackedPageDetailPage(QStringLiteral("facebook"),
-                                               TrackerPagesTest::record({{"name", "Rua"}, {"followerCount", 5}}),
-                                               [this] { return &m_screen; }, QStringLiteral("/profile/track/facebook"));
+        auto* page = new TrackedPageDetailPage(
+            QStringLiteral("facebook"),
+            TrackerPagesTest::record({{"name", "Rua"}, {"followerCount", 5}}),
+            [this] { return &m_screen; }, QStringLiteral("/profile/track/facebook"));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1200, 800)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
         QCOMPARE(page->error(), std::optional<QString>(QStringLiteral("Could not load posts")));
         QVERIFY(m_fixture.fake().requests().isEmpty());
         QCOMPARE(page->screenContext().contextTitle(), QStringLiteral("This tracked page"));
-        QCOMPARE(TrackedPageDetailPage::serialize(QStringLiteral("instagram"),
-                                                  TrackerPagesTest::record({{"url", "https://i.com/x"}}))
-                     .json()
-                     .dump(),
-                 std::string("{\"id\":\"https://i.com/x\",\"platform\":\"instagram\",\"url\":\"https://i.com/x\"}"));
-        QCOMPARE(TrackedPageDetailPage::titleFor(QStringLiteral("instagram"), TrackerPagesTest::record({})),
+        QCOMPARE(
+            TrackedPageDetailPage::serialize(QStringLiteral("instagram"),
+                                             TrackerPagesTest::record({{"url", "https://i.com/x"}}))
+                .json()
+                .dump(),
+            std::string("{\"id\":\"https://i.com/x\",\"platform\":\"instagram\",\"url\":\"https://"
+                        "i.com/x\"}"));
+        QCOMPARE(TrackedPageDetailPage::titleFor(QStringLiteral("instagram"),
+                                                 TrackerPagesTest::record({})),
                  QStringLiteral("Instagram Account"));
         QCOMPARE(TrackedPageDetailPage::sideMargin(1200), 200.0);
         QCOMPARE(TrackedPageDetailPage::sideMargin(500), 24.0);
 
-        m_fixture.fake().on("POST", QStringLiteral("/instagram/public-posts"),
-                            FakeService::Reply::json({{"data", {{{"id", "p1"}, {"caption", "Fresh bread"}}}}}));
-        auto* ig = new TrackedPageDetailPage(QStringLiteral("instagram"), TrackerPagesTest::record({{"handle", "rua"}}),
-                                             [this] { return &m_screen; }, QStringLiteral("/profile/track/instagram"));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/instagram/public-posts"),
+            FakeService::Reply::json({{"data", {{{"id", "p1"}, {"caption", "Fresh bread"}}}}}));
+        auto* ig = new TrackedPageDetailPage(
+            QStringLiteral("instagram"), TrackerPagesTest::record({{"handle", "rua"}}),
+            [this] { return &m_screen; }, QStringLiteral("/profile/track/instagram"));
         std::unique_ptr<OverlayHost> igHost(openOverlayWindow(ig, QSize(1200, 800)));
         QTRY_VERIFY_WITH_TIMEOUT(!ig->isLoading(), 5000);
         QCOMPARE(ig->posts().size(), qsizetype(1));
-        const auto posts = m_fixture.fake().requestsTo("POST", QStringLiteral("/instagram/public-posts"));
+        const auto posts =
+            m_fixture.fake().requestsTo("POST", QStringLiteral("/instagram/public-posts"));
         QCOMPARE(posts.size(), qsizetype(1));
         QCOMPARE(posts.first().json().value("handle", ""), std::string("rua"));
     }
@@ -542,20 +613,31 @@ private Q_SLOTS:
     void gallery()
     {
         QFETCH(bool, dark);
-        m_fixture.fake().on("GET", QStringLiteral("/tracking/instagram"),
-                            FakeService::Reply::json(ordered_json::array(
-                                {{{"id", "i1"}, {"username", "ruabakery"}, {"name", "Rua Bakery"},
-                                  {"bio", "Sourdough, pastries and coffee in Porto since 1998. Fresh bread every "
-                                          "morning, seasonal cakes, and a small terrace for slow breakfasts."},
-                                  {"followerCount", 12840}},
-                                 {{"id", "i2"}, {"username", "chainfoods"}, {"followerCount", 320}}})));
-        m_fixture.fake().on("GET", QStringLiteral("/tracking/news/feeds"),
-                            FakeService::Reply::json({{"feeds", {{{"id", "n1"}, {"feedName", "Porto Daily"},
-                                                                  {"feedUrl", "https://portodaily.pt/rss.xml"},
-                                                                  {"feedType", "rss"}, {"language", "pt"}}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/facebook/get-user-posts"),
-                            FakeService::Reply::json({{"data", {{{"id", "p1"}, {"message", "Our new sourdough line launches Saturday."},
-                                                                 {"likeCount", 120}, {"commentCount", 8}}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/tracking/instagram"),
+            FakeService::Reply::json(ordered_json::array(
+                {{{"id", "i1"},
+                  {"username", "ruabakery"},
+                  {"name", "Rua Bakery"},
+                  {"bio", "Sourdough, pastries and coffee in Porto since 1998. Fresh bread every "
+                          "morning, seasonal cakes, and a small terrace for slow breakfasts."},
+                  {"followerCount", 12840}},
+                 {{"id", "i2"}, {"username", "chainfoods"}, {"followerCount", 320}}})));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/tracking/news/feeds"),
+            FakeService::Reply::json({{"feeds",
+                                       {{{"id", "n1"},
+                                         {"feedName", "Porto Daily"},
+                                         {"feedUrl", "https://portodaily.pt/rss.xml"},
+                                         {"feedType", "rss"},
+                                         {"language", "pt"}}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/facebook/get-user-posts"),
+            FakeService::Reply::json({{"data",
+                                       {{{"id", "p1"},
+                                         {"message", "Our new sourdough line launches Saturday."},
+                                         {"likeCount", 120},
+                                         {"commentCount", 8}}}}}));
         const auto shoot = [&](QWidget* page, const QString& name, QSize size, auto ready) {
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, size));
             QVERIFY(host);
@@ -576,17 +658,20 @@ private Q_SLOTS:
         shoot(narrow, QStringLiteral("tracker_form_narrow_"), QSize(600, 900), [] { return true; });
         auto* detail = new TrackedPageDetailPage(
             QStringLiteral("facebook"),
-            TrackerPagesTest::record({{"name", "Rua Bakery"}, {"url", "https://facebook.com/rua"},
-                                      {"followerCount", 1200}, {"likeCount", 980},
+            TrackerPagesTest::record({{"name", "Rua Bakery"},
+                                      {"url", "https://facebook.com/rua"},
+                                      {"followerCount", 1200},
+                                      {"likeCount", 980},
                                       {"description", "Neighbourhood bakery in Porto."}}),
             [this] { return &m_screen; }, QStringLiteral("/profile/track/facebook"));
-        shoot(detail, QStringLiteral("tracked_page_detail_"), QSize(1200, 800), [detail] { return !detail->isLoading(); });
+        shoot(detail, QStringLiteral("tracked_page_detail_"), QSize(1200, 800),
+              [detail] { return !detail->isLoading(); });
         PostInsightsSheet::Args args;
         args.platform = QStringLiteral("LINKEDIN");
         args.postId = QStringLiteral("urn:1");
         args.postText = QStringLiteral("We are hiring bakers for the new Boavista shop.");
-        args.localMetrics = JsonObject(ordered_json{{"impressions", 5400}, {"membersReached", 2100}, {"reshares", 12},
-                                                    {"reactions", 88}});
+        args.localMetrics = JsonObject(ordered_json{
+            {"impressions", 5400}, {"membersReached", 2100}, {"reshares", 12}, {"reactions", 88}});
         args.likeCount = 88;
         args.commentCount = 14;
         args.shareCount = 12;

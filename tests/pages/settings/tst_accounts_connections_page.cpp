@@ -90,8 +90,8 @@ struct AccountsStage {
     [[nodiscard]] QString entryTitle(const QString& key) const
     {
         QWidget* card = entry(key);
-        auto* title = card ? card->findChild<ClampedTextLabel*>(QStringLiteral("entry-title"))
-                           : nullptr;
+        auto* title =
+            card ? card->findChild<ClampedTextLabel*>(QStringLiteral("entry-title")) : nullptr;
         return title ? title->text() : QString();
     }
 };
@@ -108,7 +108,9 @@ void confirmDialog(QWidget* root)
 {
     QAbstractButton* confirm = nullptr;
     QVERIFY(QTest::qWaitFor(
-        [&] { return (confirm = root->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm"))); },
+        [&] {
+            return (confirm = root->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm")));
+        },
         3000));
     confirm->click();
 }
@@ -131,8 +133,8 @@ private Q_SLOTS:
         QVERIFY(m_fixture.ok());
         ToastLog::clear();
         m_fixture.fake().on("POST", AccountsPageTest::kInitiate,
-                            FakeService::Reply::json({{"connectionToken", "t0k3n"},
-                                                      {"redirectUrl", "/oauth/consent"}}));
+                            FakeService::Reply::json(
+                                {{"connectionToken", "t0k3n"}, {"redirectUrl", "/oauth/consent"}}));
     }
 
     void cleanup() { m_fixture.tearDown(); }
@@ -186,7 +188,8 @@ private Q_SLOTS:
         QVERIFY(manage);
         QCOMPARE(manage->text(), QStringLiteral("Manage 2 accounts"));
         // Read-only: no connect, reconnect or disconnect, but the manage link.
-        QVERIFY(!stage.action(QStringLiteral("meta_instagram"), QStringLiteral("entry-disconnect")));
+        QVERIFY(
+            !stage.action(QStringLiteral("meta_instagram"), QStringLiteral("entry-disconnect")));
         QVERIFY(!stage.action(QStringLiteral("meta_instagram"), QStringLiteral("entry-connect")));
         QCOMPARE(stage.entry(QStringLiteral("meta_instagram"))
                      ->findChild<TextActionButton*>(QStringLiteral("entry-manage"))
@@ -204,8 +207,8 @@ private Q_SLOTS:
         using namespace AccountsPageTest;
         FakeService& fake = m_fixture.fake();
         fake.on("POST", kInitiate,
-                FakeService::Reply::json({{"connectionToken", "t0k3n"},
-                                          {"redirectUrl", "/oauth/consent"}})
+                FakeService::Reply::json(
+                    {{"connectionToken", "t0k3n"}, {"redirectUrl", "/oauth/consent"}})
                     .withDelay(std::chrono::milliseconds(400)));
         fake.on("GET", kConnections,
                 QList<FakeService::Reply>{
@@ -223,12 +226,15 @@ private Q_SLOTS:
         stage.auth->answerWith(QUrlQuery(QStringLiteral(
             "status=success&provider=linkedin&pendingSelection=true&code=SECRETCODE")));
         QVERIFY(stage.open());
-        QAbstractButton* connect = stage.action(QStringLiteral("linkedin"), QStringLiteral("entry-connect"));
+        QAbstractButton* connect =
+            stage.action(QStringLiteral("linkedin"), QStringLiteral("entry-connect"));
         QVERIFY(connect && connect->isEnabled());
         connect->click();
-        QTRY_COMPARE_WITH_TIMEOUT(stage.page->connectingKey(), std::optional(QStringLiteral("linkedin")), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(stage.page->connectingKey(),
+                                  std::optional(QStringLiteral("linkedin")), 2000);
         QVERIFY(stage.page->findChild<QWidget*>(QStringLiteral("entry-busy")));
-        QAbstractButton* other = stage.action(QStringLiteral("reddit"), QStringLiteral("entry-connect"));
+        QAbstractButton* other =
+            stage.action(QStringLiteral("reddit"), QStringLiteral("entry-connect"));
         QVERIFY(other);
         QVERIFY(!other->isEnabled());
         AsyncErrors::detach(stage.page->handleConnectProduct(QStringLiteral("reddit")));
@@ -237,10 +243,9 @@ private Q_SLOTS:
         QCOMPARE(fake.count("POST", kInitiate), 1);
         QTRY_VERIFY_WITH_TIMEOUT(picker->state() == OAuthAssetPickerBody::State::listed, 3000);
         picker->skip();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            shownToastTitles().contains(
-                QStringLiteral("Account linked. You can add Pages anytime from Settings.")),
-            3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral(
+                                     "Account linked. You can add Pages anytime from Settings.")),
+                                 3000);
         ConnectionSettingsPage* settings = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (settings = qobject_cast<ConnectionSettingsPage*>(stage.navigator->topWidget())), 3000);
@@ -262,8 +267,8 @@ private Q_SLOTS:
         fake.on("GET", kProducts,
                 QList<FakeService::Reply>{
                     FakeService::Reply::json(ordered_json::array()),
-                    FakeService::Reply::json(
-                        parsed(R"([{"product":"zoho_books","connected":true,"accountCount":1}])"))});
+                    FakeService::Reply::json(parsed(
+                        R"([{"product":"zoho_books","connected":true,"accountCount":1}])"))});
         fake.on("GET", kIssues, FakeService::Reply::json(ordered_json::object()));
         fake.on("GET", QStringLiteral("/oauth/connections/zoho/available-assets"),
                 FakeService::Reply::json(parsed(R"({"assets":[]})")));
@@ -272,10 +277,9 @@ private Q_SLOTS:
             QStringLiteral("status=success&provider=zoho&assetOutcome=pages_fetch_failed")));
         QVERIFY(stage.open());
         stage.action(QStringLiteral("zoho_books"), QStringLiteral("entry-connect"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            shownToastTitles().contains(
-                QStringLiteral("Connected, but I couldn't load your Pages just now.")),
-            3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral(
+                                     "Connected, but I couldn't load your Pages just now.")),
+                                 3000);
         QVERIFY(pickerIn(stage.host.get()));
         QCOMPARE(stage.navigator->topWidget(), stage.page.data());
         QVERIFY(!stage.page->connectingKey());
@@ -287,8 +291,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("callback");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << "status=error&message=Access%20was%20refused" << "Access was refused";
-        QTest::newRow("success the reload does not show") << "status=success" << "Connection failed";
+        QTest::newRow("refused") << "status=error&message=Access%20was%20refused"
+                                 << "Access was refused";
+        QTest::newRow("success the reload does not show") << "status=success"
+                                                          << "Connection failed";
     }
 
     void refusedAndUnconfirmedConnects()
@@ -332,12 +338,12 @@ private Q_SLOTS:
         using namespace AccountsPageTest;
         FakeService& fake = m_fixture.fake();
         const ordered_json connected = parsed(R"([{"provider":"slack","connected":true}])");
-        fake.on("GET", kConnections,
-                QList<FakeService::Reply>{
-                    FakeService::Reply::json(connected),
-                    FakeService::Reply::json(connected).withDelay(std::chrono::milliseconds(500)),
-                    FakeService::Reply::json(
-                        parsed(R"([{"provider":"slack","connected":false}])"))});
+        fake.on(
+            "GET", kConnections,
+            QList<FakeService::Reply>{
+                FakeService::Reply::json(connected),
+                FakeService::Reply::json(connected).withDelay(std::chrono::milliseconds(500)),
+                FakeService::Reply::json(parsed(R"([{"provider":"slack","connected":false}])"))});
         fake.on("GET", kProducts, FakeService::Reply::json(ordered_json::array()));
         fake.on("GET", kIssues, FakeService::Reply::json(ordered_json::object()));
         AccountsStage stage;
@@ -347,7 +353,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", kConnections), 2, 2000);
         AsyncErrors::detach(stage.page->fetchConnections());
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", kConnections), 3, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!stage.page->connectedProviders().value(QStringLiteral("slack"), true), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !stage.page->connectedProviders().value(QStringLiteral("slack"), true), 3000);
         // Once the older reload has ended, its late answer has been read.
         TestAwait::awaitTask(std::move(older));
         QVERIFY(!stage.page->connectedProviders().value(QStringLiteral("slack"), true));
@@ -358,8 +365,10 @@ private Q_SLOTS:
     void healthIssues()
     {
         using namespace AccountsPageTest;
-        serve(m_fixture.fake(), ordered_json::array(), ordered_json::array(),
-              parsed(R"({"issues":[{"connectionId":"k1","provider":"zoho","productKey":"zoho_books","action":"reconnect"},
+        serve(
+            m_fixture.fake(), ordered_json::array(), ordered_json::array(),
+            parsed(
+                R"({"issues":[{"connectionId":"k1","provider":"zoho","productKey":"zoho_books","action":"reconnect"},
                                    {"connectionId":"k2","provider":"mystery","action":"check"}]})"));
         AccountsStage stage;
         QVERIFY(stage.open());
@@ -371,9 +380,9 @@ private Q_SLOTS:
         QVERIFY(second->findChild<QWidget*>(QStringLiteral("item-icon-link")));
         bool named = false;
         for (auto* label : second->findChildren<StyledTextLabel*>()) {
-            named = named || label->text() == QStringLiteral(
-                                                  "Connected account can't be reached. The account "
-                                                  "may be disabled.");
+            named = named || label->text() ==
+                                 QStringLiteral("Connected account can't be reached. The account "
+                                                "may be disabled.");
         }
         QVERIFY(named);
     }
@@ -408,7 +417,8 @@ private Q_SLOTS:
             (rows = stage.host->findChildren<ManageAccountRow*>()).size() == 2 &&
                 !rows.at(0)->isLoadingStatus() && !rows.at(1)->isLoadingStatus(),
             3000);
-        ManageAccountRow* failed = rows.at(0)->account().id() == QLatin1String("c/1") ? rows.at(0) : rows.at(1);
+        ManageAccountRow* failed =
+            rows.at(0)->account().id() == QLatin1String("c/1") ? rows.at(0) : rows.at(1);
         ManageAccountRow* working = failed == rows.at(0) ? rows.at(1) : rows.at(0);
         QVERIFY(failed->isFailed());
         QVERIFY(failed->findChild<QWidget*>(QStringLiteral("manage-account-paused")));
@@ -422,7 +432,8 @@ private Q_SLOTS:
         QVERIFY(working->findChild<QWidget*>(QStringLiteral("manage-account-fresh")));
         QVERIFY(shownToastTitles().contains(QStringLiteral("I'm pulling the latest now")));
         // The id went out as one encoded segment.
-        const auto reads = m_fixture.fake().requestsTo("GET", QStringLiteral("/bios/input-streams/by-connection"));
+        const auto reads =
+            m_fixture.fake().requestsTo("GET", QStringLiteral("/bios/input-streams/by-connection"));
         QCOMPARE(reads.size(), qsizetype(2));
     }
 
@@ -443,15 +454,18 @@ private Q_SLOTS:
         using namespace AccountsPageTest;
         QFETCH(QString, state);
         QFETCH(bool, dark);
-        serve(m_fixture.fake(),
-              parsed(R"([{"provider":"linkedin","connected":true},{"provider":"telegram","connected":true}])"),
-              parsed(R"([{"product":"meta_whatsapp","connected":true,"accountCount":3,
+        serve(
+            m_fixture.fake(),
+            parsed(
+                R"([{"provider":"linkedin","connected":true},{"provider":"telegram","connected":true}])"),
+            parsed(R"([{"product":"meta_whatsapp","connected":true,"accountCount":3,
                  "connections":[{"id":"c1","providerAccountId":"+44 20 7946 0000","accountLabel":"Shop line"},
                                 {"id":"c2","providerAccountId":"+44 20 7946 0001"}]},
                  {"product":"meta_facebook","connected":true,"status":"pending_assets","accountCount":1},
                  {"product":"zoho_books","connected":true,"status":"needs_attention"},
                  {"product":"meta_instagram","connected":true,"accountCount":1}])"),
-              parsed(R"({"issues":[{"connectionId":"k1","provider":"google_workspace","productKey":"google_workspace_gmail","action":"reconnect"}]})"));
+            parsed(
+                R"({"issues":[{"connectionId":"k1","provider":"google_workspace","productKey":"google_workspace_gmail","action":"reconnect"}]})"));
         m_fixture.fake().on("GET", QStringLiteral("/bios/input-streams/by-connection"),
                             [](const FakeService::RecordedRequest& request) {
                                 const QString id = request.query.queryItemValue(
@@ -473,8 +487,10 @@ private Q_SLOTS:
             stage.entry(QStringLiteral("meta_whatsapp"))
                 ->findChild<TextActionButton*>(QStringLiteral("entry-manage"))
                 ->click();
-            QTRY_VERIFY_WITH_TIMEOUT(stage.host->findChildren<ManageAccountRow*>().size() == 2, 3000);
-            QTRY_VERIFY_WITH_TIMEOUT(!stage.host->findChildren<ManageAccountRow*>().first()->isLoadingStatus(), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(stage.host->findChildren<ManageAccountRow*>().size() == 2,
+                                     3000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !stage.host->findChildren<ManageAccountRow*>().first()->isLoadingStatus(), 3000);
             finishAnimations(stage.host.get());
         }
         QVERIFY(!Gallery::save(stage.host.get(),

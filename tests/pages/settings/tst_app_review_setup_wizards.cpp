@@ -46,11 +46,13 @@ const QString kPem = QStringLiteral("-----BEGIN PRIVATE KEY-----\n") + kPemBody 
 const QString kEmail = QStringLiteral("reviews@project.iam.gserviceaccount.com");
 const QString kPackage = QStringLiteral("com.example.my_app2");
 
-QString serviceAccountJson(const QString& type = QStringLiteral("service_account"),
-                           const QString& email = kEmail,
-                           const QString& key = QStringLiteral("-----BEGIN PRIVATE KEY-----\\nSECRETKEYBODY\\n-----END PRIVATE KEY-----\\n"))
+QString serviceAccountJson(
+    const QString& type = QStringLiteral("service_account"), const QString& email = kEmail,
+    const QString& key = QStringLiteral(
+        "-----BEGIN PRIVATE KEY-----\\nSECRETKEYBODY\\n-----END PRIVATE KEY-----\\n"))
 {
-    return QStringLiteral("{\n  \"type\": \"%1\",\n  \"client_email\": \"%2\",\n  \"private_key\": \"%3\"\n}")
+    return QStringLiteral(
+               "{\n  \"type\": \"%1\",\n  \"client_email\": \"%2\",\n  \"private_key\": \"%3\"\n}")
         .arg(type, email, key);
 }
 
@@ -61,7 +63,8 @@ struct Picks {
 
     Picks()
     {
-        KeyFileLoading::setPicker([this](QWidget*, const QString&, const QStringList&) { return next; });
+        KeyFileLoading::setPicker(
+            [this](QWidget*, const QString&, const QStringList&) { return next; });
     }
     ~Picks() { KeyFileLoading::setPicker({}); }
 
@@ -191,9 +194,9 @@ private Q_SLOTS:
         picks.next = picks.write(QStringLiteral("half.p8"),
                                  QByteArray("-----BEGIN PRIVATE KEY-----\nabc\n"));
         page->pickP8File();
-        QCOMPARE(page->keyError(),
-                 std::optional(QStringLiteral("That doesn't look like an App Store Connect .p8 key. "
-                                              "Expected BEGIN/END PRIVATE KEY markers.")));
+        QCOMPARE(page->keyError(), std::optional(QStringLiteral(
+                                       "That doesn't look like an App Store Connect .p8 key. "
+                                       "Expected BEGIN/END PRIVATE KEY markers.")));
         QCOMPARE(page->keySource(), std::optional(QStringLiteral("AuthKey_2X9R4HXF34.p8")));
 
         picks.next = picks.write(QStringLiteral("big.p8"),
@@ -202,8 +205,9 @@ private Q_SLOTS:
         QVERIFY(page->keyError()->startsWith(QStringLiteral("Could not read the file: ")));
         picks.next = picks.write(QStringLiteral("empty.p8"), QByteArray());
         page->pickP8File();
-        QCOMPARE(page->keyError(), std::optional(QStringLiteral(
-                                       "Could not read the file. Try again or paste the contents.")));
+        QCOMPARE(page->keyError(),
+                 std::optional(
+                     QStringLiteral("Could not read the file. Try again or paste the contents.")));
         picks.next.clear();
         page->pickP8File();
         QVERIFY(!page->keyError());
@@ -237,9 +241,10 @@ private Q_SLOTS:
             FakeService::Reply::json(
                 {{"ok", true},
                  {"connectionId", "c-1"},
-                 {"apps", ordered_json::array({{{"id", "a1"}, {"name", "Shop"}, {"bundleId", "com.shop"}},
-                                               {{"id", 2}, {"bundleId", 7}},
-                                               "not an app"})}})
+                 {"apps",
+                  ordered_json::array({{{"id", "a1"}, {"name", "Shop"}, {"bundleId", "com.shop"}},
+                                       {{"id", 2}, {"bundleId", 7}},
+                                       "not an app"})}})
                 .withDelay(std::chrono::milliseconds(150)));
         m_fixture.fake().on("POST", kAscProvision, FakeService::Reply::json({{"ok", true}}));
         auto* page = new AppStoreConnectSetupPage;
@@ -264,7 +269,8 @@ private Q_SLOTS:
         QTest::keyClick(card, Qt::Key_Space);
         QCOMPARE(page->primaryButton()->text(), QStringLiteral("Connect 1 app"));
         const auto validations = m_fixture.fake().requestsTo("POST", kAscSetup);
-        QCOMPARE(QString::fromStdString(validations.first().json().value("privateKeyPem", "")), kPem);
+        QCOMPARE(QString::fromStdString(validations.first().json().value("privateKeyPem", "")),
+                 kPem);
         QVERIFY(!m_fixture.logText().contains(kPemBody));
         QVERIFY(!m_fixture.consoleText().contains(kPemBody));
         QVERIFY(noSecretOnScreen(page, kPemBody));
@@ -285,15 +291,15 @@ private Q_SLOTS:
             "I can't reach the App Store Connect setup endpoint on our side yet \u2014 your "
             "credentials look right, but the backend route hasn't shipped. Let support know and "
             "they'll wire it.");
-        QTest::newRow("ok false without error") << 200 << QByteArray(R"({"ok":false})")
-                                                << "ASC key validation failed";
+        QTest::newRow("ok false without error")
+            << 200 << QByteArray(R"({"ok":false})") << "ASC key validation failed";
         QTest::newRow("ok as text") << 200 << QByteArray(R"({"ok":"true","connectionId":"c"})")
                                     << "ASC key validation failed";
-        QTest::newRow("refusal as sent") << 200
-                                         << QByteArray(R"({"ok":false,"error":"Key revoked by Apple"})")
-                                         << "Key revoked by Apple";
-        QTest::newRow("ok without a connection") << 200 << QByteArray(R"({"ok":true,"apps":[]})")
-                                                 << "ASC key validation failed";
+        QTest::newRow("refusal as sent")
+            << 200 << QByteArray(R"({"ok":false,"error":"Key revoked by Apple"})")
+            << "Key revoked by Apple";
+        QTest::newRow("ok without a connection")
+            << 200 << QByteArray(R"({"ok":true,"apps":[]})") << "ASC key validation failed";
         QTest::newRow("404") << 404 << QByteArray(R"({"error":"nope"})") << notReady;
         QTest::newRow("501") << 501 << QByteArray() << notReady;
         QTest::newRow("500") << 500 << QByteArray() << "The service answered 500";
@@ -305,7 +311,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        m_fixture.fake().on("POST", kAscSetup, FakeService::Reply::bytes(body, status, "application/json"));
+        m_fixture.fake().on("POST", kAscSetup,
+                            FakeService::Reply::bytes(body, status, "application/json"));
         auto* page = new AppStoreConnectSetupPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -347,9 +354,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("found");
         using AppReviewWizardsTest::serviceAccountJson;
         QTest::newRow("service account") << serviceAccountJson() << true;
-        QTest::newRow("user type") << serviceAccountJson(QStringLiteral("authorized_user")) << false;
-        QTest::newRow("empty e-mail") << serviceAccountJson(QStringLiteral("service_account"), QString())
-                                      << false;
+        QTest::newRow("user type")
+            << serviceAccountJson(QStringLiteral("authorized_user")) << false;
+        QTest::newRow("empty e-mail")
+            << serviceAccountJson(QStringLiteral("service_account"), QString()) << false;
         QTest::newRow("key without the begin label")
             << serviceAccountJson(QStringLiteral("service_account"), AppReviewWizardsTest::kEmail,
                                   QStringLiteral("MIIB"))
@@ -362,7 +370,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(bool, found);
-        const std::optional<QString> email = GooglePlayConsoleSetupPage::extractServiceAccountEmail(json);
+        const std::optional<QString> email =
+            GooglePlayConsoleSetupPage::extractServiceAccountEmail(json);
         QCOMPARE(email.has_value(), found);
         if (found) {
             QCOMPARE(*email, AppReviewWizardsTest::kEmail);
@@ -426,14 +435,16 @@ private Q_SLOTS:
             << 403 << QByteArray(R"({"error":"forbidden"})")
             << QStringLiteral("Your Service Account doesn't have access to '") +
                    AppReviewWizardsTest::kPackage +
-                   QStringLiteral("' in Play Console. Open Play Console \u2192 Users and permissions "
-                                  "\u2192 Invite new users, paste ") +
+                   QStringLiteral(
+                       "' in Play Console. Open Play Console \u2192 Users and permissions "
+                       "\u2192 Invite new users, paste ") +
                    AppReviewWizardsTest::kEmail +
                    QStringLiteral(", and give them at least 'View app information' permission.");
-        QTest::newRow("404") << 404 << QByteArray()
-                             << "I can't reach the Play Console setup endpoint on our side yet \u2014 "
-                                "your credentials look right, but the backend route hasn't shipped. "
-                                "Let support know and they'll wire it.";
+        QTest::newRow("404")
+            << 404 << QByteArray()
+            << "I can't reach the Play Console setup endpoint on our side yet \u2014 "
+               "your credentials look right, but the backend route hasn't shipped. "
+               "Let support know and they'll wire it.";
         QTest::newRow("ok false") << 200 << QByteArray(R"({"ok":false})") << "Validation failed";
         QTest::newRow("app name not text")
             << 200 << QByteArray(R"({"ok":true,"connectionId":"c","app":{"name":5}})")
@@ -446,7 +457,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        m_fixture.fake().on("POST", kPlaySetup, FakeService::Reply::bytes(body, status, "application/json"));
+        m_fixture.fake().on("POST", kPlaySetup,
+                            FakeService::Reply::bytes(body, status, "application/json"));
         auto* page = new GooglePlayConsoleSetupPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -464,9 +476,9 @@ private Q_SLOTS:
         using namespace AppReviewWizardsTest;
         m_fixture.fake().on("POST", kPlaySetup,
                             FakeService::Reply::json({{"ok", true}, {"connectionId", "p-1"}}));
-        m_fixture.fake().on("POST", kPlayProvision,
-                            FakeService::Reply::json({{"ok", true}})
-                                .withDelay(std::chrono::milliseconds(200)));
+        m_fixture.fake().on(
+            "POST", kPlayProvision,
+            FakeService::Reply::json({{"ok", true}}).withDelay(std::chrono::milliseconds(200)));
         auto* page = new GooglePlayConsoleSetupPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -490,7 +502,8 @@ private Q_SLOTS:
         const auto validations = m_fixture.fake().requestsTo("POST", kPlaySetup);
         QVERIFY(!m_fixture.logText().contains(QStringLiteral("SECRETKEYBODY")));
         QVERIFY(!m_fixture.consoleText().contains(QStringLiteral("SECRETKEYBODY")));
-        QCOMPARE(QString::fromStdString(validations.first().json().value("packageName", "")), kPackage);
+        QCOMPARE(QString::fromStdString(validations.first().json().value("packageName", "")),
+                 kPackage);
         const auto provisions = m_fixture.fake().requestsTo("POST", kPlayProvision);
         QCOMPARE(QString::fromStdString(provisions.first().json().dump()),
                  QStringLiteral(R"({"connectionId":"p-1","packageNames":["%1"]})").arg(kPackage));
@@ -499,10 +512,10 @@ private Q_SLOTS:
     void gallery_data()
     {
         const QList<std::pair<const char*, const char*>> shots{
-            {"asc", "prerequisites"}, {"asc", "generate"}, {"asc", "credentials"},
-            {"asc", "validating"},    {"asc", "error"},    {"asc", "pick"},
+            {"asc", "prerequisites"},  {"asc", "generate"},  {"asc", "credentials"},
+            {"asc", "validating"},     {"asc", "error"},     {"asc", "pick"},
             {"play", "prerequisites"}, {"play", "generate"}, {"play", "credentials"},
-            {"play", "validating"},   {"play", "error"},   {"play", "confirm"}};
+            {"play", "validating"},    {"play", "error"},    {"play", "confirm"}};
         SetupWizardTestSupport::addShotRows(shots);
     }
 
@@ -517,12 +530,13 @@ private Q_SLOTS:
             asc ? FakeService::Reply::json(
                       {{"ok", true},
                        {"connectionId", "c-1"},
-                       {"apps", ordered_json::array({{{"id", "a1"}, {"name", "Corner Shop"},
-                                                      {"bundleId", "com.corner.shop"}},
-                                                     {{"id", "a2"}, {"name", "Corner Shop Staff"}}})}})
-                : FakeService::Reply::json({{"ok", true},
-                                            {"connectionId", "p-1"},
-                                            {"app", {{"name", "Corner Shop"}}}});
+                       {"apps",
+                        ordered_json::array({{{"id", "a1"},
+                                              {"name", "Corner Shop"},
+                                              {"bundleId", "com.corner.shop"}},
+                                             {{"id", "a2"}, {"name", "Corner Shop Staff"}}})}})
+                : FakeService::Reply::json(
+                      {{"ok", true}, {"connectionId", "p-1"}, {"app", {{"name", "Corner Shop"}}}});
         if (state == QLatin1String("validating")) {
             reply = FakeService::Reply::hanging();
         } else if (state == QLatin1String("error")) {

@@ -43,8 +43,12 @@ const QString kSecret = QStringLiteral("SECRET-aws-access-key-value-0001");
 ordered_json surface(const char* key, const char* label, bool on, int cadence,
                      ordered_json caveats = ordered_json::array())
 {
-    return {{"key", key},           {"label", label},         {"description", "What it reads."},
-            {"defaultEnabled", on}, {"cadenceMinutes", cadence}, {"caveats", caveats}};
+    return {{"key", key},
+            {"label", label},
+            {"description", "What it reads."},
+            {"defaultEnabled", on},
+            {"cadenceMinutes", cadence},
+            {"caveats", caveats}};
 }
 
 FakeService::Reply catalogue()
@@ -176,7 +180,8 @@ private Q_SLOTS:
         wizard->primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().requestsTo("POST", kRecipe).size(), qsizetype(2),
                                   5000);
-        QTRY_COMPARE_WITH_TIMEOUT(wizard->recipeKey(), QStringLiteral("alarms,findings,spend"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(wizard->recipeKey(), QStringLiteral("alarms,findings,spend"),
+                                  5000);
         requests = m_fixture.fake().requestsTo("POST", kRecipe);
         QCOMPARE(requests.size(), qsizetype(2));
         QVERIFY(recipeRequestKeys(requests.at(1)).contains(QStringLiteral("findings")));
@@ -217,8 +222,8 @@ private Q_SLOTS:
     {
         using namespace CloudConnectTest;
         m_fixture.fake().on("GET", kSurfaces,
-                            QList<FakeService::Reply>{FakeService::Reply::json({{"status", "error"}}),
-                                                      catalogue()});
+                            QList<FakeService::Reply>{
+                                FakeService::Reply::json({{"status", "error"}}), catalogue()});
         m_fixture.fake().on("POST", kRecipe, FakeService::Reply::json({{"message", "x"}}, 500));
         auto* page = new AwsSetupPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
@@ -227,7 +232,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(wizard->catalogError().has_value(), 5000);
         QVERIFY(shows(wizard, QStringLiteral("I could not load the list of things I can watch. "
                                              "Check your connection and try again.")));
-        auto* again = wizard->stepBody(0)->findChild<QAbstractButton*>(QStringLiteral("cloud-try-again"));
+        auto* again =
+            wizard->stepBody(0)->findChild<QAbstractButton*>(QStringLiteral("cloud-try-again"));
         QVERIFY(again && again->isEnabled());
         again->click();
         QVERIFY(wizard->isLoadingCatalog());
@@ -270,7 +276,8 @@ private Q_SLOTS:
         QFETCH(bool, checkAgain);
         m_fixture.fake().on("GET", kSurfaces, catalogue());
         m_fixture.fake().on("POST", kRecipe, recipe());
-        m_fixture.fake().on("POST", kAwsSetup, FakeService::Reply::bytes(reply, 200, "application/json"));
+        m_fixture.fake().on("POST", kAwsSetup,
+                            FakeService::Reply::bytes(reply, 200, "application/json"));
         auto* page = new AwsSetupPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
@@ -288,17 +295,19 @@ private Q_SLOTS:
         wizard->primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(wizard->step(), 3, 5000);
         const auto posts = m_fixture.fake().requestsTo("POST", kAwsSetup);
-        QCOMPARE(QString::fromStdString(posts.first().json().dump()),
-                 QStringLiteral(R"({"accessKeyId":"%1","secretAccessKey":"%2","region":"ap-south-1",)"
-                                R"("surfaces":["alarms"]})")
-                     .arg(kAccessKey, kSecret));
+        QCOMPARE(
+            QString::fromStdString(posts.first().json().dump()),
+            QStringLiteral(R"({"accessKeyId":"%1","secretAccessKey":"%2","region":"ap-south-1",)"
+                           R"("surfaces":["alarms"]})")
+                .arg(kAccessKey, kSecret));
         QVERIFY(!m_fixture.logText().contains(kSecret));
         QVERIFY(!m_fixture.consoleText().contains(kSecret));
         QVERIFY(shows(wizard, title));
         QCOMPARE(wizard->findChild<QWidget*>(QStringLiteral("cloud-check-again")) != nullptr,
                  checkAgain);
         QVERIFY(!wizard->bottomBar()->isVisibleTo(wizard));
-        if (auto* row = wizard->findChild<SurfaceVerdictRow*>(QStringLiteral("cloud-verdict-mystery"))) {
+        if (auto* row =
+                wizard->findChild<SurfaceVerdictRow*>(QStringLiteral("cloud-verdict-mystery"))) {
             QCOMPARE(row->status(), SurfaceVerdictStatus::failed);
             QVERIFY(shows(row, QStringLiteral("mystery")));
             QVERIFY(shows(row, QStringLiteral("No access")));
@@ -320,14 +329,14 @@ private Q_SLOTS:
         const QString denied = QStringLiteral(
             "Something in your account is blocking these keys outright, usually a service control "
             "policy. Check with whoever administers the account.");
-        QTest::newRow("200 refusal") << 200 << QByteArray(R"({"status":"error","message":"aws_sts_denied"})")
-                                     << denied;
+        QTest::newRow("200 refusal")
+            << 200 << QByteArray(R"({"status":"error","message":"aws_sts_denied"})") << denied;
         QTest::newRow("error status, code under error")
             << 403 << QByteArray(R"({"error":"aws_sts_denied"})") << denied;
         QTest::newRow("2xx refusal reads only message")
             << 200 << QByteArray(R"({"status":"error","error":"aws_sts_denied"})") << unreachable;
-        QTest::newRow("unknown code") << 400 << QByteArray(R"({"message":"aws_new_thing"})")
-                                      << unreachable;
+        QTest::newRow("unknown code")
+            << 400 << QByteArray(R"({"message":"aws_new_thing"})") << unreachable;
         QTest::newRow("no body") << 502 << QByteArray() << unreachable;
         QTest::newRow("verdict of the wrong type")
             << 200 << QByteArray(R"({"status":"success","verdicts":[{"surface":1,"ok":true}]})")
@@ -444,14 +453,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("sentTable");
-        const QString key = QStringLiteral("{\n \"type\": \"service_account\",\n \"private_key\": \"x\"\n}");
+        const QString key =
+            QStringLiteral("{\n \"type\": \"service_account\",\n \"private_key\": \"x\"\n}");
         QTest::newRow("blank table") << key << "" << true << "";
-        QTest::newRow("three names") << key << "proj.data.export_v1" << true << "proj.data.export_v1";
-        QTest::newRow("backticks") << key << "`proj.data.export_v1`" << true << "proj.data.export_v1";
+        QTest::newRow("three names")
+            << key << "proj.data.export_v1" << true << "proj.data.export_v1";
+        QTest::newRow("backticks")
+            << key << "`proj.data.export_v1`" << true << "proj.data.export_v1";
         QTest::newRow("two names") << key << "proj.data" << false << "";
         QTest::newRow("empty middle") << key << "proj..table" << false << "";
-        QTest::newRow("not starting with a brace")
-            << "x" + key << "" << false << "";
+        QTest::newRow("not starting with a brace") << "x" + key << "" << false << "";
     }
 
     void gcpChecks()
@@ -480,7 +491,8 @@ private Q_SLOTS:
         }
         wizard->primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(wizard->step(), 3, 5000);
-        const auto posts = m_fixture.fake().requestsTo("POST", QStringLiteral("/oauth/gcp-key-setup"));
+        const auto posts =
+            m_fixture.fake().requestsTo("POST", QStringLiteral("/oauth/gcp-key-setup"));
         QCOMPARE(QString::fromStdString(posts.first().json().value("billingExportTable", "?")),
                  sentTable);
         QVERIFY(!m_fixture.logText().contains(QStringLiteral("service_account")));
@@ -490,9 +502,10 @@ private Q_SLOTS:
     void gallery_data()
     {
         const QList<std::pair<const char*, const char*>> shots{
-            {"aws", "pick"},  {"aws", "grant"},   {"aws", "credentials"}, {"aws", "error"},
-            {"aws", "done"},  {"aws", "done_fix"}, {"aws", "catalog_error"}, {"azure", "grant"},
-            {"azure", "credentials"}, {"gcp", "grant"}, {"gcp", "credentials"}};
+            {"aws", "pick"},          {"aws", "grant"},      {"aws", "credentials"},
+            {"aws", "error"},         {"aws", "done"},       {"aws", "done_fix"},
+            {"aws", "catalog_error"}, {"azure", "grant"},    {"azure", "credentials"},
+            {"gcp", "grant"},         {"gcp", "credentials"}};
         SetupWizardTestSupport::addShotRows(shots, "cloud");
     }
 

@@ -116,9 +116,9 @@ private Q_SLOTS:
         QVERIFY(picker->showsMissingNote());
         bool noted = false;
         for (auto* label : picker->findChildren<StyledTextLabel*>()) {
-            noted = noted || label->text() ==
-                                 QStringLiteral("Choose a place, or the whole business, before "
-                                                "you finish.");
+            noted = noted ||
+                    label->text() == QStringLiteral("Choose a place, or the whole business, before "
+                                                    "you finish.");
         }
         QVERIFY(noted);
         // Sent nothing: the save below is the first and only one (checked once it has landed).
@@ -126,13 +126,15 @@ private Q_SLOTS:
         stage.page->setPlaceSelection({});
         QVERIFY(!stage.page->findChild<PlacePicker*>()->showsMissingNote());
         stage.page->saveButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(fake.count("PATCH", QStringLiteral("/bios/input-streams/s1")), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("PATCH", QStringLiteral("/bios/input-streams/s1")), 1,
+                                  3000);
         const ordered_json body =
             fake.requestsTo("PATCH", QStringLiteral("/bios/input-streams/s1")).first().json();
         QVERIFY(body.contains("placeSubjectIds"));
         QCOMPARE(QString::fromStdString(body.at("placeSubjectIds").dump()), QStringLiteral("[]"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            shownToastTitles().contains(QStringLiteral("I'll watch Razorpay on your dashboard.")), 3000);
+            shownToastTitles().contains(QStringLiteral("I'll watch Razorpay on your dashboard.")),
+            3000);
         QCOMPARE(fake.count("PATCH", QStringLiteral("/bios/input-streams/s1")), 1);
     }
 
@@ -143,15 +145,17 @@ private Q_SLOTS:
         FakeService& fake = m_fixture.fake();
         fake.on("GET", kByProduct,
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"razorpay"})")));
-        fake.on("GET", kPlaces,
-                FakeService::Reply::json(parsed(R"({"places":[{"subjectId":"p1","name":"North"}]})")));
+        fake.on(
+            "GET", kPlaces,
+            FakeService::Reply::json(parsed(R"({"places":[{"subjectId":"p1","name":"North"}]})")));
         fake.on("PATCH", QStringLiteral("/bios/input-streams/s1"),
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"razorpay"})")));
         ConnectionStage stage;
         QVERIFY(stage.open(firstTime(QStringLiteral("Razorpay"), QStringLiteral("razorpay"))));
         QVERIFY(!stage.page->showsPlacePicker());
         stage.page->saveButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(fake.count("PATCH", QStringLiteral("/bios/input-streams/s1")), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("PATCH", QStringLiteral("/bios/input-streams/s1")), 1,
+                                  3000);
         QVERIFY(!fake.requestsTo("PATCH", QStringLiteral("/bios/input-streams/s1"))
                      .first()
                      .json()
@@ -165,7 +169,8 @@ private Q_SLOTS:
         using namespace ConnectionSettingsTest;
         FakeService& fake = m_fixture.fake();
         fake.on("GET", kByProduct,
-                FakeService::Reply::json(parsed(R"({"id":"s1","provider":"twilio","kind":"WEBHOOK"})")));
+                FakeService::Reply::json(
+                    parsed(R"({"id":"s1","provider":"twilio","kind":"WEBHOOK"})")));
         fake.on("PATCH", QStringLiteral("/bios/input-streams/s1"),
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"twilio"})")));
         ConnectionStage stage;
@@ -176,7 +181,8 @@ private Q_SLOTS:
         stage.navigator->push({base});
         ConnectorRoutes::open(stage.navigator, new TwilioSetupPage,
                               QStringLiteral("wizard:twilio-setup"));
-        stage.page = new ConnectionSettingsPage(firstTime(QStringLiteral("Twilio"), QStringLiteral("twilio")));
+        stage.page = new ConnectionSettingsPage(
+            firstTime(QStringLiteral("Twilio"), QStringLiteral("twilio")));
         ConnectorRoutes::open(stage.navigator, stage.page,
                               QString::fromLatin1(ConnectorRoutes::kConnectionSettings));
         QCOMPARE(stage.navigator->depth(), 3);
@@ -188,9 +194,10 @@ private Q_SLOTS:
         ConnectionStage alone;
         QVERIFY(alone.open(firstTime(QStringLiteral("Twilio"), QStringLiteral("twilio")), false));
         alone.page->saveButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().count(QStringLiteral("Watching Twilio.")) == 1 ||
-                                     shownToastTitles().contains(QStringLiteral("I'll watch Twilio on your dashboard.")),
-                                 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownToastTitles().count(QStringLiteral("Watching Twilio.")) == 1 ||
+                shownToastTitles().contains(QStringLiteral("I'll watch Twilio on your dashboard.")),
+            3000);
         QTRY_VERIFY_WITH_TIMEOUT(!alone.page->isSaving(), 3000);
         QCOMPARE(alone.navigator->topWidget(), alone.page.data());
     }
@@ -209,8 +216,9 @@ private Q_SLOTS:
         ConnectionStage stage;
         QVERIFY(stage.open(params));
         // Read by connection id, encoded as a query value.
-        QCOMPARE(fake.requestsTo("GET", kByConnection).first().query.queryItemValue(
-                     QStringLiteral("connectionId"), QUrl::FullyDecoded),
+        QCOMPARE(fake.requestsTo("GET", kByConnection)
+                     .first()
+                     .query.queryItemValue(QStringLiteral("connectionId"), QUrl::FullyDecoded),
                  QStringLiteral("c 1"));
         QCOMPARE(fake.count("GET", kByProduct), 0);
         QVERIFY(!stage.page->canSave());
@@ -234,7 +242,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("a");
         QTest::addColumn<QStringList>("b");
         QTest::addColumn<bool>("equal");
-        QTest::newRow("order does not count") << QStringList{"x", "y"} << QStringList{"y", "x"} << true;
+        QTest::newRow("order does not count")
+            << QStringList{"x", "y"} << QStringList{"y", "x"} << true;
         QTest::newRow("length counts") << QStringList{"x", "x"} << QStringList{"x"} << false;
         QTest::newRow("other element") << QStringList{"x", "y"} << QStringList{"x", "z"} << false;
         QTest::newRow("both empty") << QStringList{} << QStringList{} << true;
@@ -295,8 +304,9 @@ private Q_SLOTS:
     {
         using namespace ConnectionSettingsTest;
         FakeService& fake = m_fixture.fake();
-        fake.on("GET", kByConnection,
-                FakeService::Reply::json(parsed(R"({"id":"s1","provider":"hubspot","kind":"POLL"})")));
+        fake.on(
+            "GET", kByConnection,
+            FakeService::Reply::json(parsed(R"({"id":"s1","provider":"hubspot","kind":"POLL"})")));
         fake.on("PATCH", QStringLiteral("/bios/input-streams/s1"),
                 FakeService::Reply::json(parsed(R"({"id":"s1","provider":"hubspot","kind":"POLL",
                     "cadenceMinutes":30,"cadenceAdjustment":{"message":"I check every 30 minutes at most."}})")));
@@ -318,12 +328,13 @@ private Q_SLOTS:
     void cancelledReconnectIsSilent()
     {
         using namespace ConnectionSettingsTest;
-        m_fixture.fake().on("GET", kByConnection,
-                            FakeService::Reply::json(parsed(
-                                R"({"id":"s1","provider":"hubspot","kind":"POLL","status":"FAILED"})")));
+        m_fixture.fake().on(
+            "GET", kByConnection,
+            FakeService::Reply::json(
+                parsed(R"({"id":"s1","provider":"hubspot","kind":"POLL","status":"FAILED"})")));
         m_fixture.fake().on("POST", QStringLiteral("/oauth/initiate-connection"),
-                            FakeService::Reply::json({{"connectionToken", "t"},
-                                                      {"redirectUrl", "/oauth/consent"}}));
+                            FakeService::Reply::json(
+                                {{"connectionToken", "t"}, {"redirectUrl", "/oauth/consent"}}));
         auto authenticator = std::make_unique<ScriptedWebAuthenticator>();
         authenticator->failWith(WebAuthenticationError::Reason::cancelled);
         WebAuthenticator::setInstance(std::move(authenticator));
@@ -332,8 +343,8 @@ private Q_SLOTS:
         params.connectionId = QStringLiteral("c1");
         ConnectionStage stage;
         QVERIFY(stage.open(params));
-        auto* reconnect =
-            stage.page->findChild<QAbstractButton*>(QStringLiteral("connection-settings-reconnect"));
+        auto* reconnect = stage.page->findChild<QAbstractButton*>(
+            QStringLiteral("connection-settings-reconnect"));
         QVERIFY(reconnect);
         reconnect->click();
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -366,24 +377,29 @@ private Q_SLOTS:
         ConnectionSettingsPage::Params params;
         if (state == QLatin1String("first_time")) {
             params = firstTime(QStringLiteral("Razorpay"), QStringLiteral("razorpay"));
-            fake.on("GET", kByProduct,
-                    FakeService::Reply::json(parsed(
-                        R"({"id":"s1","provider":"razorpay","source":"payments","kind":"WEBHOOK","webhookMode":"REALTIME","watchedSurfaces":["payments"]})")));
-            fake.on("GET", kPlaces,
-                    FakeService::Reply::json(parsed(R"({"places":[{"subjectId":"p1","name":"Koramangala","hint":"Bakery"},{"subjectId":"p2","name":"Indiranagar"}]})")));
+            fake.on(
+                "GET", kByProduct,
+                FakeService::Reply::json(parsed(
+                    R"({"id":"s1","provider":"razorpay","source":"payments","kind":"WEBHOOK","webhookMode":"REALTIME","watchedSurfaces":["payments"]})")));
+            fake.on(
+                "GET", kPlaces,
+                FakeService::Reply::json(parsed(
+                    R"({"places":[{"subjectId":"p1","name":"Koramangala","hint":"Bakery"},{"subjectId":"p2","name":"Indiranagar"}]})")));
         } else if (state == QLatin1String("failed_webhook")) {
             params.displayName = QStringLiteral("Zoho Books");
             params.connectionId = QStringLiteral("c1");
             params.product = QStringLiteral("zoho_books");
-            fake.on("GET", kByConnection,
-                    FakeService::Reply::json(parsed(
-                        R"({"id":"s1","provider":"zoho","source":"books","kind":"WEBHOOK","status":"FAILED","aggregationWindowMinutes":30})")));
+            fake.on(
+                "GET", kByConnection,
+                FakeService::Reply::json(parsed(
+                    R"({"id":"s1","provider":"zoho","source":"books","kind":"WEBHOOK","status":"FAILED","aggregationWindowMinutes":30})")));
         } else {
             params.displayName = QStringLiteral("Slack");
             params.connectionId = QStringLiteral("c2");
-            fake.on("GET", kByConnection,
-                    FakeService::Reply::json(parsed(
-                        R"({"id":"s2","provider":"slack","kind":"WEBHOOK","messagingBehavior":true,"boundDecisions":[{"id":"d1","summary":"Flag refund requests to me","scope":"support channel"}]})")));
+            fake.on(
+                "GET", kByConnection,
+                FakeService::Reply::json(parsed(
+                    R"({"id":"s2","provider":"slack","kind":"WEBHOOK","messagingBehavior":true,"boundDecisions":[{"id":"d1","summary":"Flag refund requests to me","scope":"support channel"}]})")));
         }
         ConnectionStage stage;
         QVERIFY(stage.open(params, true, QSize(1100, 1300)));

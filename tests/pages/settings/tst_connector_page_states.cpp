@@ -99,14 +99,16 @@ private Q_SLOTS:
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
         FakeService& fake = m_fixture.fake();
-        fake.on("GET", QStringLiteral("/oauth/connections"), FakeService::Reply::json(ordered_json::array()));
+        fake.on("GET", QStringLiteral("/oauth/connections"),
+                FakeService::Reply::json(ordered_json::array()));
         fake.on("GET", QStringLiteral("/oauth/product-connections"),
                 FakeService::Reply::json(ordered_json::array()));
         fake.on("GET", QStringLiteral("/bios/connections/health-issues"),
                 FakeService::Reply::json(ordered_json::object()));
         for (const char* cloud : {"aws", "azure", "gcp"}) {
             fake.on("GET", QStringLiteral("/oauth/cloud/%1/surfaces").arg(QLatin1String(cloud)),
-                    FakeService::Reply::json({{"status", "success"}, {"surfaces", ordered_json::array()}}));
+                    FakeService::Reply::json(
+                        {{"status", "success"}, {"surfaces", ordered_json::array()}}));
         }
     }
 
@@ -120,31 +122,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("routeName");
         QTest::addColumn<QStringList>("inputs");
-        QTest::newRow("razorpay") << "razorpay" << "RazorpayByokSetupPage" << "wizard:byok-razorpay"
-                                  << QStringList{"Key ID", "Key Secret*"};
-        QTest::newRow("twilio") << "twilio" << "TwilioSetupPage" << "wizard:twilio-setup"
+        QTest::newRow("razorpay") << "razorpay"
+                                  << "RazorpayByokSetupPage"
+                                  << "wizard:byok-razorpay" << QStringList{"Key ID", "Key Secret*"};
+        QTest::newRow("twilio") << "twilio"
+                                << "TwilioSetupPage"
+                                << "wizard:twilio-setup"
                                 << QStringList{"Account SID", "Auth Token*"};
-        QTest::newRow("telegram") << "telegram" << "TelegramSetupPage" << "wizard:telegram-setup"
-                                  << QStringList{"Bot token*"};
-        QTest::newRow("mailgun") << "mailgun" << "MailgunSetupPage" << "wizard:mailgun-setup"
+        QTest::newRow("telegram") << "telegram"
+                                  << "TelegramSetupPage"
+                                  << "wizard:telegram-setup" << QStringList{"Bot token*"};
+        QTest::newRow("mailgun") << "mailgun"
+                                 << "MailgunSetupPage"
+                                 << "wizard:mailgun-setup"
                                  << QStringList{"Sending domain", "API key*", "Signing key*"};
         QTest::newRow("telegram_user")
-            << "telegram_user" << "TelegramUserSetupPage" << ""
-            << QStringList{"Phone number", "Login code", "Telegram password*"};
-        QTest::newRow("wordpress") << "wordpress" << "WordPressSetupPage" << ""
-                                   << QStringList{"Site address", "Username", "Application password*"};
-        QTest::newRow("app_store_connect") << "app_store_connect" << "AppStoreConnectSetupPage" << ""
-                                           << QStringList{"Issuer ID", "Key ID"};
+            << "telegram_user"
+            << "TelegramUserSetupPage"
+            << "" << QStringList{"Phone number", "Login code", "Telegram password*"};
+        QTest::newRow("wordpress")
+            << "wordpress"
+            << "WordPressSetupPage"
+            << "" << QStringList{"Site address", "Username", "Application password*"};
+        QTest::newRow("app_store_connect") << "app_store_connect"
+                                           << "AppStoreConnectSetupPage"
+                                           << "" << QStringList{"Issuer ID", "Key ID"};
         QTest::newRow("google_play_console") << "google_play_console"
-                                             << "GooglePlayConsoleSetupPage" << ""
-                                             << QStringList{"App package name"};
-        QTest::newRow("aws") << "aws" << "AwsSetupPage" << ""
+                                             << "GooglePlayConsoleSetupPage"
+                                             << "" << QStringList{"App package name"};
+        QTest::newRow("aws") << "aws"
+                             << "AwsSetupPage"
+                             << ""
                              << QStringList{"Access key ID", "Secret access key*",
                                             "Main region=ap-south-1"};
-        QTest::newRow("azure") << "azure" << "AzureSetupPage" << ""
+        QTest::newRow("azure") << "azure"
+                               << "AzureSetupPage"
+                               << ""
                                << QStringList{"Directory (tenant) ID", "Application (client) ID",
                                               "Client secret*", "Subscription ID"};
-        QTest::newRow("gcp") << "gcp" << "GcpSetupPage" << ""
+        QTest::newRow("gcp") << "gcp"
+                             << "GcpSetupPage"
+                             << ""
                              << QStringList{"Service account JSON*",
                                             "Billing export table (optional)"};
     }
@@ -212,13 +230,17 @@ private Q_SLOTS:
     {
         using namespace ConnectorPageStatesTest;
         FakeService& fake = m_fixture.fake();
-        fake.on("POST", QStringLiteral("/oauth/razorpay/byok"), FakeService::Reply::json({{"status", "success"}}));
+        fake.on("POST", QStringLiteral("/oauth/razorpay/byok"),
+                FakeService::Reply::json({{"status", "success"}}));
         fake.on("GET", QStringLiteral("/bios/input-streams/by-product"),
-                FakeService::Reply::json({{"id", "s1"}, {"provider", "razorpay"}, {"kind", "POLL"},
+                FakeService::Reply::json({{"id", "s1"},
+                                          {"provider", "razorpay"},
+                                          {"kind", "POLL"},
                                           {"cadenceMinutes", 60}}));
         ConnectorStage stage;
         QVERIFY(stage.open());
-        auto* wizard = qobject_cast<RazorpayByokSetupPage*>(stage.connect(QStringLiteral("razorpay")));
+        auto* wizard =
+            qobject_cast<RazorpayByokSetupPage*>(stage.connect(QStringLiteral("razorpay")));
         QVERIFY(wizard);
         SetupWizardTestSupport::toEntryStep(wizard);
         SetupWizardTestSupport::typeInto(wizard->keyIdField(), QStringLiteral("rzp_test_abc"));

@@ -107,14 +107,15 @@ private Q_SLOTS:
         const QString token32(32, QLatin1Char('t'));
         QTest::newRow("sid of 34") << SetupWizardsTest::kSid << token32 << true << false;
         QTest::newRow("sid of 33") << SetupWizardsTest::kSid.left(33) << token32 << false << true;
-        QTest::newRow("sid of 35") << SetupWizardsTest::kSid + QLatin1Char('a') << token32 << false
-                                   << true;
-        QTest::newRow("sid without AC") << QStringLiteral("XY") + QString(32, QLatin1Char('a'))
-                                        << token32 << false << true;
+        QTest::newRow("sid of 35")
+            << SetupWizardsTest::kSid + QLatin1Char('a') << token32 << false << true;
+        QTest::newRow("sid without AC")
+            << QStringLiteral("XY") + QString(32, QLatin1Char('a')) << token32 << false << true;
         QTest::newRow("empty sid has no warning") << QString() << token32 << false << false;
-        QTest::newRow("token of 31") << SetupWizardsTest::kSid << token32.left(31) << false << false;
-        QTest::newRow("token of 33") << SetupWizardsTest::kSid << token32 + QLatin1Char('t') << false
-                                     << false;
+        QTest::newRow("token of 31")
+            << SetupWizardsTest::kSid << token32.left(31) << false << false;
+        QTest::newRow("token of 33")
+            << SetupWizardsTest::kSid << token32 + QLatin1Char('t') << false << false;
         QTest::newRow("blanks around both") << QStringLiteral("  ") + SetupWizardsTest::kSid + "\t"
                                             << QStringLiteral(" ") + token32 + " " << true << false;
     }
@@ -200,7 +201,8 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
         QVERIFY(host);
         QSignalSpy finished(page, &SetupWizardFrame::finished);
-        fillTwilio(page, QStringLiteral(" ") + kSid + QStringLiteral(" "), kToken + QStringLiteral("  "));
+        fillTwilio(page, QStringLiteral(" ") + kSid + QStringLiteral(" "),
+                   kToken + QStringLiteral("  "));
         page->primaryButton()->click();
         QVERIFY(page->isSubmitting());
         QCOMPARE(page->primaryButton()->text(), QStringLiteral("Checking\u2026"));
@@ -262,16 +264,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("six groups with spaces") << "https://shop.example" << "ana"
-                                                << SetupWizardsTest::kAppPassword << true;
-        QTest::newRow("site without a dot") << "https://localhost" << "ana"
-                                            << SetupWizardsTest::kAppPassword << false;
-        QTest::newRow("site with an inner blank") << "shop .example" << "ana"
-                                                  << SetupWizardsTest::kAppPassword << false;
-        QTest::newRow("blank user") << "shop.example" << "   " << SetupWizardsTest::kAppPassword
-                                    << false;
-        QTest::newRow("fifteen characters") << "shop.example" << "ana" << "abcdefghijklmno" << false;
-        QTest::newRow("sixteen with spaces around") << "shop.example" << "ana"
+        QTest::newRow("six groups with spaces") << "https://shop.example"
+                                                << "ana" << SetupWizardsTest::kAppPassword << true;
+        QTest::newRow("site without a dot") << "https://localhost"
+                                            << "ana" << SetupWizardsTest::kAppPassword << false;
+        QTest::newRow("site with an inner blank")
+            << "shop .example"
+            << "ana" << SetupWizardsTest::kAppPassword << false;
+        QTest::newRow("blank user") << "shop.example"
+                                    << "   " << SetupWizardsTest::kAppPassword << false;
+        QTest::newRow("fifteen characters") << "shop.example"
+                                            << "ana"
+                                            << "abcdefghijklmno" << false;
+        QTest::newRow("sixteen with spaces around") << "shop.example"
+                                                    << "ana"
                                                     << " abcd efgh ijkl mnop " << true;
     }
 
@@ -298,7 +304,8 @@ private Q_SLOTS:
         QTest::newRow("subscriber and contributor in capitals")
             << QByteArray(R"(["Subscriber","CONTRIBUTOR"])") << true;
         QTest::newRow("one subscriber in capitals") << QByteArray(R"(["SUBSCRIBER"])") << true;
-        QTest::newRow("contributor and editor") << QByteArray(R"(["contributor","editor"])") << false;
+        QTest::newRow("contributor and editor")
+            << QByteArray(R"(["contributor","editor"])") << false;
         QTest::newRow("empty list") << QByteArray("[]") << false;
         QTest::newRow("not a list") << QByteArray(R"("SUBSCRIBER")") << false;
         QTest::newRow("absent") << QByteArray() << false;
@@ -383,9 +390,9 @@ private Q_SLOTS:
     void gallery_data()
     {
         const QList<std::pair<const char*, const char*>> shots{
-            {"twilio", "find"},       {"twilio", "enter"},     {"twilio", "checking"},
-            {"twilio", "error"},      {"twilio", "done"},      {"twilio", "done_no_address"},
-            {"wordpress", "find"},    {"wordpress", "enter"},  {"wordpress", "error"},
+            {"twilio", "find"},          {"twilio", "enter"},    {"twilio", "checking"},
+            {"twilio", "error"},         {"twilio", "done"},     {"twilio", "done_no_address"},
+            {"wordpress", "find"},       {"wordpress", "enter"}, {"wordpress", "error"},
             {"wordpress", "done_drafts"}};
         SetupWizardTestSupport::addShotRows(shots);
     }

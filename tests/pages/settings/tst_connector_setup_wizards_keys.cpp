@@ -118,8 +118,8 @@ private Q_SLOTS:
         QTest::newRow("live key, 16 secret") << "rzp_live_abc" << sixteen << true;
         QTest::newRow("test key") << "rzp_test_abc" << sixteen << true;
         QTest::newRow("15 secret") << "rzp_live_abc" << sixteen.left(15) << false;
-        QTest::newRow("15 secret with blanks") << "rzp_live_abc" << "  " + sixteen.left(15) + " "
-                                               << false;
+        QTest::newRow("15 secret with blanks") << "rzp_live_abc"
+                                               << "  " + sixteen.left(15) + " " << false;
         QTest::newRow("no prefix") << "live_abc" << sixteen << false;
         QTest::newRow("prefix after blanks") << "   rzp_live_abc " << sixteen << true;
     }
@@ -272,8 +272,8 @@ private Q_SLOTS:
         QTest::newRow("webhook not registered")
             << 200 << QByteArray(R"({"status":"success","webhookRegistered":false})")
             << "Bot token saved" << QString();
-        QTest::newRow("webhook absent") << 200 << QByteArray(R"({"status":"success"})")
-                                        << "Telegram connected" << QString();
+        QTest::newRow("webhook absent")
+            << 200 << QByteArray(R"({"status":"success"})") << "Telegram connected" << QString();
         QTest::newRow("webhook registered")
             << 200 << QByteArray(R"({"status":"success","webhookRegistered":true})")
             << "Telegram connected" << QString();
@@ -285,7 +285,8 @@ private Q_SLOTS:
             << "That bot token didn't check out with Telegram. Double-check you copied the whole "
                "thing from @BotFather.";
         QTest::newRow("invalid token is exact")
-            << 400 << QByteArray(R"({"message":"telegram_invalid_token_x"})") << QString() << generic;
+            << 400 << QByteArray(R"({"message":"telegram_invalid_token_x"})") << QString()
+            << generic;
         QTest::newRow("unreachable by prefix under error")
             << 502 << QByteArray(R"({"error":"telegram_unreachable_timeout"})") << QString()
             << "I couldn't reach Telegram right now. Try again in a minute.";
@@ -351,8 +352,8 @@ private Q_SLOTS:
     {
         using namespace KeySetupWizardsTest;
         m_fixture.fake().on("POST", kSendCodePath,
-                            FakeService::Reply::json(
-                                {{"status", "success"}, {"loginToken", kLoginToken.toStdString()}}));
+                            FakeService::Reply::json({{"status", "success"},
+                                                      {"loginToken", kLoginToken.toStdString()}}));
         m_fixture.fake().on("POST", kSignInPath,
                             FakeService::Reply::json({{"status", "password_needed"}}));
         m_fixture.fake().on("POST", kPasswordPath,
@@ -418,10 +419,11 @@ private Q_SLOTS:
             QStringLiteral("I couldn't reach Telegram to send a code. Try again in a minute.");
         const QString signInFallback =
             QStringLiteral("Something went wrong signing in. Try again in a minute.");
-        const QString flood = QStringLiteral("Telegram is rate-limiting new logins for this number. "
-                                             "Wait a little while, then try again.");
-        QTest::newRow("send: flood wait") << 0 << 429 << QByteArray(R"({"error":"telegram_user_flood_wait"})")
-                                          << flood;
+        const QString flood =
+            QStringLiteral("Telegram is rate-limiting new logins for this number. "
+                           "Wait a little while, then try again.");
+        QTest::newRow("send: flood wait")
+            << 0 << 429 << QByteArray(R"({"error":"telegram_user_flood_wait"})") << flood;
         QTest::newRow("send: flood wait with more text")
             << 0 << 429 << QByteArray(R"({"error":"telegram_user_flood_wait_30"})") << sendFallback;
         QTest::newRow("send: success without a token")
@@ -430,10 +432,10 @@ private Q_SLOTS:
             << 0 << 200 << QByteArray(R"({"status":"success","loginToken":42})") << sendFallback;
         QTest::newRow("send: missing phone")
             << 0 << 400 << QByteArray(R"({"message":"missing_phone"})")
-            << "That doesn't look like a valid phone number. Include the country code, e.g. +91\u2026";
-        QTest::newRow("code: flood wait") << 1 << 429
-                                          << QByteArray(R"({"error":"telegram_user_flood_wait"})")
-                                          << flood;
+            << "That doesn't look like a valid phone number. Include the country code, e.g. "
+               "+91\u2026";
+        QTest::newRow("code: flood wait")
+            << 1 << 429 << QByteArray(R"({"error":"telegram_user_flood_wait"})") << flood;
         QTest::newRow("code: invalid")
             << 1 << 400 << QByteArray(R"({"message":"telegram_user_code_invalid"})")
             << "That code didn't match, or it expired. Double-check it, or go back and resend.";
@@ -441,9 +443,11 @@ private Q_SLOTS:
             << 1 << 400 << QByteArray(R"({"message":"invalid_login_token"})")
             << "This login timed out. Go back and start again from your phone number.";
         QTest::newRow("code: 200 refusal is the fallback")
-            << 1 << 200 << QByteArray(R"({"status":"error","message":"telegram_user_code_invalid"})")
+            << 1 << 200
+            << QByteArray(R"({"status":"error","message":"telegram_user_code_invalid"})")
             << signInFallback;
-        QTest::newRow("code: transport failure") << 1 << 503 << QByteArray("down") << signInFallback;
+        QTest::newRow("code: transport failure")
+            << 1 << 503 << QByteArray("down") << signInFallback;
     }
 
     void telegramUserFailures()
@@ -456,9 +460,9 @@ private Q_SLOTS:
         if (step == 0) {
             m_fixture.fake().on("POST", kSendCodePath, replyOf(status, body));
         } else {
-            m_fixture.fake().on("POST", kSendCodePath,
-                                FakeService::Reply::json({{"status", "success"},
-                                                          {"loginToken", "t-1"}}));
+            m_fixture.fake().on(
+                "POST", kSendCodePath,
+                FakeService::Reply::json({{"status", "success"}, {"loginToken", "t-1"}}));
             m_fixture.fake().on("POST", kSignInPath, replyOf(status, body));
         }
         auto* page = new TelegramUserSetupPage;
@@ -490,10 +494,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("apiKey");
         QTest::addColumn<QString>("signingKey");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("all there") << "mg.shop.example" << "k" << "s" << true;
-        QTest::newRow("domain without a dot") << "localhost" << "k" << "s" << false;
-        QTest::newRow("blank api key") << "mg.shop.example" << "  " << "s" << false;
-        QTest::newRow("blank signing key") << "mg.shop.example" << "k" << " " << false;
+        QTest::newRow("all there") << "mg.shop.example"
+                                   << "k"
+                                   << "s" << true;
+        QTest::newRow("domain without a dot") << "localhost"
+                                              << "k"
+                                              << "s" << false;
+        QTest::newRow("blank api key") << "mg.shop.example"
+                                       << "  "
+                                       << "s" << false;
+        QTest::newRow("blank signing key") << "mg.shop.example"
+                                           << "k"
+                                           << " " << false;
     }
 
     void mailgunInputChecks()
@@ -517,9 +529,9 @@ private Q_SLOTS:
     void mailgunSavedWithoutForwarding()
     {
         using namespace KeySetupWizardsTest;
-        m_fixture.fake().on("POST", kMailgunPath,
-                            FakeService::Reply::json({{"status", "success"},
-                                                      {"webhookRegistered", false}}));
+        m_fixture.fake().on(
+            "POST", kMailgunPath,
+            FakeService::Reply::json({{"status", "success"}, {"webhookRegistered", false}}));
         auto* page = new MailgunSetupPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
         QVERIFY(host);
@@ -564,10 +576,11 @@ private Q_SLOTS:
         QCOMPARE(page->region(), QStringLiteral("eu"));
         page->primaryButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!page->isSubmitting(), 5000);
-        QCOMPARE(errorShown(page),
-                 QStringLiteral("Those didn't check out with Mailgun. Double-check your API key and "
-                                "domain, and that you picked the right region \u2014 a domain only "
-                                "exists in one of US or EU."));
+        QCOMPARE(
+            errorShown(page),
+            QStringLiteral("Those didn't check out with Mailgun. Double-check your API key and "
+                           "domain, and that you picked the right region \u2014 a domain only "
+                           "exists in one of US or EU."));
         QCOMPARE(page->region(), QStringLiteral("eu"));
         QCOMPARE(region->value().toString(), QStringLiteral("eu"));
         const auto posts = m_fixture.fake().requestsTo("POST", kMailgunPath);
@@ -576,14 +589,26 @@ private Q_SLOTS:
 
     void gallery_data()
     {
-        const QList<std::pair<const char*, const char*>> shots{
-            {"razorpay", "generate"}, {"razorpay", "enter"},  {"razorpay", "checking"},
-            {"razorpay", "error"},    {"razorpay", "done"},   {"telegram", "create"},
-            {"telegram", "enter"},    {"telegram", "error"},  {"telegram", "done"},
-            {"telegram", "done_no_webhook"}, {"telegram_user", "phone"}, {"telegram_user", "code"},
-            {"telegram_user", "code_error"}, {"telegram_user", "password"},
-            {"telegram_user", "done"}, {"mailgun", "find"},   {"mailgun", "enter"},
-            {"mailgun", "error"},     {"mailgun", "done"},    {"mailgun", "done_no_webhook"}};
+        const QList<std::pair<const char*, const char*>> shots{{"razorpay", "generate"},
+                                                               {"razorpay", "enter"},
+                                                               {"razorpay", "checking"},
+                                                               {"razorpay", "error"},
+                                                               {"razorpay", "done"},
+                                                               {"telegram", "create"},
+                                                               {"telegram", "enter"},
+                                                               {"telegram", "error"},
+                                                               {"telegram", "done"},
+                                                               {"telegram", "done_no_webhook"},
+                                                               {"telegram_user", "phone"},
+                                                               {"telegram_user", "code"},
+                                                               {"telegram_user", "code_error"},
+                                                               {"telegram_user", "password"},
+                                                               {"telegram_user", "done"},
+                                                               {"mailgun", "find"},
+                                                               {"mailgun", "enter"},
+                                                               {"mailgun", "error"},
+                                                               {"mailgun", "done"},
+                                                               {"mailgun", "done_no_webhook"}};
         SetupWizardTestSupport::addShotRows(shots);
     }
 
@@ -596,14 +621,15 @@ private Q_SLOTS:
         SetupWizardFrame* page = nullptr;
         const OneCheckWizard* oneCheck = nullptr;
         if (wizard == QLatin1String("telegram_user")) {
-            m_fixture.fake().on("POST", kSendCodePath,
-                                FakeService::Reply::json({{"status", "success"},
-                                                          {"loginToken", "t-1"}}));
+            m_fixture.fake().on(
+                "POST", kSendCodePath,
+                FakeService::Reply::json({{"status", "success"}, {"loginToken", "t-1"}}));
             m_fixture.fake().on("POST", kSignInPath,
                                 state == QLatin1String("code_error")
                                     ? replyOf(400, R"({"message":"telegram_user_code_invalid"})")
                                     : FakeService::Reply::json({{"status", "password_needed"}}));
-            m_fixture.fake().on("POST", kPasswordPath, FakeService::Reply::json({{"status", "success"}}));
+            m_fixture.fake().on("POST", kPasswordPath,
+                                FakeService::Reply::json({{"status", "success"}}));
             page = new TelegramUserSetupPage;
         } else {
             oneCheck = &oneCheckWizards().at(wizard);

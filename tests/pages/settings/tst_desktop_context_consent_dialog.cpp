@@ -43,8 +43,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Step>>("steps");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("through to the end") << QList<Step>{Step::next, Step::next, Step::next}
-                                            << true;
+        QTest::newRow("through to the end")
+            << QList<Step>{Step::next, Step::next, Step::next} << true;
         QTest::newRow("not now at once") << QList<Step>{Step::notNow} << false;
         QTest::newRow("back, then not now")
             << QList<Step>{Step::next, Step::back, Step::notNow} << false;
@@ -67,13 +67,15 @@ private Q_SLOTS:
             QVERIFY(surface);
             switch (step) {
             case Step::next:
-                QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm")),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    surface->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm")),
+                    Qt::LeftButton);
                 break;
             case Step::back:
             case Step::notNow:
-                QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogCancel")),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    surface->findChild<QAbstractButton*>(QStringLiteral("dialogCancel")),
+                    Qt::LeftButton);
                 break;
             case Step::barrier:
                 QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(4, 4));
@@ -83,8 +85,9 @@ private Q_SLOTS:
         QCOMPARE(TestAwait::awaitTask(std::move(task)), accepted);
         QCOMPARE(ModalPresence::instance().count(), modals);
         QCOMPARE(TestAwait::awaitTask(DesktopContextConsentDialog::hasConsented()), accepted);
-        QCOMPARE(PreferencesStore::instance().contains(QStringLiteral("desktopContextConsentVersion")),
-                 accepted);
+        QCOMPARE(
+            PreferencesStore::instance().contains(QStringLiteral("desktopContextConsentVersion")),
+            accepted);
     }
 
 private:

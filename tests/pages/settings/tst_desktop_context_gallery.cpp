@@ -44,10 +44,9 @@ ordered_json filledPrefs()
 ordered_json filledSummary()
 {
     auto apps = ordered_json::array();
-    const std::pair<const char*, int> rows[] = {{"Microsoft Word", 212}, {"Google Chrome", 168},
-                                                {"Figma", 97},           {"Slack", 64},
-                                                {"Outlook", 41},         {"Excel", 23},
-                                                {"Notion", 9}};
+    const std::pair<const char*, int> rows[] = {
+        {"Microsoft Word", 212}, {"Google Chrome", 168}, {"Figma", 97}, {"Slack", 64},
+        {"Outlook", 41},         {"Excel", 23},          {"Notion", 9}};
     for (const auto& [name, count] : rows) {
         apps.push_back({{"application", name}, {"applicationId", name}, {"count", count}});
     }
@@ -69,9 +68,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Shot>("shot");
         QTest::addColumn<bool>("dark");
-        for (const auto& [name, shot] : {std::pair{"page", Shot::page},
-                                         std::pair{"consent", Shot::consent},
-                                         std::pair{"delete", Shot::deleteConfirm}}) {
+        for (const auto& [name, shot] :
+             {std::pair{"page", Shot::page}, std::pair{"consent", Shot::consent},
+              std::pair{"delete", Shot::deleteConfirm}}) {
             QTest::addRow("%s_light", name) << shot << false;
             QTest::addRow("%s_dark", name) << shot << true;
         }
@@ -113,7 +112,8 @@ private Q_SLOTS:
             consent.emplace(DesktopContextConsentDialog::show(page));
             name = QStringLiteral("desktop_context_consent_");
         } else if (shot == Shot::deleteConfirm) {
-            auto* button = page->findChild<QAbstractButton*>(QStringLiteral("desktopContextDeleteAll"));
+            auto* button =
+                page->findChild<QAbstractButton*>(QStringLiteral("desktopContextDeleteAll"));
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton);
             name = QStringLiteral("desktop_context_delete_");

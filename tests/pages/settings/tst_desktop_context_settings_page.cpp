@@ -111,8 +111,7 @@ private Q_SLOTS:
                 return FakeService::Reply::json({{"message", "down"}}, 500);
             }
             m_prefs = request.json();
-            return FakeService::Reply::json({{"data", {{"prefs", m_prefs}}}})
-                .withDelay(m_putDelay);
+            return FakeService::Reply::json({{"data", {{"prefs", m_prefs}}}}).withDelay(m_putDelay);
         });
         m_env->service.on("GET", kSummary, FakeService::Reply::json(summaryWith(0, 0)));
     }
@@ -131,8 +130,8 @@ private Q_SLOTS:
         QTest::newRow("preferences read") << FakeService::Reply() << true;
         QTest::newRow("preferences of another shape")
             << FakeService::Reply::json({{"data", {{"prefs", "none"}}}}) << false;
-        QTest::newRow("service error") << FakeService::Reply::json({{"message", "x"}}, 500)
-                                       << false;
+        QTest::newRow("service error")
+            << FakeService::Reply::json({{"message", "x"}}, 500) << false;
     }
 
     void loadShowsTheCardsOrTheError()
@@ -146,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(page->settings().has_value(), shown);
         QCOMPARE(page->masterSwitch() != nullptr, shown);
         QCOMPARE(page->frame()->errorText(),
-                 shown ? QString() : QStringLiteral("Couldn't load your screen-awareness settings."));
+                 shown ? QString()
+                       : QStringLiteral("Couldn't load your screen-awareness settings."));
         // Loading hands nothing to the capture service.
         QVERIFY(!DesktopContextService::instance().settings().has_value());
         QVERIFY(shownToastTitles().isEmpty());
@@ -177,8 +177,8 @@ private Q_SLOTS:
         expected["retentionDays"] = 1;
         QCOMPARE(QString::fromStdString(m_prefs.dump()), QString::fromStdString(expected.dump()));
         // The confirmed record reaches the capture service.
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopContextService::instance().settings()->retentionDays(),
-                                  1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopContextService::instance().settings()->retentionDays(), 1,
+                                  3000);
     }
 
     // The watch mode in force sends nothing; "selected" shows the watch lists and the warning
@@ -205,7 +205,8 @@ private Q_SLOTS:
         QVERIFY(textsUnder(page).contains(warning));
         QVERIFY(textsUnder(appsCard).contains(QStringLiteral("Nothing picked yet.")));
 
-        answerNextPrompt(EntryList::watchedSites, QStringLiteral("https://www.Docs.Example.com/a?b"));
+        answerNextPrompt(EntryList::watchedSites,
+                         QStringLiteral("https://www.Docs.Example.com/a?b"));
         QTRY_COMPARE_WITH_TIMEOUT(page->settings()->allowedDomains().size(), 1, 3000);
         QCOMPARE(page->settings()->allowedDomains().at(0).value(),
                  QStringLiteral("docs.example.com"));
@@ -213,7 +214,8 @@ private Q_SLOTS:
 
         mode->setFocus(Qt::TabFocusReason);
         QTest::keyClick(mode, Qt::Key_Home);
-        QTRY_COMPARE_WITH_TIMEOUT(page->settings()->watchMode(), QStringLiteral("everything"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->settings()->watchMode(), QStringLiteral("everything"),
+                                  3000);
         QVERIFY(!appsCard->isVisibleTo(page));
         QCOMPARE(m_prefs["allowedDomains"].dump(), std::string(R"(["docs.example.com"])"));
     }
@@ -223,11 +225,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("host");
         QTest::newRow("scheme, www, mixed case, path and query")
-            << "  HTTPS://www.MyBank.Example.com/login/x?next=1 " << "mybank.example.com";
-        QTest::newRow("port kept, path dropped") << "intranet.local:8443/wiki" << "intranet.local:8443";
-        QTest::newRow("query without a path") << "example.com?x=1" << "example.com";
-        QTest::newRow("scheme alone") << "https://" << "";
-        QTest::newRow("www alone") << "www." << "";
+            << "  HTTPS://www.MyBank.Example.com/login/x?next=1 "
+            << "mybank.example.com";
+        QTest::newRow("port kept, path dropped") << "intranet.local:8443/wiki"
+                                                 << "intranet.local:8443";
+        QTest::newRow("query without a path") << "example.com?x=1"
+                                              << "example.com";
+        QTest::newRow("scheme alone") << "https://"
+                                      << "";
+        QTest::newRow("www alone") << "www."
+                                   << "";
     }
 
     void normalizesHosts()
@@ -281,7 +288,8 @@ private Q_SLOTS:
         QWidget* seen = shownNamed(page, QStringLiteral("desktopContextSeenCard"));
         QVERIFY(textsUnder(seen).contains(QStringLiteral("41 screens captured, since Jan 5.")));
         QCOMPARE(seen->findChildren<ElegantToneChip*>().size(), 6);
-        QCOMPARE(seen->findChildren<ElegantToneChip*>().at(0)->label(), QStringLiteral("App 1 (9)"));
+        QCOMPARE(seen->findChildren<ElegantToneChip*>().at(0)->label(),
+                 QStringLiteral("App 1 (9)"));
 
         QWidget* add = page->addButton(EntryList::offLimitsApps);
         QTest::mouseClick(add, Qt::LeftButton);
@@ -332,8 +340,8 @@ private Q_SLOTS:
         QTest::newRow("capture cannot attach")
             << false << false << false << false
             << QStringLiteral("I couldn't start watching your screen");
-        QTest::newRow("save fails") << true << true << false << false
-                                    << QStringLiteral("Couldn't save that change");
+        QTest::newRow("save fails")
+            << true << true << false << false << QStringLiteral("Couldn't save that change");
     }
 
     void switchingOn()
@@ -349,8 +357,8 @@ private Q_SLOTS:
         m_failPuts = saveFails;
         DesktopContextSettingsPage* page = open();
         QTest::keyClick(page->masterSwitch(), Qt::Key_Space);
-        QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefs), canObserve || saveFails ? 1 : 2,
-                                  3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->service.count("PUT", kPrefs),
+                                  canObserve || saveFails ? 1 : 2, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isSaving(), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(page->masterSwitch()->value(), switchAfter, 2000);
         QCOMPARE(m_prefs["captureEnabled"].get<bool>(), storedAfter);
@@ -382,7 +390,8 @@ private Q_SLOTS:
                                   DesktopContextStatus::disabled, 3000);
         QCOMPARE(m_prefs["captureEnabled"].get<bool>(), false);
         QTRY_VERIFY_WITH_TIMEOUT(!page->masterSwitch()->value(), 2000);
-        QVERIFY(textsUnder(page).contains(QStringLiteral("I'm not watching your screen right now.")));
+        QVERIFY(
+            textsUnder(page).contains(QStringLiteral("I'm not watching your screen right now.")));
     }
 
     // A save asked for while a list edit is being written waits for it and is built on the
@@ -547,7 +556,8 @@ private:
         QVERIFY(field);
         QTest::keyClicks(field->editor(), answer);
         QTest::keyClick(field->editor(), Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([&] { return !m_host->topEntry(OverlayHost::Layer::sheet); }, 2000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !m_host->topEntry(OverlayHost::Layer::sheet); }, 2000));
     }
 
     std::unique_ptr<AuthEnv> m_env;

@@ -80,8 +80,7 @@ QList<WalkthroughStep*> instructionsOf(SetupWizardFrame* page)
     return steps;
 }
 
-void fillJira(JiraSetupPage* page, const QString& site, const QString& email,
-              const QString& token)
+void fillJira(JiraSetupPage* page, const QString& site, const QString& email, const QString& token)
 {
     toEntryStep(page);
     typeInto(page->siteUrlField(), site);
@@ -123,13 +122,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("purpose");
         QTest::addColumn<QString>("submit");
-        QTest::newRow("openai") << "openai" << "Connect OpenAI" << "VIDEO_GEN" << "Save key";
-        QTest::newRow("heygen") << "heygen" << "Connect HeyGen" << "VIDEO_GEN" << "Save key";
-        QTest::newRow("bolna") << "bolna" << "Connect Bolna" << "VOICE" << "Save key";
-        QTest::newRow("alohaa") << "alohaa" << "Connect Alohaa" << "VOICE" << "Save key";
-        QTest::newRow("alohaa_stream") << "alohaa_stream" << "Connect Alohaa Live Calling"
-                                       << "VOICE" << "Save key";
-        QTest::newRow("gnani") << "gnani" << "Connect Gnani" << "SPEECH" << "Save key";
+        QTest::newRow("openai") << "openai"
+                                << "Connect OpenAI"
+                                << "VIDEO_GEN"
+                                << "Save key";
+        QTest::newRow("heygen") << "heygen"
+                                << "Connect HeyGen"
+                                << "VIDEO_GEN"
+                                << "Save key";
+        QTest::newRow("bolna") << "bolna"
+                               << "Connect Bolna"
+                               << "VOICE"
+                               << "Save key";
+        QTest::newRow("alohaa") << "alohaa"
+                                << "Connect Alohaa"
+                                << "VOICE"
+                                << "Save key";
+        QTest::newRow("alohaa_stream") << "alohaa_stream"
+                                       << "Connect Alohaa Live Calling"
+                                       << "VOICE"
+                                       << "Save key";
+        QTest::newRow("gnani") << "gnani"
+                               << "Connect Gnani"
+                               << "SPEECH"
+                               << "Save key";
     }
 
     void savesTheTrimmedKey()
@@ -248,7 +264,8 @@ private Q_SLOTS:
     void azureNeedsBothFields()
     {
         using namespace KeyWizardsTest;
-        m_fixture.fake().on("POST", kUserConnections, FakeService::Reply::json({{"status", "success"}}));
+        m_fixture.fake().on("POST", kUserConnections,
+                            FakeService::Reply::json({{"status", "success"}}));
         auto* page = new AzureOpenAiSetupPage;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
         QVERIFY(host);
@@ -283,7 +300,8 @@ private Q_SLOTS:
     void specDrivesTheWizard()
     {
         using namespace KeyWizardsTest;
-        m_fixture.fake().on("POST", kUserConnections, FakeService::Reply::json({{"status", "success"}}));
+        m_fixture.fake().on("POST", kUserConnections,
+                            FakeService::Reply::json({{"status", "success"}}));
         for (const auto& [provider, purpose] :
              {std::pair{QStringLiteral("first"), QStringLiteral("VOICE")},
               std::pair{QStringLiteral("second"), QStringLiteral("SPEECH")}}) {
@@ -357,22 +375,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token");
         QTest::addColumn<bool>("enabled");
         const QString token8(8, QLatin1Char('t'));
-        QTest::newRow("bare host name") << "acme.atlassian.net" << "ana@acme.com" << token8 << true;
-        QTest::newRow("blank inside the site") << "acme .atlassian.net" << "ana@acme.com" << token8
-                                               << false;
-        QTest::newRow("site without a dot") << "acme" << "ana@acme.com" << token8 << false;
-        QTest::newRow("e-mail without @") << "acme.atlassian.net" << "ana.acme.com" << token8
-                                          << false;
-        QTest::newRow("e-mail without a dot") << "acme.atlassian.net" << "ana@acme" << token8
-                                              << false;
-        QTest::newRow("blank inside the e-mail") << "acme.atlassian.net" << "ana @acme.com"
-                                                 << token8 << false;
-        QTest::newRow("token of 8 with a blank inside")
-            << "acme.atlassian.net" << "ana@acme.com" << "  tttttt t  " << true;
-        QTest::newRow("token of 7") << "acme.atlassian.net" << "ana@acme.com" << " ttttttt "
-                                    << false;
-        QTest::newRow("blanks around everything")
-            << "  https://acme.atlassian.net " << " ana@acme.com\t" << " " + token8 + " " << true;
+        QTest::newRow("bare host name") << "acme.atlassian.net"
+                                        << "ana@acme.com" << token8 << true;
+        QTest::newRow("blank inside the site") << "acme .atlassian.net"
+                                               << "ana@acme.com" << token8 << false;
+        QTest::newRow("site without a dot") << "acme"
+                                            << "ana@acme.com" << token8 << false;
+        QTest::newRow("e-mail without @") << "acme.atlassian.net"
+                                          << "ana.acme.com" << token8 << false;
+        QTest::newRow("e-mail without a dot") << "acme.atlassian.net"
+                                              << "ana@acme" << token8 << false;
+        QTest::newRow("blank inside the e-mail") << "acme.atlassian.net"
+                                                 << "ana @acme.com" << token8 << false;
+        QTest::newRow("token of 8 with a blank inside") << "acme.atlassian.net"
+                                                        << "ana@acme.com"
+                                                        << "  tttttt t  " << true;
+        QTest::newRow("token of 7") << "acme.atlassian.net"
+                                    << "ana@acme.com"
+                                    << " ttttttt " << false;
+        QTest::newRow("blanks around everything") << "  https://acme.atlassian.net "
+                                                  << " ana@acme.com\t"
+                                                  << " " + token8 + " " << true;
     }
 
     void jiraInputChecks()
@@ -444,7 +467,8 @@ private Q_SLOTS:
                               "like ") +
                    QLatin1String(KeySetupRules::kJiraExampleSite) + QLatin1Char('.');
         QTest::newRow("message wins over error")
-            << 400 << QByteArray(R"({"message":"jira_persist_failed","error":"missing_credentials"})")
+            << 400
+            << QByteArray(R"({"message":"jira_persist_failed","error":"missing_credentials"})")
             << "Jira checked out, but I couldn't save your credentials. Try again in a minute.";
         QTest::newRow("unreachable with a suffix")
             << 502 << QByteArray(R"({"message":"jira_unreachable_dns"})") << unreachable;
@@ -455,16 +479,16 @@ private Q_SLOTS:
         QTest::newRow("missing credentials")
             << 400 << QByteArray(R"({"message":"missing_credentials"})")
             << "One of the fields was blank \u2014 fill in all three.";
-        QTest::newRow("codes are exact") << 400
-                                         << QByteArray(R"({"message":"JIRA_INVALID_CREDENTIALS"})")
-                                         << KeyWizardsTest::kGeneric;
-        QTest::newRow("other code") << 500 << QByteArray(R"({"message":"jira_bad_day"})")
-                                    << KeyWizardsTest::kGeneric;
+        QTest::newRow("codes are exact")
+            << 400 << QByteArray(R"({"message":"JIRA_INVALID_CREDENTIALS"})")
+            << KeyWizardsTest::kGeneric;
+        QTest::newRow("other code")
+            << 500 << QByteArray(R"({"message":"jira_bad_day"})") << KeyWizardsTest::kGeneric;
         QTest::newRow("200 refusal has no code")
             << 200 << QByteArray(R"({"status":"error","message":"jira_invalid_credentials"})")
             << KeyWizardsTest::kGeneric;
-        QTest::newRow("body not an object") << 500 << QByteArray("jira_unreachable")
-                                            << KeyWizardsTest::kGeneric;
+        QTest::newRow("body not an object")
+            << 500 << QByteArray("jira_unreachable") << KeyWizardsTest::kGeneric;
     }
 
     void jiraFailures()

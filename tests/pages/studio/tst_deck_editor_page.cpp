@@ -229,14 +229,16 @@ void TestDeckEditorPage::pasteKeysAndClipboardReads()
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWebWait);
     eval(page->webView(), u"document.getElementById('area').focus(); true"_s);
     // The page asking by itself gets nothing.
-    eval(page->webView(),
-         u"document.dispatchEvent(new KeyboardEvent('keydown',{key:'v',ctrlKey:true,bubbles:true})); true"_s);
+    eval(
+        page->webView(),
+        u"document.dispatchEvent(new KeyboardEvent('keydown',{key:'v',ctrlKey:true,bubbles:true})); true"_s);
     // The page's paste handler asks the host for the clipboard over the web channel, and nothing
     // on the page or in the program tells when the host has refused: a fixed wait, long enough for
     // that round trip, so that the refusal has been given before the real paste key below (a read
     // still on its way then would take the paste window that key opens).
     QTest::qWait(300);
-    QCOMPARE(eval(page->webView(), u"document.getElementById('area').value"_s).toString(), QString());
+    QCOMPARE(eval(page->webView(), u"document.getElementById('area').value"_s).toString(),
+             QString());
 
     page->saveButton()->setFocus();
     QKeyEvent shifted(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
@@ -291,9 +293,9 @@ void TestDeckEditorPage::gallery()
     if (zoom != 1.0) {
         QSKIP("light and dark at 100 % are enough for the deck editor");
     }
-    m_deck = std::make_shared<DeckArtifact>(
-        u"d1"_s, u"Quarterly review"_s,
-        m_fixture.fake().url(u"/deck.sorel.html"_s).toString(), u"fp-1"_s);
+    m_deck = std::make_shared<DeckArtifact>(u"d1"_s, u"Quarterly review"_s,
+                                            m_fixture.fake().url(u"/deck.sorel.html"_s).toString(),
+                                            u"fp-1"_s);
     const QSize size(1100, 720);
     Gallery::Backdrop root;
     Gallery::applyLook(&root, dark, zoom);

@@ -39,7 +39,8 @@ private Q_SLOTS:
             "GET", QStringLiteral("/projects/p-7/context"),
             FakeService::Reply::json(
                 {{"data",
-                  {{"summary", "A campaign memoir in twelve chapters, due to the printer in March."},
+                  {{"summary",
+                    "A campaign memoir in twelve chapters, due to the printer in March."},
                    {"files", {{{"name", "Interview notes.md"}}, {{"name", "Timeline.xlsx"}}}}}}}));
         ArtifactPanelController panel;
         auto buffer = std::make_shared<MarkdownBuffer>(QStringLiteral(

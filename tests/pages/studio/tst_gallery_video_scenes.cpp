@@ -31,7 +31,8 @@ FakeService::Reply galleryDoc(Json data)
 
 Json galleryClip(const char* id, qint64 start, qint64 length, double speed, const char* name)
 {
-    Json clip{{"id", id}, {"start", start}, {"sourceIn", 0}, {"sourceOut", length}, {"speed", speed}};
+    Json clip{
+        {"id", id}, {"start", start}, {"sourceIn", 0}, {"sourceOut", length}, {"speed", speed}};
     if (name) {
         clip["metadata"] = Json{{"name", name}};
     }
@@ -45,13 +46,20 @@ Json galleryComposition(bool editable)
                                           galleryClip("b", 4200, 6000, 2, "Product close-up"),
                                           galleryClip("c", 7200, 3500, 1, nullptr),
                                           galleryClip("d", 10700, 5100, 1, "Team at the stand")})
-                           : Json::array({galleryClip("a", 0, 4000, 1, nullptr), galleryClip("b", 5000, 4000, 1, nullptr)});
-    return Json{{"tracks", Json::array({Json{{"id", "v"}, {"kind", "video"}, {"clips", clips}},
-                                        Json{{"id", "m"}, {"kind", "audio"},
-                                             {"clips", Json::array({Json{{"id", "song"}, {"start", 0},
-                                                                         {"sourceIn", 0}, {"sourceOut", 15000},
-                                                                         {"gain", 0.65},
-                                                                         {"metadata", Json{{"name", "Warm morning"}}}}})}}})}};
+                           : Json::array({galleryClip("a", 0, 4000, 1, nullptr),
+                                          galleryClip("b", 5000, 4000, 1, nullptr)});
+    return Json{
+        {"tracks",
+         Json::array({Json{{"id", "v"}, {"kind", "video"}, {"clips", clips}},
+                      Json{{"id", "m"},
+                           {"kind", "audio"},
+                           {"clips",
+                            Json::array({Json{{"id", "song"},
+                                              {"start", 0},
+                                              {"sourceIn", 0},
+                                              {"sourceOut", 15000},
+                                              {"gain", 0.65},
+                                              {"metadata", Json{{"name", "Warm morning"}}}}})}}})}};
 }
 
 } // namespace VideoScenesGalleryTest
@@ -77,7 +85,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scene");
         for (const bool dark : {false, true}) {
             for (const char* scene : {"list", "not_editable", "sheet"}) {
-                QTest::newRow(qPrintable(QString::fromLatin1(scene) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"))))
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(scene) +
+                               (dark ? QStringLiteral("_dark") : QStringLiteral("_light"))))
                     << dark << QString::fromLatin1(scene);
             }
         }
@@ -89,19 +99,26 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(QString, scene);
         const QString base = m_fixture.fake().baseUrl();
-        m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
-                            galleryDoc(Json{{"id", "v1"}, {"fileName", "clip.mp4"}, {"mimeType", "video/mp4"},
-                                            {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()},
-                                            {"metadata", Json{{"recipeFileId", "r1"}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/documents/r1"),
-                            galleryDoc(Json{{"id", "r1"}, {"fileName", "recipe.json"}, {"fileType", "document"},
-                                            {"documentUrl", (base + QStringLiteral("/files/r1")).toStdString()}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/v1"),
+            galleryDoc(Json{{"id", "v1"},
+                            {"fileName", "clip.mp4"},
+                            {"mimeType", "video/mp4"},
+                            {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()},
+                            {"metadata", Json{{"recipeFileId", "r1"}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/r1"),
+            galleryDoc(Json{{"id", "r1"},
+                            {"fileName", "recipe.json"},
+                            {"fileType", "document"},
+                            {"documentUrl", (base + QStringLiteral("/files/r1")).toStdString()}}));
         m_fixture.fake().on("GET", QStringLiteral("/files/r1"),
                             FakeService::Reply::bytes(QByteArray::fromStdString(
                                 galleryComposition(scene != u"not_editable").dump())));
         OverlayHost host;
         auto* page = new VideoScenesPage(
-            VideoComposePageArgs{QStringLiteral("v1"), QStringLiteral("Spring launch teaser"), std::nullopt},
+            VideoComposePageArgs{QStringLiteral("v1"), QStringLiteral("Spring launch teaser"),
+                                 std::nullopt},
             nullptr);
         host.setPage(page);
         Gallery::applyLook(&host, dark, 1.0);
@@ -125,7 +142,10 @@ private Q_SLOTS:
             QTest::keyClicks(end, QStringLiteral("0.05"));
         }
         finishAnimations(&host);
-        QVERIFY(!Gallery::save(&host, QStringLiteral("video_scenes_") + scene + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")), size)
+        QVERIFY(!Gallery::save(&host,
+                               QStringLiteral("video_scenes_") + scene +
+                                   (dark ? QStringLiteral("_dark") : QStringLiteral("_light")),
+                               size)
                      .isEmpty());
     }
 

@@ -59,11 +59,13 @@ public:
     [[nodiscard]] QList<Json> sent() const
     {
         QList<Json> out;
-        const QString prefix = QStringLiteral("window.quobelEditor && window.quobelEditor.receive(");
+        const QString prefix =
+            QStringLiteral("window.quobelEditor && window.quobelEditor.receive(");
         int pulled = 0;
         for (const QString& s : scripts) {
             if (s.startsWith(prefix)) {
-                out.append(Json::parse(s.mid(prefix.size(), s.size() - prefix.size() - 2).toStdString()));
+                out.append(
+                    Json::parse(s.mid(prefix.size(), s.size() - prefix.size() - 2).toStdString()));
             } else if (s.contains(QStringLiteral("__quobelBridge.pull("))) {
                 out.append(Json::parse(published.at(pulled++).toStdString()));
             }
@@ -131,9 +133,9 @@ private Q_SLOTS:
             return m_view;
         });
         ImageEditorPage::setLeaveForTesting([this](QWidget*) { ++m_left; });
-        m_fixture.fake().on("GET", QStringLiteral("/files/photo.png"),
-                            FakeService::Reply::bytes(ImageEditorPageTest::editorPng(4, 4), 200,
-                                                      "image/png"));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/files/photo.png"),
+            FakeService::Reply::bytes(ImageEditorPageTest::editorPng(4, 4), 200, "image/png"));
     }
 
     void cleanup()
@@ -154,10 +156,10 @@ private Q_SLOTS:
     void initGoesOutOncePerLoadWhicheverComesLast()
     {
         QFETCH(bool, loadFirst);
-        m_fixture.fake().on("GET", QStringLiteral("/files/photo.png"),
-                            FakeService::Reply::bytes(ImageEditorPageTest::editorPng(4, 4), 200,
-                                                      "image/png")
-                                .withDelay(std::chrono::milliseconds(loadFirst ? 150 : 0)));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/files/photo.png"),
+            FakeService::Reply::bytes(ImageEditorPageTest::editorPng(4, 4), 200, "image/png")
+                .withDelay(std::chrono::milliseconds(loadFirst ? 150 : 0)));
         ImageEditorPage* page = open();
         QTRY_VERIFY(m_view);
         if (!loadFirst) {
@@ -189,13 +191,15 @@ private Q_SLOTS:
     {
         ImageEditorPage* page = openReady();
         // Text holding JSON works like the object; "dirty" must be exactly true.
-        Q_EMIT m_view->messageReceived(QByteArrayLiteral("\"{\\\"type\\\":\\\"dirtyChanged\\\",\\\"dirty\\\":true}\""));
+        Q_EMIT m_view->messageReceived(
+            QByteArrayLiteral("\"{\\\"type\\\":\\\"dirtyChanged\\\",\\\"dirty\\\":true}\""));
         QVERIFY(page->isDirty());
         m_view->post(Json{{"type", "dirtyChanged"}, {"dirty", 1}});
         QVERIFY(!page->isDirty());
         m_view->post(Json{{"type", "dirtyChanged"}, {"dirty", "true"}});
         QVERIFY(!page->isDirty());
-        Q_EMIT m_view->messageReceived(QByteArrayLiteral("[{\"type\":\"dirtyChanged\",\"dirty\":true}]"));
+        Q_EMIT m_view->messageReceived(
+            QByteArrayLiteral("[{\"type\":\"dirtyChanged\",\"dirty\":true}]"));
         Q_EMIT m_view->messageReceived(QByteArray());
         QVERIFY(!page->isDirty());
         // Requests without a text id get no reply at all.
@@ -214,20 +218,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mime");
         QTest::addColumn<QString>("format");
         QTest::addColumn<bool>("svgSource");
-        QTest::newRow("a PNG named .jpg") << ImageEditorPageTest::editorPng(2, 2)
-                                          << QStringLiteral("photo.jpg")
-                                          << QStringLiteral("image/jpeg") << QStringLiteral("png")
-                                          << false;
+        QTest::newRow("a PNG named .jpg")
+            << ImageEditorPageTest::editorPng(2, 2) << QStringLiteral("photo.jpg")
+            << QStringLiteral("image/jpeg") << QStringLiteral("png") << false;
         QTest::newRow("three bytes named .gif") << QByteArray("GIF") << QStringLiteral("t.gif")
                                                 << QString() << QStringLiteral("gif") << false;
         QTest::newRow("SVG within 512 bytes")
             << QByteArray("  <!-- x --><svg xmlns=\"http://www.w3.org/2000/svg\"/>")
             << QStringLiteral("logo.png") << QStringLiteral("image/png") << QStringLiteral("svg")
             << true;
-        QTest::newRow("SVG beyond 512 bytes") << QByteArray("<!--" + QByteArray(600, 'x') + "--><svg/>")
-                                              << QStringLiteral("logo.bin")
-                                              << QStringLiteral("image/webp")
-                                              << QStringLiteral("webp") << false;
+        QTest::newRow("SVG beyond 512 bytes")
+            << QByteArray("<!--" + QByteArray(600, 'x') + "--><svg/>") << QStringLiteral("logo.bin")
+            << QStringLiteral("image/webp") << QStringLiteral("webp") << false;
     }
     void imageRequestsAnswerOnceWithTheirFormat()
     {
@@ -236,8 +238,10 @@ private Q_SLOTS:
         QFETCH(QString, mime);
         QFETCH(QString, format);
         QFETCH(bool, svgSource);
-        Json data{{"id", "img-2"}, {"fileName", fileName.toStdString()},
-                  {"documentUrl", (m_fixture.fake().baseUrl() + QStringLiteral("/files/two")).toStdString()}};
+        Json data{{"id", "img-2"},
+                  {"fileName", fileName.toStdString()},
+                  {"documentUrl",
+                   (m_fixture.fake().baseUrl() + QStringLiteral("/files/two")).toStdString()}};
         if (!mime.isEmpty()) {
             data["mimeType"] = mime.toStdString();
         }
@@ -253,7 +257,8 @@ private Q_SLOTS:
         QVERIFY(image.at("requestId") == Json("a1"));
         QCOMPARE(QString::fromStdString(image.value("format", std::string())), format);
         QCOMPARE(image.contains("svgSource"), svgSource);
-        QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(image.at("imageBase64").get<std::string>())),
+        QCOMPARE(QByteArray::fromBase64(
+                     QByteArray::fromStdString(image.at("imageBase64").get<std::string>())),
                  bytes);
         const Json brand = m_view->sentOfType("brandImage").first();
         QCOMPARE(QString::fromStdString(brand.at("name").get<std::string>()), fileName);
@@ -276,14 +281,17 @@ private Q_SLOTS:
         QFETCH(QString, message);
         openReady();
         m_fixture.fake().clearRequests();
-        m_view->post(Json{{"type", "requestArtifactImage"}, {"requestId", "r"}, {"id", id.toStdString()}});
+        m_view->post(
+            Json{{"type", "requestArtifactImage"}, {"requestId", "r"}, {"id", id.toStdString()}});
         QTRY_COMPARE(m_view->sentOfType("error").size(), qsizetype(1));
         if (!message.isEmpty()) {
-            QCOMPARE(QString::fromStdString(m_view->sentOfType("error").first().at("message").get<std::string>()),
+            QCOMPARE(QString::fromStdString(
+                         m_view->sentOfType("error").first().at("message").get<std::string>()),
                      message);
         }
         for (const auto& request : m_fixture.fake().requests()) {
-            QVERIFY2(!request.path.startsWith(QStringLiteral("/documents")), qPrintable(request.path));
+            QVERIFY2(!request.path.startsWith(QStringLiteral("/documents")),
+                     qPrintable(request.path));
         }
     }
 
@@ -294,7 +302,8 @@ private Q_SLOTS:
                             FakeService::Reply::json(Json{{"ok", true}}));
         m_view->post(Json{{"type", "requestCanvasAssist"}, {"requestId", "c0"}, {"ask", "   "}});
         QTRY_COMPARE(m_view->sentOfType("error").size(), qsizetype(1));
-        QVERIFY(m_view->sentOfType("error").first().at("message") == Json("No request was specified."));
+        QVERIFY(m_view->sentOfType("error").first().at("message") ==
+                Json("No request was specified."));
         m_view->post(Json{{"type", "requestCanvasAssist"},
                           {"requestId", "c1"},
                           {"ask", " warmer "},
@@ -335,20 +344,23 @@ private Q_SLOTS:
         // A late result revives nothing.
         m_view->post(Json{{"type", "exportResult"}, {"imageBase64", "AAAA"}});
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/doc-1/derived-version")), 0);
+        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/doc-1/derived-version")),
+                 0);
     }
 
     void aSecondSaveDerivesFromTheFirst()
     {
         ImageEditorPage* page = openReady();
-        m_fixture.fake().on("POST", QStringLiteral("/documents/doc-1/derived-version"),
-                            FakeService::Reply::json(Json{{"boundArtifact", Json{{"artifactId", "doc-2"},
-                                                                        {"fileName", "photo.png"},
-                                                                        {"kind", "image"}}}}));
-        m_fixture.fake().on("POST", QStringLiteral("/documents/doc-2/derived-version"),
-                            FakeService::Reply::json(Json{{"boundArtifact", Json{{"artifactId", "doc-3"},
-                                                                        {"fileName", "photo.png"},
-                                                                        {"kind", "image"}}}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/documents/doc-1/derived-version"),
+            FakeService::Reply::json(Json{
+                {"boundArtifact",
+                 Json{{"artifactId", "doc-2"}, {"fileName", "photo.png"}, {"kind", "image"}}}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/documents/doc-2/derived-version"),
+            FakeService::Reply::json(Json{
+                {"boundArtifact",
+                 Json{{"artifactId", "doc-3"}, {"fileName", "photo.png"}, {"kind", "image"}}}}));
         const QString png = QString::fromLatin1(ImageEditorPageTest::editorPng(2, 2).toBase64());
         for (int round = 0; round < 2; ++round) {
             m_view->post(Json{{"type", "dirtyChanged"}, {"dirty", true}});
@@ -368,7 +380,8 @@ private Q_SLOTS:
             QVERIFY(!page->isDirty());
         }
         QCOMPARE(page->documentId(), QStringLiteral("doc-3"));
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/doc-2/derived-version")), 1);
+        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/doc-2/derived-version")),
+                 1);
         const Json second = m_fixture.fake().requests().last().json();
         QVERIFY(!second.contains("summary"));
         QVERIFY(!second.contains("recipeJson"));
@@ -387,8 +400,9 @@ private Q_SLOTS:
         // While dirty the back action asks first and stays on "Cancel".
         m_view->post(Json{{"type", "dirtyChanged"}, {"dirty", true}});
         AsyncErrors::detach(page->handleBackPress());
-        QTRY_VERIFY(page->window()->findChild<QWidget*>(QStringLiteral("ElegantUnsavedChangesDialog")) ||
-                    m_left == 2);
+        QTRY_VERIFY(
+            page->window()->findChild<QWidget*>(QStringLiteral("ElegantUnsavedChangesDialog")) ||
+            m_left == 2);
         QCOMPARE(m_left, 2);
     }
 
@@ -399,18 +413,21 @@ private Q_SLOTS:
                             FakeService::Reply::json(Json{{"data", nullptr}}));
         m_fixture.fake().on(
             "GET", QStringLiteral("/brand-kits"),
-            FakeService::Reply::json(Json{{"data", Json::array({Json{
-                                                       {"id", "k1"},
-                                                       {"name", "Kit"},
-                                                       {"logoFileId", "logo"},
-                                                       {"watermarkFileId", "mark"},
-                                                       {"brandColors", Json{{"primary", " #112233 "},
-                                                                            {"blank", "   "},
-                                                                            {"count", 5}}}}})}}));
+            FakeService::Reply::json(
+                Json{{"data", Json::array({Json{{"id", "k1"},
+                                                {"name", "Kit"},
+                                                {"logoFileId", "logo"},
+                                                {"watermarkFileId", "mark"},
+                                                {"brandColors", Json{{"primary", " #112233 "},
+                                                                     {"blank", "   "},
+                                                                     {"count", 5}}}}})}}));
         const QString base = m_fixture.fake().baseUrl();
-        m_fixture.fake().on("GET", QStringLiteral("/documents/logo"),
-                            documentReply(Json{{"id", "logo"}, {"fileName", "logo.png"},
-                                               {"documentUrl", (base + QStringLiteral("/files/logo")).toStdString()}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/logo"),
+            documentReply(
+                Json{{"id", "logo"},
+                     {"fileName", "logo.png"},
+                     {"documentUrl", (base + QStringLiteral("/files/logo")).toStdString()}}));
         m_fixture.fake().on("GET", QStringLiteral("/files/logo"),
                             FakeService::Reply::bytes(ImageEditorPageTest::editorPng(1000, 500)));
         m_fixture.fake().on("GET", QStringLiteral("/documents/mark"),
@@ -436,12 +453,14 @@ private Q_SLOTS:
     void fontsShareTheirCacheKey()
     {
         m_fixture.fake().on("GET", QStringLiteral("/fonts/font"),
-                            FakeService::Reply::json(Json{{"data", Json{{"base64", "AAEC"},
-                                                                        {"format", "woff2"}}}}));
+                            FakeService::Reply::json(
+                                Json{{"data", Json{{"base64", "AAEC"}, {"format", "woff2"}}}}));
         openReady();
-        m_view->post(Json{{"type", "requestFont"}, {"requestId", "f1"}, {"family", "Inter"}, {"weight", 700}});
+        m_view->post(Json{
+            {"type", "requestFont"}, {"requestId", "f1"}, {"family", "Inter"}, {"weight", 700}});
         QTRY_COMPARE(m_view->sentOfType("fontData").size(), qsizetype(1));
-        m_view->post(Json{{"type", "requestFont"}, {"requestId", "f2"}, {"family", "Inter"}, {"weight", "700"}});
+        m_view->post(Json{
+            {"type", "requestFont"}, {"requestId", "f2"}, {"family", "Inter"}, {"weight", "700"}});
         m_view->post(Json{{"type", "requestFont"}, {"requestId", "f3"}, {"family", "  "}});
         QTRY_COMPARE(m_view->sentOfType("fontData").size(), qsizetype(2));
         QTRY_COMPARE(m_view->sentOfType("error").size(), qsizetype(1));
@@ -459,8 +478,8 @@ private:
         ImageEditorPageArgs args{QStringLiteral("doc-1"),
                                  m_fixture.fake().baseUrl() + QStringLiteral("/files/photo.png"),
                                  QStringLiteral("photo.png"), QStringLiteral("conv-1")};
-        auto* page = new ImageEditorPage(args, nullptr,
-                                         std::make_unique<ImageEditorRemote>(DioClient::instance()));
+        auto* page = new ImageEditorPage(
+            args, nullptr, std::make_unique<ImageEditorRemote>(DioClient::instance()));
         m_host.reset(openOverlayWindow(page, QSize(900, 600)));
         return page;
     }

@@ -76,7 +76,9 @@ Json paginationMap(int pages = 8)
 {
     Json list = Json::array();
     for (int i = 1; i <= pages; ++i) {
-        Json page{{"index", i}, {"side", i % 2 ? "recto" : "verso"}, {"master", "feature-spread"},
+        Json page{{"index", i},
+                  {"side", i % 2 ? "recto" : "verso"},
+                  {"master", "feature-spread"},
                   {"ownerKind", ""}};
         if (i == 1) {
             page["master"] = "cover";
@@ -95,7 +97,9 @@ Json paginationMap(int pages = 8)
     }
     return {{"totalPages", pages},
             {"pages", list},
-            {"stories", {{{"id", "s1"}, {"startPage", 3}, {"endPage", 5}}, {{"id", "s2"}, {"startPage", 6}, {"endPage", 6}}}},
+            {"stories",
+             {{{"id", "s1"}, {"startPage", 3}, {"endPage", 5}},
+              {{"id", "s2"}, {"startPage", 6}, {"endPage", 6}}}},
             {"slots", {{{"id", "a1"}, {"page", 4}}}},
             {"inventory", {{"slotsTotal", 3}, {"slotsFilled", 1}, {"slotsUnfilled", 2}}},
             {"warnings",
@@ -182,24 +186,29 @@ void TestMagazineEditorPage::init()
     m_fixture.storeTokens(u"a"_s, u"r"_s, 3600'000);
     m_fingerprint = 1;
     FakeService& fake = m_fixture.fake();
-    fake.on("GET", u"/documents/m1"_s, Reply::json(record("m1", {{"metadata", {{"specFileId", "sp1"}}}})));
-    fake.on("GET", u"/documents/sp1"_s,
-            Reply::json(record("sp1", {{"documentUrl", fake.url(u"/files/spec.json"_s).toString().toStdString()}})));
+    fake.on("GET", u"/documents/m1"_s,
+            Reply::json(record("m1", {{"metadata", {{"specFileId", "sp1"}}}})));
+    fake.on(
+        "GET", u"/documents/sp1"_s,
+        Reply::json(record(
+            "sp1", {{"documentUrl", fake.url(u"/files/spec.json"_s).toString().toStdString()}})));
     fake.on("GET", u"/files/spec.json"_s, Reply::json(spec()));
-    fake.on("POST", u"/documents/magazine/m1/retheme"_s, [this](const FakeService::RecordedRequest&) {
-        return Reply::json(saveResult("fp-" + std::to_string(m_fingerprint)));
-    });
+    fake.on("POST", u"/documents/magazine/m1/retheme"_s,
+            [this](const FakeService::RecordedRequest&) {
+                return Reply::json(saveResult("fp-" + std::to_string(m_fingerprint)));
+            });
     // The service refuses an edit whose expected fingerprint is not the stored one.
-    fake.on("POST", u"/documents/magazine/m1/edit"_s, [this](const FakeService::RecordedRequest& r) {
-        const Json body = r.json();
-        const std::string current = "fp-" + std::to_string(m_fingerprint);
-        if (body.contains("expectedFingerprint") && body["expectedFingerprint"] != current) {
-            return Reply::json({{"message", "This issue changed elsewhere."}}, 409);
-        }
-        ++m_fingerprint;
-        return Reply::json(saveResult("fp-" + std::to_string(m_fingerprint)))
-            .withDelay(std::chrono::milliseconds(80));
-    });
+    fake.on(
+        "POST", u"/documents/magazine/m1/edit"_s, [this](const FakeService::RecordedRequest& r) {
+            const Json body = r.json();
+            const std::string current = "fp-" + std::to_string(m_fingerprint);
+            if (body.contains("expectedFingerprint") && body["expectedFingerprint"] != current) {
+                return Reply::json({{"message", "This issue changed elsewhere."}}, 409);
+            }
+            ++m_fingerprint;
+            return Reply::json(saveResult("fp-" + std::to_string(m_fingerprint)))
+                .withDelay(std::chrono::milliseconds(80));
+        });
 }
 
 void TestMagazineEditorPage::cleanup()
@@ -215,8 +224,8 @@ MagazineEditorPage* TestMagazineEditorPage::open(int pages)
         m_fixture.fake().on("POST", u"/documents/magazine/m1/retheme"_s,
                             Reply::json(saveResult("fp-1", pages)));
     }
-    m_issue = std::make_shared<MagazineArtifact>(u"m1"_s, u"Spring"_s, u"https://x/m1.html"_s,
-                                                 u"fp-0"_s);
+    m_issue =
+        std::make_shared<MagazineArtifact>(u"m1"_s, u"Spring"_s, u"https://x/m1.html"_s, u"fp-0"_s);
     auto* page = new MagazineEditorPage(m_issue, magazineEnvironment());
     m_host.reset(openOverlayWindow(page, QSize(1100, 760)));
     return page;
@@ -281,8 +290,10 @@ void TestMagazineEditorPage::reorderSendsTheIndexAfterTheMove()
     page->reorderStory(from, drop);
     QCOMPARE(storyIds(*page), order);
     QTRY_COMPARE(m_fixture.fake().requestsTo("POST", u"/documents/magazine/m1/edit"_s).size(), 1);
-    const Json operation =
-        m_fixture.fake().requestsTo("POST", u"/documents/magazine/m1/edit"_s).at(0).json()["operations"][0];
+    const Json operation = m_fixture.fake()
+                               .requestsTo("POST", u"/documents/magazine/m1/edit"_s)
+                               .at(0)
+                               .json()["operations"][0];
     QVERIFY(operation.at("operation") == Json("reorder-story"));
     QVERIFY(operation.at("toIndex") == Json(toIndex));
 }
@@ -381,8 +392,10 @@ void TestMagazineEditorPage::aDuplicateUploadFailsTheFill()
     file.write("jpegbytes");
     file.close();
     MagazineEditorPage::setImagePickerForTesting([path](QWidget*) { return path; });
-    m_fixture.fake().on("POST", u"/upload/multiple"_s,
-                        Reply::json({{"duplicates", {{{"existing", {{"id", "d9"}, {"fetchUrl", "https://f/d9"}}}}}}}));
+    m_fixture.fake().on(
+        "POST", u"/upload/multiple"_s,
+        Reply::json(
+            {{"duplicates", {{{"existing", {{"id", "d9"}, {"fetchUrl", "https://f/d9"}}}}}}}));
     MagazineEditorPage* page = open();
     QVERIFY(m_host);
     QTRY_VERIFY(!page->isLoading());
@@ -413,7 +426,10 @@ void TestMagazineEditorPage::aFillUploadsAndSendsTheAsset()
     TestAwait::awaitTask(page->fillSlot(u"a1"_s));
     const auto edits = m_fixture.fake().requestsTo("POST", u"/documents/magazine/m1/edit"_s);
     QCOMPARE(edits.size(), 1);
-    QVERIFY(edits.at(0).json()["operations"][0] == (Json{{"operation", "fill-slot"}, {"slotId", "a1"}, {"fill", {{"kind", "supplied"}, {"assetId", "up-7"}}}}));
+    QVERIFY(edits.at(0).json()["operations"][0] ==
+            (Json{{"operation", "fill-slot"},
+                  {"slotId", "a1"},
+                  {"fill", {{"kind", "supplied"}, {"assetId", "up-7"}}}}));
     QVERIFY(page->slotDrafts().at(0).isFilled());
 }
 
@@ -424,7 +440,9 @@ void TestMagazineEditorPage::storyFormSaves_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("expected");
     QTest::newRow("trimmed headline, empty kicker dropped, body as typed")
-        << "  The count  " << "   " << "\nText\n\n"
+        << "  The count  "
+        << "   "
+        << "\nText\n\n"
         << R"({"id":"s1","headline":"The count","standfirst":"On it","body":"\nText\n\n","pullQuotes":[{"text":"Said it","attribution":"Ana"}],"template":"x","extra":1})";
 }
 
@@ -434,9 +452,10 @@ void TestMagazineEditorPage::storyFormSaves()
     QFETCH(QString, kicker);
     QFETCH(QString, body);
     QFETCH(QString, expected);
-    const Json draft = Json::parse(R"({"id":"s1","headline":"Old","kicker":"K","standfirst":"On it",)"
-                                   R"("body":"b","pullQuotes":[{"text":"Said it","attribution":"Ana"},"junk",)"
-                                   R"({"text":"  ","attribution":"Nobody"}],"template":"x","extra":1})");
+    const Json draft =
+        Json::parse(R"({"id":"s1","headline":"Old","kicker":"K","standfirst":"On it",)"
+                    R"("body":"b","pullQuotes":[{"text":"Said it","attribution":"Ana"},"junk",)"
+                    R"({"text":"  ","attribution":"Nobody"}],"template":"x","extra":1})");
     MagazineStoryEditForm form{MagazineStoryDraft(draft)};
     QCOMPARE(form.pullQuoteCount(), 2);
     form.headline()->setText(headline);
@@ -502,8 +521,8 @@ void TestMagazineEditorPage::gallery()
     if (zoom != 1.0) {
         QSKIP("light and dark at 100 % are enough for the magazine editor");
     }
-    m_issue = std::make_shared<MagazineArtifact>(u"m1"_s, u"Spring"_s, u"https://x/m1.html"_s,
-                                                 u"fp-0"_s);
+    m_issue =
+        std::make_shared<MagazineArtifact>(u"m1"_s, u"Spring"_s, u"https://x/m1.html"_s, u"fp-0"_s);
     const QSize size(1100, 760);
     auto* root = new Gallery::Backdrop;
     Gallery::applyLook(root, dark, zoom);

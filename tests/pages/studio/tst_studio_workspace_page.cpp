@@ -191,8 +191,9 @@ void TestStudioWorkspacePage::dirtyPanelGuard()
     const auto tearDown = qScopeGuard([&fixture] { fixture.tearDown(); });
     QVERIFY(fixture.ok());
     fixture.storeTokens(u"a"_s, u"r"_s, 3600'000);
-    fixture.fake().on("GET", u"/documents/f2"_s,
-                      Reply::json(record("f2", fixture.fake().url(u"/files/f2.md"_s).toString().toStdString())));
+    fixture.fake().on(
+        "GET", u"/documents/f2"_s,
+        Reply::json(record("f2", fixture.fake().url(u"/files/f2.md"_s).toString().toStdString())));
     fixture.fake().on("GET", u"/files/f2.md"_s, Reply::bytes("# Other\n"));
     fixture.fake().on("POST", u"/documents/f2/write-lease"_s,
                       Reply::json({{"data", {{"leaseToken", "lt"}}}}));
@@ -261,9 +262,10 @@ void TestStudioWorkspacePage::theDocumentOpenedHereClosesOnLeave()
     const auto tearDown = qScopeGuard([&fixture] { fixture.tearDown(); });
     QVERIFY(fixture.ok());
     fixture.storeTokens(u"a"_s, u"r"_s, 3600'000);
-    fixture.fake().on("GET", u"/documents/f3"_s,
-                      Reply::json(record("f3", fixture.fake().url(u"/files/f3.md"_s).toString().toStdString(),
-                                         {{"manuscript", true}})));
+    fixture.fake().on(
+        "GET", u"/documents/f3"_s,
+        Reply::json(record("f3", fixture.fake().url(u"/files/f3.md"_s).toString().toStdString(),
+                           {{"manuscript", true}})));
     fixture.fake().on("GET", u"/files/f3.md"_s, Reply::bytes("# Three\n\n## A\n"));
     fixture.fake().on("POST", u"/documents/f3/write-lease"_s,
                       Reply::json({{"data", {{"leaseToken", "lt"}}}}));

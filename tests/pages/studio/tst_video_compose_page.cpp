@@ -38,7 +38,10 @@ public:
         return QUrl(QStringLiteral("quobel-editor://video-composer/once/%1").arg(published.size()));
     }
     void crashContentForTesting() override { Q_EMIT contentProcessGone(); }
-    void post(const Json& message) { Q_EMIT messageReceived(QByteArray::fromStdString(message.dump())); }
+    void post(const Json& message)
+    {
+        Q_EMIT messageReceived(QByteArray::fromStdString(message.dump()));
+    }
 
     [[nodiscard]] QList<Json> sentOfType(const char* type) const
     {
@@ -47,7 +50,8 @@ public:
             QStringLiteral("window.quobelVideoCompose && window.quobelVideoCompose.receive(");
         for (const QString& s : scripts) {
             if (s.startsWith(prefix)) {
-                const Json m = Json::parse(s.mid(prefix.size(), s.size() - prefix.size() - 2).toStdString());
+                const Json m =
+                    Json::parse(s.mid(prefix.size(), s.size() - prefix.size() - 2).toStdString());
                 if (m.value("type", std::string()) == type) {
                     out.append(m);
                 }
@@ -102,14 +106,19 @@ private Q_SLOTS:
             co_return VideoSourceInfo{1920, 1080, 8000, true};
         });
         const QString base = m_fixture.fake().baseUrl();
-        m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
-                            VideoComposePageTest::composeDoc(
-                                Json{{"id", "v1"}, {"fileName", "clip.mp4"}, {"mimeType", "video/mp4"},
-                                     {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
-        m_fixture.fake().on("GET", QStringLiteral("/files/v1"), FakeService::Reply::bytes("clip-bytes"));
-        m_fixture.fake().on("POST", QStringLiteral("/upload/multiple"),
-                            FakeService::Reply::json(Json{{"data", Json::array({Json{{"id", "up"},
-                                                                                    {"url", "https://f/u"}}})}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/v1"),
+            VideoComposePageTest::composeDoc(
+                Json{{"id", "v1"},
+                     {"fileName", "clip.mp4"},
+                     {"mimeType", "video/mp4"},
+                     {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));
+        m_fixture.fake().on("GET", QStringLiteral("/files/v1"),
+                            FakeService::Reply::bytes("clip-bytes"));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/upload/multiple"),
+            FakeService::Reply::json(
+                Json{{"data", Json::array({Json{{"id", "up"}, {"url", "https://f/u"}}})}}));
     }
 
     void cleanup()
@@ -166,7 +175,8 @@ private Q_SLOTS:
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         timer->start(0);
         QTRY_VERIFY(page->loadFailed());
-        QCOMPARE(page->errorText(), std::optional<QString>(QStringLiteral("The composer didn't start. Try again.")));
+        QCOMPARE(page->errorText(),
+                 std::optional<QString>(QStringLiteral("The composer didn't start. Try again.")));
         // "Try again" reloads without fetching the video again.
         page->retryLoad();
         QCOMPARE(m_view->loads, 2);
@@ -180,25 +190,36 @@ private Q_SLOTS:
     void savesRunOneAtATimeEachFromTheLast()
     {
         VideoComposePage* page = openReady();
-        m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
-                            FakeService::Reply::json(Json{{"boundArtifact", Json{{"artifactId", "v2"},
-                                                                                 {"kind", "video"},
-                                                                                 {"fileName", "clip.mp4"}}}})
-                                .withDelay(std::chrono::milliseconds(100)));
-        m_fixture.fake().on("POST", QStringLiteral("/documents/v2/derived-video-version"),
-                            FakeService::Reply::json(Json{{"boundArtifact", Json{{"artifactId", "v3"},
-                                                                                 {"kind", "video"},
-                                                                                 {"fileName", "clip.mp4"}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/documents/v2"),
-                            VideoComposePageTest::composeDoc(
-                                Json{{"id", "v2"}, {"fileName", "clip.mp4"},
-                                     {"documentUrl", (m_fixture.fake().baseUrl() + QStringLiteral("/files/v1")).toStdString()}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/documents/v1/derived-video-version"),
+            FakeService::Reply::json(
+                Json{{"boundArtifact",
+                      Json{{"artifactId", "v2"}, {"kind", "video"}, {"fileName", "clip.mp4"}}}})
+                .withDelay(std::chrono::milliseconds(100)));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/documents/v2/derived-video-version"),
+            FakeService::Reply::json(
+                Json{{"boundArtifact",
+                      Json{{"artifactId", "v3"}, {"kind", "video"}, {"fileName", "clip.mp4"}}}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/v2"),
+            VideoComposePageTest::composeDoc(
+                Json{{"id", "v2"},
+                     {"fileName", "clip.mp4"},
+                     {"documentUrl",
+                      (m_fixture.fake().baseUrl() + QStringLiteral("/files/v1")).toStdString()}}));
         const Json composition{{"tracks", Json::array()}};
         m_view->post(Json{{"type", "save"}, {"payload", Json{{"composition", composition}}}});
-        m_view->post(Json{{"type", "save"}, {"payload", Json{{"composition", composition}, {"changeSummary", " b "}}}});
+        m_view->post(
+            Json{{"type", "save"},
+                 {"payload", Json{{"composition", composition}, {"changeSummary", " b "}}}});
         QTRY_COMPARE(page->documentId(), QStringLiteral("v3"));
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/v1/derived-video-version")), 1);
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/v2/derived-video-version")), 1);
+        QCOMPARE(
+            m_fixture.fake().count("POST", QStringLiteral("/documents/v1/derived-video-version")),
+            1);
+        QCOMPARE(
+            m_fixture.fake().count("POST", QStringLiteral("/documents/v2/derived-video-version")),
+            1);
         QCOMPARE(shownToastTitles().count(QStringLiteral("Saved")), 2);
     }
 
@@ -230,7 +251,10 @@ private Q_SLOTS:
         QCOMPARE(timer->interval(), 20000);
         timer->start(0);
         QTRY_VERIFY(failed);
-        QCOMPARE(reason, QStringLiteral("Couldn't reach the composer to save. Use its own Save button, or try again."));
+        QCOMPARE(
+            reason,
+            QStringLiteral(
+                "Couldn't reach the composer to save. Use its own Save button, or try again."));
         // A late "save" is the composer's own and reports for itself: never silently.
         m_view->post(Json{{"type", "save"}, {"payload", Json{{"composition", Json::object()}}}});
         QTRY_VERIFY(shownToastTitles().contains(QStringLiteral("Could not save")));
@@ -239,7 +263,8 @@ private Q_SLOTS:
     void theFramesSaveBeforeTheViewFails()
     {
         m_fixture.fake().on("GET", QStringLiteral("/files/v1"), FakeService::Reply::bytes("x"));
-        VideoComposePage::setSiteLoaderForTesting([] { return std::optional<QHash<QString, QByteArray>>(); });
+        VideoComposePage::setSiteLoaderForTesting(
+            [] { return std::optional<QHash<QString, QByteArray>>(); });
         VideoComposePage* page = open();
         QTRY_VERIFY(page->loadFailed());
         bool failed = false;
@@ -247,7 +272,8 @@ private Q_SLOTS:
             try {
                 co_await page->requestSaveFromEditor();
             } catch (const std::exception& error) {
-                failed = QString::fromUtf8(error.what()) == QStringLiteral("The composer isn't ready yet.");
+                failed = QString::fromUtf8(error.what()) ==
+                         QStringLiteral("The composer isn't ready yet.");
             }
         };
         TestAwait::awaitTask(run());
@@ -258,8 +284,10 @@ private Q_SLOTS:
     {
         VideoComposePage* page = openReady();
         m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
-                            FakeService::Reply::json(Json{{"message", "nope"}}, 500).withDelay(std::chrono::milliseconds(150)));
-        m_fixture.fake().on("DELETE", QStringLiteral("/upload/up"), FakeService::Reply::json(Json{{"ok", true}}));
+                            FakeService::Reply::json(Json{{"message", "nope"}}, 500)
+                                .withDelay(std::chrono::milliseconds(150)));
+        m_fixture.fake().on("DELETE", QStringLiteral("/upload/up"),
+                            FakeService::Reply::json(Json{{"ok", true}}));
         const Json composition{{"tracks", Json::array()}};
         m_view->post(Json{{"type", "render"}, {"payload", Json{{"composition", composition}}}});
         QVERIFY(page->isRendering());
@@ -273,9 +301,10 @@ private:
     VideoComposePage* open()
     {
         m_view.clear();
-        auto* page = new VideoComposePage(
-            VideoComposePageArgs{QStringLiteral("v1"), QStringLiteral("Launch clip"), QStringLiteral("conv")},
-            nullptr);
+        auto* page = new VideoComposePage(VideoComposePageArgs{QStringLiteral("v1"),
+                                                               QStringLiteral("Launch clip"),
+                                                               QStringLiteral("conv")},
+                                          nullptr);
         m_host.reset(openOverlayWindow(page, QSize(1000, 700)));
         return page;
     }

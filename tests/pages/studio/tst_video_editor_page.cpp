@@ -85,8 +85,8 @@ void TestVideoEditorPage::saveLabelFollowsTheLibraryId()
     ArtifactPanelController panel;
     auto edited = video();
     panel.open(record(edited, DocumentFormat::video));
-    VideoEditorPageArgs args{edited, u"Rally cut"_s,
-                             stored ? std::optional(u"v1"_s) : std::nullopt, u"c-1"_s};
+    VideoEditorPageArgs args{edited, u"Rally cut"_s, stored ? std::optional(u"v1"_s) : std::nullopt,
+                             u"c-1"_s};
     VideoEditorPage page(args, &panel);
     QVERIFY(page.session());
     QVERIFY(page.scaffold());
@@ -205,7 +205,8 @@ void TestVideoEditorPage::gallery()
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
     finishAnimations(&root);
-    QVERIFY(!Gallery::save(&root, u"video_editor_page_"_s + Gallery::tag(dark, zoom), size).isEmpty());
+    QVERIFY(
+        !Gallery::save(&root, u"video_editor_page_"_s + Gallery::tag(dark, zoom), size).isEmpty());
 }
 
 KELD_TEST(TestVideoEditorPage);

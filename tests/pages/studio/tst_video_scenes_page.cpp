@@ -53,18 +53,24 @@ Json scene(const char* id, qint64 start, qint64 length, const char* name = nullp
 
 Json composition(const Json& clips)
 {
-    return Json{{"tracks", Json::array({Json{{"id", "v"}, {"kind", "video"}, {"clips", clips}},
-                                        Json{{"id", "m"}, {"kind", "audio"},
-                                             {"clips", Json::array({Json{{"id", "song"}, {"start", 500},
-                                                                         {"sourceIn", 0}, {"sourceOut", 9000},
-                                                                         {"gain", 0.8},
-                                                                         {"metadata", Json{{"name", "Theme"}}}}})}}})}};
+    return Json{
+        {"tracks",
+         Json::array(
+             {Json{{"id", "v"}, {"kind", "video"}, {"clips", clips}},
+              Json{{"id", "m"},
+                   {"kind", "audio"},
+                   {"clips", Json::array({Json{{"id", "song"},
+                                               {"start", 500},
+                                               {"sourceIn", 0},
+                                               {"sourceOut", 9000},
+                                               {"gain", 0.8},
+                                               {"metadata", Json{{"name", "Theme"}}}}})}}})}};
 }
 
 Json threeScenes()
 {
-    return composition(Json::array({scene("a", 0, 4000, "Opening"), scene("b", 4000, 3000),
-                                    scene("c", 7000, 2000, "Close")}));
+    return composition(Json::array(
+        {scene("a", 0, 4000, "Opening"), scene("b", 4000, 3000), scene("c", 7000, 2000, "Close")}));
 }
 
 QStringList textsOf(const QWidget* root, const QString& name)
@@ -112,7 +118,8 @@ QList<qint64> startsOf(const Json& clips)
 
 FakeService::Reply boundVersion(const char* id, const char* recipe = nullptr)
 {
-    Json body{{"boundArtifact", Json{{"artifactId", id}, {"kind", "video"}, {"fileName", "clip.mp4"}}}};
+    Json body{
+        {"boundArtifact", Json{{"artifactId", id}, {"kind", "video"}, {"fileName", "clip.mp4"}}}};
     if (recipe) {
         body["recipeFileId"] = recipe;
     }
@@ -136,11 +143,13 @@ private Q_SLOTS:
         ToastLog::clear();
         m_left = 0;
         VideoScenesPage::setLeaveForTesting([this](QWidget*) { ++m_left; });
-        VideoComposeService::setWaitForTesting([](std::chrono::milliseconds) -> QCoro::Task<void> { co_return; });
+        VideoComposeService::setWaitForTesting(
+            [](std::chrono::milliseconds) -> QCoro::Task<void> { co_return; });
         serveVideo("v1", VideoScenesPageTest::threeScenes());
-        m_fixture.fake().on("POST", QStringLiteral("/upload/multiple"),
-                            FakeService::Reply::json(Json{{"data", Json::array({Json{{"id", "up"},
-                                                                                    {"url", "https://f/u"}}})}}));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/upload/multiple"),
+            FakeService::Reply::json(
+                Json{{"data", Json::array({Json{{"id", "up"}, {"url", "https://f/u"}}})}}));
     }
 
     void cleanup()
@@ -160,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), qsizetype(3));
         QCOMPARE(rows.at(0)->accessibleName(), QStringLiteral("Opening, 4.0 seconds"));
         QCOMPARE(rows.at(1)->accessibleName(), QStringLiteral("Clip 2, 3.0 seconds"));
-        QCOMPARE(VideoScenesPageTest::textsOf(page, QStringLiteral("videoAudioVolume")), QStringList{"80%"});
+        QCOMPARE(VideoScenesPageTest::textsOf(page, QStringLiteral("videoAudioVolume")),
+                 QStringList{"80%"});
         QVERIFY(page->saveButton()->isVisibleTo(page));
         QVERIFY(!page->saveButton()->isEnabled());
         QVERIFY(page->buildButton()->isEnabled());
@@ -176,8 +186,10 @@ private Q_SLOTS:
         QVERIFY(!page->isEditable());
         QVERIFY(liveRows(page).isEmpty());
         QCOMPARE(textsOf(page, QStringLiteral("videoScenesMessage")),
-                 QStringList{"I can't edit this here. It has more than one video track, transitions, text, captions, "
-                             "or timing hand-arranged between clips. Edit the full timeline on desktop; I can still "
+                 QStringList{"I can't edit this here. It has more than one video track, "
+                             "transitions, text, captions, "
+                             "or timing hand-arranged between clips. Edit the full timeline on "
+                             "desktop; I can still "
                              "build it as it stands."});
         QVERIFY(!page->saveButton()->isVisibleTo(page));
         QVERIFY(page->buildButton()->isVisibleTo(page));
@@ -186,11 +198,13 @@ private Q_SLOTS:
     void aVideoWithoutCompositionSaysSoWithoutButtons()
     {
         using namespace VideoScenesPageTest;
-        m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
-                            scenesDoc(Json{{"id", "v1"}, {"fileName", "clip.mp4"}, {"mimeType", "video/mp4"}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/v1"),
+            scenesDoc(Json{{"id", "v1"}, {"fileName", "clip.mp4"}, {"mimeType", "video/mp4"}}));
         VideoScenesPage* page = openLoaded();
         QCOMPARE(textsOf(page, QStringLiteral("videoScenesMessage")),
-                 QStringList{"This video hasn't been set up for scene editing yet. Edit it on desktop first, then "
+                 QStringList{"This video hasn't been set up for scene editing yet. Edit it on "
+                             "desktop first, then "
                              "come back here for quick changes."});
         QVERIFY(!page->buildButton()->isVisibleTo(page));
         QVERIFY(textsOf(page, QStringLiteral("videoAudioVolume")).isEmpty());
@@ -204,7 +218,8 @@ private Q_SLOTS:
         QVERIFY(!page->buildButton()->isVisibleTo(page));
         QTRY_VERIFY(page->findChild<PrimaryButton*>(QStringLiteral("videoScenesRetry")));
         serveVideo("v1", VideoScenesPageTest::threeScenes());
-        QTest::mouseClick(page->findChild<PrimaryButton*>(QStringLiteral("videoScenesRetry")), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<PrimaryButton*>(QStringLiteral("videoScenesRetry")),
+                          Qt::LeftButton);
         QTRY_VERIFY(!page->isLoading());
         QTRY_COMPARE(VideoScenesPageTest::liveRows(page).size(), qsizetype(3));
     }
@@ -266,14 +281,16 @@ private Q_SLOTS:
     {
         VideoScenesPage* page = openLoaded();
         QStringList titles;
-        VideoScenesPage::setEditClipForTesting([&titles](QString title, Json) -> QCoro::Task<std::optional<Json>> {
-            titles.append(title);
-            co_return std::nullopt;
-        });
+        VideoScenesPage::setEditClipForTesting(
+            [&titles](QString title, Json) -> QCoro::Task<std::optional<Json>> {
+                titles.append(title);
+                co_return std::nullopt;
+            });
         QTRY_COMPARE(VideoScenesPageTest::liveRows(page).size(), qsizetype(3));
         QWidget* second = VideoScenesPageTest::liveRows(page).at(1);
         QTRY_VERIFY(second->isVisible());
-        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() - 30, second->height() / 2));
+        QTest::mouseClick(second, Qt::LeftButton, {},
+                          QPoint(second->width() - 30, second->height() / 2));
         QTRY_COMPARE(titles, QStringList{QStringLiteral("Clip 2")});
         QVERIFY(!page->isDirty());
     }
@@ -281,13 +298,14 @@ private Q_SLOTS:
     void speedTwoHalvesTheSceneAndShowsAChip()
     {
         VideoScenesPage* page = openLoaded();
-        VideoScenesPage::setEditClipForTesting([](QString title, Json clip) -> QCoro::Task<std::optional<Json>> {
-            if (title != QStringLiteral("Opening")) {
-                co_return std::nullopt;
-            }
-            clip["speed"] = 2.0;
-            co_return clip;
-        });
+        VideoScenesPage::setEditClipForTesting(
+            [](QString title, Json clip) -> QCoro::Task<std::optional<Json>> {
+                if (title != QStringLiteral("Opening")) {
+                    co_return std::nullopt;
+                }
+                clip["speed"] = 2.0;
+                co_return clip;
+            });
         TestAwait::awaitTask(page->editClip(0));
         QCOMPARE(VideoScenesPageTest::startsOf(page->videoClips()), (QList<qint64>{0, 2000, 5000}));
         QStringList chips;
@@ -298,7 +316,8 @@ private Q_SLOTS:
         }
         QCOMPARE(chips, QStringList{QStringLiteral("2.00×")});
         // The row still shows the source length.
-        QCOMPARE(VideoScenesPageTest::liveRows(page).at(0)->accessibleName(), QStringLiteral("Opening, 4.0 seconds"));
+        QCOMPARE(VideoScenesPageTest::liveRows(page).at(0)->accessibleName(),
+                 QStringLiteral("Opening, 4.0 seconds"));
         QVERIFY(page->isDirty());
         // A dismissed sheet changes nothing.
         const Json before = page->videoClips();
@@ -310,8 +329,10 @@ private Q_SLOTS:
     {
         using namespace VideoScenesPageTest;
         VideoScenesPage* page = openLoaded();
-        m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"), boundVersion("v2"));
-        m_fixture.fake().on("POST", QStringLiteral("/documents/v2/derived-video-version"), boundVersion("v3"));
+        m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
+                            boundVersion("v2"));
+        m_fixture.fake().on("POST", QStringLiteral("/documents/v2/derived-video-version"),
+                            boundVersion("v3"));
         serveVideo("v2", threeScenes());
         page->onReorder(2, 0);
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
@@ -326,7 +347,9 @@ private Q_SLOTS:
         QVERIFY(page->saveButton()->isEnabled());
         TestAwait::awaitTask(page->handleSave());
         QCOMPARE(page->documentId(), QStringLiteral("v3"));
-        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/v2/derived-video-version")), 1);
+        QCOMPARE(
+            m_fixture.fake().count("POST", QStringLiteral("/documents/v2/derived-video-version")),
+            1);
     }
 
     void aFailedSaveKeepsTheChanges()
@@ -334,7 +357,8 @@ private Q_SLOTS:
         VideoScenesPage* page = openLoaded();
         m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
                             FakeService::Reply::json(Json{{"message", "no"}}, 500));
-        m_fixture.fake().on("DELETE", QStringLiteral("/upload/up"), FakeService::Reply::json(Json{{"ok", true}}));
+        m_fixture.fake().on("DELETE", QStringLiteral("/upload/up"),
+                            FakeService::Reply::json(Json{{"ok", true}}));
         page->onReorder(1, 0);
         TestAwait::awaitTask(page->handleSave());
         QVERIFY(shownToastTitles().contains(QStringLiteral("Could not save")));
@@ -359,7 +383,8 @@ private Q_SLOTS:
         }
         QVERIFY(texts.contains(QStringLiteral("Discard your changes?")));
         QVERIFY(texts.contains(QStringLiteral("You'll lose the reordering and trims you made.")));
-        QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogCancel")), Qt::LeftButton);
+        QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogCancel")),
+                          Qt::LeftButton);
         QTRY_VERIFY(!m_host->findChild<ElegantDialogSurface*>() ||
                     !m_host->findChild<ElegantDialogSurface*>()->isVisible());
         // The answer reaches the page from the event loop: a leave would have come with it.
@@ -367,7 +392,8 @@ private Q_SLOTS:
         QCOMPARE(m_left, 1);
         AsyncErrors::detach(page->handleBackPress());
         QTRY_VERIFY((surface = visibleSurface()));
-        QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+        QTest::mouseClick(surface->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm")),
+                          Qt::LeftButton);
         QTRY_COMPARE(m_left, 2);
         QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/upload/multiple")), 0);
     }
@@ -376,13 +402,17 @@ private Q_SLOTS:
     {
         using namespace VideoScenesPageTest;
         VideoScenesPage* page = openLoaded();
-        m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"), boundVersion("b1", "r-b1"));
-        m_fixture.fake().on("POST", QStringLiteral("/render/jobs"), FakeService::Reply::json(Json{{"jobId", "j"}}));
-        m_fixture.fake().on("GET", QStringLiteral("/render/jobs/j"),
-                            QList<FakeService::Reply>{
-                                FakeService::Reply::json(Json{{"status", "RUNNING"}, {"progress", 0.4}}),
-                                FakeService::Reply::json(Json{{"status", "SUCCEEDED"}, {"outputFileId", "out"}})});
-        m_fixture.fake().on("POST", QStringLiteral("/documents/b1/derived-video-version"), boundVersion("built"));
+        m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
+                            boundVersion("b1", "r-b1"));
+        m_fixture.fake().on("POST", QStringLiteral("/render/jobs"),
+                            FakeService::Reply::json(Json{{"jobId", "j"}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/render/jobs/j"),
+            QList<FakeService::Reply>{
+                FakeService::Reply::json(Json{{"status", "RUNNING"}, {"progress", 0.4}}),
+                FakeService::Reply::json(Json{{"status", "SUCCEEDED"}, {"outputFileId", "out"}})});
+        m_fixture.fake().on("POST", QStringLiteral("/documents/b1/derived-video-version"),
+                            boundVersion("built"));
         page->onReorder(2, 0);
         AsyncErrors::detach(page->handleBuild());
         QVERIFY(page->isBuilding());
@@ -408,9 +438,11 @@ private Q_SLOTS:
         VideoScenesPage* page = openLoaded();
         m_fixture.fake().on("POST", QStringLiteral("/documents/v1/derived-video-version"),
                             VideoScenesPageTest::boundVersion("b1", "r-b1"));
-        m_fixture.fake().on("POST", QStringLiteral("/render/jobs"), FakeService::Reply::json(Json{{"jobId", "j"}}));
-        m_fixture.fake().on("GET", QStringLiteral("/render/jobs/j"),
-                            FakeService::Reply::json(Json{{"status", "FAILED"}, {"message", "Out of frames."}}));
+        m_fixture.fake().on("POST", QStringLiteral("/render/jobs"),
+                            FakeService::Reply::json(Json{{"jobId", "j"}}));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/render/jobs/j"),
+            FakeService::Reply::json(Json{{"status", "FAILED"}, {"message", "Out of frames."}}));
         TestAwait::awaitTask(page->handleBuild());
         QVERIFY(shownToastTitles().contains(QStringLiteral("Could not build this video")));
         QCOMPARE(ToastLog::entries().last().message, QStringLiteral("Out of frames."));
@@ -421,7 +453,8 @@ private Q_SLOTS:
 
     void theClipSheetReadsAndWritesSeconds()
     {
-        auto* sheet = new VideoClipEditSheet(Json{{"id", "x"}, {"sourceIn", 1234}, {"sourceOut", 5678}, {"gain", 12}});
+        auto* sheet = new VideoClipEditSheet(
+            Json{{"id", "x"}, {"sourceIn", 1234}, {"sourceOut", 5678}, {"gain", 12}});
         m_host.reset(openOverlayWindow(sheet, QSize(420, 420)));
         QCOMPARE(sheet->startField()->text(), QStringLiteral("1.2"));
         QCOMPARE(sheet->endField()->text(), QStringLiteral("5.7"));
@@ -447,7 +480,8 @@ private Q_SLOTS:
         QVERIFY(end);
         end->selectAll();
         QTest::keyClicks(end, QStringLiteral("2.05"));
-        QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("End must be after start.")));
+        QCOMPARE(sheet->errorText(),
+                 std::optional<QString>(QStringLiteral("End must be after start.")));
         QVERIFY(!sheet->doneButton()->isEnabled());
         QTest::keyClick(end, Qt::Key_Backspace);
         QTest::keyClicks(end, QStringLiteral("1"));
@@ -461,15 +495,18 @@ private Q_SLOTS:
         auto* start = qobject_cast<QLineEdit*>(sheet->startField()->editor());
         start->selectAll();
         QTest::keyClicks(start, QStringLiteral("x"));
-        QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Enter valid numbers for start and end.")));
+        QCOMPARE(sheet->errorText(),
+                 std::optional<QString>(QStringLiteral("Enter valid numbers for start and end.")));
         start->selectAll();
         QTest::keyClicks(start, QStringLiteral("-1"));
-        QCOMPARE(sheet->errorText(), std::optional<QString>(QStringLiteral("Start can't be negative.")));
+        QCOMPARE(sheet->errorText(),
+                 std::optional<QString>(QStringLiteral("Start can't be negative.")));
     }
 
     void theSlidersChangeAtOnceAndAnOutOfRangeSpeedStays()
     {
-        auto* sheet = new VideoClipEditSheet(Json{{"sourceIn", 0}, {"sourceOut", 3000}, {"speed", 3}});
+        auto* sheet =
+            new VideoClipEditSheet(Json{{"sourceIn", 0}, {"sourceOut", 3000}, {"speed", 3}});
         m_host.reset(openOverlayWindow(sheet, QSize(420, 420)));
         QCOMPARE(sheet->speedSlider()->minimum(), 0);
         QCOMPARE(sheet->speedSlider()->maximum(), 30);
@@ -512,26 +549,35 @@ private:
         const QString base = m_fixture.fake().baseUrl();
         const QString docPath = QStringLiteral("/documents/") + QLatin1String(id);
         const QString recipeId = QStringLiteral("r-") + QLatin1String(id);
-        m_fixture.fake().on("GET", docPath,
-                            VideoScenesPageTest::scenesDoc(
-                                Json{{"id", id}, {"fileName", "clip.mp4"}, {"mimeType", "video/mp4"},
-                                     {"documentUrl", (base + QStringLiteral("/files/") + QLatin1String(id)).toStdString()},
-                                     {"metadata", Json{{"recipeFileId", recipeId.toStdString()}}}}));
-        m_fixture.fake().on("GET", QStringLiteral("/files/") + QLatin1String(id), FakeService::Reply::bytes("movie"));
-        m_fixture.fake().on("GET", QStringLiteral("/documents/") + recipeId,
-                            VideoScenesPageTest::scenesDoc(
-                                Json{{"id", recipeId.toStdString()}, {"fileName", "recipe.json"},
-                                     {"fileType", "document"}, {"mimeType", "application/json"},
-                                     {"documentUrl", (base + QStringLiteral("/files/") + recipeId).toStdString()}}));
+        m_fixture.fake().on(
+            "GET", docPath,
+            VideoScenesPageTest::scenesDoc(
+                Json{{"id", id},
+                     {"fileName", "clip.mp4"},
+                     {"mimeType", "video/mp4"},
+                     {"documentUrl",
+                      (base + QStringLiteral("/files/") + QLatin1String(id)).toStdString()},
+                     {"metadata", Json{{"recipeFileId", recipeId.toStdString()}}}}));
+        m_fixture.fake().on("GET", QStringLiteral("/files/") + QLatin1String(id),
+                            FakeService::Reply::bytes("movie"));
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/documents/") + recipeId,
+            VideoScenesPageTest::scenesDoc(Json{
+                {"id", recipeId.toStdString()},
+                {"fileName", "recipe.json"},
+                {"fileType", "document"},
+                {"mimeType", "application/json"},
+                {"documentUrl", (base + QStringLiteral("/files/") + recipeId).toStdString()}}));
         m_fixture.fake().on("GET", QStringLiteral("/files/") + recipeId,
                             FakeService::Reply::bytes(QByteArray::fromStdString(recipe.dump())));
     }
 
     VideoScenesPage* openLoaded()
     {
-        auto* page = new VideoScenesPage(
-            VideoComposePageArgs{QStringLiteral("v1"), QStringLiteral("Launch clip"), QStringLiteral("conv")},
-            nullptr);
+        auto* page = new VideoScenesPage(VideoComposePageArgs{QStringLiteral("v1"),
+                                                              QStringLiteral("Launch clip"),
+                                                              QStringLiteral("conv")},
+                                         nullptr);
         m_host.reset(openOverlayWindow(page, QSize(720, 800)));
         (void)QTest::qWaitFor([page] { return !page->isLoading(); });
         return page;

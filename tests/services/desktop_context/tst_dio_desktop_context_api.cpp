@@ -156,43 +156,32 @@ private Q_SLOTS:
                    return api.addExclusion(entry("application", "Slack"));
                })
             << "" << ordered_json();
-        QTest::newRow("new off-limits app appended")
-            << Call([=](const DioDesktopContextApi& api) {
-                   return api.addExclusion(entry("application", "Zoom"));
-               })
-            << "excludedApps" << ordered_json::array({"slack", "1Password", "Zoom"});
+        QTest::newRow("new off-limits app appended") << Call([=](const DioDesktopContextApi& api) {
+            return api.addExclusion(entry("application", "Zoom"));
+        }) << "excludedApps" << ordered_json::array({"slack", "1Password", "Zoom"});
         QTest::newRow("off-limits website goes to the domains")
             << Call([=](const DioDesktopContextApi& api) {
                    return api.addExclusion(entry("domain", "mail.example.com"));
                })
             << "excludedDomains" << ordered_json::array({"bank.example.com", "mail.example.com"});
-        QTest::newRow("watched app added")
-            << Call([=](const DioDesktopContextApi& api) {
-                   return api.addAllowlistEntry(entry("application", "Figma"));
-               })
-            << "allowedApps" << ordered_json::array({"Figma"});
-        QTest::newRow("removal ignores case")
-            << Call([](const DioDesktopContextApi& api) {
-                   return api.removeExclusion(QStringLiteral("application"),
-                                              QStringLiteral("1PASSWORD"));
-               })
-            << "excludedApps" << ordered_json::array({"slack"});
+        QTest::newRow("watched app added") << Call([=](const DioDesktopContextApi& api) {
+            return api.addAllowlistEntry(entry("application", "Figma"));
+        }) << "allowedApps" << ordered_json::array({"Figma"});
+        QTest::newRow("removal ignores case") << Call([](const DioDesktopContextApi& api) {
+            return api.removeExclusion(QStringLiteral("application"), QStringLiteral("1PASSWORD"));
+        }) << "excludedApps" << ordered_json::array({"slack"});
         QTest::newRow("removing an unlisted watched site")
             << Call([](const DioDesktopContextApi& api) {
                    return api.removeAllowlistEntry(QStringLiteral("domain"),
                                                    QStringLiteral("other.example.com"));
                })
             << "" << ordered_json();
-        QTest::newRow("watch mode already in force")
-            << Call([](const DioDesktopContextApi& api) {
-                   return api.setWatchMode(QStringLiteral("everything"));
-               })
-            << "" << ordered_json();
-        QTest::newRow("watch mode changed")
-            << Call([](const DioDesktopContextApi& api) {
-                   return api.setWatchMode(QStringLiteral("selected"));
-               })
-            << "watchMode" << ordered_json("selected");
+        QTest::newRow("watch mode already in force") << Call([](const DioDesktopContextApi& api) {
+            return api.setWatchMode(QStringLiteral("everything"));
+        }) << "" << ordered_json();
+        QTest::newRow("watch mode changed") << Call([](const DioDesktopContextApi& api) {
+            return api.setWatchMode(QStringLiteral("selected"));
+        }) << "watchMode" << ordered_json("selected");
     }
 
     void readModifyWrite()
@@ -250,8 +239,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("includeSummaries");
         QTest::addColumn<ordered_json>("reply");
         QTest::addColumn<qint64>("deleted");
-        QTest::newRow("with summaries") << true << ordered_json{{"data", {{"deleted", 12.0}}}}
-                                        << qint64(12);
+        QTest::newRow("with summaries")
+            << true << ordered_json{{"data", {{"deleted", 12.0}}}} << qint64(12);
         QTest::newRow("reply without data") << false << ordered_json{{"ok", true}} << qint64(0);
         QTest::newRow("count of another type")
             << false << ordered_json{{"data", {{"deleted", "12"}}}} << qint64(0);

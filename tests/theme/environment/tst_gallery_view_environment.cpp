@@ -52,9 +52,9 @@ protected:
         p.drawRect(QRectF(width() * 0.08, height() * 0.55, width() * 0.84, height() * 0.06));
         p.setBrush(QColor(0xE8, 0xC1, 0x7A, 150));
         for (int i = 0; i < 4; ++i) {
-            p.drawRoundedRect(QRectF(width() * (0.15 + i * 0.18), height() * 0.3, width() * 0.1,
-                                     height() * 0.25),
-                              4, 4);
+            p.drawRoundedRect(
+                QRectF(width() * (0.15 + i * 0.18), height() * 0.3, width() * 0.1, height() * 0.25),
+                4, 4);
         }
     }
 
@@ -83,7 +83,8 @@ QWidget* card(const QString& heading, const QStringList& lines)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new StyledTextLabel(heading, AppTheme::sectionLabel, &AppTheme::txtSecondary));
+    layout->addWidget(
+        new StyledTextLabel(heading, AppTheme::sectionLabel, &AppTheme::txtSecondary));
     for (const QString& line : lines) {
         layout->addWidget(new ScaledGap(8));
         layout->addWidget(new StyledTextLabel(line, AppTheme::labelMedium, &AppTheme::txtPrimary));
@@ -107,8 +108,10 @@ QWidget* footer()
         auto* column = new QVBoxLayout(metric);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        column->addWidget(new StyledTextLabel(label, AppTheme::sectionLabel, &AppTheme::txtTertiary));
-        column->addWidget(new StyledTextLabel(value, TextStyle{20, 600, 0, 1.25}, &AppTheme::txtPrimary));
+        column->addWidget(
+            new StyledTextLabel(label, AppTheme::sectionLabel, &AppTheme::txtTertiary));
+        column->addWidget(
+            new StyledTextLabel(value, TextStyle{20, 600, 0, 1.25}, &AppTheme::txtPrimary));
         layout->addWidget(metric);
     }
     layout->addStretch(1);
@@ -121,12 +124,12 @@ QWidget* inspector()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(card(QStringLiteral("ALERTS"),
-                           {QStringLiteral("Pallet left in the fire lane"),
-                            QStringLiteral("Door 2 open for 20 minutes"),
-                            QStringLiteral("No hi-vis vest near the forklift")}));
-    layout->addWidget(card(QStringLiteral("RIGHT NOW"),
-                           {QStringLiteral("Unloading the 14:00 delivery")}));
+    layout->addWidget(
+        card(QStringLiteral("ALERTS"), {QStringLiteral("Pallet left in the fire lane"),
+                                        QStringLiteral("Door 2 open for 20 minutes"),
+                                        QStringLiteral("No hi-vis vest near the forklift")}));
+    layout->addWidget(
+        card(QStringLiteral("RIGHT NOW"), {QStringLiteral("Unloading the 14:00 delivery")}));
     layout->addWidget(card(QStringLiteral("ZONES"),
                            {QStringLiteral("Bay A · 6 people"), QStringLiteral("Bay B · 5 people"),
                             QStringLiteral("Office · 3 people")}));
@@ -143,7 +146,8 @@ ViewEnvironmentScaffold::Params camerasEnvironment(EnvironmentViewMode mode, boo
         auto* toggle = new ElegantSegmentedControl(
             {{QStringLiteral("standard"), QStringLiteral("Standard")},
              {QStringLiteral("wide"), QStringLiteral("Wide")}},
-            mode == EnvironmentViewMode::wide ? QStringLiteral("wide") : QStringLiteral("standard"));
+            mode == EnvironmentViewMode::wide ? QStringLiteral("wide")
+                                              : QStringLiteral("standard"));
         p.headerActions = {toggle};
     }
     p.railItems = {
@@ -217,7 +221,8 @@ void TestGalleryViewEnvironment::environment()
         compact));
     std::unique_ptr<QWidget> root(page(scaffold, compact));
     Gallery::applyLook(root.get(), dark, 1.0);
-    const QSize size = compact ? QSize(420, 1240) : QSize(1440, mode == QStringLiteral("wide") ? 1240 : 900);
+    const QSize size =
+        compact ? QSize(420, 1240) : QSize(1440, mode == QStringLiteral("wide") ? 1240 : 900);
     root->resize(size);
     root->show();
     QVERIFY(QTest::qWaitForWindowExposed(root.get()));

@@ -118,8 +118,8 @@ void TestViewEnvironmentScaffold::regularLayout()
     QFETCH(int, count);
     QFETCH(bool, wide);
     QFETCH(bool, actions);
-    ViewEnvironmentScaffold::Params p = paramsFor(
-        count, wide ? EnvironmentViewMode::wide : EnvironmentViewMode::standard, false);
+    ViewEnvironmentScaffold::Params p =
+        paramsFor(count, wide ? EnvironmentViewMode::wide : EnvironmentViewMode::standard, false);
     if (actions) {
         p.headerActions = {block(QStringLiteral("toggle"), 30)};
         p.headerActions.first()->setFixedWidth(60);
@@ -182,8 +182,7 @@ void TestViewEnvironmentScaffold::compactLayout()
 {
     QFETCH(int, count);
     QFETCH(int, chips);
-    ViewEnvironmentScaffold::Params p =
-        paramsFor(count, EnvironmentViewMode::wide, true);
+    ViewEnvironmentScaffold::Params p = paramsFor(count, EnvironmentViewMode::wide, true);
     p.headerActions = {block(QStringLiteral("toggle"), 30)};
     QPointer<QWidget> action = p.headerActions.first();
     QWidget* stage = p.stage;

@@ -193,8 +193,8 @@ void TestGalleryTemplateLibrary::states()
     pages.last()->searchController()->setText(QStringLiteral("kiosk"));
     galleryTemplateLibrarySettle(root);
     QCOMPARE(pages.last()->content()->objectName(), QStringLiteral("TemplateLibraryNoMatch"));
-    const QString name =
-        QStringLiteral("template_library_states_") + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    const QString name = QStringLiteral("template_library_states_") +
+                         (dark ? QStringLiteral("dark") : QStringLiteral("light"));
     QVERIFY(QFileInfo(Gallery::save(root, name, root->size())).size() > 0);
 }
 

@@ -160,11 +160,12 @@ void TestTemplateLibraryScaffold::categoryLabels_data()
     QTest::addColumn<QString>("label");
     QTest::newRow("empty key reads Other") << QString() << QStringLiteral("Other");
     QTest::newRow("hyphen") << QStringLiteral("follow-up") << QStringLiteral("Follow Up");
-    QTest::newRow("underscore, same label") << QStringLiteral("follow_up")
-                                            << QStringLiteral("Follow Up");
-    QTest::newRow("empty pieces dropped") << QStringLiteral("__sales--team_")
-                                          << QStringLiteral("Sales Team");
-    QTest::newRow("rest lower-cased") << QStringLiteral("HIRING-NOW") << QStringLiteral("Hiring Now");
+    QTest::newRow("underscore, same label")
+        << QStringLiteral("follow_up") << QStringLiteral("Follow Up");
+    QTest::newRow("empty pieces dropped")
+        << QStringLiteral("__sales--team_") << QStringLiteral("Sales Team");
+    QTest::newRow("rest lower-cased")
+        << QStringLiteral("HIRING-NOW") << QStringLiteral("Hiring Now");
     QTest::newRow("single word") << QStringLiteral("retention") << QStringLiteral("Retention");
 }
 
@@ -202,20 +203,18 @@ void TestTemplateLibraryScaffold::filterAndSearch_data()
     QTest::newRow("spaces only is no query") << std::optional<QString>(QStringLiteral("sales"))
                                              << QStringLiteral("   ") << QList<int>{1, 4};
     QTest::newRow("title, any case, trimmed") << all << QStringLiteral("  TOWN ") << QList<int>{4};
-    QTest::newRow("raw key with its hyphen") << all << QStringLiteral("follow-up")
-                                             << QList<int>{0};
+    QTest::newRow("raw key with its hyphen") << all << QStringLiteral("follow-up") << QList<int>{0};
     QTest::newRow("key words with a space do not match the key")
         << all << QStringLiteral("follow up") << QList<int>{4};
     QTest::newRow("summary") << all << QStringLiteral("30 days") << QList<int>{3};
-    QTest::newRow("empty key selects Other") << std::optional<QString>(QString()) << QString()
-                                             << QList<int>{2};
+    QTest::newRow("empty key selects Other")
+        << std::optional<QString>(QString()) << QString() << QList<int>{2};
     QTest::newRow("hyphen and underscore keys are apart")
         << std::optional<QString>(QStringLiteral("follow_up")) << QString() << QList<int>{3};
-    QTest::newRow("category and search together")
-        << std::optional<QString>(QStringLiteral("sales")) << QStringLiteral("orders")
-        << QList<int>{1};
-    QTest::newRow("category no longer present") << std::optional<QString>(QStringLiteral("gone"))
-                                                << QString() << QList<int>{};
+    QTest::newRow("category and search together") << std::optional<QString>(QStringLiteral("sales"))
+                                                  << QStringLiteral("orders") << QList<int>{1};
+    QTest::newRow("category no longer present")
+        << std::optional<QString>(QStringLiteral("gone")) << QString() << QList<int>{};
 }
 
 void TestTemplateLibraryScaffold::filterAndSearch()
@@ -460,8 +459,8 @@ void TestTemplateLibraryScaffold::cardsOpenOnlyWithOnOpen()
         QVERIFY(card);
         QCOMPARE(card->isTappable(), withOpen);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 4));
-        QCOMPARE(opened, withOpen ? QStringList{QStringLiteral("Grow repeat orders")}
-                                  : QStringList{});
+        QCOMPARE(opened,
+                 withOpen ? QStringList{QStringLiteral("Grow repeat orders")} : QStringList{});
         auto* action = card->findChild<PrimaryButton*>();
         QVERIFY(action);
         QCOMPARE(action->accessibleName(), QStringLiteral("Add Grow repeat orders"));

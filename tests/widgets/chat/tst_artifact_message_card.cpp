@@ -71,30 +71,69 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("secondLine");
         const QString signedUrl = QStringLiteral("https://x.io/f/q.pdf?sig=abc");
-        QTest::newRow("csv without summary") << "csv" << "sales-2024.csv" << "" << ""
-                                             << "Sales 2024" << "Spreadsheet · CSV";
-        QTest::newRow("csv without extension") << "csv" << "report" << "" << "" << "Report"
+        QTest::newRow("csv without summary") << "csv"
+                                             << "sales-2024.csv"
+                                             << ""
+                                             << ""
+                                             << "Sales 2024"
+                                             << "Spreadsheet · CSV";
+        QTest::newRow("csv without extension") << "csv"
+                                               << "report"
+                                               << ""
+                                               << ""
+                                               << "Report"
                                                << "Spreadsheet";
-        QTest::newRow("separators and a second word") << "pdf" << "my__draft final.docx" << "  "
-                                                      << "" << "My Draft Final"
+        QTest::newRow("separators and a second word") << "pdf"
+                                                      << "my__draft final.docx"
+                                                      << "  "
+                                                      << ""
+                                                      << "My Draft Final"
                                                       << "PDF document";
-        QTest::newRow("summary wins, trimmed") << "docx" << "x.docx" << "  Board memo " << ""
-                                               << "Board memo" << "Word document";
-        QTest::newRow("only an extension stays") << "txt" << ".env" << "" << "" << ".env"
+        QTest::newRow("summary wins, trimmed") << "docx"
+                                               << "x.docx"
+                                               << "  Board memo "
+                                               << ""
+                                               << "Board memo"
+                                               << "Word document";
+        QTest::newRow("only an extension stays") << "txt"
+                                                 << ".env"
+                                                 << ""
+                                                 << ""
+                                                 << ".env"
                                                  << "Text document";
-        QTest::newRow("only separators stay") << "md" << "___" << "" << "" << "___"
+        QTest::newRow("only separators stay") << "md"
+                                              << "___"
+                                              << ""
+                                              << ""
+                                              << "___"
                                               << "Markdown document";
         QTest::newRow("signed pdf has the temporary note")
-            << "pdf" << "q3_board-report.pdf" << "" << signedUrl << "Q3 Board Report"
+            << "pdf"
+            << "q3_board-report.pdf"
+            << "" << signedUrl << "Q3 Board Report"
             << "PDF document  ·  Temporary link. Open to view or download.";
-        QTest::newRow("upper-case PDF kind never has the note")
-            << "PDF" << "q.pdf" << "" << signedUrl << "Q" << "PDF document";
-        QTest::newRow("exp without uid is not signed")
-            << "pdf" << "q.pdf" << "" << "https://x.io/q.pdf?exp=1" << "Q" << "PDF document";
+        QTest::newRow("upper-case PDF kind never has the note") << "PDF"
+                                                                << "q.pdf"
+                                                                << "" << signedUrl << "Q"
+                                                                << "PDF document";
+        QTest::newRow("exp without uid is not signed") << "pdf"
+                                                       << "q.pdf"
+                                                       << ""
+                                                       << "https://x.io/q.pdf?exp=1"
+                                                       << "Q"
+                                                       << "PDF document";
         QTest::newRow("signed pptx with exp and uid")
-            << "pptx" << "deck.pptx" << "" << "https://x.io/d?exp=1&uid=2" << "Deck"
+            << "pptx"
+            << "deck.pptx"
+            << ""
+            << "https://x.io/d?exp=1&uid=2"
+            << "Deck"
             << "Presentation  ·  Temporary link. Open to view or download.";
-        QTest::newRow("doc is a Word document") << "doc" << "notes.doc" << "" << "" << "Notes"
+        QTest::newRow("doc is a Word document") << "doc"
+                                                << "notes.doc"
+                                                << ""
+                                                << ""
+                                                << "Notes"
                                                 << "Word document";
     }
 
@@ -107,10 +146,9 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, secondLine);
         const ArtifactMessageCard card(
-            nullptr,
-            artifactOf(QStringLiteral("a1"), kind, fileName,
-                       url.isEmpty() ? std::nullopt : std::optional(url),
-                       summary.isEmpty() ? std::nullopt : std::optional(summary)));
+            nullptr, artifactOf(QStringLiteral("a1"), kind, fileName,
+                                url.isEmpty() ? std::nullopt : std::optional(url),
+                                summary.isEmpty() ? std::nullopt : std::optional(summary)));
         QCOMPARE(labelText(card, "ArtifactMessageCardTitle"), title);
         QCOMPARE(labelText(card, "ArtifactMessageCardSecondLine"), secondLine);
         QCOMPARE(card.accessibleName(), title);
@@ -138,13 +176,15 @@ private Q_SLOTS:
         QTest::newRow("pdf at 840 opens in the panel") << 840 << "pdf" << pdf << true << false;
         QTest::newRow("pdf at 839 opens outside") << 839 << "pdf" << pdf << false << true;
         QTest::newRow("unknown kind and address opens outside")
-            << 1200 << "zip" << "https://x.io/files/a.zip" << false << true;
-        QTest::newRow("file: link never launches")
-            << 1200 << "pdf" << "file:///etc/passwd" << false << false;
-        QTest::newRow("javascript: link never launches")
-            << 600 << "pdf" << "javascript:alert(1)" << false << false;
+            << 1200 << "zip"
+            << "https://x.io/files/a.zip" << false << true;
+        QTest::newRow("file: link never launches") << 1200 << "pdf"
+                                                   << "file:///etc/passwd" << false << false;
+        QTest::newRow("javascript: link never launches") << 600 << "pdf"
+                                                         << "javascript:alert(1)" << false << false;
         QTest::newRow("custom scheme never launches")
-            << 600 << "zip" << "keld-internal://open/a.zip" << false << false;
+            << 600 << "zip"
+            << "keld-internal://open/a.zip" << false << false;
     }
 
     void opensByWidthAndFormat()
@@ -156,8 +196,8 @@ private Q_SLOTS:
         QFETCH(bool, launched);
         QWidget window;
         window.resize(width, 400);
-        auto* card = new ArtifactMessageCard(m_panel.get(), artifactOf("a7", kind, "q." + kind, url),
-                                             &window);
+        auto* card = new ArtifactMessageCard(m_panel.get(),
+                                             artifactOf("a7", kind, "q." + kind, url), &window);
         card->setGeometry(10, 10, 300, 60);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -182,17 +222,18 @@ private Q_SLOTS:
         const QString fresh = service.fake.url(QStringLiteral("/files/fresh.csv?sig=s")).toString();
         // The conversation's bindings as the service holds them now.
         service.fake.on("GET", QStringLiteral("/conversations/c1/artifacts"),
-                        FakeService::Reply::json(
-                            {{"artifacts",
-                              {{{"artifactId", "a9"}, {"kind", "csv"}, {"fileName", "fresh.csv"},
-                                {"downloadUrl", fresh.toStdString()}}}}}));
+                        FakeService::Reply::json({{"artifacts",
+                                                   {{{"artifactId", "a9"},
+                                                     {"kind", "csv"},
+                                                     {"fileName", "fresh.csv"},
+                                                     {"downloadUrl", fresh.toStdString()}}}}}));
         m_panel->setActiveConversation(QStringLiteral("c1"));
         m_panel->bindToConversation(QStringLiteral("c1"),
                                     artifactOf("a9", "csv", "fresh.csv", fresh));
         QWidget window;
         window.resize(1000, 400);
-        auto* card = new ArtifactMessageCard(m_panel.get(), artifactOf("a9", "csv", "fresh.csv"),
-                                             &window);
+        auto* card =
+            new ArtifactMessageCard(m_panel.get(), artifactOf("a9", "csv", "fresh.csv"), &window);
         card->setGeometry(0, 0, 300, 60);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -200,8 +241,10 @@ private Q_SLOTS:
         QTRY_COMPARE(m_panel->openArtifact().value_or(QString()), QStringLiteral("a9"));
         // It opens as the conversation's stored document, not as a bare address.
         QVERIFY(m_panel->openRecord());
-        QCOMPARE(m_panel->openRecord()->backendArtifactId, std::optional<QString>(QStringLiteral("a9")));
-        QCOMPARE(m_panel->openRecord()->openedFromConversationId, std::optional<QString>(QStringLiteral("c1")));
+        QCOMPARE(m_panel->openRecord()->backendArtifactId,
+                 std::optional<QString>(QStringLiteral("a9")));
+        QCOMPARE(m_panel->openRecord()->openedFromConversationId,
+                 std::optional<QString>(QStringLiteral("c1")));
         QVERIFY(m_panel->isShown());
         QVERIFY(!m_panel->isLoading());
         QCOMPARE(service.fake.count("GET", QStringLiteral("/files/fresh.csv")), 1);
@@ -223,8 +266,8 @@ private Q_SLOTS:
         QVERIFY(service.isListening());
         ChatLinkEnvironment::current().isExpanded = [](const QWidget*) { return true; };
         auto* page = new QWidget;
-        auto* card = new ArtifactMessageCard(m_panel.get(), artifactOf(artifactId, "pdf", "q.pdf"),
-                                             page);
+        auto* card =
+            new ArtifactMessageCard(m_panel.get(), artifactOf(artifactId, "pdf", "q.pdf"), page);
         card->setGeometry(0, 0, 300, 60);
         const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 500)));
         QVERIFY(host);
@@ -238,7 +281,8 @@ private Q_SLOTS:
 
     void highlightFollowsThePanel()
     {
-        ArtifactMessageCard card(m_panel.get(), artifactOf("a5", "md", "n.md", "https://x.io/n.md"));
+        ArtifactMessageCard card(m_panel.get(),
+                                 artifactOf("a5", "md", "n.md", "https://x.io/n.md"));
         QVERIFY(!card.isHighlighted());
         m_panel->open(QStringLiteral("a5"));
         QVERIFY(card.isHighlighted());
@@ -251,7 +295,6 @@ private Q_SLOTS:
         m_panel->open(QString());
         QVERIFY(!blank.isHighlighted());
     }
-
 
     void gallery_data() { Gallery::addLookRows(); }
 

@@ -27,18 +27,14 @@ using namespace ChatTestSupport;
 
 namespace {
 
-
 // A stand-in for the builder's user bubble.
 QWidget* userBubble(const QString& text)
 {
-    auto* box = new DecoratedTapSurface(Qt::Vertical, QMarginsF(14, 10, 14, 10),
-                                        [](const QWidget* w) {
-                                            return ChatBoxDecoration::make(
-                                                w, AppTheme::chatBubbleUser(w),
-                                                AppTheme::bdrHairline(w),
-                                                CornerRadii::all(16),
-                                                ChatBoxDecoration::Shadow::none);
-                                        });
+    auto* box =
+        new DecoratedTapSurface(Qt::Vertical, QMarginsF(14, 10, 14, 10), [](const QWidget* w) {
+            return ChatBoxDecoration::make(w, AppTheme::chatBubbleUser(w), AppTheme::bdrHairline(w),
+                                           CornerRadii::all(16), ChatBoxDecoration::Shadow::none);
+        });
     box->box()->addWidget(new ClampedTextLabel(text, AppTheme::bodyMedium, AppTheme::txtPrimary));
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
@@ -93,17 +89,15 @@ void TestChatCardsGallery::chatCards()
     QFETCH(bool, dark);
     const Json radio{{"question", "Which day should the set lunch start?"},
                      {"kind", "radio"},
-                     {"options",
-                      Json::array({{{"value", "mon"}, {"label", "Monday"}},
-                                   {{"value", "tue"}, {"label", "Tuesday"}},
-                                   {{"value", "wed"}, {"label", "Wednesday"}}})},
+                     {"options", Json::array({{{"value", "mon"}, {"label", "Monday"}},
+                                              {{"value", "tue"}, {"label", "Tuesday"}},
+                                              {{"value", "wed"}, {"label", "Wednesday"}}})},
                      {"allowFreeText", true}};
     const Json multi{{"question", "Which channels should announce it?"},
                      {"kind", "multi_select"},
-                     {"options",
-                      Json::array({{{"value", "ig"}, {"label", "Instagram"}},
-                                   {{"value", "mail"}, {"label", "Newsletter"}},
-                                   {{"value", "web"}, {"label", "Website banner"}}})},
+                     {"options", Json::array({{{"value", "ig"}, {"label", "Instagram"}},
+                                              {{"value", "mail"}, {"label", "Newsletter"}},
+                                              {{"value", "web"}, {"label", "Website banner"}}})},
                      {"minSelections", 1},
                      {"maxSelections", 2}};
     m_env.fake().on("GET", QStringLiteral("/conversation/c-1/run-status"),
@@ -125,18 +119,19 @@ void TestChatCardsGallery::chatCards()
     leftColumn->setFixedWidth(520);
     left->addWidget(new ElegantSectionLabel(QStringLiteral("User message, pointer over it")));
     auto* hovered = new EditableUserMessageBubble(
-        messages.at(0), m_env.chat.get(), [] { return true; },
-        userBubble(messages.at(0).content()), QStringLiteral("9:41 AM"));
+        messages.at(0), m_env.chat.get(), [] { return true; }, userBubble(messages.at(0).content()),
+        QStringLiteral("9:41 AM"));
     left->addWidget(hovered);
-    left->addWidget(new ElegantSectionLabel(QStringLiteral("Another person's message (no edit), copied")));
+    left->addWidget(
+        new ElegantSectionLabel(QStringLiteral("Another person's message (no edit), copied")));
     auto* other = new EditableUserMessageBubble(
         messages.at(0), m_env.chat.get(), [] { return false; },
         userBubble(QStringLiteral("Lunch menu is attached.")), QStringLiteral("Maria · 9:43 AM"));
     left->addWidget(other);
     left->addWidget(new ElegantSectionLabel(QStringLiteral("Editing")));
     auto* editing = new EditableUserMessageBubble(
-        messages.at(0), m_env.chat.get(), [] { return true; },
-        userBubble(messages.at(0).content()), QStringLiteral("9:41 AM"));
+        messages.at(0), m_env.chat.get(), [] { return true; }, userBubble(messages.at(0).content()),
+        QStringLiteral("9:41 AM"));
     left->addWidget(editing);
     left->addWidget(new ElegantSectionLabel(QStringLiteral("Approval needed")));
     left->addWidget(new ChatInterruptCard(
@@ -152,7 +147,8 @@ void TestChatCardsGallery::chatCards()
     right->addWidget(new ElegantSectionLabel(QStringLiteral("Question: one pick")));
     // Without a service: never dimmed.
     right->addWidget(new QuestionCardMessage(messages.at(1), nullptr));
-    right->addWidget(new ElegantSectionLabel(QStringLiteral("Question: several picks, dimmed while another turn streams")));
+    right->addWidget(new ElegantSectionLabel(
+        QStringLiteral("Question: several picks, dimmed while another turn streams")));
     auto* dimmed = new QuestionCardMessage(messages.at(2), m_env.chat.get());
     right->addWidget(dimmed);
     right->addWidget(new QuestionCardMessage(
@@ -180,8 +176,9 @@ void TestChatCardsGallery::chatCards()
     QVERIFY(dimmed->isBusy());
     QVERIFY(SettleWait::finished(page.get()));
     QVERIFY(m_env.chat->isStreaming());
-    const QString file = Screenshot::save(
-        page.get(), QStringLiteral("chat_cards_") + (dark ? "dark" : "light"), size, Gallery::folder());
+    const QString file =
+        Screenshot::save(page.get(), QStringLiteral("chat_cards_") + (dark ? "dark" : "light"),
+                         size, Gallery::folder());
     fprintf(stderr, "%s\n", qPrintable(file));
     QVERIFY(QFileInfo::exists(file));
     TestAwait::awaitTask(m_env.chat->stopGeneration());

@@ -125,8 +125,7 @@ private Q_SLOTS:
         if (sends) {
             QTRY_COMPARE(m_env.fake().count("POST", kRespond), sends);
             // Once the turn has ended, still only the one send.
-            QTRY_VERIFY(!m_page->chat()->isSending() &&
-                        !m_page->chat()->isStreaming());
+            QTRY_VERIFY(!m_page->chat()->isSending() && !m_page->chat()->isStreaming());
         } else {
             // Nothing to wait on for a send that must not come: the conversation has loaded, and
             // a send would follow it after the initial-send delay and a round trip.
@@ -391,11 +390,12 @@ private Q_SLOTS:
         }
         panel.setOpenBuffer(buffer);
 
-        const BoundArtifact next({.artifactId = u"art-2"_s,
-                                  .kind = u"markdown"_s,
-                                  .fileName = u"plan-v2.md"_s,
-                                  .downloadUrl = m_env.fake().url(u"/files/plan-v2.md"_s).toString(),
-                                  .parentArtifactId = u"art-1"_s});
+        const BoundArtifact next(
+            {.artifactId = u"art-2"_s,
+             .kind = u"markdown"_s,
+             .fileName = u"plan-v2.md"_s,
+             .downloadUrl = m_env.fake().url(u"/files/plan-v2.md"_s).toString(),
+             .parentArtifactId = u"art-1"_s});
         Q_EMIT page->chat()->artifactsArrived({next});
         const auto shownId = [&panel] {
             return panel.openRecord() ? panel.openRecord()->backendArtifactId.value_or(QString())

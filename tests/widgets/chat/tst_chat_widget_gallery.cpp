@@ -44,32 +44,30 @@ Json replyConversation()
         u"1. Harbour: 1,240 covers\n2. Old Town: 1,105 covers\n3. Riverside: 980 covers\n\n"
         u"Shall I draft a note to the site managers?"_s,
         Timestamp::now(),
-        Json{{"suggestedPrompts", Json::array({"Draft the note", "Compare with last year",
-                                               "Show the weekly trend"})}});
-    return Json::array({withTime(messageJson(u"u1"_s, u"user"_s,
-                                             u"How did our covers do this month?"_s,
-                                             Timestamp::now()),
-                                 6),
-                        withTime(std::move(reply), 5)});
+        Json{{"suggestedPrompts",
+              Json::array({"Draft the note", "Compare with last year", "Show the weekly trend"})}});
+    return Json::array(
+        {withTime(messageJson(u"u1"_s, u"user"_s, u"How did our covers do this month?"_s,
+                              Timestamp::now()),
+                  6),
+         withTime(std::move(reply), 5)});
 }
 
 Json interruptRun()
 {
     const auto interrupt = [](const char* id, const char* text, const char* status, int ago) {
-        Json message = messageJson(QString::fromLatin1(id), u"assistant"_s,
-                                   QString::fromLatin1(text), Timestamp::now(),
-                                   Json{{"type", "interrupt"}, {"interruptStatus", status}});
+        Json message =
+            messageJson(QString::fromLatin1(id), u"assistant"_s, QString::fromLatin1(text),
+                        Timestamp::now(), Json{{"type", "interrupt"}, {"interruptStatus", status}});
         message["messageType"] = "interrupt";
         return withTime(std::move(message), ago);
     };
-    return Json::array({withTime(messageJson(u"u1"_s, u"user"_s,
-                                             u"Post the launch update and tell the team."_s,
-                                             Timestamp::now()),
-                                 8),
-                        interrupt("i1", "Post the launch update to the company page?", "PENDING",
-                                  7),
-                        interrupt("i2", "Send the launch brief to the kitchen team?", "PENDING",
-                                  7)});
+    return Json::array(
+        {withTime(messageJson(u"u1"_s, u"user"_s, u"Post the launch update and tell the team."_s,
+                              Timestamp::now()),
+                  8),
+         interrupt("i1", "Post the launch update to the company page?", "PENDING", 7),
+         interrupt("i2", "Send the launch brief to the kitchen team?", "PENDING", 7)});
 }
 
 } // namespace
@@ -147,8 +145,8 @@ private Q_SLOTS:
                 } else {
                     // Answered long after the picture: the page still waits for it.
                     shows = ConversationView::State::skeleton;
-                    FakeService::Reply slow = FakeService::Reply::json(
-                        conversationJson(u"c-1"_s, replyConversation()));
+                    FakeService::Reply slow =
+                        FakeService::Reply::json(conversationJson(u"c-1"_s, replyConversation()));
                     slow.delay = std::chrono::milliseconds(2000);
                     m_env.fake().on("GET", path, slow);
                 }

@@ -46,20 +46,19 @@ Json doc(const char* id, const char* name, const char* created, const char* summ
 
 Json library()
 {
-    return Json{
-        {"status", "success"},
-        {"data",
-         {{"items",
-           {doc("m1", "Spring launch plan.md", "2026-03-01T09:58:30Z",
-                "Timeline, owners and the open questions for the April launch"),
-            doc("c1", "Leads — March export.csv", "2026-03-01T07:10:00Z",
-                "412 rows: name, company, stage, last touch"),
-            doc("x1", "Budget 2026 (board version, final, approved by finance).xlsx",
-                "2026-02-26T10:00:00Z"),
-            doc("t1", "meeting-notes.txt", "2026-03-01T09:20:00Z", "Weekly sync, 24 Feb"),
-            doc("p1", "Signed contract.pdf", "2026-02-20T10:00:00Z"),
-            doc("c2", "supplier-prices.csv", "2026-02-11T10:00:00Z",
-                "Prices per kilo from the three suppliers")}}}}};
+    return Json{{"status", "success"},
+                {"data",
+                 {{"items",
+                   {doc("m1", "Spring launch plan.md", "2026-03-01T09:58:30Z",
+                        "Timeline, owners and the open questions for the April launch"),
+                    doc("c1", "Leads — March export.csv", "2026-03-01T07:10:00Z",
+                        "412 rows: name, company, stage, last touch"),
+                    doc("x1", "Budget 2026 (board version, final, approved by finance).xlsx",
+                        "2026-02-26T10:00:00Z"),
+                    doc("t1", "meeting-notes.txt", "2026-03-01T09:20:00Z", "Weekly sync, 24 Feb"),
+                    doc("p1", "Signed contract.pdf", "2026-02-20T10:00:00Z"),
+                    doc("c2", "supplier-prices.csv", "2026-02-11T10:00:00Z",
+                        "Prices per kilo from the three suppliers")}}}}};
 }
 
 QWidget* conversationPage()
@@ -68,8 +67,9 @@ QWidget* conversationPage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(48, 32, 48, 32);
     column->setSpacing(14);
-    column->addWidget(new StyledTextLabel(QStringLiteral("Spring launch"), AppTheme::headlineSmall,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("Spring launch"), AppTheme::headlineSmall,
+                            [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     column->addWidget(new StyledTextLabel(
         QStringLiteral("Bring in the launch plan and the latest lead export, and I will draft the "
                        "outreach sequence for the first two weeks."),
@@ -81,12 +81,9 @@ QWidget* conversationPage()
 void bindSix(ArtifactPanelController& panel)
 {
     const QList<std::pair<QString, QString>> docs = {
-        {"markdown", "Spring launch plan.md"},
-        {"csv", "Leads — March export with all regions.csv"},
-        {"xlsx", "Budget 2026.xlsx"},
-        {"deck", "Launch deck.sorel.html"},
-        {"image", "Hero banner.png"},
-        {"pdf", "Signed contract.pdf"}};
+        {"markdown", "Spring launch plan.md"}, {"csv", "Leads — March export with all regions.csv"},
+        {"xlsx", "Budget 2026.xlsx"},          {"deck", "Launch deck.sorel.html"},
+        {"image", "Hero banner.png"},          {"pdf", "Signed contract.pdf"}};
     int i = 0;
     for (const auto& [kind, name] : docs) {
         ++i;
@@ -111,8 +108,8 @@ private Q_SLOTS:
     {
         m_host = std::make_unique<LoopbackServiceHost>();
         QVERIFY(m_host->isListening());
-        const qint64 now = Timestamp::parseIso8601(QStringLiteral("2026-03-01T10:00:00Z"))
-                               ->toMicrosSinceEpoch();
+        const qint64 now =
+            Timestamp::parseIso8601(QStringLiteral("2026-03-01T10:00:00Z"))->toMicrosSinceEpoch();
         Clock::setOverride([now] { return now; });
     }
     void cleanup()
@@ -139,8 +136,9 @@ private Q_SLOTS:
         QFETCH(double, zoom);
         QFETCH(QString, state);
         if (state == u"empty") {
-            m_host->fake.on("GET", "/documents/available",
-                            Reply::json(Json{{"status", "success"}, {"data", {{"items", Json::array()}}}}));
+            m_host->fake.on(
+                "GET", "/documents/available",
+                Reply::json(Json{{"status", "success"}, {"data", {{"items", Json::array()}}}}));
         } else if (state == u"loading") {
             m_host->fake.on("GET", "/documents/available",
                             Reply::json(library()).withDelay(std::chrono::milliseconds(3000)));
@@ -171,10 +169,11 @@ private Q_SLOTS:
             Gallery::hover(sheet->rows().at(1));
         }
         QVERIFY(SettleWait::finished(window.get()));
-        QVERIFY(!Screenshot::save(window.get(),
-                                  QStringLiteral("picker_%1_%2").arg(state, Gallery::tag(dark, zoom)),
-                                  QSize(1000, 760), kFolder)
-                     .isEmpty());
+        QVERIFY(
+            !Screenshot::save(window.get(),
+                              QStringLiteral("picker_%1_%2").arg(state, Gallery::tag(dark, zoom)),
+                              QSize(1000, 760), kFolder)
+                 .isEmpty());
         if (state == u"list") {
             // Both filters off again: the whole library of supported kinds.
             sheet->toggleKind(QStringLiteral("markdown"));
@@ -210,7 +209,8 @@ private Q_SLOTS:
                                   QSize(int(1100 * zoom), int(420 * zoom)), kFolder)
                      .isEmpty());
         QVERIFY(strip->moreChip());
-        QTest::mouseClick(strip->moreChip(), Qt::LeftButton, {}, strip->moreChip()->rect().center());
+        QTest::mouseClick(strip->moreChip(), Qt::LeftButton, {},
+                          strip->moreChip()->rect().center());
         BoundArtifactsSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = window->findChild<BoundArtifactsSheet*>()) != nullptr);
         window->resize(1000, 760);

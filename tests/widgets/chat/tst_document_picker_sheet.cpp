@@ -45,15 +45,14 @@ Document document(const QString& fileName, const QString& mime = {}, const QStri
 // A library of each kind, a PDF and a file of no kind.
 Json documentPickerSheetLibrary()
 {
-    return Json{{"status", "success"},
-                {"data",
-                 {{"items",
-                   {documentJson("m1", "Launch plan.md", "", "Timeline for the spring launch"),
-                    documentJson("c1", "leads.csv"),
-                    documentJson("x1", "Budget 2026.xlsx"),
-                    documentJson("p1", "Contract.pdf", "application/pdf"),
-                    documentJson("t1", "README.TXT"),
-                    documentJson("z1", "archive.zip", "application/zip")}}}}};
+    return Json{
+        {"status", "success"},
+        {"data",
+         {{"items",
+           {documentJson("m1", "Launch plan.md", "", "Timeline for the spring launch"),
+            documentJson("c1", "leads.csv"), documentJson("x1", "Budget 2026.xlsx"),
+            documentJson("p1", "Contract.pdf", "application/pdf"), documentJson("t1", "README.TXT"),
+            documentJson("z1", "archive.zip", "application/zip")}}}}};
 }
 
 QStringList rowNames(const DocumentPickerSheet& sheet)
@@ -70,7 +69,11 @@ QStringList rowNames(const DocumentPickerSheet& sheet)
 class TestDocumentPickerSheet final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_host = std::make_unique<LoopbackServiceHost>(); QVERIFY(m_host->isListening()); }
+    void init()
+    {
+        m_host = std::make_unique<LoopbackServiceHost>();
+        QVERIFY(m_host->isListening());
+    }
     void cleanup() { m_host.reset(); }
 
     void kindOf_data()
@@ -78,24 +81,55 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("mime");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("upper-case TXT is markdown") << "README.TXT" << "" << "markdown";
-        QTest::newRow("md") << "a.md" << "" << "markdown";
-        QTest::newRow("markdown") << "a.markdown" << "" << "markdown";
-        QTest::newRow("text") << "a.text" << "" << "markdown";
-        QTest::newRow("CSV") << "Leads.CSV" << "" << "csv";
-        QTest::newRow("xlsx") << "b.xlsx" << "" << "xlsx";
-        QTest::newRow("xls by its MIME type") << "old.xls" << "application/vnd.ms-excel" << "xlsx";
-        QTest::newRow("xls without a MIME type") << "old.xls" << "" << "";
-        QTest::newRow("MIME type in upper case") << "export" << "TEXT/CSV" << "csv";
-        QTest::newRow("plain text MIME") << "notes" << "text/plain" << "markdown";
+        QTest::newRow("upper-case TXT is markdown") << "README.TXT"
+                                                    << ""
+                                                    << "markdown";
+        QTest::newRow("md") << "a.md"
+                            << ""
+                            << "markdown";
+        QTest::newRow("markdown") << "a.markdown"
+                                  << ""
+                                  << "markdown";
+        QTest::newRow("text") << "a.text"
+                              << ""
+                              << "markdown";
+        QTest::newRow("CSV") << "Leads.CSV"
+                             << ""
+                             << "csv";
+        QTest::newRow("xlsx") << "b.xlsx"
+                              << ""
+                              << "xlsx";
+        QTest::newRow("xls by its MIME type") << "old.xls"
+                                              << "application/vnd.ms-excel"
+                                              << "xlsx";
+        QTest::newRow("xls without a MIME type") << "old.xls"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("MIME type in upper case") << "export"
+                                                 << "TEXT/CSV"
+                                                 << "csv";
+        QTest::newRow("plain text MIME") << "notes"
+                                         << "text/plain"
+                                         << "markdown";
         QTest::newRow("spreadsheet MIME")
-            << "sheet" << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"
+            << "sheet"
+            << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"
             << "xlsx";
-        QTest::newRow("PDF") << "Contract.pdf" << "application/pdf" << "";
-        QTest::newRow("PDF named like text by MIME") << "scan.pdf" << "application/pdf" << "";
-        QTest::newRow("extension wins over MIME") << "data.csv" << "text/plain" << "csv";
-        QTest::newRow("docx") << "letter.docx" << "" << "";
-        QTest::newRow("no extension, no MIME") << "Makefile" << "" << "";
+        QTest::newRow("PDF") << "Contract.pdf"
+                             << "application/pdf"
+                             << "";
+        QTest::newRow("PDF named like text by MIME") << "scan.pdf"
+                                                     << "application/pdf"
+                                                     << "";
+        QTest::newRow("extension wins over MIME") << "data.csv"
+                                                  << "text/plain"
+                                                  << "csv";
+        QTest::newRow("docx") << "letter.docx"
+                              << ""
+                              << "";
+        QTest::newRow("no extension, no MIME") << "Makefile"
+                                               << ""
+                                               << "";
     }
     void kindOf()
     {
@@ -118,8 +152,8 @@ private Q_SLOTS:
             << "" << QStringList{"markdown"} << QStringList{"Launch plan.md", "README.TXT"};
         QTest::newRow("a match in the summary only")
             << "  SPRING " << QStringList{} << QStringList{"Launch plan.md"};
-        QTest::newRow("file name, ignoring case") << "budget" << QStringList{}
-                                                 << QStringList{"Budget 2026.xlsx"};
+        QTest::newRow("file name, ignoring case")
+            << "budget" << QStringList{} << QStringList{"Budget 2026.xlsx"};
         QTest::newRow("search and kind together") << "lead" << QStringList{"xlsx"} << QStringList{};
         QTest::newRow("blank search lists all") << "   " << QStringList{} << all;
         QTest::newRow("a PDF never matches") << "contract" << QStringList{} << QStringList{};
@@ -150,8 +184,8 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet.view(), DocumentPickerSheet::View::list);
         QCOMPARE(m_host->fake.requests().first().query.toString(QUrl::FullyDecoded),
                  QStringLiteral("page=1&limit=100&formats=documents,data"));
-        QCOMPARE(rowNames(sheet), (QStringList{"Launch plan.md", "leads.csv", "Budget 2026.xlsx",
-                                               "README.TXT"}));
+        QCOMPARE(rowNames(sheet),
+                 (QStringList{"Launch plan.md", "leads.csv", "Budget 2026.xlsx", "README.TXT"}));
         QCOMPARE(sheet.rows().at(3)->kind(), QStringLiteral("markdown"));
         QCOMPARE(sheet.rows().first()->summaryText(),
                  QStringLiteral("Timeline for the spring launch"));
@@ -164,7 +198,8 @@ private Q_SLOTS:
                  QStringLiteral("MarkdownCSVExcel"));
         QTest::keyClick(chips.at(1), Qt::Key_Space);
         QTest::keyClick(chips.at(2), Qt::Key_Space);
-        QVERIFY(chips.at(1)->isSelected() && chips.at(2)->isSelected() && !chips.at(0)->isSelected());
+        QVERIFY(chips.at(1)->isSelected() && chips.at(2)->isSelected() &&
+                !chips.at(0)->isSelected());
         QCOMPARE(rowNames(sheet), (QStringList{"leads.csv", "Budget 2026.xlsx"}));
         sheet.toggleKind(QStringLiteral("csv"));
         sheet.toggleKind(QStringLiteral("xlsx"));
@@ -185,8 +220,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no documents") << 200
-                                      << QByteArray(R"({"status":"success","data":{"items":[]}})");
+        QTest::newRow("no documents")
+            << 200 << QByteArray(R"({"status":"success","data":{"items":[]}})");
         QTest::newRow("only PDFs")
             << 200
             << QByteArray::fromStdString(
@@ -200,7 +235,8 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        m_host->fake.on("GET", "/documents/available", Reply::bytes(body, status, "application/json"));
+        m_host->fake.on("GET", "/documents/available",
+                        Reply::bytes(body, status, "application/json"));
         DocumentPickerSheet sheet;
         QTRY_COMPARE(sheet.view(), DocumentPickerSheet::View::empty);
         QCOMPARE(sheet.messageLines(),
@@ -256,14 +292,14 @@ private Q_SLOTS:
         QCOMPARE(picked->kind(), QStringLiteral("markdown"));
         QCOMPARE(picked->fileName(), QStringLiteral("README.TXT"));
         QCOMPARE(picked->role(), BoundArtifactRole::Referenced);
-        QCOMPARE(picked->downloadUrl().value_or(QString()), QStringLiteral("https://files.example/t1"));
+        QCOMPARE(picked->downloadUrl().value_or(QString()),
+                 QStringLiteral("https://files.example/t1"));
         QVERIFY(!picked->summary());
 
         // Closed without a choice (Escape): nothing is called.
         picked.reset();
-        QCoro::Task<void> again = DocumentPickerSheet::show(page, [&](const BoundArtifact& a) {
-            picked = a;
-        });
+        QCoro::Task<void> again =
+            DocumentPickerSheet::show(page, [&](const BoundArtifact& a) { picked = a; });
         sheet = window->findChild<DocumentPickerSheet*>();
         QVERIFY(sheet);
         QTRY_COMPARE(sheet->view(), DocumentPickerSheet::View::list);

@@ -97,11 +97,14 @@ void TestEditableUserMessageBubble::actionsRow_data()
     QTest::addColumn<bool>("canEdit");
     QTest::addColumn<bool>("copy");
     QTest::addColumn<bool>("edit");
-    QTest::newRow("own stored message") << "u1" << "q1" << true << true << true;
-    QTest::newRow("blank text: no copy") << "u1" << " \n " << true << false << true;
-    QTest::newRow("not editable: copy and time only") << "u1" << "q1" << false << true << false;
-    QTest::newRow("temporary id: no edit") << "temp-user-1718000000000" << "q1" << true << true
-                                           << false;
+    QTest::newRow("own stored message") << "u1"
+                                        << "q1" << true << true << true;
+    QTest::newRow("blank text: no copy") << "u1"
+                                         << " \n " << true << false << true;
+    QTest::newRow("not editable: copy and time only") << "u1"
+                                                      << "q1" << false << true << false;
+    QTest::newRow("temporary id: no edit") << "temp-user-1718000000000"
+                                           << "q1" << true << true << false;
 }
 
 void TestEditableUserMessageBubble::actionsRow()
@@ -111,9 +114,9 @@ void TestEditableUserMessageBubble::actionsRow()
     QFETCH(bool, canEdit);
     QFETCH(bool, copy);
     QFETCH(bool, edit);
-    EditableUserMessageBubble bubble(userMessage(id, content), m_env.chat.get(),
-                                     [canEdit] { return canEdit; }, bubbleLabel(content),
-                                     QStringLiteral("9:41 AM"));
+    EditableUserMessageBubble bubble(
+        userMessage(id, content), m_env.chat.get(), [canEdit] { return canEdit; },
+        bubbleLabel(content), QStringLiteral("9:41 AM"));
     QWidget* row = bubble.hoverView()->actions();
     QVERIFY(row);
     QCOMPARE(row->findChildren<CopyMessageButton*>().size(), copy ? 1 : 0);
@@ -209,9 +212,9 @@ void TestEditableUserMessageBubble::everyEditStartsFromTheMessage()
 
 void TestEditableUserMessageBubble::failedEditKeepsTheEditorAndText()
 {
-    m_env.fake().on("POST", QStringLiteral("/conversations/c-1/messages/*"),
-                    FakeService::Reply::bytes("{\"error\":\"Too old to edit\"}", 422,
-                                              "application/json"));
+    m_env.fake().on(
+        "POST", QStringLiteral("/conversations/c-1/messages/*"),
+        FakeService::Reply::bytes("{\"error\":\"Too old to edit\"}", 422, "application/json"));
     auto bubble = openBubble();
     bubble->startEdit();
     bubble->controller()->setText(QStringLiteral("my rewrite"));
@@ -229,8 +232,8 @@ void TestEditableUserMessageBubble::failedEditKeepsTheEditorAndText()
 
 void TestEditableUserMessageBubble::secondSendWhileSendingIsIgnored()
 {
-    FakeService::Reply slow = FakeService::Reply::bytes("{\"error\":\"busy\"}", 500,
-                                                        "application/json");
+    FakeService::Reply slow =
+        FakeService::Reply::bytes("{\"error\":\"busy\"}", 500, "application/json");
     slow.delay = std::chrono::milliseconds(400);
     m_env.fake().on("POST", QStringLiteral("/conversations/c-1/messages/*"), slow);
     auto bubble = openBubble();
@@ -278,8 +281,8 @@ void TestEditableUserMessageBubble::hoverActionsShowWithoutMovingTheLayout()
     // The keyboard focus stays out of the row (focus inside it shows the row too).
     auto* field = new QLineEdit;
     column->addWidget(field);
-    auto* hover = new MessageHoverActions(bubbleLabel(QStringLiteral("hello")), actions,
-                                          Qt::AlignRight);
+    auto* hover =
+        new MessageHoverActions(bubbleLabel(QStringLiteral("hello")), actions, Qt::AlignRight);
     column->addWidget(hover);
     column->addWidget(bubbleLabel(QStringLiteral("next message")));
     host.resize(400, 300);
@@ -334,8 +337,8 @@ void TestEditableUserMessageBubble::destroyingARowWithAFocusedActionIsSafe()
     auto* row = new QHBoxLayout(actions);
     auto* edit = new EditMessageButton([] {});
     row->addWidget(edit);
-    auto* hover = new MessageHoverActions(bubbleLabel(QStringLiteral("hello")), actions,
-                                          Qt::AlignRight);
+    auto* hover =
+        new MessageHoverActions(bubbleLabel(QStringLiteral("hello")), actions, Qt::AlignRight);
     column->addWidget(hover);
     column->addWidget(new QLineEdit);
     host->resize(400, 300);

@@ -82,7 +82,8 @@ QString describe(const QString& record, const Json& json)
         if (record == QLatin1String("member")) {
             const std::optional<EntityDisplay> display =
                 EntityLinkCard::describeTeamMember(JsonObject(json));
-            return display ? display->title + QStringLiteral(" | ") + display->subtitle.value_or(QString())
+            return display ? display->title + QStringLiteral(" | ") +
+                                 display->subtitle.value_or(QString())
                            : QStringLiteral("none");
         }
     } catch (...) {
@@ -128,8 +129,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const auto row = [](const char* name, const char* record, const Json& json,
                             const QString& expected) {
-            QTest::newRow(name) << QString::fromLatin1(record) << QString::fromStdString(json.dump())
-                                << expected;
+            QTest::newRow(name) << QString::fromLatin1(record)
+                                << QString::fromStdString(json.dump()) << expected;
         };
         const Json task = {{"id", "t1"}, {"title", "Ship"}};
         auto taskWith = [&](const Json& changes) {
@@ -164,7 +165,8 @@ private Q_SLOTS:
         row("rule three times", "decision",
             {{"id", "d1"}, {"status", "PAUSED"}, {"triggerCount", 3}},
             QStringLiteral("Paused - triggered 3 times"));
-        row("rule never", "decision", {{"id", "d1"}, {"triggerCount", 0}}, QStringLiteral("Active"));
+        row("rule never", "decision", {{"id", "d1"}, {"triggerCount", 0}},
+            QStringLiteral("Active"));
         row("note first line", "note", {{"content", "\n   \n  Call Marta back  \nsecond"}},
             QStringLiteral("Call Marta back"));
         row("note 80", "note", {{"content", QString(80, QLatin1Char('a')).toStdString()}},
@@ -204,7 +206,8 @@ private Q_SLOTS:
         row("contact bare", "contact", {{"id", "c1"}, {"name", "Ana"}}, QStringLiteral("Contact"));
         row("member first name", "member", {{"firstName", "Lena"}},
             QStringLiteral("Lena | Team member"));
-        row("member role", "member", {{"name", "Lena Ortiz"}, {"role", "Manager"}, {"email", "l@x"}},
+        row("member role", "member",
+            {{"name", "Lena Ortiz"}, {"role", "Manager"}, {"email", "l@x"}},
             QStringLiteral("Lena Ortiz | Manager"));
         row("member email", "member", {{"email", "l@x.io"}}, QStringLiteral("l@x.io | l@x.io"));
         row("member null name", "member", {{"name", nullptr}, {"firstName", 7}},
@@ -243,23 +246,22 @@ private Q_SLOTS:
                                          {"dueDate", "2026-03-07"}}}})
                               << 200 << QStringLiteral("Brief the Riverside team")
                               << QStringLiteral("Working on it - due 7 Mar");
-        QTest::newRow("playbook note")
-            << LinkKind::note << QStringLiteral("/notes/t1")
-            << success(noteJson({{"title", ""},
-                                 {"content", "Greet within 30 seconds"},
-                                 {"tags", {"team", "playbook:sales"}}}))
-            << 200 << QStringLiteral("Playbook")
-            << QStringLiteral("Playbook \u00B7 Greet within 30 seconds");
-        QTest::newRow("plain note") << LinkKind::note << QStringLiteral("/notes/t1")
-                                    << success(noteJson({{"title", ""}})) << 200
-                                    << QStringLiteral("Note") << QStringLiteral("Updated 9 Apr");
-        QTest::newRow("report by id") << LinkKind::report << QStringLiteral("/reports/t1")
-                                      << body({{"id", "t1"},
-                                               {"title", ""},
-                                               {"anchorSubjectName", "Olivo"},
-                                               {"period", "weekly"}})
-                                      << 200 << QStringLiteral("Olivo")
-                                      << QStringLiteral("Olivo - Weekly");
+        QTest::newRow("playbook note") << LinkKind::note << QStringLiteral("/notes/t1")
+                                       << success(noteJson({{"title", ""},
+                                                            {"content", "Greet within 30 seconds"},
+                                                            {"tags", {"team", "playbook:sales"}}}))
+                                       << 200 << QStringLiteral("Playbook")
+                                       << QStringLiteral("Playbook \u00B7 Greet within 30 seconds");
+        QTest::newRow("plain note")
+            << LinkKind::note << QStringLiteral("/notes/t1") << success(noteJson({{"title", ""}}))
+            << 200 << QStringLiteral("Note") << QStringLiteral("Updated 9 Apr");
+        QTest::newRow("report by id")
+            << LinkKind::report << QStringLiteral("/reports/t1")
+            << body({{"id", "t1"},
+                     {"title", ""},
+                     {"anchorSubjectName", "Olivo"},
+                     {"period", "weekly"}})
+            << 200 << QStringLiteral("Olivo") << QStringLiteral("Olivo - Weekly");
         QTest::newRow("report in data")
             << LinkKind::report << QStringLiteral("/reports/t1")
             << body({{"id", 5}, {"data", {{"period", "monthly"}}}}) << 200
@@ -272,47 +274,41 @@ private Q_SLOTS:
                                             {"email", "ana@olivo.es"}}}})
                                  << 200 << QStringLiteral("Ana Ruiz")
                                  << QStringLiteral("ana@olivo.es");
-        QTest::newRow("team member")
-            << LinkKind::teamMember << QStringLiteral("/teams/members/t1")
-            << success({{"firstName", "Lena"}, {"email", nullptr}}) << 200 << QStringLiteral("Lena")
-            << QStringLiteral("Team member");
+        QTest::newRow("team member") << LinkKind::teamMember << QStringLiteral("/teams/members/t1")
+                                     << success({{"firstName", "Lena"}, {"email", nullptr}}) << 200
+                                     << QStringLiteral("Lena") << QStringLiteral("Team member");
         QTest::newRow("goal") << LinkKind::goal << QStringLiteral("/goals/t1")
-                              << body({{"data", {{"id", "t1"}, {"name", "Fill Tuesdays"}}}})
-                              << 200 << QStringLiteral("Fill Tuesdays")
-                              << QStringLiteral("Pending");
-        QTest::newRow("strategy") << LinkKind::strategy << QStringLiteral("/strategies/t1")
-                                  << body({{"data",
-                                            {{"id", "t1"},
-                                             {"name", "Lunch push"},
-                                             {"status", "active"}}}})
-                                  << 200 << QStringLiteral("Lunch push")
-                                  << QStringLiteral("Running");
+                              << body({{"data", {{"id", "t1"}, {"name", "Fill Tuesdays"}}}}) << 200
+                              << QStringLiteral("Fill Tuesdays") << QStringLiteral("Pending");
+        QTest::newRow("strategy")
+            << LinkKind::strategy << QStringLiteral("/strategies/t1")
+            << body({{"data", {{"id", "t1"}, {"name", "Lunch push"}, {"status", "active"}}}}) << 200
+            << QStringLiteral("Lunch push") << QStringLiteral("Running");
         // An empty description leaves the title to the link text.
         QTest::newRow("rule") << LinkKind::decision << QStringLiteral("/decisions/t1")
                               << success({{"id", "t1"}, {"description", ""}, {"triggerCount", 2}})
                               << 200 << QStringLiteral("the link")
                               << QStringLiteral("Active - triggered 2 times");
         // Failures: nothing found, refused, unreadable, undescribable.
-        QTest::newRow("task without data")
-            << LinkKind::task << QStringLiteral("/tasks/t1") << body({{"ok", true}}) << 200
-            << QString() << QString();
+        QTest::newRow("task without data") << LinkKind::task << QStringLiteral("/tasks/t1")
+                                           << body({{"ok", true}}) << 200 << QString() << QString();
         QTest::newRow("task 500") << LinkKind::task << QStringLiteral("/tasks/t1")
                                   << body({{"message", "boom"}}) << 500 << QString() << QString();
         QTest::newRow("task empty status")
             << LinkKind::task << QStringLiteral("/tasks/t1")
             << body({{"data", {{"id", "t1"}, {"title", "T"}, {"status", ""}}}}) << 200 << QString()
             << QString();
-        QTest::newRow("note refused") << LinkKind::note << QStringLiteral("/notes/t1")
-                                      << body({{"status", "error"}}) << 200 << QString()
-                                      << QString();
+        QTest::newRow("note refused")
+            << LinkKind::note << QStringLiteral("/notes/t1") << body({{"status", "error"}}) << 200
+            << QString() << QString();
         QTest::newRow("report shape") << LinkKind::report << QStringLiteral("/reports/t1")
                                       << body({{"id", 5}}) << 200 << QString() << QString();
-        QTest::newRow("report malformed") << LinkKind::report << QStringLiteral("/reports/t1")
-                                          << QByteArray("{\"id\": ") << 200 << QString()
-                                          << QString();
-        QTest::newRow("contact 404") << LinkKind::contact << QStringLiteral("/contacts/t1")
-                                     << body({{"message", "Not found"}}) << 404 << QString()
-                                     << QString();
+        QTest::newRow("report malformed")
+            << LinkKind::report << QStringLiteral("/reports/t1") << QByteArray("{\"id\": ") << 200
+            << QString() << QString();
+        QTest::newRow("contact 404")
+            << LinkKind::contact << QStringLiteral("/contacts/t1")
+            << body({{"message", "Not found"}}) << 404 << QString() << QString();
         QTest::newRow("member not success")
             << LinkKind::teamMember << QStringLiteral("/teams/members/t1")
             << body({{"status", "error"}, {"data", {{"name", "Lena"}}}}) << 200 << QString()
@@ -364,9 +360,9 @@ private Q_SLOTS:
         QTRY_COMPARE(card.state(), EntityLinkCard::State::loaded);
         const QList<FakeService::RecordedRequest> requests = host.fake.requests();
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().query.queryItemValue(QStringLiteral("expand"),
-                                                       QUrl::FullyDecoded),
-                 QStringLiteral("goals,subjects,playbooks"));
+        QCOMPARE(
+            requests.first().query.queryItemValue(QStringLiteral("expand"), QUrl::FullyDecoded),
+            QStringLiteral("goals,subjects,playbooks"));
     }
 
     void raisedFailuresAreLogged()
@@ -391,8 +387,8 @@ private Q_SLOTS:
         QCOMPARE(cardLines,
                  QStringList{QStringLiteral("[EntityLinkCard] fetch LinkKind.report r9 failed: "
                                             "Unexpected /reports/:id response shape")});
-        QCOMPARE(LoopbackTest::linesStartingWith(capture.lines,
-                                                 QStringLiteral("[TaskService] Failed to fetch task: "))
+        QCOMPARE(LoopbackTest::linesStartingWith(
+                     capture.lines, QStringLiteral("[TaskService] Failed to fetch task: "))
                      .size(),
                  1);
     }
@@ -448,9 +444,9 @@ private Q_SLOTS:
                      Reply::json({{"data", {{"id", "t1"}, {"title", "T"}}}})
                          .withDelay(std::chrono::milliseconds(150)));
         QWidget parent;
-        QPointer<EntityLinkCard> card = new EntityLinkCard(
-            LinkKind::task, QStringLiteral("t1"), QStringLiteral("/tasks/t1"), QStringLiteral("T"),
-            &parent);
+        QPointer<EntityLinkCard> card =
+            new EntityLinkCard(LinkKind::task, QStringLiteral("t1"), QStringLiteral("/tasks/t1"),
+                               QStringLiteral("T"), &parent);
         QTRY_COMPARE(host.fake.requests().size(), 1);
         delete card.data();
         // The answer comes 150 ms after the request; nothing to wait on once the card is gone,
@@ -486,13 +482,13 @@ private Q_SLOTS:
                                     {"title", "Brief the Riverside team on the spring menu"},
                                     {"status", "IN_PROGRESS"},
                                     {"dueDate", "2026-03-07"}}}}));
-        host.fake.on("GET", QStringLiteral("/notes/n1"),
-                     Reply::json({{"status", "success"},
-                                  {"data",
-                                   noteJson({{"title", "Opening checklist"},
-                                             {"content", "Lights, music and the terrace heaters "
-                                                         "before ten; count the float twice."},
-                                             {"tags", {"playbook:front-of-house"}}})}}));
+        host.fake.on(
+            "GET", QStringLiteral("/notes/n1"),
+            Reply::json({{"status", "success"},
+                         {"data", noteJson({{"title", "Opening checklist"},
+                                            {"content", "Lights, music and the terrace heaters "
+                                                        "before ten; count the float twice."},
+                                            {"tags", {"playbook:front-of-house"}}})}}));
         host.fake.on("GET", QStringLiteral("/goals/slow"),
                      Reply::json({{"data", {{"id", "slow"}, {"name", "Slow"}}}})
                          .withDelay(std::chrono::seconds(5)));

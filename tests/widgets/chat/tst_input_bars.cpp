@@ -131,11 +131,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QStringList>("sends");
         QTest::addColumn<QString>("after");
-        QTest::newRow("desktop enter sends trimmed") << false << "  Draft it \n" << 0
-                                                     << QStringList{"Draft it"} << "";
+        QTest::newRow("desktop enter sends trimmed") << false << "  Draft it \n"
+                                                     << 0 << QStringList{"Draft it"} << "";
         QTest::newRow("desktop enter on empty") << false << "" << 0 << QStringList{} << "";
-        QTest::newRow("desktop shift+enter") << false << "Line" << int(Qt::ShiftModifier)
-                                             << QStringList{} << "Line\n";
+        QTest::newRow("desktop shift+enter")
+            << false << "Line" << int(Qt::ShiftModifier) << QStringList{} << "Line\n";
         QTest::newRow("home enter is a line") << true << "Line" << 0 << QStringList{} << "Line\n";
     }
     void keys()
@@ -164,15 +164,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("look");
         QTest::addColumn<QString>("tooltip");
         using L = ChatSendButton::Look;
-        QTest::newRow("reply streaming") << true << false << int(UploadStatus::Success)
-                                         << int(L::stop) << "Stop";
-        QTest::newRow("host busy") << false << true << int(UploadStatus::Success)
-                                   << int(L::spinner) << "";
+        QTest::newRow("reply streaming")
+            << true << false << int(UploadStatus::Success) << int(L::stop) << "Stop";
+        QTest::newRow("host busy")
+            << false << true << int(UploadStatus::Success) << int(L::spinner) << "";
         QTest::newRow("uploading") << false << false << int(UploadStatus::Uploading)
                                    << int(L::dimmedSpinner) << "Waiting for uploads to complete...";
-        QTest::newRow("duplicate undecided") << false << false << int(UploadStatus::Duplicate)
-                                             << int(L::dimmedSpinner)
-                                             << "Waiting for uploads to complete...";
+        QTest::newRow("duplicate undecided")
+            << false << false << int(UploadStatus::Duplicate) << int(L::dimmedSpinner)
+            << "Waiting for uploads to complete...";
     }
     void blockedSendsKeepEverything()
     {
@@ -378,7 +378,8 @@ private Q_SLOTS:
         QCOMPARE(h.bar->tiles().at(0)->label(), QStringLiteral("README"));
         QCOMPARE(h.bar->tiles().at(1)->label(), QStringLiteral("PPTX"));
         QVERIFY(!h.bar->tiles().at(0)->accessibleName().isEmpty());
-        QAbstractButton* remove = h.bar->tiles().at(0)->findChild<QAbstractButton*>(QStringLiteral("AttachmentRemoveButton"));
+        QAbstractButton* remove = h.bar->tiles().at(0)->findChild<QAbstractButton*>(
+            QStringLiteral("AttachmentRemoveButton"));
         remove->click();
         QTRY_COMPARE(h.bar->tiles().size(), 1);
         QCOMPARE(h.staging.attachments().first().fileName(), QStringLiteral("deck.final.pptx"));

@@ -27,14 +27,12 @@
 
 namespace {
 
-
 Attachment stagedFile(const QString& name, const QString& mime, UploadStatus status,
                       const QString& path = {}, int progress = 100)
 {
-    Attachment a = Attachment::fromLocalFile(name, Attachment::generateId(QStringLiteral("g")),
-                                             path.isEmpty() ? QStringLiteral("/missing/") + name
-                                                            : path,
-                                             mime, 2048);
+    Attachment a = Attachment::fromLocalFile(
+        name, Attachment::generateId(QStringLiteral("g")),
+        path.isEmpty() ? QStringLiteral("/missing/") + name : path, mime, 2048);
     Attachment::Changes c;
     c.uploadStatus = status;
     c.uploadProgress = progress;
@@ -171,7 +169,8 @@ private Q_SLOTS:
         page.root->show();
         // Past the action button's cross-fade.
         QVERIFY(SettleWait::finished(page.root.get()));
-        const QString path = Screenshot::save(page.root.get(), name, page.root->size(), Gallery::folder());
+        const QString path =
+            Screenshot::save(page.root.get(), name, page.root->size(), Gallery::folder());
         QVERIFY(QFileInfo(path).size() > 0);
 
         // Dictation is one state for the run: a page of its own.
@@ -180,14 +179,16 @@ private Q_SLOTS:
         dictating.column->addStretch(1);
         VoiceDictationController::reportState(TranscriptionState::recording);
         for (int i = 0; i < 32; ++i) {
-            TranscriptionService::instance().addInputLevel(0.01 + 0.05 * std::abs(std::sin(i * 0.5)));
+            TranscriptionService::instance().addInputLevel(0.01 +
+                                                           0.05 * std::abs(std::sin(i * 0.5)));
         }
         dictating.root->resize(width, 200);
         dictating.root->show();
         QVERIFY(SettleWait::finished(dictating.root.get()));
-        QVERIFY(QFileInfo(Screenshot::save(dictating.root.get(), name + QStringLiteral("_dictating"),
-                                           dictating.root->size(), Gallery::folder()))
-                    .size() > 0);
+        QVERIFY(
+            QFileInfo(Screenshot::save(dictating.root.get(), name + QStringLiteral("_dictating"),
+                                       dictating.root->size(), Gallery::folder()))
+                .size() > 0);
     }
 };
 

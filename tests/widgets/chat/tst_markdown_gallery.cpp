@@ -94,7 +94,7 @@ private Q_SLOTS:
         EntityLinkCard::setFetcher(
             [](LinkKind, QString) -> QCoro::Task<std::optional<EntityDisplay>> {
                 co_return EntityDisplay{QStringLiteral("Brief the Riverside team"),
-                                            QStringLiteral("Task · due Friday · Lena Ortiz")};
+                                        QStringLiteral("Task · due Friday · Lena Ortiz")};
             });
 
         Gallery::Backdrop root;

@@ -119,8 +119,10 @@ private Q_SLOTS:
         tapItem(card->submitButton());
         QCOMPARE(m_sent.size(), 1);
         QCOMPARE(m_sent[0].interruptId, QStringLiteral("int-7"));
-        QCOMPARE(m_sent[0].text,
-                 compact(R"({"type":"multi_item_decisions","decisions":{"x":{"decision":"approve"},"y":{"decision":"reject"},"z":{"decision":"approve"}}})"));
+        QCOMPARE(
+            m_sent[0].text,
+            compact(
+                R"({"type":"multi_item_decisions","decisions":{"x":{"decision":"approve"},"y":{"decision":"reject"},"z":{"decision":"approve"}}})"));
     }
 
     void defaultsAndSingleItem_data()
@@ -130,11 +132,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("blanket");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("one undecided item")
-            << R"([{"id":"a"}])" << "APPROVAL NEEDED  ·  1 ITEM" << false << false << "";
+        QTest::newRow("one undecided item") << R"([{"id":"a"}])"
+                                            << "APPROVAL NEEDED  ·  1 ITEM" << false << false << "";
         QTest::newRow("one item with a default")
-            << R"([{"id":"a","defaultAction":"approve"}])" << "APPROVAL NEEDED  ·  1 ITEM"
-            << false << true
+            << R"([{"id":"a","defaultAction":"approve"}])"
+            << "APPROVAL NEEDED  ·  1 ITEM" << false << true
             << R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"approve"}}})";
         QTest::newRow("three approve defaults")
             << R"([{"id":"a","defaultAction":"approve"},{"id":"b","defaultAction":"approve"},
@@ -196,16 +198,22 @@ private Q_SLOTS:
         tapItem(card->pill(a, QStringLiteral("approve")));
         QVERIFY(!field->isVisible());
         tapItem(card->pill(QStringLiteral("b"), QStringLiteral("rework")));
-        QCOMPARE(card->decisionText(),
-                 compact(R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"approve"},"b":{"decision":"rework"}}})"));
+        QCOMPARE(
+            card->decisionText(),
+            compact(
+                R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"approve"},"b":{"decision":"rework"}}})"));
         tapItem(card->pill(a, QStringLiteral("rework")));
         QVERIFY(field->isVisible());
         QCOMPARE(field->text(), QStringLiteral("  shorter please "));
-        QCOMPARE(card->decisionText(),
-                 compact(R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"rework","feedback":"shorter please"},"b":{"decision":"rework"}}})"));
+        QCOMPARE(
+            card->decisionText(),
+            compact(
+                R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"rework","feedback":"shorter please"},"b":{"decision":"rework"}}})"));
         field->setText(QStringLiteral("   "));
-        QCOMPARE(card->decisionText(),
-                 compact(R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"rework"},"b":{"decision":"rework"}}})"));
+        QCOMPARE(
+            card->decisionText(),
+            compact(
+                R"({"type":"multi_item_decisions","decisions":{"a":{"decision":"rework"},"b":{"decision":"rework"}}})"));
     }
 
     void keyboardDecides()
@@ -229,8 +237,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("items");
         QTest::addColumn<int>("total");
-        QTest::newRow("fractional count truncates")
-            << R"([{"payload":{"count":12.7}}])" << 12;
+        QTest::newRow("fractional count truncates") << R"([{"payload":{"count":12.7}}])" << 12;
         QTest::newRow("no count, no posts") << R"([{"payload":{"count":"3"}}])" << 1;
         QTest::newRow("non-map payload") << R"([{"payload":[1,2,3]}])" << 1;
         QTest::newRow("no payload") << R"([{"id":"a"}])" << 1;
@@ -268,8 +275,8 @@ private Q_SLOTS:
         card->toggleExpanded(QStringLiteral("b"));
         QWidget* first = card->findChild<QWidget*>(QStringLiteral("item-card-0"));
         QWidget* second = card->findChild<QWidget*>(QStringLiteral("item-card-1"));
-        QCOMPARE(postTexts(first), (QStringList{"one", "--", "two", "--",
-                                                "+ 1 more, see full review above"}));
+        QCOMPARE(postTexts(first),
+                 (QStringList{"one", "--", "two", "--", "+ 1 more, see full review above"}));
         QCOMPARE(postTexts(second), (QStringList{"four", "--", "five"}));
 
         card->resize(700, 900);
@@ -303,10 +310,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::newRow("non-map payload shows its JSON")
             << R"([{"id":"a","payload":[1,"two"]}])" << true << "[\n  1,\n  \"two\"\n]";
-        QTest::newRow("markdown detail") << R"([{"id":"a","detail":"**Why** now"}])" << true
-                                         << "";
-        QTest::newRow("blank detail, no payload") << R"([{"id":"a","detail":"  "}])" << false
-                                                  << "";
+        QTest::newRow("markdown detail") << R"([{"id":"a","detail":"**Why** now"}])" << true << "";
+        QTest::newRow("blank detail, no payload") << R"([{"id":"a","detail":"  "}])" << false << "";
     }
     void detailsLink()
     {

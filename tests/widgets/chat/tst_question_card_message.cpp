@@ -74,8 +74,8 @@ private:
         m_env.fake().on("GET", QStringLiteral("/conversation/c-1/run-status"),
                         FakeService::Reply::json(Json{{"data", {{"active", false}}}}));
         m_env.openConversation(Json::array({questionJson(std::move(payload))}));
-        auto card = std::make_unique<QuestionCardMessage>(m_env.chat->messages().first(),
-                                                          m_env.chat.get());
+        auto card =
+            std::make_unique<QuestionCardMessage>(m_env.chat->messages().first(), m_env.chat.get());
         card->resize(560, 260);
         card->show();
         return card;

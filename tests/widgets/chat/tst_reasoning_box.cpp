@@ -74,7 +74,10 @@ QStringList rowKeys(const ReasoningBox& box)
 // A clock the test moves by hand.
 struct FakeClock {
     qint64 now = 1'000'000;
-    std::function<qint64()> fn() { return [this] { return now; }; }
+    std::function<qint64()> fn()
+    {
+        return [this] { return now; };
+    }
 };
 
 void click(QWidget* widget)
@@ -121,11 +124,10 @@ void TestReasoningBox::whatTheLineShows_data()
         << settled(live(rounds, src)) << "Thought for 12s · 3 steps · 1 source" << true;
     QTest::newRow("only sources while live") << live({}, src) << "Opened sales" << true;
     QTest::newRow("status line while live")
-        << live({}, {}, QStringLiteral("Looking at your data")) << "Looking at your data"
-        << false;
+        << live({}, {}, QStringLiteral("Looking at your data")) << "Looking at your data" << false;
     QTest::newRow("status line after the reply, no duration")
-        << settled(live({}, {}, QStringLiteral("Looking")), std::nullopt)
-        << "Thought for a moment" << false;
+        << settled(live({}, {}, QStringLiteral("Looking")), std::nullopt) << "Thought for a moment"
+        << false;
     QTest::newRow("duration only") << settled(live({}, {})) << "Thought for 12s" << false;
     QTest::newRow("live with nothing yet") << live({}) << "Thinking" << false;
 }
@@ -268,15 +270,15 @@ void TestReasoningBox::timelineEntries_data()
     QTest::addColumn<QStringList>("keys");
     QTest::newRow("one round: every step alone")
         << QList<ThinkingRound>{round(3, QStringLiteral("Plan"), steps(5))}
-        << QStringList{"round_3_reasoning", "round_3_step_call-0", "round_3_step_call-1",
+        << QStringList{"round_3_reasoning",   "round_3_step_call-0", "round_3_step_call-1",
                        "round_3_step_call-2", "round_3_step_call-3", "round_3_step_call-4"};
     QTest::newRow("several rounds: a batch and a solo step")
         << QList<ThinkingRound>{round(0, {}, {step(R"({"message":"Look up"})")}),
                                 round(1, QStringLiteral("  \nNext  "), steps(5))}
         << QStringList{"round_0_step_Look up", "round_1_reasoning", "round_1_batch"};
     QTest::newRow("same message twice stays two rows")
-        << QList<ThinkingRound>{round(0, {}, {step(R"({"message":"Read"})"),
-                                              step(R"({"message":"Read"})")})}
+        << QList<ThinkingRound>{round(
+               0, {}, {step(R"({"message":"Read"})"), step(R"({"message":"Read"})")})}
         << QStringList{"round_0_step_Read", "round_0_step_Read#2"};
 }
 
@@ -340,8 +342,8 @@ void TestReasoningBox::rowsKeepStateAcrossUpdates()
     more.append(step(R"({"message":"Reading","toolCallId":"s2"})"));
     box.setInputs(live({round(0, QStringLiteral("Plan"), more)}));
     QVERIFY(box.isExpanded());
-    QCOMPARE(rowKeys(box), (QStringList{"round_0_reasoning", "round_0_step_s1",
-                                        "round_0_step_s2"}));
+    QCOMPARE(rowKeys(box),
+             (QStringList{"round_0_reasoning", "round_0_step_s1", "round_0_step_s2"}));
     QVERIFY(content);
     QCOMPARE(box.rows().at(1)->content(), content.data());
     QVERIFY(content->isExpanded());
@@ -397,8 +399,9 @@ void TestReasoningBox::finishedBatchWhileLive()
 
 void TestReasoningBox::rowClicksToggleTheirDetail()
 {
-    ReasoningBox box(live({round(0, QStringLiteral("First line\nand the rest of the thought"),
-                                 {step(R"({"message":"Plain","toolCallId":"p","status":"ok"})")})}));
+    ReasoningBox box(
+        live({round(0, QStringLiteral("First line\nand the rest of the thought"),
+                    {step(R"({"message":"Plain","toolCallId":"p","status":"ok"})")})}));
     box.resize(420, 300);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -410,8 +413,7 @@ void TestReasoningBox::rowClicksToggleTheirDetail()
     QVERIFY(reasoning->isExpanded());
     QVERIFY(QTest::qWaitFor([&] { return !reasoning->detail()->isAnimating(); }, 1000));
     // A click in the open detail closes a reasoning row too.
-    QTest::mouseClick(reasoning, Qt::LeftButton, {},
-                      reasoning->detail()->geometry().center());
+    QTest::mouseClick(reasoning, Qt::LeftButton, {}, reasoning->detail()->geometry().center());
     QVERIFY(!reasoning->isExpanded());
 
     // A step without a digest has nothing to open and takes no focus.
@@ -460,8 +462,9 @@ void TestReasoningBox::gallery()
 {
     QFETCH(bool, dark);
     const QList<ThinkingRound> liveRounds{
-        round(0, QStringLiteral("The user wants last week's covers compared with the forecast.\n"
-                                "Start with the booking system, then check the weather."),
+        round(0,
+              QStringLiteral("The user wants last week's covers compared with the forecast.\n"
+                             "Start with the booking system, then check the weather."),
               {step(R"({"message":"Looked up bookings for last week","toolName":"bookings",
                   "icon":"calendar","toolCallId":"t1","status":"ok","durationMs":1400,
                   "argsDigest":"from=2026-03-02 to=2026-03-08","resultDigest":"412 covers"})"),
@@ -480,8 +483,9 @@ void TestReasoningBox::gallery()
         column->setContentsMargins(24, 20, 24, 20);
         auto* box = new ReasoningBox(std::move(inputs));
         column->addWidget(box);
-        auto* answer = new QLabel(QStringLiteral("Last week you served 412 covers, 6% under the "
-                                                 "forecast; the rainy Thursday explains most of it."));
+        auto* answer =
+            new QLabel(QStringLiteral("Last week you served 412 covers, 6% under the "
+                                      "forecast; the rainy Thursday explains most of it."));
         answer->setWordWrap(true);
         column->addWidget(answer);
         column->addStretch(1);
@@ -495,8 +499,7 @@ void TestReasoningBox::gallery()
         }
         QVERIFY(SettleWait::finished(&root));
         const QString path = Screenshot::save(&root, name + (dark ? "_dark" : "_light"),
-                                              QSize(560, height),
-                                              Gallery::folder());
+                                              QSize(560, height), Gallery::folder());
         QVERIFY(!path.isEmpty());
     };
     page(QStringLiteral("reasoning_live"), live(liveRounds, src), true, 300);

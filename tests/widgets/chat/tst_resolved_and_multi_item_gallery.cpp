@@ -24,7 +24,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-
 QString at()
 {
     return QDateTime(QDate(2026, 3, 5), QTime(15, 7), Qt::LocalTime).toUTC().toString(Qt::ISODate);
@@ -55,11 +54,11 @@ QWidget* barsColumn()
     layout->addWidget(bar({{"resolutionKind", "superseded"}}, QString(), false));
     layout->addWidget(bar({{"resolutionKind", "blocked"}}, QString(), false));
     layout->addWidget(Gallery::caption(QStringLiteral("Unfolded")));
-    layout->addWidget(bar({{"resolutionKind", "declined"}, {"resolvedBy", "Ana Ruiz"},
-                           {"resolvedAt", when}},
-                          QStringLiteral("I'd like to send the spring newsletter to all 1,240 "
-                                         "subscribers tomorrow at 9:00."),
-                          true));
+    layout->addWidget(
+        bar({{"resolutionKind", "declined"}, {"resolvedBy", "Ana Ruiz"}, {"resolvedAt", when}},
+            QStringLiteral("I'd like to send the spring newsletter to all 1,240 "
+                           "subscribers tomorrow at 9:00."),
+            true));
     layout->addWidget(bar(Json::parse(R"({"payloadKind":"question-card-v1",
         "resolutionKind":"answered","resolvedBy":"You","resolutionPayload":{
         "selectedValues":["wk","ig"],"freeText":"  keep it short  ","confirmed":true},
@@ -127,7 +126,8 @@ bool shoot(const QString& name, bool dark, double zoom, QSize size,
         return false;
     }
     return !Screenshot::save(page.get(), name + QLatin1Char('_') + Gallery::tag(dark, zoom),
-                             QSize(int(size.width() * zoom), int(size.height() * zoom)), Gallery::folder())
+                             QSize(int(size.width() * zoom), int(size.height() * zoom)),
+                             Gallery::folder())
                 .isEmpty();
 }
 
@@ -139,12 +139,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(double, zoom);
-        QVERIFY(shoot(QStringLiteral("resolved_bars"), dark, zoom, QSize(900, 1000),
-                      [zoom](QWidget*) {
-                          QWidget* column = barsColumn();
-                          column->setFixedWidth(int(520 * zoom));
-                          return column;
-                      }));
+        QVERIFY(
+            shoot(QStringLiteral("resolved_bars"), dark, zoom, QSize(900, 1000), [zoom](QWidget*) {
+                QWidget* column = barsColumn();
+                column->setFixedWidth(int(520 * zoom));
+                return column;
+            }));
     }
 
     void multiItem_data() { Gallery::addLookRows(); }

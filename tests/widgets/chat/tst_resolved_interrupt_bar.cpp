@@ -85,7 +85,10 @@ private Q_SLOTS:
         };
         navigation.project = readProject;
     }
-    void cleanup() { ResolvedInterruptNavigation::current() = ResolvedInterruptNavigation::defaults(); }
+    void cleanup()
+    {
+        ResolvedInterruptNavigation::current() = ResolvedInterruptNavigation::defaults();
+    }
 
     void outcomes_data()
     {
@@ -93,18 +96,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("glyph");
         QTest::addColumn<QString>("tone");
-        QTest::newRow("answered") << "answered" << "Answered" << 57452 << "success";
-        QTest::newRow("skipped") << "skipped" << "Skipped" << 57696 << "secondary";
-        QTest::newRow("approved") << "approved" << "Approved" << 57452 << "success";
-        QTest::newRow("declined") << "declined" << "Declined" << 57778 << "red";
-        QTest::newRow("refined") << "refined" << "Refined" << 57849 << "secondary";
-        QTest::newRow("finalized") << "finalized" << "Finalized" << 57452 << "success";
-        QTest::newRow("refining") << "refining" << "Refining" << 57849 << "warning";
-        QTest::newRow("expired") << "expired" << "Expired" << 57479 << "secondary";
-        QTest::newRow("superseded") << "superseded" << "Overridden" << 57479 << "secondary";
-        QTest::newRow("blocked") << "blocked" << "Blocked" << 57425 << "secondary";
-        QTest::newRow("absent") << "" << "Resolved" << 57452 << "secondary";
-        QTest::newRow("unknown") << "Approved" << "Resolved" << 57452 << "secondary";
+        QTest::newRow("answered") << "answered"
+                                  << "Answered" << 57452 << "success";
+        QTest::newRow("skipped") << "skipped"
+                                 << "Skipped" << 57696 << "secondary";
+        QTest::newRow("approved") << "approved"
+                                  << "Approved" << 57452 << "success";
+        QTest::newRow("declined") << "declined"
+                                  << "Declined" << 57778 << "red";
+        QTest::newRow("refined") << "refined"
+                                 << "Refined" << 57849 << "secondary";
+        QTest::newRow("finalized") << "finalized"
+                                   << "Finalized" << 57452 << "success";
+        QTest::newRow("refining") << "refining"
+                                  << "Refining" << 57849 << "warning";
+        QTest::newRow("expired") << "expired"
+                                 << "Expired" << 57479 << "secondary";
+        QTest::newRow("superseded") << "superseded"
+                                    << "Overridden" << 57479 << "secondary";
+        QTest::newRow("blocked") << "blocked"
+                                 << "Blocked" << 57425 << "secondary";
+        QTest::newRow("absent") << ""
+                                << "Resolved" << 57452 << "secondary";
+        QTest::newRow("unknown") << "Approved"
+                                 << "Resolved" << 57452 << "secondary";
     }
     void outcomes()
     {
@@ -121,11 +136,10 @@ private Q_SLOTS:
         QCOMPARE(bar.header()->accessibleName(), label);
         const LineIconView* icon = bar.findChild<LineIconView*>(QStringLiteral("resolved-icon"));
         QCOMPARE(int(icon->icon().codePoint), glyph);
-        const QColor expected = tone == QLatin1String("success") ? AppTheme::successClr(&bar)
-                                : tone == QLatin1String("warning")
-                                    ? AppTheme::warningClr(&bar)
-                                : tone == QLatin1String("red") ? QColor::fromRgba(0xFFD9534F)
-                                                               : AppTheme::txtSecondary(&bar);
+        const QColor expected = tone == QLatin1String("success")   ? AppTheme::successClr(&bar)
+                                : tone == QLatin1String("warning") ? AppTheme::warningClr(&bar)
+                                : tone == QLatin1String("red")     ? QColor::fromRgba(0xFFD9534F)
+                                                                   : AppTheme::txtSecondary(&bar);
         QCOMPARE(icon->color(), expected);
         QVERIFY(!bar.isExpanded());
         QVERIFY(!bar.details()->isVisible());
@@ -139,7 +153,8 @@ private Q_SLOTS:
         QTest::newRow("midnight") << isoOfLocal(2025, 12, 31, 0, 5) << "31 Dec 2025 at 12:05 AM";
         QTest::newRow("noon") << isoOfLocal(2026, 1, 9, 12, 0) << "9 Jan 2026 at 12:00 PM";
         QTest::newRow("morning") << isoOfLocal(2026, 7, 14, 11, 59) << "14 Jul 2026 at 11:59 AM";
-        QTest::newRow("not a date") << "yesterday" << "";
+        QTest::newRow("not a date") << "yesterday"
+                                    << "";
     }
     void formatDate()
     {
@@ -157,7 +172,8 @@ private Q_SLOTS:
         QTest::newRow("labels, trimmed free text, confirmed")
             << QString(R"({"payloadKind":"question-card-v1","resolutionKind":"answered",
                  "resolutionPayload":{"selectedValues":["a","b"],"freeText":"  soon  ",
-                 "confirmed":true},)") + options + "}"
+                 "confirmed":true},)") +
+                   options + "}"
             << "Alpha • Beta — \"soon\" — Confirmed";
         QTest::newRow("unknown value unchanged, declined")
             << QString(R"({"payloadKind":"question-card-v1","resolutionKind":"answered",
@@ -198,8 +214,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, metadata);
         QFETCH(QString, line);
-        const std::optional<QString> shown = ResolvedInterruptBar::detailLine(
-            JsonObject(Json::parse(metadata.toStdString())));
+        const std::optional<QString> shown =
+            ResolvedInterruptBar::detailLine(JsonObject(Json::parse(metadata.toStdString())));
         QCOMPARE(shown.value_or(QString()), line);
         QCOMPARE(shown.has_value(), !line.isEmpty());
     }
@@ -214,8 +230,7 @@ private Q_SLOTS:
             << "RESOLVED"
             << QString(R"({"resolutionKind":"approved","resolvedBy":"Ana","resolvedAt":"%1"})")
                    .arg(at)
-            << QStringList{"resolved-by: Approved by Ana",
-                           "resolved-at: 5 Mar 2026 at 3:07 PM"};
+            << QStringList{"resolved-by: Approved by Ana", "resolved-at: 5 Mar 2026 at 3:07 PM"};
         QTest::newRow("expired hides by and time")
             << "EXPIRED"
             << QString(R"({"resolutionKind":"expired","resolvedBy":"Ana","resolvedAt":"%1"})")
@@ -225,8 +240,8 @@ private Q_SLOTS:
             << "RESOLVED" << QString(R"({"resolvedAt":"%1"})").arg(at)
             << QStringList{"resolved-at: 5 Mar 2026 at 3:07 PM"};
         QTest::newRow("unparsable time: no line")
-            << "RESOLVED" << R"({"resolutionKind":"approved","resolvedAt":"soon"})"
-            << QStringList{};
+            << "RESOLVED"
+            << R"({"resolutionKind":"approved","resolvedAt":"soon"})" << QStringList{};
     }
     void firstGroup()
     {
@@ -268,8 +283,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("block");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("goals, names without ids")
-            << R"({"payloadKind":"goal-proposal-v1","resolvedEntityNames":["Grow","Hire"]})"
-            << true << QStringList{"Grow|Open in Goals", "Hire|Open in Goals"};
+            << R"({"payloadKind":"goal-proposal-v1","resolvedEntityNames":["Grow","Hire"]})" << true
+            << QStringList{"Grow|Open in Goals", "Hire|Open in Goals"};
         QTest::newRow("ids without names: only the gap")
             << R"({"payloadKind":"goal-proposal-v1","resolvedEntityIds":["g1"]})" << true
             << QStringList{};
@@ -349,8 +364,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("went");
         QTest::addColumn<QStringList>("pushed");
         QTest::newRow("manuscript opens the studio")
-            << 200
-            << R"({"data":{"id":"p 1","name":"Saga","hasManuscript":true,
+            << 200 << R"({"data":{"id":"p 1","name":"Saga","hasManuscript":true,
                   "manuscriptFileUploadId":"f/9"}})"
             << QStringList{} << QStringList{"/documents/manuscript/f%2F9/editor project=p 1"};
         QTest::newRow("no manuscript: projects page")
@@ -359,10 +373,10 @@ private Q_SLOTS:
         QTest::newRow("manuscript flag without upload id")
             << 200 << R"({"data":{"id":"p 1","name":"Saga","hasManuscript":true}})"
             << QStringList{"/projects"} << QStringList{};
-        QTest::newRow("no data map") << 200 << R"({"data":[]})" << QStringList{"/projects"}
-                                     << QStringList{};
-        QTest::newRow("server error falls back") << 500 << R"({"message":"down"})"
-                                                 << QStringList{"/projects"} << QStringList{};
+        QTest::newRow("no data map")
+            << 200 << R"({"data":[]})" << QStringList{"/projects"} << QStringList{};
+        QTest::newRow("server error falls back")
+            << 500 << R"({"message":"down"})" << QStringList{"/projects"} << QStringList{};
     }
     void studioLinkOpens()
     {
@@ -434,9 +448,9 @@ private Q_SLOTS:
 
     void keyboardToggles()
     {
-        ResolvedInterruptBar bar(interruptMessage(Json{{"resolutionKind", "approved"},
-                                                       {"resolvedBy", "Ana"}}),
-                                 QStringLiteral("RESOLVED"));
+        ResolvedInterruptBar bar(
+            interruptMessage(Json{{"resolutionKind", "approved"}, {"resolvedBy", "Ana"}}),
+            QStringLiteral("RESOLVED"));
         bar.resize(360, 120);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));

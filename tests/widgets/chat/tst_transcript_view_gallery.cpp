@@ -25,7 +25,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-
 QString at(int minutesAgo)
 {
     return Timestamp::fromQDateTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo))

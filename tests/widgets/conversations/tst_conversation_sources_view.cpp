@@ -81,10 +81,12 @@ HitlInterruptCell cell(const QString& id, const QDateTime& at, const QString& st
 {
     HitlInterruptCell c{id, at, {}};
     if (withSnapshot) {
-        c.metadata.snapshot = PendingActionSnapshot::fromJson(
-            {{"id", id.toStdString()},
-             {"status", status.toStdString()},
-             {"payload", {{"draftText", "  See you at 5  "}, {"contactDisplay", "Ana"}, {"platform", "WhatsApp"}}}});
+        c.metadata.snapshot = PendingActionSnapshot::fromJson({{"id", id.toStdString()},
+                                                               {"status", status.toStdString()},
+                                                               {"payload",
+                                                                {{"draftText", "  See you at 5  "},
+                                                                 {"contactDisplay", "Ana"},
+                                                                 {"platform", "WhatsApp"}}}});
     }
     return c;
 }
@@ -154,9 +156,8 @@ private:
         options.dataSource = &source;
         options.bubbleBuilder = [](QWidget* parent, const ConversationMessage& m, int, int,
                                    const std::optional<QString>& status) {
-            auto* label = new QLabel(m.text + (status ? QStringLiteral(" [") + *status + u']'
-                                                      : QString()),
-                                     parent);
+            auto* label = new QLabel(
+                m.text + (status ? QStringLiteral(" [") + *status + u']' : QString()), parent);
             label->setObjectName(m.id);
             return label;
         };
@@ -235,9 +236,8 @@ void TestConversationSourcesView::eachApprovalFailureHasItsToast_data()
     QTest::addColumn<bool>("approve");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("template picker")
-        << "requires_template_picker" << true << "Window closed"
-        << "Send a WhatsApp template to reopen the conversation.";
+    QTest::newRow("template picker") << "requires_template_picker" << true << "Window closed"
+                                     << "Send a WhatsApp template to reopen the conversation.";
     QTest::newRow("window closed") << "window_closed" << true << "Window closed"
                                    << "The 24-hour reply window has closed on this thread.";
     QTest::newRow("not pending") << "pa_not_pending" << false << "Window closed"
@@ -259,10 +259,9 @@ void TestConversationSourcesView::eachApprovalFailureHasItsToast()
     QFETCH(QString, message);
     ScriptedSource source;
     source.cells = {cell("d1", QDateTime::currentDateTimeUtc(), "PENDING")};
-    source.failure = outcome.isEmpty()
-                         ? std::make_exception_ptr(std::runtime_error("network"))
-                         : std::make_exception_ptr(PendingActionApiError(
-                               QStringLiteral("Window closed"), outcome, 409));
+    source.failure = outcome.isEmpty() ? std::make_exception_ptr(std::runtime_error("network"))
+                                       : std::make_exception_ptr(PendingActionApiError(
+                                             QStringLiteral("Window closed"), outcome, 409));
     ConversationView* view = open(source);
     auto* card = view->findChild<DmReplyHitlCard*>();
     QVERIFY(card);
@@ -301,11 +300,21 @@ void TestConversationSourcesView::cardFormsFollowTheStatus_data()
     QTest::addColumn<QString>("glyph");
     QTest::addColumn<QString>("title");
     QTest::newRow("pending") << "PENDING" << QString() << QString();
-    QTest::newRow("approved") << "APPROVED" << "✅" << "Approved — sent to Ana on WhatsApp";
-    QTest::newRow("rejected") << "REJECTED" << "—" << "Declined";
-    QTest::newRow("expired") << "EXPIRED" << "⏰" << "Expired — window closed";
-    QTest::newRow("superseded") << "SUPERSEDED" << "↻" << "Updated by a fresher draft";
-    QTest::newRow("lower-case pending is an outcome") << "pending" << "ℹ️" << "pending";
+    QTest::newRow("approved") << "APPROVED"
+                              << "✅"
+                              << "Approved — sent to Ana on WhatsApp";
+    QTest::newRow("rejected") << "REJECTED"
+                              << "—"
+                              << "Declined";
+    QTest::newRow("expired") << "EXPIRED"
+                             << "⏰"
+                             << "Expired — window closed";
+    QTest::newRow("superseded") << "SUPERSEDED"
+                                << "↻"
+                                << "Updated by a fresher draft";
+    QTest::newRow("lower-case pending is an outcome") << "pending"
+                                                      << "ℹ️"
+                                                      << "pending";
 }
 
 void TestConversationSourcesView::cardFormsFollowTheStatus()
@@ -314,10 +323,14 @@ void TestConversationSourcesView::cardFormsFollowTheStatus()
     QFETCH(QString, glyph);
     QFETCH(QString, title);
     int approvals = 0;
-    const auto snapshot = PendingActionSnapshot::fromJson(
-        {{"id", "d1"}, {"status", status.toStdString()},
-         {"payload", {{"draftText", "  See you at 5  "}, {"contactDisplay", "Ana"}, {"platform", "WhatsApp"}}}});
-    DmReplyHitlCard card(snapshot, [&approvals] { ++approvals; }, {}, true);
+    const auto snapshot = PendingActionSnapshot::fromJson({{"id", "d1"},
+                                                           {"status", status.toStdString()},
+                                                           {"payload",
+                                                            {{"draftText", "  See you at 5  "},
+                                                             {"contactDisplay", "Ana"},
+                                                             {"platform", "WhatsApp"}}}});
+    DmReplyHitlCard card(
+        snapshot, [&approvals] { ++approvals; }, {}, true);
     card.resize(400, 300);
     card.show();
     QCOMPARE(card.isPendingForm(), status == QStringLiteral("PENDING"));
@@ -343,10 +356,10 @@ void TestConversationSourcesView::cardFormsFollowTheStatus()
         QVERIFY(card.draftBlock()->isVisible());
     }
     // Without contact and channel, and with a blank draft.
-    DmReplyHitlCard bare(PendingActionSnapshot::fromJson(
-                             {{"id", "d2"}, {"status", status.toStdString()},
-                              {"payload", {{"draftText", "   "}}}}),
-                         {}, {});
+    DmReplyHitlCard bare(
+        PendingActionSnapshot::fromJson(
+            {{"id", "d2"}, {"status", status.toStdString()}, {"payload", {{"draftText", "   "}}}}),
+        {}, {});
     QCOMPARE(bare.chipText(), QStringLiteral("this contact · this channel"));
     QVERIFY(!bare.draftBlock());
     bare.setExpanded(true);
@@ -357,7 +370,8 @@ void TestConversationSourcesView::filesIconListsAndFollowsTheController()
 {
     using namespace ConversationSourcesViewTest;
     const QString path = QStringLiteral("/conversations/c-1/artifacts");
-    m_fixture.fake().on("GET", path, FakeService::Reply::json({{"artifacts", ordered_json::array()}}));
+    m_fixture.fake().on("GET", path,
+                        FakeService::Reply::json({{"artifacts", ordered_json::array()}}));
     ArtifactPanelController controller;
     auto* icon = new ConversationFilesIcon(QStringLiteral("c-1"), 320, &controller);
     m_host.reset(openOverlayWindow(icon, QSize(600, 600)));
@@ -379,7 +393,8 @@ void TestConversationSourcesView::filesIconListsAndFollowsTheController()
 
     icon->openPopup();
     QVERIFY(!icon->popup().isDismissed());
-    QTRY_COMPARE(m_host->findChildren<DecoratedTapSurface*>(QStringLiteral("filesPopupRow")).size(), 12);
+    QTRY_COMPARE(m_host->findChildren<DecoratedTapSurface*>(QStringLiteral("filesPopupRow")).size(),
+                 12);
     // A reload while open shows the skeleton, then the new list.
     m_fixture.fake().on("GET", path, FakeService::Reply::json(artifacts(0)).withDelay(150ms));
     controller.bumpConversationArtifactsRefresh(QStringLiteral("c-1"));
@@ -392,11 +407,11 @@ void TestConversationSourcesView::filesIconAppliesOnlyTheNewestLoad()
 {
     using namespace ConversationSourcesViewTest;
     const QString path = QStringLiteral("/conversations/c-1/artifacts");
-    m_fixture.fake().on("GET", path,
-                        QList<FakeService::Reply>{
-                            FakeService::Reply::json(artifacts(1)),
-                            FakeService::Reply::json(artifacts(5)).withDelay(300ms),
-                            FakeService::Reply::json(artifacts(2))});
+    m_fixture.fake().on(
+        "GET", path,
+        QList<FakeService::Reply>{FakeService::Reply::json(artifacts(1)),
+                                  FakeService::Reply::json(artifacts(5)).withDelay(300ms),
+                                  FakeService::Reply::json(artifacts(2))});
     ArtifactPanelController controller;
     auto* icon = new ConversationFilesIcon(QStringLiteral("c-1"), 320, &controller);
     m_host.reset(openOverlayWindow(icon, QSize(600, 600)));

@@ -24,11 +24,11 @@ Json messages(int count, int offset = 0)
     Json list = Json::array();
     for (int i = 0; i < count; ++i) {
         const int n = offset + i;
-        list.push_back(messageJson(QStringLiteral("m%1").arg(n),
-                                   n % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant"),
-                                   QStringLiteral("Message %1").arg(n),
-                                   Timestamp::fromQDateTime(
-                                       QDateTime::currentDateTimeUtc().addSecs(-600 + 10 * n))));
+        list.push_back(messageJson(
+            QStringLiteral("m%1").arg(n),
+            n % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant"),
+            QStringLiteral("Message %1").arg(n),
+            Timestamp::fromQDateTime(QDateTime::currentDateTimeUtc().addSecs(-600 + 10 * n))));
     }
     return list;
 }
@@ -118,9 +118,9 @@ void TestConversationView::statesFollowTheService()
     QFETCH(bool, custom);
     QFETCH(int, expected);
     FakeService::Reply reply =
-        status == 200 ? FakeService::Reply::json(conversationJson("c-1", messages(count)))
-                      : FakeService::Reply::bytes("{\"message\":\"down\"}", status,
-                                                  "application/json");
+        status == 200
+            ? FakeService::Reply::json(conversationJson("c-1", messages(count)))
+            : FakeService::Reply::bytes("{\"message\":\"down\"}", status, "application/json");
     reply.delay = std::chrono::milliseconds(300);
     m_env.fake().on("GET", QStringLiteral("/conversations/c-1"), reply);
 
@@ -227,7 +227,8 @@ void TestConversationView::headRowsAndAccordions()
     const auto top = [&](QWidget* w) { return w->mapTo(transcript->viewport(), QPoint()).y(); };
     QVERIFY(top(olderRow) < top(snapshot));
     QVERIFY(top(snapshot) < top(setup));
-    QVERIFY(top(setup) + setup->height() <= transcript->rowTop(0) - transcript->verticalScrollBar()->value());
+    QVERIFY(top(setup) + setup->height() <=
+            transcript->rowTop(0) - transcript->verticalScrollBar()->value());
     QVERIFY(setup->headerText().contains(QStringLiteral("Grow weekday covers")));
 
     // The accordions keep their state through changes that leave them in place.

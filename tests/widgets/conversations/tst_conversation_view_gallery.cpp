@@ -27,11 +27,12 @@ QList<Message> sample()
     const QList<Json> list{
         messageJson(QStringLiteral("u1"), QStringLiteral("user"),
                     QStringLiteral("Send this week's covers to the site managers."), now),
-        messageJson(QStringLiteral("a1"), QStringLiteral("assistant"),
-                    QStringLiteral("I've queued the summary for the three site managers. "
-                                   "**Harbour** is up 12% on last week, the other two are flat.\n\n"
-                                   "The broadcast goes out now; I'll confirm once it is delivered."),
-                    now)};
+        messageJson(
+            QStringLiteral("a1"), QStringLiteral("assistant"),
+            QStringLiteral("I've queued the summary for the three site managers. "
+                           "**Harbour** is up 12% on last week, the other two are flat.\n\n"
+                           "The broadcast goes out now; I'll confirm once it is delivered."),
+            now)};
     QList<Message> messages;
     for (const Json& json : list) {
         messages.append(Message::fromJson(json));
@@ -43,8 +44,8 @@ ScreenSnapshot snapshot()
 {
     return ScreenSnapshot::fromJson(
         Json{{"source", "dashboard"},
-             {"capturedAt", QDateTime::currentDateTimeUtc().addSecs(-900).toString(Qt::ISODate)
-                                .toStdString()},
+             {"capturedAt",
+              QDateTime::currentDateTimeUtc().addSecs(-900).toString(Qt::ISODate).toStdString()},
              {"modules", Json::array({{{"id", "covers"},
                                        {"title", "Weekly covers"},
                                        {"itemCount", 3},
@@ -121,7 +122,7 @@ void TestConversationViewGallery::conversation()
     m_env.chat->setTranscript(sample());
     m_env.chat->setPollingStatus(QStringLiteral("Waiting for broadcast results..."));
     const QString file = shoot(dark, QStringLiteral("conversation_view"),
-                              ConversationView::State::transcript, [] {});
+                               ConversationView::State::transcript, [] {});
     QVERIFY(QFileInfo::exists(file));
 }
 
@@ -131,11 +132,9 @@ void TestConversationViewGallery::skeleton()
     // Never answered while the picture is taken; closing the service afterwards ends the load.
     m_env.fake().on("GET", QStringLiteral("/conversations/c-1"), FakeService::Reply::hanging());
     std::optional<QCoro::Task<void>> load;
-    const QString file = shoot(dark, QStringLiteral("conversation_view_skeleton"),
-                               ConversationView::State::skeleton, [&] {
-                                   load.emplace(
-                                       m_env.chat->initializeConversation(QStringLiteral("c-1")));
-                               });
+    const QString file =
+        shoot(dark, QStringLiteral("conversation_view_skeleton"), ConversationView::State::skeleton,
+              [&] { load.emplace(m_env.chat->initializeConversation(QStringLiteral("c-1"))); });
     QVERIFY(QFileInfo::exists(file));
     m_env.fake().close();
     TestAwait::awaitTask(std::move(*load));

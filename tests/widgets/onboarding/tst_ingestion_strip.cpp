@@ -59,9 +59,9 @@ public:
     void runNext()
     {
         QVERIFY(!m_pending.isEmpty());
-        const auto first = std::min_element(
-            m_pending.begin(), m_pending.end(),
-            [](const Entry& a, const Entry& b) { return a.delay < b.delay; });
+        const auto first =
+            std::min_element(m_pending.begin(), m_pending.end(),
+                             [](const Entry& a, const Entry& b) { return a.delay < b.delay; });
         Entry entry = *first;
         m_pending.erase(first);
         m_clock.advance(entry.delay);
@@ -110,7 +110,8 @@ private Q_SLOTS:
         QVERIFY(strip.findChild<QWidget*>(QStringLiteral("ingestion-spinner")));
         // An empty label shows the connector id.
         QStringList labels;
-        for (auto* label : strip.findChildren<StyledTextLabel*>(QStringLiteral("ingestion-label"))) {
+        for (auto* label :
+             strip.findChildren<StyledTextLabel*>(QStringLiteral("ingestion-label"))) {
             labels.append(label->text());
         }
         QCOMPARE(labels, (QStringList{"gmail", "x"}));

@@ -55,13 +55,15 @@ struct CardsEnv {
     CardsEnv()
     {
         SecureStore::setInstance(std::make_unique<MemorySecureStore>());
-        DioClient::setSessionSeamsForTesting({[](QString) -> QCoro::Task<void> { co_return; },
-                                              []() -> std::optional<SessionContext> { return std::nullopt; }});
+        DioClient::setSessionSeamsForTesting(
+            {[](QString) -> QCoro::Task<void> { co_return; },
+             []() -> std::optional<SessionContext> { return std::nullopt; }});
         auto scripted = std::make_unique<ScriptedWebAuthenticator>();
         web = scripted.get();
         WebAuthenticator::setInstance(std::move(scripted));
-        host.fake.on("POST", "/oauth/initiate-connection",
-                     Reply::json({{"connectionToken", "tok-1"}, {"redirectUrl", "/oauth/consent"}}));
+        host.fake.on(
+            "POST", "/oauth/initiate-connection",
+            Reply::json({{"connectionToken", "tok-1"}, {"redirectUrl", "/oauth/consent"}}));
     }
     ~CardsEnv() { WebAuthenticator::setInstance(nullptr); }
 
@@ -82,7 +84,8 @@ struct CardsEnv {
 
 SubstepDescriptor descriptorOf(SubstepAnswerType type, const char* config)
 {
-    return SubstepDescriptor{QStringLiteral("m"), QStringLiteral("s"), type, Json::parse(q(config).toStdString())};
+    return SubstepDescriptor{QStringLiteral("m"), QStringLiteral("s"), type,
+                             Json::parse(q(config).toStdString())};
 }
 
 QString trailingOf(AccountsToReadSection& section, const QString& key)
@@ -111,18 +114,22 @@ private Q_SLOTS:
                          json("{'data':[{'provider':'linkedin','connected':true},"
                               "{'provider':'twitter','connected':false}]}"));
         QList<QStringList> reports;
-        AccountsToReadSection section([&reports](const QStringList& picked) { reports.append(picked); });
+        AccountsToReadSection section(
+            [&reports](const QStringList& picked) { reports.append(picked); });
         QCOMPARE(section.selected(), QStringList{QStringLiteral("twitter")});
-        // Before any connection is known twitter is picked but not connected: its mark, not "Connect".
+        // Before any connection is known twitter is picked but not connected: its mark, not
+        // "Connect".
         QCOMPARE(trailingOf(section, QStringLiteral("twitter")), QStringLiteral("mark"));
-        QTRY_COMPARE(section.selected(), (QStringList{QStringLiteral("twitter"), QStringLiteral("linkedin")}));
+        QTRY_COMPARE(section.selected(),
+                     (QStringList{QStringLiteral("twitter"), QStringLiteral("linkedin")}));
         QTRY_VERIFY(reports.size() >= 2);
         QCOMPARE(reports.last(), section.selected());
         // linkedin is connected: a tap unpicks it, the next picks it again; the last pick stays.
         section.tap(QStringLiteral("linkedin"));
         QCOMPARE(section.selected(), QStringList{QStringLiteral("twitter")});
         section.tap(QStringLiteral("linkedin"));
-        QCOMPARE(section.selected(), (QStringList{QStringLiteral("twitter"), QStringLiteral("linkedin")}));
+        QCOMPARE(section.selected(),
+                 (QStringList{QStringLiteral("twitter"), QStringLiteral("linkedin")}));
     }
 
     void theLastConnectedPickStays()
@@ -145,7 +152,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("picked");
-        QTest::newRow("failed") << "error" << QString::fromUtf8(AccountsToReadSection::kConnectFailed) << false;
+        QTest::newRow("failed") << "error"
+                                << QString::fromUtf8(AccountsToReadSection::kConnectFailed)
+                                << false;
         QTest::newRow("cancelled") << "cancel" << QString() << false;
         QTest::newRow("success") << "success" << QString() << true;
     }
@@ -179,7 +188,8 @@ private Q_SLOTS:
     {
         bool connects = true;
         SpeechService::instance().setChannel(
-            {{}, [&connects](QString) -> QCoro::Task<bool> { co_return connects; },
+            {{},
+             [&connects](QString) -> QCoro::Task<bool> { co_return connects; },
              []() -> QCoro::Task<void> { co_return; }});
         TextController text(QStringLiteral("I run a bakery.  "));
         SelfDescriptionCard card(&text);
@@ -193,13 +203,15 @@ private Q_SLOTS:
         // A transcript of blanks changes nothing.
         QCOMPARE(SelfDescriptionCard::appendTranscript(QStringLiteral("a"), QStringLiteral("  ")),
                  QStringLiteral("a"));
-        QCOMPARE(SelfDescriptionCard::appendTranscript(QString(), QStringLiteral(" b ")), QStringLiteral("b"));
+        QCOMPARE(SelfDescriptionCard::appendTranscript(QString(), QStringLiteral(" b ")),
+                 QStringLiteral("b"));
 
         connects = false;
         card.toggleDictation();
         QTRY_VERIFY(!card.isBusy());
         QVERIFY(!card.isListening());
-        QCOMPARE(card.notice(), std::optional(QString::fromUtf8(SelfDescriptionCard::kStartFailed)));
+        QCOMPARE(card.notice(),
+                 std::optional(QString::fromUtf8(SelfDescriptionCard::kStartFailed)));
     }
 
     void teamInvitesValidateAndSend()
@@ -208,8 +220,9 @@ private Q_SLOTS:
         CardsEnv env;
         env.host.fake.on("POST", "/onboarding/team-invites", json("{}"));
         QList<TeamInvitesSaveResult> done;
-        TeamInvitesCard card([&done](const TeamInvitesSaveResult& r) { done.append(r); }, &DioClient::instance());
-        QVERIFY(card.findChild<StyledTextLabel*>() );
+        TeamInvitesCard card([&done](const TeamInvitesSaveResult& r) { done.append(r); },
+                             &DioClient::instance());
+        QVERIFY(card.findChild<StyledTextLabel*>());
         QCOMPARE(card.rowCount(), 1);
         QVERIFY(!card.removeButton(0));
         card.emailField(0)->setText(QStringLiteral("  ana@acme.io "));
@@ -217,7 +230,8 @@ private Q_SLOTS:
         QVERIFY(card.removeButton(0) && card.removeButton(1));
         card.submit();
         QCOMPARE(card.rowError(1), QStringLiteral("Email is required"));
-        QCOMPARE(card.cardError(), std::optional(QString::fromUtf8(TeamInvitesCard::kRowsNeedFixing)));
+        QCOMPARE(card.cardError(),
+                 std::optional(QString::fromUtf8(TeamInvitesCard::kRowsNeedFixing)));
         QVERIFY(!card.isBusy());
         QCOMPARE(env.host.fake.count("POST", "/onboarding/team-invites"), 0);
         card.emailField(1)->setText(QStringLiteral("bo@acme"));
@@ -243,7 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("done");
         QTest::newRow("skip with undelivered mails still completes")
-            << QByteArray("{'dispatch':{'sent':0,'failed':1,'failures':[{'email':'a@b.c'}]}}") << 200 << true;
+            << QByteArray("{'dispatch':{'sent':0,'failed':1,'failures':[{'email':'a@b.c'}]}}")
+            << 200 << true;
         QTest::newRow("a reply without a body fails") << QByteArray() << 200 << false;
         QTest::newRow("a server error fails") << QByteArray("{}") << 500 << false;
     }
@@ -258,16 +273,19 @@ private Q_SLOTS:
         env.host.fake.on("POST", "/onboarding/team-invites",
                          reply.isEmpty() ? Reply::empty(status) : json(reply, status));
         int calls = 0;
-        TeamInvitesCard card([&calls](const TeamInvitesSaveResult&) { ++calls; }, &DioClient::instance());
+        TeamInvitesCard card([&calls](const TeamInvitesSaveResult&) { ++calls; },
+                             &DioClient::instance());
         card.emailField(0)->setText(QStringLiteral("not an address"));
         card.skip();
         QTRY_COMPARE(env.host.fake.count("POST", "/onboarding/team-invites"), 1);
-        QCOMPARE(env.host.fake.requestsTo("POST", "/onboarding/team-invites").first().body, q("{'invites':[]}"));
+        QCOMPARE(env.host.fake.requestsTo("POST", "/onboarding/team-invites").first().body,
+                 q("{'invites':[]}"));
         if (done) {
             QTRY_COMPARE(calls, 1);
         } else {
             QTRY_VERIFY(!card.isBusy());
-            QCOMPARE(card.cardError(), std::optional(QString::fromUtf8(TeamInvitesCard::kSkipFailed)));
+            QCOMPARE(card.cardError(),
+                     std::optional(QString::fromUtf8(TeamInvitesCard::kSkipFailed)));
             QCOMPARE(calls, 0);
         }
     }
@@ -283,7 +301,8 @@ private Q_SLOTS:
             << R"({"provider":"meta","connected":true})";
         QTest::newRow("a later connected entry counts; X stays X")
             << QByteArray("{'provider':'X'}")
-            << QByteArray("{'data':[{'provider':'twitter','connected':false},{'provider':'Twitter','connected':true}]}")
+            << QByteArray("{'data':[{'provider':'twitter','connected':false},{'provider':'Twitter',"
+                          "'connected':true}]}")
             << R"({"provider":"X","connected":true})";
         QTest::newRow("not connected: nothing committed")
             << QByteArray("{'provider':'LinkedIn'}")
@@ -299,7 +318,8 @@ private Q_SLOTS:
         CardsEnv env;
         env.web->failWith(WebAuthenticationError::Reason::cancelled);
         env.host.fake.on("GET", "/oauth/connections", json(connections));
-        OauthSubstepCard card(descriptorOf(SubstepAnswerType::oauth, config.constData()), env.recorder());
+        OauthSubstepCard card(descriptorOf(SubstepAnswerType::oauth, config.constData()),
+                              env.recorder());
         QVERIFY(!card.confirmButton());
         card.connectAccount();
         QTRY_VERIFY(card.isLaunched());
@@ -311,9 +331,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!card.isChecking());
         if (committed.isEmpty()) {
             QVERIFY(env.commits.isEmpty());
-            QCOMPARE(card.infoText(),
-                     std::optional(QStringLiteral("We could not find a connected LinkedIn account yet. "
-                                                  "Finish the connection first, or tap Connect.")));
+            QCOMPARE(card.infoText(), std::optional(QStringLiteral(
+                                          "We could not find a connected LinkedIn account yet. "
+                                          "Finish the connection first, or tap Connect.")));
         } else {
             QCOMPARE(env.commits, QStringList{committed});
         }
@@ -325,11 +345,14 @@ private Q_SLOTS:
         CardsEnv env;
         env.answerConsent(QStringLiteral("success"));
         env.host.fake.on("GET", "/oauth/connections", json("{'data':[]}"));
-        OauthSubstepCard card(descriptorOf(SubstepAnswerType::oauth, "{'provider':'Twitter'}"), env.recorder());
+        OauthSubstepCard card(descriptorOf(SubstepAnswerType::oauth, "{'provider':'Twitter'}"),
+                              env.recorder());
         card.connectAccount();
-        QTRY_COMPARE(env.commits, QStringList{QStringLiteral(R"({"provider":"Twitter","connected":true})")});
+        QTRY_COMPARE(env.commits,
+                     QStringList{QStringLiteral(R"({"provider":"Twitter","connected":true})")});
 
-        OauthSubstepCard unknown(descriptorOf(SubstepAnswerType::oauth, "{'provider':'Gmail'}"), env.recorder());
+        OauthSubstepCard unknown(descriptorOf(SubstepAnswerType::oauth, "{'provider':'Gmail'}"),
+                                 env.recorder());
         auto* notice = unknown.findChild<StyledTextLabel*>(QStringLiteral("oauth-unsupported"));
         QVERIFY(notice);
         QCOMPARE(notice->text(), QStringLiteral("Unsupported provider: Gmail"));
@@ -340,11 +363,12 @@ private Q_SLOTS:
     {
         using namespace EntryCardsTest;
         CardsEnv env;
-        env.host.fake.on("POST", "/onboarding/substep/module-picker/picker/generate",
-                         json("{'areas':[{'key':'a','title':'A','question':'qa','defaultChecked':true,"
-                              "'available':true},{'key':'b','title':'B','question':'qb','defaultChecked':"
-                              "true,'available':false},{'key':'c','title':'C','question':'qc',"
-                              "'available':true}]}"));
+        env.host.fake.on(
+            "POST", "/onboarding/substep/module-picker/picker/generate",
+            json("{'areas':[{'key':'a','title':'A','question':'qa','defaultChecked':true,"
+                 "'available':true},{'key':'b','title':'B','question':'qb','defaultChecked':"
+                 "true,'available':false},{'key':'c','title':'C','question':'qc',"
+                 "'available':true}]}"));
         const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
         AreasPickerCard card(env.recorder(), [api] { return api->generateModulePicker(); });
         QTRY_COMPARE(card.view(), AreasPickerCard::View::list);
@@ -365,9 +389,10 @@ private Q_SLOTS:
     {
         using namespace EntryCardsTest;
         CardsEnv env;
-        env.host.fake.on("POST", "/onboarding/substep/module-picker/picker/generate",
-                         QList<Reply>{json("{'areas':[]}"), json("{'areas':[{'key':'a','title':'A',"
-                                                                   "'question':'q','available':true}]}")});
+        env.host.fake.on(
+            "POST", "/onboarding/substep/module-picker/picker/generate",
+            QList<Reply>{json("{'areas':[]}"), json("{'areas':[{'key':'a','title':'A',"
+                                                    "'question':'q','available':true}]}")});
         const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
         AreasPickerCard card(env.recorder(), [api] { return api->generateModulePicker(); });
         QTRY_COMPARE(card.view(), AreasPickerCard::View::error);
@@ -380,12 +405,15 @@ private Q_SLOTS:
     {
         using namespace EntryCardsTest;
         CardsEnv env;
-        env.host.fake.on("POST", "/strategies/s1/activate",
-                         QList<Reply>{json("{'data':null}"), json("{'data':{'id':'s1','name':'Plan'}}")});
+        env.host.fake.on(
+            "POST", "/strategies/s1/activate",
+            QList<Reply>{json("{'data':null}"), json("{'data':{'id':'s1','name':'Plan'}}")});
         StrategyProposalSubstepCard card(
-            descriptorOf(SubstepAnswerType::strategyProposal,
-                         "{'strategyProposals':[{'strategyId':'s1','goalId':'','name':'Plan','narrative':'n',"
-                         "'aggregationWindowMinutes':90.5,'overlapAdvisory':4},{'strategyId':'s2'}]}"),
+            descriptorOf(
+                SubstepAnswerType::strategyProposal,
+                "{'strategyProposals':[{'strategyId':'s1','goalId':'','name':'Plan','narrative':'n'"
+                ","
+                "'aggregationWindowMinutes':90.5,'overlapAdvisory':4},{'strategyId':'s2'}]}"),
             env.recorder());
         QCOMPARE(card.proposals().size(), 2);
         QCOMPARE(card.proposals().first().aggregationWindowMinutes, std::optional<qint64>(90));
@@ -394,16 +422,20 @@ private Q_SLOTS:
         card.lockIn();
         QTRY_VERIFY(!card.isLockingIn());
         QCOMPARE(env.host.fake.count("POST", "/strategies/s1/activate"), 1);
-        QCOMPARE(card.errorText(), std::optional(QString::fromUtf8(StrategyProposalSubstepCard::kActivateFailed)));
+        QCOMPARE(card.errorText(),
+                 std::optional(QString::fromUtf8(StrategyProposalSubstepCard::kActivateFailed)));
         QVERIFY(env.commits.isEmpty());
         card.lockIn();
         QTRY_COMPARE(env.commits.size(), 1);
         QCOMPARE(env.host.fake.count("POST", "/strategies/s1/activate"), 2);
         QCOMPARE(env.host.fake.count("POST", "/strategies/s2/activate"), 0);
-        QCOMPARE(env.commits.first(), QStringLiteral(R"({"acceptedStrategyIds":["s1"],"skipped":false})"));
+        QCOMPARE(env.commits.first(),
+                 QStringLiteral(R"({"acceptedStrategyIds":["s1"],"skipped":false})"));
         card.skip();
-        QCOMPARE(env.commits.last(), QStringLiteral(R"({"acceptedStrategyIds":[],"skipped":true})"));
-        QCOMPARE(QString::fromStdString(StrategyProposalSubstepCard::tweakContext(card.proposals().first()).dump()),
+        QCOMPARE(env.commits.last(),
+                 QStringLiteral(R"({"acceptedStrategyIds":[],"skipped":true})"));
+        QCOMPARE(QString::fromStdString(
+                     StrategyProposalSubstepCard::tweakContext(card.proposals().first()).dump()),
                  QStringLiteral(R"({"existingStrategyId":"s1"})"));
     }
 
@@ -411,7 +443,8 @@ private Q_SLOTS:
     {
         using namespace EntryCardsTest;
         CardsEnv env;
-        env.host.fake.on("POST", "/setup/sessions", json("{'data':{'sessionId':'x1','conversationId':'c 9'}}"));
+        env.host.fake.on("POST", "/setup/sessions",
+                         json("{'data':{'sessionId':'x1','conversationId':'c 9'}}"));
         QStringList pushed;
         StrategyProposalSubstepCard card(
             descriptorOf(SubstepAnswerType::strategyProposal,
@@ -438,30 +471,36 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(1536, 'x'));
         }
-        env.host.fake.on("POST", "/upload/multiple",
-                         json("{'files':[{'id':'f-77','url':'https://f/77','fileName':'deck.pdf'}]}"));
+        env.host.fake.on(
+            "POST", "/upload/multiple",
+            json("{'files':[{'id':'f-77','url':'https://f/77','fileName':'deck.pdf'}]}"));
         QList<QStringList> offered;
-        std::optional<PickedFileHandle> next = PickedFileHandle{QStringLiteral("deck.pdf"), path, 1536};
+        std::optional<PickedFileHandle> next =
+            PickedFileHandle{QStringLiteral("deck.pdf"), path, 1536};
         FileUploadCard::setFilePicker([&](QWidget*, const QStringList& extensions) {
             offered.append(extensions);
             return next;
         });
-        FileUploadCard card(descriptorOf(SubstepAnswerType::fileUpload,
-                                         "{'question':'Your deck','acceptedFormats':['pdf','docx']}"),
-                            env.recorder());
+        FileUploadCard card(
+            descriptorOf(SubstepAnswerType::fileUpload,
+                         "{'question':'Your deck','acceptedFormats':['pdf','docx']}"),
+            env.recorder());
         auto* formats = card.findChild<StyledTextLabel*>(QStringLiteral("file-upload-formats"));
         QVERIFY(formats);
         QCOMPARE(formats->text(), QStringLiteral("Accepted formats: pdf, docx"));
         QVERIFY(!card.continueButton()->isEnabled());
         card.pickFile();
-        QCOMPARE(offered, QList<QStringList>{(QStringList{QStringLiteral("pdf"), QStringLiteral("docx")})});
-        QTRY_COMPARE(card.findChild<StyledTextLabel*>(QStringLiteral("file-upload-subtitle"))->text(),
-                 QStringLiteral("1.5 KB"));
+        QCOMPARE(offered,
+                 QList<QStringList>{(QStringList{QStringLiteral("pdf"), QStringLiteral("docx")})});
+        QTRY_COMPARE(
+            card.findChild<StyledTextLabel*>(QStringLiteral("file-upload-subtitle"))->text(),
+            QStringLiteral("1.5 KB"));
         QVERIFY(card.continueButton()->isEnabled());
         card.submit();
         QTRY_COMPARE(env.commits.size(), 1);
         QCOMPARE(env.host.fake.count("POST", "/upload/multiple"), 1);
-        QCOMPARE(env.commits.first(), QStringLiteral(R"({"fileId":"f-77","fileName":"deck.pdf","size":1536})"));
+        QCOMPARE(env.commits.first(),
+                 QStringLiteral(R"({"fileId":"f-77","fileName":"deck.pdf","size":1536})"));
 
         // A cancelled second pick leaves no file.
         next.reset();
@@ -496,7 +535,8 @@ private Q_SLOTS:
         ApiKeyPasteCard bare(descriptorOf(SubstepAnswerType::apiKeyPaste, "{}"), record);
         QVERIFY(bare.heading().isEmpty());
         QCOMPARE(bare.placeholder(), QStringLiteral("Paste your API key"));
-        ApiKeyPasteCard card(descriptorOf(SubstepAnswerType::apiKeyPaste, "{'providerLabel':'Mailer'}"), record);
+        ApiKeyPasteCard card(
+            descriptorOf(SubstepAnswerType::apiKeyPaste, "{'providerLabel':'Mailer'}"), record);
         QCOMPARE(card.heading(), QStringLiteral("Connect Mailer"));
         auto* field = qobject_cast<QLineEdit*>(card.field());
         QCOMPARE(field->echoMode(), QLineEdit::Password);

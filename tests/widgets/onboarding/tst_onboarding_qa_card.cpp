@@ -31,9 +31,8 @@ Reply json(QByteArray apostrophed, int status = 200)
 const QString kNext = QStringLiteral("/onboarding/qa/next");
 const QString kAnswer = QStringLiteral("/onboarding/qa/answer");
 
-const QByteArray kSingle =
-    "{'data':{'question':'Where do you work?','answerType':'single-select',"
-    "'options':['City hall','Parliament','Both']}}";
+const QByteArray kSingle = "{'data':{'question':'Where do you work?','answerType':'single-select',"
+                           "'options':['City hall','Parliament','Both']}}";
 const QByteArray kMulti = "{'question':'Which topics?','answerType':'multi-select',"
                           "'options':['Tax','Housing','Transport'],'allowFreeText':false}";
 const QByteArray kDone =
@@ -47,8 +46,9 @@ struct CardEnv {
     bool opens = true;
     int doneCalls = 0;
 
-    std::unique_ptr<OnboardingQACard> card(const QString& step = QStringLiteral("research"),
-                                           const QString& substep = QStringLiteral("personal_background"))
+    std::unique_ptr<OnboardingQACard>
+    card(const QString& step = QStringLiteral("research"),
+         const QString& substep = QStringLiteral("personal_background"))
     {
         OnboardingQACard::Params params;
         params.stepId = step;
@@ -201,7 +201,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("text") << QByteArray("{'question':'Your name?'}");
         QTest::newRow("file upload") << QByteArray("{'question':'Q','answerType':'file-upload'}");
-        QTest::newRow("oauth without provider") << QByteArray("{'question':'Q','answerType':'oauth'}");
+        QTest::newRow("oauth without provider")
+            << QByteArray("{'question':'Q','answerType':'oauth'}");
         QTest::newRow("select without options")
             << QByteArray("{'question':'Q','answerType':'single-select','options':[]}");
         QTest::newRow("not an object") << QByteArray("[1,2]");
@@ -355,11 +356,12 @@ private Q_SLOTS:
         shown<PrimaryButton>(*card, "qa-connect-launch")->click();
         QCOMPARE(env.opened.size(), 2);
         // The connect address on the authentication host alone, nothing added to it.
-        QCOMPARE(env.opened.last().toString(),
-                 DioClient::baseUrlFor(MicroserviceHost::auth) + QStringLiteral("/auth/facebook/connect"));
+        QCOMPARE(env.opened.last().toString(), DioClient::baseUrlFor(MicroserviceHost::auth) +
+                                                   QStringLiteral("/auth/facebook/connect"));
         QVERIFY(!env.opened.last().hasQuery());
         QCOMPARE(labelText(*card, "qa-connect-error"), QString());
-        QCOMPARE(shown<PrimaryButton>(*card, "qa-connect-launch")->text(), QStringLiteral("Open again"));
+        QCOMPARE(shown<PrimaryButton>(*card, "qa-connect-launch")->text(),
+                 QStringLiteral("Open again"));
         QCOMPARE(labelText(*card, "qa-connect-subtitle"),
                  QStringLiteral("Authorize in your browser, then tap \"I've connected\" below."));
 
@@ -381,11 +383,13 @@ private Q_SLOTS:
     {
         using namespace QACardTest;
         CardEnv env;
-        env.host.fake.on("GET", kNext,
-                         json("{'question':'Q','answerType':'oauth','requiredConnection':'TikTok'}"));
+        env.host.fake.on(
+            "GET", kNext,
+            json("{'question':'Q','answerType':'oauth','requiredConnection':'TikTok'}"));
         auto card = env.card();
         QTRY_COMPARE(card->viewName(), QStringLiteral("question"));
-        QCOMPARE(labelText(*card, "qa-unsupported"), QStringLiteral("Unsupported provider: TikTok"));
+        QCOMPARE(labelText(*card, "qa-unsupported"),
+                 QStringLiteral("Unsupported provider: TikTok"));
         QVERIFY(!shown<PrimaryButton>(*card, "qa-connect-launch"));
         card->controller()->launchConnect();
         card->controller()->confirmConnected();

@@ -76,7 +76,8 @@ struct ResearchStage {
 QStringList viaLines(QWidget* root)
 {
     QStringList lines;
-    for (auto* label : root->findChildren<StyledTextLabel*>(QStringLiteral("pampering-hook-source"))) {
+    for (auto* label :
+         root->findChildren<StyledTextLabel*>(QStringLiteral("pampering-hook-source"))) {
         lines.append(label->text());
     }
     return lines;
@@ -139,8 +140,9 @@ private Q_SLOTS:
     void failedCommitRetriesTheGenerate()
     {
         ResearchStage stage;
-        stage.host.fake.on("POST", kResearchGenerate,
-                           researchJson("{'candidates':[{'id':'a','label':'A','confidence':0.8}]}"));
+        stage.host.fake.on(
+            "POST", kResearchGenerate,
+            researchJson("{'candidates':[{'id':'a','label':'A','confidence':0.8}]}"));
         stage.host.fake.on("POST", kResearchCommit, researchJson("{'error':'boom'}", 500));
         stage.open();
         QTRY_COMPARE(stage.card->view(), ResearchConfirmCard::View::result);

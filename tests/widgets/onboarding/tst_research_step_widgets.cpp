@@ -83,8 +83,9 @@ private Q_SLOTS:
     void looksRightFollowsTheBaseline()
     {
         TextController text(QStringLiteral("- Bread"));
-        ResearchSectionCard card(ResearchWidgetsTest::cardParams(ResearchSectionState::ready(
-            &text, QStringLiteral("- Bread"), ResearchWidgetsTest::found({QStringLiteral("Bread")}))));
+        ResearchSectionCard card(ResearchWidgetsTest::cardParams(
+            ResearchSectionState::ready(&text, QStringLiteral("- Bread"),
+                                        ResearchWidgetsTest::found({QStringLiteral("Bread")}))));
         card.resize(700, 500);
         card.show();
         QVERIFY(named(&card, QStringLiteral("research-looks-right")));
@@ -244,7 +245,8 @@ private Q_SLOTS:
         clean.show();
         QVERIFY(!named(&clean, QStringLiteral("research-outcome-notices")));
         QVERIFY(!shows(&clean, QString::fromUtf8(ResearchCompetitorsChapter::kConnectionsLine)));
-        QTest::mouseClick(named(&clean, QStringLiteral("research-competitor-tick")), Qt::LeftButton);
+        QTest::mouseClick(named(&clean, QStringLiteral("research-competitor-tick")),
+                          Qt::LeftButton);
         QCOMPARE(toggles, 1);
     }
 
@@ -274,8 +276,9 @@ private Q_SLOTS:
         two.show();
         QCOMPARE(two.findChildren<QWidget*>(QStringLiteral("research-location-remove")).size(), 2);
         QVERIFY(!named(&two, QStringLiteral("research-add-location")));
-        QCOMPARE(two.findChild<ElegantTextField*>(QStringLiteral("research-location-1"))->hintText(),
-                 QStringLiteral("Location name"));
+        QCOMPARE(
+            two.findChild<ElegantTextField*>(QStringLiteral("research-location-1"))->hintText(),
+            QStringLiteral("Location name"));
     }
 
     void singleLocationMode()
@@ -290,7 +293,8 @@ private Q_SLOTS:
         chapter.show();
         QVERIFY(shows(&chapter, QString::fromUtf8(ResearchOperatesChapter::kDefaultQuestion)));
         QVERIFY(shows(&chapter, QString::fromUtf8(ResearchOperatesChapter::kSingleSaveFailed)));
-        auto* yes = qobject_cast<PrimaryButton*>(named(&chapter, QStringLiteral("research-one-place")));
+        auto* yes =
+            qobject_cast<PrimaryButton*>(named(&chapter, QStringLiteral("research-one-place")));
         QCOMPARE(yes->text(), QStringLiteral("Saving..."));
         QVERIFY(!yes->isEnabled());
         QVERIFY(!named(&chapter, QStringLiteral("research-more-locations"))->isEnabled());
@@ -317,9 +321,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("one place")
-            << R"({"candidates":[{"name":"Lyon"}]})"
-            << QStringLiteral("I see Lyon. Is that your only place?");
+        QTest::newRow("one place") << R"({"candidates":[{"name":"Lyon"}]})"
+                                   << QStringLiteral("I see Lyon. Is that your only place?");
         QTest::newRow("one constituency")
             << R"({"category_hint":"REGION","candidates":[{"name":"Ward 4"}]})"
             << QStringLiteral("I see Ward 4. Is that your only constituency?");
@@ -360,8 +363,9 @@ private Q_SLOTS:
             if (calls == 2) {
                 throw std::runtime_error("boom");
             }
-            saved.append(canonicalId ? *canonicalId : category.value_or(QString()) + u':' +
-                                                          name.value_or(QString()));
+            saved.append(canonicalId
+                             ? *canonicalId
+                             : category.value_or(QString()) + u':' + name.value_or(QString()));
             co_return;
         };
         int done = 0;

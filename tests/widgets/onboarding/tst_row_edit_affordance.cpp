@@ -66,21 +66,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<QString>("line");
-        QTest::newRow("watch row daily") << QByteArray("{'label':'Pricing page','cadenceMinutes':1440}")
-                                         << "Pricing page, checked daily";
-        QTest::newRow("rule with importance") << QByteArray("{'condition':'A refund ask','matters':'high'}")
-                                              << "A refund ask (high)";
+        QTest::newRow("watch row daily")
+            << QByteArray("{'label':'Pricing page','cadenceMinutes':1440}")
+            << "Pricing page, checked daily";
+        QTest::newRow("rule with importance")
+            << QByteArray("{'condition':'A refund ask','matters':'high'}") << "A refund ask (high)";
         QTest::newRow("severity when no matters")
             << QByteArray("{'identifier':'acme.com','severity':'low','streams':['news','x']}")
             << "acme.com (low), news, x";
         QTest::newRow("label and value with actions")
             << QByteArray("{'label':'Reply in','value':2,'actions':['draft','ask']}")
             << "Reply in: 2: draft; ask";
-        QTest::newRow("cadence alone every 3 days") << QByteArray("{'cadenceMinutes':4320}") << "every 3 days";
-        QTest::newRow("90 minutes") << QByteArray("{'text':'t','cadenceMinutes':90}") << "t, checked every 90 minutes";
-        QTest::newRow("weekly") << QByteArray("{'text':'t','cadenceMinutes':10080}") << "t, checked weekly";
-        QTest::newRow("two weeks") << QByteArray("{'text':'t','cadenceMinutes':20160}") << "t, checked every 2 weeks";
-        QTest::newRow("every hour") << QByteArray("{'text':'t','cadenceMinutes':60}") << "t, checked every hour";
+        QTest::newRow("cadence alone every 3 days")
+            << QByteArray("{'cadenceMinutes':4320}") << "every 3 days";
+        QTest::newRow("90 minutes")
+            << QByteArray("{'text':'t','cadenceMinutes':90}") << "t, checked every 90 minutes";
+        QTest::newRow("weekly") << QByteArray("{'text':'t','cadenceMinutes':10080}")
+                                << "t, checked weekly";
+        QTest::newRow("two weeks")
+            << QByteArray("{'text':'t','cadenceMinutes':20160}") << "t, checked every 2 weeks";
+        QTest::newRow("every hour")
+            << QByteArray("{'text':'t','cadenceMinutes':60}") << "t, checked every hour";
         QTest::newRow("not a number") << QByteArray("{'text':'t','cadenceMinutes':'60'}") << "t";
         QTest::newRow("empty") << QByteArray("{}") << "";
     }
@@ -151,13 +157,14 @@ private Q_SLOTS:
         QTest::newRow("422 data without message")
             << 422 << QByteArray("{'message':'outer','data':{}}")
             << "That change could not be applied. Try rephrasing." << 0;
-        QTest::newRow("422 body message") << 422 << QByteArray("{'message':'outer'}") << "outer" << 0;
-        QTest::newRow("422 not an object") << 422 << QByteArray("[1]")
-                                           << "That change could not be applied. Try rephrasing." << 0;
+        QTest::newRow("422 body message")
+            << 422 << QByteArray("{'message':'outer'}") << "outer" << 0;
+        QTest::newRow("422 not an object")
+            << 422 << QByteArray("[1]") << "That change could not be applied. Try rephrasing." << 0;
         QTest::newRow("400 with message") << 400 << QByteArray("{'message':'bad'}")
                                           << "Something went wrong. Please try again." << 0;
-        QTest::newRow("200 without data") << 200 << QByteArray("{'ok':true}")
-                                          << "Something went wrong. Please try again." << 0;
+        QTest::newRow("200 without data")
+            << 200 << QByteArray("{'ok':true}") << "Something went wrong. Please try again." << 0;
     }
 
     void failures()
@@ -198,7 +205,6 @@ private Q_SLOTS:
         QVERIFY(!stage.editor->glyph());
         stage.editor->openPanel();
         QVERIFY(!stage.editor->isPanelOpen());
-
     }
 
     // While a demonstration runs the editor never writes to the real account.

@@ -36,18 +36,14 @@ struct CardStage {
     void build(SubstepAnswerType type, const char* config, const QString& substep = "s")
     {
         SubstepDescriptor descriptor{QStringLiteral("m"), substep, type, cardsQ(config)};
-        card.reset(SubstepRendererRegistry::build(
-            descriptor, [this](const SubstepResult& result) {
-                commits.append(QString::fromStdString(result.editedOutputs.dump()));
-            }));
+        card.reset(SubstepRendererRegistry::build(descriptor, [this](const SubstepResult& result) {
+            commits.append(QString::fromStdString(result.editedOutputs.dump()));
+        }));
         card->resize(600, 600);
         card->show();
     }
 
-    PrimaryButton* submit() const
-    {
-        return card->findChild<QuestionCardShell*>()->submitButton();
-    }
+    PrimaryButton* submit() const { return card->findChild<QuestionCardShell*>()->submitButton(); }
 
     QuestionOptionPill* pill(const QString& label) const
     {
@@ -91,7 +87,8 @@ private Q_SLOTS:
         if (committed.isEmpty()) {
             QVERIFY(stage.commits.isEmpty());
         } else {
-            QCOMPARE(stage.commits, QStringList{QString::fromStdString(cardsQ(committed.constData()).dump())});
+            QCOMPARE(stage.commits,
+                     QStringList{QString::fromStdString(cardsQ(committed.constData()).dump())});
         }
     }
 
@@ -110,8 +107,7 @@ private Q_SLOTS:
         QVERIFY(zero.commits.isEmpty());
 
         CardStage many;
-        many.build(SubstepAnswerType::multiSelect,
-                   "{'options':['a','b','c'],'maxSelections':2}");
+        many.build(SubstepAnswerType::multiSelect, "{'options':['a','b','c'],'maxSelections':2}");
         QTest::mouseClick(many.pill("c"), Qt::LeftButton);
         QTest::mouseClick(many.pill("a"), Qt::LeftButton);
         QTest::mouseClick(many.pill("b"), Qt::LeftButton);
@@ -143,15 +139,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("config");
         QTest::addColumn<QByteArray>("skip");
-        QTest::newRow("strategy without proposals") << int(SubstepAnswerType::strategyProposal) << QByteArray("{}")
-                                  << QByteArray("{'acceptedStrategyIds':[],'skipped':true}");
+        QTest::newRow("strategy without proposals")
+            << int(SubstepAnswerType::strategyProposal) << QByteArray("{}")
+            << QByteArray("{'acceptedStrategyIds':[],'skipped':true}");
         QTest::newRow("goal with tree")
             << int(SubstepAnswerType::goalProposal)
             << QByteArray("{'goalSpec':{'title':'Grow'},'treeId':'t1'}")
             << QByteArray("{'goalSpec':{'title':'Grow'},'accepted':false,'treeId':'t1'}");
-        QTest::newRow("goal without tree") << int(SubstepAnswerType::goalProposal)
-                                           << QByteArray("{}")
-                                           << QByteArray("{'goalSpec':{},'accepted':false}");
+        QTest::newRow("goal without tree")
+            << int(SubstepAnswerType::goalProposal) << QByteArray("{}")
+            << QByteArray("{'goalSpec':{},'accepted':false}");
     }
 
     void standInsSkipWithTheirShape()
@@ -164,7 +161,8 @@ private Q_SLOTS:
         auto* button = stage.card->findChild<PrimaryButton*>();
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(stage.commits, QStringList{QString::fromStdString(cardsQ(skip.constData()).dump())});
+        QCOMPARE(stage.commits,
+                 QStringList{QString::fromStdString(cardsQ(skip.constData()).dump())});
     }
 
     void flavorStripLines()

@@ -111,8 +111,7 @@ void TestGoalProposalBody::windowSummaryStartsToday()
     const GoalSpec goal = GoalSpec({.horizonKind = GoalHorizonKind::window,
                                     .horizonStart = Timestamp::now(),
                                     .horizonEnd = Timestamp::parseIso8601("2026-03-05T00:00:00Z")});
-    QCOMPARE(GoalProposalText::horizonSummary(goal),
-             QStringLiteral("Today  \u2192  5 Mar 2026"));
+    QCOMPARE(GoalProposalText::horizonSummary(goal), QStringLiteral("Today  \u2192  5 Mar 2026"));
 }
 
 void TestGoalProposalBody::recentOrToday_data()

@@ -24,8 +24,8 @@
 
 #include <memory>
 
-using nlohmann::ordered_json;
 using CadenceRules::CadenceUnit;
+using nlohmann::ordered_json;
 
 namespace SettingsControlsTest {
 
@@ -46,8 +46,11 @@ void typeInto(ElegantTextField* field, const QString& text)
 ordered_json calendar(const char* id, const char* name, bool selected, bool primary = false,
                       bool canEdit = true, const char* status = nullptr)
 {
-    ordered_json entry{{"vendorCalendarId", id}, {"displayName", name}, {"isPrimary", primary},
-                       {"canEdit", canEdit}, {"selected", selected}};
+    ordered_json entry{{"vendorCalendarId", id},
+                       {"displayName", name},
+                       {"isPrimary", primary},
+                       {"canEdit", canEdit},
+                       {"selected", selected}};
     if (status) {
         entry["streamStatus"] = status;
     }
@@ -182,14 +185,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("reported");
         const QVariant none;
         QTest::newRow("first answer") << none << "p2" << QStringList{"p2"};
-        QTest::newRow("adds a second place") << QVariant(QStringList{"p1"}) << "p3"
-                                             << QStringList{"p1", "p3"};
+        QTest::newRow("adds a second place")
+            << QVariant(QStringList{"p1"}) << "p3" << QStringList{"p1", "p3"};
         QTest::newRow("last place off is the whole business")
             << QVariant(QStringList{"p2"}) << "p2" << QStringList{};
         QTest::newRow("a place replaces the whole business")
             << QVariant(QStringList{}) << "p1" << QStringList{"p1"};
-        QTest::newRow("whole business row") << QVariant(QStringList{"p1", "p2"}) << "whole-business"
-                                            << QStringList{};
+        QTest::newRow("whole business row")
+            << QVariant(QStringList{"p1", "p2"}) << "whole-business" << QStringList{};
     }
 
     void placePickerTaps()
@@ -203,8 +206,8 @@ private Q_SLOTS:
             current = selection.toStringList();
         }
         std::optional<QStringList> got;
-        PlacePicker picker(threePlaces(), current, [&](const QStringList& next) { got = next; },
-                           false);
+        PlacePicker picker(
+            threePlaces(), current, [&](const QStringList& next) { got = next; }, false);
         picker.show();
         tapSurface(picker.findChild<QWidget*>(QStringLiteral("place-") + tapped));
         QCOMPARE(got, std::optional(reported));
@@ -238,21 +241,23 @@ private Q_SLOTS:
     {
         using namespace SettingsControlsTest;
         const QString path = QStringLiteral("/calendar/connections/a%2Fb/calendars");
-        m_fixture.fake().on("GET", path,
-                            calendars({calendar("main", "Work", true, true),
-                                       calendar("fam", "Family", false),
-                                       calendar("hol", "Holidays", false, false, false)}));
-        m_fixture.fake().on("PUT", path,
-                            calendars({calendar("main", "Work", true, true),
-                                       calendar("fam", "Family", false),
-                                       calendar("hol", "Holidays", true, false, false)}));
-        CalendarSyncSection section(std::make_unique<CalendarSyncController>(QStringLiteral("a/b")));
+        m_fixture.fake().on(
+            "GET", path,
+            calendars({calendar("main", "Work", true, true), calendar("fam", "Family", false),
+                       calendar("hol", "Holidays", false, false, false)}));
+        m_fixture.fake().on(
+            "PUT", path,
+            calendars({calendar("main", "Work", true, true), calendar("fam", "Family", false),
+                       calendar("hol", "Holidays", true, false, false)}));
+        CalendarSyncSection section(
+            std::make_unique<CalendarSyncController>(QStringLiteral("a/b")));
         section.show();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isLoading(), 3000);
         QCOMPARE(section.calendars().size(), qsizetype(3));
         QVERIFY(!section.isDirty());
         QVERIFY(!section.findChild<QWidget*>(QStringLiteral("calendar-save")));
-        QCOMPARE(section.statusLine(section.calendars().at(0)), std::optional(QStringLiteral("Your main calendar")));
+        QCOMPARE(section.statusLine(section.calendars().at(0)),
+                 std::optional(QStringLiteral("Your main calendar")));
         QCOMPARE(section.statusLine(section.calendars().at(2)),
                  std::optional(QStringLiteral("You can read this one but not change it")));
         // On and off again is clean.
@@ -290,8 +295,8 @@ private Q_SLOTS:
         CalendarSyncSection section(std::make_unique<CalendarSyncController>(QStringLiteral("c1")));
         section.show();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isLoading(), 3000);
-        QCOMPARE(section.error(),
-                 std::optional(QStringLiteral("I couldn't read the calendars on this account just now.")));
+        QCOMPARE(section.error(), std::optional(QStringLiteral(
+                                      "I couldn't read the calendars on this account just now.")));
         section.findChild<QAbstractButton*>(QStringLiteral("calendar-retry"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isLoading() && !section.error(), 3000);
         QCOMPARE(section.statusLine(section.calendars().at(0)),
@@ -302,7 +307,8 @@ private Q_SLOTS:
         section.findChild<QAbstractButton*>(QStringLiteral("calendar-save"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isSaving(), 3000);
         QCOMPARE(section.error(),
-                 std::optional(QStringLiteral("I couldn't update which calendars I watch. Please try again.")));
+                 std::optional(QStringLiteral(
+                     "I couldn't update which calendars I watch. Please try again.")));
         section.findChild<QAbstractButton*>(QStringLiteral("calendar-retry"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!section.isLoading() && !section.error(), 3000);
         QVERIFY(section.switchFor(QStringLiteral("x"))->value());
@@ -403,12 +409,11 @@ private Q_SLOTS:
         column->addWidget(minutes);
         auto* cadence = new ManualCadencePicker(120, {});
         column->addWidget(cadence);
-        auto* section = new CalendarSyncSection(
-            std::make_unique<CalendarSyncController>(QStringLiteral("g1")));
+        auto* section =
+            new CalendarSyncSection(std::make_unique<CalendarSyncController>(QStringLiteral("g1")));
         column->addWidget(section);
-        column->addWidget(new PlacePicker(threePlaces(),
-                                          QStringList{QStringLiteral("p1"), QStringLiteral("p3")},
-                                          {}, false));
+        column->addWidget(new PlacePicker(
+            threePlaces(), QStringList{QStringLiteral("p1"), QStringLiteral("p3")}, {}, false));
         column->addStretch(1);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(760, 1500)));
         QVERIFY(host);

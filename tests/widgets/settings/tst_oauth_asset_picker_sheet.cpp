@@ -35,11 +35,10 @@ ordered_json asset(const char* id, const char* name, bool attached = false)
 
 FakeService::Reply fourPages()
 {
-    return FakeService::Reply::json(
-        {{"assets",
-          {asset("a1", "Acme Corp", true), asset("b2", "Acme Labs"), asset("c3", "Acme Retail"),
-           asset("d4", "  ")}},
-         {"provider", "linkedin"}});
+    return FakeService::Reply::json({{"assets",
+                                      {asset("a1", "Acme Corp", true), asset("b2", "Acme Labs"),
+                                       asset("c3", "Acme Retail"), asset("d4", "  ")}},
+                                     {"provider", "linkedin"}});
 }
 
 OAuthAssetPickerBody* waitForBody(OverlayHost* host)
@@ -94,10 +93,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pending");
         QTest::addColumn<QString>("provider");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("linkedin pending") << "true" << "linkedin" << true;
-        QTest::newRow("capital True is not pending") << "True" << "linkedin" << false;
-        QTest::newRow("twitter has no pages") << "true" << "twitter" << false;
-        QTest::newRow("no pending key") << "" << "facebook" << false;
+        QTest::newRow("linkedin pending") << "true"
+                                          << "linkedin" << true;
+        QTest::newRow("capital True is not pending") << "True"
+                                                     << "linkedin" << false;
+        QTest::newRow("twitter has no pages") << "true"
+                                              << "twitter" << false;
+        QTest::newRow("no pending key") << ""
+                                        << "facebook" << false;
     }
 
     void offeredOnlyForPendingPages()
@@ -159,10 +162,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const QString path =
             QStringLiteral("/oauth/connections/") + provider + QStringLiteral("/available-assets");
-        m_fixture.fake().on("GET", path,
-                            QList<FakeService::Reply>{
-                                FakeService::Reply::bytes(body, status, "application/json"),
-                                fourPages()});
+        m_fixture.fake().on(
+            "GET", path,
+            QList<FakeService::Reply>{FakeService::Reply::bytes(body, status, "application/json"),
+                                      fourPages()});
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 800)));
         QVERIFY(host);
@@ -184,8 +187,9 @@ private Q_SLOTS:
     {
         using namespace PickerSheetTest;
         m_fixture.fake().on("GET", kLinkedInAssets, fourPages());
-        m_fixture.fake().on("POST", kLinkedInAttach,
-                            FakeService::Reply::json({{"attached", 2}, {"attachedWithoutToken", 1}}));
+        m_fixture.fake().on(
+            "POST", kLinkedInAttach,
+            FakeService::Reply::json({{"attached", 2}, {"attachedWithoutToken", 1}}));
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 800)));
         QVERIFY(host);
@@ -198,7 +202,8 @@ private Q_SLOTS:
         tap(sheet, QStringLiteral("oauth-asset-row-a1"));
         QVERIFY(sheet->selection().isEmpty());
         QVERIFY(sheet->isTicked(sheet->assets().at(0)));
-        QVERIFY(!sheet->findChild<InkTapSurface*>(QStringLiteral("oauth-asset-row-a1"))->isTappable());
+        QVERIFY(
+            !sheet->findChild<InkTapSurface*>(QStringLiteral("oauth-asset-row-a1"))->isTappable());
         tap(sheet, QStringLiteral("oauth-asset-row-d4"));
         tap(sheet, QStringLiteral("oauth-asset-row-b2"));
         tap(sheet, QStringLiteral("oauth-asset-row-c3"));
@@ -218,9 +223,10 @@ private Q_SLOTS:
     void allAttachedCanOnlySkip()
     {
         using namespace PickerSheetTest;
-        m_fixture.fake().on("GET", kLinkedInAssets,
-                            FakeService::Reply::json({{"assets", {asset("a1", "One", true),
-                                                                  asset("a2", "Two", true)}}}));
+        m_fixture.fake().on(
+            "GET", kLinkedInAssets,
+            FakeService::Reply::json(
+                {{"assets", {asset("a1", "One", true), asset("a2", "Two", true)}}}));
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 800)));
         QVERIFY(host);
@@ -270,8 +276,9 @@ private Q_SLOTS:
     {
         using namespace PickerSheetTest;
         m_fixture.fake().on("GET", kLinkedInAssets, fourPages());
-        m_fixture.fake().on("POST", kLinkedInAttach,
-                            FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(400)));
+        m_fixture.fake().on(
+            "POST", kLinkedInAttach,
+            FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(400)));
         auto* page = new QWidget;
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 800)));
         QVERIFY(host);
@@ -282,7 +289,8 @@ private Q_SLOTS:
         tap(sheet, QStringLiteral("oauth-asset-row-b2"));
         button(sheet, QStringLiteral("oauth-asset-add"))->click();
         QVERIFY(sheet->isAttaching());
-        QCOMPARE(button(sheet, QStringLiteral("oauth-asset-add"))->text(), QStringLiteral("Adding\u2026"));
+        QCOMPARE(button(sheet, QStringLiteral("oauth-asset-add"))->text(),
+                 QStringLiteral("Adding\u2026"));
         QVERIFY(!button(sheet, QStringLiteral("oauth-asset-skip"))->isEnabled());
         ElegantRoute* route = ElegantRoute::of(sheet);
         route->requestDismiss();

@@ -88,9 +88,8 @@ private Q_SLOTS:
             << QStringLiteral("1. ").repeated(n) + deep << deep << 0.0 << n << false << false;
         // Each item holds a quote, whose block marks every enclosing item in turn: the
         // outermost list keeps it.
-        QTest::newRow("quotes in lists")
-            << QStringLiteral("- > ").repeated(n / 2) + deep << deep << 16.0 * (n / 2) << 1
-            << false << false;
+        QTest::newRow("quotes in lists") << QStringLiteral("- > ").repeated(n / 2) + deep << deep
+                                         << 16.0 * (n / 2) << 1 << false << false;
         QTest::newRow("strong emphasis")
             << QString(n, QLatin1Char('*')) + deep + QString(n, QLatin1Char('*')) << deep << 0.0
             << 0 << false << true;
@@ -107,8 +106,8 @@ private Q_SLOTS:
 
         // The style reads the theme through a widget, on this thread.
         QWidget context;
-        const MarkdownStyle style = MarkdownStyle::build(
-            &context, MarkdownWidgetVariant::standard, false, std::nullopt);
+        const MarkdownStyle style =
+            MarkdownStyle::build(&context, MarkdownWidgetVariant::standard, false, std::nullopt);
         const DeepDocument built = buildOnSmallStack(style, markdown, tail.size());
         QCOMPARE(built.segments, 1);
         QCOMPARE(built.textTail, tail);
@@ -132,8 +131,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, markdown);
         QWidget context;
-        const MarkdownStyle style = MarkdownStyle::build(
-            &context, MarkdownWidgetVariant::standard, false, std::nullopt);
+        const MarkdownStyle style =
+            MarkdownStyle::build(&context, MarkdownWidgetVariant::standard, false, std::nullopt);
         const QList<MarkdownSegment> segments = MarkdownDocumentBuilder(style).build(markdown);
         QCOMPARE(segments.size(), 1);
         QTextDocument* document = segments.first().document.get();

@@ -31,7 +31,9 @@ std::unique_ptr<ChatController> makeConversationChat()
 {
     ChatController::Inputs inputs;
     inputs.transport = std::make_unique<ChatService>();
-    inputs.desktopContext = [] { return DesktopContextService::instance().currentContextForChat(); };
+    inputs.desktopContext = [] {
+        return DesktopContextService::instance().currentContextForChat();
+    };
     return std::make_unique<ChatController>(std::move(inputs));
 }
 

@@ -33,7 +33,9 @@ void installEditingSources(RootStateHolders* holders)
     DashboardEditing::setAppSources(
         []() -> QSet<QString> {
             try {
-                return ServiceLocator::instance().widgetOrchestrator().registeredProviderModuleIds();
+                return ServiceLocator::instance()
+                    .widgetOrchestrator()
+                    .registeredProviderModuleIds();
             } catch (const std::logic_error&) {
                 return {};
             }
@@ -66,7 +68,9 @@ QWidget* buildV2DashboardPage(const RouterState& state)
     DashboardEnvironment environment;
     environment.controller = std::make_shared<DashboardController>(
         DashboardController::Surface::dashboard, dashboardControllerServices(state));
-    environment.cachedSession = [] { return ServiceLocator::instance().authService().sessionContext(); };
+    environment.cachedSession = [] {
+        return ServiceLocator::instance().authService().sessionContext();
+    };
     environment.fetchSession = []() -> QCoro::Task<std::optional<SessionContext>> {
         co_return co_await ServiceLocator::instance().authService().fetchSessionContext();
     };
@@ -83,15 +87,21 @@ QWidget* buildV2DashboardPage(const RouterState& state)
 QWidget* buildUnifiedHomePage(const RouterState& state)
 {
     UnifiedHomePage::Environment environment;
-    environment.cachedSession = [] { return ServiceLocator::instance().authService().sessionContext(); };
-    environment.fetchSession = [] { return ServiceLocator::instance().authService().fetchSessionContext(); };
+    environment.cachedSession = [] {
+        return ServiceLocator::instance().authService().sessionContext();
+    };
+    environment.fetchSession = [] {
+        return ServiceLocator::instance().authService().fetchSessionContext();
+    };
     environment.home.controller = std::make_shared<DashboardController>(
         DashboardController::Surface::narrowHome, dashboardControllerServices(state));
     if (RouteArgs::query(state, u"conversationId"_s)) {
         environment.home.conversation = std::make_shared<HomeConversationLoader>();
     }
     environment.home.user = [] { return ServiceLocator::instance().authService().currentUser(); };
-    environment.home.session = [] { return ServiceLocator::instance().authService().sessionContext(); };
+    environment.home.session = [] {
+        return ServiceLocator::instance().authService().sessionContext();
+    };
     if (RootStateHolders* holders = state.holders) {
         environment.team = &holders->teamContext();
         environment.home.config = &holders->dashboardConfig();

@@ -36,7 +36,9 @@ CCCPage::Environment HomeBuilders::cccEnvironment()
 {
     CCCPage::Environment environment;
     environment.loadConnectedPlatforms = [] { return AnalyticsService().getConnectedPlatforms(); };
-    environment.loadLatestAudit = [] { return AuditService(DioClient::instance()).getLatestReport(); };
+    environment.loadLatestAudit = [] {
+        return AuditService(DioClient::instance()).getLatestReport();
+    };
     environment.resetOnboarding = []() -> QCoro::Task<void> {
         OnboardingRepository repository(DioClient::instance());
         co_await repository.reset();
@@ -68,8 +70,8 @@ QWidget* buildTeamSwitchingPage(const RouterState& state)
 
 QWidget* buildMobileSetupPage(const RouterState& state)
 {
-    return new MobileSetupPage(state.context,
-                               [] { return ServiceLocator::instance().authService().currentUser(); });
+    return new MobileSetupPage(
+        state.context, [] { return ServiceLocator::instance().authService().currentUser(); });
 }
 
 QWidget* buildLeaderProfilePage(const RouterState& state)

@@ -81,7 +81,6 @@ VerticalOnboardingPageParams verticalParams(const RouterState& state)
 }
 } // namespace
 
-
 namespace {
 // The signed-in user's name for the onboarding strip's greeting; empty when none is known.
 QString currentUserName()
@@ -105,8 +104,8 @@ OnboardingStepController::Inputs stepInputs(const RouterState& state)
 }
 
 // A plan step with its controller: how to leave, the theme toggle and the controller.
-template <class Page> typename Page::Params controlledStepParams(const RouterState& state,
-                                                                OnboardingNavigate navigate)
+template <class Page>
+typename Page::Params controlledStepParams(const RouterState& state, OnboardingNavigate navigate)
 {
     typename Page::Params params;
     params.go = [navigate](const QString& route) {
@@ -326,7 +325,8 @@ QWidget* buildOnboardingAchievementPage(const RouterState& state)
 
 QWidget* buildOnboardingConditionalConnectPage(const RouterState& state)
 {
-    return new OnboardingConditionalConnectPage(entryStepParams<OnboardingConditionalConnectPage>(state));
+    return new OnboardingConditionalConnectPage(
+        entryStepParams<OnboardingConditionalConnectPage>(state));
 }
 
 QWidget* buildOnboardingFootprintPage(const RouterState& state)
@@ -366,7 +366,6 @@ QWidget* buildOnboardingStrategizePage(const RouterState& state)
     return new OnboardingStrategizePage(std::move(params));
 }
 
-
 QWidget* buildOnboardingWatchPlanPage(const RouterState& state, OnboardingNavigate navigate)
 {
     return new OnboardingWatchPlanPage(
@@ -378,7 +377,6 @@ QWidget* buildOnboardingConnectionPlanPage(const RouterState& state, OnboardingN
     return new OnboardingConnectionPlanPage(
         controlledStepParams<OnboardingConnectionPlanPage>(state, std::move(navigate)));
 }
-
 
 QWidget* buildOnboardingPlanSheetPage(const RouterState& state, OnboardingNavigate navigate)
 {

@@ -86,15 +86,15 @@ using OnboardingNavigate = std::function<void(const QString& location, std::any 
 
 // Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
 [[nodiscard]] QWidget* buildOnboardingPlanSheetPage(const RouterState& state,
-                                            OnboardingNavigate navigate);
+                                                    OnboardingNavigate navigate);
 
 // Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
 [[nodiscard]] QWidget* buildOnboardingReviewPlanPage(const RouterState& state,
-                                            OnboardingNavigate navigate);
+                                                     OnboardingNavigate navigate);
 
 // Leaves through `navigate` (only under "/onboarding/"; the preview path stays).
 [[nodiscard]] QWidget* buildOnboardingRulesPlanPage(const RouterState& state,
-                                            OnboardingNavigate navigate);
+                                                    OnboardingNavigate navigate);
 
 [[nodiscard]] QWidget* buildOnboardingBrandKitPage(const RouterState& state);
 

@@ -59,7 +59,9 @@ HelpHubPage::Environment helpHubEnvironment()
 {
     HelpHubPage::Environment environment;
     environment.pdf = std::make_unique<SupporterPdfController>();
-    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    environment.openExternal = [](const QUrl& url) {
+        return UiBridge::instance().openExternal(url);
+    };
     return environment;
 }
 
@@ -166,7 +168,9 @@ QWidget* buildCompetitorDetailPage(const RouterState& state)
     environment.controller = std::make_unique<CompetitorDetailController>(
         CompetitorService(DioClient::instance()),
         state.pathParameters.value(u"competitorUserId"_s));
-    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    environment.openExternal = [](const QUrl& url) {
+        return UiBridge::instance().openExternal(url);
+    };
     return new CompetitorDetailPage(state, std::move(environment));
 }
 

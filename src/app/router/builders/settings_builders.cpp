@@ -100,7 +100,9 @@ QWidget* buildSettingsContactPage(const RouterState& state)
     Q_UNUSED(state);
     ContactFormContent::Environment environment;
     environment.user = ServiceLocator::instance().authService().currentUser();
-    environment.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    environment.openExternal = [](const QUrl& url) {
+        return UiBridge::instance().openExternal(url);
+    };
     return new SettingsContactPage(std::move(environment));
 }
 

@@ -71,8 +71,7 @@ QWidget* buildMagazineEditorPage(const RouterState& state)
 QWidget* buildImageEditorPage(const RouterState& state)
 {
     if (const auto* args = state.extraAs<ImageEditorPageArgs>()) {
-        return new ImageEditorPage(*args,
-                                   state.holders ? &state.holders->artifactPanel() : nullptr,
+        return new ImageEditorPage(*args, state.holders ? &state.holders->artifactPanel() : nullptr,
                                    std::make_unique<ImageEditorRemote>(DioClient::instance()));
     }
     return buildStudioMissingArtifactPage(state, u"Image"_s,
@@ -82,7 +81,8 @@ QWidget* buildImageEditorPage(const RouterState& state)
 QWidget* buildVideoEditorPage(const RouterState& state)
 {
     if (const auto* args = state.extraAs<VideoEditorPageArgs>(); args && args->video) {
-        return new VideoEditorPage(*args, state.holders ? &state.holders->artifactPanel() : nullptr);
+        return new VideoEditorPage(*args,
+                                   state.holders ? &state.holders->artifactPanel() : nullptr);
     }
     return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
 }

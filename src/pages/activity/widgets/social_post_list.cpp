@@ -91,7 +91,8 @@ SocialPostList::SocialPostList(Options options, QWidget* parent)
         return;
     }
     if (m_options.posts.isEmpty()) {
-        auto* none = new StyledTextLabel(QStringLiteral("No posts yet"), TextStyles::cardText, secondary);
+        auto* none =
+            new StyledTextLabel(QStringLiteral("No posts yet"), TextStyles::cardText, secondary);
         none->setObjectName(QStringLiteral("postsEmpty"));
         none->setAlignment(Qt::AlignHCenter);
         column->addWidget(none);
@@ -109,8 +110,10 @@ SocialPostList::SocialPostList(Options options, QWidget* parent)
         rows->addWidget(new ClampedTextLabel(text.isEmpty() ? QStringLiteral("(no text)") : text,
                                              TextStyles::cardText, {}, 3));
         rows->addWidget(new StyledTextLabel(
-            FormatUtils::formatCount(countOf(post, {"likeCount", "likes", "like_count"})) + QStringLiteral(" likes  \u00B7  ") +
-                FormatUtils::formatCount(countOf(post, {"commentCount", "comments", "comments_count"})) +
+            FormatUtils::formatCount(countOf(post, {"likeCount", "likes", "like_count"})) +
+                QStringLiteral(" likes  \u00B7  ") +
+                FormatUtils::formatCount(
+                    countOf(post, {"commentCount", "comments", "comments_count"})) +
                 QStringLiteral(" comments"),
             TextStyles::note, secondary));
         auto* card = new ElegantCard(body);

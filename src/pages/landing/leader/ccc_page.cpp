@@ -347,10 +347,9 @@ QWidget* CCCPage::buildAuditBlock() const
     auto* titleLabel = new StyledTextLabel(title, AppTheme::labelLarge);
     titleLabel->setObjectName(QStringLiteral("auditTitle"));
     lines->addWidget(titleLabel);
-    auto* subtitle =
-        new StyledTextLabel(audit ? audit->dateRangeLabel()
-                                  : QStringLiteral("Generate your first intelligence audit"),
-                            AppTheme::bodySmall, secondary());
+    auto* subtitle = new StyledTextLabel(
+        audit ? audit->dateRangeLabel() : QStringLiteral("Generate your first intelligence audit"),
+        AppTheme::bodySmall, secondary());
     subtitle->setObjectName(QStringLiteral("auditSubtitle"));
     lines->addWidget(subtitle);
     row->addLayout(lines, 1);
@@ -395,8 +394,8 @@ void CCCPage::rebuild()
     const NavigationContext context = navigation();
     const bool member = PermissionUtils::isTeamMember(context);
     if (member) {
-        auto* banner = new ActingBanner(m_navigation.teamContext,
-                                        m_env.userId ? m_env.userId() : QString());
+        auto* banner =
+            new ActingBanner(m_navigation.teamContext, m_env.userId ? m_env.userId() : QString());
         column->addWidget(banner);
         if (banner->isHidden()) {
             column->addWidget(new ScaledGap(16));

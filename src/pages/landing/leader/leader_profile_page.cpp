@@ -284,7 +284,7 @@ void ProfilePage::rebuild()
         const NavigationContext context = navigation();
         if (PermissionUtils::isTeamMember(context)) {
             column->addWidget(new ActingBanner(m_navigation.teamContext,
-                                                m_env.userId ? m_env.userId() : QString()));
+                                               m_env.userId ? m_env.userId() : QString()));
         }
         column->addWidget(buildUserInfo());
         column->addWidget(new ScaledGap(32));
@@ -501,8 +501,9 @@ QWidget* ProfilePage::buildDecisionsSection()
     }
     if (!m_controller->isLoadingDecisions()) {
         card->box()->addSpacing(16);
-        const QString text = m_controller->decisions().isEmpty() ? QStringLiteral("Create a decision")
-                                                   : QStringLiteral("View all decisions");
+        const QString text = m_controller->decisions().isEmpty()
+                                 ? QStringLiteral("Create a decision")
+                                 : QStringLiteral("View all decisions");
         auto* link = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
                                              [](const QWidget*) { return BoxDecoration{}; });
         link->setObjectName(QStringLiteral("decisionsLink"));

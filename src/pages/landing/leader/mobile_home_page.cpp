@@ -110,7 +110,8 @@ MobileHomePage::MobileHomePage(Inputs inputs, Environment environment, QWidget* 
     setAccessibleName(tr("Home"));
 
     // 1. The details panel and the prompt fade.
-    m_promptsFadeAnimation = MobileHomePageParts::easedRun(this, kPromptsFadeMs, QEasingCurve::InOutQuad);
+    m_promptsFadeAnimation =
+        MobileHomePageParts::easedRun(this, kPromptsFadeMs, QEasingCurve::InOutQuad);
     m_promptsFade = 1;
     connect(m_promptsFadeAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) {
@@ -128,8 +129,8 @@ MobileHomePage::MobileHomePage(Inputs inputs, Environment environment, QWidget* 
     connect(controller, &DashboardController::changed, this, [this] { refresh(); });
     connect(controller, &DashboardController::message, this,
             [this](const QString& text) { showError(this, text); });
-    connect(&FloatingComposerMetrics::instance(), &FloatingComposerMetrics::composerHeightChanged, this,
-            [this] { refresh(); });
+    connect(&FloatingComposerMetrics::instance(), &FloatingComposerMetrics::composerHeightChanged,
+            this, [this] { refresh(); });
 
     // The conversation record; the feed (with its freshness watch) after the first frame.
     m_conversation->load();
@@ -533,8 +534,8 @@ QWidget* MobileHomePage::buildTopBar()
         QPointer<MobileHomePage> self(this);
         auto* back = new TopBarIconButton(AppIcons::arrowLeft, tr("Back"), [self] {
             if (self) {
-                self->m_env.go(MobileHomeRules::backTarget(self->expandedLayout(),
-                                                           self->m_inputs.from));
+                self->m_env.go(
+                    MobileHomeRules::backTarget(self->expandedLayout(), self->m_inputs.from));
             }
         });
         back->setIconColor(primaryText);
@@ -561,8 +562,8 @@ QWidget* MobileHomePage::buildTopBar()
 QWidget* MobileHomePage::buildProfileAvatar()
 {
     const HomeContextBridge* bridge = HomeContextBridge::maybeOf(this);
-    const bool hasMemberships = bridge && bridge->teamMemberships() &&
-                                !bridge->teamMemberships()->isEmpty();
+    const bool hasMemberships =
+        bridge && bridge->teamMemberships() && !bridge->teamMemberships()->isEmpty();
     MobileHomePageParts::Avatar avatar = MobileHomePageParts::profileAvatar(
         m_env.user ? m_env.user() : std::nullopt, !hasMemberships,
         whileShown([](MobileHomePage* page) { page->openSetupRail(); }));
@@ -575,8 +576,8 @@ QWidget* MobileHomePage::buildProfileAvatar()
 QWidget* MobileHomePage::buildTeamPill()
 {
     // The session as it is when the pill is built.
-    m_teamPill = MobileHomePageParts::teamPill(m_env.team,
-                                               m_env.session ? m_env.session() : std::nullopt);
+    m_teamPill =
+        MobileHomePageParts::teamPill(m_env.team, m_env.session ? m_env.session() : std::nullopt);
     return m_teamPill;
 }
 
@@ -676,8 +677,8 @@ void MobileHomePage::placeFeedLayers()
 
     const double scale = monogramScale();
     const double size = ZoomScope::px(this, kMonogramSize) * scale;
-    const double y = ZoomScope::px(this, m_monogramTop) +
-                     (ZoomScope::px(this, kMonogramSize) - size) / 2.0;
+    const double y =
+        ZoomScope::px(this, m_monogramTop) + (ZoomScope::px(this, kMonogramSize) - size) / 2.0;
     m_monogram->setGeometry(static_cast<int>(std::round((area.width() - size) / 2.0)),
                             static_cast<int>(std::round(y)), static_cast<int>(std::round(size)),
                             static_cast<int>(std::round(size)));

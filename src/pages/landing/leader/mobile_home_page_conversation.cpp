@@ -126,8 +126,8 @@ void MobileHomeConversation::toggleExpanded()
 
 void MobileHomeConversation::showTexts()
 {
-    MobileHomePageParts::showConversation(m_record, m_barTitle,
-                                          {nullptr, m_detailsTitle, m_detailsSource, m_detailsCreated});
+    MobileHomePageParts::showConversation(
+        m_record, m_barTitle, {nullptr, m_detailsTitle, m_detailsSource, m_detailsCreated});
 }
 
 void MobileHomeConversation::rebuildChat()

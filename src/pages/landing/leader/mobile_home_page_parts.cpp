@@ -74,7 +74,8 @@ QCoro::Task<void> showTeamSwitch(QPointer<QWidget> context, QPointer<TeamContext
 
 } // namespace
 
-Avatar profileAvatar(const std::optional<User>& user, bool withGreeting, std::function<void()> onTap)
+Avatar profileAvatar(const std::optional<User>& user, bool withGreeting,
+                     std::function<void()> onTap)
 {
     const std::optional<QString> first =
         MobileHomeRules::firstName(user ? user->name() : std::nullopt);
@@ -118,8 +119,8 @@ InkTapSurface* inboxButton(std::function<void()> onTap)
     button->setToolTip(text("Inbox"));
     auto* box = new QHBoxLayout(button);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new AssetIconView(QStringLiteral("assets/icons/ccc.svg"), 24, primaryText),
-                   0, Qt::AlignCenter);
+    box->addWidget(new AssetIconView(QStringLiteral("assets/icons/ccc.svg"), 24, primaryText), 0,
+                   Qt::AlignCenter);
     button->setPadding(QMarginsF(8, 8, 8, 8));
     button->setOnTap(std::move(onTap));
     return button;
@@ -165,7 +166,8 @@ DetailsPanel detailsPanel()
     auto* column = new QVBoxLayout(made.panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
-    made.title = new StyledTextLabel(QString(), TextStyles::rowHeading.withSpacing(0.0), primaryText);
+    made.title =
+        new StyledTextLabel(QString(), TextStyles::rowHeading.withSpacing(0.0), primaryText);
     made.title->setWordWrap(true);
     column->addWidget(made.title);
     column->addSpacing(12);
@@ -188,9 +190,9 @@ void showConversation(const std::optional<Conversation>& conversation, StyledTex
         return;
     }
     details.title->setText(title);
-    details.source->setText(
-        QStringLiteral("Source: ") +
-        (conversation ? QStringLiteral("OTHERS") : QStringLiteral("Direct message")));
+    details.source->setText(QStringLiteral("Source: ") + (conversation
+                                                              ? QStringLiteral("OTHERS")
+                                                              : QStringLiteral("Direct message")));
     details.created->setText(
         QStringLiteral("Created: ") +
         MobileHomeRules::createdText(
@@ -200,7 +202,8 @@ void showConversation(const std::optional<Conversation>& conversation, StyledTex
 
 QString emptyHeadline(bool caughtUp)
 {
-    return caughtUp ? QStringLiteral("All caught up.") : QStringLiteral("Nothing on your radar yet.");
+    return caughtUp ? QStringLiteral("All caught up.")
+                    : QStringLiteral("Nothing on your radar yet.");
 }
 
 QString emptyFollowUp(bool caughtUp)
@@ -317,7 +320,8 @@ QList<MobileRailItem> setupRailItems(std::function<void()> editWidgets,
 {
     QList<MobileRailItem> items;
     if (editWidgets) {
-        items.append({text("Edit widgets"), std::nullopt, AppIcons::pencil, std::move(editWidgets)});
+        items.append(
+            {text("Edit widgets"), std::nullopt, AppIcons::pencil, std::move(editWidgets)});
     }
     items.append({text("+ widget"), QStringLiteral("assets/icons/magic.svg"), std::nullopt,
                   std::move(addWidget)});

@@ -71,7 +71,8 @@ void ProfileAvatarCircle::paintEvent(QPaintEvent*)
     if (!m_image.isNull()) {
         p.save();
         p.setClipPath(circle);
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF fitted =
+            QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(box.center().x() - fitted.width() / 2,
                             box.center().y() - fitted.height() / 2, fitted.width(),
                             fitted.height());

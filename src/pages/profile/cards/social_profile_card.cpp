@@ -45,7 +45,8 @@ QWidget* withRemove(QWidget* card, std::function<void()> onRemove)
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(card, 0, 0);
-    auto* remove = new TopBarIconButton(AppIcons::close, QStringLiteral("Remove"), std::move(onRemove));
+    auto* remove =
+        new TopBarIconButton(AppIcons::close, QStringLiteral("Remove"), std::move(onRemove));
     remove->setObjectName(QStringLiteral("trackerRemove"));
     grid->addWidget(remove, 0, 0, Qt::AlignTop | Qt::AlignRight);
     return holder;
@@ -94,15 +95,16 @@ QWidget* SocialProfileCard::buildExpandableDescription()
     column->addWidget(text);
     if (TrackedItemText::showsDescriptionToggle(m_profile.description, m_expanded)) {
         QPointer<SocialProfileCard> self(this);
-        auto* toggle = new TextActionButton(m_expanded ? QStringLiteral("less") : QStringLiteral("more"),
-                                            TextStyles::actionLabel, SocialProfileCardParts::accent,
-                                            [self] {
-                                                if (self) {
-                                                    self->toggleExpanded();
-                                                }
-                                            });
+        auto* toggle =
+            new TextActionButton(m_expanded ? QStringLiteral("less") : QStringLiteral("more"),
+                                 TextStyles::actionLabel, SocialProfileCardParts::accent, [self] {
+                                     if (self) {
+                                         self->toggleExpanded();
+                                     }
+                                 });
         toggle->setObjectName(QStringLiteral("descriptionToggle"));
-        toggle->setAccessibleName(m_expanded ? QStringLiteral("Show less") : QStringLiteral("Show more"));
+        toggle->setAccessibleName(m_expanded ? QStringLiteral("Show less")
+                                             : QStringLiteral("Show more"));
         toggle->setPadding(QMarginsF(0, 2, 0, 2));
         column->addWidget(toggle, 0, Qt::AlignLeft);
     }
@@ -185,8 +187,8 @@ QWidget* SocialProfileCard::buildHeader()
             auto* number = new StyledTextLabel(value, TextStyles::headlineSmall);
             number->setObjectName(QStringLiteral("headerStatValue"));
             number->setAlignment(Qt::AlignHCenter);
-            auto* caption = new StyledTextLabel(label, TextStyles::caption,
-                                                SocialProfileCardParts::secondary);
+            auto* caption =
+                new StyledTextLabel(label, TextStyles::caption, SocialProfileCardParts::secondary);
             caption->setObjectName(QStringLiteral("headerStatLabel"));
             caption->setAlignment(Qt::AlignHCenter);
             cellColumn->addWidget(number);
@@ -213,7 +215,8 @@ NewsCard::NewsCard(const JsonObject& feed, std::function<void()> onRemove, QWidg
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* badge = new CleanContainer(new LineIconView(AppIcons::newspaper, 18, SocialProfileCardParts::secondary));
+    auto* badge = new CleanContainer(
+        new LineIconView(AppIcons::newspaper, 18, SocialProfileCardParts::secondary));
     badge->setObjectName(QStringLiteral("newsBadge"));
     badge->setFixedLogicalWidth(40);
     badge->setFixedLogicalHeight(40);
@@ -234,7 +237,8 @@ NewsCard::NewsCard(const JsonObject& feed, std::function<void()> onRemove, QWidg
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
         line->addWidget(new LineIconView(icon, 12, SocialProfileCardParts::secondary));
-        line->addWidget(new StyledTextLabel(text, TextStyles::chipTag, SocialProfileCardParts::secondary));
+        line->addWidget(
+            new StyledTextLabel(text, TextStyles::chipTag, SocialProfileCardParts::secondary));
         auto* box = new CleanContainer(inside);
         box->setObjectName(QStringLiteral("newsChip"));
         box->setAccessibleName(text);
@@ -255,12 +259,14 @@ NewsCard::NewsCard(const JsonObject& feed, std::function<void()> onRemove, QWidg
         delete chips;
     }
     if (!fields.url.isEmpty()) {
-        auto* address = new ClampedTextLabel(fields.url, TextStyles::note, SocialProfileCardParts::secondary, 2);
+        auto* address = new ClampedTextLabel(fields.url, TextStyles::note,
+                                             SocialProfileCardParts::secondary, 2);
         address->setObjectName(QStringLiteral("newsUrl"));
         column->addWidget(address);
     }
     row->addLayout(column, 1);
-    auto* remove = new TopBarIconButton(AppIcons::trash2, QStringLiteral("Remove"), std::move(onRemove));
+    auto* remove =
+        new TopBarIconButton(AppIcons::trash2, QStringLiteral("Remove"), std::move(onRemove));
     remove->setObjectName(QStringLiteral("trackerRemove"));
     row->addWidget(remove, 0, Qt::AlignTop);
     auto* card = new ElegantCard(inner);

@@ -47,9 +47,10 @@ TrackedAvatar::TrackedAvatar(const QString& url, const QString& title,
     } else if (!m_asset) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new LineIconView(AppIcons::user, style == Style::header ? 22 : 18,
-                                           [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
-                          0, Qt::AlignCenter);
+        layout->addWidget(
+            new LineIconView(AppIcons::user, style == Style::header ? 22 : 18,
+                             [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+            0, Qt::AlignCenter);
     }
     if (!url.isEmpty()) {
         fetch(url);
@@ -64,12 +65,13 @@ void TrackedAvatar::fetch(QString url)
     }
     const int side = int(m_radius * 2 * 2);
     QPointer<TrackedAvatar> self(this);
-    AsyncErrors::detach(TrackedAvatarParts::load(self, parsed, QSize(side, side), [self](QImage image) {
-        if (self) {
-            self->m_picture = std::move(image);
-            self->update();
-        }
-    }));
+    AsyncErrors::detach(
+        TrackedAvatarParts::load(self, parsed, QSize(side, side), [self](QImage image) {
+            if (self) {
+                self->m_picture = std::move(image);
+                self->update();
+            }
+        }));
 }
 
 QSize TrackedAvatar::sizeHint() const
@@ -98,8 +100,8 @@ void TrackedAvatar::paintEvent(QPaintEvent*)
     painter.setBrush(fill);
     painter.drawPath(circle);
     if (!m_initial.isEmpty()) {
-        const QFont font = TextStyle{m_radius * 0.8, header ? 700 : 600, 0.0, 1.2}.font(
-            ZoomScope::px(this, 1.0));
+        const QFont font =
+            TextStyle{m_radius * 0.8, header ? 700 : 600, 0.0, 1.2}.font(ZoomScope::px(this, 1.0));
         painter.setFont(font);
         painter.setPen(header ? QColor::fromRgba(AppTheme::accent) : AppTheme::txtSecondary(this));
         painter.drawText(box, Qt::AlignCenter, m_initial);

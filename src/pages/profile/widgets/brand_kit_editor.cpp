@@ -78,8 +78,7 @@ SlotInfo infoOf(Slot slot)
     case Slot::letterhead:
         return {QStringLiteral("Letterhead"), QStringLiteral(".docx master"), AppIcons::fileText};
     case Slot::deck:
-        return {QStringLiteral("Deck template"), QStringLiteral(".pptx master"),
-                AppIcons::monitor};
+        return {QStringLiteral("Deck template"), QStringLiteral(".pptx master"), AppIcons::monitor};
     case Slot::watermark:
         break;
     }
@@ -133,8 +132,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const auto px = [this](double logical) { return ZoomScope::px(this, logical); };
-        const QRectF tile = QRectF(rect()).adjusted(px(kMargin), px(kMargin), -px(kMargin),
-                                                    -px(kMargin));
+        const QRectF tile =
+            QRectF(rect()).adjusted(px(kMargin), px(kMargin), -px(kMargin), -px(kMargin));
         const bool soft = m_style == QLatin1String("soft-clay");
         const bool sharp = m_style == QLatin1String("sharp-minimal");
         BoxDecoration decoration;
@@ -227,15 +226,17 @@ void BrandKitEditor::rebuild()
         column->addWidget(label);
     };
     const auto line = [column](const QString& text) {
-        auto* label = new StyledTextLabel(text, TextStyles::bodySmall,
-                                          [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        auto* label = new StyledTextLabel(text, TextStyles::bodySmall, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        });
         label->setWordWrap(true);
         column->addWidget(label);
     };
 
-    column->addWidget(labelledField(
-        QStringLiteral("Name"), textField(QStringLiteral("kitName"), QStringLiteral("Name"),
-                                          &ed.name, QStringLiteral("e.g. Main brand, Summer line"))));
+    column->addWidget(
+        labelledField(QStringLiteral("Name"),
+                      textField(QStringLiteral("kitName"), QStringLiteral("Name"), &ed.name,
+                                QStringLiteral("e.g. Main brand, Summer line"))));
 
     if (enabled) {
         DecoratedTapSurface* row = BrandKitEditorParts::tapRow();
@@ -244,10 +245,11 @@ void BrandKitEditor::rebuild()
         QBoxLayout* rowLayout = row->box();
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(new StyledTextLabel(QStringLiteral("Default kit"), TextStyles::labelStrong));
-        texts->addWidget(new StyledTextLabel(QStringLiteral("Keld uses this kit unless you pick another."),
-                                             TextStyles::bodySmall,
-                                             [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        texts->addWidget(
+            new StyledTextLabel(QStringLiteral("Default kit"), TextStyles::labelStrong));
+        texts->addWidget(new StyledTextLabel(
+            QStringLiteral("Keld uses this kit unless you pick another."), TextStyles::bodySmall,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
         rowLayout->addLayout(texts, 1);
         auto* toggle = new ElegantSwitch(ed.isDefault);
         toggle->setObjectName(QStringLiteral("kitDefault"));
@@ -287,18 +289,22 @@ void BrandKitEditor::rebuild()
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(labelledField(QStringLiteral("Primary"),
-                                     textField(QStringLiteral("kitPrimary"), QStringLiteral("Primary"),
-                                               &ed.primaryColor, BrandKitRules::colorHint(QStringLiteral("primary")))),
-                       1);
-        row->addWidget(labelledField(QStringLiteral("Secondary"),
-                                     textField(QStringLiteral("kitSecondary"),
-                                               QStringLiteral("Secondary"), &ed.secondaryColor,
-                                               BrandKitRules::colorHint(QStringLiteral("secondary")))),
-                       1);
+        row->addWidget(
+            labelledField(QStringLiteral("Primary"),
+                          textField(QStringLiteral("kitPrimary"), QStringLiteral("Primary"),
+                                    &ed.primaryColor,
+                                    BrandKitRules::colorHint(QStringLiteral("primary")))),
+            1);
+        row->addWidget(
+            labelledField(QStringLiteral("Secondary"),
+                          textField(QStringLiteral("kitSecondary"), QStringLiteral("Secondary"),
+                                    &ed.secondaryColor,
+                                    BrandKitRules::colorHint(QStringLiteral("secondary")))),
+            1);
         row->addWidget(labelledField(QStringLiteral("Accent"),
-                                     textField(QStringLiteral("kitAccent"), QStringLiteral("Accent"),
-                                               &ed.accentColor, BrandKitRules::colorHint(QStringLiteral("accent")))),
+                                     textField(QStringLiteral("kitAccent"),
+                                               QStringLiteral("Accent"), &ed.accentColor,
+                                               BrandKitRules::colorHint(QStringLiteral("accent")))),
                        1);
         column->addLayout(row);
     }
@@ -307,11 +313,11 @@ void BrandKitEditor::rebuild()
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(labelledField(QStringLiteral("Body font"),
-                                     textField(QStringLiteral("kitBodyFont"),
-                                               QStringLiteral("Body font"), &ed.bodyFont,
-                                               QStringLiteral("e.g. Helvetica Neue"))),
-                       1);
+        row->addWidget(
+            labelledField(QStringLiteral("Body font"),
+                          textField(QStringLiteral("kitBodyFont"), QStringLiteral("Body font"),
+                                    &ed.bodyFont, QStringLiteral("e.g. Helvetica Neue"))),
+            1);
         row->addWidget(labelledField(QStringLiteral("Heading font"),
                                      textField(QStringLiteral("kitHeadingFont"),
                                                QStringLiteral("Heading font"), &ed.headingFont,
@@ -367,8 +373,8 @@ QWidget* BrandKitEditor::labelledField(const QString& label, QWidget* field)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(new StyledTextLabel(label, TextStyles::labelSmall,
-                                          [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    column->addWidget(new StyledTextLabel(
+        label, TextStyles::labelSmall, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     column->addWidget(field);
     return box;
 }
@@ -388,7 +394,8 @@ QWidget* BrandKitEditor::buildUploadZone(Slot slot)
     column->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(new LineIconView(info.icon, 18, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    top->addWidget(new LineIconView(info.icon, 18,
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     top->addWidget(new StyledTextLabel(info.label, TextStyles::labelStrong), 1);
     QPointer<BrandKitEditor> self(this);
     if (fileId && enabled) {
@@ -418,7 +425,9 @@ QWidget* BrandKitEditor::buildUploadZone(Slot slot)
         column->addWidget(bar);
     } else {
         QString status;
-        StyledTextLabel::ColorSource color = [](const QWidget* w) { return AppTheme::txtSecondary(w); };
+        StyledTextLabel::ColorSource color = [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        };
         if (fileId) {
             status = QStringLiteral("Uploaded");
             color = [](const QWidget* w) { return AppTheme::successClr(w); };
@@ -451,7 +460,7 @@ void BrandKitEditor::pickSlot(Slot slot)
     const BrandKitEditorParts::SlotInfo info = BrandKitEditorParts::infoOf(slot);
     const QStringList paths =
         BrandKitEditorParts::pick(this, {QStringLiteral("Choose the ") + info.label.toLower(),
-                    BrandKitRules::slotExtensions(slot), false});
+                                         BrandKitRules::slotExtensions(slot), false});
     if (paths.isEmpty() || !m_options.onSlotPicked) {
         return;
     }
@@ -484,22 +493,23 @@ QWidget* BrandKitEditor::buildFontRows()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new LineIconView(AppIcons::fileText, 16, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        line->addWidget(new LineIconView(
+            AppIcons::fileText, 16, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
         const QString text = QStringLiteral("Font %1  (uploaded)").arg(i + 1);
         line->addWidget(new StyledTextLabel(text, TextStyles::bodyMedium), 1);
         if (enabled) {
             const QString id = ed.fontFileIds.at(i);
-            auto* remove = new TopBarIconButton(AppIcons::close, QStringLiteral("Remove font %1").arg(i + 1),
-                                                [self, i] {
-                                                    if (!self) {
-                                                        return;
-                                                    }
-                                                    QStringList& ids = self->m_options.state->fontFileIds;
-                                                    if (i < ids.size()) {
-                                                        ids.removeAt(i);
-                                                    }
-                                                    self->changed();
-                                                });
+            auto* remove = new TopBarIconButton(
+                AppIcons::close, QStringLiteral("Remove font %1").arg(i + 1), [self, i] {
+                    if (!self) {
+                        return;
+                    }
+                    QStringList& ids = self->m_options.state->fontFileIds;
+                    if (i < ids.size()) {
+                        ids.removeAt(i);
+                    }
+                    self->changed();
+                });
             remove->setObjectName(QStringLiteral("fontRemove_%1").arg(i));
             line->addWidget(remove);
         }
@@ -511,7 +521,8 @@ QWidget* BrandKitEditor::buildFontRows()
     rights->setSpacing(10);
     auto* tick = new ElegantTickBox(ed.fontLicenseAttested);
     tick->setObjectName(QStringLiteral("fontAttest"));
-    tick->setAccessibleName(QStringLiteral("I have the right to use these fonts in commercial documents."));
+    tick->setAccessibleName(
+        QStringLiteral("I have the right to use these fonts in commercial documents."));
     tick->setEnabled(enabled);
     auto* rightsText = new StyledTextLabel(
         QStringLiteral("I have the right to use these fonts in commercial documents."),
@@ -559,7 +570,8 @@ QWidget* BrandKitEditor::buildFontRows()
             return active ? BrandKitEditorParts::accentOf(w) : AppTheme::txtTertiary(w);
         };
         contentRow->addWidget(new LineIconView(AppIcons::upload, 16, color));
-        contentRow->addWidget(new StyledTextLabel(QStringLiteral("Add font files"), TextStyles::labelStrong, color));
+        contentRow->addWidget(
+            new StyledTextLabel(QStringLiteral("Add font files"), TextStyles::labelStrong, color));
         auto* add = new TextActionButton(content);
         add->setObjectName(QStringLiteral("addFonts"));
         add->setAccessibleName(QStringLiteral("Add font files"));
@@ -574,9 +586,9 @@ QWidget* BrandKitEditor::buildFontRows()
         addRow->setSpacing(8);
         addRow->addWidget(add, 0, Qt::AlignVCenter);
         if (enabled && !ed.fontLicenseAttested) {
-            auto* hint = new StyledTextLabel(QStringLiteral("Check the box above first"),
-                                             TextStyles::bodySmall,
-                                             [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+            auto* hint = new StyledTextLabel(
+                QStringLiteral("Check the box above first"), TextStyles::bodySmall,
+                [](const QWidget* w) { return AppTheme::txtTertiary(w); });
             hint->setObjectName(QStringLiteral("fontHint"));
             addRow->addWidget(hint, 0, Qt::AlignVCenter);
         }
@@ -605,10 +617,14 @@ QWidget* BrandKitEditor::buildDeckStylePicker()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
         column->addWidget(new BrandKitEditorParts::DeckStyleSwatch(value));
-        auto* caption = new StyledTextLabel(
-            label, TextStyles::labelMedium.withWeight(isSelected ? 600 : 500),
-            isSelected ? StyledTextLabel::ColorSource([](const QWidget* w) { return AppTheme::txtPrimary(w); })
-                       : StyledTextLabel::ColorSource([](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        auto* caption =
+            new StyledTextLabel(label, TextStyles::labelMedium.withWeight(isSelected ? 600 : 500),
+                                isSelected ? StyledTextLabel::ColorSource([](const QWidget* w) {
+                                    return AppTheme::txtPrimary(w);
+                                })
+                                           : StyledTextLabel::ColorSource([](const QWidget* w) {
+                                                 return AppTheme::txtSecondary(w);
+                                             }));
         caption->setAlignment(Qt::AlignHCenter);
         column->addWidget(caption);
         auto* tile = new ElegantCard(body);
@@ -625,7 +641,8 @@ QWidget* BrandKitEditor::buildDeckStylePicker()
                     return;
                 }
                 BrandKitEditorState& state = *self->m_options.state;
-                if (state.designLanguage.value_or(BrandKitEditorState::kDefaultDeckStyle) == chosen) {
+                if (state.designLanguage.value_or(BrandKitEditorState::kDefaultDeckStyle) ==
+                    chosen) {
                     return;
                 }
                 state.designLanguage = chosen;

@@ -214,33 +214,34 @@ QWidget* CompetitorsSection::buildRow(const Competitor& row)
     texts->setSpacing(2);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    auto* handle = new StyledTextLabel(row.handle, TextStyles::rowTitle.withSize(m_desktop ? 14 : 16));
+    auto* handle =
+        new StyledTextLabel(row.handle, TextStyles::rowTitle.withSize(m_desktop ? 14 : 16));
     handle->setWordWrap(false);
     top->addWidget(handle, 0, Qt::AlignVCenter);
-    auto* badge = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2), [](const QWidget* w) {
-        BoxDecoration decoration;
-        decoration.fill = AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.08);
-        decoration.radius = CornerRadii::all(4);
-        return decoration;
-    });
-    badge->box()->addWidget(new StyledTextLabel(row.platform.toLower(),
-                                                TextStyles::caption.withSize(10), sectionSecondary()));
+    auto* badge =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 2, 6, 2), [](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.08);
+            decoration.radius = CornerRadii::all(4);
+            return decoration;
+        });
+    badge->box()->addWidget(new StyledTextLabel(
+        row.platform.toLower(), TextStyles::caption.withSize(10), sectionSecondary()));
     top->addWidget(badge, 0, Qt::AlignVCenter);
     top->addStretch(1);
     texts->addLayout(top);
     if (row.name != row.handle) {
-        texts->addWidget(new StyledTextLabel(row.name,
-                                             TextStyles::bodySmall.withSize(m_desktop ? 12 : 14),
-                                             sectionSecondary()));
+        texts->addWidget(new StyledTextLabel(
+            row.name, TextStyles::bodySmall.withSize(m_desktop ? 12 : 14), sectionSecondary()));
     }
     line->addLayout(texts, 1);
     QPointer<CompetitorsSection> self(this);
-    auto* remove = new TextActionButton(new LineIconView(AppIcons::close, 16, sectionSecondary(0.4)),
-                                        [self, row] {
-                                            if (self) {
-                                                AsyncErrors::detach(self->removeCompetitor(row));
-                                            }
-                                        });
+    auto* remove = new TextActionButton(
+        new LineIconView(AppIcons::close, 16, sectionSecondary(0.4)), [self, row] {
+            if (self) {
+                AsyncErrors::detach(self->removeCompetitor(row));
+            }
+        });
     remove->setObjectName(QStringLiteral("removeCompetitor"));
     remove->setAccessibleName(QStringLiteral("Remove ") + row.handle);
     remove->setPadding(QMarginsF(6, 6, 6, 6));
@@ -306,7 +307,8 @@ QCoro::Task<void> sectionSubmit(QPointer<ElegantDialogSurface> guard,
                 sectionSubmit(guard, section, service, submitting, platform, handle, label, again));
         });
     }
-    showError(guard, QStringLiteral("Failed to add competitor"), QStringLiteral("Please try again."));
+    showError(guard, QStringLiteral("Failed to add competitor"),
+              QStringLiteral("Please try again."));
 }
 
 } // namespace
@@ -323,11 +325,12 @@ QCoro::Task<void> CompetitorsSection::showAddDialog()
     auto* platform = new ElegantSelect(options, QStringLiteral("TWITTER"));
     platform->setObjectName(QStringLiteral("platformSelect"));
     platform->setAccessibleName(QStringLiteral("Platform"));
-    QObject::connect(platform, &ElegantSelect::changed, platform, [platform](const QVariant& value) {
-        if (value.isValid() && !value.toString().isEmpty()) {
-            platform->setValue(value);
-        }
-    });
+    QObject::connect(platform, &ElegantSelect::changed, platform,
+                     [platform](const QVariant& value) {
+                         if (value.isValid() && !value.toString().isEmpty()) {
+                             platform->setValue(value);
+                         }
+                     });
     auto* handle = new ElegantTextField;
     handle->setObjectName(QStringLiteral("handleField"));
     handle->setAccessibleName(QStringLiteral("Handle"));

@@ -212,7 +212,8 @@ QCoro::Task<void> PostInsightsSheet::fetchInsights()
         }
         self->m_insights = std::move(answer);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[PostInsights] Fetch error: ") + QString::fromUtf8(error.what()));
+        consolePrint(QStringLiteral("[PostInsights] Fetch error: ") +
+                     QString::fromUtf8(error.what()));
         if (!self) {
             co_return;
         }
@@ -234,7 +235,8 @@ void PostInsightsSheet::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     auto* header = new QHBoxLayout;
-    header->addWidget(new StyledTextLabel(QStringLiteral("Post Insights"), TextStyles::headlineSmall), 1);
+    header->addWidget(
+        new StyledTextLabel(QStringLiteral("Post Insights"), TextStyles::headlineSmall), 1);
     QPointer<PostInsightsSheet> self(this);
     auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), [self] {
         if (self) {
@@ -245,7 +247,8 @@ void PostInsightsSheet::rebuild()
     header->addWidget(close);
     column->addLayout(header);
     if (m_args.postText && !m_args.postText->isEmpty()) {
-        column->addWidget(new ClampedTextLabel(*m_args.postText, TextStyles::cardText, secondary, 3));
+        column->addWidget(
+            new ClampedTextLabel(*m_args.postText, TextStyles::cardText, secondary, 3));
     }
     column->addWidget(new ElegantSectionLabel(QStringLiteral("Engagement")));
     column->addWidget(buildEngagementRow());
@@ -258,8 +261,8 @@ void PostInsightsSheet::rebuild()
         text->setObjectName(QStringLiteral("insightsError"));
         column->addWidget(text);
     } else if (!m_insights.isEmpty()) {
-        column->addWidget(new ElegantSectionLabel(hasLocalMetrics() ? QStringLiteral("Public Metrics")
-                                                                    : QStringLiteral("Performance")));
+        column->addWidget(new ElegantSectionLabel(
+            hasLocalMetrics() ? QStringLiteral("Public Metrics") : QStringLiteral("Performance")));
         column->addWidget(buildInsightsGrid());
     }
     column->addStretch(1);
@@ -273,7 +276,8 @@ QWidget* PostInsightsSheet::buildEngagementRow()
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    line->addWidget(PostInsightsParts::metricTile(AppIcons::star, FormatUtils::formatCount(m_args.likeCount),
+    line->addWidget(PostInsightsParts::metricTile(AppIcons::star,
+                                                  FormatUtils::formatCount(m_args.likeCount),
                                                   QStringLiteral("Likes")),
                     1);
     line->addWidget(PostInsightsParts::metricTile(AppIcons::messageCircle,
@@ -281,7 +285,8 @@ QWidget* PostInsightsSheet::buildEngagementRow()
                                                   QStringLiteral("Comments")),
                     1);
     if (m_args.shareCount > 0) {
-        line->addWidget(PostInsightsParts::metricTile(AppIcons::send, FormatUtils::formatCount(m_args.shareCount),
+        line->addWidget(PostInsightsParts::metricTile(AppIcons::send,
+                                                      FormatUtils::formatCount(m_args.shareCount),
                                                       QStringLiteral("Shares")),
                         1);
     }
@@ -309,10 +314,12 @@ QWidget* PostInsightsSheet::buildInsightsGrid()
         auto* column = new QVBoxLayout(tile);
         column->setContentsMargins(0, 4, 0, 4);
         column->setSpacing(2);
-        auto* number = new StyledTextLabel(PostInsights::tileValue(name, value), TextStyles::rowHeading);
+        auto* number =
+            new StyledTextLabel(PostInsights::tileValue(name, value), TextStyles::rowHeading);
         number->setObjectName(QStringLiteral("insightValue"));
         number->setAlignment(Qt::AlignHCenter);
-        auto* caption = new StyledTextLabel(name, TextStyles::caption, PostInsightsParts::secondary);
+        auto* caption =
+            new StyledTextLabel(name, TextStyles::caption, PostInsightsParts::secondary);
         caption->setAlignment(Qt::AlignHCenter);
         column->addWidget(number);
         column->addWidget(caption);

@@ -130,14 +130,12 @@ QWidget* ApiKeyConnectorSetupPage::buildDoneStep()
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
     column->addStretch(1);
-    column->addWidget(new LineIconView(AppIcons::checkCircle,
-                                       ApiKeyConnectorSetupPageDetail::kDoneIcon,
-                                       [](const QWidget*) {
-                                           return QColor::fromRgba(AppTheme::accent);
-                                       }),
-                      0, Qt::AlignHCenter);
-    auto* title = new StyledTextLabel(m_spec.doneTitle, TextStyles::headlineMedium,
-                                      LabelStyles::primary);
+    column->addWidget(
+        new LineIconView(AppIcons::checkCircle, ApiKeyConnectorSetupPageDetail::kDoneIcon,
+                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
+        0, Qt::AlignHCenter);
+    auto* title =
+        new StyledTextLabel(m_spec.doneTitle, TextStyles::headlineMedium, LabelStyles::primary);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     auto* message =

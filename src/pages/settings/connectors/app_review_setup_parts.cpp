@@ -72,9 +72,8 @@ QWidget* loadRow(const QString& chooseLabel, std::function<void()> choose,
     chooseButton->setAccessibleName(chooseLabel);
     chooseButton->setWidth(PrimaryButton::kFill);
     line->addWidget(chooseButton, 1);
-    auto* pasteButton = new TextActionButton(
-        QStringLiteral("Paste"), TextStyles::actionLabel, &AppReviewSetupPartsDetail::accent,
-        std::move(paste));
+    auto* pasteButton = new TextActionButton(QStringLiteral("Paste"), TextStyles::actionLabel,
+                                             &AppReviewSetupPartsDetail::accent, std::move(paste));
     pasteButton->setObjectName(QStringLiteral("key-file-paste"));
     pasteButton->setAccessibleName(QStringLiteral("Paste"));
     line->addWidget(pasteButton);
@@ -102,7 +101,8 @@ QWidget* keySourceBox(const QString& source, const std::optional<QString>& line,
     label->setObjectName(QStringLiteral("key-source-label"));
     label->setWordWrap(false);
     rowLayout->addWidget(label, 1);
-    auto* clearButton = new TopBarIconButton(AppIcons::close, QStringLiteral("Clear"), std::move(clear));
+    auto* clearButton =
+        new TopBarIconButton(AppIcons::close, QStringLiteral("Clear"), std::move(clear));
     clearButton->setObjectName(QStringLiteral("key-source-clear"));
     clearButton->setToolTip(QStringLiteral("Clear"));
     rowLayout->addWidget(clearButton);
@@ -133,13 +133,15 @@ QWidget* prerequisitesStep(const QString& leadText, const QList<Prerequisite>& p
 
 QWidget* errorLine(const QString& text, const char* objectName)
 {
-    auto* line = new StyledTextLabel(text, TextStyles::bodySmall, &AppReviewSetupPartsDetail::errorRed);
+    auto* line =
+        new StyledTextLabel(text, TextStyles::bodySmall, &AppReviewSetupPartsDetail::errorRed);
     line->setObjectName(QLatin1String(objectName));
     return line;
 }
 
-QWidget* validatingStep(const ValidatingTexts& texts, bool busy, const std::optional<QString>& error,
-                        std::function<void()> validate, std::function<void()> backToCredentials)
+QWidget* validatingStep(const ValidatingTexts& texts, bool busy,
+                        const std::optional<QString>& error, std::function<void()> validate,
+                        std::function<void()> backToCredentials)
 {
     auto* content = new QWidget;
     QVBoxLayout* column = SetupWizardFrame::stepColumn(content);
@@ -154,10 +156,12 @@ QWidget* validatingStep(const ValidatingTexts& texts, bool busy, const std::opti
         auto* spinner = new IndeterminateSpinner(32, 3);
         spinner->setColorSource(&AppReviewSetupPartsDetail::accent);
         column->addWidget(spinner, 0, Qt::AlignHCenter);
-        centred(new StyledTextLabel(texts.busyTitle, TextStyles::labelStrong, LabelStyles::primary));
+        centred(
+            new StyledTextLabel(texts.busyTitle, TextStyles::labelStrong, LabelStyles::primary));
         centred(new StyledTextLabel(texts.busyDetail, TextStyles::bodySmall, LabelStyles::muted));
     } else if (!error) {
-        auto* button = new PrimaryButton(QStringLiteral("Validate and continue"), std::move(validate));
+        auto* button =
+            new PrimaryButton(QStringLiteral("Validate and continue"), std::move(validate));
         button->setObjectName(QStringLiteral("validate-and-continue"));
         button->setAccessibleName(QStringLiteral("Validate and continue"));
         column->addWidget(button, 0, Qt::AlignHCenter);
@@ -170,8 +174,8 @@ QWidget* validatingStep(const ValidatingTexts& texts, bool busy, const std::opti
         auto* text = new StyledTextLabel(*error, TextStyles::bodyMedium, LabelStyles::muted);
         text->setObjectName(QStringLiteral("validation-error"));
         centred(text);
-        auto* button =
-            new PrimaryButton(QStringLiteral("Go back to credentials"), std::move(backToCredentials));
+        auto* button = new PrimaryButton(QStringLiteral("Go back to credentials"),
+                                         std::move(backToCredentials));
         button->setObjectName(QStringLiteral("back-to-credentials"));
         button->setAccessibleName(QStringLiteral("Go back to credentials"));
         column->addWidget(button, 0, Qt::AlignHCenter);

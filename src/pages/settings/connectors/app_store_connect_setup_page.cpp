@@ -39,7 +39,8 @@ AscApp AscApp::fromMap(const nlohmann::ordered_json& json)
         app.id = JsonRead::boundedTextForm(*id).value_or(QString());
     }
     app.name = QStringLiteral("Unnamed app");
-    if (const nlohmann::ordered_json* name = JsonRead::find(json, "name"); name && !name->is_null()) {
+    if (const nlohmann::ordered_json* name = JsonRead::find(json, "name");
+        name && !name->is_null()) {
         app.name = JsonRead::boundedTextForm(*name).value_or(app.name);
     }
     const auto bundle = json.find("bundleId");
@@ -216,10 +217,10 @@ QWidget* AppStoreConnectSetupPage::buildLastStep()
     QVBoxLayout* column = stepColumn(content);
     if (m_apps.isEmpty()) {
         column->addStretch(1);
-        column->addWidget(new LineIconView(AppIcons::info, 36, [](const QWidget* w) {
-                              return AppTheme::txtSecondary(w);
-                          }),
-                          0, Qt::AlignHCenter);
+        column->addWidget(
+            new LineIconView(AppIcons::info, 36,
+                             [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+            0, Qt::AlignHCenter);
         auto* title = new StyledTextLabel(QStringLiteral("No apps found on this account"),
                                           TextStyles::labelStrong, LabelStyles::primary);
         title->setAlignment(Qt::AlignHCenter);
@@ -235,8 +236,9 @@ QWidget* AppStoreConnectSetupPage::buildLastStep()
         return scrollingStep(content);
     }
     column->addWidget(heading(QStringLiteral("Pick which apps to track")));
-    column->addWidget(lead(QStringLiteral("I'll fetch reviews daily for each app you check. You can "
-                                          "change this later from the connector's gear icon.")));
+    column->addWidget(
+        lead(QStringLiteral("I'll fetch reviews daily for each app you check. You can "
+                            "change this later from the connector's gear icon.")));
     for (const AscApp& app : m_apps) {
         const bool picked = m_selectedAppIds.contains(app.id);
         auto* inner = new QWidget;
@@ -253,22 +255,21 @@ QWidget* AppStoreConnectSetupPage::buildLastStep()
         auto* textColumn = new QVBoxLayout(texts);
         textColumn->setContentsMargins(0, 0, 0, 0);
         textColumn->setSpacing(ZoomScope::pxi(inner, 2));
-        textColumn->addWidget(new StyledTextLabel(app.name, TextStyles::labelStrong,
-                                                  LabelStyles::primary));
+        textColumn->addWidget(
+            new StyledTextLabel(app.name, TextStyles::labelStrong, LabelStyles::primary));
         if (app.bundleId && !app.bundleId->isEmpty()) {
-            textColumn->addWidget(new StyledTextLabel(*app.bundleId, TextStyles::bodySmall,
-                                                      LabelStyles::muted));
+            textColumn->addWidget(
+                new StyledTextLabel(*app.bundleId, TextStyles::bodySmall, LabelStyles::muted));
         }
         row->addWidget(texts, 1);
         const QString id = app.id;
-        auto* card = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget*) {
-            return BoxDecoration{};
-        });
+        auto* card = new DecoratedTapSurface(Qt::Vertical, {},
+                                             [](const QWidget*) { return BoxDecoration{}; });
         card->box()->addWidget(new ElegantCard(inner));
         card->setOnTap([this, id] { toggleApp(id); });
         card->setObjectName(QStringLiteral("asc-app-") + id);
-        card->setAccessibleName(app.name + (picked ? QStringLiteral(", picked")
-                                                   : QStringLiteral(", not picked")));
+        card->setAccessibleName(
+            app.name + (picked ? QStringLiteral(", picked") : QStringLiteral(", not picked")));
         column->addWidget(card);
     }
     addProvisionError(column);

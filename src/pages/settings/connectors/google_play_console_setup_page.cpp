@@ -256,17 +256,18 @@ QWidget* GooglePlayConsoleSetupPage::buildLastStep()
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
     column->addWidget(heading(QStringLiteral("Confirm and connect")));
-    column->addWidget(lead(QStringLiteral("Here's what I'll start watching. You can connect more "
-                                          "Play apps later from the gear icon on this connector.")));
+    column->addWidget(
+        lead(QStringLiteral("Here's what I'll start watching. You can connect more "
+                            "Play apps later from the gear icon on this connector.")));
     const QString packageName = m_packageName ? m_packageName->text().trimmed() : QString();
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ZoomScope::pxi(inner, 12));
-    row->addWidget(new LineIconView(AppIcons::smartphone, 22, [](const QWidget*) {
-                       return QColor::fromRgba(AppTheme::accent);
-                   }),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        new LineIconView(AppIcons::smartphone, 22,
+                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
+        0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
@@ -302,8 +303,8 @@ QWidget* GooglePlayConsoleSetupPage::buildLastStep()
         QTimer::singleShot(0, this, [this, ticked] { setConfirmed(ticked); });
     });
     confirmLine->addWidget(tick);
-    confirmLine->addWidget(new StyledTextLabel(sentence, TextStyles::cardText, LabelStyles::primary),
-                           1);
+    confirmLine->addWidget(
+        new StyledTextLabel(sentence, TextStyles::cardText, LabelStyles::primary), 1);
     column->addWidget(confirmRow);
     addProvisionError(column);
     column->addStretch(1);

@@ -31,7 +31,8 @@ void setKeyboard(ElegantTextField* field, Qt::InputMethodHints hints)
 
 JiraSetupPage::JiraSetupPage(QWidget* parent)
     : SetupWizardFrame({QStringLiteral("Connect Jira"), QStringLiteral("Test and save"),
-                        QStringLiteral("Checking\u2026"), QStringLiteral("Checking with Jira\u2026")},
+                        QStringLiteral("Checking\u2026"),
+                        QStringLiteral("Checking with Jira\u2026")},
                        parent)
 {
     setObjectName(QStringLiteral("JiraSetupPage"));
@@ -58,9 +59,8 @@ QCoro::Task<void> JiraSetupPage::submitCredentials()
     body["email"] = m_email->text().trimmed().toStdString();
     body["apiToken"] = m_apiToken->text().trimmed().toStdString();
     QPointer<JiraSetupPage> self(this);
-    QCoro::Task<std::optional<nlohmann::ordered_json>> checking =
-        checkCredentials(QStringLiteral("/oauth/jira-key-setup"), std::move(body),
-                         &KeySetupRules::jiraErrorText);
+    QCoro::Task<std::optional<nlohmann::ordered_json>> checking = checkCredentials(
+        QStringLiteral("/oauth/jira-key-setup"), std::move(body), &KeySetupRules::jiraErrorText);
     const std::optional<nlohmann::ordered_json> accepted = co_await checking;
     if (!self || !accepted) {
         co_return;
@@ -137,11 +137,10 @@ QWidget* JiraSetupPage::buildDoneStep()
 {
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
-    column->addWidget(new LineIconView(AppIcons::checkCircle, JiraSetupPageDetail::kDoneIcon,
-                                       [](const QWidget*) {
-                                           return QColor::fromRgba(AppTheme::accent);
-                                       }),
-                      0, Qt::AlignLeft);
+    column->addWidget(
+        new LineIconView(AppIcons::checkCircle, JiraSetupPageDetail::kDoneIcon,
+                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
+        0, Qt::AlignLeft);
     column->addWidget(heading(QStringLiteral("Jira connected")));
     column->addWidget(lead(QStringLiteral("Your site is linked. That's everything I need for now "
                                           "\u2014 nothing more to set up.")));

@@ -24,8 +24,8 @@ struct PickedFile {
 };
 
 // Gives the path of the picked file, or an empty text when the user cancelled.
-using Picker = std::function<QString(QWidget* parent, const QString& title,
-                                     const QStringList& extensions)>;
+using Picker =
+    std::function<QString(QWidget* parent, const QString& title, const QStringList& extensions)>;
 // Replaces the platform's file dialog (tests); an empty picker restores it.
 void setPicker(Picker picker);
 

@@ -49,13 +49,15 @@ ApiKeyConnectorSpec heygen()
         {{QStringLiteral("Sign in to HeyGen"), QStringLiteral("app.heygen.com")},
          {QStringLiteral("Click your profile \u2192 API Token"),
           QStringLiteral("Open your profile menu and navigate to the API Token section.")},
-         {QStringLiteral("Copy your API token"), QStringLiteral("Copy the token shown on that page.")},
+         {QStringLiteral("Copy your API token"),
+          QStringLiteral("Copy the token shown on that page.")},
          {kComeBack, QStringLiteral("Paste your API token on the next screen.")}},
         QStringLiteral("Paste your API token"),
         QStringLiteral("Paste the API token you copied from your HeyGen profile."),
         kApiKey,
         QStringLiteral("your heygen api token"),
-        QStringLiteral("Your key is stored encrypted. Revoke it from the HeyGen dashboard anytime."),
+        QStringLiteral(
+            "Your key is stored encrypted. Revoke it from the HeyGen dashboard anytime."),
         QStringLiteral("HeyGen connected"),
         QStringLiteral("I can now create AI avatar videos using your account."),
     };

@@ -25,7 +25,8 @@ MailgunSetupPage::~MailgunSetupPage() = default;
 
 bool MailgunSetupPage::canSubmit() const
 {
-    return KeySetupRules::mailgunCanSubmit(m_apiKey->text(), m_domain->text(), m_signingKey->text());
+    return KeySetupRules::mailgunCanSubmit(m_apiKey->text(), m_domain->text(),
+                                           m_signingKey->text());
 }
 
 void MailgunSetupPage::submit()
@@ -75,16 +76,17 @@ QWidget* MailgunSetupPage::buildEnterCredentialsStep()
 {
     m_domain = watchedField(QStringLiteral("mg.yourbusiness.com"), "mailgun-domain",
                             QStringLiteral("Sending domain"));
-    m_regionControl = new ElegantSegmentedControl(
-        {{QStringLiteral("us"), QStringLiteral("US")}, {QStringLiteral("eu"), QStringLiteral("EU")}},
-        m_region);
+    m_regionControl = new ElegantSegmentedControl({{QStringLiteral("us"), QStringLiteral("US")},
+                                                   {QStringLiteral("eu"), QStringLiteral("EU")}},
+                                                  m_region);
     m_regionControl->setObjectName(QStringLiteral("mailgun-region"));
     m_regionControl->setAccessibleName(QStringLiteral("Region"));
-    connect(m_regionControl, &ElegantSegmentedControl::changed, this, [this](const QVariant& value) {
-        m_region = value.toString();
-        m_regionControl->setValue(value);
-        refresh();
-    });
+    connect(m_regionControl, &ElegantSegmentedControl::changed, this,
+            [this](const QVariant& value) {
+                m_region = value.toString();
+                m_regionControl->setValue(value);
+                refresh();
+            });
     m_apiKey = watchedField(QStringLiteral("your mailgun api key"), "mailgun-api-key",
                             QStringLiteral("API key"), true);
     m_signingKey = watchedField(QStringLiteral("your mailgun signing key \u2014 not the API key"),

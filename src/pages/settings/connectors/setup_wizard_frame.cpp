@@ -248,8 +248,8 @@ void SetupWizardFrame::setSteps(const QList<QWidget*>& steps)
 {
     for (QWidget* step : steps) {
         const int index = int(m_segments.size());
-        auto* segment = new SetupProgressSegment([this, index] { return isSegmentReached(index); },
-                                                 m_progress);
+        auto* segment =
+            new SetupProgressSegment([this, index] { return isSegmentReached(index); }, m_progress);
         m_progress->layout()->addWidget(segment);
         m_segments.append(segment);
         m_pager->addPage(step);
@@ -402,7 +402,7 @@ SetupWizardFrame::checkCredentials(QString path, nlohmann::ordered_json body, Er
 }
 
 QCoro::Task<bool> SetupWizardFrame::saveUserConnection(nlohmann::ordered_json body,
-                                                      QString fallbackCode)
+                                                       QString fallbackCode)
 {
     if (!canSubmit() || m_submitting) {
         co_return false;
@@ -556,8 +556,8 @@ QWidget* SetupWizardFrame::instructionsStep(const QString& title, const QString&
 
 ElegantTextField* SetupWizardFrame::inputField(const QString& hint, bool secret)
 {
-    ElegantTextField* field = secret ? AuthFormParts::field(QString(), true, {})
-                                     : new ElegantTextField;
+    ElegantTextField* field =
+        secret ? AuthFormParts::field(QString(), true, {}) : new ElegantTextField;
     field->setHintText(hint);
     field->setAccessibleName(hint);
     return field;
@@ -569,9 +569,8 @@ QWidget* SetupWizardFrame::noteCard(const AppIcon& icon, const QString& text)
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ZoomScope::pxi(inner, 12));
-    auto* mark = new LineIconView(icon, 20, [](const QWidget*) {
-        return QColor::fromRgba(AppTheme::accent);
-    });
+    auto* mark = new LineIconView(
+        icon, 20, [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
     row->addWidget(mark, 0, Qt::AlignTop);
     row->addWidget(new StyledTextLabel(text, TextStyles::cardText, LabelStyles::muted), 1);
     return new ElegantCard(inner);
@@ -628,8 +627,8 @@ QWidget* SetupWizardFrame::entryStatus(std::optional<QString> busyLine, bool wit
         busy->hide();
     }
 
-    auto* error = tintedBox(AppIcons::circleExclamationPoint, QString(), AppTheme::errorRed, 0.08,
-                            status);
+    auto* error =
+        tintedBox(AppIcons::circleExclamationPoint, QString(), AppTheme::errorRed, 0.08, status);
     error->setObjectName(QStringLiteral("setup-error"));
     column->addWidget(error);
     block.errorBox = error;
@@ -645,10 +644,9 @@ QWidget* SetupWizardFrame::centredDoneStep(const AppIcon& icon, QRgb colour, con
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
     column->addStretch(1);
-    column->addWidget(new LineIconView(icon, 48, [colour](const QWidget*) {
-                          return QColor::fromRgba(colour);
-                      }),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new LineIconView(icon, 48, [colour](const QWidget*) { return QColor::fromRgba(colour); }),
+        0, Qt::AlignHCenter);
     auto* head = new StyledTextLabel(title, TextStyles::headlineMedium, LabelStyles::primary);
     head->setAlignment(Qt::AlignHCenter);
     head->setObjectName(QStringLiteral("setup-done-heading"));
@@ -675,7 +673,8 @@ QWidget* SetupWizardFrame::savedDoneStep(bool partial, const DoneTexts& done,
 
 PrimaryButton* SetupWizardFrame::closingButton()
 {
-    auto* button = new PrimaryButton(QStringLiteral("Back to settings"), [this] { closeWithTrue(); });
+    auto* button =
+        new PrimaryButton(QStringLiteral("Back to settings"), [this] { closeWithTrue(); });
     button->setObjectName(QStringLiteral("setup-back-to-settings"));
     button->setAccessibleName(QStringLiteral("Back to settings"));
     return button;

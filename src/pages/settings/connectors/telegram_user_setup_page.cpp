@@ -35,7 +35,8 @@ std::optional<QString> statusOf(const KeySetupCall& call)
 } // namespace TelegramUserSetupPageDetail
 
 TelegramUserSetupPage::TelegramUserSetupPage(QWidget* parent)
-    : SetupWizardFrame({QStringLiteral("Connect Telegram"), QString(), QString(), QString()}, parent)
+    : SetupWizardFrame({QStringLiteral("Connect Telegram"), QString(), QString(), QString()},
+                       parent)
 {
     setObjectName(QStringLiteral("TelegramUserSetupPage"));
     setSteps({buildPhoneStep(), buildCodeStep(), buildPasswordStep(), buildDoneStep()});
@@ -109,9 +110,8 @@ QCoro::Task<void> TelegramUserSetupPage::sendCode()
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["phone"] = m_phone->text().trimmed().toStdString();
     QPointer<TelegramUserSetupPage> self(this);
-    const KeySetupCall reply =
-        co_await KeySetupService::call(QStringLiteral("/oauth/telegram-user/send-code"),
-                                       std::move(body));
+    const KeySetupCall reply = co_await KeySetupService::call(
+        QStringLiteral("/oauth/telegram-user/send-code"), std::move(body));
     if (!self) {
         co_return;
     }
@@ -139,9 +139,8 @@ QCoro::Task<void> TelegramUserSetupPage::signIn()
     body["loginToken"] = m_loginToken->toStdString();
     body["code"] = m_code->text().trimmed().toStdString();
     QPointer<TelegramUserSetupPage> self(this);
-    const KeySetupCall reply =
-        co_await KeySetupService::call(QStringLiteral("/oauth/telegram-user/sign-in"),
-                                       std::move(body));
+    const KeySetupCall reply = co_await KeySetupService::call(
+        QStringLiteral("/oauth/telegram-user/sign-in"), std::move(body));
     if (!self) {
         co_return;
     }
@@ -168,9 +167,8 @@ QCoro::Task<void> TelegramUserSetupPage::verifyPassword()
     body["loginToken"] = m_loginToken->toStdString();
     body["password"] = m_password->text().toStdString();
     QPointer<TelegramUserSetupPage> self(this);
-    const KeySetupCall reply =
-        co_await KeySetupService::call(QStringLiteral("/oauth/telegram-user/verify-password"),
-                                       std::move(body));
+    const KeySetupCall reply = co_await KeySetupService::call(
+        QStringLiteral("/oauth/telegram-user/verify-password"), std::move(body));
     if (!self) {
         co_return;
     }
@@ -227,10 +225,10 @@ QWidget* TelegramUserSetupPage::buildDoneStep()
 {
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
-    column->addWidget(new LineIconView(AppIcons::checkCircle, 40, [](const QWidget*) {
-                          return QColor::fromRgba(AppTheme::accent);
-                      }),
-                      0, Qt::AlignLeft);
+    column->addWidget(
+        new LineIconView(AppIcons::checkCircle, 40,
+                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
+        0, Qt::AlignLeft);
     column->addWidget(heading(QStringLiteral("Telegram connected")));
     column->addWidget(lead(QStringLiteral("You're all set \u2014 I'll start keeping an eye on your "
                                           "Telegram chats. Nothing else to do here.")));

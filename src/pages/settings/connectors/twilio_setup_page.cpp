@@ -70,8 +70,9 @@ QCoro::Task<void> TwilioSetupPage::submitCredentials()
     body["accountSid"] = m_accountSid->text().trimmed().toStdString();
     body["authToken"] = m_authToken->text().trimmed().toStdString();
     QPointer<TwilioSetupPage> self(this);
-    const std::optional<nlohmann::ordered_json> accepted = co_await checkCredentials(
-        QStringLiteral("/oauth/twilio-key-setup"), std::move(body), &KeySetupRules::twilioErrorText);
+    const std::optional<nlohmann::ordered_json> accepted =
+        co_await checkCredentials(QStringLiteral("/oauth/twilio-key-setup"), std::move(body),
+                                  &KeySetupRules::twilioErrorText);
     if (!self || !accepted) {
         co_return;
     }
@@ -115,8 +116,9 @@ QWidget* TwilioSetupPage::buildEnterCredentialsStep()
     column->addWidget(lead(QStringLiteral("I'll test them against Twilio before saving.")));
     column->addWidget(fieldLabel(QStringLiteral("Account SID")));
     column->addWidget(new StyledTextLabel(
-        QStringLiteral("This one's an ID, not a secret \u2014 Twilio shows it in plain text on your "
-                       "dashboard, so I do too."),
+        QStringLiteral(
+            "This one's an ID, not a secret \u2014 Twilio shows it in plain text on your "
+            "dashboard, so I do too."),
         TextStyles::bodySmall, LabelStyles::muted));
     m_accountSid = inputField(QStringLiteral("AC") + QString(32, QLatin1Char('x')));
     m_accountSid->setObjectName(QStringLiteral("twilio-account-sid"));
@@ -178,8 +180,8 @@ QWidget* TwilioSetupPage::buildAddressCard(const QString& address)
     field->setReadOnly(true);
     field->setAccessibleName(QStringLiteral("The address to paste into Twilio"));
     row->addWidget(field, 1);
-    auto* copy = new TopBarIconButton(AppIcons::copy, QStringLiteral("Copy"), [this] { copyAddress(); },
-                                      card);
+    auto* copy = new TopBarIconButton(
+        AppIcons::copy, QStringLiteral("Copy"), [this] { copyAddress(); }, card);
     copy->setObjectName(QStringLiteral("twilio-copy-address"));
     copy->setToolTip(QStringLiteral("Copy"));
     row->addWidget(copy);
@@ -206,7 +208,8 @@ QWidget* TwilioSetupPage::buildDoneStep()
     const bool known = m_webhookUrl.has_value();
     column->addWidget(
         new LineIconView(known ? AppIcons::checkCircle : AppIcons::circleExclamationPoint,
-                         kDoneIcon, [known](const QWidget*) {
+                         kDoneIcon,
+                         [known](const QWidget*) {
                              return QColor::fromRgba(known ? AppTheme::accent : AppTheme::errorRed);
                          }),
         0, Qt::AlignLeft);
@@ -233,20 +236,21 @@ QWidget* TwilioSetupPage::buildDoneStep()
             QStringLiteral("In the Twilio Console, at ") + console));
         column->addWidget(numberedStep(2, QStringLiteral("Pick the number you want texting with"),
                                        QStringLiteral("Tap it to open its settings.")));
-        column->addWidget(numberedStep(
-            3, QStringLiteral("Scroll to Messaging \u2192 \"A message comes in\""),
-            QStringLiteral("Set the dropdown to Webhook.")));
+        column->addWidget(
+            numberedStep(3, QStringLiteral("Scroll to Messaging \u2192 \"A message comes in\""),
+                         QStringLiteral("Set the dropdown to Webhook.")));
         column->addWidget(numberedStep(4, QStringLiteral("Paste the address above"),
                                        QStringLiteral("Keep the method set to HTTP POST.")));
         column->addWidget(numberedStep(
             5, QStringLiteral("Save"),
             QStringLiteral("That's it \u2014 texts to this number now reach me."), true));
         column->addWidget(buildWarningBox(
-            QStringLiteral("If this number is attached to a Messaging Service, the setting above is "
-                           "ignored \u2014 Twilio sends texts to the Messaging Service's own address "
-                           "instead. Open Messaging \u2192 Services \u2192 your service \u2192 "
-                           "Inbound Settings \u2192 Request URL, and paste the same address there "
-                           "instead."),
+            QStringLiteral(
+                "If this number is attached to a Messaging Service, the setting above is "
+                "ignored \u2014 Twilio sends texts to the Messaging Service's own address "
+                "instead. Open Messaging \u2192 Services \u2192 your service \u2192 "
+                "Inbound Settings \u2192 Request URL, and paste the same address there "
+                "instead."),
             WarningTone::info));
     }
     column->addWidget(closingButton(), 0, Qt::AlignLeft);

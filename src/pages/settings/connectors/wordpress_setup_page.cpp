@@ -153,10 +153,10 @@ QWidget* WordPressSetupPage::buildDoneStep()
     using namespace WordPressSetupPageDetail;
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
-    column->addWidget(new LineIconView(AppIcons::checkCircle, kDoneIcon, [](const QWidget*) {
-                          return QColor::fromRgba(AppTheme::accent);
-                      }),
-                      0, Qt::AlignLeft);
+    column->addWidget(
+        new LineIconView(AppIcons::checkCircle, kDoneIcon,
+                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
+        0, Qt::AlignLeft);
     column->addWidget(heading(QStringLiteral("WordPress connected")));
     column->addWidget(lead(QStringLiteral(
         "I can read your posts, pages and media, and draft new ones for you \u2014 I'll always ask "

@@ -136,7 +136,8 @@ QCoro::Task<std::optional<QString>> AuditService::getPdfUrl(QString reportId) co
 
 QCoro::Task<AuditTriggerResult>
 AuditService::triggerAudit(QStringList userIds, QString startDate, QString endDate,
-                           bool includeCompetitors, std::optional<QStringList> competitorUserIds) const
+                           bool includeCompetitors,
+                           std::optional<QStringList> competitorUserIds) const
 {
     return RestCall::recover(
         RestCall::json(

@@ -78,7 +78,8 @@ std::optional<QString> metaSentence(const QString& lower)
             "will stay in their last-known state until the account is restored. Open Business "
             "Manager → Account Settings to check what's going on.");
     }
-    if (containsAny(lower, {"oauthexception", "token has expired", "invalid_oauth", "access token"})) {
+    if (containsAny(lower,
+                    {"oauthexception", "token has expired", "invalid_oauth", "access token"})) {
         return QStringLiteral(
             "Meta logged me out. Reconnect Meta in Settings → Connections, then try again.");
     }

@@ -920,7 +920,8 @@ QCoro::Task<void> AuthService::signOut(QString reason)
         }
         body["logout_all"] = false;
         auto request = HttpRequest::post(
-            DioClient::url(QStringLiteral("/auth/logout"), MicroserviceHost::auth), std::move(body));
+            DioClient::url(QStringLiteral("/auth/logout"), MicroserviceHost::auth),
+            std::move(body));
         request.setHeader("Content-Type", "application/json");
         if (accessToken && !accessToken->isEmpty()) {
             request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());

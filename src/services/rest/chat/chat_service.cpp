@@ -358,11 +358,11 @@ QCoro::Task<std::optional<bool>> ChatService::fetchRunStatus(QString conversatio
         if (!self) {
             co_return std::nullopt;
         }
-        QNetworkRequest request = chatTransportRequest(
-            aiUrl(QStringLiteral("/conversation/") +
-                  RepositoryConventions::pathSegment(conversationId) +
-                  QStringLiteral("/run-status")),
-            headers);
+        QNetworkRequest request =
+            chatTransportRequest(aiUrl(QStringLiteral("/conversation/") +
+                                       RepositoryConventions::pathSegment(conversationId) +
+                                       QStringLiteral("/run-status")),
+                                 headers);
         request.setTransferTimeout(kRunStatusTimeoutMs);
         OwnedReply reply(m_network->get(request));
         if (!reply->isFinished()) {
@@ -476,8 +476,8 @@ ChatService::commitSetupSession(QString conversationId, std::optional<QString> n
                                   reply->error() == QNetworkReply::TimeoutError;
             debugPrint(lcChat(), QStringLiteral("[ChatService] ") +
                                      QStringLiteral("commit error: ") + reply->errorString());
-            co_return CommitOutcome{
-                false, timedOut ? kChatTransportCommitTimedOut : kChatTransportCommitFailed};
+            co_return CommitOutcome{false, timedOut ? kChatTransportCommitTimedOut
+                                                    : kChatTransportCommitFailed};
         }
         if (status.toInt() != 200) {
             const QByteArray bytes = reply->readAll();

@@ -106,9 +106,10 @@ public:
     static QCoro::Task<void> postStopRun(QString conversationId);
     // Commits the setup session on the API host; a commit unanswered after `timeout` fails.
     // Never throws.
-    [[nodiscard]] QCoro::Task<CommitOutcome>
-    commitSetupSession(QString conversationId, std::optional<QString> name,
-                       std::optional<QString> narrative, std::chrono::milliseconds timeout);
+    [[nodiscard]] QCoro::Task<CommitOutcome> commitSetupSession(QString conversationId,
+                                                                std::optional<QString> name,
+                                                                std::optional<QString> narrative,
+                                                                std::chrono::milliseconds timeout);
 
     // What the user reads of a commit that failed for no reason the service gave.
     [[nodiscard]] static QString commitFailedText();

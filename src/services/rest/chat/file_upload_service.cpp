@@ -33,8 +33,7 @@ using Json = nlohmann::ordered_json;
 
 Attachment failed(const Attachment& attachment, const QString& message)
 {
-    return attachment.copyWith(
-        {.errorMessage = message, .uploadStatus = UploadStatus::Error});
+    return attachment.copyWith({.errorMessage = message, .uploadStatus = UploadStatus::Error});
 }
 
 // The first item of a non-empty list, which must be an object; null for anything but a
@@ -162,8 +161,8 @@ bool isWellFormedMimeType(const QString& mimeType)
 
 int percentOf(qint64 sent, qint64 total)
 {
-    return static_cast<int>(std::lround(static_cast<double>(sent) * 100.0 /
-                                        static_cast<double>(total)));
+    return static_cast<int>(
+        std::lround(static_cast<double>(sent) * 100.0 / static_cast<double>(total)));
 }
 
 } // namespace

@@ -50,7 +50,8 @@ CalendarSelectionService::setSelection(QString connectionId, QStringList vendorC
 {
     Json body = Json::object();
     body["selectedVendorCalendarIds"] = JsonWrite::textList(vendorCalendarIds);
-    const HttpRequest request = HttpRequest::put(calendarSelectionPath(connectionId), std::move(body));
+    const HttpRequest request =
+        HttpRequest::put(calendarSelectionPath(connectionId), std::move(body));
     const HttpResponse response = co_await DioClient::instance().request(request);
     co_return parse(response.data());
 }

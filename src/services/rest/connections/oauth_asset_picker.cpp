@@ -15,15 +15,15 @@ void setOAuthAssetPickerPresenter(OAuthAssetPickerPresenter installed)
     presenter() = std::move(installed);
 }
 
-QCoro::Task<OAuthAssetPickerResult> maybePresentOAuthAssetPickerForResult(
-    QObject* context, QMap<QString, QString> result)
+QCoro::Task<OAuthAssetPickerResult>
+maybePresentOAuthAssetPickerForResult(QObject* context, QMap<QString, QString> result)
 {
     const QString provider = result.value(QStringLiteral("provider"));
     const bool offersPages = provider == QLatin1String("linkedin") ||
                              provider == QLatin1String("linkedinCommunity") ||
                              provider == QLatin1String("facebook");
-    if (result.value(QStringLiteral("pendingSelection")) != QLatin1String("true") ||
-        !offersPages || !presenter()) {
+    if (result.value(QStringLiteral("pendingSelection")) != QLatin1String("true") || !offersPages ||
+        !presenter()) {
         co_return OAuthAssetPickerResult{};
     }
     // A copy: the presenter may be replaced while the sheet is open.

@@ -30,4 +30,4 @@ maybePresentOAuthAssetPickerForResult(QObject* context, QMap<QString, QString> r
 // Opens the picker for `provider` whatever the connect result said; without a presenter it
 // completes at once as not shown. A dismissed sheet completes as skipped.
 [[nodiscard]] QCoro::Task<OAuthAssetPickerResult> presentOAuthAssetPicker(QObject* context,
-                                                                         QString provider);
+                                                                          QString provider);

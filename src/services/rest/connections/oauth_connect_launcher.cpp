@@ -72,8 +72,8 @@ QCoro::Task<InPlaceConnectResult> runInPlaceConnect(QObject* context, OAuthConne
         }
         co_return InPlaceConnectResult::success;
     } catch (const WebAuthenticationError& e) {
-        cancelled = e.reason() == WebAuthenticationError::Reason::cancelled ||
-                    isCancellation(e.message());
+        cancelled =
+            e.reason() == WebAuthenticationError::Reason::cancelled || isCancellation(e.message());
         failure = e.message();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

@@ -86,11 +86,11 @@ std::optional<QUrl> consentAddress(const QString& redirect, const QString& state
         return std::nullopt;
     }
     const QString base = authBase();
-    const QString text = base + redirect +
-                         (redirect.contains(QLatin1Char('?')) ? QStringLiteral("&")
-                                                              : QStringLiteral("?")) +
-                         QStringLiteral("origin=APP&brand=") + BrandConfig::brand() +
-                         QStringLiteral("&state=") + state;
+    const QString text =
+        base + redirect +
+        (redirect.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +
+        QStringLiteral("origin=APP&brand=") + BrandConfig::brand() + QStringLiteral("&state=") +
+        state;
     const QUrl address(text, QUrl::StrictMode);
     const QUrl origin(base);
     if (!address.isValid() || address.scheme() != origin.scheme() ||
@@ -162,9 +162,9 @@ QCoro::Task<QList<ProductConnection>> OAuthConnectionService::fetchProductConnec
 QCoro::Task<OAuthAvailableAssetsResult>
 OAuthConnectionService::fetchAvailableAssets(QString connectionId)
 {
-    const HttpResponse response = co_await DioClient::instance().request(HttpRequest::get(
-        authUrl(QStringLiteral("/oauth/connections/") + segment(connectionId) +
-                QStringLiteral("/available-assets"))));
+    const HttpResponse response = co_await DioClient::instance().request(
+        HttpRequest::get(authUrl(QStringLiteral("/oauth/connections/") + segment(connectionId) +
+                                 QStringLiteral("/available-assets"))));
     const Json& body = response.data();
     co_return OAuthAvailableAssetsResult::fromJson(body.is_object() ? body : Json::object());
 }
@@ -261,8 +261,8 @@ QCoro::Task<bool> OAuthConnectionService::disconnectProduct(QString productId)
 
 QCoro::Task<bool> OAuthConnectionService::disconnectConnection(QString connectionId)
 {
-    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-connection/"), connectionId,
-                                       QStringLiteral("disconnectConnection"));
+    co_return co_await postWithoutBody(QStringLiteral("/oauth/disconnect-connection/"),
+                                       connectionId, QStringLiteral("disconnectConnection"));
 }
 
 QString OAuthConnectionService::providerKey(const QString& displayName)
@@ -274,8 +274,7 @@ QString OAuthConnectionService::providerKey(const QString& displayName)
     if (name == QLatin1String("google") || name == QLatin1String("youtube")) {
         return QStringLiteral("google");
     }
-    if (name == QLatin1String("linkedincommunity") ||
-        name == QLatin1String("linkedin community")) {
+    if (name == QLatin1String("linkedincommunity") || name == QLatin1String("linkedin community")) {
         return QStringLiteral("linkedinCommunity");
     }
     // "facebook", "linkedin", "whatsapp", "tiktok", "snapchat", "reddit" and every other name

@@ -24,7 +24,8 @@ QCoro::Task<UserConnectionReply> UserConnectionService::save(nlohmann::ordered_j
     using UserConnectionServiceDetail::shown;
     UserConnectionReply reply;
     try {
-        HttpRequest request = HttpRequest::post(QStringLiteral("/user-connections"), std::move(body));
+        HttpRequest request =
+            HttpRequest::post(QStringLiteral("/user-connections"), std::move(body));
         // The body carries the account's secrets, which a refusal may echo.
         request.logErrorStatusOnly = true;
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));

@@ -135,8 +135,9 @@ QCoro::Task<std::optional<FreshnessBeacon>> DashboardService::getFreshness() con
                                : nullptr;
         const Json* changedAt = data ? JsonRead::lenientObject(*data, "changedAt") : nullptr;
         if (!changedAt) {
-            consolePrint(lcDash(), kDashboardServiceTag +
-                                       QStringLiteral("⚠️ Freshness: unexpected response shape"));
+            consolePrint(lcDash(),
+                         kDashboardServiceTag +
+                             QStringLiteral("⚠️ Freshness: unexpected response shape"));
             co_return std::nullopt;
         }
         FreshnessBeacon beacon;
@@ -147,8 +148,8 @@ QCoro::Task<std::optional<FreshnessBeacon>> DashboardService::getFreshness() con
         }
         co_return beacon;
     } catch (const DioException& error) {
-        consolePrint(lcDash(), kDashboardServiceTag + QStringLiteral("❌ Freshness network error: ") +
-                                   error.message());
+        consolePrint(lcDash(), kDashboardServiceTag +
+                                   QStringLiteral("❌ Freshness network error: ") + error.message());
     } catch (...) {
         consolePrint(lcDash(), kDashboardServiceTag +
                                    QStringLiteral("❌ Freshness unexpected error: ") +

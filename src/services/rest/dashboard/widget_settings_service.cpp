@@ -11,9 +11,10 @@
 QCoro::Task<void> WidgetSettingsService::patchInstance(QString widgetInstanceId,
                                                        nlohmann::ordered_json patch)
 {
-    HttpRequest request = HttpRequest::patch(
-        QStringLiteral("/dashboard/widget-instance/") + RepositoryConventions::pathSegment(widgetInstanceId),
-        std::move(patch));
+    HttpRequest request =
+        HttpRequest::patch(QStringLiteral("/dashboard/widget-instance/") +
+                               RepositoryConventions::pathSegment(widgetInstanceId),
+                           std::move(patch));
     const HttpRequest sent = request;
     HttpResponse response = co_await DioClient::instance().request(std::move(request));
     if (response.statusCode() != 200) {

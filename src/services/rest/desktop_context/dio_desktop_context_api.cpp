@@ -201,8 +201,8 @@ QCoro::Task<DesktopContextSettings> DioDesktopContextApi::addEntry(Lists lists,
     co_return stored;
 }
 
-QCoro::Task<DesktopContextSettings> DioDesktopContextApi::removeEntry(Lists lists, QString matchType,
-                                                                      QString value)
+QCoro::Task<DesktopContextSettings>
+DioDesktopContextApi::removeEntry(Lists lists, QString matchType, QString value)
 {
     DesktopContextSettings current = co_await readPrefs();
     DesktopContextSettings::Fields fields = current.fields();

@@ -58,7 +58,6 @@ private:
     [[nodiscard]] static QCoro::Task<DesktopContextSettings> changeWatchMode(QString watchMode);
     [[nodiscard]] static QCoro::Task<DesktopContextSettings>
     addEntry(Lists lists, DesktopContextExclusion entry);
-    [[nodiscard]] static QCoro::Task<DesktopContextSettings> removeEntry(Lists lists,
-                                                                         QString matchType,
-                                                                         QString value);
+    [[nodiscard]] static QCoro::Task<DesktopContextSettings>
+    removeEntry(Lists lists, QString matchType, QString value);
 };

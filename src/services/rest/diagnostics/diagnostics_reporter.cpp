@@ -272,23 +272,22 @@ QCoro::Task<bool> DiagnosticsReporter::send(ordered_json payload)
     // A report that does not reach the service is queued, never shown.
     request.suppressErrorToast = true;
     return RestCall::orElse(
-        RestCall::json(RestCall::FailureLine{&lcMain(),
-                                             QStringLiteral("[Diagnostics] report not delivered: "),
-                                             RestCall::messageText}
-                           .atDebugLevel(),
-                       std::move(request),
-                       [](const ordered_json& body) {
-                           if (!body.is_object()) {
-                               return false;
-                           }
-                           const auto data = body.find("data");
-                           if (data == body.end() || !data->is_object()) {
-                               return false;
-                           }
-                           const auto notified = data->find("notified");
-                           return notified != data->end() && notified->is_boolean() &&
-                                  notified->get<bool>();
-                       }),
+        RestCall::json(
+            RestCall::FailureLine{&lcMain(), QStringLiteral("[Diagnostics] report not delivered: "),
+                                  RestCall::messageText}
+                .atDebugLevel(),
+            std::move(request),
+            [](const ordered_json& body) {
+                if (!body.is_object()) {
+                    return false;
+                }
+                const auto data = body.find("data");
+                if (data == body.end() || !data->is_object()) {
+                    return false;
+                }
+                const auto notified = data->find("notified");
+                return notified != data->end() && notified->is_boolean() && notified->get<bool>();
+            }),
         false);
 }
 

@@ -87,10 +87,9 @@ QCoro::Task<void> LogFileUpload::uploadLogFileToBackend()
         request.receiveTimeout = std::chrono::seconds(30);
         const auto response = co_await DioClient::instance().request(std::move(request));
         if (response.statusCode() != 200) {
-            throw std::runtime_error(
-                QStringLiteral("Upload failed with status code: %1")
-                    .arg(response.statusCode())
-                    .toStdString());
+            throw std::runtime_error(QStringLiteral("Upload failed with status code: %1")
+                                         .arg(response.statusCode())
+                                         .toStdString());
         }
         consolePrint(lcDiag(), QStringLiteral("📤 Log file uploaded successfully"));
         FileLogger::dropUploadedPrefix(content.size(), rotation);

@@ -113,7 +113,8 @@ CompetitorDetail CompetitorDetail::fromJson(const nlohmann::ordered_json& json)
     CompetitorDetail detail;
     detail.person = CompetitorPerson::fromJson(json);
     detail.activity = competitorObjects<CompetitorActivityItem>(json, "activity");
-    detail.activityWindowHours = JsonRead::truncatedNumber(json, "activityWindowHours").value_or(720);
+    detail.activityWindowHours =
+        JsonRead::truncatedNumber(json, "activityWindowHours").value_or(720);
     return detail;
 }
 

@@ -120,8 +120,9 @@ MemoryApi::getActivityReport(QString window, std::optional<QString> moduleId,
 
 QCoro::Task<void> MemoryApi::updatePlaybook(QString noteId, QString content, QString title) const
 {
-    HttpRequest request = HttpRequest::put(
-        memoryNotePath(noteId), Json{{"title", title.toStdString()}, {"content", content.toStdString()}});
+    HttpRequest request =
+        HttpRequest::put(memoryNotePath(noteId),
+                         Json{{"title", title.toStdString()}, {"content", content.toStdString()}});
     (void)co_await DioClient::instance().request(std::move(request));
 }
 

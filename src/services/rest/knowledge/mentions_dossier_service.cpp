@@ -117,7 +117,8 @@ MentionsDossierService::requestSelfDossier(QString period)
     outcome.dispatched = JsonRead::trueOnlyFlag(values, "dispatched");
     outcome.message = mentionsDossierMessage(body, QStringLiteral("I'm on it."));
     const Json* reportId = JsonRead::find(values, "reportId");
-    outcome.reportId = reportId ? JsonRead::boundedTextForm(*reportId).value_or(QString()) : QString();
+    outcome.reportId =
+        reportId ? JsonRead::boundedTextForm(*reportId).value_or(QString()) : QString();
     co_return outcome;
 }
 
@@ -149,7 +150,8 @@ QCoro::Task<JsonObject> MentionsDossierService::getReport(QString reportId)
 
 QCoro::Task<std::optional<QString>> MentionsDossierService::getReportPdfUrl(QString reportId)
 {
-    const HttpRequest get = HttpRequest::get(mentionsDossierReportPath(reportId, QStringLiteral("/pdf")));
+    const HttpRequest get =
+        HttpRequest::get(mentionsDossierReportPath(reportId, QStringLiteral("/pdf")));
     const HttpResponse response = co_await m_client->request(get);
     const Json* data = DomainReply::dataObject(response.data());
     if (!DomainReply::hasSuccessStatus(response.data()) || !data) {

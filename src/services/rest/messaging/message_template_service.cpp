@@ -46,7 +46,8 @@ int messageTemplateCount(const Json& json, const char* key)
     }
     if (!value->is_number()) {
         throw JsonReadError(JsonReadError::Kind::Type, QString::fromLatin1(key),
-                            QStringLiteral("expected a number, found ") + JsonRead::typeName(*value));
+                            QStringLiteral("expected a number, found ") +
+                                JsonRead::typeName(*value));
     }
     return int(std::trunc(value->get<double>()));
 }
@@ -126,7 +127,8 @@ QCoro::Task<QList<MessageTemplate>> MessageTemplateService::listTemplates(QStrin
 
 QCoro::Task<QList<MessageTemplate>> MessageTemplateService::listWhatsAppTemplates() const
 {
-    return listTemplates(QString::fromLatin1(kWhatsAppChannel), QString::fromLatin1(kWhatsAppVendor));
+    return listTemplates(QString::fromLatin1(kWhatsAppChannel),
+                         QString::fromLatin1(kWhatsAppVendor));
 }
 
 QCoro::Task<std::optional<TemplateSyncResult>> MessageTemplateService::syncTemplates() const
@@ -247,11 +249,9 @@ MessageTemplateService::createVoiceTemplate(QMap<QString, QString> callerInputsD
     return send(std::nullopt, std::move(body), QStringLiteral("createVoiceTemplate"));
 }
 
-QCoro::Task<std::optional<MessageTemplate>>
-MessageTemplateService::updateVoiceTemplate(QString templateId,
-                                            QMap<QString, QString> callerInputsDefaults,
-                                            QString language, QString persona,
-                                            QStringList questions) const
+QCoro::Task<std::optional<MessageTemplate>> MessageTemplateService::updateVoiceTemplate(
+    QString templateId, QMap<QString, QString> callerInputsDefaults, QString language,
+    QString persona, QStringList questions) const
 {
     Json body = Json::object();
     body["content"] =

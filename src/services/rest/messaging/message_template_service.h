@@ -75,8 +75,8 @@ public:
     // "dltTemplateId" and "principleEntityId" are sent only when given and not empty.
     [[nodiscard]] QCoro::Task<std::optional<MessageTemplate>>
     createSmsTemplate(std::optional<QString> dltTemplateId, QString language,
-                      std::optional<QString> principalEntityId, QString templateName,
-                      QString text, QStringList variables) const;
+                      std::optional<QString> principalEntityId, QString templateName, QString text,
+                      QStringList variables) const;
     // Both ids are always sent, null when not given.
     [[nodiscard]] QCoro::Task<std::optional<MessageTemplate>>
     updateSmsTemplate(QString templateId, std::optional<QString> dltTemplateId,

@@ -35,7 +35,8 @@ Json smAccountBody(const HttpResponse& response)
     }
     if (!body.is_object()) {
         throw JsonReadError(JsonReadError::Kind::Type, QString(),
-                            QStringLiteral("expected an object, found ") + JsonRead::typeName(body));
+                            QStringLiteral("expected an object, found ") +
+                                JsonRead::typeName(body));
     }
     return body;
 }
@@ -118,8 +119,7 @@ JsonObject smAccountInsights(const Json& body)
     return data && data->is_object() ? JsonObject(*data) : JsonObject();
 }
 
-Json smAccountModerationBody(const char* ownerKey, const QString& ownerId,
-                             const QString& commentId)
+Json smAccountModerationBody(const char* ownerKey, const QString& ownerId, const QString& commentId)
 {
     Json body = Json::object();
     body["userId"] = JsonWrite::text(SMAccountService::actingUserId());
@@ -304,8 +304,9 @@ QCoro::Task<JsonObject> SMAccountService::getInstagramPostInsights(QString igUse
     co_return co_await std::move(call);
 }
 
-QCoro::Task<JsonObject> SMAccountService::getFacebookPostInsights(QString pageId, QString postId,
-                                                                  std::optional<QString> contentType)
+QCoro::Task<JsonObject>
+SMAccountService::getFacebookPostInsights(QString pageId, QString postId,
+                                          std::optional<QString> contentType)
 {
     QList<std::pair<QString, QString>> query = {{QStringLiteral("userId"), actingUserId()},
                                                 {QStringLiteral("pageId"), pageId},

@@ -32,10 +32,10 @@ public:
     [[nodiscard]] static QCoro::Task<QList<SMAccount>> getAccounts(QString category);
 
     // Lists under "data"."data", else "data" itself; anything but a list gives none.
-    [[nodiscard]] static QCoro::Task<QList<InstagramComment>>
-    getInstagramComments(QString igUserId, QString mediaId);
+    [[nodiscard]] static QCoro::Task<QList<InstagramComment>> getInstagramComments(QString igUserId,
+                                                                                   QString mediaId);
     [[nodiscard]] static QCoro::Task<QList<FacebookComment>> getFacebookComments(QString pageId,
-                                                                                QString postId);
+                                                                                 QString postId);
     [[nodiscard]] static QCoro::Task<QList<InstagramPost>> getInstagramPosts(QString accountId);
     // "data", else the top-level "posts".
     [[nodiscard]] static QCoro::Task<QList<FacebookPost>> getFacebookPosts(QString pageId);
@@ -51,9 +51,9 @@ public:
 
     // The "data" object; anything else gives the empty object.
     [[nodiscard]] static QCoro::Task<JsonObject> getLinkedInPostInsights(QString providerId,
-                                                                        QString postUrn);
+                                                                         QString postUrn);
     [[nodiscard]] static QCoro::Task<JsonObject> getInstagramPostInsights(QString igUserId,
-                                                                         QString mediaId);
+                                                                          QString mediaId);
     // "contentType" is sent only when given.
     [[nodiscard]] static QCoro::Task<JsonObject>
     getFacebookPostInsights(QString pageId, QString postId,
@@ -61,18 +61,17 @@ public:
 
     // Moderation: the reply is not read; any 2xx completes. hidden false shows the comment
     // again.
-    [[nodiscard]] static QCoro::Task<void> hideInstagramComment(QString igUserId,
-                                                                QString commentId, bool hidden);
+    [[nodiscard]] static QCoro::Task<void> hideInstagramComment(QString igUserId, QString commentId,
+                                                                bool hidden);
     [[nodiscard]] static QCoro::Task<void> hideFacebookComment(QString pageId, QString commentId,
                                                                bool hidden);
     [[nodiscard]] static QCoro::Task<void> deleteInstagramComment(QString igUserId,
                                                                   QString commentId);
-    [[nodiscard]] static QCoro::Task<void> deleteFacebookComment(QString pageId,
-                                                                 QString commentId);
+    [[nodiscard]] static QCoro::Task<void> deleteFacebookComment(QString pageId, QString commentId);
     [[nodiscard]] static QCoro::Task<void>
     replyToInstagramComment(QString igUserId, QString commentId, QString message);
-    [[nodiscard]] static QCoro::Task<void>
-    replyToFacebookComment(QString pageId, QString commentId, QString message);
+    [[nodiscard]] static QCoro::Task<void> replyToFacebookComment(QString pageId, QString commentId,
+                                                                  QString message);
 
     // The acting user: the session context's user id, else the signed-in user's id, else "".
     [[nodiscard]] static QString actingUserId();

@@ -37,7 +37,8 @@ std::optional<nlohmann::ordered_json> socialMessagingPayload(const nlohmann::ord
     }
     if (!body.is_object()) {
         throw JsonReadError(JsonReadError::Kind::Type, QString(),
-                            QStringLiteral("expected an object, found ") + JsonRead::typeName(body));
+                            QStringLiteral("expected an object, found ") +
+                                JsonRead::typeName(body));
     }
     const nlohmann::ordered_json* data = JsonRead::find(body, "data");
     const nlohmann::ordered_json& payload = data ? *data : body;

@@ -65,7 +65,8 @@ PipelineProspect PipelineProspect::fromRow(const nlohmann::ordered_json& row)
     prospect.stage = pipelineFirstText(row, {"stage", "status"});
     prospect.nextFollowUp =
         pipelineFirstTime(row, {"next_follow_up_date", "next_follow_up", "follow_up_date"});
-    prospect.lastTouch = pipelineFirstTime(row, {"last_touch", "last_touch_date", "last_contacted"});
+    prospect.lastTouch =
+        pipelineFirstTime(row, {"last_touch", "last_touch_date", "last_contacted"});
     prospect.nextAction = pipelineFirstText(row, {"next_action", "action", "next_step"});
     return prospect;
 }

@@ -38,6 +38,5 @@ public:
     [[nodiscard]] QCoro::Task<bool> deleteStrategy(QString id) const;
 
 private:
-    [[nodiscard]] QCoro::Task<std::optional<Strategy>> transition(QString id,
-                                                                  QString word) const;
+    [[nodiscard]] QCoro::Task<std::optional<Strategy>> transition(QString id, QString word) const;
 };

@@ -100,8 +100,9 @@ QCoro::Task<std::optional<QList<User>>> TeamService::getTeamMembersAsUsers()
             const HttpResponse response = co_await RestCall::sharedClient().request(request);
             co_return teamServiceRawMembers(response.data());
         };
-        const Json members = co_await DataCache::getOrFetch(
-            kMembersTtlSeconds, fetch, QString::fromLatin1(kMembersCacheKey), DataCache::Kind::Array);
+        const Json members = co_await DataCache::getOrFetch(kMembersTtlSeconds, fetch,
+                                                            QString::fromLatin1(kMembersCacheKey),
+                                                            DataCache::Kind::Array);
         QList<User> users;
         for (const Json& member : DomainReply::objectsOf(members)) {
             users.append(teamServiceUser(member));

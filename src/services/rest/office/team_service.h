@@ -35,9 +35,9 @@ public:
     getTeamMemberDetails(QString memberId);
     // PATCH "/teams/members/" + id with "role" (null when none) and "introduction" when given;
     // true exactly when the reply's "status" is "success".
-    [[nodiscard]] static QCoro::Task<bool>
-    updateMemberProfile(QString memberId, std::optional<QString> introduction,
-                        std::optional<QString> role);
+    [[nodiscard]] static QCoro::Task<bool> updateMemberProfile(QString memberId,
+                                                               std::optional<QString> introduction,
+                                                               std::optional<QString> role);
     // PATCH "/teams/members/" + id + "/permissions" with {"permissions": {name: flag}}.
     [[nodiscard]] static QCoro::Task<bool> updateMemberPermissions(QString memberId,
                                                                    QMap<QString, bool> permissions);

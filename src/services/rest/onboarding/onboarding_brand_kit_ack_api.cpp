@@ -27,7 +27,7 @@ OnboardingBrandKitAckApi::OnboardingBrandKitAckApi(DioClient& client)
 }
 
 QCoro::Task<BrandKitAckResult> OnboardingBrandKitAckApi::ack(std::optional<QString> brandKitId,
-                                                            std::optional<bool> skipped) const
+                                                             std::optional<bool> skipped) const
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     if (skipped) {

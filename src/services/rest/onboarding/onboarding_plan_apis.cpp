@@ -61,8 +61,8 @@ OnboardingPlanSheetApi::OnboardingPlanSheetApi(DioClient& client)
 
 QString OnboardingPlanSheetApi::approvePath(const QString& sheetId)
 {
-    return QStringLiteral("/onboarding/plan-sheets/") + RepositoryConventions::pathSegment(sheetId) +
-           QStringLiteral("/approve");
+    return QStringLiteral("/onboarding/plan-sheets/") +
+           RepositoryConventions::pathSegment(sheetId) + QStringLiteral("/approve");
 }
 
 QCoro::Task<PlanSheetsResponse> OnboardingPlanSheetApi::getPlanSheets() const

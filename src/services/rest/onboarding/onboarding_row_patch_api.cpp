@@ -31,7 +31,8 @@ OnboardingRowPatchApi::OnboardingRowPatchApi(DioClient& client)
 
 QCoro::Task<RowPatchResult> OnboardingRowPatchApi::patchRow(RowPatchRequest patch) const
 {
-    HttpRequest request = HttpRequest::post(QStringLiteral("/onboarding/patch-row"), patch.toJson());
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/onboarding/patch-row"), patch.toJson());
     const HttpRequest sent = request;
     auto sending = RestCall::mapped(*m_client, std::move(request), [](const DioException& error) {
         const std::optional<int> status = error.statusCode();

@@ -82,7 +82,8 @@ QCoro::Task<DecisionsPlanResponse> OnboardingDecisionsPlanApi::getDecisionsPlan(
 }
 
 QCoro::Task<DecisionsPlanCommitResult>
-OnboardingDecisionsPlanApi::commitDecisionsPlan(nlohmann::ordered_json groups, QString judgeText) const
+OnboardingDecisionsPlanApi::commitDecisionsPlan(nlohmann::ordered_json groups,
+                                                QString judgeText) const
 {
     Json body = Json::object();
     body["groups"] = std::move(groups);
@@ -147,7 +148,8 @@ QCoro::Task<void> OnboardingCardsApi::markDone(QStringList selectedGoalIds) cons
         HttpRequest::post(QStringLiteral("/onboarding/cards/done"), goalsBody(selectedGoalIds)));
 }
 
-QCoro::Task<void> OnboardingCardsApi::commitCard(QString areaKey, nlohmann::ordered_json sections) const
+QCoro::Task<void> OnboardingCardsApi::commitCard(QString areaKey,
+                                                 nlohmann::ordered_json sections) const
 {
     Json body = Json::object();
     body["sections"] = std::move(sections);
@@ -198,9 +200,9 @@ OnboardingConnectionPlanApi::ackConnectionPlan(ConnectionPlanAck ack) const
     const HttpResponse response = co_await m_client->request(std::move(request));
     // The service took the acknowledgement: a result that does not read is still a success.
     const Json* data = OnboardingPlanReplies::dataObject(response);
-    co_return data ? JsonRead::tryFromJson<ConnectionPlanAckResult>(*data).value_or(
-                         ConnectionPlanAckResult{})
-                   : ConnectionPlanAckResult{};
+    co_return data
+        ? JsonRead::tryFromJson<ConnectionPlanAckResult>(*data).value_or(ConnectionPlanAckResult{})
+        : ConnectionPlanAckResult{};
 }
 
 QCoro::Task<bool> OnboardingConnectionPlanApi::requestAssisted(QString category) const
@@ -266,7 +268,7 @@ OnboardingWatchPlanApi::commitWatchPlan(QList<WatchPlanCommitRow> rows) const
     const HttpResponse response = co_await std::move(sending);
     // The rows are committed: a result that does not read is still a success.
     const Json* data = OnboardingPlanReplies::dataObject(response);
-    co_return data ? JsonRead::tryFromJson<WatchPlanCommitResult>(*data).value_or(
-                         WatchPlanCommitResult{})
-                   : WatchPlanCommitResult{};
+    co_return data
+        ? JsonRead::tryFromJson<WatchPlanCommitResult>(*data).value_or(WatchPlanCommitResult{})
+        : WatchPlanCommitResult{};
 }

@@ -96,7 +96,8 @@ public:
     [[nodiscard]] QCoro::Task<void> markDone(QStringList selectedGoalIds) const;
     // POST "/onboarding/cards/<area key, one encoded segment>/commit" with {"sections"}; 409
     // raises CardsConflictException. An empty key, "." or ".." fails before sending.
-    [[nodiscard]] QCoro::Task<void> commitCard(QString areaKey, nlohmann::ordered_json sections) const;
+    [[nodiscard]] QCoro::Task<void> commitCard(QString areaKey,
+                                               nlohmann::ordered_json sections) const;
 
     [[nodiscard]] static QString commitPath(const QString& areaKey);
     [[nodiscard]] static nlohmann::ordered_json goalsBody(const QStringList& selectedGoalIds);
@@ -146,7 +147,8 @@ public:
     // plan that does not read reach the caller.
     [[nodiscard]] QCoro::Task<ConnectionPlanResponse> getConnectionPlan() const;
     // POST "/onboarding/connection-plan/ack" with the acknowledgement.
-    [[nodiscard]] QCoro::Task<ConnectionPlanAckResult> ackConnectionPlan(ConnectionPlanAck ack) const;
+    [[nodiscard]] QCoro::Task<ConnectionPlanAckResult>
+    ackConnectionPlan(ConnectionPlanAck ack) const;
     // POST "/onboarding/assisted-connect" with {"category"}: true only for a top-level
     // "requested": true.
     [[nodiscard]] QCoro::Task<bool> requestAssisted(QString category) const;

@@ -17,7 +17,8 @@ const Json& object(const HttpRequest& sent, const HttpResponse& response, const 
     if (!response.data().is_object()) {
         throw DioException(DioExceptionType::unknown, sent, response,
                            text + JsonRead::typeName(response.data()) + QStringLiteral(" (") +
-                               QString::number(response.bytes().size()) + QStringLiteral(" bytes)"));
+                               QString::number(response.bytes().size()) +
+                               QStringLiteral(" bytes)"));
     }
     return response.data();
 }
@@ -58,9 +59,10 @@ QCoro::Task<StartSessionResult> OnboardingStrategizeApi::startSession(QString go
     HttpRequest request = HttpRequest::post(path);
     const HttpRequest sent = request;
     const HttpResponse response = co_await m_client->request(std::move(request));
-    const Json& body = StrategizeApiReplies::object(
-        sent, response, QStringLiteral("Unexpected POST /onboarding/strategize/") + goalId +
-                            QStringLiteral("/start-session shape: "));
+    const Json& body =
+        StrategizeApiReplies::object(sent, response,
+                                     QStringLiteral("Unexpected POST /onboarding/strategize/") +
+                                         goalId + QStringLiteral("/start-session shape: "));
     StartSessionResult result = StartSessionResult::fromJson(body);
     co_return result;
 }
@@ -71,13 +73,15 @@ QCoro::Task<void> OnboardingStrategizeApi::skipGoal(QString goalId) const
     (void)co_await m_client->request(std::move(request));
 }
 
-QCoro::Task<OnboardingStrategizeApi::Json> OnboardingStrategizeApi::fallbackProposal(QString goalId) const
+QCoro::Task<OnboardingStrategizeApi::Json>
+OnboardingStrategizeApi::fallbackProposal(QString goalId) const
 {
     HttpRequest request = HttpRequest::post(goalPath(goalId, QStringLiteral("fallback-proposal")));
     const HttpResponse response = co_await m_client->request(std::move(request));
     // A hostile nesting is not copied.
-    Json reply = response.data().is_object() && JsonRead::nestsWithin(response.data()) ? response.data()
-                                                                                   : Json::object();
+    Json reply = response.data().is_object() && JsonRead::nestsWithin(response.data())
+                     ? response.data()
+                     : Json::object();
     co_return reply;
 }
 

@@ -17,7 +17,8 @@ QCoro::Task<TeamInvitesSaveResult> OnboardingTeamInvitesApi::save(QList<TeamInvi
     }
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["invites"] = std::move(list);
-    HttpRequest request = HttpRequest::post(QStringLiteral("/onboarding/team-invites"), std::move(body));
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/onboarding/team-invites"), std::move(body));
     DioClient* client = m_client;
     const HttpResponse response = co_await client->request(std::move(request));
     if (!response.hasBody()) {

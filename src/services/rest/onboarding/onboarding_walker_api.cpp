@@ -24,8 +24,7 @@ QString walkerApiBodyDescription(const HttpResponse& response)
 }
 
 // The reply's body when it is an object; else the operation fails with `text` + what it was.
-const Json& walkerApiObject(const HttpRequest& sent, const HttpResponse& response,
-                            const char* text)
+const Json& walkerApiObject(const HttpRequest& sent, const HttpResponse& response, const char* text)
 {
     if (!response.data().is_object()) {
         throw DioException(DioExceptionType::unknown, sent, response,
@@ -42,7 +41,6 @@ Json walkerApiTexts(const QStringList& values)
     }
     return list;
 }
-
 
 } // namespace
 
@@ -128,8 +126,8 @@ QCoro::Task<SubstepGenerateResult> OnboardingWalkerApi::generateSubstep(QString 
     HttpRequest request = HttpRequest::post(path, Json::object());
     const HttpRequest sent = request;
     const HttpResponse response = co_await m_client->request(std::move(request));
-    const Json& body = walkerApiObject(
-        sent, response, "Unexpected POST /onboarding/substep/.../generate shape: ");
+    const Json& body =
+        walkerApiObject(sent, response, "Unexpected POST /onboarding/substep/.../generate shape: ");
     SubstepGenerateResult result = SubstepGenerateResult::fromJson(body);
     co_return result;
 }
@@ -149,8 +147,8 @@ OnboardingWalkerApi::generateSubstepAsync(bool force, QString substepId) const
     if (response.statusCode() == 202) {
         co_return SubstepGenerateAsyncResult(SubstepGenerateGenerating{});
     }
-    const Json& reply = walkerApiObject(
-        sent, response, "Unexpected POST /onboarding/substep/.../generate shape: ");
+    const Json& reply =
+        walkerApiObject(sent, response, "Unexpected POST /onboarding/substep/.../generate shape: ");
     if (JsonRead::lenientText(reply, "status") == QStringLiteral("failed")) {
         SubstepGenerateFailed failed;
         if (auto message = JsonRead::lenientText(reply, "message")) {

@@ -59,8 +59,8 @@ public:
                                                                      QString substepId) const;
     // POST "/onboarding/substep/research/<substep>/generate" with {"async": true} (and
     // "force": true): 202 is generating, "status": "failed" is failed, else ready.
-    [[nodiscard]] QCoro::Task<SubstepGenerateAsyncResult> generateSubstepAsync(bool force,
-                                                                               QString substepId) const;
+    [[nodiscard]] QCoro::Task<SubstepGenerateAsyncResult>
+    generateSubstepAsync(bool force, QString substepId) const;
     // POST "/onboarding/substep/module-picker/picker/generate" with {}.
     [[nodiscard]] QCoro::Task<ModulePickerCatalog> generateModulePicker() const;
     // GET "/onboarding/config/substeps/research?professionType=...".

@@ -44,14 +44,14 @@ DecisionComposeError composeRefusal(const DioException& error)
     const Json& body = draftActionErrorBody(error);
     if (body.is_object()) {
         if (std::optional<QString> word = nonEmptyText(body, "error")) {
-            return DecisionComposeError(*word, JsonRead::lenientText(body, "reason").value_or(QString()),
+            return DecisionComposeError(*word,
+                                        JsonRead::lenientText(body, "reason").value_or(QString()),
                                         JsonRead::lenientText(body, "fallbackChannel"));
         }
     }
-    return DecisionComposeError(QStringLiteral("network_error"),
-                                error.message().isEmpty()
-                                    ? QStringLiteral("Could not reach the server")
-                                    : error.message());
+    return DecisionComposeError(
+        QStringLiteral("network_error"),
+        error.message().isEmpty() ? QStringLiteral("Could not reach the server") : error.message());
 }
 
 DecisionApproveError actionRefusal(const DioException& error, const QString& fallback,
@@ -85,7 +85,8 @@ QCoro::Task<JsonObject> DecisionDraftActionApi::compose(QString pendingActionId,
 {
     Json body = Json::object();
     body["channel"] = channel.toStdString();
-    HttpRequest request = HttpRequest::post(actionPath(pendingActionId, "compose"), std::move(body));
+    HttpRequest request =
+        HttpRequest::post(actionPath(pendingActionId, "compose"), std::move(body));
     auto sending = RestCall::mapped(DioClient::instance(), std::move(request),
                                     [](const DioException& error) { throw composeRefusal(error); });
     const HttpResponse response = co_await std::move(sending);
@@ -98,8 +99,9 @@ QCoro::Task<JsonObject> DecisionDraftActionApi::compose(QString pendingActionId,
             }
         }
     }
-    throw DecisionComposeError(QStringLiteral("unexpected_response"),
-                               QStringLiteral("Compose endpoint returned an unexpected body shape"));
+    throw DecisionComposeError(
+        QStringLiteral("unexpected_response"),
+        QStringLiteral("Compose endpoint returned an unexpected body shape"));
 }
 
 QCoro::Task<void> DecisionDraftActionApi::approve(QString pendingActionId, QString chosenChannel,
@@ -110,7 +112,8 @@ QCoro::Task<void> DecisionDraftActionApi::approve(QString pendingActionId, QStri
     if (draftText && !draftText->trimmed().isEmpty()) {
         body["draftText"] = draftText->trimmed().toStdString();
     }
-    HttpRequest request = HttpRequest::post(actionPath(pendingActionId, "approve"), std::move(body));
+    HttpRequest request =
+        HttpRequest::post(actionPath(pendingActionId, "approve"), std::move(body));
     auto sending = RestCall::mappedSend(
         DioClient::instance(), std::move(request),
         [](const DioException& error) { throw actionRefusal(error, kApproveDefault, true); });

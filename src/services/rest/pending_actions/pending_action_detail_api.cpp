@@ -121,8 +121,9 @@ QCoro::Task<HttpResponse> reject(QString id, QString reason)
 QCoro::Task<HttpResponse> regenerateDraft(QString id, std::optional<QString> guidance)
 {
     const QString text = guidance.has_value() ? *guidance : QString();
-    HttpRequest request = HttpRequest::post(actionPathForDetailApi(id, kRegenerateTail),
-                                            reasonBodyForDetailApi(QStringLiteral("guidance"), text));
+    HttpRequest request =
+        HttpRequest::post(actionPathForDetailApi(id, kRegenerateTail),
+                          reasonBodyForDetailApi(QStringLiteral("guidance"), text));
     co_return co_await sendForDetailApi(std::move(request));
 }
 

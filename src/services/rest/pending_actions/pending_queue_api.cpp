@@ -50,7 +50,8 @@ QCoro::Task<Json> list(ListQuery query)
     request.query.append({QStringLiteral("page"), QString::number(query.page)});
     request.query.append({QStringLiteral("limit"), QString::number(query.limit)});
     if (!query.actionTypes.isEmpty()) {
-        request.query.append({QStringLiteral("actionType"), query.actionTypes.join(QLatin1Char(','))});
+        request.query.append(
+            {QStringLiteral("actionType"), query.actionTypes.join(QLatin1Char(','))});
     }
     if (!query.excludedActionTypes.isEmpty()) {
         request.query.append({QStringLiteral("excludeActionType"),
@@ -111,7 +112,8 @@ QCoro::Task<HttpResponse> approveAllRecipients(QString id, QString hash)
     if (!hash.isEmpty()) {
         body["recipientsHash"] = hash.toStdString();
     }
-    co_return co_await queueSend(HttpRequest::post(queueActionPath(id, "/approve-all"), std::move(body)));
+    co_return co_await queueSend(
+        HttpRequest::post(queueActionPath(id, "/approve-all"), std::move(body)));
 }
 
 QCoro::Task<HttpResponse> approveRecipients(QString id, QStringList ids)
@@ -128,7 +130,8 @@ QCoro::Task<HttpResponse> approveDecisionDraft(QString id, QString chosenChannel
     if (!chosenChannel.isEmpty()) {
         body["chosenChannel"] = chosenChannel.toStdString();
     }
-    co_return co_await queueSend(HttpRequest::post(queueActionPath(id, "/approve"), std::move(body)));
+    co_return co_await queueSend(
+        HttpRequest::post(queueActionPath(id, "/approve"), std::move(body)));
 }
 
 } // namespace PendingQueueApi

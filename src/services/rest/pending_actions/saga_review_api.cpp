@@ -63,14 +63,13 @@ QCoro::Task<SagaReviewResponse> HttpSagaReviewDataSource::fetchReview(QString sa
         }
         co_return std::move(*sheet);
     }
-    throw std::runtime_error((malformed + QStringLiteral(": ") +
-                              QString::fromStdString(body.dump()))
-                                 .toStdString());
+    throw std::runtime_error(
+        (malformed + QStringLiteral(": ") + QString::fromStdString(body.dump())).toStdString());
 }
 
-QCoro::Task<void> HttpSagaReviewDataSource::patchPost(QString sagaId, QString postId,
-                                                      std::optional<bool> skip,
-                                                      std::optional<SagaReviewVariables> variables) const
+QCoro::Task<void>
+HttpSagaReviewDataSource::patchPost(QString sagaId, QString postId, std::optional<bool> skip,
+                                    std::optional<SagaReviewVariables> variables) const
 {
     Json body = Json::object();
     if (variables) {
@@ -83,8 +82,8 @@ QCoro::Task<void> HttpSagaReviewDataSource::patchPost(QString sagaId, QString po
     if (skip) {
         body["skip"] = *skip;
     }
-    const QString path = sagaReviewPath(
-        sagaId, QStringLiteral("/posts/") + RepositoryConventions::pathSegment(postId));
+    const QString path = sagaReviewPath(sagaId, QStringLiteral("/posts/") +
+                                                    RepositoryConventions::pathSegment(postId));
     HttpRequest request = sagaReviewQuiet(HttpRequest::patch(path, std::move(body)));
     co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
 }
@@ -119,7 +118,7 @@ QCoro::Task<void> HttpSagaReviewDataSource::regenerate(QString sagaId, QString g
     Json body = Json::object();
     body["postIds"] = sagaReviewIdList(postIds);
     body["guidance"] = guidance.toStdString();
-    HttpRequest request = sagaReviewQuiet(HttpRequest::post(
-        sagaReviewPath(sagaId, QStringLiteral("/regenerate")), std::move(body)));
+    HttpRequest request = sagaReviewQuiet(
+        HttpRequest::post(sagaReviewPath(sagaId, QStringLiteral("/regenerate")), std::move(body)));
     co_await RepositoryConventions::sendIgnoringBody(DioClient::instance(), std::move(request));
 }

@@ -68,7 +68,8 @@ class SagaReviewApi final {
 public:
     static constexpr int kPageLimit = 100;
 
-    explicit SagaReviewApi(const SagaReviewDataSource& source = HttpSagaReviewDataSource::instance())
+    explicit SagaReviewApi(
+        const SagaReviewDataSource& source = HttpSagaReviewDataSource::instance())
         : m_source(&source)
     {
     }

@@ -21,8 +21,7 @@ SetupSessionHandle handleOf(const Json& data)
 
 } // namespace
 
-QCoro::Task<SetupSessionHandle> SetupSessionService::openSession(JsonObject context,
-                                                                 SetupKind kind,
+QCoro::Task<SetupSessionHandle> SetupSessionService::openSession(JsonObject context, SetupKind kind,
                                                                  SetupOriginHint originHint) const
 {
     Json body = Json::object();

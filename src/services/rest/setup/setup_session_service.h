@@ -13,6 +13,6 @@ class SetupSessionService final {
 public:
     // POST "/setup/sessions" with "kind", "originHint" and "context" (only when it has a key).
     // Fails only with SetupSessionException.
-    [[nodiscard]] QCoro::Task<SetupSessionHandle>
-    openSession(JsonObject context, SetupKind kind, SetupOriginHint originHint) const;
+    [[nodiscard]] QCoro::Task<SetupSessionHandle> openSession(JsonObject context, SetupKind kind,
+                                                              SetupOriginHint originHint) const;
 };

@@ -12,7 +12,10 @@
 class CameraFeedView : public QWidget {
     Q_OBJECT
 public:
-    explicit CameraFeedView(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit CameraFeedView(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+    }
 
     virtual void applySettings(const CameraFeedRules::ViewSettings& settings) = 0;
     virtual void loadUrl(const QString& url) = 0;

@@ -82,8 +82,8 @@ ElegantAccordion::ElegantAccordion(QWidget* header, QWidget* body, const Options
     m_headerRow = new QHBoxLayout(m_headerArea);
     m_headerRow->setSpacing(0);
     if (options.leading) {
-        auto* icon = new LineIconView(*options.leading, kLeadingSize, &AppTheme::txtSecondary,
-                                      m_headerArea);
+        auto* icon =
+            new LineIconView(*options.leading, kLeadingSize, &AppTheme::txtSecondary, m_headerArea);
         icon->setObjectName(QStringLiteral("accordionLeading"));
         m_headerRow->addWidget(icon, 0, Qt::AlignVCenter);
         m_headerRow->addSpacing(0); // sized in applyMetrics
@@ -206,8 +206,8 @@ int ElegantAccordion::bodyNaturalHeight(int width) const
 void ElegantAccordion::applyProgress()
 {
     const double factor = bodyFactor();
-    const int natural = bodyNaturalHeight(std::max(1, m_bodyClip->width() > 0 ? m_bodyClip->width()
-                                                                             : width()));
+    const int natural =
+        bodyNaturalHeight(std::max(1, m_bodyClip->width() > 0 ? m_bodyClip->width() : width()));
     m_bodyClip->setFixedHeight(int(std::lround(natural * factor)));
     m_bodyClip->setVisible(m_progress > 0);
     m_headerArea->setAccessibleDescription(m_expanded ? QStringLiteral("Expanded")

@@ -51,7 +51,8 @@ QCoro::Task<std::optional<int>> showElegantChoiceDialog(QWidget* context, QStrin
         buttons.last()->setObjectName(QStringLiteral("dialogAction%1").arg(i));
     }
 
-    QList<QWidget*> children{icon ? titleRow(title, *icon) : ElegantDialogSurface::makeTitle(title)};
+    QList<QWidget*> children{icon ? titleRow(title, *icon)
+                                  : ElegantDialogSurface::makeTitle(title)};
     QList<double> gaps;
     if (!body.isEmpty()) {
         gaps.append(8);

@@ -44,11 +44,12 @@ void ElegantTickBox::paintEvent(QPaintEvent*)
     paintPressable(p, QRectF(rect()), ZoomScope::px(this, 6));
     const double box = ZoomScope::px(this, kBox);
     const QRectF square((width() - box) / 2 + 0.5, (height() - box) / 2 + 0.5, box - 1, box - 1);
-    paintBox(p, this, square, m_ticked, m_color ? m_color(this) : QColor::fromRgba(AppTheme::accent));
+    paintBox(p, this, square, m_ticked,
+             m_color ? m_color(this) : QColor::fromRgba(AppTheme::accent));
 }
 
-void ElegantTickBox::paintBox(QPainter& p, const QWidget* context, const QRectF& square, bool ticked,
-                              const QColor& fill)
+void ElegantTickBox::paintBox(QPainter& p, const QWidget* context, const QRectF& square,
+                              bool ticked, const QColor& fill)
 {
     const double box = square.width() + 1;
     const double radius = ZoomScope::px(context, kRadius);
@@ -60,8 +61,8 @@ void ElegantTickBox::paintBox(QPainter& p, const QWidget* context, const QRectF&
         tick.moveTo(square.left() + box * 0.25, square.top() + box * 0.52);
         tick.lineTo(square.left() + box * 0.43, square.top() + box * 0.70);
         tick.lineTo(square.left() + box * 0.76, square.top() + box * 0.32);
-        p.setPen(QPen(QColor::fromRgba(KeldPalette::white), ZoomScope::px(context, 2), Qt::SolidLine,
-                      Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor::fromRgba(KeldPalette::white), ZoomScope::px(context, 2),
+                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
         return;

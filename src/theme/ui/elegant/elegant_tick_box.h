@@ -31,8 +31,8 @@ public:
 
     // Paints a box of side `square.width()` for `context`'s zoom: filled with `fill` and a white
     // tick when ticked, else a strong outline. For controls that draw their own tick box.
-    static void paintBox(QPainter& painter, const QWidget* context, const QRectF& square, bool ticked,
-                         const QColor& fill);
+    static void paintBox(QPainter& painter, const QWidget* context, const QRectF& square,
+                         bool ticked, const QColor& fill);
 
 Q_SIGNALS:
     void toggled(bool ticked);

@@ -48,7 +48,10 @@ public:
     }
 
 protected:
-    void applyMetrics() override { setFixedSize(ZoomScope::pxi(this, 28), ZoomScope::pxi(this, 28)); }
+    void applyMetrics() override
+    {
+        setFixedSize(ZoomScope::pxi(this, 28), ZoomScope::pxi(this, 28));
+    }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -113,9 +116,8 @@ LiveCameraTile::LiveCameraTile(Params params, QWidget* parent)
     });
 
     m_spinner = new IndeterminateSpinner(28, 2.4, this);
-    m_spinner->setColorSource([color = m_params.feedColor](const QWidget*) {
-        return AppTheme::withOpacity(color, 0.8);
-    });
+    m_spinner->setColorSource(
+        [color = m_params.feedColor](const QWidget*) { return AppTheme::withOpacity(color, 0.8); });
     buildFailurePanel();
     if (m_params.showChrome) {
         buildBar();
@@ -176,11 +178,10 @@ void LiveCameraTile::buildFailurePanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QColor feed = m_params.feedColor;
-    column->addWidget(new LineIconView(AppIcons::videoOff, 40,
-                                       [feed](const QWidget*) {
-                                           return AppTheme::withOpacity(feed, 0.7);
-                                       }),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new LineIconView(AppIcons::videoOff, 40,
+                         [feed](const QWidget*) { return AppTheme::withOpacity(feed, 0.7); }),
+        0, Qt::AlignHCenter);
     column->addWidget(new ScaledGap(6));
     auto* message =
         new StyledTextLabel(tr("Feed unreachable"), AppTheme::bodySmall, LabelStyles::muted);
@@ -195,7 +196,8 @@ void LiveCameraTile::buildFailurePanel()
     row->setSpacing(ZoomScope::pxi(this, 8));
     const auto accent = [](const QWidget*) { return AppTheme::color(AppTheme::accent); };
     row->addWidget(new LineIconView(AppIcons::refreshCw, 16, accent));
-    row->addWidget(new StyledTextLabel(tr("Reload"), AppTheme::labelMedium.withWeight(500), accent));
+    row->addWidget(
+        new StyledTextLabel(tr("Reload"), AppTheme::labelMedium.withWeight(500), accent));
     auto* button = new TextActionButton(content, [this] { reload(); });
     button->setAccessibleName(tr("Reload"));
     button->setHoverColor(AppTheme::withOpacity(AppTheme::accent, 0.08));
@@ -212,8 +214,9 @@ void LiveCameraTile::buildBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(0);
-    auto* caption = new StyledTextLabel(m_params.feedCaption, TextStyles::compactStrong,
-                                        [](const QWidget*) { return QColor::fromRgba(KeldPalette::white); });
+    auto* caption =
+        new StyledTextLabel(m_params.feedCaption, TextStyles::compactStrong,
+                            [](const QWidget*) { return QColor::fromRgba(KeldPalette::white); });
     caption->setWordWrap(false);
     row->addWidget(caption, 1);
     const auto add = [&](const AppIcon& icon, const QString& tip, std::function<void()> action) {
@@ -411,7 +414,8 @@ void LiveCameraTile::paintEvent(QPaintEvent*)
 void LiveCameraTile::resizeEvent(QResizeEvent*)
 {
     // The corners clip every layer, the native web view included.
-    setMask(QRegion(roundedRectPath(QRectF(rect()), CornerRadii::all(kRadius)).toFillPolygon().toPolygon()));
+    setMask(QRegion(
+        roundedRectPath(QRectF(rect()), CornerRadii::all(kRadius)).toFillPolygon().toPolygon()));
     place();
 }
 

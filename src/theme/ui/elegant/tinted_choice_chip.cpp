@@ -81,8 +81,8 @@ TintedChoiceChip::TintedChoiceChip(const Content& content, std::function<void()>
     if (content.hint) {
         accessible += QStringLiteral(", ") + *content.hint;
     }
-    m_surface->setAccessibleName(accessible + (selected ? QStringLiteral(", selected")
-                                                        : QStringLiteral(", not selected")));
+    m_surface->setAccessibleName(
+        accessible + (selected ? QStringLiteral(", selected") : QStringLiteral(", not selected")));
     m_surface->setOnTap(std::move(onTap));
     outer->addWidget(m_surface);
 }

@@ -40,8 +40,8 @@ EnvironmentFullscreenStage::EnvironmentFullscreenStage(const QString& label, QWi
     }
     m_label = new StyledTextLabel(label, TextStyles::compactStrong, white, this);
     m_label->setWordWrap(false);
-    m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Exit full screen"),
-                                   [this] { exitFullScreen(); }, this);
+    m_close = new TopBarIconButton(
+        AppIcons::close, QStringLiteral("Exit full screen"), [this] { exitFullScreen(); }, this);
     m_close->setObjectName(QStringLiteral("EnvironmentFullscreenClose"));
     m_close->setIconColor(white);
     m_close->setToolTip(QStringLiteral("Exit full screen (Esc)"));
@@ -71,8 +71,8 @@ ElegantRoute* EnvironmentFullscreenStage::open(QWidget* context, const QString& 
         if (!closing || !pageHost || !pageHost->isVisible() || !closing->isVisible()) {
             return;
         }
-        QWidget* entry = closing->parentWidget() == pageHost ? closing.data()
-                                                            : closing->parentWidget();
+        QWidget* entry =
+            closing->parentWidget() == pageHost ? closing.data() : closing->parentWidget();
         auto* fade = new EnvironmentStageFade(
             pageHost, closing->grab(),
             QRect(closing->mapTo(pageHost.data(), QPoint(0, 0)), closing->size()));

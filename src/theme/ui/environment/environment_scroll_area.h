@@ -8,8 +8,7 @@ class EnvironmentScrollArea final : public QScrollArea {
     Q_OBJECT
 public:
     // Takes `content` over.
-    EnvironmentScrollArea(Qt::Orientation orientation, QWidget* content,
-                          QWidget* parent = nullptr);
+    EnvironmentScrollArea(Qt::Orientation orientation, QWidget* content, QWidget* parent = nullptr);
 
     // Gives the content back (reparented to nothing) without deleting it.
     [[nodiscard]] QWidget* releaseContent();

@@ -36,15 +36,12 @@ EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailIt
 {
 }
 
-EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailItem& item,
-                                                         const TextStyle& titleStyle,
-                                                         const TextStyle& subtitleStyle,
-                                                         const QMarginsF& padding,
-                                                         bool followsHover, QWidget* parent,
-                                                         std::shared_ptr<Blend> blend)
-    : DecoratedTapSurface(Qt::Horizontal, padding,
-                          [blend](const QWidget* context) { return decorationFor(context, *blend); },
-                          parent)
+EnvironmentSelectionSurface::EnvironmentSelectionSurface(
+    const EnvironmentRailItem& item, const TextStyle& titleStyle, const TextStyle& subtitleStyle,
+    const QMarginsF& padding, bool followsHover, QWidget* parent, std::shared_ptr<Blend> blend)
+    : DecoratedTapSurface(
+          Qt::Horizontal, padding,
+          [blend](const QWidget* context) { return decorationFor(context, *blend); }, parent)
     , m_item(item)
     , m_titleStyle(titleStyle)
     , m_followsHover(followsHover)
@@ -79,9 +76,8 @@ EnvironmentSelectionSurface::EnvironmentSelectionSurface(const EnvironmentRailIt
     m_selectionBlend = makeBlend(&m_blend->selection);
     m_hoverBlend = makeBlend(&m_blend->hover);
     if (m_followsHover) {
-        connect(this, &InkTapSurface::hoveredChanged, this, [this](bool hovered) {
-            blendTo(m_hoverBlend, m_blend->hover, hovered ? 1 : 0);
-        });
+        connect(this, &InkTapSurface::hoveredChanged, this,
+                [this](bool hovered) { blendTo(m_hoverBlend, m_blend->hover, hovered ? 1 : 0); });
     }
 }
 

@@ -63,8 +63,7 @@ void putInto(QWidget* holder, QWidget* child)
     }
 }
 
-void addHolder(QBoxLayout* layout, QWidget* holder, int stretch = 0,
-               Qt::Alignment alignment = {})
+void addHolder(QBoxLayout* layout, QWidget* holder, int stretch = 0, Qt::Alignment alignment = {})
 {
     layout->addWidget(holder, stretch, alignment);
     holder->show();
@@ -87,9 +86,9 @@ void syncTiles(QList<Tile*>& tiles, const QList<EnvironmentRailItem>& items,
         for (const EnvironmentRailItem& item : items) {
             Tile* tile = make(item);
             tiles.append(tile);
-            layout->addWidget(tile, 0, layout->direction() == QBoxLayout::LeftToRight
-                                           ? Qt::AlignVCenter
-                                           : Qt::Alignment());
+            layout->addWidget(tile, 0,
+                              layout->direction() == QBoxLayout::LeftToRight ? Qt::AlignVCenter
+                                                                             : Qt::Alignment());
         }
         layout->addStretch(1);
     }
@@ -380,13 +379,11 @@ void ViewEnvironmentScaffold::syncRail()
     };
     const QList<EnvironmentRailItem> none;
     syncTiles(m_rows, m_arrangement.rail ? m_params.railItems : none, m_params.selectedId,
-              m_railList, [&](const EnvironmentRailItem& item) {
-                  return wire(new EnvironmentRailRow(item));
-              });
+              m_railList,
+              [&](const EnvironmentRailItem& item) { return wire(new EnvironmentRailRow(item)); });
     syncTiles(m_chips, m_arrangement.strip ? m_params.railItems : none, m_params.selectedId,
-              m_chipList, [&](const EnvironmentRailItem& item) {
-                  return wire(new EnvironmentRailChip(item));
-              });
+              m_chipList,
+              [&](const EnvironmentRailItem& item) { return wire(new EnvironmentRailChip(item)); });
 }
 
 void ViewEnvironmentScaffold::changeEvent(QEvent* event)

@@ -146,5 +146,4 @@ private:
 // Shows `tile` alone on a black stage over the whole window (label at the top left, a close
 // button at the top right); Escape or the button close it. Completes when the stage has closed
 // (at once when `context` has no window overlay). Takes `tile` over.
-QCoro::Task<void> openEnvironmentFullscreen(QWidget* context, const QString& label,
-                                            QWidget* tile);
+QCoro::Task<void> openEnvironmentFullscreen(QWidget* context, const QString& label, QWidget* tile);

@@ -29,8 +29,7 @@ struct TemplateLibraryEntries {
     std::function<void(int index)> onOpen;
 
     // What a host gives for its own entry type.
-    template <typename Entry>
-    struct Accessors {
+    template <typename Entry> struct Accessors {
         std::function<QString(const Entry&)> titleOf;
         std::function<QString(const Entry&)> summaryOf;
         std::function<QString(const Entry&)> categoryOf;
@@ -66,9 +65,7 @@ TemplateLibraryEntries TemplateLibraryEntries::of(QList<Entry> entries, Accessor
     erased.metaLineBuilder = builder(std::move(with.metaLineBuilder));
     erased.actionBuilder = builder(std::move(with.actionBuilder));
     if (with.onOpen) {
-        erased.onOpen = [list, open = std::move(with.onOpen)](int index) {
-            open(list->at(index));
-        };
+        erased.onOpen = [list, open = std::move(with.onOpen)](int index) { open(list->at(index)); };
     }
     return erased;
 }

@@ -52,8 +52,8 @@ ShimmerLoader::ShimmerLoader(std::optional<double> width, double height, double 
 ShimmerLoader* ShimmerLoader::windowFraction(double fraction, double height, double borderRadius,
                                              const QMarginsF& margin, QWidget* parent)
 {
-    auto* block = new ShimmerLoader(std::nullopt, height, borderRadius, Shape::rectangle, margin,
-                                    parent);
+    auto* block =
+        new ShimmerLoader(std::nullopt, height, borderRadius, Shape::rectangle, margin, parent);
     block->m_windowFraction = fraction;
     block->applyMetrics();
     return block;
@@ -102,8 +102,10 @@ std::pair<double, double> ShimmerLoader::bandSpan(double value, const QRectF& bl
 
 QSize ShimmerLoader::sizeHint() const
 {
-    const int marginX = ZoomScope::pxi(this, m_margin.left()) + ZoomScope::pxi(this, m_margin.right());
-    const int marginY = ZoomScope::pxi(this, m_margin.top()) + ZoomScope::pxi(this, m_margin.bottom());
+    const int marginX =
+        ZoomScope::pxi(this, m_margin.left()) + ZoomScope::pxi(this, m_margin.right());
+    const int marginY =
+        ZoomScope::pxi(this, m_margin.top()) + ZoomScope::pxi(this, m_margin.bottom());
     int w = 0;
     if (m_windowFraction) {
         w = int(std::lround(*m_windowFraction * (window() ? window()->width() : 0)));

@@ -47,8 +47,8 @@ void AnimatedWidthBox::setContentWidth(double width)
 
 void AnimatedWidthBox::setTargetWidth(double width, bool animate)
 {
-    if (width == m_target && (m_animation->state() == QAbstractAnimation::Running ||
-                              m_current == width)) {
+    if (width == m_target &&
+        (m_animation->state() == QAbstractAnimation::Running || m_current == width)) {
         return;
     }
     m_target = width;

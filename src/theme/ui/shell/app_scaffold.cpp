@@ -74,7 +74,8 @@ QScrollArea* verticalScroll(QWidget* content)
 // A surface in the page background; the theme blend repaints it.
 class PageSurface : public QWidget {
 public:
-    explicit PageSurface(QWidget* parent = nullptr) : QWidget(parent)
+    explicit PageSurface(QWidget* parent = nullptr)
+        : QWidget(parent)
     {
         connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
                 qOverload<>(&QWidget::update));
@@ -511,12 +512,11 @@ QWidget* AppScaffold::buildNarrow()
     m_introHelp = nullptr;
     if (m_params.intro && !m_params.hideIntroHelp) {
         const PageIntroCard::Params intro = *m_params.intro;
-        auto* help = narrowIconButton(kIntroHelpIcon, tr("What is this page?"),
-                                      [self, intro] {
-                                          if (self) {
-                                              AsyncErrors::detach(showPageIntroSheet(self, intro));
-                                          }
-                                      });
+        auto* help = narrowIconButton(kIntroHelpIcon, tr("What is this page?"), [self, intro] {
+            if (self) {
+                AsyncErrors::detach(showPageIntroSheet(self, intro));
+            }
+        });
         help->setObjectName(QStringLiteral("AppScaffoldIntroHelp"));
         actions.append(help);
         m_barActions.append(help);

@@ -47,8 +47,8 @@ double ArtifactPanelSlot::targetWidth() const
 void ArtifactPanelSlot::refresh()
 {
     const double windowWidth = WidgetResponsive::windowWidth(this);
-    m_rules = ArtifactPanelWidth::forWindow(
-        windowWidth, m_controller ? m_controller->savedWidth() : std::nullopt);
+    m_rules = ArtifactPanelWidth::forWindow(windowWidth, m_controller ? m_controller->savedWidth()
+                                                                      : std::nullopt);
     const bool shown = m_controller && m_controller->isShown();
     const bool wasShown = m_shown;
     m_shown = shown;

@@ -112,8 +112,7 @@ private:
 } // namespace ConversationFilesIconParts
 
 ConversationFilesIcon::ConversationFilesIcon(QString conversationId, double popupWidth,
-                                             ArtifactPanelController* controller,
-                                             QWidget* parent)
+                                             ArtifactPanelController* controller, QWidget* parent)
     : QWidget(parent)
     , m_conversationId(std::move(conversationId))
     , m_popupWidth(popupWidth)
@@ -139,13 +138,13 @@ ConversationFilesIcon::ConversationFilesIcon(QString conversationId, double popu
                                   [](const QWidget* w) { return AppTheme::tokens(w).onAccent; });
     m_badge->setObjectName(u"filesIconBadge"_s);
     m_badge->setWordWrap(false);
-    auto* pill = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 1, 6, 1),
-                                         [](const QWidget* context) {
-                                             BoxDecoration d;
-                                             d.radius = CornerRadii::all(8);
-                                             d.fill = AppTheme::tokens(context).accent;
-                                             return d;
-                                         });
+    auto* pill =
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 1, 6, 1), [](const QWidget* context) {
+            BoxDecoration d;
+            d.radius = CornerRadii::all(8);
+            d.fill = AppTheme::tokens(context).accent;
+            return d;
+        });
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
     pill->box()->addWidget(m_badge);
     m_button->box()->addWidget(pill, 0, Qt::AlignVCenter);

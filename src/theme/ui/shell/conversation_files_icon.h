@@ -30,8 +30,7 @@ public:
     static constexpr int kSkeletonRows = 3;
 
     ConversationFilesIcon(QString conversationId, double popupWidth,
-                          ArtifactPanelController* controller = nullptr,
-                          QWidget* parent = nullptr);
+                          ArtifactPanelController* controller = nullptr, QWidget* parent = nullptr);
     ~ConversationFilesIcon() override;
 
     [[nodiscard]] const QString& conversationId() const { return m_conversationId; }

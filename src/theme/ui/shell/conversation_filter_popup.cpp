@@ -44,8 +44,7 @@ protected:
 
 ConversationFilterPopup::ConversationFilterPopup(QList<ConversationSource> selected,
                                                  std::function<void(ConversationSource)> onToggle,
-                                                 std::function<void()> onClearAll,
-                                                 QWidget* parent)
+                                                 std::function<void()> onClearAll, QWidget* parent)
     : QWidget(parent)
     , m_selected(std::move(selected))
     , m_onToggle(std::move(onToggle))
@@ -61,8 +60,8 @@ ConversationFilterPopup::ConversationFilterPopup(QList<ConversationSource> selec
 void ConversationFilterPopup::setSelected(const QList<ConversationSource>& selected)
 {
     const QWidget* focused = focusWidget();
-    const int focusedRow = int(m_rows.indexOf(const_cast<ConversationFilterRow*>(
-        qobject_cast<const ConversationFilterRow*>(focused))));
+    const int focusedRow = int(m_rows.indexOf(
+        const_cast<ConversationFilterRow*>(qobject_cast<const ConversationFilterRow*>(focused))));
     m_selected = selected;
     rebuild();
     if (focusedRow >= 0 && focusedRow < m_rows.size()) {
@@ -177,8 +176,7 @@ void ConversationFilterPopup::paintEvent(QPaintEvent*)
     const double margin = ZoomScope::px(this, kShadowMargin);
     const BoxDecoration card{AppTheme::bgCard(this),
                              AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.14),
-                             ZoomScope::px(this, 1),
-                             CornerRadii::all(ZoomScope::px(this, kRadius)),
+                             ZoomScope::px(this, 1), CornerRadii::all(ZoomScope::px(this, kRadius)),
                              AppTheme::shadowThemed(this)};
     card.paint(p, QRectF(rect()).adjusted(margin, margin, -margin, -margin));
 }

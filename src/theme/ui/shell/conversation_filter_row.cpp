@@ -32,7 +32,8 @@ ConversationFilterRow::ConversationFilterRow(QString iconAsset, QString label, b
     setObjectName(QStringLiteral("FilterRow"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_label);
-    setAccessibleDescription(m_selected ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
+    setAccessibleDescription(m_selected ? QStringLiteral("Selected")
+                                        : QStringLiteral("Not selected"));
     m_hoverAnimation->setDuration(kHoverMs);
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_hover = v.toDouble();
@@ -78,9 +79,9 @@ void ConversationFilterRow::paintEvent(QPaintEvent*)
     x += px(kIconSize + kGap);
     double right = box.right() - px(kPadH - kInset);
     if (m_selected) {
-        AppIcons::paint(p, QRectF(right - px(kTickSize), mid - px(kTickSize) / 2, px(kTickSize),
-                                  px(kTickSize)),
-                        AppIcons::check, m_selectionColor);
+        AppIcons::paint(
+            p, QRectF(right - px(kTickSize), mid - px(kTickSize) / 2, px(kTickSize), px(kTickSize)),
+            AppIcons::check, m_selectionColor);
         right -= px(kTickSize + kGap);
     }
     TextStyle style = TextStyles::compactText.withHeight(1.35);

@@ -206,9 +206,9 @@ public:
         painter->setFont(textFont);
         painter->setPen(DataColours::consoleLine(entry.level()));
         const QString oneLine = QString(entry.message()).replace(u'\n', u' ');
-        painter->drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-                          QFontMetrics(textFont).elidedText(oneLine, Qt::ElideRight,
-                                                            textBox.width()));
+        painter->drawText(
+            textBox, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetrics(textFont).elidedText(oneLine, Qt::ElideRight, textBox.width()));
         painter->restore();
     }
 };
@@ -286,13 +286,13 @@ DebugConsole::DebugConsole(double height, std::function<void(double)> onHeightCh
         const QString label = level ? ConsoleLogFilter::levelLabel(*level) : QStringLiteral("ALL");
         const QColor color = level ? DataColours::consoleLevel(*level) : rgba(kAllChip);
         const QColor selectedLabel = level ? color : rgba(kText);
-        auto* chip = new ConsoleChip(label, color, selectedLabel,
-                                     [this, level] {
-                                         // The selected level chip goes back to "ALL".
-                                         selectLevel(level && level == m_level ? std::nullopt
-                                                                               : level);
-                                     },
-                                     toolbar);
+        auto* chip = new ConsoleChip(
+            label, color, selectedLabel,
+            [this, level] {
+                // The selected level chip goes back to "ALL".
+                selectLevel(level && level == m_level ? std::nullopt : level);
+            },
+            toolbar);
         m_chips.append({level, chip});
         row->addWidget(chip);
         row->addSpacing(4);
@@ -420,8 +420,8 @@ QAbstractButton* DebugConsole::chip(std::optional<LogLevel> level) const
 
 void DebugConsole::applyFilter()
 {
-    m_visible = ConsoleLogFilter::apply(ConsoleLogService::instance().logs(), m_level,
-                                        m_filter->text());
+    m_visible =
+        ConsoleLogFilter::apply(ConsoleLogService::instance().logs(), m_level, m_filter->text());
     m_model->setEntries(&m_visible);
     // Lays the rows out now, so the scroll range already holds them.
     m_list->doItemsLayout();

@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-DebugConsoleMount::DebugConsoleMount(QWidget* stack) : QWidget(stack)
+DebugConsoleMount::DebugConsoleMount(QWidget* stack)
+    : QWidget(stack)
 {
     setObjectName(QStringLiteral("DebugConsoleMount"));
     auto* layout = new QVBoxLayout(this);
@@ -60,8 +61,8 @@ void DebugConsoleMount::rebuild()
         onHeight = [](double height) { ShellChromeState::instance().setConsoleHeight(height); };
     }
     const double height = m_docked ? chrome.consoleHeight() : parentWidget()->height();
-    m_console = new DebugConsole(height, std::move(onHeight),
-                                 [] { ShellChromeState::toggleConsole(); });
+    m_console =
+        new DebugConsole(height, std::move(onHeight), [] { ShellChromeState::toggleConsole(); });
     layout()->addWidget(m_console);
     show();
     raise();
@@ -74,8 +75,8 @@ void DebugConsoleMount::place()
     if (!stack || !m_console) {
         return;
     }
-    const int height = m_docked ? int(std::lround(ShellChromeState::instance().consoleHeight()))
-                                : stack->height();
+    const int height =
+        m_docked ? int(std::lround(ShellChromeState::instance().consoleHeight())) : stack->height();
     m_console->setConsoleHeight(height);
     setGeometry(0, stack->height() - height, stack->width(), height);
     raise();

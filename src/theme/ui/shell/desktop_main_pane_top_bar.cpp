@@ -110,9 +110,8 @@ QWidget* makeConversationFilesSlot(ArtifactPanelController* controller)
         }
         delete current;
         if (!key.isEmpty()) {
-            auto* icon =
-                new ConversationFilesIcon(*id, DesktopMainPaneTopBar::kFilesPopupWidth,
-                                          guard.data(), slot);
+            auto* icon = new ConversationFilesIcon(*id, DesktopMainPaneTopBar::kFilesPopupWidth,
+                                                   guard.data(), slot);
             icon->setObjectName(key);
             row->addWidget(icon);
         }

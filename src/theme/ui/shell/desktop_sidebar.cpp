@@ -182,8 +182,8 @@ AppSidebar::AppSidebar(double width, LocationRouter* router, QWidget* parent)
 
     m_stack = new QStackedWidget;
     m_stack->addWidget(new PlaceholderList);
-    m_stack->addWidget(centredText(QStringLiteral("ConversationsEmpty"),
-                                   QStringLiteral("No conversations yet")));
+    m_stack->addWidget(
+        centredText(QStringLiteral("ConversationsEmpty"), QStringLiteral("No conversations yet")));
     auto* tryAgain =
         new TextActionButton(QStringLiteral("Try again"), TextStyles::compactStrong, {},
                              [this] { AsyncErrors::detach(m_state->manualRefresh()); });
@@ -356,8 +356,9 @@ void AppSidebar::renderHeader()
     m_searchToggle->update();
     const int selected = int(m_state->selectedSources().size());
     m_filter->setBadge(selected, AppTheme::color(kFilterActiveColor));
-    m_filter->setAccessibleName(selected == 0 ? QStringLiteral("Filter")
-                                              : QStringLiteral("Filter, %1 selected").arg(selected));
+    m_filter->setAccessibleName(selected == 0
+                                    ? QStringLiteral("Filter")
+                                    : QStringLiteral("Filter, %1 selected").arg(selected));
     m_refreshSlot->setCurrentIndex(m_state->isRefreshing() ? 1 : 0);
     if (m_popup && m_popup->selected() != m_state->selectedSources()) {
         m_popup->setSelected(m_state->selectedSources());
@@ -515,7 +516,8 @@ QCoro::Task<void> AppSidebar::contextMenuFlow(QString conversationId, QPoint glo
     const QList<CustomPopupItem> items{{QVariant(kDeleteValue), AppIcons::trash2,
                                         QStringLiteral("Delete"), AppTheme::color(kDestructiveRed),
                                         AppTheme::color(kDestructiveRed)}};
-    const std::optional<QVariant> chosen = co_await CustomPopupMenu::show(this, items, globalPosition);
+    const std::optional<QVariant> chosen =
+        co_await CustomPopupMenu::show(this, items, globalPosition);
     if (!self || !chosen || chosen->toString() != kDeleteValue) {
         co_return;
     }

@@ -66,8 +66,8 @@ void FloatingStatusChipPill::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin,
-                                                -kShadowMargin);
+    const QRectF body =
+        QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
     BoxDecoration decoration;
     const ChipStyle& style = kFloatingStatusChipPillStyle;
     const QColor fill = roleColor(AppTheme::tokens(this), style.fill);

@@ -27,7 +27,8 @@ namespace {
 // 64 × 64, radius 16, the accent gradient, the version icon at 28 in white.
 class UpdateEmblem final : public QWidget {
 public:
-    explicit UpdateEmblem(QWidget* parent) : QWidget(parent)
+    explicit UpdateEmblem(QWidget* parent)
+        : QWidget(parent)
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         applyMetrics();
@@ -50,8 +51,7 @@ protected:
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
         gradient.setColorAt(0, AppTheme::color(AppTheme::accent));
         gradient.setColorAt(1, AppTheme::color(AppTheme::accentDeep));
-        painter.fillPath(roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, 16))),
-                         gradient);
+        painter.fillPath(roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, 16))), gradient);
         const double icon = ZoomScope::px(this, 28);
         AssetIconView::paintTinted(
             painter, QRectF((box.width() - icon) / 2, (box.height() - icon) / 2, icon, icon),

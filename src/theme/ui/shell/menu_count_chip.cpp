@@ -43,8 +43,8 @@ QSize MenuCountChip::sizeHint() const
 {
     const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::captionEmphasis));
     const QMarginsF& padding = kMenuCountChipStyle.padding;
-    const double width = metrics.horizontalAdvance(text()) +
-                         ZoomScope::px(this, padding.left() + padding.right());
+    const double width =
+        metrics.horizontalAdvance(text()) + ZoomScope::px(this, padding.left() + padding.right());
     const double height = TextStyles::captionEmphasis.lineHeight(ZoomScope::of(this)) +
                           ZoomScope::px(this, padding.top() + padding.bottom());
     return {int(std::ceil(width)), int(std::ceil(height))};

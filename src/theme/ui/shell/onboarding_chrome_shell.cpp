@@ -63,7 +63,8 @@ bool OnboardingChromeShell::eventFilter(QObject* watched, QEvent* event)
     // A floating strip has no layout to follow its content: place it again when it changes.
     if (watched == m_ingestion && m_floating &&
         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
-        QMetaObject::invokeMethod(this, [this] { placeIngestion(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { placeIngestion(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -78,8 +79,9 @@ void OnboardingChromeShell::placeIngestion()
         m_floating = floating;
         if (floating) {
             // A strip that hid itself (nothing to show) stays hidden.
-            const bool hiddenByItself = m_ingestion->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-                                        m_ingestion->isHidden();
+            const bool hiddenByItself =
+                m_ingestion->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                m_ingestion->isHidden();
             m_column->removeWidget(m_ingestion);
             m_ingestion->setParent(this);
             if (!hiddenByItself) {

@@ -49,8 +49,7 @@ RouterNavigator* navigatorToPop(const QWidget* context)
 
 } // namespace
 
-PageBackButton::PageBackButton(std::function<void()> onBack, QString fallbackRoute,
-                               QWidget* parent)
+PageBackButton::PageBackButton(std::function<void()> onBack, QString fallbackRoute, QWidget* parent)
     : TopBarIconButton(AppIcons::arrowLeft, tr("Back"), {}, parent)
     , m_onBack(std::move(onBack))
     , m_fallbackRoute(std::move(fallbackRoute))

@@ -72,8 +72,7 @@ std::optional<QString> PageTopBar::titleText(const std::optional<QString>& title
     return *title + QStringLiteral(" | ") + BrandConfig::appName();
 }
 
-double PageTopBar::maxTitleWidth(double width, bool hasCenter, bool hasLeading,
-                                 double leadingWidth)
+double PageTopBar::maxTitleWidth(double width, bool hasCenter, bool hasLeading, double leadingWidth)
 {
     double room = width - kCaptionRoom;
     if (hasCenter) {
@@ -133,10 +132,10 @@ void PageTopBar::placeChildren()
     x += px(kBackSlot) + px(kGap);
     if (m_title) {
         const double logicalWidth = zoom > 0 ? width() / zoom : width();
-        const int widest = static_cast<int>(
-            std::floor(maxTitleWidth(logicalWidth, m_center != nullptr, m_leading != nullptr,
-                                     m_params.leadingWidth) *
-                       zoom));
+        const int widest =
+            static_cast<int>(std::floor(maxTitleWidth(logicalWidth, m_center != nullptr,
+                                                      m_leading != nullptr, m_params.leadingWidth) *
+                                        zoom));
         const QSize hint = m_title->sizeHint();
         const int w = std::min(hint.width(), widest);
         m_title->setGeometry(x, centredY(hint.height()), w, hint.height());

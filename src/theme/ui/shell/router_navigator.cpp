@@ -63,8 +63,8 @@ void RouterNavigator::show(QWidget* from, QWidget* to,
     // Focus inside a page that goes away moves to the page that comes, not on to whatever
     // control follows in the window (the caption buttons), as hiding the page would do.
     QWidget* focus = QApplication::focusWidget();
-    const bool handFocus = to && to != from && focus && isAncestorOf(focus) &&
-                           focus != to && !to->isAncestorOf(focus);
+    const bool handFocus =
+        to && to != from && focus && isAncestorOf(focus) && focus != to && !to->isAncestorOf(focus);
     const auto takeFocus = [to, handFocus] {
         if (handFocus && to->isVisible()) {
             to->setFocus(Qt::OtherFocusReason);

@@ -126,19 +126,20 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
     }
 
     // The list centres its own rows, so the frame places the body at full width.
-    auto* frame = new AppScaffold({.title = options.title,
-                                   .body = body,
-                                   .intro = PageIntroCard::Params{.pageId = options.pageId,
-                                                                  .title = options.introTitle,
-                                                                  .description = options.description,
-                                                                  .eyebrow = options.eyebrow,
-                                                                  .example = options.example,
-                                                                  .inSheet = false},
-                                   .showBack = true,
-                                   .onBack = options.onBack,
-                                   .scrollable = false,
-                                   .fullWidth = true,
-                                   .hideIntroHelp = false});
+    auto* frame =
+        new AppScaffold({.title = options.title,
+                         .body = body,
+                         .intro = PageIntroCard::Params{.pageId = options.pageId,
+                                                        .title = options.introTitle,
+                                                        .description = options.description,
+                                                        .eyebrow = options.eyebrow,
+                                                        .example = options.example,
+                                                        .inSheet = false},
+                         .showBack = true,
+                         .onBack = options.onBack,
+                         .scrollable = false,
+                         .fullWidth = true,
+                         .hideIntroHelp = false});
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);

@@ -20,7 +20,8 @@ constexpr int kSeamWidth = 1;
 
 class PanelSeam final : public QWidget {
 public:
-    explicit PanelSeam(QWidget* parent) : QWidget(parent)
+    explicit PanelSeam(QWidget* parent)
+        : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
@@ -48,8 +49,7 @@ ShellMainPane::ShellMainPane(QWidget* page, QWidget* parent)
         page->show();
     }
     m_seam->hide();
-    connect(&ModalPresence::instance(), &ModalPresence::countChanged, this,
-            &ShellMainPane::place);
+    connect(&ModalPresence::instance(), &ModalPresence::countChanged, this, &ShellMainPane::place);
     place();
 }
 

@@ -23,7 +23,8 @@ SidebarSearchField::SidebarSearchField(const QString& hint, QWidget* parent)
     , m_edit(new QLineEdit)
     , m_clear(new SidebarHeaderButton(
           AppIcons::close, QStringLiteral("Clear search"),
-          [](const QWidget* w) { return AppTheme::txtTertiary(w); }, [this] {
+          [](const QWidget* w) { return AppTheme::txtTertiary(w); },
+          [this] {
               m_edit->clear();
               Q_EMIT cleared();
           }))

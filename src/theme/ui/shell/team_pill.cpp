@@ -108,8 +108,8 @@ private:
     QString m_letter;
 };
 
-TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTap,
-                   Options options, QWidget* parent, SessionSource sessionSource)
+TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTap, Options options,
+                   QWidget* parent, SessionSource sessionSource)
     : QWidget(parent)
     , m_teamContext(teamContext)
     , m_onTap(std::move(onTap))
@@ -123,8 +123,8 @@ TeamPill::TeamPill(TeamContextViewModel* teamContext, std::function<void()> onTa
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_row->setSpacing(0);
     m_avatar = new Avatar(this);
-    m_label = new StyledTextLabel(
-        QStringLiteral("Working for: "), TextStyles::labelMedium, teamPillMuted, this);
+    m_label = new StyledTextLabel(QStringLiteral("Working for: "), TextStyles::labelMedium,
+                                  teamPillMuted, this);
     m_label->setWordWrap(false);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_name = new StyledTextLabel(
@@ -173,8 +173,8 @@ TeamPill::~TeamPill()
 void TeamPill::rebuild()
 {
     const QList<SessionTeamMembership> teams = TeamSwitchRules::pillMemberships(
-        m_sessionSource(), m_teamContext ? m_teamContext->availableTeams()
-                                         : QList<SessionTeamMembership>());
+        m_sessionSource(),
+        m_teamContext ? m_teamContext->availableTeams() : QList<SessionTeamMembership>());
     const std::optional<SessionTeamMembership> active =
         m_teamContext ? m_teamContext->currentTeam() : std::nullopt;
     m_empty = TeamSwitchRules::isPillHidden(teams, active.has_value());
@@ -202,8 +202,7 @@ void TeamPill::rebuild()
     } else {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    setAccessibleName(m_empty ? QString()
-                              : QStringLiteral("Working for: ") + m_name->text());
+    setAccessibleName(m_empty ? QString() : QStringLiteral("Working for: ") + m_name->text());
     applyMetrics();
     updateGeometry();
     update();
@@ -236,13 +235,12 @@ BoxDecoration TeamPill::decoration() const
     const QColor fill = roleColor(tokens, rest.fill);
     d.fill = rest.fillOpacity >= 1 ? fill : AppTheme::withOpacity(fill, rest.fillOpacity);
     const double t = m_options.hoverable ? m_hoverT : 0.0;
-    d.borderColor = AppTheme::withOpacity(
-        roleColor(tokens, rest.border),
-        rest.borderOpacity + (hover.borderOpacity - rest.borderOpacity) * t);
+    d.borderColor =
+        AppTheme::withOpacity(roleColor(tokens, rest.border),
+                              rest.borderOpacity + (hover.borderOpacity - rest.borderOpacity) * t);
     d.borderWidth = rest.borderWidth;
     d.radius = CornerRadii::all(rest.radius);
-    d.shadows =
-        blendShadows(AppTheme::shadowThemed(this), AppTheme::shadowThemedMd(this), t);
+    d.shadows = blendShadows(AppTheme::shadowThemed(this), AppTheme::shadowThemedMd(this), t);
     return d;
 }
 
@@ -296,8 +294,8 @@ void TeamPill::applyMetrics()
         gap->changeSize(ZoomScope::pxi(this, kAvatarGap), 0, QSizePolicy::Fixed);
     }
     if (auto* gap = m_row->itemAt(4)->spacerItem()) {
-        gap->changeSize(m_chevron->isHidden() || m_empty ? 0 : ZoomScope::pxi(this, kChevronGap),
-                        0, QSizePolicy::Fixed);
+        gap->changeSize(m_chevron->isHidden() || m_empty ? 0 : ZoomScope::pxi(this, kChevronGap), 0,
+                        QSizePolicy::Fixed);
     }
     m_row->invalidate();
     if (m_shadow) {
@@ -334,8 +332,9 @@ void TeamPill::paintEvent(QPaintEvent*)
         const double w = ZoomScope::px(this, kFocusRingWidth);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(AppTheme::color(AppTheme::accent), w));
-        painter.drawPath(roundedRectPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2),
-                                         CornerRadii::all(std::max(0.0, d.radius.topLeft - w / 2))));
+        painter.drawPath(
+            roundedRectPath(box.adjusted(w / 2, w / 2, -w / 2, -w / 2),
+                            CornerRadii::all(std::max(0.0, d.radius.topLeft - w / 2))));
     }
 }
 
@@ -400,8 +399,8 @@ void TeamPill::keyPressEvent(QKeyEvent* event)
 
 void TeamPill::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
-                      event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     update();
     QWidget::focusInEvent(event);
 }

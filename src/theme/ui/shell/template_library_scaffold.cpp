@@ -92,12 +92,11 @@ TemplateLibraryScaffold::~TemplateLibraryScaffold()
 
 void TemplateLibraryScaffold::setParams(Params params)
 {
-    const bool samePage = params.title == m_params.title &&
-                          params.description == m_params.description &&
-                          params.introId == m_params.introId &&
-                          params.searchHint == m_params.searchHint &&
-                          params.loading == m_params.loading && params.error == m_params.error &&
-                          (params.entries.count > 0) == (m_params.entries.count > 0);
+    const bool samePage =
+        params.title == m_params.title && params.description == m_params.description &&
+        params.introId == m_params.introId && params.searchHint == m_params.searchHint &&
+        params.loading == m_params.loading && params.error == m_params.error &&
+        (params.entries.count > 0) == (m_params.entries.count > 0);
     m_params = std::move(params);
     if (!samePage || !m_page) {
         rebuildPage();

@@ -4,8 +4,9 @@
 #include "theme/app_theme.h"
 
 TerminalToggleAction::TerminalToggleAction(QWidget* parent)
-    : TopBarAssetButton(QStringLiteral("assets/icons/terminal.svg"), kIconSize, QString(),
-                        [] { ShellChromeState::toggleConsole(); }, parent)
+    : TopBarAssetButton(
+          QStringLiteral("assets/icons/terminal.svg"), kIconSize, QString(),
+          [] { ShellChromeState::toggleConsole(); }, parent)
 {
     setObjectName(QStringLiteral("TerminalToggleAction"));
     setIconColor([](const QWidget* context) {

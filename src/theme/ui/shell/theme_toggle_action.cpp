@@ -3,13 +3,14 @@
 #include "state/theme_provider.h"
 
 ThemeToggleAction::ThemeToggleAction(ThemeProvider* provider, QWidget* parent)
-    : TopBarAssetButton(QString(), kIconSize, QString(),
-                        [this] {
-                            if (m_provider) {
-                                m_provider->cycle();
-                            }
-                        },
-                        parent)
+    : TopBarAssetButton(
+          QString(), kIconSize, QString(),
+          [this] {
+              if (m_provider) {
+                  m_provider->cycle();
+              }
+          },
+          parent)
     , m_provider(provider)
 {
     setObjectName(QStringLiteral("ThemeToggleAction"));

@@ -16,8 +16,8 @@ class UpdatePill final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kIcon = 20;
-    static constexpr double kBox = kIcon + ChipStyles::updateNotice.padding.left() +
-                                   ChipStyles::updateNotice.padding.right();
+    static constexpr double kBox =
+        kIcon + ChipStyles::updateNotice.padding.left() + ChipStyles::updateNotice.padding.right();
     static constexpr double kRadius = ChipStyles::updateNotice.radius;
     static constexpr double kFillOpacity = ChipStyles::updateNotice.fillOpacity;
     static constexpr double kHoverFillOpacity = ChipStyles::updateNoticeHover.fillOpacity;

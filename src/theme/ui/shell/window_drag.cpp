@@ -12,7 +12,9 @@ namespace {
 // pointer, and the second press of a double click never reaches the area.
 class PendingMove final : public QObject {
 public:
-    PendingMove(QWidget* area, QPointF pressedAt) : QObject(area), m_pressedAt(pressedAt)
+    PendingMove(QWidget* area, QPointF pressedAt)
+        : QObject(area)
+        , m_pressedAt(pressedAt)
     {
         area->installEventFilter(this);
     }

@@ -62,8 +62,9 @@ QString MediaEditMath::playerTime(qint64 ms)
             .arg(minutes, 2, 10, QLatin1Char('0'))
             .arg(seconds, 2, 10, QLatin1Char('0'));
     }
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10,
-                                                                             QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
 qint64 MediaEditMath::clampTrimStart(qint64 wantedMs, qint64 endMs, qint64 minimumMs)
@@ -131,7 +132,8 @@ QString MediaEditMath::audioFootnote(bool fades, bool normalize, bool reverse)
         joined = items.mid(0, items.size() - 1).join(QStringLiteral(", ")) +
                  QStringLiteral(" and ") + items.last();
     }
-    return QStringLiteral("You'll hear ") + joined + QStringLiteral(" once you save. Saves as .m4a.");
+    return QStringLiteral("You'll hear ") + joined +
+           QStringLiteral(" once you save. Saves as .m4a.");
 }
 
 namespace {
@@ -203,9 +205,9 @@ QColor mevCard(const QWidget* w)
 
 TextActionButton* mevTextButton(const QString& text, std::function<void()> action, QWidget* parent)
 {
-    auto* button = new TextActionButton(text, TextStyles::labelEmphasis,
-                                        [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                        std::move(action), parent);
+    auto* button = new TextActionButton(
+        text, TextStyles::labelEmphasis, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+        std::move(action), parent);
     button->setAccessibleName(text);
     return button;
 }
@@ -262,7 +264,8 @@ protected:
         p.setBrush(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.15));
         p.drawRoundedRect(track, 2, 2);
         p.setBrush(isEnabled() ? mevAccent() : AppTheme::txtTertiary(this));
-        p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * f, track.height()), 2, 2);
+        p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * f, track.height()), 2,
+                          2);
         const QPointF thumb(track.left() + track.width() * f, height() / 2.0);
         if (hasFocus()) {
             p.setBrush(AppTheme::withOpacity(mevAccent(), 0.25));
@@ -811,7 +814,8 @@ int CropOverlay::cornerAt(const QPointF& point) const
                    m_fractions.width() * width(), m_fractions.height() * height());
     const QPointF corners[] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
     for (int i = 0; i < 4; ++i) {
-        if (std::abs(point.x() - corners[i].x()) <= 11 && std::abs(point.y() - corners[i].y()) <= 11) {
+        if (std::abs(point.x() - corners[i].x()) <= 11 &&
+            std::abs(point.y() - corners[i].y()) <= 11) {
             return i;
         }
     }
@@ -944,17 +948,17 @@ void VideoEditorView::rebuild()
     if (v->isCropping()) {
         auto* row = new QHBoxLayout;
         row->addWidget(mevLabel(QStringLiteral("Drag to choose what to keep"),
-                                TextStyles::labelMedium, mevPrimary,
-                                m_trayContent),
+                                TextStyles::labelMedium, mevPrimary, m_trayContent),
                        1);
-        row->addWidget(mevTextButton(QStringLiteral("Clear"),
-                                     [video] {
-                                         video->update(video->params().withoutCrop());
-                                         video->setCropping(false);
-                                     },
-                                     m_trayContent));
-        auto* done = new PrimaryButton(QStringLiteral("Done"),
-                                       [video] { video->setCropping(false); }, m_trayContent);
+        row->addWidget(mevTextButton(
+            QStringLiteral("Clear"),
+            [video] {
+                video->update(video->params().withoutCrop());
+                video->setCropping(false);
+            },
+            m_trayContent));
+        auto* done = new PrimaryButton(
+            QStringLiteral("Done"), [video] { video->setCropping(false); }, m_trayContent);
         done->setAccessibleName(QStringLiteral("Done cropping"));
         row->addWidget(done);
         tray->addLayout(row);
@@ -995,9 +999,9 @@ void VideoEditorView::rebuild()
     transport->addWidget(clock);
     transport->addStretch(1);
     if (!params.isIdentity(info.durationMs)) {
-        auto* reset = mevTextButton(QStringLiteral("Reset"),
-                                    busy ? std::function<void()>() : [video] { video->resetAll(); },
-                                    m_trayContent);
+        auto* reset = mevTextButton(
+            QStringLiteral("Reset"),
+            busy ? std::function<void()>() : [video] { video->resetAll(); }, m_trayContent);
         reset->setObjectName(QStringLiteral("VideoReset"));
         transport->addWidget(reset);
     }
@@ -1016,23 +1020,26 @@ void VideoEditorView::rebuild()
 
     auto* tools = new QHBoxLayout;
     tools->setSpacing(4);
-    tools->addWidget(mevTool(QStringLiteral("Crop"), AppIcons::maximize,
-                             [video] { video->setCropping(true); }, params.hasCrop(),
-                             m_trayContent));
-    tools->addWidget(mevTool(QStringLiteral("Rotate left"), AppIcons::arrowLeft,
-                             [video] { video->rotate(false); }, false, m_trayContent));
-    tools->addWidget(mevTool(QStringLiteral("Rotate right"), AppIcons::refreshCw,
-                             [video] { video->rotate(true); }, false, m_trayContent));
-    tools->addWidget(mevTool(QStringLiteral("Flip horizontally"), AppIcons::expand,
-                             [video] { video->toggleFlipH(); }, params.flipH, m_trayContent));
-    tools->addWidget(mevTool(QStringLiteral("Flip vertically"), AppIcons::shrink,
-                             [video] { video->toggleFlipV(); }, params.flipV, m_trayContent));
+    tools->addWidget(mevTool(
+        QStringLiteral("Crop"), AppIcons::maximize, [video] { video->setCropping(true); },
+        params.hasCrop(), m_trayContent));
+    tools->addWidget(mevTool(
+        QStringLiteral("Rotate left"), AppIcons::arrowLeft, [video] { video->rotate(false); },
+        false, m_trayContent));
+    tools->addWidget(mevTool(
+        QStringLiteral("Rotate right"), AppIcons::refreshCw, [video] { video->rotate(true); },
+        false, m_trayContent));
+    tools->addWidget(mevTool(
+        QStringLiteral("Flip horizontally"), AppIcons::expand, [video] { video->toggleFlipH(); },
+        params.flipH, m_trayContent));
+    tools->addWidget(mevTool(
+        QStringLiteral("Flip vertically"), AppIcons::shrink, [video] { video->toggleFlipV(); },
+        params.flipV, m_trayContent));
     tools->addStretch(1);
     tray->addLayout(tools);
-    tray->addWidget(mevSliderRow(QStringLiteral("Speed"), params.speed, 0.5, 2.0,
-                                 [video](double s) { video->setSpeed(s); },
-                                 QString::number(params.speed, 'f', 2) + QStringLiteral("×"), {},
-                                 m_trayContent));
+    tray->addWidget(mevSliderRow(
+        QStringLiteral("Speed"), params.speed, 0.5, 2.0, [video](double s) { video->setSpeed(s); },
+        QString::number(params.speed, 'f', 2) + QStringLiteral("×"), {}, m_trayContent));
     tray->addWidget(mevSliderRow(
         QStringLiteral("Size"), params.scale, 0.1, 1.0,
         [video](double s) {
@@ -1043,8 +1050,8 @@ void VideoEditorView::rebuild()
         QString::number(std::llround(params.scale * 100)) + u'%', {}, m_trayContent));
     tray->addWidget(mevDivider(m_trayContent));
     auto* audioHead = new QHBoxLayout;
-    audioHead->addWidget(mevLabel(QStringLiteral("Audio"), TextStyles::labelStrong,
-                                  mevPrimary, m_trayContent));
+    audioHead->addWidget(
+        mevLabel(QStringLiteral("Audio"), TextStyles::labelStrong, mevPrimary, m_trayContent));
     audioHead->addStretch(1);
     audioHead->addWidget(mevTextButton(QStringLiteral("Add music"),
                                        busy ? std::function<void()>() : [self] {
@@ -1055,20 +1062,19 @@ void VideoEditorView::rebuild()
                                        m_trayContent));
     tray->addLayout(audioHead);
     if (info.hasAudio) {
-        tray->addWidget(mevSliderRow(QStringLiteral("Original"), params.originalVolume, 0, 2,
-                                     [video](double x) { video->setOriginalVolume(x); },
-                                     mevPercent(params.originalVolume), {}, m_trayContent));
+        tray->addWidget(mevSliderRow(
+            QStringLiteral("Original"), params.originalVolume, 0, 2,
+            [video](double x) { video->setOriginalVolume(x); }, mevPercent(params.originalVolume),
+            {}, m_trayContent));
     } else {
         tray->addWidget(mevLabel(QStringLiteral("This video has no sound of its own."),
-                                 TextStyles::labelSmall, mevTertiary,
-                                 m_trayContent));
+                                 TextStyles::labelSmall, mevTertiary, m_trayContent));
     }
     for (const VideoAudioTrack& track : params.musicTracks) {
         const QString id = track.id;
-        tray->addWidget(mevSliderRow(track.name, track.volume, 0, 2,
-                                     [video, id](double x) { video->setMusicVolume(id, x); },
-                                     mevPercent(track.volume),
-                                     [video, id] { video->removeMusicTrack(id); }, m_trayContent));
+        tray->addWidget(mevSliderRow(
+            track.name, track.volume, 0, 2, [video, id](double x) { video->setMusicVolume(id, x); },
+            mevPercent(track.volume), [video, id] { video->removeMusicTrack(id); }, m_trayContent));
     }
 
     // The build row.
@@ -1078,12 +1084,11 @@ void VideoEditorView::rebuild()
         build->addWidget(mevLabel(QStringLiteral("The preview shows the trim, rotation and speed. "
                                                  "Cropping, size and music are applied when you "
                                                  "build the video."),
-                                  TextStyles::labelSmall, mevTertiary,
-                                  m_trayContent),
+                                  TextStyles::labelSmall, mevTertiary, m_trayContent),
                          1);
         auto* button = new PrimaryButton(
-            QStringLiteral("Build video"),
-            [video] { AsyncErrors::detach(video->exportVideo()); }, m_trayContent);
+            QStringLiteral("Build video"), [video] { AsyncErrors::detach(video->exportVideo()); },
+            m_trayContent);
         button->setObjectName(QStringLiteral("VideoBuild"));
         button->setAccessibleName(QStringLiteral("Build video"));
         button->setEnabled(v->isDirty());
@@ -1094,8 +1099,7 @@ void VideoEditorView::rebuild()
         auto* text = new QVBoxLayout;
         auto* label = mevLabel(QStringLiteral("Putting your video together… %1%")
                                    .arg(std::llround(v->progress() * 100)),
-                               TextStyles::labelSmall, mevSecondary,
-                               m_trayContent);
+                               TextStyles::labelSmall, mevSecondary, m_trayContent);
         label->setObjectName(QStringLiteral("VideoBuildProgress"));
         text->addWidget(label);
         auto* bar = new QWidget(m_trayContent);
@@ -1122,8 +1126,8 @@ void VideoEditorView::rebuild()
         bar->installEventFilter(painter);
         text->addWidget(bar);
         build->addLayout(text, 1);
-        auto* cancel = mevTextButton(QStringLiteral("Cancel"), [video] { video->cancelExport(); },
-                                     m_trayContent);
+        auto* cancel = mevTextButton(
+            QStringLiteral("Cancel"), [video] { video->cancelExport(); }, m_trayContent);
         cancel->setObjectName(QStringLiteral("VideoBuildCancel"));
         build->addWidget(cancel);
         break;
@@ -1140,12 +1144,11 @@ void VideoEditorView::rebuild()
     }
     case VideoRenderPhase::done: {
         const QString text =
-            m_controller && m_controller->openRecord() && m_controller->openRecord()->backendArtifactId
+            m_controller && m_controller->openRecord() &&
+                    m_controller->openRecord()->backendArtifactId
                 ? QStringLiteral("Ready. Save it to keep it as a new version.")
                 : QStringLiteral("Ready. Use \"Save as new document\" to keep it.");
-        build->addWidget(mevLabel(text, TextStyles::labelSmall, mevSecondary,
-                                  m_trayContent),
-                         1);
+        build->addWidget(mevLabel(text, TextStyles::labelSmall, mevSecondary, m_trayContent), 1);
         if (m_controller && m_controller->openRecord() &&
             m_controller->openRecord()->backendArtifactId) {
             QPointer<ArtifactPanelController> controller = m_controller;
@@ -1323,21 +1326,20 @@ void AudioEditorView::rebuild()
     length->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     transport->addWidget(length);
     transport->addStretch(1);
-    auto* reset = mevTextButton(busy ? QStringLiteral("Building…") : QStringLiteral("Reset"),
-                                busy || params.isIdentity(d) ? std::function<void()>()
-                                                             : [audio] { audio->resetAll(); },
-                                m_cardContent);
+    auto* reset = mevTextButton(
+        busy ? QStringLiteral("Building…") : QStringLiteral("Reset"),
+        busy || params.isIdentity(d) ? std::function<void()>() : [audio] { audio->resetAll(); },
+        m_cardContent);
     reset->setObjectName(QStringLiteral("AudioReset"));
     transport->addWidget(reset);
     column->addLayout(transport);
     column->addWidget(mevDivider(m_cardContent));
 
     const QString sign = params.gainDb >= 0 ? QStringLiteral("+") : QString();
-    column->addWidget(mevSliderRow(QStringLiteral("Volume"), params.gainDb, -20, 20,
-                                   [audio](double db) { audio->setGainDb(db); },
-                                   sign + QString::number(params.gainDb, 'f', 1) +
-                                       QStringLiteral(" dB"),
-                                   {}, m_cardContent));
+    column->addWidget(mevSliderRow(
+        QStringLiteral("Volume"), params.gainDb, -20, 20,
+        [audio](double db) { audio->setGainDb(db); },
+        sign + QString::number(params.gainDb, 'f', 1) + QStringLiteral(" dB"), {}, m_cardContent));
     // Each fade may take up to 40 % of the kept range.
     const double fadeMax = trimmed > 0 ? std::floor(trimmed * 0.4) : 1.0;
     column->addWidget(mevSliderRow(
@@ -1355,9 +1357,9 @@ void AudioEditorView::rebuild()
         auto* button = new TextActionButton(
             text, TextStyles::labelEmphasis,
             [selected, enabled](const QWidget* w) {
-                return selected ? mevAccent()
-                                : enabled ? AppTheme::txtSecondary(w)
-                                          : AppTheme::txtTertiary(w);
+                return selected  ? mevAccent()
+                       : enabled ? AppTheme::txtSecondary(w)
+                                 : AppTheme::txtTertiary(w);
             },
             std::move(action), m_cardContent);
         button->setAccessibleName(text);
@@ -1377,11 +1379,10 @@ void AudioEditorView::rebuild()
     toggles->addWidget(toggle(QStringLiteral("Even out volume"), params.normalize,
                               [audio] { audio->toggleNormalize(); }, {}));
     const bool reverseLocked = params.reverseTooLongFor(d) && !params.reverse;
-    toggles->addWidget(toggle(QStringLiteral("Reverse"), params.reverse,
-                              reverseLocked ? std::function<void()>()
-                                            : [audio] { audio->toggleReverse(); },
-                              reverseLocked ? QStringLiteral("This clip is too long to reverse")
-                                            : QString()));
+    toggles->addWidget(toggle(
+        QStringLiteral("Reverse"), params.reverse,
+        reverseLocked ? std::function<void()>() : [audio] { audio->toggleReverse(); },
+        reverseLocked ? QStringLiteral("This clip is too long to reverse") : QString()));
     toggles->addStretch(1);
     column->addLayout(toggles);
     auto* note = mevLabel(MediaEditMath::audioFootnote(params.fadeInMs > 0 || params.fadeOutMs > 0,
@@ -1390,13 +1391,15 @@ void AudioEditorView::rebuild()
     note->setObjectName(QStringLiteral("AudioFootnote"));
     column->addWidget(note);
     if (a->errorMessage()) {
-        auto* error = mevLabel(*a->errorMessage(), TextStyles::labelSmall, mevErrorOf, m_cardContent);
+        auto* error =
+            mevLabel(*a->errorMessage(), TextStyles::labelSmall, mevErrorOf, m_cardContent);
         error->setObjectName(QStringLiteral("AudioBuildError"));
         column->addWidget(error);
     }
 }
 
-// --- read-only players ----------------------------------------------------------------------------
+// --- read-only players
+// ----------------------------------------------------------------------------
 
 struct VideoArtifactView::Player {
     std::unique_ptr<MediaPreviewPlayer> player;
@@ -1432,8 +1435,10 @@ public:
         column->addWidget(m_bar);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        buttons->addWidget(mevTextButton(QStringLiteral("Cancel"), [this] { cancel(); }, this));
-        m_retry = new PrimaryButton(QStringLiteral("Try again"), [this] { start(); }, this);
+        buttons->addWidget(mevTextButton(
+            QStringLiteral("Cancel"), [this] { cancel(); }, this));
+        m_retry = new PrimaryButton(
+            QStringLiteral("Try again"), [this] { start(); }, this);
         buttons->addWidget(m_retry);
         column->addLayout(buttons);
         connect(&m_setup, &VideoToolsSetup::changed, this, [this] { refresh(); });
@@ -1579,9 +1584,8 @@ VideoArtifactView::VideoArtifactView(std::shared_ptr<VideoArtifact> video,
             m_player->player->play();
             rebuild();
         });
-        connect(m_player->player.get(), &MediaPreviewPlayer::failed, this, [this] {
-            m_video->fail();
-        });
+        connect(m_player->player.get(), &MediaPreviewPlayer::failed, this,
+                [this] { m_video->fail(); });
         connect(m_player->player.get(), &MediaPreviewPlayer::stateChanged, this, [this] {
             if (m_time && m_player->player) {
                 m_time->setText(MediaEditMath::playerTime(m_player->player->positionMs()) +
@@ -1617,8 +1621,8 @@ void VideoArtifactView::rebuild()
     MediaPreviewPlayer* player = m_player->player.get();
     if (m_video->hasFailed() || !player) {
         column->addStretch(1);
-        auto* text = mevLabel(QStringLiteral("Couldn't play video"), TextStyles::labelMedium, mevOnBlack,
-                              m_content);
+        auto* text = mevLabel(QStringLiteral("Couldn't play video"), TextStyles::labelMedium,
+                              mevOnBlack, m_content);
         text->setObjectName(QStringLiteral("VideoPlayError"));
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
@@ -1637,10 +1641,10 @@ void VideoArtifactView::rebuild()
     auto* row = new QHBoxLayout;
     if (player && player->isReady()) {
         row->addWidget(new MevPlayButton(player, 32, true, {}, m_content));
-        auto* time = mevLabel(MediaEditMath::playerTime(player->positionMs()) +
-                                  QStringLiteral(" / ") +
-                                  MediaEditMath::playerTime(player->durationMs()),
-                              TextStyles::labelSmall, mevOnBlack, m_content);
+        auto* time =
+            mevLabel(MediaEditMath::playerTime(player->positionMs()) + QStringLiteral(" / ") +
+                         MediaEditMath::playerTime(player->durationMs()),
+                     TextStyles::labelSmall, mevOnBlack, m_content);
         time->setWordWrap(false);
         time->setObjectName(QStringLiteral("VideoPlayerTime"));
         row->addWidget(time);
@@ -1650,8 +1654,8 @@ void VideoArtifactView::rebuild()
     const QString url = m_video->url();
     auto* external = new PanelIconButton(
         QStringLiteral("Open externally"), AppIcons::externalLink,
-        [url] { LinkCardActions::launch(url, QStringLiteral("[ArtifactPanel]")); },
-        light, 18, m_content);
+        [url] { LinkCardActions::launch(url, QStringLiteral("[ArtifactPanel]")); }, light, 18,
+        m_content);
     external->setAccessibleName(QStringLiteral("Open externally"));
     row->addWidget(external);
     column->addLayout(row);
@@ -1674,9 +1678,8 @@ AudioArtifactView::AudioArtifactView(std::shared_ptr<AudioArtifact> audio,
             m_player->player->play();
             rebuild();
         });
-        connect(m_player->player.get(), &MediaPreviewPlayer::failed, this, [this] {
-            m_audio->fail();
-        });
+        connect(m_player->player.get(), &MediaPreviewPlayer::failed, this,
+                [this] { m_audio->fail(); });
     }
     connect(m_audio.get(), &Artifact::changed, this, &AudioArtifactView::rebuild,
             Qt::QueuedConnection);
@@ -1720,32 +1723,34 @@ void AudioArtifactView::rebuild()
     const qint64 duration = player ? std::max<qint64>(player->durationMs(), 0) : 0;
     const qint64 position = player ? std::clamp<qint64>(player->positionMs(), 0, duration) : 0;
     QPointer<MediaPreviewPlayer> seekTo(player);
-    auto* scrub = new MevSlider(double(position), 0, double(std::max<qint64>(duration, 1)),
-                                [seekTo](double ms) {
-                                    if (seekTo) {
-                                        seekTo->seek(qint64(ms));
-                                    }
-                                },
-                                card);
+    auto* scrub = new MevSlider(
+        double(position), 0, double(std::max<qint64>(duration, 1)),
+        [seekTo](double ms) {
+            if (seekTo) {
+                seekTo->seek(qint64(ms));
+            }
+        },
+        card);
     scrub->setAccessibleName(QStringLiteral("Position"));
     scrub->setEnabled(duration > 0);
     inner->addWidget(scrub);
     auto* times = new QHBoxLayout;
-    times->addWidget(mevLabel(MediaEditMath::playerTime(position), TextStyles::labelSmall,
-                              mevSecondary, card));
+    times->addWidget(
+        mevLabel(MediaEditMath::playerTime(position), TextStyles::labelSmall, mevSecondary, card));
     times->addStretch(1);
-    times->addWidget(mevLabel(MediaEditMath::playerTime(duration), TextStyles::labelSmall,
-                              mevSecondary, card));
+    times->addWidget(
+        mevLabel(MediaEditMath::playerTime(duration), TextStyles::labelSmall, mevSecondary, card));
     inner->addLayout(times);
     QPointer<ArtifactPanelController> controller = m_controller;
     if (controller) {
-        inner->addWidget(mevEditButton(QStringLiteral("Edit"), controller->isOpeningAudioEditor(),
-                                       [controller] {
-                                           if (controller) {
-                                               AsyncErrors::detach(controller->enterAudioEditMode());
-                                           }
-                                       },
-                                       card),
+        inner->addWidget(mevEditButton(
+                             QStringLiteral("Edit"), controller->isOpeningAudioEditor(),
+                             [controller] {
+                                 if (controller) {
+                                     AsyncErrors::detach(controller->enterAudioEditMode());
+                                 }
+                             },
+                             card),
                          0, Qt::AlignRight);
     }
     column->addWidget(card, 0, Qt::AlignHCenter);

@@ -405,13 +405,14 @@ private:
         auto* textColumn = new QVBoxLayout(text);
         textColumn->setContentsMargins(0, 0, 0, 0);
         textColumn->setSpacing(2);
-        auto* name = sagaGridLabel(who, TextStyles::labelEmphasis,
-                                   [](const QWidget* w) { return AppTheme::txtPrimary(w); }, false);
+        auto* name = sagaGridLabel(
+            who, TextStyles::labelEmphasis,
+            [](const QWidget* w) { return AppTheme::txtPrimary(w); }, false);
         name->setObjectName(QStringLiteral("sagaRowName"));
         if (m_row.target.phone) {
-            auto* phone = sagaGridLabel(*m_row.target.phone, TextStyles::labelMedium,
-                                        [](const QWidget* w) { return AppTheme::txtTertiary(w); },
-                                        false);
+            auto* phone = sagaGridLabel(
+                *m_row.target.phone, TextStyles::labelMedium,
+                [](const QWidget* w) { return AppTheme::txtTertiary(w); }, false);
             textColumn->addWidget(sagaGridRow({name, phone, nullptr}));
         } else {
             textColumn->addWidget(name);
@@ -426,19 +427,19 @@ private:
             textColumn->addWidget(subtitle);
         }
         for (const SagaReviewFlag& flag : m_row.flags) {
-            auto* message = sagaGridLabel(flag.message, TextStyles::rowSubtitle, [](const QWidget*) {
-                return QColor::fromRgba(AppTheme::criticalRed);
-            });
+            auto* message =
+                sagaGridLabel(flag.message, TextStyles::rowSubtitle, [](const QWidget*) {
+                    return QColor::fromRgba(AppTheme::criticalRed);
+                });
             message->setObjectName(QStringLiteral("sagaRowFlag"));
             textColumn->addWidget(message);
         }
         if (m_row.result) {
             auto* icon = new SagaGridIcon(AppIcons::check, 14,
                                           [](const QWidget* w) { return AppTheme::successClr(w); });
-            auto* outcome = sagaGridLabel(SagaReviewGridView::resultSummary(*m_row.result),
-                                          TextStyles::captionEmphasis,
-                                          [](const QWidget* w) { return AppTheme::successClr(w); },
-                                          false);
+            auto* outcome = sagaGridLabel(
+                SagaReviewGridView::resultSummary(*m_row.result), TextStyles::captionEmphasis,
+                [](const QWidget* w) { return AppTheme::successClr(w); }, false);
             outcome->setObjectName(QStringLiteral("sagaRowResult"));
             textColumn->addWidget(sagaGridRow({icon, outcome, nullptr}, 4));
         }
@@ -536,20 +537,20 @@ private:
             column->addWidget(new ElegantSectionLabel(QStringLiteral("What happened")));
             const QString transcript = sagaGridJsonText(result, "transcript");
             if (!transcript.isEmpty()) {
-                auto* label = sagaGridLabel(transcript, TextStyles::rowSubtitle,
-                                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+                auto* label =
+                    sagaGridLabel(transcript, TextStyles::rowSubtitle,
+                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); });
                 label->setMaximumHeight(int(label->lineHeight() * 4) + 1);
                 column->addWidget(label);
             }
             if (result.contains("audioUrl") && !result.at("audioUrl").is_null()) {
-                auto* icon = new SagaGridIcon(AppIcons::mic, 14, [](const QWidget* w) {
-                    return AppTheme::txtSecondary(w);
-                });
+                auto* icon = new SagaGridIcon(
+                    AppIcons::mic, 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
                 column->addWidget(sagaGridRow(
                     {icon,
-                     sagaGridLabel(QStringLiteral("Recording available"), TextStyles::note,
-                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                   false),
+                     sagaGridLabel(
+                         QStringLiteral("Recording available"), TextStyles::note,
+                         [](const QWidget* w) { return AppTheme::txtSecondary(w); }, false),
                      nullptr},
                     4));
             }
@@ -583,17 +584,14 @@ private:
                 auto* tile = new SagaGridBlock(64, 64);
                 auto* tileLayout = new QVBoxLayout(tile);
                 tileLayout->setAlignment(Qt::AlignCenter);
-                tileLayout->addWidget(new SagaGridIcon(icon, 22, [](const QWidget* w) {
-                    return AppTheme::txtSecondary(w);
-                }));
+                tileLayout->addWidget(new SagaGridIcon(
+                    icon, 22, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
                 tile->setAccessibleName(item.name.value_or(item.type));
                 boxColumn->addWidget(tile);
                 if (type == u"document" && item.name) {
-                    boxColumn->addWidget(sagaGridLabel(*item.name, TextStyles::chipTag,
-                                                       [](const QWidget* w) {
-                                                           return AppTheme::txtSecondary(w);
-                                                       },
-                                                       false));
+                    boxColumn->addWidget(sagaGridLabel(
+                        *item.name, TextStyles::chipTag,
+                        [](const QWidget* w) { return AppTheme::txtSecondary(w); }, false));
                 }
             }
             row->addWidget(box, 0, Qt::AlignTop);
@@ -609,7 +607,8 @@ private:
         }
         m_hold->setOnPressed(m_saving ? std::function<void()>() : m_holdAction);
         m_save->setOnPressed(m_saving ? std::function<void()>() : m_saveAction);
-        const QString label = m_saving ? QStringLiteral("Saving\u2026") : QStringLiteral("Save changes");
+        const QString label =
+            m_saving ? QStringLiteral("Saving\u2026") : QStringLiteral("Save changes");
         if (auto* text = m_save->findChild<StyledTextLabel*>()) {
             text->setText(label);
         }
@@ -710,8 +709,9 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        m_label = sagaGridLabel({}, TextStyles::sectionLabel,
-                                [](const QWidget* w) { return AppTheme::txtSecondary(w); }, false);
+        m_label = sagaGridLabel(
+            {}, TextStyles::sectionLabel,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, false);
         m_label->setObjectName(QStringLiteral("sagaSectionLabel"));
         m_chip = new ElegantToneChip({});
         m_chip->setObjectName(QStringLiteral("sagaSectionCount"));
@@ -1052,8 +1052,9 @@ void SagaReviewGridView::buildSheet()
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(24, 20, 24, 20);
     m_content->setSpacing(12);
-    auto* heading = sagaGridLabel(QStringLiteral("Review before sending"), TextStyles::headlineSmall,
-                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    auto* heading =
+        sagaGridLabel(QStringLiteral("Review before sending"), TextStyles::headlineSmall,
+                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_content->addWidget(heading);
     m_summary = sagaGridLabel({}, TextStyles::labelMedium,
                               [](const QWidget* w) { return AppTheme::txtSecondary(w); });
@@ -1070,9 +1071,9 @@ void SagaReviewGridView::buildSheet()
     auto* exportButton = new TextActionButton(
         sagaGridRow({new SagaGridIcon(AppIcons::fileText, 14,
                                       [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
-                     sagaGridLabel(QStringLiteral("Export"), TextStyles::labelStrong,
-                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-                                   false)},
+                     sagaGridLabel(
+                         QStringLiteral("Export"), TextStyles::labelStrong,
+                         [](const QWidget* w) { return AppTheme::txtSecondary(w); }, false)},
                     6),
         [self] {
             if (self) {
@@ -1103,8 +1104,9 @@ void SagaReviewGridView::buildSheet()
     auto* selection = new QVBoxLayout(m_selectionBlock);
     selection->setContentsMargins(0, 0, 0, 0);
     selection->setSpacing(8);
-    m_selectedCount = sagaGridLabel({}, TextStyles::labelEmphasis,
-                                    [](const QWidget* w) { return AppTheme::txtPrimary(w); }, false);
+    m_selectedCount = sagaGridLabel(
+        {}, TextStyles::labelEmphasis, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+        false);
     m_selectedCount->setObjectName(QStringLiteral("sagaSelectedCount"));
     m_reworkToggle = sagaGridTextButton(QStringLiteral("Ask Quobel to rework"), {});
     m_reworkToggle->setObjectName(QStringLiteral("sagaReworkToggle"));
@@ -1135,8 +1137,9 @@ void SagaReviewGridView::buildSheet()
     divider->setOpacity(0.04);
     selection->addWidget(divider);
     barColumn->addWidget(m_selectionBlock);
-    m_progress = sagaGridLabel({}, TextStyles::labelMedium,
-                               [](const QWidget* w) { return AppTheme::txtSecondary(w); }, false);
+    m_progress = sagaGridLabel(
+        {}, TextStyles::labelMedium, [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+        false);
     m_progress->setObjectName(QStringLiteral("sagaProgress"));
     barColumn->addWidget(m_progress);
     m_holdRest = sagaGridTextButton(QStringLiteral("Hold the rest"), {});
@@ -1268,11 +1271,10 @@ void SagaReviewGridView::runCanary(QWidget* banner, int count, const QString& no
             static_cast<SagaGridBanner*>(banner.data())->setSending(false);
         }
         if (ok) {
-            const QString sent = noun == u"call" ? QStringLiteral("the first ") +
-                                                       QString::number(count) +
-                                                       QStringLiteral(" calls")
-                                                 : QStringLiteral("the first ") +
-                                                       QString::number(count);
+            const QString sent = noun == u"call"
+                                     ? QStringLiteral("the first ") + QString::number(count) +
+                                           QStringLiteral(" calls")
+                                     : QStringLiteral("the first ") + QString::number(count);
             showSuccess(self, QStringLiteral("Sent ") + sent);
         } else {
             showError(self, QStringLiteral("Couldn't send those \u2014 try again."));

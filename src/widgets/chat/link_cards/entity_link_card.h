@@ -37,7 +37,8 @@ class EntityLinkCard final : public QWidget {
     Q_OBJECT
 public:
     // Gives the record's display, nothing when there is none; may throw.
-    using Fetcher = std::function<QCoro::Task<std::optional<EntityDisplay>>(LinkKind kind, QString id)>;
+    using Fetcher =
+        std::function<QCoro::Task<std::optional<EntityDisplay>>(LinkKind kind, QString id)>;
     // The process-wide fetcher; an empty one restores dispatchFetch.
     static void setFetcher(Fetcher fetcher);
 
@@ -57,7 +58,7 @@ public:
     // contact services raise their failures, as does a description that cannot be formed. An
     // empty title means the link's label.
     [[nodiscard]] static QCoro::Task<std::optional<EntityDisplay>> dispatchFetch(LinkKind kind,
-                                                                               QString id);
+                                                                                 QString id);
 
     // The descriptions of the records, one line each.
     // Status word, then " - due " and the short due date when there is one.

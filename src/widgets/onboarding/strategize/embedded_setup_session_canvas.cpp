@@ -90,7 +90,8 @@ EmbeddedSetupSessionCanvas::EmbeddedSetupSessionCanvas(Params params, QWidget* p
     view.bottomPadding = 8;
     view.config = ChatBubbleHostConfig{m_params.conversationId, {}};
     view.emptyState = [](QWidget* p) {
-        return centredLine(p, QStringLiteral("Starting your strategy session…"), QStringLiteral("canvas-empty"));
+        return centredLine(p, QStringLiteral("Starting your strategy session…"),
+                           QStringLiteral("canvas-empty"));
     };
     view.skeleton = [](QWidget* p) {
         auto* box = new QWidget(p);
@@ -106,7 +107,8 @@ EmbeddedSetupSessionCanvas::EmbeddedSetupSessionCanvas(Params params, QWidget* p
     };
     view.errorState = [this](QWidget* p) -> QWidget* {
         if (m_chat->error() == QLatin1String(ChatController::kSessionNotFound)) {
-            return centredLine(p, QStringLiteral("Refreshing your session…"), QStringLiteral("canvas-refreshing"));
+            return centredLine(p, QStringLiteral("Refreshing your session…"),
+                               QStringLiteral("canvas-refreshing"));
         }
         auto* box = centredLine(p, QStringLiteral("Could not load the session. Please try again."),
                                 QStringLiteral("canvas-error"));
@@ -178,7 +180,8 @@ bool EmbeddedSetupSessionCanvas::isFinalizedStrategyDraft(const Message& message
     if (!metadata) {
         return false;
     }
-    const std::optional<ChatPayloadKind> kind = chatPayloadKindFromWire(metadataText(*metadata, "payloadKind"));
+    const std::optional<ChatPayloadKind> kind =
+        chatPayloadKindFromWire(metadataText(*metadata, "payloadKind"));
     return metadataText(*metadata, "type") == QStringLiteral("interrupt") &&
            (kind == ChatPayloadKind::strategyDraftV1 || kind == ChatPayloadKind::strategyDraftV2) &&
            metadataText(*metadata, "interruptStatus") == QStringLiteral("RESOLVED") &&

@@ -18,8 +18,8 @@ class Message;
 class TextController;
 
 // One goal's planning conversation inside the strategize step: its own chat (handed in by the
-// page), the transcript and a composer. After the conversation's messages have loaded it sends the opening
-// turn, only into an empty conversation. It tells the page once, after the frame, when a
+// page), the transcript and a composer. After the conversation's messages have loaded it sends the
+// opening turn, only into an empty conversation. It tells the page once, after the frame, when a
 // strategy draft of the transcript was finalized, and once when the service no longer knows
 // the conversation. A new conversation id takes a new canvas.
 class EmbeddedSetupSessionCanvas final : public QWidget {

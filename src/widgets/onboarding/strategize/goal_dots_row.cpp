@@ -34,20 +34,22 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(goal.goalName + QStringLiteral(", ") + GoalStatusWords::word(goal));
         setToolTip(goal.goalName + u'\n' + GoalStatusWords::word(goal));
-        const AppIcon& icon = goal.isVigilance() ? AppIcons::eye
+        const AppIcon& icon = goal.isVigilance()  ? AppIcons::eye
                               : goal.isRatified() ? AppIcons::lock
                               : goal.isSkipped()  ? AppIcons::arrowRight
                                                   : AppIcons::target;
-        auto* glyph = new LineIconView(icon, goal.isVigilance() ? 16 : 14, [this](const QWidget* w) {
-            return iconColour(w);
-        });
+        auto* glyph = new LineIconView(icon, goal.isVigilance() ? 16 : 14,
+                                       [this](const QWidget* w) { return iconColour(w); });
         glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(glyph, 0, Qt::AlignCenter);
     }
 
-    [[nodiscard]] bool isFilled() const { return m_goal.isRatified() || (!m_goal.isSkipped() && m_active); }
+    [[nodiscard]] bool isFilled() const
+    {
+        return m_goal.isRatified() || (!m_goal.isSkipped() && m_active);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -55,7 +57,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double ring = m_active ? 2 : 1.5;
-        const QRectF circle = QRectF(rect()).adjusted(4 + ring / 2, 4 + ring / 2, -4 - ring / 2, -4 - ring / 2);
+        const QRectF circle =
+            QRectF(rect()).adjusted(4 + ring / 2, 4 + ring / 2, -4 - ring / 2, -4 - ring / 2);
         const QColor colour = ringColour();
         if (m_active) {
             QColor shadow = colour;
@@ -71,7 +74,8 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            m_onTap) {
             const auto tap = m_onTap;
             tap();
         }
@@ -140,7 +144,8 @@ ElegantTone tone(const StrategizeGoalEntry& goal)
     if (goal.isSkipped()) {
         return ElegantTone::warning;
     }
-    return goal.sessionStatus == QLatin1String("in_progress") ? ElegantTone::info : ElegantTone::neutral;
+    return goal.sessionStatus == QLatin1String("in_progress") ? ElegantTone::info
+                                                              : ElegantTone::neutral;
 }
 
 } // namespace GoalStatusWords
@@ -175,7 +180,8 @@ GoalDotsRow::GoalDotsRow(const QList<StrategizeGoalEntry>& goals, int activeInde
     setFixedHeight(52);
 }
 
-ActiveGoalLabel::ActiveGoalLabel(const StrategizeGoalEntry& goal, std::function<void()> onSkip, QWidget* parent)
+ActiveGoalLabel::ActiveGoalLabel(const StrategizeGoalEntry& goal, std::function<void()> onSkip,
+                                 QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("active-goal-label"));

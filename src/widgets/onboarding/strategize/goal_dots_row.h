@@ -36,5 +36,6 @@ private:
 class ActiveGoalLabel final : public QWidget {
     Q_OBJECT
 public:
-    ActiveGoalLabel(const StrategizeGoalEntry& goal, std::function<void()> onSkip, QWidget* parent = nullptr);
+    ActiveGoalLabel(const StrategizeGoalEntry& goal, std::function<void()> onSkip,
+                    QWidget* parent = nullptr);
 };

@@ -38,43 +38,48 @@ protected:
 
 } // namespace
 
-ApiKeyPasteCard::ApiKeyPasteCard(SubstepDescriptor descriptor, SubstepCommit onCommit, QWidget* parent)
+ApiKeyPasteCard::ApiKeyPasteCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
+                                 QWidget* parent)
     : QWidget(parent)
     , m_onCommit(std::move(onCommit))
 {
     setObjectName(QStringLiteral("api-key-paste-") + descriptor.substepId);
     const nlohmann::ordered_json& config = descriptor.config;
     const bool hasQuestion = config.contains("question") && config["question"].is_string();
-    const bool hasProvider = config.contains("providerLabel") && config["providerLabel"].is_string();
+    const bool hasProvider =
+        config.contains("providerLabel") && config["providerLabel"].is_string();
     if (hasQuestion) {
         m_heading = SubstepConfig::text(config, "question");
     } else if (hasProvider) {
         m_heading = QStringLiteral("Connect ") + SubstepConfig::text(config, "providerLabel");
     }
     m_rationale = SubstepConfig::text(config, "rationale");
-    m_placeholder = SubstepConfig::text(config, "placeholder", QStringLiteral("Paste your API key"));
+    m_placeholder =
+        SubstepConfig::text(config, "placeholder", QStringLiteral("Paste your API key"));
 
     auto* card = new ElegantCard;
     card->setRadius(14);
     QVBoxLayout* body = card->bodyLayout();
     body->setSpacing(ZoomScope::pxi(this, 12));
     if (!m_heading.isEmpty()) {
-        auto* heading = new StyledTextLabel(m_heading, AppTheme::headlineSmall,
-                                            [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+        auto* heading =
+            new StyledTextLabel(m_heading, AppTheme::headlineSmall,
+                                [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         heading->setObjectName(QStringLiteral("api-key-heading"));
         heading->setWordWrap(true);
         body->addWidget(heading);
     }
     if (!m_rationale.isEmpty()) {
-        auto* rationale = new StyledTextLabel(m_rationale, AppTheme::labelMedium,
-                                              [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        auto* rationale =
+            new StyledTextLabel(m_rationale, AppTheme::labelMedium,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); });
         rationale->setWordWrap(true);
         body->addWidget(rationale);
     }
     auto* box = new ApiKeyBox;
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 4), ZoomScope::pxi(this, 4),
-                            ZoomScope::pxi(this, 4));
+    row->setContentsMargins(ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 4),
+                            ZoomScope::pxi(this, 4), ZoomScope::pxi(this, 4));
     row->setSpacing(ZoomScope::pxi(this, 4));
     m_field = new QLineEdit;
     m_field->setObjectName(QStringLiteral("api-key-field"));
@@ -82,7 +87,8 @@ ApiKeyPasteCard::ApiKeyPasteCard(SubstepDescriptor descriptor, SubstepCommit onC
     m_field->setPlaceholderText(m_placeholder);
     m_field->setAccessibleName(m_placeholder);
     m_field->setEchoMode(QLineEdit::Password);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; background: transparent; }"));
+    m_field->setStyleSheet(QStringLiteral(
+        "QLineEdit { lineedit-password-character: 8226; background: transparent; }"));
     // No suggestions, no prediction, nothing remembered by the input method.
     m_field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                                  Qt::ImhNoAutoUppercase | Qt::ImhHiddenText);
@@ -93,14 +99,16 @@ ApiKeyPasteCard::ApiKeyPasteCard(SubstepDescriptor descriptor, SubstepCommit onC
     connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
     row->addWidget(m_field, 1);
     auto* reveal = new TextActionButton(
-        new LineIconView(AppIcons::eye, 18, [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+        new LineIconView(AppIcons::eye, 18,
+                         [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
         [this] { toggleReveal(); });
     reveal->setObjectName(QStringLiteral("api-key-reveal-toggle"));
     reveal->setPadding({8, 8, 8, 8});
     m_reveal = reveal;
     row->addWidget(reveal);
     auto* pasteButton = new TextActionButton(
-        new LineIconView(AppIcons::copy, 18, [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+        new LineIconView(AppIcons::copy, 18,
+                         [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
         [this] { paste(); });
     pasteButton->setObjectName(QStringLiteral("api-key-paste"));
     pasteButton->setToolTip(QStringLiteral("Paste from clipboard"));
@@ -161,5 +169,6 @@ void ApiKeyPasteCard::refresh()
     m_reveal->setToolTip(tip);
     m_reveal->setAccessibleName(tip);
     const bool ready = !m_field->text().trimmed().isEmpty();
-    m_save->setOnPressed(ready ? std::function<void()>([this] { save(); }) : std::function<void()>());
+    m_save->setOnPressed(ready ? std::function<void()>([this] { save(); })
+                               : std::function<void()>());
 }

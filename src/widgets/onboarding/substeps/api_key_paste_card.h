@@ -13,7 +13,8 @@ class QLineEdit;
 class ApiKeyPasteCard final : public QWidget {
     Q_OBJECT
 public:
-    ApiKeyPasteCard(SubstepDescriptor descriptor, SubstepCommit onCommit, QWidget* parent = nullptr);
+    ApiKeyPasteCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
+                    QWidget* parent = nullptr);
 
     [[nodiscard]] QLineEdit* field() const { return m_field; }
     [[nodiscard]] bool isRevealed() const { return m_revealed; }

@@ -40,7 +40,8 @@ std::optional<PickedFileHandle> systemPick(QWidget* parent, const QStringList& e
         }
         filter = QStringLiteral("Files (") + globs.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Choose a file"), QString(), filter);
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Choose a file"), QString(), filter);
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -89,7 +90,9 @@ StyledTextLabel* uploadText(const QString& text, const TextStyle& style,
 // What the card commits: the uploaded file's id, its name and its size, in that order.
 Json uploadedOutputs(const QString& id, const PickedFileHandle& file)
 {
-    return Json{{"fileId", id.toStdString()}, {"fileName", file.fileName.toStdString()}, {"size", file.size}};
+    return Json{{"fileId", id.toStdString()},
+                {"fileName", file.fileName.toStdString()},
+                {"size", file.size}};
 }
 
 } // namespace
@@ -183,8 +186,8 @@ QCoro::Task<void> FileUploadCard::runUpload(PickedFileHandle file)
     rebuild();
     const QString path = file.filePath.value_or(QString());
     const QString mime = QMimeDatabase().mimeTypeForFile(path).name();
-    const Attachment staged = Attachment::fromLocalFile(file.fileName, Attachment::generateId(QStringLiteral("onboarding")),
-                                                        path, mime, file.size);
+    const Attachment staged = Attachment::fromLocalFile(
+        file.fileName, Attachment::generateId(QStringLiteral("onboarding")), path, mime, file.size);
     const FileUploadService::Upload upload = m_upload;
     std::optional<Attachment> uploaded;
     try {
@@ -200,15 +203,17 @@ QCoro::Task<void> FileUploadCard::runUpload(PickedFileHandle file)
     }
     m_uploading = false;
     if (path.isEmpty() || !uploaded || uploaded->uploadStatus() == UploadStatus::Error) {
-        m_error = uploaded && uploaded->errorMessage() ? *uploaded->errorMessage()
-                                                        : QStringLiteral("Couldn't upload that file. Try again.");
+        m_error = uploaded && uploaded->errorMessage()
+                      ? *uploaded->errorMessage()
+                      : QStringLiteral("Couldn't upload that file. Try again.");
         rebuild();
         co_return;
     }
     // An already stored copy stands for the file.
-    const QString id = uploaded->uploadStatus() == UploadStatus::Duplicate && uploaded->duplicateOf()
-                           ? uploaded->duplicateOf()->id()
-                           : uploaded->id();
+    const QString id =
+        uploaded->uploadStatus() == UploadStatus::Duplicate && uploaded->duplicateOf()
+            ? uploaded->duplicateOf()->id()
+            : uploaded->id();
     rebuild();
     const SubstepCommit commit = m_onCommit;
     if (commit) {
@@ -243,12 +248,14 @@ void FileUploadCard::rebuild()
     drop->setAccessibleName(chosen ? m_picked->fileName : QStringLiteral("Tap to choose a file"));
     connect(drop, &ElegantPressable::tapped, this, [this] { pickFile(); });
     auto* row = new QHBoxLayout(drop);
-    row->setContentsMargins(ZoomScope::pxi(this, 18), ZoomScope::pxi(this, 18), ZoomScope::pxi(this, 18),
-                            ZoomScope::pxi(this, 18));
+    row->setContentsMargins(ZoomScope::pxi(this, 18), ZoomScope::pxi(this, 18),
+                            ZoomScope::pxi(this, 18), ZoomScope::pxi(this, 18));
     row->setSpacing(ZoomScope::pxi(this, 14));
-    auto* icon = new LineIconView(chosen ? AppIcons::file : AppIcons::upload, 26, [chosen](const QWidget* w) {
-        return chosen ? AppTheme::accentText(w, AppTheme::color(AppTheme::accent)) : AppTheme::txtSecondary(w);
-    });
+    auto* icon = new LineIconView(
+        chosen ? AppIcons::file : AppIcons::upload, 26, [chosen](const QWidget* w) {
+            return chosen ? AppTheme::accentText(w, AppTheme::color(AppTheme::accent))
+                          : AppTheme::txtSecondary(w);
+        });
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon);
     auto* text = new QWidget;
@@ -256,13 +263,15 @@ void FileUploadCard::rebuild()
     auto* column = new QVBoxLayout(text);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 2));
-    const QString title = chosen       ? m_picked->fileName
+    const QString title = chosen      ? m_picked->fileName
                           : m_picking ? QStringLiteral("Opening file picker…")
                                       : QStringLiteral("Tap to choose a file");
-    const QString subtitle = chosen ? humanSize(m_picked->size)
-                                    : QStringLiteral("Drag and drop also works in your OS file dialog.");
-    auto* titleLabel = uploadText(title, TextStyles::labelStrong,
-                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); }, false);
+    const QString subtitle =
+        chosen ? humanSize(m_picked->size)
+               : QStringLiteral("Drag and drop also works in your OS file dialog.");
+    auto* titleLabel = uploadText(
+        title, TextStyles::labelStrong, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+        false);
     titleLabel->setObjectName(QStringLiteral("file-upload-title"));
     column->addWidget(titleLabel);
     auto* subtitleLabel = uploadText(subtitle, AppTheme::labelSmall,
@@ -273,7 +282,9 @@ void FileUploadCard::rebuild()
     if (chosen) {
         auto* change = new TextActionButton(
             QStringLiteral("Change"), TextStyles::labelStrong,
-            [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::color(AppTheme::accent)); },
+            [](const QWidget* w) {
+                return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
+            },
             m_uploading ? std::function<void()>() : std::function<void()>([this] { clearFile(); }));
         change->setObjectName(QStringLiteral("file-upload-clear"));
         change->setAccessibleName(QStringLiteral("Change"));
@@ -282,20 +293,23 @@ void FileUploadCard::rebuild()
     m_drop = drop;
     body->addWidget(drop);
     if (!m_formats.isEmpty()) {
-        auto* formats = uploadText(QStringLiteral("Accepted formats: ") + m_formats.join(QStringLiteral(", ")),
-                                   AppTheme::labelSmall, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        auto* formats = uploadText(
+            QStringLiteral("Accepted formats: ") + m_formats.join(QStringLiteral(", ")),
+            AppTheme::labelSmall, [](const QWidget* w) { return AppTheme::txtTertiary(w); });
         formats->setObjectName(QStringLiteral("file-upload-formats"));
         body->addWidget(formats);
     }
     if (m_error) {
-        auto* error = uploadText(*m_error, AppTheme::labelMedium,
-                                 [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); });
+        auto* error = uploadText(*m_error, AppTheme::labelMedium, [](const QWidget*) {
+            return AppTheme::color(AppTheme::errorRed);
+        });
         error->setObjectName(QStringLiteral("file-upload-error"));
         body->addWidget(error);
     }
-    m_continue = new PrimaryButton(m_uploading ? QStringLiteral("Uploading…") : QStringLiteral("Continue"),
-                                   chosen && !m_uploading ? std::function<void()>([this] { submit(); })
-                                                          : std::function<void()>());
+    m_continue =
+        new PrimaryButton(m_uploading ? QStringLiteral("Uploading…") : QStringLiteral("Continue"),
+                          chosen && !m_uploading ? std::function<void()>([this] { submit(); })
+                                                 : std::function<void()>());
     m_continue->setObjectName(QStringLiteral("file-upload-continue"));
     m_continue->setAccessibleName(QStringLiteral("Continue"));
     auto* footer = new QHBoxLayout;

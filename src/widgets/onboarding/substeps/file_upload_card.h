@@ -29,8 +29,8 @@ class FileUploadCard final : public QWidget {
 public:
     // Opens the picker (one file; extensions without a dot, empty for any) and gives the file
     // chosen, none when cancelled; throws when the picker cannot open.
-    using FilePicker = std::function<std::optional<PickedFileHandle>(QWidget* parent,
-                                                                      const QStringList& extensions)>;
+    using FilePicker = std::function<std::optional<PickedFileHandle>(
+        QWidget* parent, const QStringList& extensions)>;
     // Tests: another picker; an empty one restores the system dialog.
     static void setFilePicker(FilePicker picker);
 

@@ -123,8 +123,9 @@ QCoro::Task<void> OauthSubstepCard::runConnect()
     m_launched = true;
     switch (result) {
     case InPlaceConnectResult::failed:
-        m_error = QStringLiteral("Couldn't connect. Try again, or tap \"I've connected\" below if it "
-                                 "went through.");
+        m_error =
+            QStringLiteral("Couldn't connect. Try again, or tap \"I've connected\" below if it "
+                           "went through.");
         rebuild();
         break;
     case InPlaceConnectResult::success:
@@ -205,8 +206,9 @@ void OauthSubstepCard::rebuild()
         auto* inner = new QVBoxLayout(panel);
         inner->setContentsMargins(ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 12),
                                   ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 12));
-        auto* line = oauthText(QStringLiteral("Unsupported provider: ") + m_provider, AppTheme::labelMedium,
-                               [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); });
+        auto* line =
+            oauthText(QStringLiteral("Unsupported provider: ") + m_provider, AppTheme::labelMedium,
+                      [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); });
         line->setObjectName(QStringLiteral("oauth-unsupported"));
         inner->addWidget(line);
         body->addWidget(panel);
@@ -222,15 +224,16 @@ void OauthSubstepCard::rebuild()
     }
     auto* panel = new OauthPanel(false);
     auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 14),
-                            ZoomScope::pxi(this, 12));
+    row->setContentsMargins(ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 12),
+                            ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 12));
     row->setSpacing(ZoomScope::pxi(this, 12));
     row->addWidget(new OauthProviderTile(m_meta->tile, m_meta->iconAsset), 0, Qt::AlignVCenter);
     auto* text = new QWidget;
     auto* column = new QVBoxLayout(text);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 2));
-    column->addWidget(oauthText(QStringLiteral("Connect with ") + m_meta->label, TextStyles::labelStrong,
+    column->addWidget(oauthText(QStringLiteral("Connect with ") + m_meta->label,
+                                TextStyles::labelStrong,
                                 [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     column->addWidget(oauthText(
         m_launched ? QStringLiteral("Authorize in your browser, then tap \"I've connected\" below.")
@@ -241,8 +244,9 @@ void OauthSubstepCard::rebuild()
     const QString launchLabel = m_connecting ? QStringLiteral("Connecting…")
                                 : m_launched ? QStringLiteral("Open again")
                                              : QStringLiteral("Connect");
-    m_launch = new PrimaryButton(launchLabel, m_connecting ? std::function<void()>()
-                                                           : std::function<void()>([this] { connectAccount(); }));
+    m_launch = new PrimaryButton(
+        launchLabel, m_connecting ? std::function<void()>()
+                                  : std::function<void()>([this] { connectAccount(); }));
     m_launch->setObjectName(QStringLiteral("oauth-launch-button"));
     m_launch->setAccessibleName(launchLabel);
     row->addWidget(m_launch, 0, Qt::AlignVCenter);
@@ -262,8 +266,9 @@ void OauthSubstepCard::rebuild()
     if (m_launched) {
         const QString confirmLabel = m_checking ? QStringLiteral("Checking…")
                                                 : QStringLiteral("I've connected ") + m_meta->label;
-        m_confirm = new PrimaryButton(confirmLabel, m_checking ? std::function<void()>()
-                                                               : std::function<void()>([this] { confirm(); }));
+        m_confirm = new PrimaryButton(confirmLabel,
+                                      m_checking ? std::function<void()>()
+                                                 : std::function<void()>([this] { confirm(); }));
         m_confirm->setObjectName(QStringLiteral("oauth-confirm-button"));
         m_confirm->setAccessibleName(confirmLabel);
         auto* confirmRow = new QHBoxLayout;

@@ -29,7 +29,8 @@ public:
     // By the provider lower-cased: "twitter" and "x", "linkedin", "meta"; none otherwise.
     [[nodiscard]] static std::optional<ProviderMeta> metaFor(const QString& provider);
 
-    OauthSubstepCard(SubstepDescriptor descriptor, SubstepCommit onCommit, QWidget* parent = nullptr);
+    OauthSubstepCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
+                     QWidget* parent = nullptr);
 
     [[nodiscard]] bool isLaunched() const { return m_launched; }
     [[nodiscard]] bool isConnecting() const { return m_connecting; }

@@ -273,9 +273,9 @@ void ResearchConfirmCard::rebuild()
         body->addWidget(researchText(m_params.title, AppTheme::headlineSmall));
         body->addWidget(researchText(QStringLiteral("We couldn't load this step right now."),
                                      AppTheme::bodyMedium));
-        auto* detail = new ClampedTextLabel(m_error.value_or(QString()), AppTheme::labelSmall,
-                                            [](const QWidget* w) { return AppTheme::txtTertiary(w); },
-                                            3);
+        auto* detail = new ClampedTextLabel(
+            m_error.value_or(QString()), AppTheme::labelSmall,
+            [](const QWidget* w) { return AppTheme::txtTertiary(w); }, 3);
         detail->setObjectName(QStringLiteral("research-error-detail"));
         body->addWidget(detail);
         auto* retryButton = new PrimaryButton(QStringLiteral("Retry"), [this] { retry(); });
@@ -290,15 +290,16 @@ void ResearchConfirmCard::rebuild()
 
     const SubstepGenerateResult& result = *m_result;
     const bool hasCandidates = !result.candidates.isEmpty();
-    body->addWidget(researchText(QStringLiteral("Here's what we found about you"),
-                                 AppTheme::headlineSmall));
+    body->addWidget(
+        researchText(QStringLiteral("Here's what we found about you"), AppTheme::headlineSmall));
     body->addWidget(researchText(QStringLiteral("We did a quick web look-up to save you the "
                                                 "typing. Tap chips to keep, untap to drop."),
                                  AppTheme::bodyMedium, true));
     const QString summary = result.summary.value_or(QString());
     if (!summary.isEmpty()) {
-        auto* line = new ClampedTextLabel(summary, AppTheme::bodyMedium,
-                                          [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        auto* line = new ClampedTextLabel(summary, AppTheme::bodyMedium, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        });
         line->setItalic(true);
         line->setObjectName(QStringLiteral("research-summary"));
         body->addWidget(line);
@@ -333,8 +334,9 @@ void ResearchConfirmCard::rebuild()
         notice->setObjectName(QStringLiteral("research-basics-notice"));
         body->addWidget(notice);
     }
-    body->addWidget(researchText(hasCandidates ? QStringLiteral("Anything we missed?")
-                                               : QStringLiteral("Tell us what you'd like us to know"),
+    body->addWidget(researchText(hasCandidates
+                                     ? QStringLiteral("Anything we missed?")
+                                     : QStringLiteral("Tell us what you'd like us to know"),
                                  AppTheme::labelMedium.withWeight(600)));
 
     auto* box = new ResearchInputBox;

@@ -56,7 +56,8 @@ std::optional<QStringList> proposalTexts(const Json& entry, const char* key)
 
 Json acceptedOutputs(const QString& strategyId)
 {
-    return Json{{"acceptedStrategyIds", Json::array({strategyId.toStdString()})}, {"skipped", false}};
+    return Json{{"acceptedStrategyIds", Json::array({strategyId.toStdString()})},
+                {"skipped", false}};
 }
 
 Json skipOutputs()
@@ -94,7 +95,8 @@ QList<OnboardingStrategyProposal> OnboardingStrategyProposal::listFrom(const Jso
             QList<std::pair<QString, QString>> read;
             for (const Json& warning : *warnings) {
                 if (warning.is_object()) {
-                    read.append({proposalText(warning, "reason"), proposalText(warning, "strategyId")});
+                    read.append(
+                        {proposalText(warning, "reason"), proposalText(warning, "strategyId")});
                 }
             }
             proposal.competitionWarnings = read;
@@ -188,7 +190,8 @@ void StrategyProposalSubstepCard::refresh()
     }
     const OnboardingStrategyProposal& first = m_proposals.first();
     QList<OnboardingCompetitionWarning> warnings;
-    for (const auto& [reason, strategyId] : first.competitionWarnings.value_or(QList<std::pair<QString, QString>>{})) {
+    for (const auto& [reason, strategyId] :
+         first.competitionWarnings.value_or(QList<std::pair<QString, QString>>{})) {
         warnings.append({reason, strategyId});
     }
     StrategyRatificationDisplay display = onboardingProposalToRatification(
@@ -270,7 +273,8 @@ QCoro::Task<void> StrategyProposalSubstepCard::runTweak(OnboardingStrategyPropos
         co_return;
     }
     refresh();
-    const QString location = QStringLiteral("/conversation/") + UriComponents::encodePathComponent(*conversation);
+    const QString location =
+        QStringLiteral("/conversation/") + UriComponents::encodePathComponent(*conversation);
     if (m_push) {
         m_push(location);
     } else {

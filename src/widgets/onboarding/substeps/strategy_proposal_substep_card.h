@@ -30,7 +30,8 @@ struct OnboardingStrategyProposal {
     std::optional<qint64> aggregationWindowMinutes;
 
     // The object entries of "strategyProposals" (none when it is not a list), in order.
-    [[nodiscard]] static QList<OnboardingStrategyProposal> listFrom(const nlohmann::ordered_json& config);
+    [[nodiscard]] static QList<OnboardingStrategyProposal>
+    listFrom(const nlohmann::ordered_json& config);
 };
 
 // The inline card of a "strategy-proposal" beat: the first proposal as a ratification card.
@@ -43,7 +44,8 @@ class StrategyProposalSubstepCard final : public QWidget {
     Q_OBJECT
 public:
     static constexpr auto kActivateFailed = "Couldn't start this plan. Give it another try?";
-    static constexpr auto kChatFailed = "Couldn't open the chat. Try again or accept the draft as-is?";
+    static constexpr auto kChatFailed =
+        "Couldn't open the chat. Try again or accept the draft as-is?";
 
     // push: opens a location on top of the walker; empty for the app's navigation.
     StrategyProposalSubstepCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
@@ -61,7 +63,8 @@ public:
     void skip();
 
     // The context of the tweak session: "goalId" when not empty, then "existingStrategyId".
-    [[nodiscard]] static nlohmann::ordered_json tweakContext(const OnboardingStrategyProposal& proposal);
+    [[nodiscard]] static nlohmann::ordered_json
+    tweakContext(const OnboardingStrategyProposal& proposal);
 
 private:
     QCoro::Task<void> runLockIn(QString strategyId);

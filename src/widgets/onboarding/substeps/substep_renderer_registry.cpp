@@ -17,7 +17,8 @@ namespace {
 
 using Builder = QWidget* (*)(const SubstepDescriptor&, SubstepCommit);
 
-template <class Card> QWidget* registryBuild(const SubstepDescriptor& descriptor, SubstepCommit commit)
+template <class Card>
+QWidget* registryBuild(const SubstepDescriptor& descriptor, SubstepCommit commit)
 {
     return new Card(descriptor, std::move(commit));
 }

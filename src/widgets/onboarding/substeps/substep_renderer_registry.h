@@ -11,5 +11,6 @@ public:
     SubstepRendererRegistry() = delete;
 
     // A new card for descriptor.answerType; the caller owns it.
-    [[nodiscard]] static QWidget* build(const SubstepDescriptor& descriptor, SubstepCommit onCommit);
+    [[nodiscard]] static QWidget* build(const SubstepDescriptor& descriptor,
+                                        SubstepCommit onCommit);
 };

@@ -128,8 +128,7 @@ Json GoalProposalCard::skipOutputs(const Json& config)
 {
     Json outputs = Json::object();
     const auto spec = config.is_object() ? config.find("goalSpec") : config.end();
-    outputs["goalSpec"] =
-        config.is_object() && spec != config.end() ? *spec : Json(Json::object());
+    outputs["goalSpec"] = config.is_object() && spec != config.end() ? *spec : Json(Json::object());
     outputs["accepted"] = false;
     const QString treeId = SubstepConfig::text(config, "treeId");
     if (!treeId.isEmpty()) {

@@ -72,8 +72,7 @@ QUrl EditorSchemeHandler::rootUrl() const
 
 bool EditorSchemeHandler::isSiteUrl(const QUrl& url) const
 {
-    return !m_site.host.isEmpty() &&
-           url.scheme() == QLatin1String(HostedEditorScheme::kScheme) &&
+    return !m_site.host.isEmpty() && url.scheme() == QLatin1String(HostedEditorScheme::kScheme) &&
            url.host().compare(m_site.host, Qt::CaseInsensitive) == 0 && url.port() == -1 &&
            url.userInfo().isEmpty();
 }

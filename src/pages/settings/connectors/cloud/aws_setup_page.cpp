@@ -52,15 +52,18 @@ CloudConnectSpec AwsSetupPage::spec()
 QList<QWidget*> AwsSetupPage::buildGrantSteps(const CloudGrantRecipe& recipe) const
 {
     return CloudSetupSupport::instructions(
-        {{QStringLiteral("Open the policy editor"), QStringLiteral("IAM \u203a Policies \u203a Create policy"),
-          QStringLiteral("Sign in to the AWS console with an account that can create IAM policies."),
+        {{QStringLiteral("Open the policy editor"),
+          QStringLiteral("IAM \u203a Policies \u203a Create policy"),
+          QStringLiteral(
+              "Sign in to the AWS console with an account that can create IAM policies."),
           {}},
          {QStringLiteral("Switch to the JSON tab and paste this"),
           QStringLiteral("Specify permissions \u203a JSON"),
           QStringLiteral("Select everything already in the box and replace it with this."),
           QStringLiteral("Every line is a read. There is no permission here that can change, "
                          "create or delete anything in your account.")},
-         {QStringLiteral("Name it and create it"), QStringLiteral("Next \u203a Policy name"),
+         {QStringLiteral("Name it and create it"),
+          QStringLiteral("Next \u203a Policy name"),
           QStringLiteral("Call it QuobelKeldReadOnly so you recognise it later, then Create "
                          "policy."),
           {}}},
@@ -70,19 +73,23 @@ QList<QWidget*> AwsSetupPage::buildGrantSteps(const CloudGrantRecipe& recipe) co
 QList<QWidget*> AwsSetupPage::buildCredentialChildren()
 {
     QList<QWidget*> children = CloudSetupSupport::instructions(
-        {{QStringLiteral("Create a user for me"), QStringLiteral("IAM \u203a Users \u203a Create user"),
+        {{QStringLiteral("Create a user for me"),
+          QStringLiteral("IAM \u203a Users \u203a Create user"),
           QStringLiteral("Name it quobel-keld. Leave \"Provide user access to the console\" "
                          "unticked \u2014 this user never signs in."),
           {}},
          {QStringLiteral("Attach the policy you just made"),
           QStringLiteral("Set permissions \u203a Attach policies directly"),
-          QStringLiteral("Search for QuobelKeldReadOnly, tick it, then Next and Create user."), {}},
+          QStringLiteral("Search for QuobelKeldReadOnly, tick it, then Next and Create user."),
+          {}},
          {QStringLiteral("Create an access key for it"),
-          QStringLiteral("Users \u203a quobel-keld \u203a Security credentials \u203a Create access key"),
+          QStringLiteral(
+              "Users \u203a quobel-keld \u203a Security credentials \u203a Create access key"),
           QStringLiteral("When AWS asks about your use case, choose \"Third-party service\". "
                          "Confirm, then Create access key."),
           {}},
-         {QStringLiteral("Copy both values before you leave that page"), {},
+         {QStringLiteral("Copy both values before you leave that page"),
+          {},
           QStringLiteral("AWS shows the secret exactly once. If you have already closed it, delete "
                          "the key and make a new one \u2014 it cannot be shown again."),
           {}}});

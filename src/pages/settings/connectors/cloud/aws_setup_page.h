@@ -8,8 +8,9 @@
 
 class ElegantTextField;
 
-// Connects an AWS account read-only: the access key of a user that can only read, and the region whose alarms, metrics, findings and changes are read. The steps are the cloud connect scaffold's; this page gives it its texts,
-// instructions, fields, completeness rule and request.
+// Connects an AWS account read-only: the access key of a user that can only read, and the region
+// whose alarms, metrics, findings and changes are read. The steps are the cloud connect scaffold's;
+// this page gives it its texts, instructions, fields, completeness rule and request.
 class AwsSetupPage final : public CloudSetupPage {
     Q_OBJECT
 public:

@@ -68,7 +68,8 @@ QList<QWidget*> AzureSetupPage::buildGrantSteps(const CloudGrantRecipe& recipe) 
           QStringLiteral("Each line assigns one read-only role on the subscription."),
           QStringLiteral("Azure keeps these separate: Cost Management Reader does not include "
                          "monitoring, and Reader includes neither cost nor security.")},
-         {QStringLiteral("Give it a minute"), {},
+         {QStringLiteral("Give it a minute"),
+          {},
           QStringLiteral("Role assignments can take a moment to take effect across Azure. If a "
                          "check fails right after you run these, wait a minute and check again."),
           {}}},
@@ -79,25 +80,30 @@ QList<QWidget*> AzureSetupPage::buildCredentialChildren()
 {
     QList<QWidget*> children = CloudSetupSupport::instructions(
         {{QStringLiteral("Create a client secret"),
-          QStringLiteral("App registrations \u203a quobel-keld \u203a Certificates & secrets \u203a "
-                         "New client secret"),
+          QStringLiteral(
+              "App registrations \u203a quobel-keld \u203a Certificates & secrets \u203a "
+              "New client secret"),
           QStringLiteral("Pick the longest expiry you are comfortable with \u2014 the connector "
                          "goes dark when the secret expires and you will have to issue a new one."),
           {}},
-         {QStringLiteral("Copy the Value, not the Secret ID"), {},
+         {QStringLiteral("Copy the Value, not the Secret ID"),
+          {},
           QStringLiteral("Azure shows two columns and hides the Value as soon as you leave the "
                          "page. The Value is the one that looks like random characters."),
           QStringLiteral("This is the single most common mistake here \u2014 the Secret ID is a "
                          "GUID and looks plausible, but it will never authenticate.")},
-         {QStringLiteral("Collect the three ids"), QStringLiteral("Overview pages"),
+         {QStringLiteral("Collect the three ids"),
+          QStringLiteral("Overview pages"),
           QStringLiteral("Directory (tenant) ID and Application (client) ID are on the app "
                          "registration overview. Subscription ID is on the Subscriptions page."),
           {}}});
-    children.append(CloudSetupSupport::labelled(QStringLiteral("Directory (tenant) ID"), m_tenantId));
+    children.append(
+        CloudSetupSupport::labelled(QStringLiteral("Directory (tenant) ID"), m_tenantId));
     children.append(
         CloudSetupSupport::labelled(QStringLiteral("Application (client) ID"), m_clientId));
     children.append(CloudSetupSupport::labelled(QStringLiteral("Client secret"), m_clientSecret));
-    children.append(CloudSetupSupport::labelled(QStringLiteral("Subscription ID"), m_subscriptionId));
+    children.append(
+        CloudSetupSupport::labelled(QStringLiteral("Subscription ID"), m_subscriptionId));
     children.append(CloudSetupSupport::noteLine(
         QStringLiteral("Everything I watch is scoped to this one subscription.")));
     return children;

@@ -8,8 +8,9 @@
 
 class ElegantTextField;
 
-// Connects an Azure subscription read-only through an app registration: its directory and client ids, a client secret and the subscription id. The steps are the cloud connect scaffold's; this page gives it its texts,
-// instructions, fields, completeness rule and request.
+// Connects an Azure subscription read-only through an app registration: its directory and client
+// ids, a client secret and the subscription id. The steps are the cloud connect scaffold's; this
+// page gives it its texts, instructions, fields, completeness rule and request.
 class AzureSetupPage final : public CloudSetupPage {
     Q_OBJECT
 public:

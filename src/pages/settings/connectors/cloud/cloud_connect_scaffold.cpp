@@ -277,7 +277,8 @@ void CloudConnectScaffold::rebuildPick()
     if (m_loadingCatalog) {
         layout->addWidget(spinnerBlock());
     } else if (m_catalogError) {
-        layout->addWidget(errorState(*m_catalogError, [this] { AsyncErrors::detach(loadCatalog()); }));
+        layout->addWidget(
+            errorState(*m_catalogError, [this] { AsyncErrors::detach(loadCatalog()); }));
     } else {
         CloudConnectScaffoldDetail::stepHeading(layout, QStringLiteral("What should I watch?"),
                                                 m_spec.pickSubtitle);
@@ -287,10 +288,9 @@ void CloudConnectScaffold::rebuildPick()
                 meta.append(caveat.chip);
             }
             const QString key = surface.key;
-            auto* tile = new TrackingSurfaceTile(surface.label, surface.description,
-                                                 m_selected.contains(key),
-                                                 [this, key] { toggle(key); }, meta,
-                                                 cadenceText(surface.cadenceMinutes));
+            auto* tile = new TrackingSurfaceTile(
+                surface.label, surface.description, m_selected.contains(key),
+                [this, key] { toggle(key); }, meta, cadenceText(surface.cadenceMinutes));
             tile->setObjectName(QStringLiteral("cloud-surface-") + key);
             tile->setAccessibleName(surface.label);
             m_tiles.insert(key, tile);
@@ -322,9 +322,8 @@ void CloudConnectScaffold::rebuildGrant()
     } else if (m_recipeError) {
         layout->addWidget(errorState(*m_recipeError, retry));
     } else if (!m_recipe) {
-        layout->addWidget(
-            errorState(QStringLiteral("I need to build the permission block before this step."),
-                       retry));
+        layout->addWidget(errorState(
+            QStringLiteral("I need to build the permission block before this step."), retry));
     } else {
         CloudConnectScaffoldDetail::stepHeading(layout, m_spec.grantTitle, m_spec.grantSubtitle);
         if (m_spec.buildGrantSteps) {
@@ -333,17 +332,17 @@ void CloudConnectScaffold::rebuildGrant()
             }
         }
         if (!m_recipe->placeholders.isEmpty()) {
-            layout->addWidget(SetupWizardFrame::fieldLabel(
-                QStringLiteral("Replace these before you run it")));
+            layout->addWidget(
+                SetupWizardFrame::fieldLabel(QStringLiteral("Replace these before you run it")));
             for (const CloudGrantPlaceholder& placeholder : m_recipe->placeholders) {
                 auto* row = new QWidget;
                 row->setObjectName(QStringLiteral("cloud-placeholder"));
                 auto* line = new QHBoxLayout(row);
                 line->setContentsMargins(0, 0, 0, 0);
                 line->setSpacing(ZoomScope::pxi(row, 12));
-                auto* token = new FontTextLabel(placeholder.token,
-                                                &CloudConnectScaffoldDetail::tokenFont, 1.4,
-                                                &CloudConnectScaffoldDetail::accent);
+                auto* token =
+                    new FontTextLabel(placeholder.token, &CloudConnectScaffoldDetail::tokenFont,
+                                      1.4, &CloudConnectScaffoldDetail::accent);
                 line->addWidget(token, 0, Qt::AlignTop);
                 auto* texts = new QWidget;
                 auto* textColumn = new QVBoxLayout(texts);
@@ -365,12 +364,12 @@ void CloudConnectScaffold::rebuildGrant()
                 auto* line = new QHBoxLayout(row);
                 line->setContentsMargins(0, 0, 0, 0);
                 line->setSpacing(ZoomScope::pxi(row, 8));
-                line->addWidget(new LineIconView(AppIcons::info, 14, [](const QWidget* w) {
-                                    return AppTheme::txtSecondary(w);
-                                }),
-                                0, Qt::AlignTop);
-                line->addWidget(new StyledTextLabel(note, TextStyles::bodySmall, LabelStyles::muted),
-                                1);
+                line->addWidget(
+                    new LineIconView(AppIcons::info, 14,
+                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); }),
+                    0, Qt::AlignTop);
+                line->addWidget(
+                    new StyledTextLabel(note, TextStyles::bodySmall, LabelStyles::muted), 1);
                 layout->addWidget(row);
             }
         }
@@ -409,11 +408,12 @@ void CloudConnectScaffold::rebuildDone()
     QVBoxLayout* layout = nullptr;
     QWidget* content = column(&layout);
     const bool good = allGood();
-    layout->addWidget(new LineIconView(good ? AppIcons::checkCircle : AppIcons::circleExclamationPoint,
-                                       48, good ? &accent : &errorRed),
-                      0, Qt::AlignLeft);
-    auto* title = SetupWizardFrame::heading(good ? QStringLiteral("Connected")
-                                                 : QStringLiteral("Connected, with one thing to fix"));
+    layout->addWidget(
+        new LineIconView(good ? AppIcons::checkCircle : AppIcons::circleExclamationPoint, 48,
+                         good ? &accent : &errorRed),
+        0, Qt::AlignLeft);
+    auto* title = SetupWizardFrame::heading(
+        good ? QStringLiteral("Connected") : QStringLiteral("Connected, with one thing to fix"));
     title->setObjectName(QStringLiteral("cloud-done-title"));
     layout->addWidget(title);
     layout->addWidget(SetupWizardFrame::lead(
@@ -439,8 +439,9 @@ void CloudConnectScaffold::rebuildDone()
         auto* again = new TextActionButton(
             m_submitting ? QStringLiteral("Checking\u2026") : QStringLiteral("Check again"),
             TextStyles::actionLabel, &accent,
-            m_submitting ? std::function<void()>()
-                         : std::function<void()>([this] { AsyncErrors::detach(submitCredentials()); }));
+            m_submitting ? std::function<void()>() : std::function<void()>([this] {
+                AsyncErrors::detach(submitCredentials());
+            }));
         again->setObjectName(QStringLiteral("cloud-check-again"));
         again->setAccessibleName(m_submitting ? QStringLiteral("Checking\u2026")
                                               : QStringLiteral("Check again"));

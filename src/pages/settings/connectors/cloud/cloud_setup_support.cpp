@@ -183,7 +183,8 @@ QString azureSentence(const std::optional<QString>& code)
         {{QStringLiteral("azure_invalid_credentials")},
          QStringLiteral("Azure would not accept those details. Check the tenant id, application "
                         "id and secret all belong to the same app registration.")},
-        {{QStringLiteral("azure_missing_client_credentials"), QStringLiteral("missing_credentials")},
+        {{QStringLiteral("azure_missing_client_credentials"),
+          QStringLiteral("missing_credentials")},
          QStringLiteral("Fill in all four fields to carry on.")},
         {{QStringLiteral("azure_no_surface_verified")},
          QStringLiteral("The app registration works, but none of the roles came through. Go back "

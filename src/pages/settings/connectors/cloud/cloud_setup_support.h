@@ -32,8 +32,7 @@ struct Instruction {
 // `codeLabel` when given.
 [[nodiscard]] QList<QWidget*> instructions(const QList<Instruction>& steps,
                                            std::optional<int> codeBlockAt = std::nullopt,
-                                           const QString& code = {},
-                                           const QString& codeLabel = {});
+                                           const QString& code = {}, const QString& codeLabel = {});
 
 // The set-up wizards' field label over `field`, which takes the label as its accessible name.
 [[nodiscard]] QWidget* labelled(const QString& label, ElegantTextField* field);

@@ -59,7 +59,8 @@ QList<QWidget*> GcpSetupPage::buildGrantSteps(const CloudGrantRecipe& recipe) co
                          "them.")},
          {QStringLiteral("Run these, with your own ids filled in"),
           QStringLiteral("Cloud Shell, or gcloud on your machine"),
-          QStringLiteral("Each line is one grant. Run them together or one at a time."), {}},
+          QStringLiteral("Each line is one grant. Run them together or one at a time."),
+          {}},
          {QStringLiteral("For spend, check the billing export is on"),
           QStringLiteral("Billing \u203a Billing export \u203a BigQuery export"),
           QStringLiteral("Google publishes no API for what you actually spent \u2014 the billing "
@@ -76,8 +77,10 @@ QList<QWidget*> GcpSetupPage::buildCredentialChildren()
         {{QStringLiteral("Create a key for the service account"),
           QStringLiteral("Service accounts \u203a quobel-keld \u203a Keys \u203a Add key \u203a "
                          "Create new key"),
-          QStringLiteral("Choose JSON. Your browser downloads the file straight away."), {}},
-         {QStringLiteral("Open the file and copy everything"), {},
+          QStringLiteral("Choose JSON. Your browser downloads the file straight away."),
+          {}},
+         {QStringLiteral("Open the file and copy everything"),
+          {},
           QStringLiteral("Open it in any text editor and copy the whole thing, braces included."),
           QStringLiteral("Google will not show you this key again \u2014 but you can always create "
                          "another.")}});

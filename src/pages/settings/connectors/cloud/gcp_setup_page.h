@@ -8,8 +8,9 @@
 
 class ElegantTextField;
 
-// Connects a Google Cloud project read-only through a service account's JSON key, with the billing export table when the project has several. The steps are the cloud connect scaffold's; this page gives it its texts,
-// instructions, fields, completeness rule and request.
+// Connects a Google Cloud project read-only through a service account's JSON key, with the billing
+// export table when the project has several. The steps are the cloud connect scaffold's; this page
+// gives it its texts, instructions, fields, completeness rule and request.
 class GcpSetupPage final : public CloudSetupPage {
     Q_OBJECT
 public:

@@ -92,8 +92,8 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
             const double s = ZoomScope::of(self);
             const QRectF r = QRectF(self->rect());
             self->paintWash(painter, r, kCopyButtonRadius);
-            const QColor color = m_copied ? AppTheme::color(AppTheme::accent)
-                                          : AppTheme::txtSecondary(self);
+            const QColor color =
+                m_copied ? AppTheme::color(AppTheme::accent) : AppTheme::txtSecondary(self);
             const double icon = kIconSize * s;
             const double x = kButtonPaddingH * s;
             AppIcons::paint(painter, QRectF(x, r.center().y() - icon / 2, icon, icon),
@@ -101,8 +101,7 @@ CopyableCodeBlock::CopyableCodeBlock(const QString& code, const QString& label,
             painter.setFont(ZoomScope::font(self, TextStyles::labelStrong));
             painter.setPen(color);
             painter.drawText(QRectF(x + icon + kIconGap * s, 0, r.width(), r.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             buttonLabel());
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, buttonLabel());
         },
         card);
     m_button->setObjectName(QStringLiteral("codeCopyButton"));

@@ -71,9 +71,8 @@ WalkthroughStep::WalkthroughStep(const Content& content, QWidget* parent)
     m_column->addWidget(title);
     if (content.location) {
         m_column->addSpacing(0);
-        auto* location =
-            new FontTextLabel(*content.location, &locationFont, kLocationLineHeight, &accent,
-                                 m_right);
+        auto* location = new FontTextLabel(*content.location, &locationFont, kLocationLineHeight,
+                                           &accent, m_right);
         location->setObjectName(QStringLiteral("stepLocation"));
         m_column->addWidget(location);
     }
@@ -85,7 +84,7 @@ WalkthroughStep::WalkthroughStep(const Content& content, QWidget* parent)
     if (content.note) {
         m_column->addSpacing(0);
         auto* note = new FontTextLabel(*content.note, &noteFont, AppTheme::labelSmall.height,
-                                          &AppTheme::txtSecondary, m_right);
+                                       &AppTheme::txtSecondary, m_right);
         note->setObjectName(QStringLiteral("stepNote"));
         m_column->addWidget(note);
     }

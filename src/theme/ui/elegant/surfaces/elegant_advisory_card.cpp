@@ -33,8 +33,8 @@ ElegantAdvisoryCard::ElegantAdvisoryCard(const QString& label, const QString& bo
 
 void ElegantAdvisoryCard::changeEvent(QEvent* event)
 {
-    if ((event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) &&
-        child() && child()->layout()) {
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) && child() &&
+        child()->layout()) {
         child()->layout()->setSpacing(ZoomScope::pxi(this, kGap));
     }
     ElegantCard::changeEvent(event);

@@ -3,7 +3,8 @@
 #include "theme/app_theme.h"
 
 ElegantSectionLabel::ElegantSectionLabel(const QString& text, QWidget* parent)
-    : StyledTextLabel(text, AppTheme::sectionLabel,
-                      [](const QWidget* w) { return AppTheme::txtPrimary(w); }, parent)
+    : StyledTextLabel(
+          text, AppTheme::sectionLabel, [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+          parent)
 {
 }
