@@ -17,6 +17,7 @@
 #include "data/connector_catalogue.h"
 #include "pages/settings/accounts_connections_page.h"
 #include "services/rest/connections/oauth_connection_service.h"
+#include "services/stores/preferences_store.h"
 #include "theme/app_fonts.h"
 
 #include <QImage>
@@ -97,7 +98,7 @@ void BM_OpenToFirstPaint(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto page = std::make_unique<AccountsConnectionsPage>();
+        auto page = std::make_unique<AccountsConnectionsPage>(PreferencesStore::instance());
         page->resize(kWidth, kHeight);
         page->show();
         if (!waitLoaded(*page)) {
@@ -116,7 +117,7 @@ BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Use
 void BM_SwitchView(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    AccountsConnectionsPage page;
+    AccountsConnectionsPage page(PreferencesStore::instance());
     page.resize(kWidth, kHeight);
     page.show();
     if (!waitLoaded(page)) {

@@ -14,6 +14,8 @@
 #include "bench_service.h"
 
 #include "pages/profile/competitors_page.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/competitor_service.h"
 #include "theme/app_fonts.h"
 #include "utils/text_controller.h"
 
@@ -64,7 +66,7 @@ void BM_OpenToFirstPaint(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto page = std::make_unique<CompetitorsPage>();
+        auto page = std::make_unique<CompetitorsPage>(CompetitorService(DioClient::instance()));
         page->resize(kWidth, kHeight);
         page->show();
         if (!benchWaitUntil([&page] { return page->state() != CompetitorsPage::State::loading; },
@@ -83,7 +85,7 @@ BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Use
 void BM_SearchKeystroke(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    CompetitorsPage page;
+    CompetitorsPage page(CompetitorService(DioClient::instance()));
     page.resize(kWidth, kHeight);
     page.show();
     if (!benchWaitUntil([&page] { return page.state() == CompetitorsPage::State::loaded; },

@@ -16,7 +16,7 @@
 #include "theme/app_fonts.h"
 #include "utils/async_errors.h"
 #include "utils/timestamp.h"
-#include "widgets/auth/embedded_web_authenticator.h"
+#include "app/embedded_web_authenticator.h"
 #include "widgets/chat/chat_widget.h"
 
 #include <QLoggingCategory>

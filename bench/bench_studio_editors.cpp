@@ -20,6 +20,7 @@
 
 #include "pages/studio/deck_editor_page.h"
 #include "pages/studio/magazine_editor_page.h"
+#include "services/rest/chat/file_upload_service.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/deck_editor_web_view.h"
@@ -40,6 +41,16 @@
 #include <string>
 
 namespace BenchStudioEditors {
+
+// The editor's artwork uploads go to the shared upload service, as the app's builder hands them.
+MagazineEditorPage::Environment magazineEnvironment()
+{
+    MagazineEditorPage::Environment environment;
+    environment.uploadFile = [](Attachment attachment) {
+        return FileUploadService::instance().uploadFile(std::move(attachment));
+    };
+    return environment;
+}
 
 using Json = nlohmann::ordered_json;
 
@@ -295,7 +306,7 @@ void BM_MagazineOpenToFirstPaint(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto page = std::make_unique<MagazineEditorPage>(magazine());
+        auto page = std::make_unique<MagazineEditorPage>(magazine(), magazineEnvironment());
         page->resize(kWidth, kHeight);
         page->show();
         if (!benchWaitUntil([&page] { return !page->isLoading(); }, 10000) || page->errorText()) {
@@ -313,7 +324,7 @@ BENCHMARK(BM_MagazineOpenToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2
 void BM_MagazineTabSwitch(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    MagazineEditorPage page(magazine());
+    MagazineEditorPage page(magazine(), magazineEnvironment());
     page.resize(kWidth, kHeight);
     page.show();
     if (!benchWaitUntil([&page] { return !page.isLoading(); }, 10000) || page.errorText()) {
