@@ -1,9 +1,7 @@
 #include "pages/analytics/analytics_pages.h"
 
 #include "models/ad_campaign_metrics.h"
-#include "pages/mentions/mentions_pages.h"
 #include "pages/placeholder/route_args.h"
-#include "state/root_state_holders.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,25 +41,4 @@ QWidget* buildAuditDetailPage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"AuditDetailPage"_s,
                                   {{u"reportId"_s, RouteArgs::path(state, u"reportId"_s)}});
-}
-
-QWidget* buildMentionsDossierPage(const RouterState& state)
-{
-    MentionsDossierPage::Environment environment;
-    RootStateHolders* holders = state.holders;
-    environment.screenContext = [holders]() -> ActiveScreenContext* {
-        return holders ? &holders->activeScreenContext() : nullptr;
-    };
-    environment.routePath = state.path;
-    return new MentionsDossierPage(std::move(environment));
-}
-
-QWidget* buildMentionsCurrentPage(const RouterState&)
-{
-    return new MentionsCurrentPage;
-}
-
-QWidget* buildMentionsDossierReportPage(const RouterState& state)
-{
-    return new MentionsDossierReportPage(RouteArgs::path(state, u"reportId"_s).value_or(QString()));
 }

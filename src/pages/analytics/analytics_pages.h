@@ -3,7 +3,7 @@
 class QWidget;
 struct RouterState;
 
-// The pages of ads, analytics, audits and mentions. Each builder returns a new page for its route;
+// The pages of ads, analytics and audits. Each builder returns a new page for its route;
 // the caller owns it. Until a real page lands its builder returns a PlaceholderPage titled with the
 // class name.
 
@@ -19,9 +19,3 @@ struct RouterState;
 [[nodiscard]] QWidget* buildAuditPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildAuditDetailPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildMentionsDossierPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildMentionsCurrentPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildMentionsDossierReportPage(const RouterState& state);

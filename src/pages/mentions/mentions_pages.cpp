@@ -2,10 +2,7 @@
 
 #include "models/screen_snapshot.h"
 #include "models/screen_snapshot_module.h"
-#include "services/net/dio_client.h"
 #include "services/rest/knowledge/mentions_dossier_service.h"
-#include "services/rest/auth/auth_service.h"
-#include "services/app_wide/service_locator.h"
 #include "services/net/translate_error.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -131,7 +128,7 @@ QString textOf(const JsonObject& data, const char* key)
 MentionsCurrentPage::MentionsCurrentPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_env(std::move(environment))
-    , m_service(std::make_unique<MentionsDossierService>(DioClient::instance()))
+    , m_service(m_env.service)
 {
     using namespace MentionsPagesParts;
     setObjectName(u"mentions-current-page"_s);
@@ -163,6 +160,9 @@ QCoro::Task<void> MentionsCurrentPage::reload()
     std::optional<JsonObject> data;
     std::optional<QString> error;
     try {
+        if (!m_service) {
+            throw std::runtime_error("No mentions service.");
+        }
         data = co_await m_service->getCurrentMentions();
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
@@ -248,7 +248,7 @@ MentionsDossierReportPage::MentionsDossierReportPage(QString reportId, Environme
     : QWidget(parent)
     , m_reportId(std::move(reportId))
     , m_env(std::move(environment))
-    , m_service(std::make_unique<MentionsDossierService>(DioClient::instance()))
+    , m_service(m_env.service)
 {
     setObjectName(u"mentions-dossier-report-page"_s);
     if (!m_env.openExternal) {
@@ -359,6 +359,9 @@ QCoro::Task<void> MentionsDossierReportPage::reload()
     std::optional<JsonObject> data;
     std::optional<QString> error;
     try {
+        if (!m_service) {
+            throw std::runtime_error("No mentions service.");
+        }
         data = co_await m_service->getReport(m_reportId);
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
@@ -381,6 +384,9 @@ QCoro::Task<void> MentionsDossierReportPage::downloadPdf()
     QPointer<MentionsDossierReportPage> self(this);
     std::function<bool(const QUrl&)> open = m_env.openExternal;
     try {
+        if (!m_service) {
+            throw std::runtime_error("No mentions service.");
+        }
         const std::optional<QString> link = co_await m_service->getReportPdfUrl(m_reportId);
         if (!self) {
             co_return;
@@ -527,10 +533,7 @@ MentionsDossierPage::MentionsDossierPage(Environment environment, QWidget* paren
         m_env.routePath = u"/mentions"_s;
     }
     if (!m_env.role) {
-        m_env.role = []() -> std::optional<QString> {
-            const auto& user = ServiceLocator::instance().authService().currentUser();
-            return user ? user->role() : std::nullopt;
-        };
+        m_env.role = []() -> std::optional<QString> { return std::nullopt; };
     }
     AppScaffold::Params params;
     params.title = u"Mentions Dossier"_s;
@@ -803,8 +806,11 @@ QCoro::Task<void> MentionsDossierPage::submit()
     request.period = m_period;
     const QString recipient = request.recipientEmail;
     try {
-        MentionsDossierService service(DioClient::instance());
-        co_await service.requestDossier(std::move(request));
+        const std::shared_ptr<MentionsDossierService> service = m_env.service;
+        if (!service) {
+            throw std::runtime_error("No mentions service.");
+        }
+        co_await service->requestDossier(std::move(request));
         if (!self) {
             co_return;
         }

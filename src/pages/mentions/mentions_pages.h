@@ -25,6 +25,9 @@ class MentionsCurrentPage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
+        // The dossiers the page loads from (its builder makes it); without one the page shows
+        // its failure card.
+        std::shared_ptr<MentionsDossierService> service;
         // Default: QDesktopServices.
         std::function<bool(const QUrl& url)> openExternal;
         // Default: NavigationSink::push.
@@ -43,7 +46,7 @@ private:
     void rebuild();
 
     Environment m_env;
-    std::unique_ptr<MentionsDossierService> m_service;
+    std::shared_ptr<MentionsDossierService> m_service;
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<JsonObject> m_data;
@@ -58,6 +61,9 @@ class MentionsDossierReportPage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
+        // The dossiers the page loads from (its builder makes it); without one the page shows
+        // its failure state.
+        std::shared_ptr<MentionsDossierService> service;
         // Default: QDesktopServices.
         std::function<bool(const QUrl& url)> openExternal;
         // Default: NavigationSink::push.
@@ -86,7 +92,7 @@ private:
 
     QString m_reportId;
     Environment m_env;
-    std::unique_ptr<MentionsDossierService> m_service;
+    std::shared_ptr<MentionsDossierService> m_service;
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<JsonObject> m_data;
@@ -115,8 +121,10 @@ public:
         std::function<ActiveScreenContext*()> screenContext;
         // The route path the snapshot is offered for (empty: "/mentions").
         QString routePath;
-        // Default: the signed-in user's role.
+        // The signed-in user's role (its builder reads it); none: no role.
         std::function<std::optional<QString>()> role;
+        // Where the form sends its request (its builder makes it).
+        std::shared_ptr<MentionsDossierService> service;
     };
 
     explicit MentionsDossierPage(Environment environment = {}, QWidget* parent = nullptr);

@@ -5,6 +5,8 @@
 #include "services/tst_dio_client_support.h"
 
 #include "pages/mentions/mentions_pages.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/mentions_dossier_service.h"
 #include "state/mentions_report_builders.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
@@ -26,6 +28,11 @@
 using nlohmann::ordered_json;
 
 namespace MentionsPagesTest {
+
+std::shared_ptr<MentionsDossierService> dossiers()
+{
+    return std::make_shared<MentionsDossierService>(DioClient::instance());
+}
 
 bool showsText(QWidget* root, const QString& text)
 {
@@ -107,7 +114,7 @@ void TestMentionsPages::liveTotalFallsBackToTheRowCount()
     m_fixture.fake().on(
         "GET", QStringLiteral("/dossier/mentions/current"),
         live({{"mentions", ordered_json::array({mention("a"), mention("b"), mention("c")})}}));
-    auto* page = show(new MentionsCurrentPage);
+    auto* page = show(new MentionsCurrentPage({.service = MentionsPagesTest::dossiers()}));
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     auto* body = page->findChild<MentionsReportBody*>();
     QCOMPARE(body->model().totalMentions, qint64(3));
@@ -120,7 +127,7 @@ void TestMentionsPages::liveTotalWithoutRowsShowsThePendingSummaryAndTheEmptySta
     using namespace MentionsPagesTest;
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/current"),
                         live({{"totalMentions", 5}}));
-    auto* page = show(new MentionsCurrentPage);
+    auto* page = show(new MentionsCurrentPage({.service = MentionsPagesTest::dossiers()}));
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     QTRY_VERIFY(showsText(page, QStringLiteral("5 mentions")));
     QTRY_VERIFY(showsText(page, QStringLiteral("Summary is being prepared.")));
@@ -133,7 +140,7 @@ void TestMentionsPages::liveFailureShowsTheFixedCardAndRetries()
     using namespace MentionsPagesTest;
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/current"),
                         FakeService::Reply::json({{"success", false}, {"message", "Nope"}}));
-    auto* page = show(new MentionsCurrentPage);
+    auto* page = show(new MentionsCurrentPage({.service = MentionsPagesTest::dossiers()}));
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("mentionsError")));
     // The card is made before it is filled in and shown.
     QTRY_VERIFY(showsText(page, QStringLiteral("I couldn't load your mentions.")));
@@ -151,7 +158,8 @@ void TestMentionsPages::dossierStatusInAnyCaseShowsCollecting()
     using namespace MentionsPagesTest;
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1"),
                         report({{"status", "pending"}, {"subjectName", "Ada"}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1")));
+    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
+                                                    {.service = MentionsPagesTest::dossiers()}));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(page->compilingStatus(), QStringLiteral("PENDING"));
     QTRY_VERIFY(showsText(page, QStringLiteral("Dossier PENDING")));
@@ -183,7 +191,8 @@ void TestMentionsPages::dossierTitleAndActions()
     QFETCH(bool, pdf);
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1"),
                         MentionsPagesTest::report(ordered_json::parse(body.toStdString())));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1")));
+    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
+                                                    {.service = MentionsPagesTest::dossiers()}));
     QCOMPARE(page->title(), QStringLiteral("Mentions Dossier"));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(page->title(), title);
@@ -196,7 +205,8 @@ void TestMentionsPages::dossierFailureShowsItsText()
 {
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1"),
                         FakeService::Reply::json({{"status", "error"}, {"message", "Gone away"}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1")));
+    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
+                                                    {.service = MentionsPagesTest::dossiers()}));
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("dossierError")));
     QTRY_VERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Could not load dossier")));
     QTRY_VERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Gone away")));
@@ -208,7 +218,8 @@ void TestMentionsPages::pdfWithoutLinkSaysNotAvailable()
                         MentionsPagesTest::report({{"pdfFileName", "a.pdf"}}));
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf"),
                         MentionsPagesTest::report({{"signedUrl", nullptr}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1")));
+    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
+                                                    {.service = MentionsPagesTest::dossiers()}));
     QTRY_VERIFY(page->offersPdf());
     AsyncErrors::detach(page->downloadPdf());
     QTRY_COMPARE(ToastLog::entries().size(), 1);
@@ -235,6 +246,7 @@ void TestMentionsPages::pdfLinkOpensExternally()
                         MentionsPagesTest::report({{"signedUrl", link.toStdString()}}));
     QList<QUrl> opened;
     MentionsDossierReportPage::Environment env;
+    env.service = MentionsPagesTest::dossiers();
     env.openExternal = [&opened](const QUrl& url) {
         opened.append(url);
         return true;
@@ -269,7 +281,8 @@ void TestMentionsPages::dossierRowsFallBackToSignificantMentions()
              {"aiAnalysis",
               {{"significantMentions",
                 ordered_json::array({{{"author", "Reporter"}, {"content", "Ada spoke."}}})}}}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1")));
+    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
+                                                    {.service = MentionsPagesTest::dossiers()}));
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     const MentionsReportViewModel& model = page->findChild<MentionsReportBody*>()->model();
     QCOMPARE(model.rows.size(), qsizetype(1));
@@ -284,6 +297,7 @@ MentionsDossierPage::Environment admin()
 {
     MentionsDossierPage::Environment env;
     env.role = [] { return std::optional<QString>(QStringLiteral("admin")); };
+    env.service = dossiers();
     return env;
 }
 

@@ -6,6 +6,8 @@
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/mentions_dossier_service.h"
 
 #include "pages/conversations/content_page.h"
 #include "pages/conversations/conversation_detail_page.h"
@@ -307,7 +309,8 @@ void TestConversationGallery::gallery()
                       {"snippet", "Waited forty minutes, worth it."},
                       {"sentiment", "negative"},
                       {"createdAt", iso(7200).toStdString()}}})}}}}));
-    auto* current = new MentionsCurrentPage;
+    auto* current = new MentionsCurrentPage(
+        {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
     shoot(current, QStringLiteral("mentions_current_"), QSize(1000, 800),
           [current] { return !current->isLoading(); });
 
@@ -336,12 +339,15 @@ void TestConversationGallery::gallery()
                                       {"content", "A note on the engine's cost."},
                                       {"mentionCharacter",
                                        {{"sentiment", "negative"}, {"type", "quoted"}}}}})}}}}));
-    auto* dossier = new MentionsDossierReportPage(QStringLiteral("r1"));
+    auto* dossier = new MentionsDossierReportPage(
+        QStringLiteral("r1"),
+        {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
     shoot(dossier, QStringLiteral("mentions_dossier_report_"), QSize(1000, 800),
           [dossier] { return !dossier->isLoading(); });
 
     MentionsDossierPage::Environment admin;
     admin.role = [] { return std::optional<QString>(QStringLiteral("ADMIN")); };
+    admin.service = std::make_shared<MentionsDossierService>(DioClient::instance());
     auto* form = new MentionsDossierPage(admin);
     shoot(form, QStringLiteral("mentions_dossier_form_"), QSize(1000, 1000), [] { return true; });
 }

@@ -5,6 +5,8 @@
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
+#include "services/net/dio_client.h"
+#include "services/rest/knowledge/mentions_dossier_service.h"
 
 #include "models/conversation_message.h"
 #include "models/message.h"
@@ -664,10 +666,12 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
         shown = new EmailThreadPage(
             {.controller = std::make_unique<EmailThreadController>(QStringLiteral("t-1"))});
     } else if (page == u"mentions") {
-        shown = new MentionsCurrentPage(MentionsCurrentPage::Environment{});
+        shown = new MentionsCurrentPage(
+            {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
     } else if (page == u"dossier") {
-        shown = new MentionsDossierReportPage(QStringLiteral("r-1"),
-                                              MentionsDossierReportPage::Environment{});
+        shown = new MentionsDossierReportPage(
+            QStringLiteral("r-1"),
+            {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
     } else if (page == u"conversation") {
         ConversationDetailPage::Options options;
         options.conversationId = QStringLiteral("c-9");
