@@ -193,7 +193,13 @@ private Q_SLOTS:
              [&connects](QString) -> QCoro::Task<bool> { co_return connects; },
              []() -> QCoro::Task<void> { co_return; }});
         TextController text(QStringLiteral("I run a bakery.  "));
-        SelfDescriptionCard card(&text);
+        SelfDescriptionCard card(&text,
+                                 {[]() -> QCoro::Task<bool> {
+                                      SpeechService& speech = SpeechService::instance();
+                                      co_await speech.initialize();
+                                      co_return co_await speech.startConversation();
+                                  },
+                                  [] { return SpeechService::instance().stopConversation(); }});
         card.toggleDictation();
         QTRY_VERIFY(card.isListening());
         SpeechService::instance().appendTranscript(QStringLiteral("  We ship cakes "));
