@@ -2,6 +2,7 @@
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
 #include "services/net/onboarding_http_override.h"
+#include "services/rest/onboarding/onboarding_team_invites_api.h"
 #include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/module_picker_commit.h"
 #include "theme/app_theme.h"
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -105,6 +108,7 @@ TeamInvitesPage::TeamInvitesPage(Params params, QWidget* parent)
     setObjectName(QStringLiteral("TeamInvitesPage"));
     DioClient& client =
         m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
+    auto invitesApi = std::make_shared<const OnboardingTeamInvitesApi>(client);
     auto* card = new TeamInvitesCard(
         [this](const TeamInvitesSaveResult&) {
             const auto go = m_params.go;
@@ -112,7 +116,7 @@ TeamInvitesPage::TeamInvitesPage(Params params, QWidget* parent)
                 go(QStringLiteral("/onboarding/walker"));
             }
         },
-        &client);
+        [invitesApi](QList<TeamInvite> invites) { return invitesApi->save(std::move(invites)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_shell =

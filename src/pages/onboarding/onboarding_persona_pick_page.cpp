@@ -501,7 +501,7 @@ void OnboardingPersonaPickPage::rebuildPreview()
                                      QStringLiteral("Your website or social page (optional)"),
                                      QStringLiteral("persona-website")));
     }
-    body->addWidget(new SelfDescriptionCard(m_introduction));
+    body->addWidget(new SelfDescriptionCard(m_introduction, m_params.dictation));
     body->addWidget(
         new AccountsToReadSection([this](const QStringList& picked) { m_platforms = picked; }));
     m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium, [](const QWidget*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/persona_role.h"
+#include "widgets/onboarding/self_description_card.h"
 
 #include <QPointer>
 #include <QString>
@@ -47,6 +48,8 @@ public:
         // The profile client; required once the pick is saved (the builder hands the shared
         // one).
         DioClient* profileClient = nullptr;
+        // The introduction's dictation (the builder hands the speech service's).
+        SelfDescriptionCard::Dictation dictation;
     };
 
     explicit OnboardingPersonaPickPage(Params params, QWidget* parent = nullptr);

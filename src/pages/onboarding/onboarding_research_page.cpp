@@ -1222,7 +1222,12 @@ QWidget* OnboardingResearchPage::buildBody()
         break;
     case View::identityGate: {
         IdentityVerifyCard::Params params;
-        params.api = m_api;
+        if (const std::shared_ptr<const OnboardingWalkerApi> api = m_api) {
+            params.fetchHint = [api] { return api->getIdentityHint(); };
+            params.sendContext = [api](nlohmann::ordered_json context) {
+                return api->sendResearchContextIdentity(std::move(context));
+            };
+        }
         params.hint = m_identityHint;
         params.onConfirmed = [this] { proceedAfterIdentity(); };
         params.title = QStringLiteral("Before I look you up");

@@ -99,11 +99,7 @@ OnboardingQACard::OnboardingQACard(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("onboarding-qa-card"));
-    OnboardingQAController::Params controller;
-    controller.stepId = m_params.stepId;
-    controller.substepId = m_params.substepId;
-    controller.client = m_params.client;
-    controller.openExternal = m_params.openExternal;
+    OnboardingQAController::Params controller = m_params;
     m_controller = new OnboardingQAController(std::move(controller), this);
 
     auto* frame = new CleanContainer;

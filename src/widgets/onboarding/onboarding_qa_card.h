@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/qa_next_response.h"
+#include "state/onboarding/onboarding_qa_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,8 +13,6 @@
 #include <optional>
 
 class CleanContainer;
-class DioClient;
-class OnboardingQAController;
 class PrimaryButton;
 class QuestionOptionPill;
 class QVBoxLayout;
@@ -31,15 +30,10 @@ public:
     static constexpr auto kTellMeHint = "Share more in your own words\u2026";
     static constexpr int kExtractedRowsShown = 4;
 
-    struct Params {
-        QString stepId;
-        QString substepId;
+    // The interview's step, sub-step, client and outside browser, as the controller takes them.
+    struct Params : OnboardingQAController::Params {
         // Called with the done turn; may delete the card.
         std::function<void(const QANextResponse& done)> onDone;
-        // null: the onboarding client (the demonstration's while one runs).
-        DioClient* client = nullptr;
-        // The outside browser; empty: the interface root's.
-        std::function<bool(const QUrl&)> openExternal;
     };
 
     explicit OnboardingQACard(Params params, QWidget* parent = nullptr);

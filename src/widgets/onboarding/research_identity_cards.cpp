@@ -1,6 +1,5 @@
 #include "widgets/onboarding/research_identity_cards.h"
 
-#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -90,10 +89,12 @@ QCoro::Task<void> IdentityVerifyCard::fetchHint()
     QPointer<IdentityVerifyCard> self(this);
     m_loading = true;
     render();
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_params.api;
+    // A copy: it stays alive while the request runs, even when the card closes.
+    const FetchHint fetch = m_params.fetchHint;
     std::optional<IdentityHint> hint;
-    if (api) {
-        hint = co_await api->getIdentityHint();
+    if (fetch) {
+        QCoro::Task<std::optional<IdentityHint>> fetching = fetch();
+        hint = co_await std::move(fetching);
     }
     if (!self) {
         co_return;
@@ -140,12 +141,12 @@ QCoro::Task<void> IdentityVerifyCard::sendContext(QString text)
     m_submitting = true;
     render();
     m_sendFailed = false;
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_params.api;
+    const SendContext send = m_params.sendContext;
     bool failed = false;
     try {
-        if (api) {
+        if (send) {
             const nlohmann::ordered_json context = text.toStdString();
-            QCoro::Task<void> sending = api->sendResearchContextIdentity(context);
+            QCoro::Task<void> sending = send(context);
             co_await std::move(sending);
         }
     } catch (...) {

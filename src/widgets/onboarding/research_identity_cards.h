@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
 #include <qcorotask.h>
 
 #include <functional>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class ElegantTextField;
-class OnboardingWalkerApi;
 class QVBoxLayout;
 class TextController;
 
@@ -25,8 +25,14 @@ class TextController;
 class IdentityVerifyCard final : public QWidget {
     Q_OBJECT
 public:
+    // Fetches the hint to show; none when there is none.
+    using FetchHint = std::function<QCoro::Task<std::optional<IdentityHint>>()>;
+    // Sends the context the user typed (a JSON string); throws when it is not taken.
+    using SendContext = std::function<QCoro::Task<void>(nlohmann::ordered_json context)>;
     struct Params {
-        std::shared_ptr<const OnboardingWalkerApi> api;
+        // Empty: no hint is fetched and a context is confirmed without being sent.
+        FetchHint fetchHint;
+        SendContext sendContext;
         // None: the card fetches one.
         std::optional<IdentityHint> hint;
         std::function<void()> onConfirmed;

@@ -1,6 +1,5 @@
 #include "widgets/onboarding/self_description_card.h"
 
-#include "services/streams/speech_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -21,9 +20,11 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-SelfDescriptionCard::SelfDescriptionCard(TextController* controller, QWidget* parent)
+SelfDescriptionCard::SelfDescriptionCard(TextController* controller, Dictation dictation,
+                                         QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_dictation(std::move(dictation))
 {
     setObjectName(QStringLiteral("self-description-card"));
     auto* card = new ElegantCard;
@@ -78,11 +79,12 @@ SelfDescriptionCard::SelfDescriptionCard(TextController* controller, QWidget* pa
 
 SelfDescriptionCard::~SelfDescriptionCard()
 {
-    if (m_listening && m_speech) {
+    if (m_listening && m_dictation.stop) {
         // Not awaited: the transcript is dropped with the card.
-        AsyncErrors::detach([](SpeechService* speech) -> QCoro::Task<void> {
-            (void)co_await speech->stopConversation();
-        }(m_speech));
+        AsyncErrors::detach([](std::function<QCoro::Task<QString>()> stop) -> QCoro::Task<void> {
+            QCoro::Task<QString> stopping = stop();
+            (void)co_await std::move(stopping);
+        }(m_dictation.stop));
     }
 }
 
@@ -110,14 +112,14 @@ QCoro::Task<void> SelfDescriptionCard::start()
     m_busy = true;
     m_notice.reset();
     refresh();
-    if (!m_speech) {
-        m_speech = &SpeechService::instance();
-    }
-    SpeechService* speech = m_speech;
+    // A copy: it stays alive while the start runs, even when the card closes.
+    const std::function<QCoro::Task<bool>()> startDictation = m_dictation.start;
     std::optional<bool> started;
     try {
-        co_await speech->initialize();
-        started = co_await speech->startConversation();
+        if (startDictation) {
+            QCoro::Task<bool> starting = startDictation();
+            started = co_await std::move(starting);
+        }
     } catch (...) {
         started.reset();
     }
@@ -137,9 +139,13 @@ QCoro::Task<void> SelfDescriptionCard::stop()
     QPointer<SelfDescriptionCard> self(this);
     m_busy = true;
     refresh();
-    SpeechService* speech = m_speech ? m_speech : &SpeechService::instance();
+    const std::function<QCoro::Task<QString>()> stopDictation = m_dictation.stop;
     try {
-        const QString transcript = co_await speech->stopConversation();
+        QString transcript;
+        if (stopDictation) {
+            QCoro::Task<QString> stopping = stopDictation();
+            transcript = co_await std::move(stopping);
+        }
         if (!self) {
             co_return;
         }

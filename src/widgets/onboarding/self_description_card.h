@@ -5,11 +5,11 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class ElegantTextField;
 class QVBoxLayout;
-class SpeechService;
 class StyledTextLabel;
 class TextController;
 
@@ -25,7 +25,16 @@ public:
     static constexpr auto kStopFailed = "I couldn't catch that. Try typing instead.";
     static constexpr auto kListening = "I'm listening. Tap the mic again when you're done.";
 
-    explicit SelfDescriptionCard(TextController* controller, QWidget* parent = nullptr);
+    // The speech service as the card uses it.
+    struct Dictation {
+        // Gets the microphone ready and starts listening; true when it listens.
+        std::function<QCoro::Task<bool>()> start;
+        // Stops listening and gives the transcript.
+        std::function<QCoro::Task<QString>()> stop;
+    };
+
+    // dictation: empty parts fail as a microphone that cannot start.
+    SelfDescriptionCard(TextController* controller, Dictation dictation, QWidget* parent = nullptr);
     ~SelfDescriptionCard() override;
 
     [[nodiscard]] bool isListening() const { return m_listening; }
@@ -46,7 +55,7 @@ private:
     void refresh();
 
     QPointer<TextController> m_controller;
-    SpeechService* m_speech = nullptr;
+    Dictation m_dictation;
     bool m_listening = false;
     bool m_busy = false;
     std::optional<QString> m_notice;

@@ -1,7 +1,5 @@
 #include "widgets/onboarding/team_invites_card.h"
 
-#include "services/net/onboarding_http_override.h"
-#include "services/rest/onboarding/onboarding_team_invites_api.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -59,11 +57,10 @@ QColor inviteAccent(const QWidget* w)
 } // namespace
 
 TeamInvitesCard::TeamInvitesCard(std::function<void(const TeamInvitesSaveResult&)> onDone,
-                                 DioClient* client, QWidget* parent)
+                                 SaveInvites save, QWidget* parent)
     : QWidget(parent)
     , m_onDone(std::move(onDone))
-    , m_api(std::make_shared<const OnboardingTeamInvitesApi>(
-          client ? *client : OnboardingHttpOverride::clientOrShared()))
+    , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("team-invites-card"));
     auto* card = new ElegantCard;
@@ -237,10 +234,14 @@ void TeamInvitesCard::skip()
 QCoro::Task<void> TeamInvitesCard::send(QList<TeamInvite> invites, QString failureText)
 {
     QPointer<TeamInvitesCard> self(this);
-    const std::shared_ptr<const OnboardingTeamInvitesApi> api = m_api;
+    // A copy: it stays alive while the request runs, even when the card closes.
+    const SaveInvites save = m_save;
     std::optional<TeamInvitesSaveResult> result;
     try {
-        result = co_await api->save(std::move(invites));
+        // The task is named before the wait: temporaries inside an awaited call are freed twice
+        // by this compiler.
+        QCoro::Task<TeamInvitesSaveResult> pending = save(std::move(invites));
+        result = co_await std::move(pending);
     } catch (...) {
         result.reset();
     }

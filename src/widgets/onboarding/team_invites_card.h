@@ -11,9 +11,7 @@
 #include <memory>
 #include <optional>
 
-class DioClient;
 class ElegantTextField;
-class OnboardingTeamInvitesApi;
 class PrimaryButton;
 class QVBoxLayout;
 class StyledTextLabel;
@@ -31,9 +29,11 @@ public:
     static constexpr auto kSaveFailed = "Couldn't save invites — try again.";
     static constexpr auto kSkipFailed = "Couldn't skip — try again.";
 
-    // client: null for the onboarding client, read once now.
-    explicit TeamInvitesCard(std::function<void(const TeamInvitesSaveResult&)> onDone,
-                             DioClient* client = nullptr, QWidget* parent = nullptr);
+    // Sends the invitations in one request and gives the reply; throws when it fails.
+    using SaveInvites = std::function<QCoro::Task<TeamInvitesSaveResult>(QList<TeamInvite>)>;
+
+    TeamInvitesCard(std::function<void(const TeamInvitesSaveResult&)> onDone, SaveInvites save,
+                    QWidget* parent = nullptr);
     ~TeamInvitesCard() override;
 
     [[nodiscard]] int rowCount() const { return static_cast<int>(m_rows.size()); }
@@ -69,7 +69,7 @@ private:
     void openRoleMenu(int row);
 
     std::function<void(const TeamInvitesSaveResult&)> m_onDone;
-    std::shared_ptr<const OnboardingTeamInvitesApi> m_api;
+    SaveInvites m_save;
     QList<Row> m_rows{Row{}};
     bool m_busy = false;
     std::optional<QString> m_error;

@@ -148,7 +148,11 @@ private Q_SLOTS:
         IdentityHint hint;
         hint.name = QStringLiteral("Dana");
         IdentityVerifyCard::Params params;
-        params.api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        params.fetchHint = [api] { return api->getIdentityHint(); };
+        params.sendContext = [api](nlohmann::ordered_json context) {
+            return api->sendResearchContextIdentity(std::move(context));
+        };
         params.hint = hint;
         params.onConfirmed = [&confirmed] { confirmed = true; };
         params.title = QStringLiteral("Before I look you up");
@@ -179,7 +183,11 @@ private Q_SLOTS:
         IdentityHint hint;
         hint.name = QStringLiteral("Dana");
         IdentityVerifyCard::Params params;
-        params.api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        params.fetchHint = [api] { return api->getIdentityHint(); };
+        params.sendContext = [api](nlohmann::ordered_json context) {
+            return api->sendResearchContextIdentity(std::move(context));
+        };
         params.hint = hint;
         params.onConfirmed = [&confirmed] { confirmed = true; };
         IdentityVerifyCard card(std::move(params));

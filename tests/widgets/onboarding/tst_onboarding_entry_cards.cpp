@@ -4,6 +4,7 @@
 
 #include "models/session_context.h"
 #include "services/platform/web_authenticator.h"
+#include "services/rest/onboarding/onboarding_team_invites_api.h"
 #include "services/rest/onboarding/onboarding_walker_api.h"
 #include "services/stores/memory_secure_store.h"
 #include "services/streams/speech_service.h"
@@ -192,7 +193,13 @@ private Q_SLOTS:
              [&connects](QString) -> QCoro::Task<bool> { co_return connects; },
              []() -> QCoro::Task<void> { co_return; }});
         TextController text(QStringLiteral("I run a bakery.  "));
-        SelfDescriptionCard card(&text);
+        SelfDescriptionCard card(&text,
+                                 {[]() -> QCoro::Task<bool> {
+                                      SpeechService& speech = SpeechService::instance();
+                                      co_await speech.initialize();
+                                      co_return co_await speech.startConversation();
+                                  },
+                                  [] { return SpeechService::instance().stopConversation(); }});
         card.toggleDictation();
         QTRY_VERIFY(card.isListening());
         SpeechService::instance().appendTranscript(QStringLiteral("  We ship cakes "));
@@ -220,8 +227,9 @@ private Q_SLOTS:
         CardsEnv env;
         env.host.fake.on("POST", "/onboarding/team-invites", json("{}"));
         QList<TeamInvitesSaveResult> done;
+        const OnboardingTeamInvitesApi api(DioClient::instance());
         TeamInvitesCard card([&done](const TeamInvitesSaveResult& r) { done.append(r); },
-                             &DioClient::instance());
+                             [&api](QList<TeamInvite> invites) { return api.save(invites); });
         QVERIFY(card.findChild<StyledTextLabel*>());
         QCOMPARE(card.rowCount(), 1);
         QVERIFY(!card.removeButton(0));
@@ -273,8 +281,9 @@ private Q_SLOTS:
         env.host.fake.on("POST", "/onboarding/team-invites",
                          reply.isEmpty() ? Reply::empty(status) : json(reply, status));
         int calls = 0;
+        const OnboardingTeamInvitesApi api(DioClient::instance());
         TeamInvitesCard card([&calls](const TeamInvitesSaveResult&) { ++calls; },
-                             &DioClient::instance());
+                             [&api](QList<TeamInvite> invites) { return api.save(invites); });
         card.emailField(0)->setText(QStringLiteral("not an address"));
         card.skip();
         QTRY_COMPARE(env.host.fake.count("POST", "/onboarding/team-invites"), 1);

@@ -32,6 +32,7 @@
 #include "services/net/dio_client.h"
 #include "services/net/onboarding_http_override.h"
 #include "services/rest/auth/auth_service.h"
+#include "services/streams/speech_service.h"
 #include "state/navigation_sink.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/root_state_holders.h"
@@ -223,6 +224,12 @@ QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
     OnboardingPersonaPickPage::Params params;
     params.go = entryGo;
     params.profileClient = &DioClient::instance();
+    params.dictation.start = []() -> QCoro::Task<bool> {
+        SpeechService& speech = SpeechService::instance();
+        co_await speech.initialize();
+        co_return co_await speech.startConversation();
+    };
+    params.dictation.stop = [] { return SpeechService::instance().stopConversation(); };
     if (state.holders) {
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();

@@ -1,6 +1,7 @@
 #include "widgets/onboarding/substeps/file_upload_card.h"
 
 #include "models/attachment.h"
+#include "services/rest/chat/file_upload_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_pressable.h"
@@ -113,8 +114,8 @@ QString FileUploadCard::humanSize(qint64 bytes)
     return QString::number(static_cast<double>(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
 }
 
-FileUploadCard::FileUploadCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
-                               FileUploadService::Upload upload, QWidget* parent)
+FileUploadCard::FileUploadCard(SubstepDescriptor descriptor, SubstepCommit onCommit, Upload upload,
+                               QWidget* parent)
     : QWidget(parent)
     , m_onCommit(std::move(onCommit))
     , m_upload(upload ? std::move(upload) : FileUploadService::upload())
@@ -188,12 +189,12 @@ QCoro::Task<void> FileUploadCard::runUpload(PickedFileHandle file)
     const QString mime = QMimeDatabase().mimeTypeForFile(path).name();
     const Attachment staged = Attachment::fromLocalFile(
         file.fileName, Attachment::generateId(QStringLiteral("onboarding")), path, mime, file.size);
-    const FileUploadService::Upload upload = m_upload;
+    const Upload upload = m_upload;
     std::optional<Attachment> uploaded;
     try {
         // The task is named before the wait: temporaries inside an awaited call are freed twice
         // by this compiler.
-        QCoro::Task<Attachment> pending = upload(staged, FileUploadService::Progress{});
+        QCoro::Task<Attachment> pending = upload(staged, std::function<void(int)>{});
         uploaded = co_await std::move(pending);
     } catch (...) {
         uploaded.reset();

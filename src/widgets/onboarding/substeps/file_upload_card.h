@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/rest/chat/file_upload_service.h"
+#include "models/attachment.h"
 #include "widgets/onboarding/substeps/substep_descriptor.h"
 
 #include <QWidget>
@@ -34,10 +34,14 @@ public:
     // Tests: another picker; an empty one restores the system dialog.
     static void setFilePicker(FilePicker picker);
 
+    // Sends the staged file and gives back its record (the second argument reports progress in
+    // percent); empty uses the shared upload of the API host.
+    using Upload = std::function<QCoro::Task<Attachment>(Attachment, std::function<void(int)>)>;
+
     static constexpr auto kPickerFailed = "Could not open the file picker. Try again.";
 
-    FileUploadCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
-                   FileUploadService::Upload upload = {}, QWidget* parent = nullptr);
+    FileUploadCard(SubstepDescriptor descriptor, SubstepCommit onCommit, Upload upload = {},
+                   QWidget* parent = nullptr);
 
     [[nodiscard]] const std::optional<PickedFileHandle>& picked() const { return m_picked; }
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
@@ -58,7 +62,7 @@ private:
     void rebuild();
 
     SubstepCommit m_onCommit;
-    FileUploadService::Upload m_upload;
+    Upload m_upload;
     std::optional<QString> m_question;
     QString m_rationale;
     QStringList m_formats;
