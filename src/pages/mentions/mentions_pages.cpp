@@ -446,25 +446,25 @@ void MentionsDossierReportPage::refresh()
 
 QCoro::Task<void> MentionsDossierReportPage::downloadPdf()
 {
-    QPointer<MentionsDossierReportPage> self(this);
     std::function<bool(const QUrl&)> open = m_env.openExternal;
     auto asking = m_controller->pdfLink();
     const auto outcome = co_await std::move(asking);
-    if (outcome.dropped() || !self) {
+    // Dropped when the page, and its controller with it, is gone: touch nothing then.
+    if (outcome.dropped()) {
         co_return;
     }
     if (outcome.failed()) {
-        showError(self, u"Could not open PDF"_s, friendlyErrorMessage(outcome.error()));
+        showError(this, u"Could not open PDF"_s, friendlyErrorMessage(outcome.error()));
         co_return;
     }
     const std::optional<QString>& link = outcome.value();
     if (!link) {
-        showError(self, u"PDF not available yet"_s);
+        showError(this, u"PDF not available yet"_s);
         co_return;
     }
     const QUrl url(*link, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty()) {
-        showError(self, u"Could not open PDF"_s,
+        showError(this, u"Could not open PDF"_s,
                   friendlyErrorMessage(std::runtime_error("The PDF link could not be read.")));
         co_return;
     }
@@ -478,7 +478,7 @@ QCoro::Task<void> MentionsDossierReportPage::downloadPdf()
     try {
         open(url);
     } catch (const std::exception& failure) {
-        showError(self, u"Could not open PDF"_s, friendlyErrorMessage(failure));
+        showError(this, u"Could not open PDF"_s, friendlyErrorMessage(failure));
     }
 }
 
@@ -849,7 +849,6 @@ QCoro::Task<void> MentionsDossierPage::submit()
     if (!subjectOk || !recipientOk) {
         co_return;
     }
-    QPointer<MentionsDossierPage> self(this);
     MentionsRequestController::Request request;
     request.subjectName = m_subject->text().trimmed();
     request.recipientEmail = m_recipient->text().trimmed();
@@ -863,18 +862,18 @@ QCoro::Task<void> MentionsDossierPage::submit()
     // The controller announces the request's start and end: the button follows them.
     auto sending = m_controller->submit(std::move(request));
     const auto outcome = co_await std::move(sending);
-    if (outcome.dropped() || !self) {
+    // Dropped when the page, and its controller with it, is gone: touch nothing then.
+    if (outcome.dropped()) {
         co_return;
     }
     if (outcome.failed()) {
-        showError(self, u"Failed to dispatch dossier"_s, friendlyErrorMessage(outcome.error()));
+        showError(this, u"Failed to dispatch dossier"_s, friendlyErrorMessage(outcome.error()));
         co_return;
     }
-    showSuccess(self, u"Dossier requested"_s,
+    showSuccess(this, u"Dossier requested"_s,
                 u"PDF will be emailed to "_s + recipient + u" (cc: "_s + copyAddress() + u")."_s);
-    for (ElegantTextField* f :
-         {self->m_subject.data(), self->m_recipient.data(), self->m_aliases.data(),
-          self->m_twitter.data(), self->m_linkedin.data()}) {
+    for (ElegantTextField* f : {m_subject.data(), m_recipient.data(), m_aliases.data(),
+                                m_twitter.data(), m_linkedin.data()}) {
         f->setText(QString());
     }
 }
