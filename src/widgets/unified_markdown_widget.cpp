@@ -8,6 +8,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/chat/link_cards/link_card_router.h"
@@ -525,12 +526,8 @@ bool UnifiedMarkdownWidget::tryOpenInArtifactPanel(QWidget* context, const QStri
     AsyncErrors::detach([](QPointer<QWidget> context, QPointer<ArtifactPanelController> panel,
                            quint64 generation, QString url, std::optional<QString> title,
                            DocumentFormat format) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await panel->openFromUrl(url, title, format);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        auto opening = settle([&] { return panel->openFromUrl(url, title, format); });
+        const std::exception_ptr failure = (co_await std::move(opening)).failure;
         if (!failure) {
             co_return;
         }
@@ -560,14 +557,11 @@ void UnifiedMarkdownWidget::handleLinkTap(QWidget* context, const QString& url)
     if (tryOpenInArtifactPanel(context, url)) {
         return;
     }
-    try {
-        if (ChatLinkEnvironment::launchExternal(url) ==
-            ChatLinkEnvironment::LaunchResult::cannotLaunch) {
-            qCWarning(lcUi).noquote() << QStringLiteral("Could not launch URL: ") + url;
-        }
-    } catch (...) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Error launching URL: ") + url +
-                                         QStringLiteral(" - ") +
-                                         AsyncErrors::describe(std::current_exception());
-    }
+    LinkCardActions::guarded(
+        QStringLiteral("Error launching URL: ") + url + QStringLiteral(" - "), [&] {
+            if (ChatLinkEnvironment::launchExternal(url) ==
+                ChatLinkEnvironment::LaunchResult::cannotLaunch) {
+                qCWarning(lcUi).noquote() << QStringLiteral("Could not launch URL: ") + url;
+            }
+        });
 }

@@ -2,7 +2,6 @@
 
 #include "models/screen_snapshot.h"
 #include "models/screen_snapshot_module.h"
-#include "services/rest/knowledge/mentions_dossier_service.h"
 #include "services/net/translate_error.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -13,6 +12,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -24,6 +24,7 @@
 #include "state/mentions_report_builders.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/timestamp.h"
 #include "widgets/mentions/mentions_report_body.h"
 
@@ -114,6 +115,17 @@ MentionsReportBody::Environment bodyEnvironment(std::function<bool(const QUrl&)>
     return env;
 }
 
+// A dossier that could not be shown: the icon, "Could not load dossier" and `text`.
+QWidget* errorState(const QString& text)
+{
+    auto* icon = new LineIconView(AppIcons::circleExclamationPoint, 40, errorRed);
+    auto* heading = centred(u"Could not load dossier"_s, TextStyles::rowHeading, primary);
+    auto* detail = centred(text, TextStyles::cardText, secondary);
+    auto* box = centredColumn({icon, heading, detail});
+    box->setObjectName(u"dossierError"_s);
+    return box;
+}
+
 QString textOf(const JsonObject& data, const char* key)
 {
     const nlohmann::ordered_json* value = data.find(key);
@@ -128,90 +140,72 @@ QString textOf(const JsonObject& data, const char* key)
 MentionsCurrentPage::MentionsCurrentPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_env(std::move(environment))
-    , m_service(m_env.service)
+    , m_controller(std::move(m_env.controller))
 {
     using namespace MentionsPagesParts;
     setObjectName(u"mentions-current-page"_s);
-    m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(16, 12, 16, 24);
-    m_column->setSpacing(12);
+    if (!m_controller) {
+        m_controller = std::make_unique<MentionsCurrentController>(nullptr);
+    }
+    auto* content = new QWidget;
+    auto* states = new QVBoxLayout(content);
+    states->setContentsMargins(16, 12, 16, 24);
+    states->setSpacing(12);
+    m_states = new PageStates({
+        .loading = [this] { return buildLoading(); },
+        .error = [this](const QString&,
+                        std::function<void()> retry) { return buildErrorCard(std::move(retry)); },
+        .content = [this] { return buildContent(); },
+    });
+    states->addWidget(m_states);
+    states->addStretch(1);
 
     AppScaffold::Params params;
     params.title = u"Mentions of you"_s;
-    params.body = scroller(m_content);
+    params.body = scroller(content);
     params.showBack = true;
     params.maxContentWidth = 820;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new AppScaffold(std::move(params)));
-    rebuild();
+    connect(m_controller.get(), &MentionsCurrentController::changed, this,
+            &MentionsCurrentPage::refresh);
+    refresh();
     AsyncErrors::detach(reload());
 }
 
 MentionsCurrentPage::~MentionsCurrentPage() = default;
 
-QCoro::Task<void> MentionsCurrentPage::reload()
+bool MentionsCurrentPage::isLoading() const
 {
-    QPointer<MentionsCurrentPage> self(this);
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    std::optional<JsonObject> data;
-    std::optional<QString> error;
-    try {
-        if (!m_service) {
-            throw std::runtime_error("No mentions service.");
-        }
-        data = co_await m_service->getCurrentMentions();
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
-    }
-    if (!self) {
-        co_return;
-    }
-    if (data) {
-        m_data = std::move(data);
-    } else {
-        m_error = error ? *error : QString();
-    }
-    m_loading = false;
-    rebuild();
+    return m_controller->phase() == MentionsCurrentController::Phase::loading;
 }
 
-void MentionsCurrentPage::rebuild()
+const std::optional<QString>& MentionsCurrentPage::error() const
 {
-    using namespace MentionsPagesParts;
-    clear(m_column);
-    if (m_loading) {
-        auto* list = new QWidget;
-        list->setObjectName(u"mentionsLoading"_s);
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < 5; ++i) {
-            rows->addWidget(new ShimmerListItem(88, QMarginsF(0, 6, 0, 6), false, 3));
-        }
-        m_column->addWidget(list);
-        m_column->addStretch(1);
+    return m_controller->error();
+}
+
+const std::optional<JsonObject>& MentionsCurrentPage::data() const
+{
+    return m_controller->data();
+}
+
+QCoro::Task<void> MentionsCurrentPage::reload()
+{
+    return m_controller->load();
+}
+
+void MentionsCurrentPage::refresh()
+{
+    switch (m_controller->phase()) {
+    case MentionsCurrentController::Phase::loading:
+        m_states->showLoading();
         return;
-    }
-    if (m_error) {
-        auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16),
-                                             [](const QWidget* context) {
-                                                 BoxDecoration d;
-                                                 d.radius = CornerRadii::all(8);
-                                                 d.fill = AppTheme::bgCard(context);
-                                                 d.borderColor = AppTheme::bdrLight(context);
-                                                 d.borderWidth = 1;
-                                                 return d;
-                                             });
-        card->setObjectName(u"mentionsError"_s);
-        card->box()->setSpacing(8);
-        card->box()->addWidget(new StyledTextLabel(u"I couldn't load your mentions."_s,
-                                                   TextStyles::cardText, primary));
+    case MentionsCurrentController::Phase::error: {
         QPointer<MentionsCurrentPage> self(this);
-        // Reloading rebuilds the body and this button with it: start it after the tap.
-        auto* retry = new TextActionButton(u"Try again"_s, TextStyles::labelStrong, accent, [self] {
+        // Reloading replaces the card and this button with it: start it after the tap.
+        m_states->showError(m_controller->error().value_or(QString()), [self] {
             QMetaObject::invokeMethod(
                 self,
                 [self] {
@@ -221,47 +215,102 @@ void MentionsCurrentPage::rebuild()
                 },
                 Qt::QueuedConnection);
         });
-        retry->setObjectName(u"mentionsRetry"_s);
-        card->box()->addWidget(retry, 0, Qt::AlignLeft);
-        m_column->addWidget(card);
-        m_column->addStretch(1);
         return;
     }
-    const nlohmann::ordered_json data = m_data ? m_data->json() : nlohmann::ordered_json::object();
-    auto* body = new MentionsReportBody(liveMentionsViewModel(data, Timestamp::now()),
-                                        bodyEnvironment(m_env.openExternal, m_env.push, [] {
-                                            ElegantEmptyState::Options options;
-                                            options.title = u"Nothing here yet"_s;
-                                            options.message = u"No mentions so far today."_s;
-                                            auto* empty = new ElegantEmptyState(options);
-                                            empty->setObjectName(u"mentionsEmpty"_s);
-                                            return static_cast<QWidget*>(empty);
-                                        }));
-    m_column->addWidget(body);
-    m_column->addStretch(1);
+    case MentionsCurrentController::Phase::content:
+        m_states->showContent(true);
+        return;
+    }
+}
+
+QWidget* MentionsCurrentPage::buildLoading() const
+{
+    auto* list = new QWidget;
+    list->setObjectName(u"mentionsLoading"_s);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        rows->addWidget(new ShimmerListItem(88, QMarginsF(0, 6, 0, 6), false, 3));
+    }
+    return list;
+}
+
+QWidget* MentionsCurrentPage::buildErrorCard(std::function<void()> retry) const
+{
+    using namespace MentionsPagesParts;
+    auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16),
+                                         [](const QWidget* context) {
+                                             BoxDecoration d;
+                                             d.radius = CornerRadii::all(8);
+                                             d.fill = AppTheme::bgCard(context);
+                                             d.borderColor = AppTheme::bdrLight(context);
+                                             d.borderWidth = 1;
+                                             return d;
+                                         });
+    card->setObjectName(u"mentionsError"_s);
+    card->box()->setSpacing(8);
+    card->box()->addWidget(
+        new StyledTextLabel(u"I couldn't load your mentions."_s, TextStyles::cardText, primary));
+    auto* button =
+        new TextActionButton(u"Try again"_s, TextStyles::labelStrong, accent, std::move(retry));
+    button->setObjectName(u"mentionsRetry"_s);
+    card->box()->addWidget(button, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget* MentionsCurrentPage::buildContent() const
+{
+    using namespace MentionsPagesParts;
+    const nlohmann::ordered_json data =
+        m_controller->data() ? m_controller->data()->json() : nlohmann::ordered_json::object();
+    return new MentionsReportBody(liveMentionsViewModel(data, Timestamp::now()),
+                                  bodyEnvironment(m_env.openExternal, m_env.push, [] {
+                                      ElegantEmptyState::Options options;
+                                      options.title = u"Nothing here yet"_s;
+                                      options.message = u"No mentions so far today."_s;
+                                      auto* empty = new ElegantEmptyState(options);
+                                      empty->setObjectName(u"mentionsEmpty"_s);
+                                      return static_cast<QWidget*>(empty);
+                                  }));
 }
 
 // ---------------------------------------------------------------------------------------------
 
-MentionsDossierReportPage::MentionsDossierReportPage(QString reportId, Environment environment,
-                                                     QWidget* parent)
+MentionsDossierReportPage::MentionsDossierReportPage(Environment environment, QWidget* parent)
     : QWidget(parent)
-    , m_reportId(std::move(reportId))
     , m_env(std::move(environment))
-    , m_service(m_env.service)
+    , m_controller(std::move(m_env.controller))
 {
+    using namespace MentionsPagesParts;
     setObjectName(u"mentions-dossier-report-page"_s);
+    if (!m_controller) {
+        m_controller = std::make_unique<MentionsReportController>(QString(), nullptr);
+    }
     if (!m_env.openExternal) {
         m_env.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
     m_frameColumn = new QVBoxLayout(this);
     m_frameColumn->setContentsMargins(0, 0, 0, 0);
     m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(16, 12, 16, 24);
-    m_column->setSpacing(12);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(16, 12, 16, 24);
+    column->setSpacing(12);
+    m_states = new PageStates({
+        .loading =
+            [] {
+                auto* spinner = new IndeterminateSpinner(28, 3);
+                spinner->setObjectName(u"dossierLoading"_s);
+                return centredColumn({spinner});
+            },
+        .error = [](const QString& message,
+                    std::function<void()>) { return MentionsPagesParts::errorState(message); },
+        .content = [this] { return buildContent(); },
+    });
+    column->addWidget(m_states, 1);
     rebuildFrame();
-    rebuild();
+    connect(m_controller.get(), &MentionsReportController::changed, this,
+            &MentionsDossierReportPage::refresh);
+    refresh();
     AsyncErrors::detach(reload());
 }
 
@@ -272,27 +321,50 @@ AppScaffold* MentionsDossierReportPage::scaffold() const
     return m_scaffold;
 }
 
+const QString& MentionsDossierReportPage::reportId() const
+{
+    return m_controller->reportId();
+}
+
+bool MentionsDossierReportPage::isLoading() const
+{
+    return m_controller->phase() == MentionsReportController::Phase::loading;
+}
+
+const std::optional<QString>& MentionsDossierReportPage::error() const
+{
+    return m_controller->error();
+}
+
+const std::optional<JsonObject>& MentionsDossierReportPage::data() const
+{
+    return m_controller->data();
+}
+
 QString MentionsDossierReportPage::title() const
 {
-    const QString subject = m_data ? MentionsPagesParts::textOf(*m_data, "subjectName") : QString();
+    const std::optional<JsonObject>& data = m_controller->data();
+    const QString subject = data ? MentionsPagesParts::textOf(*data, "subjectName") : QString();
     return subject.isEmpty() ? u"Mentions Dossier"_s : u"Mentions of "_s + subject;
 }
 
 bool MentionsDossierReportPage::offersPdf() const
 {
-    if (!m_data) {
+    const std::optional<JsonObject>& data = m_controller->data();
+    if (!data) {
         return false;
     }
-    const nlohmann::ordered_json* name = m_data->find("pdfFileName");
+    const nlohmann::ordered_json* name = data->find("pdfFileName");
     return name != nullptr;
 }
 
 QString MentionsDossierReportPage::compilingStatus() const
 {
-    if (!m_data) {
+    const std::optional<JsonObject>& data = m_controller->data();
+    if (!data) {
         return {};
     }
-    const QString status = MentionsPagesParts::textOf(*m_data, "status").toUpper();
+    const QString status = MentionsPagesParts::textOf(*data, "status").toUpper();
     return status == u"PENDING"_s || status == u"PROCESSING"_s ? status : QString();
 }
 
@@ -352,93 +424,70 @@ void MentionsDossierReportPage::rebuildFrame()
 
 QCoro::Task<void> MentionsDossierReportPage::reload()
 {
-    QPointer<MentionsDossierReportPage> self(this);
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    std::optional<JsonObject> data;
-    std::optional<QString> error;
-    try {
-        if (!m_service) {
-            throw std::runtime_error("No mentions service.");
-        }
-        data = co_await m_service->getReport(m_reportId);
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
+    return m_controller->load();
+}
+
+void MentionsDossierReportPage::refresh()
+{
+    switch (m_controller->phase()) {
+    case MentionsReportController::Phase::loading:
+        m_states->showLoading();
+        return;
+    case MentionsReportController::Phase::error:
+        rebuildFrame();
+        m_states->showError(m_controller->error().value_or(QString()));
+        return;
+    case MentionsReportController::Phase::content:
+        rebuildFrame();
+        m_states->showContent(true);
+        return;
     }
-    if (!self) {
-        co_return;
-    }
-    if (data) {
-        m_data = std::move(data);
-    } else {
-        m_error = error ? *error : QString();
-    }
-    m_loading = false;
-    rebuildFrame();
-    rebuild();
 }
 
 QCoro::Task<void> MentionsDossierReportPage::downloadPdf()
 {
-    QPointer<MentionsDossierReportPage> self(this);
     std::function<bool(const QUrl&)> open = m_env.openExternal;
+    auto asking = m_controller->pdfLink();
+    const auto outcome = co_await std::move(asking);
+    // Dropped when the page, and its controller with it, is gone: touch nothing then.
+    if (outcome.dropped()) {
+        co_return;
+    }
+    if (outcome.failed()) {
+        showError(this, u"Could not open PDF"_s, friendlyErrorMessage(outcome.error()));
+        co_return;
+    }
+    const std::optional<QString>& link = outcome.value();
+    if (!link) {
+        showError(this, u"PDF not available yet"_s);
+        co_return;
+    }
+    const QUrl url(*link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        showError(this, u"Could not open PDF"_s,
+                  friendlyErrorMessage(std::runtime_error("The PDF link could not be read.")));
+        co_return;
+    }
+    // The link is the service's text: only a web address leaves the app (a file or script link
+    // is one the launcher must not open), otherwise nothing happens.
+    if (!MentionsReportBody::isWebLink(url)) {
+        consolePrint(lcPeople(), u"[MentionsDossierReportPage] refused to open a "_s +
+                                     url.scheme() + u": link"_s);
+        co_return;
+    }
     try {
-        if (!m_service) {
-            throw std::runtime_error("No mentions service.");
-        }
-        const std::optional<QString> link = co_await m_service->getReportPdfUrl(m_reportId);
-        if (!self) {
-            co_return;
-        }
-        if (!link) {
-            showError(self, u"PDF not available yet"_s);
-            co_return;
-        }
-        const QUrl url(*link, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme().isEmpty()) {
-            throw std::runtime_error("The PDF link could not be read.");
-        }
-        // The link is the service's text: only a web address leaves the app (a file or script
-        // link is one the launcher must not open), otherwise nothing happens.
-        if (!MentionsReportBody::isWebLink(url)) {
-            consolePrint(u"[MentionsDossierReportPage] refused to open a "_s + url.scheme() +
-                         u": link"_s);
-            co_return;
-        }
         open(url);
     } catch (const std::exception& failure) {
-        if (self) {
-            showError(self, u"Could not open PDF"_s, friendlyErrorMessage(failure));
-        }
+        showError(this, u"Could not open PDF"_s, friendlyErrorMessage(failure));
     }
 }
 
-void MentionsDossierReportPage::rebuild()
+QWidget* MentionsDossierReportPage::buildContent() const
 {
     using namespace MentionsPagesParts;
-    clear(m_column);
-    const auto errorState = [](const QString& text) {
-        auto* icon = new LineIconView(AppIcons::circleExclamationPoint, 40, errorRed);
-        auto* heading = centred(u"Could not load dossier"_s, TextStyles::rowHeading, primary);
-        auto* detail = centred(text, TextStyles::cardText, secondary);
-        auto* box = centredColumn({icon, heading, detail});
-        box->setObjectName(u"dossierError"_s);
-        return box;
-    };
-    if (m_loading) {
-        auto* spinner = new IndeterminateSpinner(28, 3);
-        spinner->setObjectName(u"dossierLoading"_s);
-        m_column->addWidget(centredColumn({spinner}), 1);
-        return;
-    }
-    if (m_error) {
-        m_column->addWidget(errorState(*m_error), 1);
-        return;
-    }
-    if (!m_data) {
-        m_column->addWidget(errorState(u"No data"_s), 1);
-        return;
+    const std::optional<JsonObject>& data = m_controller->data();
+    if (!data) {
+        return errorState(u"No data"_s);
     }
     const QString status = compilingStatus();
     if (!status.isEmpty()) {
@@ -447,25 +496,27 @@ void MentionsDossierReportPage::rebuild()
         heading->setObjectName(u"dossierStatus"_s);
         auto* detail = centred(u"Mentions are being collected. Refresh to check progress."_s,
                                TextStyles::cardText, secondary);
-        m_column->addWidget(centredColumn({spinner, heading, detail}), 1);
-        return;
+        return centredColumn({spinner, heading, detail});
     }
     MentionsReportViewModel model;
     try {
-        model = dossierMentionsViewModel(m_data->json());
+        model = dossierMentionsViewModel(data->json());
     } catch (const std::exception& failure) {
-        m_column->addWidget(errorState(QString::fromUtf8(failure.what())), 1);
-        return;
+        return errorState(QString::fromUtf8(failure.what()));
     }
-    auto* body = new MentionsReportBody(
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new MentionsReportBody(
         std::move(model), bodyEnvironment(m_env.openExternal, m_env.push, [] {
             auto* empty =
                 centred(u"No mentions in this dossier."_s, TextStyles::cardText, secondary);
             empty->setObjectName(u"mentionsEmpty"_s);
             return static_cast<QWidget*>(empty);
-        }));
-    m_column->addWidget(body);
-    m_column->addStretch(1);
+        })));
+    column->addStretch(1);
+    return box;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -526,9 +577,15 @@ nlohmann::ordered_json texts(const QStringList& list)
 MentionsDossierPage::MentionsDossierPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_env(std::move(environment))
+    , m_controller(std::move(m_env.controller))
 {
     using namespace MentionsPagesParts;
     setObjectName(u"mentions-dossier-page"_s);
+    if (!m_controller) {
+        m_controller = std::make_unique<MentionsRequestController>(nullptr);
+    }
+    connect(m_controller.get(), &MentionsRequestController::changed, this,
+            &MentionsDossierPage::refreshSubmit);
     if (m_env.routePath.isEmpty()) {
         m_env.routePath = u"/mentions"_s;
     }
@@ -757,7 +814,7 @@ void MentionsDossierPage::refreshSubmit()
         return;
     }
     auto* spinner = m_submit->findChild<IndeterminateSpinner*>();
-    if (m_submitting) {
+    if (m_controller->isSubmitting()) {
         m_submit->setText(QString());
         m_submit->setMinimumWidth(m_submit->sizeHint().width() + 80);
         m_submit->setOnPressed({});
@@ -783,7 +840,7 @@ void MentionsDossierPage::refreshSubmit()
 QCoro::Task<void> MentionsDossierPage::submit()
 {
     using namespace MentionsDossierParts;
-    if (!m_subject || m_submitting) {
+    if (!m_subject || m_controller->isSubmitting()) {
         co_return;
     }
     // Every check runs, so each failing field shows its message.
@@ -792,10 +849,7 @@ QCoro::Task<void> MentionsDossierPage::submit()
     if (!subjectOk || !recipientOk) {
         co_return;
     }
-    QPointer<MentionsDossierPage> self(this);
-    m_submitting = true;
-    refreshSubmit();
-    MentionsDossierService::DossierRequest request;
+    MentionsRequestController::Request request;
     request.subjectName = m_subject->text().trimmed();
     request.recipientEmail = m_recipient->text().trimmed();
     request.aliases = splitCsv(m_aliases->text());
@@ -805,31 +859,22 @@ QCoro::Task<void> MentionsDossierPage::submit()
     request.languages = splitCsv(m_languages->text());
     request.period = m_period;
     const QString recipient = request.recipientEmail;
-    try {
-        const std::shared_ptr<MentionsDossierService> service = m_env.service;
-        if (!service) {
-            throw std::runtime_error("No mentions service.");
-        }
-        co_await service->requestDossier(std::move(request));
-        if (!self) {
-            co_return;
-        }
-        showSuccess(self, u"Dossier requested"_s,
-                    u"PDF will be emailed to "_s + recipient + u" (cc: "_s + copyAddress() +
-                        u")."_s);
-        for (ElegantTextField* f :
-             {self->m_subject.data(), self->m_recipient.data(), self->m_aliases.data(),
-              self->m_twitter.data(), self->m_linkedin.data()}) {
-            f->setText(QString());
-        }
-    } catch (const std::exception& failure) {
-        if (self) {
-            showError(self, u"Failed to dispatch dossier"_s, friendlyErrorMessage(failure));
-        }
+    // The controller announces the request's start and end: the button follows them.
+    auto sending = m_controller->submit(std::move(request));
+    const auto outcome = co_await std::move(sending);
+    // Dropped when the page, and its controller with it, is gone: touch nothing then.
+    if (outcome.dropped()) {
+        co_return;
     }
-    if (self) {
-        self->m_submitting = false;
-        self->refreshSubmit();
+    if (outcome.failed()) {
+        showError(this, u"Failed to dispatch dossier"_s, friendlyErrorMessage(outcome.error()));
+        co_return;
+    }
+    showSuccess(this, u"Dossier requested"_s,
+                u"PDF will be emailed to "_s + recipient + u" (cc: "_s + copyAddress() + u")."_s);
+    for (ElegantTextField* f : {m_subject.data(), m_recipient.data(), m_aliases.data(),
+                                m_twitter.data(), m_linkedin.data()}) {
+        f->setText(QString());
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "models/json_object.h"
+#include "state/mentions/mentions_current_controller.h"
+#include "state/mentions/mentions_report_controller.h"
+#include "state/mentions/mentions_request_controller.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,7 +18,7 @@
 #include <optional>
 
 class AppScaffold;
-class MentionsDossierService;
+class PageStates;
 class QVBoxLayout;
 
 // Today's mentions of the user, live, with the assistant's running summary ("Mentions of you").
@@ -25,9 +28,9 @@ class MentionsCurrentPage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
-        // The dossiers the page loads from (its builder makes it); without one the page shows
-        // its failure card.
-        std::shared_ptr<MentionsDossierService> service;
+        // The page's state (its builder makes it); the page takes it over. Without one the page
+        // shows its failure card.
+        std::unique_ptr<MentionsCurrentController> controller;
         // Default: QDesktopServices.
         std::function<bool(const QUrl& url)> openExternal;
         // Default: NavigationSink::push.
@@ -37,21 +40,21 @@ public:
     explicit MentionsCurrentPage(Environment environment = {}, QWidget* parent = nullptr);
     ~MentionsCurrentPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<JsonObject>& data() const { return m_data; }
+    [[nodiscard]] MentionsCurrentController* controller() const { return m_controller.get(); }
+    [[nodiscard]] bool isLoading() const;
+    [[nodiscard]] const std::optional<QString>& error() const;
+    [[nodiscard]] const std::optional<JsonObject>& data() const;
     QCoro::Task<void> reload();
 
 private:
-    void rebuild();
+    void refresh();
+    [[nodiscard]] QWidget* buildLoading() const;
+    [[nodiscard]] QWidget* buildErrorCard(std::function<void()> retry) const;
+    [[nodiscard]] QWidget* buildContent() const;
 
     Environment m_env;
-    std::shared_ptr<MentionsDossierService> m_service;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    std::optional<JsonObject> m_data;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    std::unique_ptr<MentionsCurrentController> m_controller;
+    PageStates* m_states = nullptr;
 };
 
 // One compiled mentions dossier: its state while it is compiled, its summary, counters and
@@ -61,23 +64,23 @@ class MentionsDossierReportPage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
-        // The dossiers the page loads from (its builder makes it); without one the page shows
-        // its failure state.
-        std::shared_ptr<MentionsDossierService> service;
+        // The page's state for its dossier (its builder makes it); the page takes it over.
+        // Without one the page shows its failure state for no dossier.
+        std::unique_ptr<MentionsReportController> controller;
         // Default: QDesktopServices.
         std::function<bool(const QUrl& url)> openExternal;
         // Default: NavigationSink::push.
         std::function<void(const QString& location)> push;
     };
 
-    explicit MentionsDossierReportPage(QString reportId, Environment environment = {},
-                                       QWidget* parent = nullptr);
+    explicit MentionsDossierReportPage(Environment environment = {}, QWidget* parent = nullptr);
     ~MentionsDossierReportPage() override;
 
-    [[nodiscard]] const QString& reportId() const { return m_reportId; }
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<JsonObject>& data() const { return m_data; }
+    [[nodiscard]] MentionsReportController* controller() const { return m_controller.get(); }
+    [[nodiscard]] const QString& reportId() const;
+    [[nodiscard]] bool isLoading() const;
+    [[nodiscard]] const std::optional<QString>& error() const;
+    [[nodiscard]] const std::optional<JsonObject>& data() const;
     [[nodiscard]] QString title() const;
     [[nodiscard]] bool offersPdf() const;
     [[nodiscard]] AppScaffold* scaffold() const;
@@ -87,21 +90,18 @@ public:
     QCoro::Task<void> downloadPdf();
 
 private:
+    void refresh();
     void rebuildFrame();
-    void rebuild();
+    [[nodiscard]] QWidget* buildContent() const;
 
-    QString m_reportId;
     Environment m_env;
-    std::shared_ptr<MentionsDossierService> m_service;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    std::optional<JsonObject> m_data;
+    std::unique_ptr<MentionsReportController> m_controller;
     QVBoxLayout* m_frameColumn = nullptr;
     QPointer<AppScaffold> m_scaffold;
     QString m_frameTitle;
     bool m_framePdf = false;
     QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    PageStates* m_states = nullptr;
 };
 
 class ActiveScreenContext;
@@ -123,8 +123,9 @@ public:
         QString routePath;
         // The signed-in user's role (its builder reads it); none: no role.
         std::function<std::optional<QString>()> role;
-        // Where the form sends its request (its builder makes it).
-        std::shared_ptr<MentionsDossierService> service;
+        // Sends the form's request (its builder makes it); the page takes it over. Without one
+        // every request fails.
+        std::unique_ptr<MentionsRequestController> controller;
     };
 
     explicit MentionsDossierPage(Environment environment = {}, QWidget* parent = nullptr);
@@ -141,7 +142,7 @@ public:
     [[nodiscard]] ElegantTextField* field(const QString& name) const;
     [[nodiscard]] const QString& period() const { return m_period; }
     void setPeriod(const QString& code);
-    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
+    [[nodiscard]] bool isSubmitting() const { return m_controller->isSubmitting(); }
     [[nodiscard]] PrimaryButton* submitButton() const;
     QCoro::Task<void> submit();
     [[nodiscard]] std::optional<ScreenSnapshot> buildScreenSnapshot() const;
@@ -152,8 +153,8 @@ private:
     void refreshSubmit();
 
     Environment m_env;
+    std::unique_ptr<MentionsRequestController> m_controller;
     QString m_period = QStringLiteral("7d");
-    bool m_submitting = false;
     QPointer<ElegantTextField> m_subject;
     QPointer<ElegantTextField> m_recipient;
     QPointer<ElegantTextField> m_aliases;

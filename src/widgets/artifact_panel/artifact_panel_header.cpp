@@ -23,6 +23,8 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 #include "widgets/artifact_panel/artifact_view_mode.h"
 #include "widgets/artifact_panel/convert_header_action.h"
@@ -710,16 +712,17 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
     closeButton->setObjectName(QStringLiteral("ArtifactPanelClose"));
     addAction(closeButton, QStringLiteral("Close"));
 
-    debugPrint(QStringLiteral("[Header#ctrl") + QString::number(quintptr(&c), 16) +
-               QStringLiteral("] build: buffer=") +
-               (open.artifact ? QString::fromLatin1(open.artifact->metaObject()->className())
-                              : QStringLiteral("none")) +
-               QStringLiteral(" isDirty=") +
-               (dirty ? QStringLiteral("true") : QStringLiteral("false")) +
-               QStringLiteral(" canEdit=") +
-               (editable ? QStringLiteral("true") : QStringLiteral("false")) +
-               QStringLiteral(" canSave=") +
-               (canSave(c) ? QStringLiteral("true") : QStringLiteral("false")));
+    debugPrint(lcArtifacts(),
+               QStringLiteral("[Header#ctrl") + QString::number(quintptr(&c), 16) +
+                   QStringLiteral("] build: buffer=") +
+                   (open.artifact ? QString::fromLatin1(open.artifact->metaObject()->className())
+                                  : QStringLiteral("none")) +
+                   QStringLiteral(" isDirty=") +
+                   (dirty ? QStringLiteral("true") : QStringLiteral("false")) +
+                   QStringLiteral(" canEdit=") +
+                   (editable ? QStringLiteral("true") : QStringLiteral("false")) +
+                   QStringLiteral(" canSave=") +
+                   (canSave(c) ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void ArtifactPanelHeader::addPlacedActions(const OpenArtifact& open, bool editable)
@@ -903,14 +906,18 @@ namespace {
 QCoro::Task<void> headerRunSave(QPointer<ArtifactPanelHeader> header,
                                 QPointer<ArtifactPanelController> controller)
 {
-    std::exception_ptr failure;
+    auto saving = settle([&] { return controller->saveToSource(); });
+    std::exception_ptr failure = (co_await std::move(saving)).failure;
+    // A document changed elsewhere is a warning, not a failure.
     std::optional<QString> stale;
-    try {
-        co_await controller->saveToSource();
-    } catch (const StaleDocumentException& error) {
-        stale = error.message();
-    } catch (...) {
-        failure = std::current_exception();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const StaleDocumentException& error) {
+            stale = error.message();
+            failure = nullptr;
+        } catch (...) {
+        }
     }
     if (!header || !header->isVisible()) {
         co_return;
@@ -927,19 +934,16 @@ QCoro::Task<void> headerRunExport(QPointer<ArtifactPanelHeader> header,
                                   std::optional<DocumentFormat> format, bool native)
 {
     if (native) {
-        consolePrint(QStringLiteral("[SaveAs] tapped — calling exportAs"));
+        consolePrint(lcArtifacts(), QStringLiteral("[SaveAs] tapped — calling exportAs"));
     }
-    std::exception_ptr failure;
-    try {
-        (void)co_await controller->exportAs(format);
-        if (native) {
-            consolePrint(QStringLiteral("[SaveAs] exportAs returned"));
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    auto exporting = settle([&] { return controller->exportAs(format); });
+    const std::exception_ptr failure = (co_await std::move(exporting)).failure;
+    if (!failure && native) {
+        consolePrint(lcArtifacts(), QStringLiteral("[SaveAs] exportAs returned"));
     }
     if (failure) {
-        consolePrint(QStringLiteral("[SaveAs] exportAs threw: ") + friendlyErrorMessage(failure));
+        consolePrint(lcArtifacts(),
+                     QStringLiteral("[SaveAs] exportAs threw: ") + friendlyErrorMessage(failure));
         if (header && header->isVisible()) {
             showError(header, QStringLiteral("Could not export"), friendlyErrorMessage(failure));
         }
@@ -949,15 +953,12 @@ QCoro::Task<void> headerRunExport(QPointer<ArtifactPanelHeader> header,
 QCoro::Task<void> headerRunConverted(QPointer<ArtifactPanelHeader> header,
                                      QPointer<ArtifactPanelController> controller, QString target)
 {
-    std::exception_ptr failure;
-    try {
-        (void)co_await controller->exportMarkdownConverted(target);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto converting = settle([&] { return controller->exportMarkdownConverted(target); });
+    const std::exception_ptr failure = (co_await std::move(converting)).failure;
     if (failure) {
-        consolePrint(QStringLiteral("[DownloadAs] ") + target +
-                     QStringLiteral(" conversion failed: ") + friendlyErrorMessage(failure));
+        consolePrint(lcArtifacts(), QStringLiteral("[DownloadAs] ") + target +
+                                        QStringLiteral(" conversion failed: ") +
+                                        friendlyErrorMessage(failure));
         if (header && header->isVisible()) {
             showError(header, target == QLatin1String("pdf")
                                   ? QStringLiteral("Couldn't prepare the PDF just now")
@@ -1152,21 +1153,17 @@ namespace {
 QCoro::Task<void> headerRunSaveAsNew(QPointer<ArtifactPanelHeader> header,
                                      QPointer<ArtifactPanelController> controller)
 {
-    std::exception_ptr failure;
-    QString fileName;
-    try {
-        fileName = co_await controller->saveAsNewDocument();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto saving = settle([&] { return controller->saveAsNewDocument(); });
+    const Settled<QString> saved = co_await std::move(saving);
     if (!header) {
         co_return;
     }
-    if (failure) {
-        showError(header, QStringLiteral("Could not save a copy"), friendlyErrorMessage(failure));
+    if (saved.failure) {
+        showError(header, QStringLiteral("Could not save a copy"),
+                  friendlyErrorMessage(saved.failure));
     } else {
         showSuccess(header, QStringLiteral("Saved as new document"),
-                    fileName + QStringLiteral(" was added to your library."));
+                    *saved.value + QStringLiteral(" was added to your library."));
     }
 }
 
@@ -1204,14 +1201,20 @@ void ArtifactPanelHeader::runMoreAction(MoreAction action)
                 header->m_moreBusy = true;
                 header->refresh();
                 std::exception_ptr failure;
-                try {
-                    QString id;
-                    if (open.backendArtifactId) {
-                        id = *open.backendArtifactId;
-                    } else {
-                        id = co_await controller->uploadSnapshot(open.buffer, open.title,
-                                                                 open.formatHint);
+                QString id;
+                if (open.backendArtifactId) {
+                    id = *open.backendArtifactId;
+                } else {
+                    auto uploading = settle([&] {
+                        return controller->uploadSnapshot(open.buffer, open.title, open.formatHint);
+                    });
+                    auto uploaded = co_await std::move(uploading);
+                    failure = uploaded.failure;
+                    if (!failure) {
+                        id = *uploaded.value;
                     }
+                }
+                if (!failure) {
                     if (!header || !controller) {
                         co_return;
                     }
@@ -1229,8 +1232,6 @@ void ArtifactPanelHeader::runMoreAction(MoreAction action)
                     controller->bindToConversation(*conversation, bound);
                     showSuccess(header, QStringLiteral("Added to conversation"),
                                 open.title + QStringLiteral(" is now in scope."));
-                } catch (...) {
-                    failure = std::current_exception();
                 }
                 if (!header) {
                     co_return;

@@ -6,6 +6,7 @@
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 
 #include <QWidget>
 
@@ -38,16 +39,15 @@ QCoro::Task<bool> ArtifactPanelUnsavedGuard::confirmLeave(QPointer<QWidget> cont
     }
     std::exception_ptr failure;
     bool saved = false;
-    try {
-        if (panel->openRecord() && panel->openRecord()->canSaveToSource()) {
-            co_await panel->saveToSource();
-            saved = true;
-        } else {
-            const std::optional<QString> path = co_await panel->exportAs();
-            saved = path.has_value();
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    if (panel->openRecord() && panel->openRecord()->canSaveToSource()) {
+        auto saving = settle([&] { return panel->saveToSource(); });
+        failure = (co_await std::move(saving)).failure;
+        saved = !failure;
+    } else {
+        auto exporting = settle([&] { return panel->exportAs(); });
+        const auto exported = co_await std::move(exporting);
+        failure = exported.failure;
+        saved = exported.value && exported.value->has_value();
     }
     if (failure && context) {
         showError(context, QStringLiteral("Could not save"), friendlyErrorMessage(failure));

@@ -9,6 +9,7 @@
 #include "state/studio/manuscript_open_payload.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "utils/async_errors.h"
+#include "utils/log_categories.h"
 #include "utils/uri_components.h"
 #include "widgets/artifact_panel/panel_action_icons.h"
 
@@ -79,7 +80,8 @@ void OpenStudioAction::maybeResolve()
                 buffer->markManuscript(manuscript);
             }
         } catch (const std::exception& error) {
-            qWarning("[OpenStudioAction] manuscript-stamp resolve failed: %s", error.what());
+            qCWarning(lcArtifacts, "[OpenStudioAction] manuscript-stamp resolve failed: %s",
+                      error.what());
         }
     }(self, m_buffer, *m_documentId));
 }

@@ -11,6 +11,7 @@
 #include "utils/async_errors.h"
 #include "utils/link_classifier.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/artifact_kind_chip.h"
 #include "widgets/artifact_panel/artifact_panel_unsaved_guard.h"
 #include "widgets/chat/chat_box_decoration.h"
@@ -41,12 +42,8 @@ QCoro::Task<void> openInPanel(QPointer<ArtifactPanelController> panel, QPointer<
                               QString url, QString title, std::optional<DocumentFormat> format,
                               ArtifactPanelController::OpenOptions options)
 {
-    std::exception_ptr failure;
-    try {
-        co_await panel->openFromUrl(url, title, format, options);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto opening = settle([&] { return panel->openFromUrl(url, title, format, options); });
+    const std::exception_ptr failure = (co_await std::move(opening)).failure;
     if (!failure) {
         co_return;
     }

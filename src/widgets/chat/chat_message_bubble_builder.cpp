@@ -57,11 +57,6 @@ void sendInterruptResponse(ChatCardActions chat, QString interruptId, QString te
     }(std::move(chat), std::move(interruptId), std::move(text)));
 }
 
-QString describe(const std::exception_ptr& failure)
-{
-    return AsyncErrors::describe(failure);
-}
-
 // The row of one message: its content inside the spacing of its place. Knows what it shows so
 // that a newer copy of the message can be applied in place.
 class MessageRow final : public QWidget {
@@ -304,8 +299,10 @@ QWidget* ChatMessageBubbleBuilder::buildContent(const Message& message, BubbleKi
         try {
             return new AssistantMessageContent(message, message.status() == Status::Pending,
                                                statusMessage, m_panel.data());
+        } catch (const std::exception& error) {
+            return errorLabel(QStringLiteral("Error: ") + QString::fromUtf8(error.what()), true);
         } catch (...) {
-            return errorLabel(QStringLiteral("Error: ") + describe(std::current_exception()), true);
+            return errorLabel(QStringLiteral("Error: unknown error"), true);
         }
     case Kind::progress:
         return nullptr;

@@ -22,6 +22,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
+#include "utils/log_categories.h"
 #include "utils/clock.h"
 #include "utils/text_controller.h"
 #include "widgets/bound_artifact_actions.h"
@@ -166,7 +167,8 @@ ChatWidget::ChatWidget(Options options, QWidget* parent)
 
     if (!m_chat) {
         // Every host hands its page a chat; one of its own keeps the page working regardless.
-        qWarning().noquote() << "[ChatWidget] built without a chat controller; using a plain one";
+        qCWarning(lcChat).noquote()
+            << "[ChatWidget] built without a chat controller; using a plain one";
         m_chat = new ChatController();
     }
     m_chat->setParent(this);
@@ -332,9 +334,9 @@ QCoro::Task<void> ChatWidget::sendInitialAfterDelay(QString text, QList<Attachme
                                  ? snapshot->source() + u'/' +
                                        QString::number(snapshot->modules().size()) + u" modules"_s
                                  : u"NULL"_s;
-        qDebug().noquote() << "[SnapshotDebug] ChatWidget: auto-firing initialQuery with "
-                              "screenSnapshot=" +
-                                  what;
+        qCDebug(lcChat).noquote() << "[SnapshotDebug] ChatWidget: auto-firing initialQuery with "
+                                     "screenSnapshot=" +
+                                         what;
     }
     co_await handleSendMessage(std::move(text), std::move(attachments), std::move(snapshot));
 }
@@ -724,8 +726,9 @@ QCoro::Task<void> ChatWidget::openPicked(BoundArtifact artifact, QString convers
     panel->bindToConversation(conversationId, artifact);
     const QString url = artifact.downloadUrl().value_or(QString());
     if (url.isEmpty()) {
-        qDebug().noquote() << "[ChatWidget] picker selection " + artifact.artifactId() +
-                                  " has no downloadUrl; user will need to tap the chip to open.";
+        qCDebug(lcChat).noquote()
+            << "[ChatWidget] picker selection " + artifact.artifactId() +
+                   " has no downloadUrl; user will need to tap the chip to open.";
         co_return;
     }
     panel->beginLoading(artifact.fileName());

@@ -13,6 +13,7 @@
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "widgets/chat/document_filter_chip.h"
 #include "widgets/chat/document_picker_row.h"
 
@@ -215,21 +216,16 @@ QCoro::Task<void> DocumentPickerSheet::load()
     PaginationParams page;
     page.page = 1;
     page.limit = kPageLimit;
-    QList<Document> documents;
-    std::optional<QString> failure;
-    try {
-        documents = co_await service.getAvailableDocuments(formats, page);
-    } catch (...) {
-        failure = AsyncErrors::describe(std::current_exception());
-    }
+    auto loading = settle([&] { return service.getAvailableDocuments(formats, page); });
+    auto loaded = co_await std::move(loading);
     if (!self) {
         co_return;
     }
     m_loading = false;
-    if (failure) {
-        m_error = failure;
+    if (loaded.failure) {
+        m_error = AsyncErrors::describe(loaded.failure);
     } else {
-        m_documents = std::move(documents);
+        m_documents = std::move(*loaded.value);
     }
     rebuildList();
 }

@@ -10,8 +10,10 @@
 #include "utils/async_errors.h"
 #include "utils/external_link_policy.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/chat/chat_text_label.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
+#include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/remote_image_view.h"
 
 #include <QFileInfo>
@@ -322,12 +324,9 @@ bool tryOpenInPanel(QWidget* context, const Attachment& attachment,
         [](QPointer<QWidget> context, QPointer<ArtifactPanelController> panel, QString url,
            QString title, DocumentFormat format, ArtifactPanelController::OpenOptions options)
             -> QCoro::Task<void> {
-            std::exception_ptr failure;
-            try {
-                co_await panel->openFromUrl(url, title, format, std::move(options));
-            } catch (...) {
-                failure = std::current_exception();
-            }
+            auto opening =
+                settle([&] { return panel->openFromUrl(url, title, format, std::move(options)); });
+            const std::exception_ptr failure = (co_await std::move(opening)).failure;
             if (!failure) {
                 co_return;
             }
@@ -455,15 +454,10 @@ MessageAttachmentsView::openAttachment(QWidget* context, const Attachment& attac
         return OpenRoute::none;
     }
     const ChatLinkEnvironment& environment = ChatLinkEnvironment::current();
-    try {
-        if (environment.launch && environment.launch(parsed)) {
-            return OpenRoute::external;
-        }
-    } catch (...) {
-        qCWarning(lcUi).noquote() << QStringLiteral("[Attachment] launch failed: ") +
-                                         AsyncErrors::describe(std::current_exception());
-    }
-    return OpenRoute::none;
+    bool launched = false;
+    LinkCardActions::guarded(QStringLiteral("[Attachment] launch failed: "),
+                             [&] { launched = environment.launch && environment.launch(parsed); });
+    return launched ? OpenRoute::external : OpenRoute::none;
 }
 
 int MessageAttachmentsView::heightForWidth(int width) const

@@ -16,6 +16,8 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/multi_item_decision_pill.h"
 #include "widgets/chat/rotating_chevron.h"
@@ -219,18 +221,15 @@ QCoro::Task<void> openInPanel(ArtifactPanelController* panel, QString url)
 QCoro::Task<void> openReviewFile(QPointer<QWidget> card, QPointer<ArtifactPanelController> panel,
                                  QString url)
 {
-    std::exception_ptr failure;
-    try {
-        co_await openInPanel(panel, url);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto opening = settle([&] { return openInPanel(panel, url); });
+    const std::exception_ptr failure = (co_await std::move(opening)).failure;
     if (!failure) {
         co_return;
     }
     // The panel keeps the error text the controller put into it.
-    consolePrint(QStringLiteral("[MultiItemHitlCard] _openCsvInPanel failed: ") +
-                 AsyncErrors::describeWithType(failure) + QStringLiteral("\n<no stack>"));
+    consolePrint(lcChat(), QStringLiteral("[MultiItemHitlCard] _openCsvInPanel failed: ") +
+                               AsyncErrors::describeWithType(failure) +
+                               QStringLiteral("\n<no stack>"));
     if (card && card->isVisible()) {
         showError(card, QStringLiteral("Could not open the review file"),
                   AsyncErrors::describe(failure));

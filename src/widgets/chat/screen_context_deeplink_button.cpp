@@ -2,6 +2,7 @@
 
 #include "state/navigation_sink.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -26,8 +27,10 @@ void ScreenContextDeeplinkButton::summon(QWidget* context, const QString& prompt
         navigator(context, location, handoff);
         return;
     }
-    consolePrint(QStringLiteral(
-        "[ScreenContextDeeplinkButton] No hand-off navigator; opening a new chat without it"));
+    consolePrint(
+        lcUi(),
+        QStringLiteral(
+            "[ScreenContextDeeplinkButton] No hand-off navigator; opening a new chat without it"));
     NavigationSink::instance().push(location);
 }
 

@@ -36,12 +36,10 @@ QCoro::Task<bool> ContextUtils::safeAsyncOperation(QWidget* context, QCoro::Task
                                                    ErrorHandler onError)
 {
     QPointer<QWidget> guard(context);
-    std::exception_ptr failure;
-    try {
-        co_await std::move(operation);
+    auto awaiting = settle([&operation] { return std::move(operation); });
+    const std::exception_ptr failure = (co_await std::move(awaiting)).failure;
+    if (!failure) {
         co_return true;
-    } catch (...) {
-        failure = std::current_exception();
     }
     reportFailure(guard.data(), failure, onError);
     co_return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/ui/toasts.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 #include <QString>
@@ -38,15 +39,14 @@ public:
     safeAsyncOperation(QWidget* context, QCoro::Task<T> operation, ErrorHandler onError = {})
     {
         QPointer<QWidget> guard(context);
-        std::exception_ptr failure;
-        try {
-            T value = co_await std::move(operation);
+        auto awaiting = settle([&operation] { return std::move(operation); });
+        Settled<T> settled = co_await std::move(awaiting);
+        if (!settled.failure) {
             // A local: QCoro moves from a non-const lvalue given to co_return.
-            co_return std::optional<T>(std::move(value));
-        } catch (...) {
-            failure = std::current_exception();
+            std::optional<T> value = std::move(settled.value);
+            co_return value;
         }
-        reportFailure(guard.data(), failure, onError);
+        reportFailure(guard.data(), settled.failure, onError);
         co_return std::nullopt;
     }
 

@@ -16,6 +16,7 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/text_controller.h"
 #include "widgets/chat/chat_input_bar.h"
 #include "widgets/chat/chat_send_button.h"
@@ -385,16 +386,13 @@ QCoro::Task<void> FloatingComposerHost::sendLiterally(QString text, QList<Attach
 {
     QPointer<FloatingComposerHost> self(this);
     const LiteralSendBinding binding = *m_session->capabilities()->literalBinding();
-    try {
-        co_await LiteralDispatcher::send(binding, text, attachments);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self) {
-            co_return;
-        }
-        showError(this, QStringLiteral("Failed to send"), friendlyErrorMessage(error));
-        restoreInput(text, attachments);
+    auto sending = settle([&] { return LiteralDispatcher::send(binding, text, attachments); });
+    const std::exception_ptr error = (co_await std::move(sending)).failure;
+    if (!error || !self) {
+        co_return;
     }
+    showError(this, QStringLiteral("Failed to send"), friendlyErrorMessage(error));
+    restoreInput(text, attachments);
 }
 
 void FloatingComposerHost::dispatchComposerCall(const QList<Attachment>& attachments,

@@ -7,6 +7,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "widgets/chat/screen_snapshot_accordion.h"
 #include "widgets/chat/setup_session_context_accordion.h"
 #include "widgets/chat/transcript_view.h"
@@ -97,12 +98,8 @@ private:
         if (!source) {
             co_return;
         }
-        std::exception_ptr failure;
-        try {
-            co_await source->handleHitlAction(id, action);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        auto answering = settle([&] { return source->handleHitlAction(id, action); });
+        const std::exception_ptr failure = (co_await std::move(answering)).failure;
         // A row that has left the screen reports nothing.
         if (!failure || !self || !self->isVisible()) {
             co_return;

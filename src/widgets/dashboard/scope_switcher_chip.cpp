@@ -6,6 +6,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/home_v2/tile_parts.h"
 
 #include <QKeyEvent>
@@ -23,8 +24,8 @@ QCoro::Task<void> setScope(QPointer<ScopeContextViewModel> scope, std::optional<
     try {
         co_await scope->setCurrent(std::move(id));
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[V2Dashboard] Scope change failed: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcDash(), QStringLiteral("[V2Dashboard] Scope change failed: ") +
+                                   QString::fromUtf8(error.what()));
     }
 }
 } // namespace ScopeChipLocal

@@ -22,6 +22,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "utils/text_controller.h"
 #include "widgets/home_v2/recipient_ask.h"
 #include "widgets/home_v2/tile_parts.h"
@@ -620,15 +621,11 @@ QCoro::Task<void> ActionQueueCard::cancelEffort(ActionItem item)
     if (!self || answer != true || id.isEmpty()) {
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> reject =
-            HomeCardRequests::orNone(m_requests)
-                .rejectAction(id, QStringLiteral("Declined from the action card"));
-        co_await std::move(reject);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto rejecting = settle([&] {
+        return HomeCardRequests::orNone(m_requests)
+            .rejectAction(id, QStringLiteral("Declined from the action card"));
+    });
+    const std::exception_ptr failure = (co_await std::move(rejecting)).failure;
     if (!self) {
         co_return;
     }
@@ -665,14 +662,10 @@ QCoro::Task<void> ActionQueueCard::supplyRecipient(ActionItem item, std::optiona
         update.metadata = JsonObject(Json{{"adoptedFrom", adoptedFrom->toStdString()}});
     }
     QPointer<ActionQueueCard> self(this);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> save =
-            HomeCardRequests::orNone(m_requests).updateContact(contactId, std::move(update));
-        co_await std::move(save);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto saving = settle([&] {
+        return HomeCardRequests::orNone(m_requests).updateContact(contactId, std::move(update));
+    });
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
     if (!self) {
         co_return;
     }

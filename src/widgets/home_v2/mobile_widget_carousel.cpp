@@ -22,6 +22,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/home_v2/tile_parts.h"
 #include "widgets/home_v2/widget_tile.h"
 
@@ -80,8 +81,8 @@ QCoro::Task<void> focusScope(QPointer<ScopeContextViewModel> scope, std::optiona
     try {
         co_await scope->setCurrent(std::move(id));
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[MobileWidgetCarousel] Scope change failed: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcDash(), QStringLiteral("[MobileWidgetCarousel] Scope change failed: ") +
+                                   QString::fromUtf8(error.what()));
     }
 }
 

@@ -24,6 +24,7 @@
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/external_link_policy.h"
 #include "utils/json_read.h"
 #include "widgets/home_v2/action_queue_card.h"
@@ -391,16 +392,18 @@ QWidget* WidgetTileBuilder::build()
     try {
         tile->m_choice = HomeTileRules::chooseBody(m_card, params().size, params().maxItems);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[WidgetTile] preview of ") + m_card.id() +
-                     QStringLiteral(" unreadable: ") + QString::fromUtf8(error.what()));
+        consolePrint(lcDash(), QStringLiteral("[WidgetTile] preview of ") + m_card.id() +
+                                   QStringLiteral(" unreadable: ") +
+                                   QString::fromUtf8(error.what()));
         tile->m_choice = {};
     }
     if (tile->m_choice.body == HomeTileRules::TileBody::rich) {
         try {
             return buildRich();
         } catch (const std::exception& error) {
-            consolePrint(QStringLiteral("[WidgetTile] rich body of ") + m_card.id() +
-                         QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
+            consolePrint(lcDash(), QStringLiteral("[WidgetTile] rich body of ") + m_card.id() +
+                                       QStringLiteral(" failed: ") +
+                                       QString::fromUtf8(error.what()));
             tile->m_choice = {};
         }
     }
@@ -940,7 +943,7 @@ QWidget* WidgetTileBuilder::streamPoster(const HomeWidgetPreviewVisual& v)
         const QUrl url(embed, QUrl::StrictMode);
         // Only web addresses leave the program.
         if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
-            consolePrint(QStringLiteral("[WidgetTile] stream link refused"));
+            consolePrint(lcDash(), QStringLiteral("[WidgetTile] stream link refused"));
             return;
         }
         if (guard->m_params.openExternal) {

@@ -3,6 +3,7 @@
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QObject>
 #include <QTimer>
@@ -50,7 +51,8 @@ void ScreenContextRegistrar::registerNow()
     }
     ActiveScreenContext* context = m_lookup ? m_lookup() : nullptr;
     if (!context) {
-        debugPrint(QStringLiteral("[ScreenContext] no screen context for %1: nothing registered")
+        debugPrint(lcUi(),
+                   QStringLiteral("[ScreenContext] no screen context for %1: nothing registered")
                        .arg(m_route));
         return;
     }

@@ -7,7 +7,9 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/pagination/pagination_loading_indicator.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/page_band_width.h"
+#include "utils/settled.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -115,27 +117,26 @@ QCoro::Task<void> PaginatedListViewBase::loadInitialPage()
     showView();
 
     QPointer<PaginatedListViewBase> self(this);
-    std::shared_ptr<ErasedPage> page;
-    std::exception_ptr failure;
-    try {
-        page = co_await fetch(PaginationParams{.page = 1, .limit = m_common.pageSize});
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const PaginationParams first{.page = 1, .limit = m_common.pageSize};
+    auto fetching = settle([&] { return fetch(first); });
+    auto fetched = co_await std::move(fetching);
     if (!self) {
         co_return;
     }
+    const std::exception_ptr failure = fetched.failure;
+    const std::shared_ptr<ErasedPage> page = fetched.value ? *fetched.value : nullptr;
     if (failure || !page) {
         m_error = failure ? failure : std::make_exception_ptr(std::runtime_error("no page"));
         m_state = PaginationState::Error;
         showView();
         co_return;
     }
-    consolePrint(QStringLiteral("[PaginatedListView] Loaded page 1: ") +
-                 QString::number(page->count) + QStringLiteral(" items"));
-    consolePrint(QStringLiteral("[PaginatedListView] hasNext: ") +
-                 (page->meta.hasNext() ? QStringLiteral("true") : QStringLiteral("false")) +
-                 QStringLiteral(", total: ") + QString::number(page->meta.total()));
+    consolePrint(lcUi(), QStringLiteral("[PaginatedListView] Loaded page 1: ") +
+                             QString::number(page->count) + QStringLiteral(" items"));
+    consolePrint(lcUi(),
+                 QStringLiteral("[PaginatedListView] hasNext: ") +
+                     (page->meta.hasNext() ? QStringLiteral("true") : QStringLiteral("false")) +
+                     QStringLiteral(", total: ") + QString::number(page->meta.total()));
     replaceItems(*page);
     m_meta = page->meta;
     m_state = PaginationState::Loaded;

@@ -1,7 +1,6 @@
 #include "widgets/pending_action/decision_draft_detail.h"
 
 #include "models/decision_draft_payload.h"
-#include "services/net/dio_exception.h"
 #include "services/net/repository_conventions.h"
 #include "services/rest/pending_actions/decision_compose_error.h"
 #include "services/rest/pending_actions/pending_action_detail_api.h"
@@ -20,6 +19,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "widgets/home_v2/recipient_ask.h"
 #include "widgets/pending_action/call_outcome_card.h"
 #include "widgets/pending_action/pending_action_parts.h"
@@ -502,14 +502,14 @@ QCoro::Task<void> DecisionDraftDetail::supplyRecipient(std::optional<QString> ph
     QPointer<DecisionDraftDetail> self(this);
     m_recipientError.reset();
     setBusy(true);
+    auto saving = settle([&] {
+        return m_env.updateContact(*draft.recipient->contactId, email, phone, adoptedFrom);
+    });
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
+    // The server's own words only for a failure of the client; anything else reads as generic.
     std::optional<QString> error;
-    try {
-        co_await m_env.updateContact(*draft.recipient->contactId, email, phone, adoptedFrom);
-    } catch (const DioException&) {
-        error = PendingActionDetailApi::serverErrorMessage(std::current_exception())
-                    .value_or(kDraftSomethingWrong);
-    } catch (...) {
-        error = kDraftSomethingWrong;
+    if (failure) {
+        error = PendingActionDetailApi::serverErrorMessage(failure).value_or(kDraftSomethingWrong);
     }
     if (!self) {
         co_return;

@@ -12,6 +12,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/json_read.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 
@@ -148,10 +149,11 @@ void openRoute(const QString& route, const QString& tag)
             environment.push(route);
         }
     } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[") + tag + QStringLiteral("] push failed for ") + route +
-                   QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        debugPrint(lcUi(), QStringLiteral("[") + tag + QStringLiteral("] push failed for ") +
+                               route + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     } catch (...) {
-        debugPrint(QStringLiteral("[") + tag + QStringLiteral("] push failed for ") + route);
+        debugPrint(lcUi(),
+                   QStringLiteral("[") + tag + QStringLiteral("] push failed for ") + route);
     }
 }
 
@@ -167,18 +169,20 @@ bool openWebAddress(const QString& address, const QString& tag)
 {
     if (!isWebAddress(address)) {
         // The scheme only: the address itself may carry a token.
-        debugPrint(QStringLiteral("[") + tag + QStringLiteral("] refused to open a ") +
-                   QUrl(address).scheme().left(32) + QStringLiteral(": link"));
+        debugPrint(lcUi(), QStringLiteral("[") + tag + QStringLiteral("] refused to open a ") +
+                               QUrl(address).scheme().left(32) + QStringLiteral(": link"));
         return false;
     }
     const ChatLinkEnvironment& environment = ChatLinkEnvironment::current();
     try {
         return environment.launch && environment.launch(QUrl(address, QUrl::StrictMode));
     } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[") + tag + QStringLiteral("] could not open the browser: ") +
-                   QString::fromUtf8(error.what()));
+        debugPrint(lcUi(), QStringLiteral("[") + tag +
+                               QStringLiteral("] could not open the browser: ") +
+                               QString::fromUtf8(error.what()));
     } catch (...) {
-        debugPrint(QStringLiteral("[") + tag + QStringLiteral("] could not open the browser"));
+        debugPrint(lcUi(),
+                   QStringLiteral("[") + tag + QStringLiteral("] could not open the browser"));
     }
     return false;
 }

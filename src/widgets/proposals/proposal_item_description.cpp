@@ -1,5 +1,6 @@
 #include "widgets/proposals/proposal_item_description.h"
 
+#include "utils/log_categories.h"
 #include "widgets/proposals/read_only_value.h"
 
 #include <QObject>
@@ -40,7 +41,7 @@ ProposalTextField* ProposalFieldsState::textField(const QString& key)
 {
     const qsizetype index = indexOf(key);
     if (index < 0) {
-        qWarning("proposal card: no text field \"%s\"", qPrintable(key));
+        qCWarning(lcUi, "proposal card: no text field \"%s\"", qPrintable(key));
         return new ProposalTextField(QString(), QString());
     }
     const ProposalTextFieldDescription& field = m_fields.at(index);

@@ -1,5 +1,6 @@
 #include "widgets/web/web_engine_preview_view.h"
 
+#include "utils/log_categories.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/web/studio/sorel_chrome_css.h"
 
@@ -35,8 +36,9 @@ bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
     }
     if (type == NavigationTypeLinkClicked && web) {
         if (!takeGesture()) {
-            qWarning("[PreviewWebPage] dropped a link to %s that no click in the view opened",
-                     qPrintable(originOf(url)));
+            qCWarning(lcUi,
+                      "[PreviewWebPage] dropped a link to %s that no click in the view opened",
+                      qPrintable(originOf(url)));
             return false;
         }
         try {

@@ -34,6 +34,16 @@ std::shared_ptr<MentionsDossierService> dossiers()
     return std::make_shared<MentionsDossierService>(DioClient::instance());
 }
 
+std::unique_ptr<MentionsCurrentController> currentState()
+{
+    return std::make_unique<MentionsCurrentController>(dossiers());
+}
+
+std::unique_ptr<MentionsReportController> reportState(const QString& id)
+{
+    return std::make_unique<MentionsReportController>(id, dossiers());
+}
+
 bool showsText(QWidget* root, const QString& text)
 {
     for (auto* label : root->findChildren<StyledTextLabel*>()) {
@@ -114,7 +124,7 @@ void TestMentionsPages::liveTotalFallsBackToTheRowCount()
     m_fixture.fake().on(
         "GET", QStringLiteral("/dossier/mentions/current"),
         live({{"mentions", ordered_json::array({mention("a"), mention("b"), mention("c")})}}));
-    auto* page = show(new MentionsCurrentPage({.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsCurrentPage({.controller = MentionsPagesTest::currentState()}));
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     auto* body = page->findChild<MentionsReportBody*>();
     QCOMPARE(body->model().totalMentions, qint64(3));
@@ -127,7 +137,7 @@ void TestMentionsPages::liveTotalWithoutRowsShowsThePendingSummaryAndTheEmptySta
     using namespace MentionsPagesTest;
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/current"),
                         live({{"totalMentions", 5}}));
-    auto* page = show(new MentionsCurrentPage({.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsCurrentPage({.controller = MentionsPagesTest::currentState()}));
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     QTRY_VERIFY(showsText(page, QStringLiteral("5 mentions")));
     QTRY_VERIFY(showsText(page, QStringLiteral("Summary is being prepared.")));
@@ -140,7 +150,7 @@ void TestMentionsPages::liveFailureShowsTheFixedCardAndRetries()
     using namespace MentionsPagesTest;
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/current"),
                         FakeService::Reply::json({{"success", false}, {"message", "Nope"}}));
-    auto* page = show(new MentionsCurrentPage({.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsCurrentPage({.controller = MentionsPagesTest::currentState()}));
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("mentionsError")));
     // The card is made before it is filled in and shown.
     QTRY_VERIFY(showsText(page, QStringLiteral("I couldn't load your mentions.")));
@@ -158,8 +168,8 @@ void TestMentionsPages::dossierStatusInAnyCaseShowsCollecting()
     using namespace MentionsPagesTest;
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1"),
                         report({{"status", "pending"}, {"subjectName", "Ada"}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
-                                                    {.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsDossierReportPage(
+        {.controller = MentionsPagesTest::reportState(QStringLiteral("r1"))}));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(page->compilingStatus(), QStringLiteral("PENDING"));
     QTRY_VERIFY(showsText(page, QStringLiteral("Dossier PENDING")));
@@ -191,8 +201,8 @@ void TestMentionsPages::dossierTitleAndActions()
     QFETCH(bool, pdf);
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1"),
                         MentionsPagesTest::report(ordered_json::parse(body.toStdString())));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
-                                                    {.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsDossierReportPage(
+        {.controller = MentionsPagesTest::reportState(QStringLiteral("r1"))}));
     QCOMPARE(page->title(), QStringLiteral("Mentions Dossier"));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(page->title(), title);
@@ -205,8 +215,8 @@ void TestMentionsPages::dossierFailureShowsItsText()
 {
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1"),
                         FakeService::Reply::json({{"status", "error"}, {"message", "Gone away"}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
-                                                    {.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsDossierReportPage(
+        {.controller = MentionsPagesTest::reportState(QStringLiteral("r1"))}));
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("dossierError")));
     QTRY_VERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Could not load dossier")));
     QTRY_VERIFY(MentionsPagesTest::showsText(page, QStringLiteral("Gone away")));
@@ -218,8 +228,8 @@ void TestMentionsPages::pdfWithoutLinkSaysNotAvailable()
                         MentionsPagesTest::report({{"pdfFileName", "a.pdf"}}));
     m_fixture.fake().on("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf"),
                         MentionsPagesTest::report({{"signedUrl", nullptr}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
-                                                    {.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsDossierReportPage(
+        {.controller = MentionsPagesTest::reportState(QStringLiteral("r1"))}));
     QTRY_VERIFY(page->offersPdf());
     AsyncErrors::detach(page->downloadPdf());
     QTRY_COMPARE(ToastLog::entries().size(), 1);
@@ -246,12 +256,12 @@ void TestMentionsPages::pdfLinkOpensExternally()
                         MentionsPagesTest::report({{"signedUrl", link.toStdString()}}));
     QList<QUrl> opened;
     MentionsDossierReportPage::Environment env;
-    env.service = MentionsPagesTest::dossiers();
+    env.controller = MentionsPagesTest::reportState(QStringLiteral("r1"));
     env.openExternal = [&opened](const QUrl& url) {
         opened.append(url);
         return true;
     };
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"), env));
+    auto* page = show(new MentionsDossierReportPage(std::move(env)));
     QTRY_VERIFY(page->offersPdf());
     const int asked =
         m_fixture.fake().count("GET", QStringLiteral("/dossier/mentions/reports/r1/pdf"));
@@ -281,8 +291,8 @@ void TestMentionsPages::dossierRowsFallBackToSignificantMentions()
              {"aiAnalysis",
               {{"significantMentions",
                 ordered_json::array({{{"author", "Reporter"}, {"content", "Ada spoke."}}})}}}}));
-    auto* page = show(new MentionsDossierReportPage(QStringLiteral("r1"),
-                                                    {.service = MentionsPagesTest::dossiers()}));
+    auto* page = show(new MentionsDossierReportPage(
+        {.controller = MentionsPagesTest::reportState(QStringLiteral("r1"))}));
     QTRY_VERIFY(page->findChild<MentionsReportBody*>());
     const MentionsReportViewModel& model = page->findChild<MentionsReportBody*>()->model();
     QCOMPARE(model.rows.size(), qsizetype(1));
@@ -297,7 +307,7 @@ MentionsDossierPage::Environment admin()
 {
     MentionsDossierPage::Environment env;
     env.role = [] { return std::optional<QString>(QStringLiteral("admin")); };
-    env.service = dossiers();
+    env.controller = std::make_unique<MentionsRequestController>(dossiers());
     return env;
 }
 
@@ -324,7 +334,7 @@ void TestMentionsPages::formOnlyForAdministrators()
     QFETCH(bool, form);
     MentionsDossierPage::Environment env;
     env.role = [role] { return role; };
-    auto* page = show(new MentionsDossierPage(env));
+    auto* page = show(new MentionsDossierPage(std::move(env)));
     QCOMPARE(page->showsForm(), form);
     QCOMPARE(MentionsPagesTest::showsText(page, QStringLiteral("Admin tool")), !form);
 }

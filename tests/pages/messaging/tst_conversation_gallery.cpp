@@ -310,7 +310,8 @@ void TestConversationGallery::gallery()
                       {"sentiment", "negative"},
                       {"createdAt", iso(7200).toStdString()}}})}}}}));
     auto* current = new MentionsCurrentPage(
-        {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
+        {.controller = std::make_unique<MentionsCurrentController>(
+             std::make_shared<MentionsDossierService>(DioClient::instance()))});
     shoot(current, QStringLiteral("mentions_current_"), QSize(1000, 800),
           [current] { return !current->isLoading(); });
 
@@ -340,15 +341,17 @@ void TestConversationGallery::gallery()
                                       {"mentionCharacter",
                                        {{"sentiment", "negative"}, {"type", "quoted"}}}}})}}}}));
     auto* dossier = new MentionsDossierReportPage(
-        QStringLiteral("r1"),
-        {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
+        {.controller = std::make_unique<MentionsReportController>(
+             QStringLiteral("r1"),
+             std::make_shared<MentionsDossierService>(DioClient::instance()))});
     shoot(dossier, QStringLiteral("mentions_dossier_report_"), QSize(1000, 800),
           [dossier] { return !dossier->isLoading(); });
 
     MentionsDossierPage::Environment admin;
     admin.role = [] { return std::optional<QString>(QStringLiteral("ADMIN")); };
-    admin.service = std::make_shared<MentionsDossierService>(DioClient::instance());
-    auto* form = new MentionsDossierPage(admin);
+    admin.controller = std::make_unique<MentionsRequestController>(
+        std::make_shared<MentionsDossierService>(DioClient::instance()));
+    auto* form = new MentionsDossierPage(std::move(admin));
     shoot(form, QStringLiteral("mentions_dossier_form_"), QSize(1000, 1000), [] { return true; });
 }
 

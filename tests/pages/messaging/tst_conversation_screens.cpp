@@ -667,11 +667,13 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
             {.controller = std::make_unique<EmailThreadController>(QStringLiteral("t-1"))});
     } else if (page == u"mentions") {
         shown = new MentionsCurrentPage(
-            {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
+            {.controller = std::make_unique<MentionsCurrentController>(
+                 std::make_shared<MentionsDossierService>(DioClient::instance()))});
     } else if (page == u"dossier") {
         shown = new MentionsDossierReportPage(
-            QStringLiteral("r-1"),
-            {.service = std::make_shared<MentionsDossierService>(DioClient::instance())});
+            {.controller = std::make_unique<MentionsReportController>(
+                 QStringLiteral("r-1"),
+                 std::make_shared<MentionsDossierService>(DioClient::instance()))});
     } else if (page == u"conversation") {
         ConversationDetailPage::Options options;
         options.conversationId = QStringLiteral("c-9");

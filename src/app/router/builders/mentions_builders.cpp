@@ -7,6 +7,9 @@
 #include "services/rest/auth/auth_service.h"
 #include "services/rest/knowledge/mentions_dossier_service.h"
 #include "state/root_state_holders.h"
+#include "state/mentions/mentions_current_controller.h"
+#include "state/mentions/mentions_report_controller.h"
+#include "state/mentions/mentions_request_controller.h"
 #include "state/router_state.h"
 
 #include <memory>
@@ -34,21 +37,21 @@ QWidget* buildMentionsDossierPage(const RouterState& state)
         const auto& user = ServiceLocator::instance().authService().currentUser();
         return user ? user->role() : std::nullopt;
     };
-    environment.service = dossierService();
+    environment.controller = std::make_unique<MentionsRequestController>(dossierService());
     return new MentionsDossierPage(std::move(environment));
 }
 
 QWidget* buildMentionsCurrentPage(const RouterState&)
 {
     MentionsCurrentPage::Environment environment;
-    environment.service = dossierService();
+    environment.controller = std::make_unique<MentionsCurrentController>(dossierService());
     return new MentionsCurrentPage(std::move(environment));
 }
 
 QWidget* buildMentionsDossierReportPage(const RouterState& state)
 {
     MentionsDossierReportPage::Environment environment;
-    environment.service = dossierService();
-    return new MentionsDossierReportPage(RouteArgs::path(state, u"reportId"_s).value_or(QString()),
-                                         std::move(environment));
+    environment.controller = std::make_unique<MentionsReportController>(
+        RouteArgs::path(state, u"reportId"_s).value_or(QString()), dossierService());
+    return new MentionsDossierReportPage(std::move(environment));
 }

@@ -20,6 +20,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "utils/uri_components.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
 
@@ -1168,18 +1169,19 @@ void VideoEditorView::rebuild()
                                            std::shared_ptr<EditableVideoArtifact> v,
                                            std::optional<QString> conv, QString id, QString t,
                                            QPointer<VideoEditorView> view) -> QCoro::Task<void> {
-                        try {
-                            co_await c->saveVideoAsDerivedVersion(v, conv, id, t);
-                            if (view) {
-                                showSuccess(view, QStringLiteral("Saved"),
-                                            QStringLiteral("The edited video was saved as a new "
-                                                           "version."));
-                            }
-                        } catch (...) {
-                            if (view) {
-                                showError(view, QStringLiteral("Could not save the video"),
-                                          friendlyErrorMessage(std::current_exception()));
-                            }
+                        auto saving =
+                            settle([&] { return c->saveVideoAsDerivedVersion(v, conv, id, t); });
+                        const std::exception_ptr failure = (co_await std::move(saving)).failure;
+                        if (!view) {
+                            co_return;
+                        }
+                        if (failure) {
+                            showError(view, QStringLiteral("Could not save the video"),
+                                      friendlyErrorMessage(failure));
+                        } else {
+                            showSuccess(view, QStringLiteral("Saved"),
+                                        QStringLiteral("The edited video was saved as a new "
+                                                       "version."));
                         }
                     }(controller, video, conversation, documentId, title, self));
                 },
@@ -1230,20 +1232,21 @@ void VideoEditorView::close()
             QPointer<VideoEditorView> view(this);
             AsyncErrors::detach([](QPointer<ArtifactPanelController> c,
                                    QPointer<VideoEditorView> v) -> QCoro::Task<void> {
-                try {
-                    const QString name = co_await c->saveAsNewDocument();
-                    if (v) {
-                        showSuccess(v, QStringLiteral("Saved as new document"),
-                                    name + QStringLiteral(" was added to your library."));
-                    }
-                    if (c) {
-                        c->exitVideoEditMode();
-                    }
-                } catch (...) {
+                auto saving = settle([&] { return c->saveAsNewDocument(); });
+                const Settled<QString> saved = co_await std::move(saving);
+                if (saved.failure) {
                     if (v) {
                         showError(v, QStringLiteral("Could not save a copy"),
-                                  friendlyErrorMessage(std::current_exception()));
+                                  friendlyErrorMessage(saved.failure));
                     }
+                    co_return;
+                }
+                if (v) {
+                    showSuccess(v, QStringLiteral("Saved as new document"),
+                                *saved.value + QStringLiteral(" was added to your library."));
+                }
+                if (c) {
+                    c->exitVideoEditMode();
                 }
             }(controller, view));
             return;

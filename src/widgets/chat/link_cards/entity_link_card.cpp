@@ -21,6 +21,7 @@
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/timestamp.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
 #include "widgets/chat/link_cards/link_card_row.h"
@@ -203,14 +204,15 @@ QCoro::Task<void> EntityLinkCard::fetch()
     const Fetcher fetcher = fetcherSlot() ? fetcherSlot() : Fetcher(&EntityLinkCard::dispatchFetch);
     const LinkKind kind = m_kind;
     const QString id = m_entityId;
+    auto fetching = settle([&] { return fetcher(kind, id); });
+    auto fetched = co_await std::move(fetching);
     std::optional<EntityDisplay> display;
-    try {
-        display = co_await fetcher(kind, id);
-    } catch (...) {
-        display.reset();
+    if (fetched.failure) {
         qCWarning(lcUi).noquote() << QStringLiteral("[EntityLinkCard] fetch ") + toString(kind) +
                                          QStringLiteral(" ") + id + QStringLiteral(" failed: ") +
-                                         AsyncErrors::describe(std::current_exception());
+                                         AsyncErrors::describe(fetched.failure);
+    } else {
+        display = std::move(*fetched.value);
     }
     if (!self) {
         co_return;

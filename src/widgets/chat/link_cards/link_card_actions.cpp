@@ -4,6 +4,7 @@
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "utils/parsed_location.h"
+#include "utils/settled.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 
 #include <QPointer>
@@ -11,18 +12,26 @@
 #include <QUrl>
 
 #include <exception>
+#include <stdexcept>
 
 void LinkCardActions::launch(const QString& url, const QString& tag)
 {
-    try {
+    guarded(tag + QStringLiteral(" launch failed for ") + url + QStringLiteral(": "), [&] {
         if (ChatLinkEnvironment::launchExternal(url) ==
             ChatLinkEnvironment::LaunchResult::cannotLaunch) {
             qCWarning(lcUi).noquote() << tag + QStringLiteral(" cannot launch ") + url;
         }
+    });
+}
+
+void LinkCardActions::guarded(const QString& failurePrefix, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        qCWarning(lcUi).noquote() << failurePrefix + QString::fromUtf8(error.what());
     } catch (...) {
-        qCWarning(lcUi).noquote() << tag + QStringLiteral(" launch failed for ") + url +
-                                         QStringLiteral(": ") +
-                                         AsyncErrors::describe(std::current_exception());
+        qCWarning(lcUi).noquote() << failurePrefix + QStringLiteral("unknown error");
     }
 }
 
@@ -37,7 +46,7 @@ std::optional<QString> LinkCardActions::newConversationQuery(const QString& url)
 
 void LinkCardActions::push(const QString& url, const QString& failurePrefix)
 {
-    try {
+    guarded(failurePrefix, [&] {
         const auto& environment = ChatLinkEnvironment::current();
         if (const std::optional<QString> query = newConversationQuery(url)) {
             if (environment.startDraft) {
@@ -48,10 +57,7 @@ void LinkCardActions::push(const QString& url, const QString& failurePrefix)
         if (environment.push) {
             environment.push(url);
         }
-    } catch (...) {
-        qCWarning(lcUi).noquote() << failurePrefix +
-                                         AsyncErrors::describe(std::current_exception());
-    }
+    });
 }
 
 QCoro::Task<void> LinkCardActions::openInPanel(QString url, std::optional<QString> title,
@@ -68,15 +74,13 @@ QCoro::Task<void> LinkCardActions::openInPanel(QString url, std::optional<QStrin
         co_return;
     }
     quint64 generation = 0;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> opening = panel->openFromUrl(url, title, format);
+    auto opening = settle([&] {
+        QCoro::Task<void> started = panel->openFromUrl(url, title, format);
         // Read after the start: the open begins its own load, which raises the generation.
         generation = panel->loadGeneration();
-        co_await std::move(opening);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        return started;
+    });
+    const std::exception_ptr failure = (co_await std::move(opening)).failure;
     if (!failure) {
         co_return;
     }

@@ -6,6 +6,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 // The taps the link cards share. Every step catches its own failures and logs them with the
@@ -30,6 +31,9 @@ public:
     static QCoro::Task<void> openInPanel(QString url, std::optional<QString> title,
                                          std::optional<DocumentFormat> format, QString tag,
                                          bool fallBackToBrowser);
+    // Runs a tap's step that may throw; a failure is logged as `failurePrefix` followed by the
+    // error's text ("unknown error" for one that is no std::exception) and goes no further.
+    static void guarded(const QString& failurePrefix, const std::function<void()>& step);
     // The last non-empty path segment of `url`; empty when none or the URL does not parse.
     [[nodiscard]] static QString lastPathSegment(const QString& url);
 

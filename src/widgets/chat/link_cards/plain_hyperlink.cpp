@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
-#include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
@@ -104,10 +103,6 @@ void PlainHyperlink::handleTap()
         LinkCardActions::push(url, tags.pushFailed + subject);
         return;
     }
-    try {
-        ChatLinkEnvironment::launchExternal(url);
-    } catch (...) {
-        qCWarning(lcUi).noquote() << tags.launchFailed + subject +
-                                         AsyncErrors::describe(std::current_exception());
-    }
+    LinkCardActions::guarded(tags.launchFailed + subject,
+                             [&] { ChatLinkEnvironment::launchExternal(url); });
 }

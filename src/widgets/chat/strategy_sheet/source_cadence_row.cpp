@@ -12,6 +12,7 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/chat/strategy_draft_parts.h"
 
 #include <QHBoxLayout>
@@ -184,9 +185,9 @@ QCoro::Task<void> SourceCadenceRow::save(qint64 previous, qint64 minutes)
     const std::optional<QString>& failure = outcome.failure;
     const std::optional<SourceCadence::Applied>& applied = outcome.applied;
     if (!applied && !failure) {
-        consolePrint(QStringLiteral("[SourceCadenceRow] PATCH ") + id +
-                     QStringLiteral(" returned an unexpected body shape; could not reconcile "
-                                    "cadenceMinutes."));
+        consolePrint(lcChat(), QStringLiteral("[SourceCadenceRow] PATCH ") + id +
+                                   QStringLiteral(" returned an unexpected body shape; could "
+                                                  "not reconcile cadenceMinutes."));
     }
     if (!self) {
         co_return;

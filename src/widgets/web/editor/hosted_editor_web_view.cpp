@@ -1,5 +1,6 @@
 #include "widgets/web/editor/hosted_editor_web_view.h"
 
+#include "utils/log_categories.h"
 #include "widgets/web/editor/editor_scheme_handler.h"
 
 #include <QFile>
@@ -91,7 +92,7 @@ QString editorChannelClient()
     static const QString source = [] {
         QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("[HostedEditorWebView] the web channel client library is missing");
+            qCWarning(lcUi, "[HostedEditorWebView] the web channel client library is missing");
             return QString();
         }
         return QString::fromUtf8(file.readAll());

@@ -1,5 +1,7 @@
 #include "widgets/web/studio/deck_web_page.h"
 
+#include "utils/log_categories.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEngineScriptCollection>
@@ -76,8 +78,8 @@ bool DeckWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (isDeckOrigin(url)) {
         return true;
     }
-    qWarning("[DeckWebPage] blocked navigation away from the deck to %s",
-             qPrintable(originOf(url)));
+    qCWarning(lcUi, "[DeckWebPage] blocked navigation away from the deck to %s",
+              qPrintable(originOf(url)));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/web/studio/sorel_clipboard_adapter.h"
 
+#include "utils/log_categories.h"
 #include "widgets/web/studio/deck_web_page.h"
 
 #include <QChildEvent>
@@ -128,7 +129,7 @@ QString webChannelClient()
     static const QString source = [] {
         QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("[SorelClipboardAdapter] the web channel client library is missing");
+            qCWarning(lcUi, "[SorelClipboardAdapter] the web channel client library is missing");
             return QString();
         }
         return QString::fromUtf8(file.readAll());

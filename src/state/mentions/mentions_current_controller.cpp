@@ -1,0 +1,49 @@
+#include "state/mentions/mentions_current_controller.h"
+
+#include "services/rest/knowledge/mentions_dossier_service.h"
+#include "utils/async_errors.h"
+
+#include <stdexcept>
+#include <utility>
+
+MentionsCurrentController::MentionsCurrentController(
+    std::shared_ptr<MentionsDossierService> service, QObject* parent)
+    : QObject(parent)
+    , m_service(std::move(service))
+{
+}
+
+MentionsCurrentController::~MentionsCurrentController() = default;
+
+MentionsCurrentController::Phase MentionsCurrentController::phase() const
+{
+    if (m_load.isPending()) {
+        return Phase::loading;
+    }
+    if (m_error) {
+        return Phase::error;
+    }
+    return m_data ? Phase::content : Phase::loading;
+}
+
+QCoro::Task<void> MentionsCurrentController::load()
+{
+    m_error.reset();
+    auto read = m_load.run([service = m_service] {
+        if (!service) {
+            throw std::runtime_error("No mentions service.");
+        }
+        return service->getCurrentMentions();
+    });
+    Q_EMIT changed();
+    auto outcome = co_await std::move(read);
+    if (outcome.dropped()) {
+        co_return;
+    }
+    if (outcome.failed()) {
+        m_error = AsyncErrors::describe(outcome.error());
+    } else {
+        m_data = std::move(outcome.value());
+    }
+    Q_EMIT changed();
+}
