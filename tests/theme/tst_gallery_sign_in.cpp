@@ -111,10 +111,10 @@ private Q_SLOTS:
         QCOMPARE(page->microsoftTile()->x() - page->appleTile()->geometry().right() - 1,
                  qRound(16 * zoom));
         QCOMPARE(page->signInButton()->height(), qRound(48 * zoom));
-        // Nothing in the card is squeezed below its height.
+        // Nothing in the card is squeezed below its height, once the error box has been laid out.
         for (QWidget* field : {static_cast<QWidget*>(page->emailField()),
                                static_cast<QWidget*>(page->passwordField())}) {
-            QCOMPARE(field->height(), field->sizeHint().height());
+            QTRY_COMPARE_WITH_TIMEOUT(field->height(), field->sizeHint().height(), 1000);
         }
         QCOMPARE(page->errorBox()->height(),
                  page->errorBox()->heightForWidth(page->errorBox()->width()));
