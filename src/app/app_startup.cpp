@@ -286,14 +286,14 @@ QCoro::Task<void> AppStartup::runDeferredStart()
 
     AsyncErrors::detach(DiagnosticsReporter::flushQueued());
 
-    try {
-        co_await AppModules::initialize();
-        consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ AppModules initialized (deferred)"));
-    } catch (...) {
-        const QString error = AsyncErrors::describe(std::current_exception());
+    auto modulesStep = settle([] { return AppModules::initialize(); });
+    if (const std::exception_ptr failure = (co_await std::move(modulesStep)).failure) {
+        const QString error = AsyncErrors::describe(failure);
         consolePrint(lcMain(),
                      QStringLiteral("[MAIN] ❌ AppModules initialization failed: ") + error);
         FileLogger::log(QStringLiteral("[MAIN] AppModules initialization failed: ") + error);
+    } else {
+        consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ AppModules initialized (deferred)"));
     }
 
     consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ Deferred initialization complete"));

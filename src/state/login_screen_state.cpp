@@ -16,6 +16,7 @@
 #include "state/team_context_view_model.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -217,8 +218,9 @@ QCoro::Task<void> LoginScreenState::handleEmailSignIn()
     const QString email = m_email.trimmed();
     const QString password = m_password;
     AuthService& auth = m_auth;
-    std::exception_ptr failure;
-    try {
+    // Awaited at once: the body holds references to this frame. A way out of it that finds the
+    // screen gone or hidden leaves the lines after it nothing to do.
+    auto signingIn = settle([&]() -> QCoro::Task<void> {
         User user = co_await auth.signInWithEmail(email, password);
         if (!self || !shown()) {
             co_return;
@@ -229,9 +231,8 @@ QCoro::Task<void> LoginScreenState::handleEmailSignIn()
             co_return;
         }
         co_await completeSignIn(std::move(context), std::optional<User>(std::move(user)));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    });
+    const std::exception_ptr failure = (co_await std::move(signingIn)).failure;
     if (failure) {
         authState().isPostAuthNavigating = false;
         QString logLine;

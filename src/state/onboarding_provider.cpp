@@ -9,6 +9,7 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 #include "utils/json_read.h"
+#include "utils/settled.h"
 #include "utils/shared_result.h"
 
 #include <QPointer>
@@ -66,14 +67,18 @@ QString errorTextOf(const std::exception& error)
 QCoro::Task<void> loadBoth(std::shared_ptr<OnboardingRepository> repository,
                            SharedResult<Loaded> out)
 {
-    try {
+    auto loading = settle([repository]() -> QCoro::Task<Loaded> {
         auto configRequest = repository->getConfig();
         auto statusRequest = repository->getStatus();
         OnboardingConfig config = co_await std::move(configRequest);
         OnboardingStatus status = co_await std::move(statusRequest);
-        out.complete(Loaded(std::move(config), std::move(status)));
-    } catch (...) {
-        out.fail(std::current_exception());
+        co_return Loaded(std::move(config), std::move(status));
+    });
+    Settled<Loaded> loaded = co_await std::move(loading);
+    if (loaded.value) {
+        out.complete(std::move(*loaded.value));
+    } else {
+        out.fail(loaded.failure);
     }
 }
 

@@ -129,20 +129,26 @@ PendingActionDetailController::decide(std::function<QCoro::Task<QString>()> call
     }
     QPointer<PendingActionDetailController> self(this);
     setProcessing(true);
-    try {
+    bool stopped = false;
+    // Awaited at once: the body holds references to this frame.
+    auto deciding = settle([&]() -> QCoro::Task<void> {
         const QString message = co_await call();
         if (!self) {
+            stopped = true;
             co_return;
         }
         toast(doneTitle, message, doneVariant);
         co_await load();
         if (m_closing) {
-            co_return;
+            stopped = true;
         }
-    } catch (...) {
-        if (self) {
-            failed(std::current_exception());
-        }
+    });
+    const std::exception_ptr failure = (co_await std::move(deciding)).failure;
+    if (stopped) {
+        co_return;
+    }
+    if (failure && self) {
+        failed(failure);
     }
     if (self) {
         setProcessing(false);
@@ -419,7 +425,8 @@ QCoro::Task<void> PendingActionDetailController::regenerateDraft(std::optional<Q
     bool failedOther = false;
     std::optional<QString> server;
     std::optional<Json> data;
-    try {
+    // Awaited at once: the body holds references to this frame.
+    auto drafting = settle([&]() -> QCoro::Task<void> {
         std::optional<QString> cleaned;
         if (guidance.has_value()) {
             cleaned = guidance->trimmed();
@@ -435,8 +442,8 @@ QCoro::Task<void> PendingActionDetailController::regenerateDraft(std::optional<Q
         } else {
             failedOther = true;
         }
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
+    });
+    if (const std::exception_ptr error = (co_await std::move(drafting)).failure) {
         if (isDioFailureForDetail(error)) {
             failedHttp = true;
             server = PendingActionDetailApi::serverErrorMessage(error);

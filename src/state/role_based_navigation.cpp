@@ -8,6 +8,7 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 #include "utils/responsive_utils.h"
+#include "utils/settled.h"
 
 #include <array>
 #include <exception>
@@ -74,17 +75,21 @@ QString RoleBasedNavigation::homeForSession(const NavigationContext& context,
 
 QString RoleBasedNavigation::getHomeRouteSync(const NavigationContext& context)
 {
-    try {
+    std::optional<QString> route;
+    const std::exception_ptr failure = failureOf([&] {
         const auto& session = ServiceLocator::instance().authService().sessionContext();
         if (session) {
-            return homeForSession(context, *session);
+            route = homeForSession(context, *session);
+        } else if (insideTeamWorkspace(context)) {
+            route = homeForBreakpoint(context);
         }
-        if (insideTeamWorkspace(context)) {
-            return homeForBreakpoint(context);
-        }
-    } catch (...) {
+    });
+    if (route) {
+        return *route;
+    }
+    if (failure) {
         consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] Error determining home route: ") +
-                                   navigationFailureText(std::current_exception()));
+                                   navigationFailureText(failure));
     }
     consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
     return QStringLiteral("/login");
@@ -110,13 +115,18 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(NavigationContext context
         co_return *route;
     }
     if (context.isMounted()) {
-        try {
+        std::optional<QString> teamRoute;
+        const std::exception_ptr failure = failureOf([&] {
             if (insideTeamWorkspace(context)) {
-                co_return homeForBreakpoint(context);
+                teamRoute = homeForBreakpoint(context);
             }
-        } catch (...) {
+        });
+        if (teamRoute) {
+            co_return *teamRoute;
+        }
+        if (failure) {
             consolePrint(lcAuth(), QStringLiteral("[RoleBasedNav] No team context available: ") +
-                                       navigationFailureText(std::current_exception()));
+                                       navigationFailureText(failure));
         }
     }
     consolePrint(lcAuth(),

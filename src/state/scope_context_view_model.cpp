@@ -7,6 +7,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 
@@ -214,7 +215,7 @@ QCoro::Task<void> ScopeContextViewModel::onActiveTeamChanged()
 
 QCoro::Task<void> ScopeContextViewModel::clearForSignOut()
 {
-    try {
+    const std::exception_ptr failure = failureOf([] {
         auto& prefs = PreferencesStore::instance();
         int removed = 0;
         for (const QString& key : prefs.keys()) {
@@ -226,9 +227,10 @@ QCoro::Task<void> ScopeContextViewModel::clearForSignOut()
         debugPrint(lcOffice(), QStringLiteral("[ScopeContext] Cleared ") +
                                    QString::number(removed) +
                                    QStringLiteral(" persisted focus key(s)"));
-    } catch (...) {
+    });
+    if (failure) {
         debugPrint(lcOffice(), QStringLiteral("[ScopeContext] Could not clear persisted focus: ") +
-                                   AsyncErrors::describe(std::current_exception()));
+                                   AsyncErrors::describe(failure));
     }
     deliver(registeredOrchestrator(), std::nullopt);
     co_return;

@@ -2,6 +2,7 @@
 
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <stdexcept>
 #include <typeinfo>
@@ -15,10 +16,9 @@ AsyncErrors::Handler& handler()
 
 QCoro::Task<void> guard(QCoro::Task<void> task)
 {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        AsyncErrors::report(std::current_exception());
+    auto running = settle([&task] { return std::move(task); });
+    if (const std::exception_ptr failure = (co_await std::move(running)).failure) {
+        AsyncErrors::report(failure);
     }
 }
 } // namespace

@@ -72,6 +72,20 @@ template <typename Start> QCoro::Task<SettledDetail::OutcomeOf<Start>> settle(St
     }
 }
 
+// The same for work that does not suspend: fn's failure, or null when it ended well. For a slot,
+// or a step of a coroutine, that must not let a failure out:
+//
+//     if (const std::exception_ptr failure = failureOf([&] { artifact->dispose(); })) { ... }
+template <typename Fn> [[nodiscard]] std::exception_ptr failureOf(Fn&& fn) noexcept
+{
+    try {
+        std::forward<Fn>(fn)();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/settled.h"
 #include "utils/shared_result.h"
 
 #include <qcorotask.h>
@@ -26,34 +27,18 @@ public:
         }
         SharedResult<T> result;
         m_pending = result;
-        std::exception_ptr error;
+        auto running = settle(std::move(start));
+        auto settled = co_await std::move(running);
+        m_pending.reset();
+        if (settled.failure) {
+            result.fail(settled.failure);
+            std::rethrow_exception(settled.failure);
+        }
         if constexpr (std::is_void_v<T>) {
-            try {
-                co_await start();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            m_pending.reset();
-            if (error) {
-                result.fail(error);
-                std::rethrow_exception(error);
-            }
             result.complete();
-            co_return;
         } else {
-            std::optional<T> value;
-            try {
-                value = co_await start();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            m_pending.reset();
-            if (error) {
-                result.fail(error);
-                std::rethrow_exception(error);
-            }
-            result.complete(*value);
-            co_return std::move(*value);
+            result.complete(*settled.value);
+            co_return std::move(*settled.value);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "services/net/logged_call.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <exception>
 
@@ -61,11 +62,8 @@ void UiBridge::showToast(const Toast& toast) const
                    QStringLiteral("[UiBridge] toast dropped (no root): %1").arg(toast.title));
         return;
     }
-    try {
-        m_handlers.showToast(toast);
-    } catch (...) {
-        debugPrint(lcUi(), QStringLiteral("[UiBridge] toast failed: ") +
-                               failureText(std::current_exception()));
+    if (const std::exception_ptr failure = failureOf([&] { m_handlers.showToast(toast); })) {
+        debugPrint(lcUi(), QStringLiteral("[UiBridge] toast failed: ") + failureText(failure));
     }
 }
 

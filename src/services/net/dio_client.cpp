@@ -21,6 +21,7 @@
 #include "utils/log_redaction.h"
 #include "utils/single_flight.h"
 #include "utils/token_expiry.h"
+#include "utils/settled.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -706,7 +707,7 @@ bool excludedFromDelegation(const QString& path)
 
 void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUrl)
 {
-    try {
+    const std::exception_ptr failure = failureOf([&] {
         const auto& read =
             seams().sessionContext ? seams().sessionContext : sessionHooks().sessionContext;
         const std::optional<SessionContext> context =
@@ -722,9 +723,10 @@ void DioClient::addDelegationHeaders(HttpRequest& request, const QString& fullUr
             request.setHeader("X-Morvesta-Effected-Id", leaderId->toUtf8());
             request.setHeader("X-Morvesta-Effector-Id", context->userId().toUtf8());
         }
-    } catch (...) {
+    });
+    if (failure) {
         debugPrint(lcNet(), QStringLiteral("[DioClient] delegation headers skipped: ") +
-                                AsyncErrors::describe(std::current_exception()));
+                                AsyncErrors::describe(failure));
     }
 }
 
@@ -945,7 +947,8 @@ QCoro::Task<bool> DioClient::attemptTokenRefresh()
 
 QCoro::Task<DioClient::RefreshResult> DioClient::sharedRefresh()
 {
-    RefreshResult result = co_await d->refresh.run([this] { return refreshOnce(); });
+    auto refreshing = d->refresh.run([this] { return refreshOnce(); });
+    RefreshResult result = co_await std::move(refreshing);
     co_return result;
 }
 
@@ -956,8 +959,8 @@ QCoro::Task<DioClient::RefreshResult> DioClient::refreshOnce()
 {
     const quint64 flight = ++d->refreshFlights;
     const auto outcome = [flight](RefreshOutcome value) { return RefreshResult{value, flight}; };
-    QString error;
-    try {
+    // Awaited at once: the body holds references to this frame.
+    auto refreshing = settle([&]() -> QCoro::Task<RefreshResult> {
         auto& store = SecureStore::instance();
         const auto refreshToken = co_await store.read(SessionKeys::refreshToken);
         const bool present = refreshToken && !refreshToken->isEmpty();
@@ -1039,9 +1042,12 @@ QCoro::Task<DioClient::RefreshResult> DioClient::refreshOnce()
         QTimer::singleShot(0, &d->network,
                            [] { AsyncErrors::detach(refreshSessionContextQuietly()); });
         co_return outcome(RefreshOutcome::refreshed);
-    } catch (...) {
-        error = AsyncErrors::describe(std::current_exception());
+    });
+    Settled<RefreshResult> refreshed = co_await std::move(refreshing);
+    if (refreshed.value) {
+        co_return *refreshed.value;
     }
+    const QString error = AsyncErrors::describe(refreshed.failure);
     consolePrint(lcNet(), QStringLiteral("[DioClient] Token refresh error: ") + error);
     FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ERROR: ") + error);
     co_return outcome(RefreshOutcome::unavailable);

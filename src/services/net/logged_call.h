@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/settled.h"
+
 #include <QString>
 
 #include <qcorotask.h>
@@ -70,36 +72,27 @@ template <typename Body> using BodyValueOf = typename BodyResultOf<Body>::value_
 } // namespace Detail
 
 // Runs body (a callable answering a QCoro::Task) with its failure logged: for a method that
-// makes several requests, or checks its input before it calls a repository.
+// makes several requests, or checks its input before it calls a repository. A failure to start
+// the body counts as the call's.
 template <typename Body>
 QCoro::Task<Detail::BodyValueOf<Body>> guarded(FailureLine failure, Body body)
 {
-    try {
-        auto running = body();
-        if constexpr (std::is_void_v<Detail::BodyValueOf<Body>>) {
-            co_await std::move(running);
-        } else {
-            co_return co_await std::move(running);
-        }
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
+    auto running = settle(std::move(body));
+    auto settled = co_await std::move(running);
+    if (settled.failure) {
+        failure.write(settled.failure);
+        std::rethrow_exception(settled.failure);
+    }
+    if constexpr (!std::is_void_v<Detail::BodyValueOf<Body>>) {
+        co_return std::move(*settled.value);
     }
 }
 
 // The same for a call already started (a repository's or an API's task).
 template <typename T> QCoro::Task<T> guarded(FailureLine failure, QCoro::Task<T> call)
 {
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(call);
-        } else {
-            co_return co_await std::move(call);
-        }
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
-    }
+    return guarded(std::move(failure),
+                   [call = std::move(call)]() mutable { return std::move(call); });
 }
 
 // Answers fallback instead of the call's failure, which the call has logged.

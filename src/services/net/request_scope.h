@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/net/http_request.h"
+#include "utils/settled.h"
 
 #include <QtGlobal>
 
@@ -85,31 +86,24 @@ QCoro::Task<RequestOutcome<ValueOf<Fn>>> runOwned(std::shared_ptr<State> state, 
     auto token = std::make_shared<HttpCancelToken>();
     state->track(token);
     ++state->running;
-    std::exception_ptr error;
-    std::optional<typename Outcome::Value> value;
-    try {
-        auto task = [&] {
-            const HttpCancelToken::Ambient ambient(token);
-            return call();
-        }();
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-            value.emplace();
-        } else {
-            value.emplace(co_await task);
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto running = settle([&] {
+        const HttpCancelToken::Ambient ambient(token);
+        return call();
+    });
+    auto settled = co_await std::move(running);
     const bool wanted = state->alive && state->generation == generation;
     if (!wanted) {
         co_return Outcome::droppedOutcome();
     }
     --state->running;
-    if (error) {
-        co_return Outcome::withFailure(std::move(error));
+    if (settled.failure) {
+        co_return Outcome::withFailure(std::move(settled.failure));
     }
-    co_return Outcome::withValue(std::move(*value));
+    if constexpr (std::is_void_v<T>) {
+        co_return Outcome::withValue(std::monostate());
+    } else {
+        co_return Outcome::withValue(std::move(*settled.value));
+    }
 }
 
 } // namespace RequestScopeDetail

@@ -126,7 +126,8 @@ QCoro::Task<Detail::ReadOf<Reader, const HttpResponse&>>
 reply(DioClient& client, FailureLine failure, Source request, Reader reader, Answer answer = {})
 {
     using Value = Detail::ReadOf<Reader, const HttpResponse&>;
-    try {
+    // Awaited at once: the body reads this frame's arguments.
+    auto call = guarded(std::move(failure), [&]() -> QCoro::Task<Value> {
         if constexpr (std::is_same_v<Answer, Detail::PassOn>) {
             QCoro::Task<HttpResponse> sending = Detail::request(client, Detail::build(request));
             const HttpResponse response = co_await std::move(sending);
@@ -148,10 +149,8 @@ reply(DioClient& client, FailureLine failure, Source request, Reader reader, Ans
             }
             co_return reader(*response);
         }
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
-    }
+    });
+    co_return co_await std::move(call);
 }
 
 template <typename Source, typename Reader, typename Answer = Detail::PassOn>
@@ -189,13 +188,12 @@ QCoro::Task<Detail::ReadOf<Reader, const Json&>> json(FailureLine failure, Sourc
 template <typename Source>
 QCoro::Task<void> send(DioClient& client, FailureLine failure, Source request)
 {
-    try {
+    // Awaited at once: the body reads this frame's arguments.
+    auto call = guarded(std::move(failure), [&]() -> QCoro::Task<void> {
         QCoro::Task<void> sending = Detail::sendIgnoringBody(client, Detail::build(request));
         co_await std::move(sending);
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
-    }
+    });
+    co_await std::move(call);
 }
 
 template <typename Source> QCoro::Task<void> send(FailureLine failure, Source request)
@@ -207,15 +205,14 @@ template <typename Source> QCoro::Task<void> send(FailureLine failure, Source re
 template <typename Source, typename Then>
 QCoro::Task<Detail::ResultOf<Then>> send(FailureLine failure, Source request, Then then)
 {
-    try {
+    // Awaited at once: the body reads this frame's arguments.
+    auto call = guarded(std::move(failure), [&]() -> QCoro::Task<Detail::ResultOf<Then>> {
         QCoro::Task<void> sending =
             Detail::sendIgnoringBody(sharedClient(), Detail::build(request));
         co_await std::move(sending);
         co_return then();
-    } catch (...) {
-        failure.write(std::current_exception());
-        throw;
-    }
+    });
+    co_return co_await std::move(call);
 }
 
 // Sends the request through client and answers its reply, for calls whose failures their callers

@@ -3,6 +3,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <stdexcept>
 
@@ -40,14 +41,15 @@ QCoro::Task<void> AppVersion::initialize()
     if (s.initialized) {
         co_return;
     }
-    try {
+    const std::exception_ptr failure = failureOf([&s] {
         const auto info = s.reader ? s.reader() : readBuildInfo();
         s.version = info.version;
         s.buildNumber = info.buildNumber;
         s.initialized = true;
-    } catch (...) {
-        consolePrint(lcMain(), QStringLiteral("[AppVersion] init failed: ") +
-                                   AsyncErrors::describe(std::current_exception()));
+    });
+    if (failure) {
+        consolePrint(lcMain(),
+                     QStringLiteral("[AppVersion] init failed: ") + AsyncErrors::describe(failure));
     }
     co_return;
 }

@@ -7,6 +7,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -179,18 +180,17 @@ QCoro::Task<void> WidgetCacheService::initialize()
     if (m_initialized) {
         co_return;
     }
-    co_await m_init.run([this] { return runInitialize(); });
+    auto initializing = m_init.run([this] { return runInitialize(); });
+    co_await std::move(initializing);
 }
 
 QCoro::Task<void> WidgetCacheService::runInitialize()
 {
     if (m_storage == Storage::disk) {
-        try {
-            co_await HiveBootstrap::ensureInitialized();
-        } catch (...) {
+        auto starting = settle([] { return HiveBootstrap::ensureInitialized(); });
+        if (const std::exception_ptr failure = (co_await std::move(starting)).failure) {
             const QString line = QStringLiteral("Store start-up failed (") +
-                                 AsyncErrors::describe(std::current_exception()) +
-                                 QStringLiteral(") — memory only");
+                                 AsyncErrors::describe(failure) + QStringLiteral(") — memory only");
             FileLogger::logAndPrint(lcStore(), kCacheTag + line);
         }
     }

@@ -264,12 +264,10 @@ void ArtifactPanelController::disposeDetachedArtifact(std::shared_ptr<Artifact> 
     // which must not be the object whose timer event is being delivered.
     QTimer::singleShot(kDeferredDisposeDelay, this, [artifact] {
         // Nothing may leave a timer's slot: a failure of any kind is only logged.
-        try {
-            artifact->dispose();
-        } catch (...) {
+        if (const std::exception_ptr failure = failureOf([&] { artifact->dispose(); })) {
             consolePrint(lcArtifacts(), QStringLiteral("[ArtifactPanel] ") +
                                             QStringLiteral("deferred dispose failed: ") +
-                                            panelErrorText(std::current_exception()));
+                                            panelErrorText(failure));
         }
     });
 }
@@ -556,8 +554,8 @@ QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpe
     }
     beginLoading(shownTitle);
     const quint64 generation = m_loadGeneration;
-    std::exception_ptr failure;
-    try {
+    // Awaited at once: the body may hold references to this frame.
+    auto loading = settle([&]() -> QCoro::Task<void> {
         if (early && isMedia(*early)) {
             std::shared_ptr<Artifact> viewer = buildMediaArtifact(*early, url, shownTitle, options);
             OpenArtifact record = panelWrap(std::move(viewer), *early, shownTitle, url, options);
@@ -614,9 +612,10 @@ QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpe
         if (options.saveUrl && options.backendArtifactId) {
             startEditSession(options.contentHash, *options.backendArtifactId);
         }
+    });
+    const std::exception_ptr failure = (co_await std::move(loading)).failure;
+    if (!failure) {
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
     if (self && self->m_loadGeneration == generation) {
         cancelLoading(friendlyErrorMessage(failure));
@@ -768,12 +767,19 @@ ArtifactPanelController::requestLease(std::shared_ptr<DocumentEditSession> sessi
 {
     QPointer<ArtifactPanelController> self(this);
     LeaseReply reply;
-    try {
-        reply.lease = co_await ArtifactIO::acquireWriteLease(session->backendArtifactId);
-    } catch (const WriteLeaseLockedException& error) {
-        reply.locked = error.message();
-    } catch (...) {
-        reply.failure = std::current_exception();
+    auto asking =
+        settle([id = session->backendArtifactId] { return ArtifactIO::acquireWriteLease(id); });
+    auto asked = co_await std::move(asking);
+    if (asked.value) {
+        reply.lease = std::move(*asked.value);
+    } else {
+        try {
+            std::rethrow_exception(asked.failure);
+        } catch (const WriteLeaseLockedException& error) {
+            reply.locked = error.message();
+        } catch (...) {
+            reply.failure = asked.failure;
+        }
     }
     if (!self || self->m_session != session) {
         // The document was replaced or closed while the lease was asked for: nobody will ever
@@ -1365,14 +1371,13 @@ ArtifactPanelController::saveVideoAsDerivedVersion(std::shared_ptr<EditableVideo
         const std::exception_ptr bindFailure = (co_await std::move(settlingBindFailure)).failure;
         if (bindFailure) {
             // The upload would be left without a document: remove it.
-            try {
-                co_await ArtifactIO::deleteUpload(uploadedId);
-            } catch (...) {
+            auto removing = settle([uploadedId] { return ArtifactIO::deleteUpload(uploadedId); });
+            if (const std::exception_ptr cleanup = (co_await std::move(removing)).failure) {
                 FileLogger::log(QStringLiteral("[VIDEO_EDIT] bind failed AND orphan cleanup failed "
                                                "— FileUpload ") +
                                 uploadedId + QStringLiteral(" leaked (bind: ") +
                                 panelErrorText(bindFailure) + QStringLiteral(", cleanup: ") +
-                                panelErrorText(std::current_exception()) + u')');
+                                panelErrorText(cleanup) + u')');
             }
             std::rethrow_exception(bindFailure);
         }

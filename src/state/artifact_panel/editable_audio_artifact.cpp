@@ -7,6 +7,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/shared_result.h"
 
 #include <QCryptographicHash>
@@ -198,9 +199,9 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
     const AudioSourceInfo info = m_sourceInfo;
     const QString input = m_stagedPath;
     std::optional<QString> output;
-    std::exception_ptr failure;
-    bool cancelled = false;
-    try {
+    bool gone = false;
+    // Awaited at once: the body holds references to this frame.
+    auto building = settle([&]() -> QCoro::Task<void> {
         if (const std::optional<QString> problem =
                 FfmpegArgs::audioEditProblem(snapshot, info.durationMs)) {
             throw FfmpegException(*problem);
@@ -223,6 +224,7 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
         if (!self || self->isDisposed()) {
             MediaStaging::removeQuietly(*output);
             pending->done.complete();
+            gone = true;
             co_return;
         }
         if (snapshot.canonical() != m_params.canonical()) {
@@ -246,10 +248,20 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
         output.reset();
         m_phase = AudioRenderPhase::done;
         m_progress = 1.0;
-    } catch (const FfmpegCancelledException&) {
-        cancelled = true;
-    } catch (...) {
-        failure = std::current_exception();
+    });
+    std::exception_ptr failure = (co_await std::move(building)).failure;
+    if (gone) {
+        co_return;
+    }
+    bool cancelled = false;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const FfmpegCancelledException&) {
+            cancelled = true;
+            failure = nullptr;
+        } catch (...) {
+        }
     }
     if (output) {
         MediaStaging::removeQuietly(*output);

@@ -8,6 +8,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "utils/shared_result.h"
 
 #include <QCryptographicHash>
@@ -349,8 +350,9 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
     const VideoSourceInfo info = m_sourceInfo;
     const QString input = m_stagedPath;
     std::optional<QString> output;
-    std::exception_ptr failure;
-    try {
+    bool gone = false;
+    // Awaited at once: the body holds references to this frame.
+    auto building = settle([&]() -> QCoro::Task<void> {
         QString error;
         if (input.isEmpty()) {
             throw FfmpegException(kEvaNothingToSave);
@@ -386,6 +388,7 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
         if (!self || self->isDisposed()) {
             MediaStaging::removeQuietly(*output);
             pending->done.complete();
+            gone = true;
             co_return;
         }
         if (snapshot.canonical() != m_params.canonical()) {
@@ -411,8 +414,10 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
             m_phase = VideoRenderPhase::done;
             m_progress = 1.0;
         }
-    } catch (...) {
-        failure = std::current_exception();
+    });
+    const std::exception_ptr failure = (co_await std::move(building)).failure;
+    if (gone) {
+        co_return;
     }
     if (failure) {
         if (output) {

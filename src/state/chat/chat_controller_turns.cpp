@@ -6,6 +6,7 @@
 #include "state/chat/chat_run_polling.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QTimer>
 
@@ -118,7 +119,8 @@ QCoro::Task<bool> ChatController::sendMessageStreamed(QString text, TurnOptions 
     notifyListeners();
 
     QPointer<ChatController> self(this);
-    try {
+    // Awaited at once: the body holds references to this frame.
+    auto sending = settle([&]() -> QCoro::Task<bool> {
         Headers headers = co_await ChatService::turnHeaders(conversationIdReader());
         if (!self || m_isDisposed) {
             co_return false;
@@ -140,11 +142,16 @@ QCoro::Task<bool> ChatController::sendMessageStreamed(QString text, TurnOptions 
         subscribe(texts);
         leaveConnecting();
         co_return true;
-    } catch (...) {
+    });
+    const Settled<bool> sent = co_await std::move(sending);
+    if (sent.value) {
+        co_return *sent.value;
+    }
+    if (sent.failure) {
         if (!self || m_isDisposed) {
             co_return false;
         }
-        const QString reason = chatDescribeError(std::current_exception());
+        const QString reason = chatDescribeError(sent.failure);
         if (m_suppressNextStreamError) {
             // Stopped by the user before the reply began: the stop already ended the turn.
             m_suppressNextStreamError = false;
@@ -409,7 +416,8 @@ QCoro::Task<bool> ChatController::postInterruptAnswer(QByteArray body,
         QStringLiteral("[ChatService] Error sending interrupt response: "), kChatReplyBroken,
         QStringLiteral("[ChatService] Interrupt response stream error: ")};
     QPointer<ChatController> self(this);
-    try {
+    // Awaited at once: the body holds references to this frame.
+    auto sending = settle([&]() -> QCoro::Task<bool> {
         Headers headers = co_await ChatService::turnHeaders(conversationIdReader());
         if (!self || m_isDisposed) {
             co_return false;
@@ -431,11 +439,16 @@ QCoro::Task<bool> ChatController::postInterruptAnswer(QByteArray body,
         subscribe(texts);
         leaveConnecting();
         co_return true;
-    } catch (...) {
+    });
+    const Settled<bool> sent = co_await std::move(sending);
+    if (sent.value) {
+        co_return *sent.value;
+    }
+    if (sent.failure) {
         if (!self || m_isDisposed) {
             co_return false;
         }
-        const QString reason = chatDescribeError(std::current_exception());
+        const QString reason = chatDescribeError(sent.failure);
         if (m_suppressNextStreamError) {
             m_suppressNextStreamError = false;
             co_return false;

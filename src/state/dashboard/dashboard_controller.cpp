@@ -16,6 +16,7 @@
 #include "state/scope_context_view_model.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -115,7 +116,8 @@ DashboardController::~DashboardController()
         }
     }
     if (m_surface == Surface::narrowHome) {
-        consolePrint(registered
+        consolePrint(lcDash(),
+                     registered
                          ? QStringLiteral("[ChatHomePage] Unsubscribed from widget updates")
                          : QStringLiteral("[ChatHomePage] No orchestrator to unsubscribe from"));
     }
@@ -263,7 +265,7 @@ void DashboardController::setFailure(std::optional<QString> failure)
 
 void DashboardController::log(const QString& dashboardLine, const QString& narrowLine) const
 {
-    consolePrint(m_surface == Surface::dashboard ? dashboardLine : narrowLine);
+    consolePrint(lcDash(), m_surface == Surface::dashboard ? dashboardLine : narrowLine);
 }
 
 // ---- The cards ---------------------------------------------------------------------------------
@@ -457,7 +459,7 @@ QCoro::Task<void> DashboardController::loadFirst()
     }
     const QString text = describe(modules.error());
     if (!narrow) {
-        consolePrint(QStringLiteral("[V2Dashboard] first load failed: ") + text);
+        consolePrint(lcDash(), QStringLiteral("[V2Dashboard] first load failed: ") + text);
         m_loaded = true;
         setStreaming(false);
         setFailure(isUnavailable(modules.error()) ? kUnavailableCopy : kLoadFailedCopy);
@@ -465,7 +467,7 @@ QCoro::Task<void> DashboardController::loadFirst()
         Q_EMIT changed();
         co_return;
     }
-    consolePrint(QStringLiteral("[ChatHomePage] Error loading widgets: ") + text);
+    consolePrint(lcDash(), QStringLiteral("[ChatHomePage] Error loading widgets: ") + text);
     FileLogger::log(QStringLiteral("[MobileHomePage] _loadWidgets ERROR: ") + text);
     m_loaded = true;
     Q_EMIT cardsChanged({.cause = DashboardCardChanges::Cause::load, .reset = true});
@@ -493,8 +495,8 @@ QCoro::Task<void> DashboardController::refreshDashboard()
         Q_EMIT changed();
         co_return;
     }
-    consolePrint(QStringLiteral("[V2Dashboard] manual refresh failed: ") +
-                 describe(modules.error()));
+    consolePrint(lcDash(), QStringLiteral("[V2Dashboard] manual refresh failed: ") +
+                               describe(modules.error()));
     setFailure(isUnavailable(modules.error()) ? kUnavailableCopy : kLoadFailedCopy);
     setStreaming(false);
     Q_EMIT changed();
@@ -504,8 +506,8 @@ QCoro::Task<void> DashboardController::pullToRefresh()
 {
     WidgetOrchestrator* engine = m_services.engine ? m_services.engine() : nullptr;
     if (!engine) {
-        consolePrint(QStringLiteral("[ChatHomePage] Refresh failed: ") +
-                     QString::fromLatin1(kNotRegistered));
+        consolePrint(lcDash(), QStringLiteral("[ChatHomePage] Refresh failed: ") +
+                                   QString::fromLatin1(kNotRegistered));
         co_return;
     }
     attach(engine);
@@ -517,7 +519,8 @@ QCoro::Task<void> DashboardController::pullToRefresh()
         co_return;
     }
     if (modules.failed()) {
-        consolePrint(QStringLiteral("[ChatHomePage] Refresh failed: ") + describe(modules.error()));
+        consolePrint(lcDash(),
+                     QStringLiteral("[ChatHomePage] Refresh failed: ") + describe(modules.error()));
         co_return;
     }
     adoptWhole(modules.value(), since);
@@ -532,12 +535,13 @@ QCoro::Task<void> DashboardController::subscribe()
         co_return;
     }
     if (engine.failed()) {
-        consolePrint(QStringLiteral("[ChatHomePage] Could not subscribe to widget updates: ") +
-                     describe(engine.error()));
+        consolePrint(lcDash(),
+                     QStringLiteral("[ChatHomePage] Could not subscribe to widget updates: ") +
+                         describe(engine.error()));
         co_return;
     }
     attach(engine.value());
-    consolePrint(QStringLiteral("[ChatHomePage] Subscribed to widget updates"));
+    consolePrint(lcDash(), QStringLiteral("[ChatHomePage] Subscribed to widget updates"));
 }
 
 QCoro::Task<void> DashboardController::startFreshnessWatch()
@@ -587,10 +591,11 @@ void DashboardController::onEngineCards(const DashboardCardsUpdate& update)
     const DashboardCardChanges changes =
         recompute(collected, DashboardCardChanges::Cause::update, update.whole);
     if (m_surface == Surface::dashboard) {
-        consolePrint(QStringLiteral("[V2Dashboard] refresh: ") + QString::number(heldCardCount()) +
-                     QStringLiteral(" from orchestrator, ") + QString::number(m_cards.size()) +
-                     QStringLiteral(" after filter, streaming=") +
-                     (update.streaming ? QStringLiteral("true") : QStringLiteral("false")));
+        consolePrint(lcDash(),
+                     QStringLiteral("[V2Dashboard] refresh: ") + QString::number(heldCardCount()) +
+                         QStringLiteral(" from orchestrator, ") + QString::number(m_cards.size()) +
+                         QStringLiteral(" after filter, streaming=") +
+                         (update.streaming ? QStringLiteral("true") : QStringLiteral("false")));
         setStreaming(update.streaming);
     } else {
         m_loaded = true;
@@ -606,10 +611,11 @@ void DashboardController::redrawFromEngine()
     const DashboardCardChanges changes = recompute({}, DashboardCardChanges::Cause::update, false);
     const bool streaming = m_engine ? m_engine->isStreaming() : m_streaming;
     if (m_surface == Surface::dashboard) {
-        consolePrint(QStringLiteral("[V2Dashboard] refresh: ") + QString::number(heldCardCount()) +
-                     QStringLiteral(" from orchestrator, ") + QString::number(m_cards.size()) +
-                     QStringLiteral(" after filter, streaming=") +
-                     (streaming ? QStringLiteral("true") : QStringLiteral("false")));
+        consolePrint(lcDash(),
+                     QStringLiteral("[V2Dashboard] refresh: ") + QString::number(heldCardCount()) +
+                         QStringLiteral(" from orchestrator, ") + QString::number(m_cards.size()) +
+                         QStringLiteral(" after filter, streaming=") +
+                         (streaming ? QStringLiteral("true") : QStringLiteral("false")));
     }
     setStreaming(streaming);
     Q_EMIT cardsChanged(changes);
@@ -734,7 +740,8 @@ void DashboardController::setViewMode(DashboardViewMode mode)
     Q_EMIT viewModeChanged(mode);
     if (!PreferencesStore::instance().setString(DashboardViewModes::preferenceKey(),
                                                 DashboardViewModes::name(mode))) {
-        consolePrint(QStringLiteral("[V2Dashboard] failed to persist view mode: write refused"));
+        consolePrint(lcDash(),
+                     QStringLiteral("[V2Dashboard] failed to persist view mode: write refused"));
     }
 }
 
@@ -970,8 +977,9 @@ std::optional<QString> DashboardController::tap(const HomeWidget& card)
         route.reset();
     }
     if (m_surface == Surface::narrowHome) {
-        consolePrint(QStringLiteral("[ChatHomePage] Widget tapped: ") + card.id() +
-                     QStringLiteral(" route=") + route.value_or(QStringLiteral("none")));
+        consolePrint(lcDash(), QStringLiteral("[ChatHomePage] Widget tapped: ") + card.id() +
+                                   QStringLiteral(" route=") +
+                                   route.value_or(QStringLiteral("none")));
     }
     if (WidgetOrchestrator* engine = m_services.engine ? m_services.engine() : nullptr) {
         engine->handleWidgetTap(card.id());
@@ -1115,7 +1123,8 @@ QCoro::Task<void> DashboardController::toggleAudio(HomeWidgetPreviewItem item)
         }
     }
     if (failure) {
-        consolePrint(QStringLiteral("[V2Dashboard] Digest audio fetch failed: ") + *failure);
+        consolePrint(lcDash(),
+                     QStringLiteral("[V2Dashboard] Digest audio fetch failed: ") + *failure);
         if (m_audioTicket == ticket) {
             releasePlayer();
             m_audioLoading = false;
@@ -1133,7 +1142,8 @@ QCoro::Task<void> DashboardController::toggleAudio(HomeWidgetPreviewItem item)
         Q_EMIT audioChanged();
     });
     connect(m_player.get(), &MediaPreviewPlayer::failed, this, [this](const QString& error) {
-        consolePrint(QStringLiteral("[V2Dashboard] Digest audio playback failed: ") + error);
+        consolePrint(lcDash(),
+                     QStringLiteral("[V2Dashboard] Digest audio playback failed: ") + error);
         m_playingItemId.reset();
         m_audioLoading = false;
         m_audioPlaying = false;

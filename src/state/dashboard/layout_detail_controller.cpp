@@ -2,6 +2,7 @@
 
 #include "state/dashboard/home_card_requests.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 LayoutDetailController::LayoutDetailController(GetLayout getLayout,
                                                std::shared_ptr<const HomeCardRequests> cardRequests,
@@ -42,7 +43,7 @@ QCoro::Task<void> LayoutDetailController::load(QString layoutId, std::optional<Q
             text = QString::fromUtf8(error.what());
         } catch (...) {
         }
-        consolePrint(QStringLiteral("[LayoutDetailPage] Load failed: ") + text);
+        consolePrint(lcDash(), QStringLiteral("[LayoutDetailPage] Load failed: ") + text);
         m_error = QStringLiteral("I couldn't load this right now.");
     } else {
         m_snapshot = std::move(outcome.value());

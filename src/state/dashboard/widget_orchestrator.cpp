@@ -11,6 +11,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -231,20 +232,24 @@ WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> provide
         const QString moduleId = provider->moduleId();
         ModuleCards& module = collected.emplace_back(ModuleCards{moduleId, {}});
         QList<HomeWidget>& cards = module.cards;
-        try {
+        bool stopped = false;
+        // Awaited at once: the body holds references to this frame.
+        auto reading = settle([&]() -> QCoro::Task<void> {
             // Read once: the provider reads this copy even if memory changes meanwhile.
             const ModuleData data = m_moduleData.value(moduleId);
             if (!co_await provider->hasWidgets(data)) {
-                continue;
+                co_return;
             }
             const QList<HomeWidget> made = co_await provider->getWidgets(data);
             if (!*alive) {
-                co_return collected;
+                stopped = true;
+                co_return;
             }
             const bool fresh = m_freshModules.contains(moduleId);
             const std::optional<QString> hash = co_await m_cache->getModuleHash(moduleId);
             if (!*alive) {
-                co_return collected;
+                stopped = true;
+                co_return;
             }
             for (const HomeWidget& card : made) {
                 const auto dismissed = m_dismissed.constFind(card.id());
@@ -262,12 +267,18 @@ WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> provide
                 m_dismissed.remove(card.id());
                 co_await m_cache->removeDismissedWidget(card.id());
                 if (!*alive) {
-                    co_return collected;
+                    stopped = true;
+                    co_return;
                 }
             }
-        } catch (...) {
+        });
+        const std::exception_ptr readFailure = (co_await std::move(reading)).failure;
+        if (stopped) {
+            co_return collected;
+        }
+        if (readFailure) {
             consolePrint(lcDash(), kOrchestratorTag + moduleId + QStringLiteral(" error: ") +
-                                       AsyncErrors::describe(std::current_exception()));
+                                       AsyncErrors::describe(readFailure));
             if (!*alive) {
                 co_return collected;
             }
@@ -315,12 +326,14 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
     notifyListeners();
     DashboardStreamPtr stream = m_sseClient.streamAllModules(fullRefresh, m_scope);
     m_activeStream = stream.get();
-    std::exception_ptr failure;
     bool overtaken = false;
-    try {
+    bool gone = false;
+    // Awaited at once: the body holds references to this frame.
+    auto streaming = settle([&]() -> QCoro::Task<void> {
         while (true) {
             std::optional<DashboardModuleUpdate> update = co_await stream->next();
             if (!*alive) {
+                gone = true;
                 co_return;
             }
             if (generation != m_generation) {
@@ -337,14 +350,17 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
             co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
                                              update->hash);
             if (!*alive) {
+                gone = true;
                 co_return;
             }
             m_freshModules.insert(update->module);
             markChanged(update->module);
             notifyListeners();
         }
-    } catch (...) {
-        failure = std::current_exception();
+    });
+    const std::exception_ptr failure = (co_await std::move(streaming)).failure;
+    if (gone) {
+        co_return;
     }
     m_activeStream = nullptr;
     m_fetchInFlight = false;
@@ -428,11 +444,9 @@ void WidgetOrchestrator::runListeners()
         if (!hasUpdateListener(listener.owner) || !listener.callback) {
             continue;
         }
-        try {
-            listener.callback();
-        } catch (...) {
+        if (const std::exception_ptr failure = failureOf([&] { listener.callback(); })) {
             consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Listener error: ") +
-                                       AsyncErrors::describe(std::current_exception()));
+                                       AsyncErrors::describe(failure));
         }
     }
     if (*alive) {
@@ -465,14 +479,16 @@ QCoro::Task<void> WidgetOrchestrator::pushCards()
         DashboardCardsUpdate update;
         update.whole = std::exchange(m_changedWhole, false);
         QSet<QString> changed = std::exchange(m_changedModules, {});
-        try {
+        // Awaited at once: the body holds references to this frame.
+        auto loading = settle([&]() -> QCoro::Task<void> {
             if (update.whole) {
                 update.modules = co_await loadAndCollect();
             } else if (!changed.isEmpty()) {
                 update.modules = co_await collectModules(std::move(changed));
             }
-        } catch (...) {
-            update.failure = AsyncErrors::describe(std::current_exception());
+        });
+        if (const std::exception_ptr failure = (co_await std::move(loading)).failure) {
+            update.failure = AsyncErrors::describe(failure);
             update.modules.clear();
         }
         if (!*alive) {
@@ -622,7 +638,9 @@ QCoro::Task<void> WidgetOrchestrator::runFreshnessCheck()
     }
     const auto alive = m_alive;
     m_freshnessBusy = true;
-    try {
+    // Awaited at once: the body holds references to this frame. Every way out of it either
+    // finds the orchestrator gone or clears the busy flag, as the lines after it do.
+    auto checking = settle([&]() -> QCoro::Task<void> {
         const std::optional<FreshnessBeacon> beacon = co_await m_dashboardService.getFreshness();
         if (!*alive) {
             co_return;
@@ -668,12 +686,13 @@ QCoro::Task<void> WidgetOrchestrator::runFreshnessCheck()
                 }
             }
         }
-    } catch (...) {
+    });
+    if (const std::exception_ptr failure = (co_await std::move(checking)).failure) {
         if (!*alive) {
             co_return;
         }
         consolePrint(lcDash(), kOrchestratorTag + QStringLiteral("Freshness check failed: ") +
-                                   AsyncErrors::describe(std::current_exception()));
+                                   AsyncErrors::describe(failure));
     }
     if (*alive) {
         m_freshnessBusy = false;

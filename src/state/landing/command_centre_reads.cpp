@@ -3,6 +3,7 @@
 #include "services/net/repository_conventions.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <exception>
 #include <utility>
@@ -14,7 +15,7 @@ void logFailure(const QString& prefix, const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& thrown) {
-        consolePrint(prefix + RepositoryConventions::errorText(thrown));
+        consolePrint(lcConnectors(), prefix + RepositoryConventions::errorText(thrown));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "services/stores/data_cache.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <exception>
 #include <utility>
@@ -23,7 +24,7 @@ void logFailure(const QString& prefix, const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& thrown) {
-        consolePrint(prefix + RepositoryConventions::errorText(thrown));
+        consolePrint(lcPeople(), prefix + RepositoryConventions::errorText(thrown));
     }
 }
 

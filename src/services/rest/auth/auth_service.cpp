@@ -288,7 +288,8 @@ QCoro::Task<void> AuthService::initialize()
 
 QCoro::Task<bool> AuthService::isAccessTokenExpired()
 {
-    try {
+    // Awaited at once: the body holds references to this frame.
+    auto reading = settle([&]() -> QCoro::Task<bool> {
         const auto stored = co_await SecureStore::instance().read(SessionKeys::tokenExpiresAt);
         if (!stored) {
             FileLogger::log(QStringLiteral(
@@ -311,13 +312,14 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
                         QStringLiteral(" (expiresAt=") + QString::number(expiresAt) +
                         QStringLiteral(", now=") + QString::number(now) + QStringLiteral(")"));
         co_return expired;
-    } catch (...) {
-        const QString error = describe(std::current_exception());
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") +
-                        error);
-        debugPrint(lcAuth(),
-                   QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
+    });
+    Settled<bool> read = co_await std::move(reading);
+    if (read.value) {
+        co_return *read.value;
     }
+    const QString error = describe(read.failure);
+    FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + error);
+    debugPrint(lcAuth(), QStringLiteral("[AuthService] Error parsing token expiration: ") + error);
     co_return true;
 }
 
@@ -427,21 +429,25 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
         co_return false;
     }
     bool signedIn = false;
-    try {
+    // No profile, or the service gone, ends the attempt with the tokens kept.
+    bool stopped = false;
+    // Awaited at once: the body holds references to this frame.
+    auto signingIn = settle([&]() -> QCoro::Task<void> {
         auto user = co_await fetchUserProfile();
-        if (!self) {
-            co_return false;
-        }
-        if (!user) {
-            co_return false;
+        if (!self || !user) {
+            stopped = true;
+            co_return;
         }
         setCurrentUser(*user);
         co_await saveToStorage(*user);
         PreferencesStore::instance().remove(SessionKeys::lastLeaderId);
         signedIn = true;
-    } catch (...) {
-        debugPrint(lcAuth(), QStringLiteral("[AuthService] Auto-login failed: ") +
-                                 describe(std::current_exception()));
+    });
+    if (const std::exception_ptr failure = (co_await std::move(signingIn)).failure) {
+        debugPrint(lcAuth(),
+                   QStringLiteral("[AuthService] Auto-login failed: ") + describe(failure));
+    } else if (stopped) {
+        co_return false;
     }
     if (!signedIn) {
         co_await clearTokens();
@@ -658,7 +664,8 @@ QString AuthService::landingPageHtml()
 QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
 {
     QPointer self(this);
-    try {
+    // Awaited at once: the body holds references to this frame.
+    auto signingIn = settle([&]() -> QCoro::Task<bool> {
         const QString state = generateState();
         WebAuthOptions options;
         options.callbackScheme = BrandConfig::callbackUrlScheme();
@@ -711,14 +718,20 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider)
             co_return false;
         }
         co_return co_await tryAutoLogin();
+    });
+    Settled<bool> signedIn = co_await std::move(signingIn);
+    if (signedIn.value) {
+        co_return *signedIn.value;
+    }
+    try {
+        std::rethrow_exception(signedIn.failure);
     } catch (const AccountNotProvisionedException&) {
         throw;
     } catch (const UserCanceledSignInException&) {
         throw;
     } catch (...) {
         debugPrint(lcAuth(), QStringLiteral("[AuthService] ") + provider +
-                                 QStringLiteral(" sign in error: ") +
-                                 describe(std::current_exception()));
+                                 QStringLiteral(" sign in error: ") + describe(signedIn.failure));
     }
     co_return false;
 }
@@ -754,7 +767,8 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
 {
     QPointer self(this);
     ordered_json reply;
-    try {
+    // Awaited at once: the body holds references to this frame. False: the code is refused.
+    auto verifying = settle([&]() -> QCoro::Task<bool> {
         ordered_json body;
         body["otp"] = code.toStdString();
         body["verificationKey"] = verificationKey.toStdString();
@@ -781,9 +795,15 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString code, QString s
         } else {
             co_await storeTokenPair(*access, lifetimeSeconds(reply), *refresh);
         }
-    } catch (...) {
+        co_return true;
+    });
+    Settled<bool> verified = co_await std::move(verifying);
+    if (verified.failure) {
         debugPrint(lcAuth(), QStringLiteral("[AuthService] OTP verification error: ") +
-                                 describe(std::current_exception()));
+                                 describe(verified.failure));
+        co_return false;
+    }
+    if (!*verified.value) {
         co_return false;
     }
     auto keepingUser = RestCall::orNothing(RestCall::guarded(

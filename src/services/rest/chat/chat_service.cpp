@@ -17,6 +17,7 @@
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 #include "utils/log_redaction.h"
+#include "utils/settled.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -203,7 +204,7 @@ QCoro::Task<ChatService::Headers> ChatService::authHeaders()
     if (token && !token->isEmpty()) {
         headers.emplaceBack("Authorization", "Bearer " + token->toUtf8());
     }
-    try {
+    const std::exception_ptr failure = failureOf([&] {
         const auto& context = ServiceLocator::instance().authService().sessionContext();
         if (context) {
             const auto leaderId = PreferencesStore::instance().getString(SessionKeys::lastLeaderId);
@@ -220,10 +221,11 @@ QCoro::Task<ChatService::Headers> ChatService::authHeaders()
                 }
             }
         }
-    } catch (...) {
+    });
+    if (failure) {
         debugPrint(lcStream(),
                    QStringLiteral("[ChatService] ⚠️ Failed to add delegation headers: ") +
-                       chatTransportDescribe(std::current_exception()));
+                       chatTransportDescribe(failure));
     }
     co_return headers;
 }

@@ -9,6 +9,7 @@
 #include "utils/console.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QUrl>
 
@@ -124,7 +125,7 @@ LayoutSnapshot LayoutSnapshot::fromJson(const Json& json)
 
 QCoro::Task<std::optional<FreshnessBeacon>> DashboardService::getFreshness() const
 {
-    try {
+    auto asking = settle([]() -> QCoro::Task<std::optional<FreshnessBeacon>> {
         HttpRequest request = HttpRequest::get(QStringLiteral("/dashboard/freshness"));
         request.setHeader("Accept", "application/json");
         request.suppressErrorToast = true;
@@ -147,13 +148,20 @@ QCoro::Task<std::optional<FreshnessBeacon>> DashboardService::getFreshness() con
             }
         }
         co_return beacon;
+    });
+    Settled<std::optional<FreshnessBeacon>> asked = co_await std::move(asking);
+    if (asked.value) {
+        co_return std::move(*asked.value);
+    }
+    try {
+        std::rethrow_exception(asked.failure);
     } catch (const DioException& error) {
         consolePrint(lcDash(), kDashboardServiceTag +
                                    QStringLiteral("❌ Freshness network error: ") + error.message());
     } catch (...) {
         consolePrint(lcDash(), kDashboardServiceTag +
                                    QStringLiteral("❌ Freshness unexpected error: ") +
-                                   AsyncErrors::describe(std::current_exception()));
+                                   AsyncErrors::describe(asked.failure));
     }
     co_return std::nullopt;
 }

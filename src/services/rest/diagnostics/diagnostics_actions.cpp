@@ -23,11 +23,11 @@ std::chrono::milliseconds& uploadTimeLimit()
 // Runs the upload to its end, whoever still waits for it.
 QCoro::Task<void> runUpload(SharedResult<void> result)
 {
-    try {
-        co_await LogFileUpload::uploadLogFileToBackend();
+    auto uploading = settle([] { return LogFileUpload::uploadLogFileToBackend(); });
+    if (const std::exception_ptr failure = (co_await std::move(uploading)).failure) {
+        result.fail(failure);
+    } else {
         result.complete();
-    } catch (...) {
-        result.fail(std::current_exception());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "utils/log_categories.h"
 #include "utils/log_redaction.h"
 #include "utils/timestamp.h"
+#include "utils/settled.h"
 
 #include <QFile>
 #include <QHash>
@@ -307,10 +308,9 @@ QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)
 
     ordered_json payload;
     std::optional<QString> assemblyFailure;
-    try {
-        payload = buildPayload(userId, errorDetail);
-    } catch (...) {
-        assemblyFailure = AsyncErrors::describe(std::current_exception());
+    if (const std::exception_ptr failure =
+            failureOf([&] { payload = buildPayload(userId, errorDetail); })) {
+        assemblyFailure = AsyncErrors::describe(failure);
     }
     if (assemblyFailure) {
         debugPrint(lcDiag(), QStringLiteral("[Diagnostics] degraded payload (") + *assemblyFailure +

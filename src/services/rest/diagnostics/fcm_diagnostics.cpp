@@ -4,6 +4,7 @@
 #include "services/net/dio_exception.h"
 #include "utils/async_errors.h"
 #include "utils/timestamp.h"
+#include "utils/settled.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,7 @@ QCoro::Task<ordered_json> FcmDiagnostics::verifyServerCredentials()
 QCoro::Task<ordered_json> FcmDiagnostics::post(QString path, bool diagnosticsAsBody)
 {
     QString error;
-    try {
+    auto posting = settle([&]() -> QCoro::Task<ordered_json> {
         const auto diagnostics = co_await getTokenDiagnostics();
         const ordered_json body =
             diagnosticsAsBody
@@ -53,10 +54,17 @@ QCoro::Task<ordered_json> FcmDiagnostics::post(QString path, bool diagnosticsAsB
         ordered_json result = {
             {"success", true}, {"serverResponse", response.data()}, {"diagnostics", diagnostics}};
         co_return result;
+    });
+    Settled<ordered_json> posted = co_await std::move(posting);
+    if (posted.value) {
+        co_return std::move(*posted.value);
+    }
+    try {
+        std::rethrow_exception(posted.failure);
     } catch (const DioException& e) {
         error = e.message();
     } catch (...) {
-        error = AsyncErrors::describe(std::current_exception());
+        error = AsyncErrors::describe(posted.failure);
     }
     const auto fresh = co_await getTokenDiagnostics();
     ordered_json result = {
