@@ -138,8 +138,7 @@ void TestAccessibleRoles::givenRoleAndStates()
     AccessibleRole::set(&row, QAccessible::MenuItem);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&row);
     QCOMPARE(iface->role(), QAccessible::MenuItem);
-    QVERIFY(!iface->state().checkable && !iface->state().selectable &&
-            !iface->state().expandable);
+    QVERIFY(!iface->state().checkable && !iface->state().selectable && !iface->state().expandable);
 
     AccessibleRole::setSelected(&row, true);
     QVERIFY(iface->state().selectable && iface->state().selected);
@@ -199,9 +198,9 @@ void TestAccessibleRoles::sheetControlsSayWhatTheyAre()
     auto* tick = new ElegantTickBox(false);
     tick->setAccessibleName(QStringLiteral("Include archived"));
     auto* dropdown = new ElegantDropdownButton(QStringLiteral("Owner"));
-    auto* views = new ElegantSegmentedControl(
-        {{QStringLiteral("List"), QStringLiteral("list")}, {QStringLiteral("Board"), QStringLiteral("board")}},
-        QStringLiteral("list"));
+    auto* views = new ElegantSegmentedControl({{QStringLiteral("List"), QStringLiteral("list")},
+                                               {QStringLiteral("Board"), QStringLiteral("board")}},
+                                              QStringLiteral("list"));
     auto* section = new ElegantAccordion(new QLabel(QStringLiteral("Advanced")),
                                          new QLabel(QStringLiteral("More")));
     for (QWidget* w : {static_cast<QWidget*>(toggle), static_cast<QWidget*>(radio),
