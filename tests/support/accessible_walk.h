@@ -37,19 +37,19 @@ inline QString describe(QWidget* widget)
 }
 
 // Every widget under `root` that would show with it and takes the focus from the keyboard, yet
-// answers with a generic role. A scrolled region takes the focus for its arrow keys and is no
-// click target; a box that hands its focus to a proxy is walked as that proxy.
+// answers as focusable with a generic role. A scrolled region takes the focus for its arrow keys
+// and is no click target.
 inline QStringList genericFocusTargets(QWidget* root)
 {
     QStringList found;
     const QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         if (!widget->isVisibleTo(root) || !(widget->focusPolicy() & Qt::TabFocus) ||
-            widget->inherits("QAbstractScrollArea") || widget->focusProxy()) {
+            widget->inherits("QAbstractScrollArea")) {
             continue;
         }
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-        if (!iface || isGeneric(iface->role())) {
+        if (!iface || (iface->state().focusable && isGeneric(iface->role()))) {
             found << describe(widget);
         }
     }

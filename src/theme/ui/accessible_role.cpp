@@ -110,6 +110,21 @@ private:
     }
 };
 
+// A box that hands its focus to a child (a field around its editor): the child is what the
+// focus reaches, so the box itself is not announced as focusable.
+class ProxiedAccessible final : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = false;
+        state.focused = false;
+        return state;
+    }
+};
+
 QAccessibleInterface* pressableFactory(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -120,6 +135,9 @@ QAccessibleInterface* pressableFactory(const QString& className, QObject* object
     // role answers at once; a pressable surface once the chain reaches its base.
     if (widget->property(kRole).isValid() || isPressableClass(className)) {
         return new PressableAccessible(widget);
+    }
+    if (className == QLatin1String("QWidget") && widget->focusProxy()) {
+        return new ProxiedAccessible(widget);
     }
     return nullptr;
 }
