@@ -2,6 +2,7 @@
 
 #include "app/error_handlers.h"
 #include "config/brand_config.h"
+#include "theme/ui/accessible_role.h"
 
 #include <QEvent>
 
@@ -12,6 +13,8 @@ KeldApplication::KeldApplication(int& argc, char** argv)
 {
     setApplicationName(BrandConfig::appName());
     setOrganizationName(BrandConfig::appName());
+    // Before the first window: the click targets of our own drawing answer with their roles.
+    AccessibleRole::install();
 }
 
 bool KeldApplication::notify(QObject* receiver, QEvent* event)

@@ -24,6 +24,7 @@
 #include "pages/unified_home_page.h"
 #include "state/collect_email_page_state.h"
 #include "state/reset_password_screen_state.h"
+#include "support/accessible_walk.h"
 #include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
@@ -443,6 +444,9 @@ void TestRouteTablePages::everyRouteBuildsItsPage()
     QFETCH(QString, title);
     std::unique_ptr<QWidget> page = build(sampleLocation(pattern), pattern);
     QVERIFY2(page, "the route has no page builder");
+    // What a screen reader finds on the page as it opens: no focus target without its role.
+    const QStringList generic = AccessibleWalk::genericFocusTargets(page.get());
+    QVERIFY2(generic.isEmpty(), qPrintable(generic.join(u'\n')));
     PlaceholderPage* placeholder = placeholderIn(page.get());
     if (!placeholder) {
         // A built page stands where its placeholder stood.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace DomainServiceTest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -297,6 +298,95 @@ private Q_SLOTS:
             QStringLiteral("a"), QStringLiteral("c1"), QStringLiteral("meta"), true));
         QCOMPARE(status.ok, accounts == 1);
         QVERIFY(!status.reason);
+    }
+
+    // A reply read strictly: a "data" that is not a list, or an element that is not a map,
+    // fails the call; no "data" is an empty list. The connected accounts never fail: an
+    // unreadable reply writes its error line and reads as none.
+    void strictReaders_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("records"); // -1: the call fails
+        QTest::addColumn<bool>("logged");
+        const auto ok = [](Json data) {
+            Json body{{"success", true}};
+            if (!data.is_discarded()) {
+                body["data"] = std::move(data);
+            }
+            return bodyOf(body);
+        };
+        const Json none = Json::value_t::discarded;
+        for (const QString call : {QStringLiteral("stats"), QStringLiteral("daily")}) {
+            QTest::addRow("%s: two accounts", qPrintable(call))
+                << call << ok(Json::array({Json::object(), Json::object()})) << 2 << false;
+            QTest::addRow("%s: no data", qPrintable(call)) << call << ok(none) << 0 << false;
+            QTest::addRow("%s: data a map", qPrintable(call))
+                << call << ok(Json::object()) << -1 << false;
+            QTest::addRow("%s: an element a number", qPrintable(call))
+                << call << ok(Json::array({Json::object(), 3})) << -1 << false;
+        }
+        QTest::newRow("account analytics: one")
+            << u"account"_s << bodyOf({{"data", Json::array({Json::object()})}}) << 1 << false;
+        QTest::newRow("account analytics: no body") << u"account"_s << QByteArray() << 0 << false;
+        QTest::newRow("account analytics: data a text")
+            << u"account"_s << bodyOf({{"data", "x"}}) << -1 << false;
+        QTest::newRow("account analytics: an element a list")
+            << u"account"_s << bodyOf({{"data", Json::array({Json::array()})}}) << -1 << false;
+        const Json active{{"accountStatus", "active"}, {"platform", "Instagram"}};
+        QTest::newRow("accounts: one active")
+            << u"accounts"_s
+            << bodyOf({{"status", "success"}, {"data", {{"accounts", Json::array({active})}}}}) << 1
+            << false;
+        QTest::newRow("accounts: no data")
+            << u"accounts"_s << bodyOf({{"status", "success"}}) << 0 << false;
+        QTest::newRow("accounts: data a list")
+            << u"accounts"_s << bodyOf({{"status", "success"}, {"data", Json::array({active})}})
+            << 0 << true;
+        QTest::newRow("accounts: accounts a map")
+            << u"accounts"_s
+            << bodyOf({{"status", "success"}, {"data", {{"accounts", Json::object()}}}}) << 0
+            << true;
+    }
+
+    void strictReaders()
+    {
+        QFETCH(QString, call);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, records);
+        QFETCH(bool, logged);
+        DomainFixture fixture;
+        QVERIFY(fixture.ready());
+        const Reply answer =
+            reply.isEmpty() ? Reply::empty(200) : Reply::bytes(reply, 200, "application/json");
+        fixture.host.fake.on("POST", QStringLiteral("/ads-analytics/stats"), answer);
+        fixture.host.fake.on("POST", QStringLiteral("/ads-analytics/daily"), answer);
+        fixture.host.fake.on("GET", QStringLiteral("/analytics"), answer);
+        fixture.host.fake.on("GET", QStringLiteral("/user/social-media-accounts"), answer);
+        MessageCapture capture;
+        AnalyticsService service;
+        const Timestamp day = Timestamp::now();
+        const QString meta = QStringLiteral("meta");
+        int read = -1;
+        try {
+            if (call == QLatin1String("stats")) {
+                read = int(TestAwait::awaitTask(service.getAdsStats(day, day, meta)).size());
+            } else if (call == QLatin1String("daily")) {
+                read =
+                    int(TestAwait::awaitTask(service.getAdsDailyBreakdown(day, day, meta)).size());
+            } else if (call == QLatin1String("account")) {
+                read = int(TestAwait::awaitTask(service.getAccountAnalytics(day, day)).size());
+            } else {
+                read = int(TestAwait::awaitTask(service.getConnectedAccounts()).platforms.size());
+            }
+        } catch (const std::exception&) {
+            read = -1;
+        }
+        QCOMPARE(read, records);
+        QCOMPARE(
+            DomainServiceTest::logged(
+                capture.lines, QStringLiteral("[AnalyticsService] getConnectedAccounts error: ")),
+            logged);
     }
 
     void adsOfAnAudienceWithoutCampaign()

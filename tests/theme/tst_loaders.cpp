@@ -68,6 +68,30 @@ private Q_SLOTS:
         QTEST(CircularProgressPainter(progress, color, stroke).shouldRepaint(previous), "repaint");
     }
 
+    // With a fraction the ring shows how much is done, from the top, clockwise, and stops
+    // turning; without one it turns again.
+    void circularLoaderShowsAFraction()
+    {
+        CircularLoader loader(40, 4, QColor(Qt::black), 1200);
+        loader.resize(40, 40);
+        loader.show();
+        QVERIFY(loader.isAnimating());
+        loader.setFraction(0.5);
+        QVERIFY(!loader.isAnimating());
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        loader.render(&image, {}, {}, QWidget::DrawChildren);
+        const auto inked = [&image](int x, int y) { return qAlpha(image.pixel(x, y)) > 128; };
+        QVERIFY(inked(20, 2));  // the top, where it starts
+        QVERIFY(inked(37, 20)); // the right: the first half
+        QVERIFY(inked(20, 37)); // the bottom, where half ends
+        QVERIFY(!inked(2, 20)); // the left: not yet
+        loader.setFraction(7.0);
+        QCOMPARE(loader.fraction(), std::optional<double>(1.0));
+        loader.setFraction(std::nullopt);
+        QVERIFY(loader.isAnimating());
+    }
+
     void circularLoaderDefaults()
     {
         CircularLoader loader;

@@ -216,20 +216,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("initial");
         QTest::addColumn<double>("max");
+        QTest::addColumn<double>("min");
         QTest::addColumn<QList<double>>("expected");
-        QTest::newRow("defaults") << 0.55 << 0.93 << QList<double>{0.35, 0.55, 0.93};
+        QTest::newRow("defaults") << 0.55 << 0.93 << 0.35 << QList<double>{0.35, 0.55, 0.93};
         QTest::newRow("initial at the minimum: no middle point")
-            << 0.35 << 0.93 << QList<double>{0.35, 0.93};
+            << 0.35 << 0.93 << 0.35 << QList<double>{0.35, 0.93};
         QTest::newRow("initial at the maximum: no middle point")
-            << 0.8 << 0.8 << QList<double>{0.35, 0.8};
+            << 0.8 << 0.8 << 0.35 << QList<double>{0.35, 0.8};
+        QTest::newRow("a lower minimum of its own")
+            << 0.6 << 0.85 << 0.3 << QList<double>{0.3, 0.6, 0.85};
     }
 
     void snapPoints()
     {
         QFETCH(double, initial);
         QFETCH(double, max);
+        QFETCH(double, min);
         QFETCH(QList<double>, expected);
-        QCOMPARE(ElegantDraggableSheet::snapSizesFor(initial, max), expected);
+        QCOMPARE(ElegantDraggableSheet::snapSizesFor(initial, max, min), expected);
     }
 
     void snapAndFling_data()
@@ -254,6 +258,13 @@ private Q_SLOTS:
             << standard << 0.4 << -900.0 << 0.55 << false;
         QTest::newRow("fling up at the top stays at max")
             << standard << 0.93 << -900.0 << 0.93 << false;
+        const QList<double> lower{0.3, 0.6, 0.85};
+        QTest::newRow("lower minimum: slow at 0.33 closes at it")
+            << lower << 0.33 << 0.0 << 0.3 << true;
+        QTest::newRow("lower minimum: fling down from 0.6 closes")
+            << lower << 0.6 << 2000.0 << 0.3 << true;
+        QTest::newRow("lower minimum: slow at 0.5 keeps 0.6")
+            << lower << 0.5 << 0.0 << 0.6 << false;
     }
 
     void snapAndFling()

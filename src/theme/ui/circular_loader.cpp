@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 CircularLoader::CircularLoader(QWidget* parent)
     : QWidget(parent)
     , m_controller(new QVariantAnimation(this))
@@ -98,9 +101,38 @@ void CircularLoader::applyMetrics()
     update();
 }
 
+void CircularLoader::setFraction(std::optional<double> fraction)
+{
+    if (fraction) {
+        fraction = std::clamp(*fraction, 0.0, 1.0);
+    }
+    if (fraction == m_fraction) {
+        return;
+    }
+    m_fraction = fraction;
+    if (m_fraction) {
+        m_controller->stop();
+    } else if (isVisible() && !isAnimating()) {
+        m_controller->start();
+    }
+    update();
+}
+
 void CircularLoader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_fraction) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double stroke = ZoomScope::px(this, m_strokeWidth);
+        const QRectF box =
+            QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        QPen pen(color(), stroke);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        // Qt counts sixteenths of a degree, anticlockwise from three o'clock.
+        painter.drawArc(box, 90 * 16, -int(std::lround(*m_fraction * 360 * 16)));
+        return;
+    }
     const CircularProgressPainter drawing(m_progress, color(), ZoomScope::px(this, m_strokeWidth));
     drawing.paint(painter, QSizeF(size()));
 }
@@ -108,7 +140,7 @@ void CircularLoader::paintEvent(QPaintEvent*)
 void CircularLoader::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!isAnimating()) {
+    if (!isAnimating() && !m_fraction) {
         m_controller->start();
     }
 }

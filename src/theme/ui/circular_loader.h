@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -13,6 +14,9 @@ class QVariantAnimation;
 // one turn of the animation every 1200 ms by default. The animation runs only while the loader
 // is shown: hiding it (or a parent) stops the timer, showing it starts again from the top.
 // The measures scale with the surrounding ZoomScope. Takes no input.
+//
+// Given a fraction (setFraction), it shows how much is done instead: an arc from the top,
+// clockwise, over that share of the circle, and it stops turning; without one it turns again.
 class CircularLoader final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +42,10 @@ public:
     void setDuration(int ms);
     [[nodiscard]] int duration() const { return m_durationMs; }
 
+    // 0 to 1 (clamped), or none to turn without end.
+    void setFraction(std::optional<double> fraction);
+    [[nodiscard]] std::optional<double> fraction() const { return m_fraction; }
+
     [[nodiscard]] bool isAnimating() const;
     // The controller's value, 0 to 1.
     [[nodiscard]] double progress() const;
@@ -61,5 +69,6 @@ private:
     ColorSource m_colorSource;
     int m_durationMs = kDefaultDurationMs;
     double m_progress = 0;
+    std::optional<double> m_fraction;
     QVariantAnimation* m_controller = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "theme/ui/clean_chat_list_item.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
@@ -27,6 +29,7 @@ QColor cleanChatRoleColor(const QWidget* w, ColorRole role, double opacity = 1)
 CleanChatListItem::CleanChatListItem(const Options& options, QWidget* parent)
     : InkTapSurface(parent)
 {
+    AccessibleRole::set(this, QAccessible::ListItem);
     // The record is a named variant, which lives for the whole run.
     const ListRowStyle* s = &ListRowStyles::chat;
     setRadius(CornerRadii::all(s->radius));

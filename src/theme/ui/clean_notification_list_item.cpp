@@ -1,5 +1,7 @@
 #include "theme/ui/clean_notification_list_item.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
@@ -127,6 +129,7 @@ CleanNotificationListItem::CleanNotificationListItem(const Options& options, QWi
     : InkTapSurface(parent)
     , m_read(options.isRead)
 {
+    AccessibleRole::set(this, QAccessible::ListItem);
     setOnTap(options.onTap);
     const bool read = options.isRead;
     // The record is a named variant, which lives for the whole run.

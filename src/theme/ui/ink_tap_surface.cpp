@@ -1,5 +1,6 @@
 #include "theme/ui/ink_tap_surface.h"
 
+#include "theme/ui/accessible_role.h"
 #include "theme/app_theme.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/rounded_path.h"
@@ -21,6 +22,7 @@ InkTapSurface::InkTapSurface(QWidget* parent)
     , m_ripple(new InkRipple(this))
     , m_fade(new QVariantAnimation(this))
 {
+    AccessibleRole::install();
     setFocusPolicy(Qt::NoFocus);
     m_fade->setDuration(kHoverFadeMs);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {

@@ -1,5 +1,7 @@
 #include "theme/ui/overlay_host.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -201,7 +203,9 @@ OverlayHost::Entry::Entry(OverlayHost* host, Layer layer, QWidget* content, Opti
         content->show();
     }
     if (m_options.modal) {
+        // It holds the focus while it is up: to a screen reader, the dialog it is.
         setFocusPolicy(Qt::StrongFocus);
+        AccessibleRole::set(this, QAccessible::Dialog);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/dashboard/scope_switcher_chip.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "state/scope_context_view_model.h"
 #include "state/scope_menu_rules.h"
 #include "theme/app_icons.h"
@@ -39,6 +41,7 @@ ScopeSwitcherChip::ScopeSwitcherChip(QPointer<ScopeContextViewModel> scope,
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    AccessibleRole::set(this, QAccessible::ComboBox);
     auto* row = TileParts::row(this, 0, 0, 0, 0, 4);
     m_chip = new ElegantToneChip(QString(), ElegantTone::neutral, true);
     m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);

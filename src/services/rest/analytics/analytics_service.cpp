@@ -36,16 +36,43 @@ bool successTrue(const Json& body)
     return body.is_object() && JsonRead::trueOnlyFlag(body, "success");
 }
 
+// The reply's "data" list: null when the reply has no body or no "data"; a "data" that is not a
+// list fails the call.
+const Json* dataList(const Json& body)
+{
+    const Json* data = body.is_object() ? JsonRead::find(body, "data") : nullptr;
+    if (!data || data->is_null()) {
+        return nullptr;
+    }
+    if (!data->is_array()) {
+        throw std::runtime_error("data is not a list");
+    }
+    return data;
+}
+
 // The "data" list of a reply whose "success" is true; null otherwise.
 const Json* successList(const Json& body)
 {
-    if (!successTrue(body)) {
-        return nullptr;
-    }
-    const Json* data = JsonRead::find(body, "data");
-    return data && data->is_array() ? data : nullptr;
+    return successTrue(body) ? dataList(body) : nullptr;
 }
 
+// Each element of the list as a record: an element that is not a map fails the call.
+template <class T, class Read> QList<T> readEvery(const Json* list, Read read)
+{
+    QList<T> results;
+    if (!list) {
+        return results;
+    }
+    for (const Json& element : *list) {
+        if (!element.is_object()) {
+            throw std::runtime_error("an element of data is not a map");
+        }
+        results.append(read(element));
+    }
+    return results;
+}
+
+// The elements of the list that are maps, as records; the others are passed over.
 template <class T> QList<T> readEach(const Json* list, const QString& platform)
 {
     QList<T> results;
@@ -96,17 +123,9 @@ QCoro::Task<QList<AccountAnalyticsRecord>> AnalyticsService::getAccountAnalytics
                      {QStringLiteral("startDate"), dayText(start)},
                      {QStringLiteral("endDate"), dayText(end)}};
     const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    QList<AccountAnalyticsRecord> records;
-    const Json& body = response.data();
-    const Json* data = body.is_object() ? JsonRead::find(body, "data") : nullptr;
-    if (data && data->is_array()) {
-        for (const Json& element : *data) {
-            if (element.is_object()) {
-                records.append(AccountAnalyticsRecord::fromJson(element));
-            }
-        }
-    }
-    co_return records;
+    co_return readEvery<AccountAnalyticsRecord>(dataList(response.data()), [](const Json& element) {
+        return AccountAnalyticsRecord::fromJson(element);
+    });
 }
 
 QCoro::Task<ConnectedSocialAccounts> AnalyticsService::getConnectedAccounts()
@@ -122,8 +141,11 @@ QCoro::Task<ConnectedSocialAccounts> AnalyticsService::getConnectedAccounts()
                                return accounts;
                            }
                            const Json* data = JsonRead::find(body, "data");
-                           if (!data || !data->is_object()) {
+                           if (!data || data->is_null()) {
                                return accounts;
+                           }
+                           if (!data->is_object()) {
+                               throw std::runtime_error("data is not a map");
                            }
                            const Json* list = JsonRead::find(*data, "accounts");
                            if (list && !list->is_array()) {
@@ -180,7 +202,10 @@ AnalyticsService::getAdsStats(Timestamp start, Timestamp end, QString platform)
         HttpRequest::post(QStringLiteral("/ads-analytics/stats"), dateBody(start, end));
     request.query = {{QStringLiteral("platform"), platform}};
     const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    co_return readEach<AdsAccountStatsResult>(successList(response.data()), platform);
+    co_return readEvery<AdsAccountStatsResult>(
+        successList(response.data()), [&platform](const Json& element) {
+            return AdsAccountStatsResult::fromJson(element, platform);
+        });
 }
 
 QCoro::Task<QList<AdsAccountDailyResult>>
@@ -190,7 +215,10 @@ AnalyticsService::getAdsDailyBreakdown(Timestamp start, Timestamp end, QString p
         HttpRequest::post(QStringLiteral("/ads-analytics/daily"), dateBody(start, end));
     request.query = {{QStringLiteral("platform"), platform}};
     const HttpResponse response = co_await DioClient::instance().request(std::move(request));
-    co_return readEach<AdsAccountDailyResult>(successList(response.data()), platform);
+    co_return readEvery<AdsAccountDailyResult>(
+        successList(response.data()), [&platform](const Json& element) {
+            return AdsAccountDailyResult::fromJson(element, platform);
+        });
 }
 
 QCoro::Task<QList<AdSetsForAccount>> AnalyticsService::listAdSetsForCampaign(QString platform,

@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/elegant_accordion.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/painted_pressable.h"
@@ -212,6 +214,7 @@ void ElegantAccordion::applyProgress()
     m_bodyClip->setVisible(m_progress > 0);
     m_headerArea->setAccessibleDescription(m_expanded ? QStringLiteral("Expanded")
                                                       : QStringLiteral("Collapsed"));
+    AccessibleRole::setExpanded(m_headerArea, m_expanded);
     m_headerArea->update();
 }
 

@@ -14,12 +14,13 @@
 #include <limits>
 
 ElegantDraggableSheet::ElegantDraggableSheet(const Builder& builder, double initialSize,
-                                             double maxSize, QWidget* parent)
+                                             double maxSize, QWidget* parent, double minSize)
     : QWidget(parent)
     , m_initialSize(initialSize)
-    , m_maxSize(std::max(maxSize, kMinSize))
-    , m_size(std::clamp(initialSize, kMinSize, std::max(maxSize, kMinSize)))
-    , m_snaps(snapSizesFor(initialSize, maxSize))
+    , m_minSize(minSize)
+    , m_maxSize(std::max(maxSize, minSize))
+    , m_size(std::clamp(initialSize, minSize, std::max(maxSize, minSize)))
+    , m_snaps(snapSizesFor(initialSize, maxSize, minSize))
 {
     setObjectName(QStringLiteral("ElegantDraggableSheet"));
     m_scroll = new ElegantSheetScrollLink(
@@ -37,13 +38,14 @@ ElegantDraggableSheet::ElegantDraggableSheet(const Builder& builder, double init
             [this](const QVariant& value) { setSize(value.toDouble()); });
 }
 
-QList<double> ElegantDraggableSheet::snapSizesFor(double initialSize, double maxSize)
+QList<double> ElegantDraggableSheet::snapSizesFor(double initialSize, double maxSize,
+                                                  double minSize)
 {
-    QList<double> snaps{kMinSize};
-    if (initialSize > kMinSize && initialSize < maxSize) {
+    QList<double> snaps{minSize};
+    if (initialSize > minSize && initialSize < maxSize) {
         snaps.append(initialSize);
     }
-    snaps.append(std::max(maxSize, kMinSize));
+    snaps.append(std::max(maxSize, minSize));
     return snaps;
 }
 
@@ -51,7 +53,9 @@ ElegantDraggableSheet::SnapTarget ElegantDraggableSheet::snapTarget(const QList<
                                                                     double size, double velocity,
                                                                     double maxSize)
 {
-    double target = kMinSize;
+    // The first snap is the minimum, where the sheet closes.
+    const double minimum = snaps.isEmpty() ? kMinSize : snaps.first();
+    double target = minimum;
     if (std::abs(velocity) <= kFlingVelocity) {
         double best = std::numeric_limits<double>::infinity();
         for (const double point : snaps) {
@@ -63,7 +67,7 @@ ElegantDraggableSheet::SnapTarget ElegantDraggableSheet::snapTarget(const QList<
             }
         }
     } else if (velocity > 0) {
-        target = kMinSize;
+        target = minimum;
         for (const double point : snaps) {
             if (point < size - 0.001) {
                 target = std::max(target, point);
@@ -77,7 +81,7 @@ ElegantDraggableSheet::SnapTarget ElegantDraggableSheet::snapTarget(const QList<
             }
         }
     }
-    return {target, !(target > kMinSize)};
+    return {target, !(target > minimum)};
 }
 
 bool ElegantDraggableSheet::isAttached() const
@@ -103,7 +107,7 @@ void ElegantDraggableSheet::setSize(double size)
     if (!isAttached()) {
         return;
     }
-    const double clamped = std::clamp(size, kMinSize, m_maxSize);
+    const double clamped = std::clamp(size, m_minSize, m_maxSize);
     const bool moved = clamped != m_size;
     m_size = clamped;
     if (moved) {
@@ -132,13 +136,13 @@ void ElegantDraggableSheet::animateTo(double size)
     }
     m_animation->stop();
     m_animation->setStartValue(m_size);
-    m_animation->setEndValue(std::clamp(size, kMinSize, m_maxSize));
+    m_animation->setEndValue(std::clamp(size, m_minSize, m_maxSize));
     m_animation->start();
 }
 
 void ElegantDraggableSheet::notifySize()
 {
-    if (m_size <= kMinSize + kCloseSlack) {
+    if (m_size <= m_minSize + kCloseSlack) {
         requestClose();
     }
 }

@@ -39,17 +39,22 @@ public:
         [[nodiscard]] bool operator==(const SnapTarget&) const = default;
     };
 
+    // `minSize` is the smallest size, where a drag closes the sheet (kMinSize unless a sheet
+    // asks for another).
     ElegantDraggableSheet(const Builder& builder, double initialSize, double maxSize,
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr, double minSize = kMinSize);
 
-    // kMinSize, initialSize when strictly between kMinSize and maxSize, then maxSize.
-    [[nodiscard]] static QList<double> snapSizesFor(double initialSize, double maxSize);
-    // Where a drag released at `size` with `velocity` (px/s, positive downwards) goes.
+    // minSize, initialSize when strictly between minSize and maxSize, then maxSize.
+    [[nodiscard]] static QList<double> snapSizesFor(double initialSize, double maxSize,
+                                                    double minSize = kMinSize);
+    // Where a drag released at `size` with `velocity` (px/s, positive downwards) goes; the first
+    // snap is the minimum.
     [[nodiscard]] static SnapTarget snapTarget(const QList<double>& snaps, double size,
                                                double velocity, double maxSize);
 
     [[nodiscard]] double size() const { return m_size; }
     [[nodiscard]] double maxSize() const { return m_maxSize; }
+    [[nodiscard]] double minSize() const { return m_minSize; }
     [[nodiscard]] QList<double> snapSizes() const { return m_snaps; }
     [[nodiscard]] ElegantSheetFrame* frame() const { return m_frame; }
     // Laid out in an area of non-zero height: drags and size changes take effect.
@@ -59,7 +64,7 @@ public:
     // The height available to the sheet, in pixels.
     [[nodiscard]] double availableHeight() const;
 
-    // Sets the size (clamped to kMinSize..maxSize) and notifies, as a drag does.
+    // Sets the size (clamped to minSize..maxSize) and notifies, as a drag does.
     void setSize(double size);
     // Grows (or shrinks, negative) by `pixels` of height.
     void growBy(double pixels);
@@ -80,6 +85,7 @@ private:
     void requestClose();
 
     double m_initialSize;
+    double m_minSize;
     double m_maxSize;
     double m_size;
     QList<double> m_snaps;

@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 
@@ -11,6 +13,7 @@ ElegantDropdownButton::ElegantDropdownButton(const QString& label, QWidget* pare
     : ElegantPressable(parent)
     , m_label(label)
 {
+    AccessibleRole::set(this, QAccessible::ComboBox);
     setObjectName(QStringLiteral("ElegantDropdownButton"));
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

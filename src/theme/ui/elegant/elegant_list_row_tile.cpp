@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/elegant_list_row_tile.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -61,6 +63,7 @@ ElegantListRowTile::ElegantListRowTile(const ElegantListRow& row, QWidget* paren
                                        const ListRowStyle& style)
     : InkTapSurface(parent)
 {
+    AccessibleRole::set(this, QAccessible::ListItem);
     setOnTap(row.onTap);
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);

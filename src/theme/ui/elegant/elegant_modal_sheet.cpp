@@ -84,7 +84,8 @@ QCoro::Task<std::optional<QVariant>>
 showElegantDraggableSheetValue(QWidget* context, ElegantDraggableSheetBuilder builder,
                                ElegantDraggableSheetOptions options)
 {
-    auto* sheet = new ElegantDraggableSheet(builder, options.initialSize, options.maxSize);
+    auto* sheet = new ElegantDraggableSheet(builder, options.initialSize, options.maxSize, nullptr,
+                                            options.minSize);
     auto placement = [](const QSize& area, QWidget* widget) {
         auto* s = static_cast<ElegantDraggableSheet*>(widget);
         const int width = std::min(

@@ -27,9 +27,10 @@ struct ElegantSheetOptions {
 };
 
 struct ElegantDraggableSheetOptions {
-    // Fractions of the height available to the sheet; the minimum is always 0.35.
+    // Fractions of the height available to the sheet; a drag down to the minimum closes it.
     double initialSize = 0.55;
     double maxSize = 0.93;
+    double minSize = 0.35;
 };
 
 struct ElegantRawSheetOptions {

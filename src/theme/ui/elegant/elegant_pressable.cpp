@@ -1,5 +1,6 @@
 #include "theme/ui/elegant/elegant_pressable.h"
 
+#include "theme/ui/accessible_role.h"
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 
@@ -12,6 +13,7 @@
 ElegantPressable::ElegantPressable(QWidget* parent)
     : QWidget(parent)
 {
+    AccessibleRole::install();
     setAttribute(Qt::WA_Hover);
     updatePolicy();
 }

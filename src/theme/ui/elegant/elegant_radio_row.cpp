@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/elegant_radio_row.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 
@@ -15,6 +17,8 @@ ElegantRadioRow::ElegantRadioRow(const QString& label, bool selected, ElegantTon
     , m_selected(selected)
     , m_tone(tone)
 {
+    AccessibleRole::set(this, QAccessible::RadioButton);
+    AccessibleRole::setChecked(this, selected);
     setObjectName(QStringLiteral("ElegantRadioRow"));
     setAccessibleName(label);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -36,6 +40,7 @@ void ElegantRadioRow::setSelected(bool selected)
 {
     if (m_selected != selected) {
         m_selected = selected;
+        AccessibleRole::setChecked(this, selected);
         updateGeometry();
         update();
     }

@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/elegant_switch.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
@@ -17,6 +19,8 @@ ElegantSwitch::ElegantSwitch(bool value, const QString& label, QWidget* parent)
     , m_label(label)
     , m_animation(new QVariantAnimation(this))
 {
+    AccessibleRole::set(this, QAccessible::CheckBox);
+    AccessibleRole::setChecked(this, value);
     setObjectName(QStringLiteral("ElegantSwitch"));
     setAccessibleName(label.isEmpty() ? tr("Switch") : label);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -35,6 +39,7 @@ void ElegantSwitch::setValue(bool value)
     }
     const double from = position();
     m_value = value;
+    AccessibleRole::setChecked(this, value);
     m_animation->stop();
     m_animation->setStartValue(from);
     m_animation->setEndValue(value ? 1.0 : 0.0);

@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/elegant_tick_box.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
@@ -12,6 +14,8 @@ ElegantTickBox::ElegantTickBox(bool ticked, ColorSource color, QWidget* parent)
     , m_color(std::move(color))
     , m_ticked(ticked)
 {
+    AccessibleRole::set(this, QAccessible::CheckBox);
+    AccessibleRole::setChecked(this, ticked);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleDescription(ticked ? QStringLiteral("Checked") : QStringLiteral("Not checked"));
@@ -24,6 +28,7 @@ void ElegantTickBox::setTicked(bool ticked)
         return;
     }
     m_ticked = ticked;
+    AccessibleRole::setChecked(this, ticked);
     setAccessibleDescription(ticked ? QStringLiteral("Checked") : QStringLiteral("Not checked"));
     update();
 }

@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/segmented_control.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
@@ -24,6 +26,7 @@ ElegantSegmentedControl::ElegantSegmentedControl(QList<ElegantSegmentedOption> o
 {
     setObjectName(QStringLiteral("ElegantSegmentedControl"));
     setAccessibleName(tr("View"));
+    AccessibleRole::set(this, QAccessible::PageTabList);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,7 @@
 #include "theme/ui/elegant_table/elegant_table_row.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 
@@ -11,6 +13,7 @@ ElegantTableRow::ElegantTableRow(bool odd, const QString& label, std::function<v
     : InkTapSurface(parent)
     , m_odd(odd)
 {
+    AccessibleRole::set(this, QAccessible::ListItem);
     setHoverWash(false);
     setOnTap(std::move(onTap));
     setAccessibleName(label);

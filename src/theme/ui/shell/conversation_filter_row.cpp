@@ -1,5 +1,7 @@
 #include "theme/ui/shell/conversation_filter_row.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -29,6 +31,8 @@ ConversationFilterRow::ConversationFilterRow(QString iconAsset, QString label, b
     , m_selectionColor(std::move(selectionColor))
     , m_hoverAnimation(new QVariantAnimation(this))
 {
+    AccessibleRole::set(this, QAccessible::CheckBox);
+    AccessibleRole::setChecked(this, selected);
     setObjectName(QStringLiteral("FilterRow"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_label);

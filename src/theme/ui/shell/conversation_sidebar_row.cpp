@@ -1,5 +1,7 @@
 #include "theme/ui/shell/conversation_sidebar_row.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/rounded_path.h"
@@ -30,6 +32,8 @@ ConversationSidebarRow::ConversationSidebarRow(Data data, QWidget* parent)
     : SidebarListRow(parent)
     , m_data(std::move(data))
 {
+    AccessibleRole::set(this, QAccessible::ListItem);
+    AccessibleRole::setSelected(this, m_data.active);
     setObjectName(QStringLiteral("ConversationRow"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_data.title);

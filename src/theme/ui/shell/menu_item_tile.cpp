@@ -1,5 +1,7 @@
 #include "theme/ui/shell/menu_item_tile.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
@@ -36,6 +38,8 @@ MenuItemTile::MenuItemTile(const QString& label, const QString& iconPath, bool s
           [selected](const QWidget* w) { return decorationOf(w, selected); }, parent)
     , m_selected(selected)
 {
+    AccessibleRole::set(this, QAccessible::MenuItem);
+    AccessibleRole::setSelected(this, selected);
     setObjectName(QStringLiteral("MenuItemTile"));
     setAccessibleName(label);
     setRadius(CornerRadii::all(kMenuItemTileRadius));

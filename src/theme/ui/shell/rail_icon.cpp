@@ -1,5 +1,7 @@
 #include "theme/ui/shell/rail_icon.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/asset_icon_view.h"
@@ -41,6 +43,7 @@ RailIcon::RailIcon(ShellMode mode, std::function<void()> onTap, QWidget* parent)
     });
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, m_button,
             qOverload<>(&QWidget::update));
+    AccessibleRole::setSelected(m_button, m_active);
 }
 
 void RailIcon::setActive(bool active)
@@ -50,6 +53,7 @@ void RailIcon::setActive(bool active)
     }
     m_active = active;
     m_button->setAccessibleDescription(active ? tr("Current area") : QString());
+    AccessibleRole::setSelected(m_button, active);
     m_button->update();
 }
 

@@ -1,5 +1,7 @@
 #include "theme/ui/shell/scope_choice_row.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -21,6 +23,8 @@ ScopeChoiceRow::ScopeChoiceRow(const QString& label, bool selected, int selected
     : ElegantCard(nullptr, parent)
     , m_selected(selected)
 {
+    AccessibleRole::set(this, QAccessible::RadioButton);
+    AccessibleRole::setChecked(this, selected);
     setObjectName(QStringLiteral("ScopeChoiceRow"));
     setAccessibleName(label);
     setPadding(QMarginsF(kPadding, kPadding, kPadding, kPadding));

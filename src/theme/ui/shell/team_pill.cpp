@@ -1,5 +1,7 @@
 #include "theme/ui/shell/team_pill.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "services/app_wide/service_locator.h"
 #include "services/rest/auth/auth_service.h"
 #include "state/team_context_view_model.h"
@@ -190,6 +192,7 @@ void TeamPill::rebuild()
 
     const bool interactive = !m_empty && bool(m_onTap);
     setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+    AccessibleRole::set(this, QAccessible::Button);
     if (interactive && m_options.hoverable) {
         setCursor(Qt::PointingHandCursor);
     } else {

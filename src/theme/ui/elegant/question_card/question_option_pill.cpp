@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/question_card/question_option_pill.h"
 
+#include "theme/ui/accessible_role.h"
+
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/ink_ripple.h"
@@ -33,6 +35,9 @@ QuestionOptionPill::QuestionOptionPill(QuestionCardOption option, Look look, boo
     , m_animation(new QVariantAnimation(this))
     , m_ripple(new InkRipple(this))
 {
+    AccessibleRole::set(this,
+                        look == Look::radio ? QAccessible::RadioButton : QAccessible::CheckBox);
+    AccessibleRole::setChecked(this, selected);
     setObjectName(
         (look == Look::multiSelect ? QStringLiteral("multi-select-") : QStringLiteral("radio-")) +
         m_option.value());
@@ -58,6 +63,7 @@ void QuestionOptionPill::setSelected(bool selected)
         return;
     }
     m_selected = selected;
+    AccessibleRole::setChecked(this, selected);
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
     m_animation->stop();
     m_blend = 0;
