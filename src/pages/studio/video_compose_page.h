@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/net/request_scope.h"
 #include "services/studio/video_compose_page_args.h"
 #include "state/domain_services/video_compose_service.h"
 #include "widgets/editor_host/hosted_editor_view.h"
@@ -90,8 +91,14 @@ private:
 
     VideoComposePageArgs m_args;
     QPointer<ArtifactPanelController> m_panel;
+    // The video's load and the clips' fetches; the page's end aborts them. Saves and builds are
+    // not among them: they run to their end.
+    PendingRequest m_load;
+    RequestScope m_assetRequests;
     QPointer<HostedEditorView> m_view;
     StudioCrashRecoveryHandle m_crashHandle;
+    // The cover over the composer until it has its "init" (sent once the web application said
+    // "ready" and the video is in); set again when the web view reloads.
     bool m_loading = true;
     bool m_loadFailed = false;
     std::optional<QString> m_errorText;
