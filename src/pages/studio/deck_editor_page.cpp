@@ -213,14 +213,15 @@ void DeckEditorPage::sync()
     m_errorPanel->setVisible(m_loadFailed);
     m_export->setVisible(!m_exporting);
     m_exportSpinner->setVisible(m_exporting);
-    m_save->setText(m_saving ? u"Saving"_s : u"Save"_s);
+    const bool saving = m_saveRun.isSaving();
+    m_save->setText(saving ? u"Saving"_s : u"Save"_s);
     QPointer<DeckEditorPage> self(this);
-    m_save->setOnPressed(m_dirty && !m_saving ? std::function<void()>([self] {
+    m_save->setOnPressed(m_dirty && !saving ? std::function<void()>([self] {
         if (self) {
             AsyncErrors::detach(self->save());
         }
     })
-                                              : std::function<void()>());
+                                            : std::function<void()>());
 }
 
 void DeckEditorPage::onLoadStop()
@@ -250,7 +251,7 @@ void DeckEditorPage::onLoadFailed()
 
 QCoro::Task<void> DeckEditorPage::checkDirty()
 {
-    if (m_dirty || m_saving || !m_view) {
+    if (m_dirty || m_saveRun.isSaving() || !m_view) {
         co_return;
     }
     QPointer<DeckEditorPage> self(this);
@@ -264,14 +265,26 @@ QCoro::Task<void> DeckEditorPage::checkDirty()
 
 QCoro::Task<void> DeckEditorPage::save()
 {
-    if (m_saving || !m_dirty || !m_view) {
+    if (m_saveRun.isSaving() || !m_dirty || !m_view) {
         co_return;
     }
+    auto saving = m_saveRun.run([this] { return runSave(); });
+    sync();
+    const RequestOutcome<void> outcome = co_await std::move(saving);
+    if (outcome.dropped()) {
+        co_return;
+    }
+    sync();
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> DeckEditorPage::runSave()
+{
     QPointer<DeckEditorPage> self(this);
     QPointer<DeckEditorWebView> view = m_view;
     const std::shared_ptr<DeckArtifact> deck = m_deck;
-    m_saving = true;
-    sync();
     bool stale = false;
     QString staleMessage;
     try {
@@ -312,10 +325,6 @@ QCoro::Task<void> DeckEditorPage::save()
         if (self && reload == true) {
             co_await reloadFromServer();
         }
-    }
-    if (self) {
-        m_saving = false;
-        sync();
     }
 }
 

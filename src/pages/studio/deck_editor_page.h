@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/studio/editor_save_run.h"
 #include "theme/ui/elegant_popup_handle.h"
 
 #include <QPointer>
@@ -35,7 +36,7 @@ public:
     [[nodiscard]] const std::shared_ptr<DeckArtifact>& deck() const { return m_deck; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isSaving() const { return m_saveRun.isSaving(); }
     [[nodiscard]] bool isExporting() const { return m_exporting; }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     [[nodiscard]] PrimaryButton* saveButton() const { return m_save; }
@@ -62,6 +63,8 @@ private:
     void onLoadFailed();
     QCoro::Task<void> afterLoadStop();
     QCoro::Task<void> reloadFromServer();
+    // The save itself, with a refusal's "Reload" question.
+    QCoro::Task<void> runSave();
     void openExportMenu();
     void sync();
     void leave();
@@ -77,9 +80,11 @@ private:
     QWidget* m_exportSpinner = nullptr;
     ElegantPopupHandle m_menu;
     QTimer m_poll;
+    // The deck's web page loading (its view's load, and the record read before a reload).
     bool m_loading = true;
     bool m_loadFailed = false;
-    bool m_saving = false;
+    // A save under way, up to its "Reload" question's answer.
+    EditorSaveRun m_saveRun;
     bool m_exporting = false;
     bool m_dirty = false;
     bool m_closing = false;
