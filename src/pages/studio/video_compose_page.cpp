@@ -260,7 +260,6 @@ void VideoComposePage::setViewFactoryForTesting(ViewFactory factory)
 
 void VideoComposePage::setFailed(const QString& text)
 {
-    m_loading = false;
     m_loadFailed = true;
     m_errorText = text;
     syncBody();
@@ -273,7 +272,7 @@ void VideoComposePage::syncBody()
     if (m_view) {
         m_view->setVisible(!m_loadFailed);
     }
-    m_cover->setVisible(!m_loadFailed && (!m_site || m_loading));
+    m_cover->setVisible(!m_loadFailed && (!m_site || !m_initSent));
     m_cover->raise();
 }
 
@@ -305,7 +304,6 @@ Json VideoComposePage::themeJson() const
 
 QCoro::Task<void> VideoComposePage::load()
 {
-    m_loading = true;
     m_loadFailed = false;
     m_errorText.reset();
     syncBody();
@@ -395,10 +393,7 @@ void VideoComposePage::maybeSendInit()
                  {"theme", themeJson()},
                  {"capabilities", Json{{"generateLayer", false}}}};
     sendToEditor(Json{{"type", "init"}, {"payload", payload}});
-    if (m_loading) {
-        m_loading = false;
-        syncBody();
-    }
+    syncBody();
     AsyncErrors::detach(pushAssetDataProactively());
 }
 
@@ -678,7 +673,6 @@ void VideoComposePage::recoverFromCrash()
     m_ready = false;
     m_initSent = false;
     m_crashHandle.reportCrash();
-    m_loading = true;
     syncBody();
     startReadyTimeout();
     if (m_view) {
@@ -690,7 +684,6 @@ void VideoComposePage::retryLoad()
 {
     m_loadFailed = false;
     m_errorText.reset();
-    m_loading = true;
     m_ready = false;
     m_initSent = false;
     syncBody();

@@ -51,7 +51,9 @@ public:
     using ViewFactory = std::function<HostedEditorView*(QWidget* parent)>;
     static void setViewFactoryForTesting(ViewFactory factory);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    // Until the composer has its "init" (sent once the web application said "ready" and the
+    // video is in), unless the load failed.
+    [[nodiscard]] bool isLoading() const { return !m_loadFailed && !m_initSent; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
     [[nodiscard]] std::optional<QString> errorText() const { return m_errorText; }
     [[nodiscard]] bool isRendering() const { return m_rendering; }
@@ -97,13 +99,11 @@ private:
     RequestScope m_assetRequests;
     QPointer<HostedEditorView> m_view;
     StudioCrashRecoveryHandle m_crashHandle;
-    // The cover over the composer until it has its "init" (sent once the web application said
-    // "ready" and the video is in); set again when the web view reloads.
-    bool m_loading = true;
     bool m_loadFailed = false;
     std::optional<QString> m_errorText;
     std::optional<QHash<QString, QByteArray>> m_site;
     bool m_ready = false;
+    // Cleared again when the web view reloads: the cover then shows until the next "init".
     bool m_initSent = false;
     std::optional<Json> m_composition;
     std::optional<VideoComposeAsset> m_sourceAsset;
