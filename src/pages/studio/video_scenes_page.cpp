@@ -19,7 +19,6 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
-#include "utils/settled.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -454,7 +453,8 @@ void VideoScenesPage::rebuild()
     m_content->addStretch(1);
 
     m_bottom->setVisible(loaded && m_composition);
-    m_progress->setVisible(m_building);
+    const bool building = m_videoBuild.isPending();
+    m_progress->setVisible(building);
     m_progressLabel->setText(m_buildLabel.value_or(QStringLiteral("Building")));
     if (auto* bar = m_progress->findChild<ScenesProgressBar*>()) {
         bar->setFraction(m_buildProgress);
@@ -462,14 +462,13 @@ void VideoScenesPage::rebuild()
     m_save->setVisible(m_editable);
     const bool saving = m_saveRun.isSaving();
     m_save->setText(saving ? QStringLiteral("Saving…") : QStringLiteral("Save"));
-    m_save->setOnPressed(m_dirty && !saving && !m_building
+    m_save->setOnPressed(m_dirty && !saving && !building
                              ? std::function<void()>([this] { AsyncErrors::detach(handleSave()); })
                              : std::function<void()>());
-    m_build->setText(m_building ? QStringLiteral("Building…") : QStringLiteral("Build video"));
-    m_build->setOnPressed(!saving && !m_building ? std::function<void()>([this] {
-        AsyncErrors::detach(handleBuild());
-    })
-                                                 : std::function<void()>());
+    m_build->setText(building ? QStringLiteral("Building…") : QStringLiteral("Build video"));
+    m_build->setOnPressed(
+        !saving && !building ? std::function<void()>([this] { AsyncErrors::detach(handleBuild()); })
+                             : std::function<void()>());
 }
 
 void VideoScenesPage::onReorder(int from, int to)
@@ -547,14 +546,12 @@ QCoro::Task<void> VideoScenesPage::handleSave()
 
 QCoro::Task<void> VideoScenesPage::handleBuild()
 {
-    if (m_building || !m_composition) {
+    if (m_videoBuild.isPending() || !m_composition) {
         co_return;
     }
     QPointer self(this);
-    m_building = true;
     m_buildLabel = QStringLiteral("Preparing");
     m_buildProgress.reset();
-    rebuild();
     const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
     const VideoComposeService::Progress progress = [self](const QString& label,
                                                           std::optional<double> fraction) {
@@ -567,28 +564,28 @@ QCoro::Task<void> VideoScenesPage::handleBuild()
             }
         }
     };
-    auto building = settle([composition = *m_composition, panel = m_panel.data(),
-                            conversationId = m_args.conversationId, documentId = m_documentId,
-                            cancelled, progress, title = m_args.title] {
-        const std::optional<QString> noSummary;
-        return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
-                                               cancelled, progress, title, noSummary);
-    });
-    const Settled<BoundArtifact> built = co_await std::move(building);
-    if (!self) {
+    auto building =
+        m_videoBuild.run([composition = *m_composition, panel = m_panel.data(),
+                          conversationId = m_args.conversationId, documentId = m_documentId,
+                          cancelled, progress, title = m_args.title] {
+            const std::optional<QString> noSummary;
+            return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
+                                                   cancelled, progress, title, noSummary);
+        });
+    rebuild();
+    const RequestOutcome<BoundArtifact> built = co_await std::move(building);
+    if (built.dropped()) {
         co_return;
     }
-    if (built.value) {
-        m_documentId = built.value->artifactId();
+    if (built.succeeded()) {
+        m_documentId = built.value().artifactId();
         m_dirty = false;
-        m_building = false;
         showSuccess(this, QStringLiteral("Video built"));
         leave();
         co_return;
     }
     showError(this, QStringLiteral("Could not build this video"),
-              VideoComposeService::friendlyMessage(built.failure));
-    m_building = false;
+              VideoComposeService::friendlyMessage(built.error()));
     m_buildLabel.reset();
     m_buildProgress.reset();
     rebuild();

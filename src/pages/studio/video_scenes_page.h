@@ -40,7 +40,7 @@ public:
     [[nodiscard]] bool isEditable() const { return m_editable; }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     [[nodiscard]] bool isSaving() const { return m_saveRun.isSaving(); }
-    [[nodiscard]] bool isBuilding() const { return m_building; }
+    [[nodiscard]] bool isBuilding() const { return m_videoBuild.isPending(); }
     [[nodiscard]] QString documentId() const { return m_documentId; }
     [[nodiscard]] const std::optional<Json>& composition() const { return m_composition; }
     // The video track's clips (a view of the composition's own list), empty when not editable.
@@ -83,7 +83,8 @@ private:
     bool m_dirty = false;
     // A save under way; it runs to its end even when the page closes.
     EditorSaveRun m_saveRun;
-    bool m_building = false;
+    // The video's build; the page's end aborts it.
+    PendingRequest m_videoBuild;
     std::optional<double> m_buildProgress;
     std::optional<QString> m_buildLabel;
 
