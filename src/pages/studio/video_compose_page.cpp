@@ -278,7 +278,7 @@ void VideoComposePage::syncBody()
 
 void VideoComposePage::syncRenderChip()
 {
-    m_chip->setVisible(m_rendering);
+    m_chip->setVisible(m_render.isPending());
     m_chip->set(m_renderLabel, m_renderProgress);
 }
 
@@ -554,7 +554,7 @@ QCoro::Task<void> VideoComposePage::requestSaveFromEditor()
 
 QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
 {
-    if (m_rendering) {
+    if (m_render.isPending()) {
         co_return;
     }
     Json composition = Json::object();
@@ -573,10 +573,8 @@ QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
         }
     }
     QPointer self(this);
-    m_rendering = true;
     m_renderLabel = QStringLiteral("Preparing");
     m_renderProgress.reset();
-    syncRenderChip();
     const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
     const VideoComposeService::Progress progress = [self](const QString& label,
                                                           std::optional<double> fraction) {
@@ -586,26 +584,26 @@ QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
             self->syncRenderChip();
         }
     };
-    auto building =
-        settle([composition, panel = m_panel.data(), conversationId = m_args.conversationId,
-                documentId = m_documentId, cancelled, progress, title = m_args.title, summary] {
-            return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
-                                                   cancelled, progress, title, summary);
-        });
-    const Settled<BoundArtifact> built = co_await std::move(building);
-    if (!self) {
+    auto building = m_render.run([composition, panel = m_panel.data(),
+                                  conversationId = m_args.conversationId, documentId = m_documentId,
+                                  cancelled, progress, title = m_args.title, summary] {
+        return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
+                                               cancelled, progress, title, summary);
+    });
+    syncRenderChip();
+    const RequestOutcome<BoundArtifact> built = co_await std::move(building);
+    if (built.dropped()) {
         co_return;
     }
-    if (built.value) {
-        m_documentId = built.value->artifactId();
+    if (built.succeeded()) {
+        m_documentId = built.value().artifactId();
         m_composition = composition;
         m_session->reportDirty(false);
         showSuccess(this, QStringLiteral("Video built"));
     } else {
         showError(this, QStringLiteral("Could not build this video"),
-                  VideoComposeService::friendlyMessage(built.failure));
+                  VideoComposeService::friendlyMessage(built.error()));
     }
-    m_rendering = false;
     m_renderLabel.reset();
     m_renderProgress.reset();
     syncRenderChip();

@@ -56,7 +56,7 @@ public:
     [[nodiscard]] bool isLoading() const { return !m_loadFailed && !m_initSent; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
     [[nodiscard]] std::optional<QString> errorText() const { return m_errorText; }
-    [[nodiscard]] bool isRendering() const { return m_rendering; }
+    [[nodiscard]] bool isRendering() const { return m_render.isPending(); }
     [[nodiscard]] QString documentId() const { return m_documentId; }
     [[nodiscard]] const std::optional<Json>& composition() const { return m_composition; }
     [[nodiscard]] HostedEditorView* editorView() const { return m_view; }
@@ -93,10 +93,11 @@ private:
 
     VideoComposePageArgs m_args;
     QPointer<ArtifactPanelController> m_panel;
-    // The video's load and the clips' fetches; the page's end aborts them. Saves and builds are
+    // The video's load, the clips' fetches and the render; the page's end aborts them. Saves are
     // not among them: they run to their end.
     PendingRequest m_load;
     RequestScope m_assetRequests;
+    PendingRequest m_render;
     QPointer<HostedEditorView> m_view;
     StudioCrashRecoveryHandle m_crashHandle;
     bool m_loadFailed = false;
@@ -112,7 +113,6 @@ private:
     QString m_documentId;
     QPointer<VideoComposePageParts::PendingSave> m_pendingSave;
     std::unique_ptr<VideoComposeSession> m_session;
-    bool m_rendering = false;
     std::optional<double> m_renderProgress;
     std::optional<QString> m_renderLabel;
     QTimer* m_readyTimer = nullptr;
