@@ -476,15 +476,23 @@ void VideoComposePage::handleSaveMessage(const Json& payload)
     }
     m_saveQueue.append(
         SaveJob{composition, summary, requested ? request : QPointer<PendingSave>()});
-    if (!m_saveRunning) {
+    if (!m_saveRun.isSaving()) {
         AsyncErrors::detach(runSaves());
     }
 }
 
 QCoro::Task<void> VideoComposePage::runSaves()
 {
+    auto saving = m_saveRun.run([this] { return saveQueued(); });
+    const RequestOutcome<void> outcome = co_await std::move(saving);
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> VideoComposePage::saveQueued()
+{
     QPointer self(this);
-    m_saveRunning = true;
     while (self && !m_saveQueue.isEmpty()) {
         SaveJob job = m_saveQueue.takeFirst();
         // Each save derives from the version the one before it made.
@@ -522,9 +530,6 @@ QCoro::Task<void> VideoComposePage::runSaves()
         } else {
             showError(this, QStringLiteral("Could not save"), message);
         }
-    }
-    if (self) {
-        m_saveRunning = false;
     }
 }
 

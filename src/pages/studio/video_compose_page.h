@@ -2,6 +2,7 @@
 
 #include "services/net/request_scope.h"
 #include "services/studio/video_compose_page_args.h"
+#include "state/studio/editor_save_run.h"
 #include "state/domain_services/video_compose_service.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 #include "widgets/studio/studio_scaffold.h"
@@ -82,6 +83,8 @@ private:
     QCoro::Task<void> handleRequestAsset(QString assetId);
     void handleSaveMessage(const Json& payload);
     QCoro::Task<void> runSaves();
+    // Saves the queued jobs one after the other until none is left.
+    QCoro::Task<void> saveQueued();
     QCoro::Task<void> handleRenderMessage(Json payload);
     void onEditorMessage(const QByteArray& argumentJson);
     void recoverFromCrash();
@@ -117,7 +120,8 @@ private:
     std::optional<QString> m_renderLabel;
     QTimer* m_readyTimer = nullptr;
     QList<SaveJob> m_saveQueue;
-    bool m_saveRunning = false;
+    // The queue's saves while any is left; they run to their end even when the page closes.
+    EditorSaveRun m_saveRun;
 
     StudioScaffold* m_scaffold = nullptr;
     VideoComposePageParts::RenderProgressChip* m_chip = nullptr;
