@@ -211,8 +211,9 @@ void DeckEditorPage::sync()
     }
     m_loadingPanel->setVisible(m_loading && !m_loadFailed);
     m_errorPanel->setVisible(m_loadFailed);
-    m_export->setVisible(!m_exporting);
-    m_exportSpinner->setVisible(m_exporting);
+    const bool exporting = m_exportRun.isPending();
+    m_export->setVisible(!exporting);
+    m_exportSpinner->setVisible(exporting);
     const bool saving = m_saveRun.isSaving();
     m_save->setText(saving ? u"Saving"_s : u"Save"_s);
     QPointer<DeckEditorPage> self(this);
@@ -372,7 +373,7 @@ void DeckEditorPage::retryLoad()
 
 void DeckEditorPage::openExportMenu()
 {
-    if (m_exporting) {
+    if (m_exportRun.isPending()) {
         return;
     }
     QList<ElegantPopupItem> items;
@@ -394,13 +395,25 @@ void DeckEditorPage::openExportMenu()
 
 QCoro::Task<void> DeckEditorPage::exportAs(QString format)
 {
-    if (m_exporting) {
+    if (m_exportRun.isPending()) {
         co_return;
     }
+    auto exporting = m_exportRun.run([this, format] { return runExport(format); });
+    sync();
+    const RequestOutcome<void> outcome = co_await std::move(exporting);
+    if (outcome.dropped()) {
+        co_return;
+    }
+    sync();
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> DeckEditorPage::runExport(QString format)
+{
     QPointer<DeckEditorPage> self(this);
     const std::shared_ptr<DeckArtifact> deck = m_deck;
-    m_exporting = true;
-    sync();
     try {
         const QString id = deck->backendArtifactId();
         const DeckExportResult result = co_await DeckMagazineIO::exportDeck(id, format);
@@ -428,10 +441,6 @@ QCoro::Task<void> DeckEditorPage::exportAs(QString format)
         if (self) {
             showError(this, u"Could not export"_s, deckErrorMessage(error));
         }
-    }
-    if (self) {
-        m_exporting = false;
-        sync();
     }
 }
 

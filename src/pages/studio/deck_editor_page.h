@@ -37,7 +37,7 @@ public:
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
     [[nodiscard]] bool isSaving() const { return m_saveRun.isSaving(); }
-    [[nodiscard]] bool isExporting() const { return m_exporting; }
+    [[nodiscard]] bool isExporting() const { return m_exportRun.isPending(); }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     [[nodiscard]] PrimaryButton* saveButton() const { return m_save; }
     [[nodiscard]] const QTimer& dirtyPoll() const { return m_poll; }
@@ -65,6 +65,8 @@ private:
     QCoro::Task<void> reloadFromServer();
     // The save itself, with a refusal's "Reload" question.
     QCoro::Task<void> runSave();
+    // The export itself, up to the saved file.
+    QCoro::Task<void> runExport(QString format);
     void openExportMenu();
     void sync();
     void leave();
@@ -85,7 +87,8 @@ private:
     bool m_loadFailed = false;
     // A save under way, up to its "Reload" question's answer.
     EditorSaveRun m_saveRun;
-    bool m_exporting = false;
+    // An export under way, up to its file's place; the page's end aborts its request.
+    PendingRequest m_exportRun;
     bool m_dirty = false;
     bool m_closing = false;
 };
