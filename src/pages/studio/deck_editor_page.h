@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/net/request_scope.h"
 #include "state/studio/editor_save_run.h"
 #include "theme/ui/elegant_popup_handle.h"
 

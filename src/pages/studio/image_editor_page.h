@@ -131,6 +131,7 @@ private:
     std::unique_ptr<ArtifactPanelEditorHold> m_panelHold;
 
     QPointer<HostedEditorView> m_view;
+    // The cover over the web application until it says "ready"; set again when it reloads.
     bool m_loading = true;
     bool m_loadFailed = false;
     std::optional<QString> m_errorText;
