@@ -211,16 +211,18 @@ void DeckEditorPage::sync()
     }
     m_loadingPanel->setVisible(m_loading && !m_loadFailed);
     m_errorPanel->setVisible(m_loadFailed);
-    m_export->setVisible(!m_exporting);
-    m_exportSpinner->setVisible(m_exporting);
-    m_save->setText(m_saving ? u"Saving"_s : u"Save"_s);
+    const bool exporting = m_exportRun.isPending();
+    m_export->setVisible(!exporting);
+    m_exportSpinner->setVisible(exporting);
+    const bool saving = m_saveRun.isSaving();
+    m_save->setText(saving ? u"Saving"_s : u"Save"_s);
     QPointer<DeckEditorPage> self(this);
-    m_save->setOnPressed(m_dirty && !m_saving ? std::function<void()>([self] {
+    m_save->setOnPressed(m_dirty && !saving ? std::function<void()>([self] {
         if (self) {
             AsyncErrors::detach(self->save());
         }
     })
-                                              : std::function<void()>());
+                                            : std::function<void()>());
 }
 
 void DeckEditorPage::onLoadStop()
@@ -250,7 +252,7 @@ void DeckEditorPage::onLoadFailed()
 
 QCoro::Task<void> DeckEditorPage::checkDirty()
 {
-    if (m_dirty || m_saving || !m_view) {
+    if (m_dirty || m_saveRun.isSaving() || !m_view) {
         co_return;
     }
     QPointer<DeckEditorPage> self(this);
@@ -264,14 +266,26 @@ QCoro::Task<void> DeckEditorPage::checkDirty()
 
 QCoro::Task<void> DeckEditorPage::save()
 {
-    if (m_saving || !m_dirty || !m_view) {
+    if (m_saveRun.isSaving() || !m_dirty || !m_view) {
         co_return;
     }
+    auto saving = m_saveRun.run([this] { return runSave(); });
+    sync();
+    const RequestOutcome<void> outcome = co_await std::move(saving);
+    if (outcome.dropped()) {
+        co_return;
+    }
+    sync();
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> DeckEditorPage::runSave()
+{
     QPointer<DeckEditorPage> self(this);
     QPointer<DeckEditorWebView> view = m_view;
     const std::shared_ptr<DeckArtifact> deck = m_deck;
-    m_saving = true;
-    sync();
     bool stale = false;
     QString staleMessage;
     try {
@@ -312,10 +326,6 @@ QCoro::Task<void> DeckEditorPage::save()
         if (self && reload == true) {
             co_await reloadFromServer();
         }
-    }
-    if (self) {
-        m_saving = false;
-        sync();
     }
 }
 
@@ -363,7 +373,7 @@ void DeckEditorPage::retryLoad()
 
 void DeckEditorPage::openExportMenu()
 {
-    if (m_exporting) {
+    if (m_exportRun.isPending()) {
         return;
     }
     QList<ElegantPopupItem> items;
@@ -385,13 +395,25 @@ void DeckEditorPage::openExportMenu()
 
 QCoro::Task<void> DeckEditorPage::exportAs(QString format)
 {
-    if (m_exporting) {
+    if (m_exportRun.isPending()) {
         co_return;
     }
+    auto exporting = m_exportRun.run([this, format] { return runExport(format); });
+    sync();
+    const RequestOutcome<void> outcome = co_await std::move(exporting);
+    if (outcome.dropped()) {
+        co_return;
+    }
+    sync();
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> DeckEditorPage::runExport(QString format)
+{
     QPointer<DeckEditorPage> self(this);
     const std::shared_ptr<DeckArtifact> deck = m_deck;
-    m_exporting = true;
-    sync();
     try {
         const QString id = deck->backendArtifactId();
         const DeckExportResult result = co_await DeckMagazineIO::exportDeck(id, format);
@@ -419,10 +441,6 @@ QCoro::Task<void> DeckEditorPage::exportAs(QString format)
         if (self) {
             showError(this, u"Could not export"_s, deckErrorMessage(error));
         }
-    }
-    if (self) {
-        m_exporting = false;
-        sync();
     }
 }
 

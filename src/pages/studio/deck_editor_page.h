@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/net/request_scope.h"
+#include "state/studio/editor_save_run.h"
 #include "theme/ui/elegant_popup_handle.h"
 
 #include <QPointer>
@@ -35,8 +37,8 @@ public:
     [[nodiscard]] const std::shared_ptr<DeckArtifact>& deck() const { return m_deck; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
-    [[nodiscard]] bool isExporting() const { return m_exporting; }
+    [[nodiscard]] bool isSaving() const { return m_saveRun.isSaving(); }
+    [[nodiscard]] bool isExporting() const { return m_exportRun.isPending(); }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     [[nodiscard]] PrimaryButton* saveButton() const { return m_save; }
     [[nodiscard]] const QTimer& dirtyPoll() const { return m_poll; }
@@ -62,6 +64,10 @@ private:
     void onLoadFailed();
     QCoro::Task<void> afterLoadStop();
     QCoro::Task<void> reloadFromServer();
+    // The save itself, with a refusal's "Reload" question.
+    QCoro::Task<void> runSave();
+    // The export itself, up to the saved file.
+    QCoro::Task<void> runExport(QString format);
     void openExportMenu();
     void sync();
     void leave();
@@ -77,10 +83,13 @@ private:
     QWidget* m_exportSpinner = nullptr;
     ElegantPopupHandle m_menu;
     QTimer m_poll;
+    // The deck's web page loading (its view's load, and the record read before a reload).
     bool m_loading = true;
     bool m_loadFailed = false;
-    bool m_saving = false;
-    bool m_exporting = false;
+    // A save under way, up to its "Reload" question's answer.
+    EditorSaveRun m_saveRun;
+    // An export under way, up to its file's place; the page's end aborts its request.
+    PendingRequest m_exportRun;
     bool m_dirty = false;
     bool m_closing = false;
 };

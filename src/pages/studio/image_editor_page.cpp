@@ -24,6 +24,8 @@
 #include "theme/ui/web_module.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 
 #include <QGridLayout>
@@ -298,9 +300,10 @@ void ImageEditorPage::syncBody()
 
 void ImageEditorPage::syncDone()
 {
-    m_done->setText(m_saving ? QStringLiteral("Saving") : QStringLiteral("Done"));
+    const bool saving = m_saveRun.isSaving();
+    m_done->setText(saving ? QStringLiteral("Saving") : QStringLiteral("Done"));
     m_done->setAccessibleName(m_done->text());
-    m_done->setOnPressed(m_saving ? std::function<void()>() : std::function<void()>([this] {
+    m_done->setOnPressed(saving ? std::function<void()>() : std::function<void()>([this] {
         AsyncErrors::detach(handleDone());
     }));
 }
@@ -312,25 +315,21 @@ QCoro::Task<void> ImageEditorPage::load()
     m_loadFailed = false;
     m_errorText.reset();
     syncBody();
-    QCoro::Task<QByteArray> bytesTask = ArtifactIO::fetchUrl(m_args.imageUrl, false, true);
+    auto bytesTask =
+        settle([url = m_args.imageUrl] { return ArtifactIO::fetchUrl(url, false, true); });
     QCoro::Task<std::optional<Json>> recipeTask = fetchRecipeIfAny();
-    std::exception_ptr failure;
-    QByteArray bytes;
-    try {
-        bytes = co_await std::move(bytesTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    Settled<QByteArray> bytes = co_await std::move(bytesTask);
     std::optional<Json> recipe = co_await std::move(recipeTask);
     if (!self) {
         co_return;
     }
-    if (failure) {
-        setFailed(friendlyErrorMessage(failure, QStringLiteral("open this image for editing")));
+    if (bytes.failure) {
+        setFailed(
+            friendlyErrorMessage(bytes.failure, QStringLiteral("open this image for editing")));
         co_return;
     }
     m_recipe = std::move(recipe);
-    m_imageBytes = std::move(bytes);
+    m_imageBytes = std::move(*bytes.value);
     maybeSendInit();
 }
 
@@ -361,8 +360,9 @@ QCoro::Task<std::optional<Json>> ImageEditorPage::fetchRecipeIfAny()
         }
         co_return parsed;
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[image-editor] recipe fetch failed (non-fatal): ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcArtifacts(),
+                     QStringLiteral("[image-editor] recipe fetch failed (non-fatal): ") +
+                         QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }
@@ -526,8 +526,8 @@ void ImageEditorPage::onEditorMessage(const QByteArray& argumentJson)
         return;
     }
     if (*type == u"log") {
-        consolePrint(QStringLiteral("[image-editor] ") +
-                     imageEditorText(message, "message").value_or(QString()));
+        consolePrint(lcArtifacts(), QStringLiteral("[image-editor] ") +
+                                        imageEditorText(message, "message").value_or(QString()));
         return;
     }
     // Every request below carries a text "requestId"; one without gets no reply at all.
@@ -610,36 +610,44 @@ void ImageEditorPage::handleExportResult(const Json& message)
     pending->complete(*decoded, std::move(recipe), std::move(summary));
 }
 
+struct ImageEditorPage::SavedExport {
+    std::optional<Json> recipe;
+    ImageDerivedVersionResult saved;
+};
+
 QCoro::Task<bool> ImageEditorPage::save()
 {
-    if (m_saving) {
+    if (m_saveRun.isSaving()) {
         co_return false;
     }
     QPointer self(this);
-    m_saving = true;
-    syncDone();
     const QString previousId = m_documentId;
-    std::exception_ptr failure;
-    try {
-        const ExportResult exported = co_await requestExport();
-        ImageDerivedVersionResult saved = co_await ArtifactIO::saveImageDerivedVersion(
-            exported.bytes, previousId, m_args.fileName, m_args.conversationId, exported.recipe,
-            exported.changeSummary);
-        if (self) {
-            m_recipe = exported.recipe;
-            adoptSavedVersion(saved.boundArtifact, previousId);
-            sendToEditor(Json{{"type", "saved"}});
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        co_return !failure;
-    }
-    m_saving = false;
+    // The export comes from the web view; the new version is stored even if the page closes.
+    auto saving =
+        m_saveRun.run([self, previousId, fileName = m_args.fileName,
+                       conversationId = m_args.conversationId]() -> QCoro::Task<SavedExport> {
+            if (!self) {
+                throw std::runtime_error("The image editor closed.");
+            }
+            ExportResult exported = co_await self->requestExport();
+            ImageDerivedVersionResult saved = co_await ArtifactIO::saveImageDerivedVersion(
+                exported.bytes, previousId, fileName, conversationId, exported.recipe,
+                exported.changeSummary);
+            co_return SavedExport{std::move(exported.recipe), std::move(saved)};
+        });
     syncDone();
-    if (failure) {
-        showError(this, QStringLiteral("Could not save"), friendlyErrorMessage(failure));
+    RequestOutcome<SavedExport> outcome = co_await std::move(saving);
+    if (outcome.dropped()) {
+        co_return false;
+    }
+    if (outcome.succeeded()) {
+        m_recipe = outcome.value().recipe;
+        adoptSavedVersion(outcome.value().saved.boundArtifact, previousId);
+        sendToEditor(Json{{"type", "saved"}});
+    }
+    syncDone();
+    if (outcome.failed()) {
+        showError(this, QStringLiteral("Could not save"), friendlyErrorMessage(outcome.error()));
         co_return false;
     }
     m_dirty = false;

@@ -2,6 +2,7 @@
 
 #include "models/brand_kit.h"
 #include "services/artifacts/image_editor_page_args.h"
+#include "state/studio/editor_save_run.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 
 #include <QByteArray>
@@ -62,7 +63,7 @@ public:
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
     [[nodiscard]] std::optional<QString> errorText() const { return m_errorText; }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isSaving() const { return m_saveRun.isSaving(); }
     [[nodiscard]] bool initSent() const { return m_initSent; }
     [[nodiscard]] QString documentId() const { return m_documentId; }
     [[nodiscard]] const std::optional<Json>& recipe() const { return m_recipe; }
@@ -87,6 +88,7 @@ private:
         std::optional<Json> recipe;
         std::optional<QString> changeSummary;
     };
+    struct SavedExport;
 
     QCoro::Task<void> load();
     QCoro::Task<std::optional<Json>> fetchRecipeIfAny();
@@ -129,10 +131,12 @@ private:
     std::unique_ptr<ArtifactPanelEditorHold> m_panelHold;
 
     QPointer<HostedEditorView> m_view;
+    // The cover over the web application until it says "ready"; set again when it reloads.
     bool m_loading = true;
     bool m_loadFailed = false;
     std::optional<QString> m_errorText;
-    bool m_saving = false;
+    // The export and the new version it is stored as.
+    EditorSaveRun m_saveRun;
     bool m_dirty = false;
     bool m_pageLoaded = false;
     bool m_initSent = false;

@@ -12,6 +12,8 @@
 #include "state/domain_services/document_service.h"
 #include "state/studio/image_editor_remote.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QPointer>
 
@@ -43,6 +45,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A document with its file's bytes.
+struct FetchedImage {
+    Document document;
+    QByteArray bytes;
+};
+
 // The three image reply fields of a document's bytes: the Base64, the detected format and, for
 // SVG, the source as text (the editor shows it only as an image).
 void addImageFields(Json& reply, const QByteArray& bytes, const Document& document)
@@ -70,45 +78,44 @@ QCoro::Task<void> ImageEditorPage::handleArtifactImageRequest(Json message, bool
                                    : QStringLiteral("No image was specified."));
         co_return;
     }
-    std::exception_ptr failure;
-    try {
+    auto fetching = settle([documentId = *id]() -> QCoro::Task<FetchedImage> {
         const DocumentService documents;
-        const std::optional<Document> document = co_await documents.getDocumentById(*id);
+        const std::optional<Document> document = co_await documents.getDocumentById(documentId);
         if (!document || !document->documentUrl()) {
             throw ImageRequestFailure("The document has no file.");
         }
-        const QByteArray bytes =
-            co_await ArtifactIO::fetchUrl(*document->documentUrl(), false, true);
-        if (!self) {
-            co_return;
-        }
-        Json reply{{"type", brand ? "brandImage" : "artifactImage"},
-                   {"requestId", requestId.toStdString()}};
-        addImageFields(reply, bytes, *document);
-        if (brand) {
-            // "name" follows "imageBase64".
-            Json ordered{{"type", "brandImage"},
-                         {"requestId", requestId.toStdString()},
-                         {"imageBase64", reply["imageBase64"]},
-                         {"name", document->fileName().toStdString()}};
-            if (reply.contains("format")) {
-                ordered["format"] = reply["format"];
-            }
-            if (reply.contains("svgSource")) {
-                ordered["svgSource"] = reply["svgSource"];
-            }
-            reply = std::move(ordered);
-        }
-        sendToEditor(reply);
+        QByteArray bytes = co_await ArtifactIO::fetchUrl(*document->documentUrl(), false, true);
+        co_return FetchedImage{*document, std::move(bytes)};
+    });
+    const Settled<FetchedImage> fetched = co_await std::move(fetching);
+    if (!self) {
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    if (self) {
-        sendError(requestId,
-                  friendlyErrorMessage(failure, brand ? QStringLiteral("load that brand image")
-                                                      : QStringLiteral("load that image")));
+    if (fetched.failure) {
+        sendError(requestId, friendlyErrorMessage(fetched.failure,
+                                                  brand ? QStringLiteral("load that brand image")
+                                                        : QStringLiteral("load that image")));
+        co_return;
     }
+    const Document& document = fetched.value->document;
+    Json reply{{"type", brand ? "brandImage" : "artifactImage"},
+               {"requestId", requestId.toStdString()}};
+    addImageFields(reply, fetched.value->bytes, document);
+    if (brand) {
+        // "name" follows "imageBase64".
+        Json ordered{{"type", "brandImage"},
+                     {"requestId", requestId.toStdString()},
+                     {"imageBase64", reply["imageBase64"]},
+                     {"name", document.fileName().toStdString()}};
+        if (reply.contains("format")) {
+            ordered["format"] = reply["format"];
+        }
+        if (reply.contains("svgSource")) {
+            ordered["svgSource"] = reply["svgSource"];
+        }
+        reply = std::move(ordered);
+    }
+    sendToEditor(reply);
 }
 
 QCoro::Task<void> ImageEditorPage::handleLibraryImageRequest(Json message)
@@ -123,36 +130,36 @@ QCoro::Task<void> ImageEditorPage::handleLibraryImageRequest(Json message)
         sendError(requestId, QStringLiteral("No image selected."));
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        if (!picked->documentUrl()) {
-            throw ImageRequestFailure("The document has no file.");
-        }
-        const QByteArray bytes = co_await ArtifactIO::fetchUrl(*picked->documentUrl(), false, true);
-        if (!self) {
-            co_return;
-        }
-        Json image;
-        addImageFields(image, bytes, *picked);
-        Json reply{{"type", "libraryImage"},
-                   {"requestId", requestId.toStdString()},
-                   {"imageBase64", image["imageBase64"]},
-                   {"name", picked->fileName().toStdString()},
-                   {"id", picked->id().toStdString()}};
-        if (image.contains("format")) {
-            reply["format"] = image["format"];
-        }
-        if (image.contains("svgSource")) {
-            reply["svgSource"] = image["svgSource"];
-        }
-        sendToEditor(reply);
+    if (!picked->documentUrl()) {
+        sendError(requestId, friendlyErrorMessage(ImageRequestFailure("The document has no file."),
+                                                  QStringLiteral("load that image")));
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    if (self) {
-        sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load that image")));
+    auto fetching =
+        settle([url = *picked->documentUrl()] { return ArtifactIO::fetchUrl(url, false, true); });
+    const Settled<QByteArray> fetched = co_await std::move(fetching);
+    if (!self) {
+        co_return;
     }
+    if (fetched.failure) {
+        sendError(requestId,
+                  friendlyErrorMessage(fetched.failure, QStringLiteral("load that image")));
+        co_return;
+    }
+    Json image;
+    addImageFields(image, *fetched.value, *picked);
+    Json reply{{"type", "libraryImage"},
+               {"requestId", requestId.toStdString()},
+               {"imageBase64", image["imageBase64"]},
+               {"name", picked->fileName().toStdString()},
+               {"id", picked->id().toStdString()}};
+    if (image.contains("format")) {
+        reply["format"] = image["format"];
+    }
+    if (image.contains("svgSource")) {
+        reply["svgSource"] = image["svgSource"];
+    }
+    sendToEditor(reply);
 }
 
 QCoro::Task<void> ImageEditorPage::handleRemoveBackgroundRequest(Json message)
@@ -164,19 +171,16 @@ QCoro::Task<void> ImageEditorPage::handleRemoveBackgroundRequest(Json message)
         sendError(requestId, QStringLiteral("No image data to process."));
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        const QString result = co_await ArtifactIO::removeBackgroundBytes(*base64);
-        if (self) {
-            sendToEditor(Json{{"type", "backgroundRemoved"},
-                              {"requestId", requestId.toStdString()},
-                              {"imageBase64", result.toStdString()}});
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto removing = settle([image = *base64] { return ArtifactIO::removeBackgroundBytes(image); });
+    const Settled<QString> removed = co_await std::move(removing);
     if (!self) {
+        co_return;
+    }
+    const std::exception_ptr& failure = removed.failure;
+    if (!failure) {
+        sendToEditor(Json{{"type", "backgroundRemoved"},
+                          {"requestId", requestId.toStdString()},
+                          {"imageBase64", removed.value->toStdString()}});
         co_return;
     }
     // A 502 carries a text meant for the user; it is passed on as it is.
@@ -213,34 +217,36 @@ QCoro::Task<void> ImageEditorPage::handleCanvasAssistRequest(Json message)
     if (outcome.dropped()) {
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        if (outcome.failed()) {
-            outcome.rethrow();
-        }
-        const Json& answer = outcome.value();
-        Json options = Json::array();
-        if (answer.is_object()) {
-            if (const auto data = answer.find("data"); data != answer.end()) {
-                if (!data->is_object()) {
-                    throw ImageRequestFailure("The assist answer has no data object.");
+    const QString whatFailed = QStringLiteral("generate that");
+    if (outcome.failed()) {
+        sendError(requestId, friendlyErrorMessage(outcome.error(), whatFailed));
+        co_return;
+    }
+    const Json& answer = outcome.value();
+    Json options = Json::array();
+    if (answer.is_object()) {
+        if (const auto data = answer.find("data"); data != answer.end()) {
+            if (!data->is_object()) {
+                sendError(
+                    requestId,
+                    friendlyErrorMessage(
+                        ImageRequestFailure("The assist answer has no data object."), whatFailed));
+                co_return;
+            }
+            if (const auto found = data->find("options"); found != data->end()) {
+                if (!found->is_array()) {
+                    sendError(
+                        requestId,
+                        friendlyErrorMessage(
+                            ImageRequestFailure("The assist options are not a list."), whatFailed));
+                    co_return;
                 }
-                if (const auto found = data->find("options"); found != data->end()) {
-                    if (!found->is_array()) {
-                        throw ImageRequestFailure("The assist options are not a list.");
-                    }
-                    options = *found;
-                }
+                options = *found;
             }
         }
-        sendToEditor(Json{{"type", "canvasAssist"},
-                          {"requestId", requestId.toStdString()},
-                          {"options", options}});
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("generate that")));
+    sendToEditor(Json{
+        {"type", "canvasAssist"}, {"requestId", requestId.toStdString()}, {"options", options}});
 }
 
 QCoro::Task<std::optional<BrandKit>> ImageEditorPage::findBrandKit()
@@ -279,8 +285,9 @@ QCoro::Task<std::optional<QString>> ImageEditorPage::brandImageThumbnail(QString
         }
         co_return base64;
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[image-editor] brand thumbnail failed for ") + fileId +
-                     QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        consolePrint(lcArtifacts(), QStringLiteral("[image-editor] brand thumbnail failed for ") +
+                                        fileId + QStringLiteral(": ") +
+                                        QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }
@@ -289,62 +296,60 @@ QCoro::Task<void> ImageEditorPage::handleBrandKitRequest(Json message)
 {
     QPointer self(this);
     const QString requestId = QString::fromStdString(imageRequestId(message));
-    std::exception_ptr failure;
-    try {
-        const std::optional<BrandKit> kit = co_await findBrandKit();
-        if (!self) {
-            co_return;
-        }
-        Json colors = Json::array();
-        Json images = Json::array();
-        QList<QString> ids;
-        if (kit) {
-            if (kit->brandColors()) {
-                for (const auto& [name, value] : kit->brandColors()->json().items()) {
-                    if (!value.is_string()) {
-                        continue;
-                    }
-                    const QString hex = QString::fromStdString(value.get<std::string>()).trimmed();
-                    if (!hex.isEmpty()) {
-                        colors.push_back(Json{{"hex", hex.toStdString()}, {"name", name}});
-                    }
-                }
-            }
-            const std::array<std::tuple<const std::optional<QString>*, const char*, const char*>, 3>
-                roles{{{&kit->logoFileId(), "Logo", "logo"},
-                       {&kit->monogramFileId(), "Monogram", "monogram"},
-                       {&kit->watermarkFileId(), "Watermark", "watermark"}}};
-            for (const auto& [fileId, name, role] : roles) {
-                if (*fileId && !(*fileId)->isEmpty()) {
-                    images.push_back(
-                        Json{{"id", (*fileId)->toStdString()}, {"name", name}, {"role", role}});
-                    ids.append(**fileId);
-                }
-            }
-        }
-        // The thumbnails are made at the same time; the list keeps its order.
-        std::vector<QCoro::Task<std::optional<QString>>> thumbnails;
-        for (const QString& id : ids) {
-            thumbnails.push_back(brandImageThumbnail(id));
-        }
-        for (size_t i = 0; i < thumbnails.size(); ++i) {
-            const std::optional<QString> thumbnail = co_await std::move(thumbnails[i]);
-            if (thumbnail) {
-                images[i]["thumbnailBase64"] = thumbnail->toStdString();
-            }
-        }
-        if (self) {
-            sendToEditor(Json{{"type", "brandKit"},
-                              {"requestId", requestId.toStdString()},
-                              {"colors", colors},
-                              {"images", images}});
-        }
+    auto finding = settle([this] { return findBrandKit(); });
+    const Settled<std::optional<BrandKit>> found = co_await std::move(finding);
+    if (!self) {
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    }
+    if (found.failure) {
+        sendError(requestId,
+                  friendlyErrorMessage(found.failure, QStringLiteral("load your brand kit")));
+        co_return;
+    }
+    const std::optional<BrandKit>& kit = *found.value;
+    Json colors = Json::array();
+    Json images = Json::array();
+    QList<QString> ids;
+    if (kit) {
+        if (kit->brandColors()) {
+            for (const auto& [name, value] : kit->brandColors()->json().items()) {
+                if (!value.is_string()) {
+                    continue;
+                }
+                const QString hex = QString::fromStdString(value.get<std::string>()).trimmed();
+                if (!hex.isEmpty()) {
+                    colors.push_back(Json{{"hex", hex.toStdString()}, {"name", name}});
+                }
+            }
+        }
+        const std::array<std::tuple<const std::optional<QString>*, const char*, const char*>, 3>
+            roles{{{&kit->logoFileId(), "Logo", "logo"},
+                   {&kit->monogramFileId(), "Monogram", "monogram"},
+                   {&kit->watermarkFileId(), "Watermark", "watermark"}}};
+        for (const auto& [fileId, name, role] : roles) {
+            if (*fileId && !(*fileId)->isEmpty()) {
+                images.push_back(
+                    Json{{"id", (*fileId)->toStdString()}, {"name", name}, {"role", role}});
+                ids.append(**fileId);
+            }
+        }
+    }
+    // The thumbnails are made at the same time; the list keeps its order.
+    std::vector<QCoro::Task<std::optional<QString>>> thumbnails;
+    for (const QString& id : ids) {
+        thumbnails.push_back(brandImageThumbnail(id));
+    }
+    for (size_t i = 0; i < thumbnails.size(); ++i) {
+        const std::optional<QString> thumbnail = co_await std::move(thumbnails[i]);
+        if (thumbnail) {
+            images[i]["thumbnailBase64"] = thumbnail->toStdString();
+        }
     }
     if (self) {
-        sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load your brand kit")));
+        sendToEditor(Json{{"type", "brandKit"},
+                          {"requestId", requestId.toStdString()},
+                          {"colors", colors},
+                          {"images", images}});
     }
 }
 
@@ -375,47 +380,45 @@ QCoro::Task<void> ImageEditorPage::handleBrandFontsRequest(Json message)
 {
     QPointer self(this);
     const QString requestId = QString::fromStdString(imageRequestId(message));
-    std::exception_ptr failure;
-    try {
-        const std::optional<BrandKit> kit = co_await findBrandKit();
-        if (!self) {
-            co_return;
-        }
-        Json fonts = Json::array();
-        const QStringList ids = kit && kit->fontFileIds() ? *kit->fontFileIds() : QStringList();
-        const std::optional<QString> body = kit ? kit->bodyFont() : std::nullopt;
-        const std::optional<QString> heading = kit ? kit->headingFont() : std::nullopt;
-        for (const QString& id : ids) {
-            if (const auto cached = m_brandFontCache.constFind(id);
-                cached != m_brandFontCache.constEnd()) {
-                fonts.push_back(*cached);
-                continue;
-            }
-            try {
-                const std::optional<Json> entry = co_await fetchBrandFont(id, body, heading);
-                if (!self) {
-                    co_return;
-                }
-                if (entry) {
-                    m_brandFontCache.insert(id, *entry);
-                    fonts.push_back(*entry);
-                }
-            } catch (const std::exception& error) {
-                consolePrint(QStringLiteral("[image-editor] brand font fetch failed for ") + id +
-                             QStringLiteral(": ") + QString::fromUtf8(error.what()));
-            }
-        }
-        if (self) {
-            sendToEditor(Json{
-                {"type", "brandFonts"}, {"requestId", requestId.toStdString()}, {"fonts", fonts}});
-        }
+    auto finding = settle([this] { return findBrandKit(); });
+    const Settled<std::optional<BrandKit>> found = co_await std::move(finding);
+    if (!self) {
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    }
+    if (found.failure) {
+        sendError(requestId,
+                  friendlyErrorMessage(found.failure, QStringLiteral("load your brand fonts")));
+        co_return;
+    }
+    const std::optional<BrandKit>& kit = *found.value;
+    Json fonts = Json::array();
+    const QStringList ids = kit && kit->fontFileIds() ? *kit->fontFileIds() : QStringList();
+    const std::optional<QString> body = kit ? kit->bodyFont() : std::nullopt;
+    const std::optional<QString> heading = kit ? kit->headingFont() : std::nullopt;
+    for (const QString& id : ids) {
+        if (const auto cached = m_brandFontCache.constFind(id);
+            cached != m_brandFontCache.constEnd()) {
+            fonts.push_back(*cached);
+            continue;
+        }
+        try {
+            const std::optional<Json> entry = co_await fetchBrandFont(id, body, heading);
+            if (!self) {
+                co_return;
+            }
+            if (entry) {
+                m_brandFontCache.insert(id, *entry);
+                fonts.push_back(*entry);
+            }
+        } catch (const std::exception& error) {
+            consolePrint(lcArtifacts(),
+                         QStringLiteral("[image-editor] brand font fetch failed for ") + id +
+                             QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        }
     }
     if (self) {
-        sendError(requestId,
-                  friendlyErrorMessage(failure, QStringLiteral("load your brand fonts")));
+        sendToEditor(
+            Json{{"type", "brandFonts"}, {"requestId", requestId.toStdString()}, {"fonts", fonts}});
     }
 }
 
@@ -426,32 +429,29 @@ QCoro::Task<void> ImageEditorPage::handleFontCatalogRequest(Json message)
     if (outcome.dropped()) {
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        if (outcome.failed()) {
-            outcome.rethrow();
-        }
-        const Json& answer = outcome.value();
-        Json families = Json::array();
-        if (answer.is_object()) {
-            const auto data = answer.find("data");
-            if (data != answer.end() && !data->is_object()) {
-                throw ImageRequestFailure("The font catalogue has no data object.");
-            }
-            if (data != answer.end() && data->contains("families")) {
-                families = data->at("families");
-            } else if (answer.contains("families")) {
-                families = answer.at("families");
-            }
-        }
-        sendToEditor(Json{{"type", "fontCatalog"},
-                          {"requestId", requestId.toStdString()},
-                          {"families", families}});
+    const QString whatFailed = QStringLiteral("load the font catalog");
+    if (outcome.failed()) {
+        sendError(requestId, friendlyErrorMessage(outcome.error(), whatFailed));
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load the font catalog")));
+    const Json& answer = outcome.value();
+    Json families = Json::array();
+    if (answer.is_object()) {
+        const auto data = answer.find("data");
+        if (data != answer.end() && !data->is_object()) {
+            sendError(requestId, friendlyErrorMessage(
+                                     ImageRequestFailure("The font catalogue has no data object."),
+                                     whatFailed));
+            co_return;
+        }
+        if (data != answer.end() && data->contains("families")) {
+            families = data->at("families");
+        } else if (answer.contains("families")) {
+            families = answer.at("families");
+        }
+    }
+    sendToEditor(Json{
+        {"type", "fontCatalog"}, {"requestId", requestId.toStdString()}, {"families", families}});
 }
 
 QCoro::Task<void> ImageEditorPage::handleFontRequest(Json message)
@@ -488,25 +488,21 @@ QCoro::Task<void> ImageEditorPage::handleFontRequest(Json message)
     if (outcome.dropped()) {
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        if (outcome.failed()) {
-            outcome.rethrow();
-        }
-        const Json& reply = outcome.value();
-        const Json* data =
-            reply.is_object() && reply.contains("data") ? &reply.at("data") : nullptr;
-        if (!data || !data->is_object() || !data->contains("base64") ||
-            !data->at("base64").is_string() || data->at("base64").get<std::string>().empty() ||
-            !data->contains("format") || !data->at("format").is_string()) {
-            throw ImageRequestFailure("The font answer has no font.");
-        }
-        const Json font{{"base64", data->at("base64")}, {"format", data->at("format")}};
-        m_fontCache.insert(key, font);
-        answer(font);
+    const QString whatFailed = QStringLiteral("load that font");
+    if (outcome.failed()) {
+        sendError(requestId, friendlyErrorMessage(outcome.error(), whatFailed));
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    sendError(requestId, friendlyErrorMessage(failure, QStringLiteral("load that font")));
+    const Json& reply = outcome.value();
+    const Json* data = reply.is_object() && reply.contains("data") ? &reply.at("data") : nullptr;
+    if (!data || !data->is_object() || !data->contains("base64") ||
+        !data->at("base64").is_string() || data->at("base64").get<std::string>().empty() ||
+        !data->contains("format") || !data->at("format").is_string()) {
+        sendError(requestId, friendlyErrorMessage(
+                                 ImageRequestFailure("The font answer has no font."), whatFailed));
+        co_return;
+    }
+    const Json font{{"base64", data->at("base64")}, {"format", data->at("format")}};
+    m_fontCache.insert(key, font);
+    answer(font);
 }

@@ -25,6 +25,7 @@
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -219,27 +220,18 @@ namespace {
 // first failure counts.
 QCoro::Task<std::pair<Json, MagazineSaveResult>> fetchIssue(QString id)
 {
-    std::exception_ptr failure;
-    std::optional<Json> spec;
-    std::optional<MagazineSaveResult> current;
-    QCoro::Task<Json> specTask = MagazineSpecLoader::fetchMagazineSpec(id);
-    QCoro::Task<MagazineSaveResult> currentTask = DeckMagazineIO::rethemeMagazine(id);
-    try {
-        spec = co_await std::move(specTask);
-    } catch (...) {
-        failure = std::current_exception();
+    auto specTask = settle([id] { return MagazineSpecLoader::fetchMagazineSpec(id); });
+    auto currentTask = settle([id] { return DeckMagazineIO::rethemeMagazine(id); });
+    Settled<Json> spec = co_await std::move(specTask);
+    Settled<MagazineSaveResult> current = co_await std::move(currentTask);
+    if (spec.failure) {
+        std::rethrow_exception(spec.failure);
     }
-    try {
-        current = co_await std::move(currentTask);
-    } catch (...) {
-        if (!failure) {
-            failure = std::current_exception();
-        }
+    if (current.failure) {
+        std::rethrow_exception(current.failure);
     }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    co_return std::pair<Json, MagazineSaveResult>(std::move(*spec), std::move(*current));
+    co_return std::pair<Json, MagazineSaveResult>(std::move(*spec.value),
+                                                  std::move(*current.value));
 }
 
 } // namespace
@@ -247,8 +239,8 @@ QCoro::Task<std::pair<Json, MagazineSaveResult>> fetchIssue(QString id)
 QCoro::Task<void> MagazineEditorPage::bootstrap()
 {
     const QString id = m_artifact->backendArtifactId();
-    const RequestOutcome<std::pair<Json, MagazineSaveResult>> outcome =
-        co_await m_load.run([&] { return fetchIssue(id); });
+    auto loading = m_load.run([id] { return fetchIssue(id); });
+    const RequestOutcome<std::pair<Json, MagazineSaveResult>> outcome = co_await std::move(loading);
     if (outcome.dropped()) {
         co_return;
     }

@@ -8,7 +8,6 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/markdown_buffer.h"
 #include "state/chat/chat_controller.h"
-#include "state/domain_services/document_service.h"
 #include "state/floating_composer_session.h"
 #include "state/studio/manuscript_editor_session.h"
 #include "theme/app_icons.h"
@@ -23,7 +22,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/text_controller.h"
 #include "widgets/artifact_panel/convert_header_action.h"
 #include "widgets/artifact_panel/formats/deck_version_history.h"
@@ -40,24 +38,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace StudioWorkspaceParts {
 
-const QString kStillProcessing = u"This document is still processing. Try again in a moment."_s;
-
 enum class DownloadTarget { native, pdf, docx };
-
-bool stampOf(const std::optional<Document>& record)
-{
-    if (!record || !record->metadata()) {
-        return false;
-    }
-    const nlohmann::ordered_json* value = record->metadata()->find("manuscript");
-    return value && value->is_boolean() && value->get<bool>();
-}
 
 // The plain screen while the document opens.
 QWidget* loadingScreen()
@@ -254,17 +239,23 @@ using namespace StudioWorkspaceParts;
 
 StudioWorkspacePage::StudioWorkspacePage(QString fileId, ManuscriptOpenPayload payload,
                                          ArtifactPanelController* panel,
-                                         FloatingComposerSession* composer, QWidget* parent)
+                                         FloatingComposerSession* composer,
+                                         std::unique_ptr<StudioWorkspaceController> controller,
+                                         QWidget* parent)
     : QWidget(parent)
     , m_fileId(std::move(fileId))
     , m_payload(std::move(payload))
     , m_panel(panel)
     , m_panelHold(panel ? panel->holdForEditor() : nullptr)
     , m_composer(composer)
+    , m_controller(controller ? std::move(controller)
+                              : std::make_unique<StudioWorkspaceController>(panel))
 {
     setObjectName(u"StudioWorkspacePage"_s);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_controller.get(), &StudioWorkspaceController::changed, this,
+            &StudioWorkspacePage::rebuild);
     if (m_panel) {
         connect(m_panel, &ArtifactPanelController::changed, this,
                 &StudioWorkspacePage::onPanelChanged);
@@ -345,9 +336,7 @@ QCoro::Task<void> StudioWorkspacePage::bootstrap()
 {
     QPointer<StudioWorkspacePage> self(this);
     if (!m_panel) {
-        m_loading = false;
-        m_error = kStillProcessing;
-        rebuild();
+        m_controller->fail(StudioWorkspaceController::kStillProcessing);
         co_return;
     }
     const std::optional<OpenArtifact>& open = m_panel->openRecord();
@@ -407,52 +396,15 @@ QCoro::Task<bool> StudioWorkspacePage::guardAgainstClobberingDirtyDoc()
 QCoro::Task<void> StudioWorkspacePage::coldStart()
 {
     QPointer<StudioWorkspacePage> self(this);
-    QPointer<ArtifactPanelController> panel = m_panel;
-    try {
-        panel->beginLoading(u"Document"_s);
-        const DocumentService service;
-        const QString fileId = m_fileId;
-        const std::optional<Document> record = co_await service.getDocumentById(fileId);
-        if (!self || !panel) {
-            co_return;
-        }
-        if (!record || !record->documentUrl() || record->documentUrl()->isEmpty()) {
-            panel->cancelLoading(kStillProcessing);
-            m_loading = false;
-            m_error = kStillProcessing;
-            rebuild();
-            co_return;
-        }
-        const QString id = record->id().isEmpty() ? m_fileId : record->id();
-        m_manuscript = stampOf(record);
-        m_title = record->fileName();
-        ArtifactOpenOptions options;
-        options.backendArtifactId = id;
-        if (record->canSave()) {
-            options.saveUrl = u"/documents/"_s + id + u"/content"_s;
-        }
-        options.contentHash = record->contentHash();
-        const QString url = *record->documentUrl();
-        const QString title = m_title;
-        co_await panel->openFromUrl(url, title, DocumentFormat::markdown, options);
-        if (!self || !panel) {
-            co_return;
-        }
-        m_openedHere = true;
-        if (panel->openRecord()) {
-            if (auto buffer =
-                    std::dynamic_pointer_cast<MarkdownBuffer>(panel->openRecord()->buffer)) {
-                buffer->markManuscript(m_manuscript);
-            }
-        }
-        finishBootstrap();
-    } catch (const std::exception& error) {
-        if (self) {
-            m_loading = false;
-            m_error = friendlyErrorMessage(error, u"open this document"_s);
-            rebuild();
-        }
+    auto opening = m_controller->openByFileId(m_fileId);
+    const std::optional<StudioWorkspaceController::Opened> opened = co_await std::move(opening);
+    if (!self || !opened) {
+        co_return;
     }
+    m_title = opened->title;
+    m_manuscript = opened->manuscript;
+    m_openedHere = true;
+    finishBootstrap();
 }
 
 void StudioWorkspacePage::finishBootstrap()
@@ -462,39 +414,30 @@ void StudioWorkspacePage::finishBootstrap()
     if (open && open->formatHint == DocumentFormat::markdown) {
         buffer = std::dynamic_pointer_cast<MarkdownBuffer>(open->buffer);
     }
-    m_loading = false;
     if (!buffer) {
-        m_error = u"This isn't a document Studio can open."_s;
-        rebuild();
+        m_controller->fail(u"This isn't a document Studio can open."_s);
         return;
     }
     if (m_session) {
         m_session->dispose();
     }
     m_session = std::make_unique<ManuscriptEditorSession>(buffer, m_panel);
-    m_error.reset();
-    rebuild();
+    m_controller->markOpen();
 }
 
 QCoro::Task<void> StudioWorkspacePage::checkManuscriptStamp(QString backendId)
 {
     QPointer<StudioWorkspacePage> self(this);
-    try {
-        const DocumentService service;
-        const std::optional<Document> record = co_await service.getDocumentById(backendId);
-        if (!self) {
-            co_return;
+    auto reading = m_controller->readManuscriptStamp(std::move(backendId));
+    const std::optional<bool> stamp = co_await std::move(reading);
+    if (!self || !stamp) {
+        co_return;
+    }
+    if (*stamp != m_manuscript) {
+        m_manuscript = *stamp;
+        if (m_controller->phase() == StudioWorkspaceController::Phase::open) {
+            rebuild();
         }
-        const bool stamp = stampOf(record);
-        if (stamp != m_manuscript) {
-            m_manuscript = stamp;
-            if (!m_loading && !m_error) {
-                rebuild();
-            }
-        }
-    } catch (const std::exception& error) {
-        consolePrint(u"[StudioWorkspace] manuscript-stamp check failed: "_s +
-                     QString::fromUtf8(error.what()));
     }
 }
 
@@ -541,12 +484,13 @@ void StudioWorkspacePage::resyncSession()
             m_manuscript = buffer->isManuscript();
         }
         m_session = std::make_unique<ManuscriptEditorSession>(buffer, m_panel);
+        rebuild();
     } else {
         m_session.reset();
-        m_error = u"What you had open here isn't available anymore. Go back and reopen it if you "
-                  u"still need it."_s;
+        m_controller->fail(
+            u"What you had open here isn't available anymore. Go back and reopen it if you "
+            u"still need it."_s);
     }
-    rebuild();
 }
 
 QCoro::Task<void> StudioWorkspacePage::reload()
@@ -554,9 +498,7 @@ QCoro::Task<void> StudioWorkspacePage::reload()
     if (!m_panel) {
         co_return;
     }
-    m_loading = true;
-    m_error.reset();
-    rebuild();
+    m_controller->restart();
     co_await coldStart();
 }
 
@@ -587,9 +529,9 @@ void StudioWorkspacePage::rebuild()
     m_downloadMenu.dismiss();
     m_moreMenu.dismiss();
     QWidget* next = nullptr;
-    if (m_error) {
-        next = new StudioMissingArtifactPage(u"Document"_s, AppIcons::fileText, *m_error);
-    } else if (m_loading || m_following || !m_panel || !m_session) {
+    if (const std::optional<QString>& error = m_controller->errorText()) {
+        next = new StudioMissingArtifactPage(u"Document"_s, AppIcons::fileText, *error);
+    } else if (m_controller->isOpening() || m_following || !m_panel || !m_session) {
         next = loadingScreen();
     } else {
         next = buildFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/studio/manuscript_open_payload.h"
+#include "state/studio/studio_workspace_controller.h"
 #include "theme/ui/elegant_popup_handle.h"
 
 #include <QPointer>
@@ -29,21 +30,28 @@ class AskDock;
 // opens it by its file id (after asking about unsaved changes of whatever the panel holds). It
 // follows the panel: when the panel's buffer is replaced (another document, discarded edits) the
 // workspace moves to the new buffer or says it is gone. When it opened the document itself, it
-// closes the panel's document on leaving, unless something else replaced it meanwhile.
+// closes the panel's document on leaving, unless something else replaced it meanwhile. Its
+// controller (one over `panel` when none is handed over) holds whether the document is opening,
+// failed or open, and makes the workspace's reads.
 class StudioWorkspacePage final : public QWidget {
     Q_OBJECT
 public:
     StudioWorkspacePage(QString fileId, ManuscriptOpenPayload payload,
                         ArtifactPanelController* panel = nullptr,
-                        FloatingComposerSession* composer = nullptr, QWidget* parent = nullptr);
+                        FloatingComposerSession* composer = nullptr,
+                        std::unique_ptr<StudioWorkspaceController> controller = nullptr,
+                        QWidget* parent = nullptr);
     ~StudioWorkspacePage() override;
 
     [[nodiscard]] const QString& fileId() const { return m_fileId; }
     [[nodiscard]] const ManuscriptOpenPayload& payload() const { return m_payload; }
     // The session over the open markdown buffer; null while none is open.
     [[nodiscard]] ManuscriptEditorSession* session() const { return m_session.get(); }
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isOpening(); }
+    [[nodiscard]] const std::optional<QString>& errorText() const
+    {
+        return m_controller->errorText();
+    }
     [[nodiscard]] const QString& title() const { return m_title; }
     [[nodiscard]] bool isManuscript() const { return m_manuscript; }
     [[nodiscard]] bool isEditing() const { return m_editing; }
@@ -85,10 +93,9 @@ private:
     // The editor covers the page it was opened from (ArtifactPanelController::holdForEditor()).
     std::unique_ptr<ArtifactPanelEditorHold> m_panelHold;
     QPointer<FloatingComposerSession> m_composer;
+    std::unique_ptr<StudioWorkspaceController> m_controller;
     std::unique_ptr<ManuscriptEditorSession> m_session;
     bool m_editing = true;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     QString m_title = QStringLiteral("Document");
     bool m_manuscript = false;
     bool m_openedHere = false;

@@ -13,6 +13,8 @@
 #include "theme/ui/web_module.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -258,7 +260,6 @@ void VideoComposePage::setViewFactoryForTesting(ViewFactory factory)
 
 void VideoComposePage::setFailed(const QString& text)
 {
-    m_loading = false;
     m_loadFailed = true;
     m_errorText = text;
     syncBody();
@@ -271,13 +272,13 @@ void VideoComposePage::syncBody()
     if (m_view) {
         m_view->setVisible(!m_loadFailed);
     }
-    m_cover->setVisible(!m_loadFailed && (!m_site || m_loading));
+    m_cover->setVisible(!m_loadFailed && (!m_site || !m_initSent));
     m_cover->raise();
 }
 
 void VideoComposePage::syncRenderChip()
 {
-    m_chip->setVisible(m_rendering);
+    m_chip->setVisible(m_render.isPending());
     m_chip->set(m_renderLabel, m_renderProgress);
 }
 
@@ -303,30 +304,26 @@ Json VideoComposePage::themeJson() const
 
 QCoro::Task<void> VideoComposePage::load()
 {
-    QPointer self(this);
-    m_loading = true;
     m_loadFailed = false;
     m_errorText.reset();
     syncBody();
-    std::exception_ptr failure;
-    try {
-        VideoComposeInitData data = co_await VideoComposeService::loadInitData(m_documentId);
-        if (!self) {
-            co_return;
-        }
-        m_composition = data.composition;
-        m_sourceAsset = data.sourceAsset;
-        m_assets = data.assets;
-        m_canvas = data.canvas;
-        maybeSendInit();
+    auto loading = m_load.run(
+        [documentId = m_documentId] { return VideoComposeService::loadInitData(documentId); });
+    RequestOutcome<VideoComposeInitData> outcome = co_await std::move(loading);
+    if (outcome.dropped()) {
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    if (self) {
+    if (outcome.failed()) {
         setFailed(VideoComposeService::friendlyMessage(
-            failure, QStringLiteral("open this video to compose")));
+            outcome.error(), QStringLiteral("open this video to compose")));
+        co_return;
     }
+    const VideoComposeInitData& data = outcome.value();
+    m_composition = data.composition;
+    m_sourceAsset = data.sourceAsset;
+    m_assets = data.assets;
+    m_canvas = data.canvas;
+    maybeSendInit();
 }
 
 void VideoComposePage::loadEditorSite()
@@ -396,41 +393,31 @@ void VideoComposePage::maybeSendInit()
                  {"theme", themeJson()},
                  {"capabilities", Json{{"generateLayer", false}}}};
     sendToEditor(Json{{"type", "init"}, {"payload", payload}});
-    if (m_loading) {
-        m_loading = false;
-        syncBody();
-    }
+    syncBody();
     AsyncErrors::detach(pushAssetDataProactively());
 }
 
 QCoro::Task<void> VideoComposePage::pushAssetDataProactively()
 {
-    QPointer self(this);
     const QList<VideoComposeAsset> assets = m_assets.value_or(QList<VideoComposeAsset>());
     for (const VideoComposeAsset& asset : assets) {
-        if (!self) {
+        auto fetching = m_assetRequests.run(
+            [id = asset.assetId] { return VideoComposeService::fetchAssetData(id); });
+        RequestOutcome<VideoComposeAssetData> outcome = co_await std::move(fetching);
+        if (outcome.dropped()) {
             co_return;
         }
-        std::exception_ptr failure;
-        try {
-            const QString id = asset.assetId;
-            VideoComposeAssetData data = co_await VideoComposeService::fetchAssetData(id);
-            if (!self) {
-                co_return;
-            }
+        if (outcome.succeeded()) {
+            VideoComposeAssetData& data = outcome.value();
             HostedEditorMessages::sendAssetBytes(m_view, kComposeReceiver,
                                                  QStringLiteral("assetData"), data.assetId,
                                                  std::move(data.bytes), data.mime);
             continue;
-        } catch (...) {
-            failure = std::current_exception();
         }
-        if (!self) {
-            co_return;
-        }
-        const QString message = VideoComposeService::friendlyMessage(failure);
-        consolePrint(QStringLiteral("[video-compose] proactive assetData push failed for ") +
-                     asset.assetId + QStringLiteral(": ") + message);
+        const QString message = VideoComposeService::friendlyMessage(outcome.error());
+        consolePrint(lcArtifacts(),
+                     QStringLiteral("[video-compose] proactive assetData push failed for ") +
+                         asset.assetId + QStringLiteral(": ") + message);
         sendToEditor(Json{{"type", "assetError"},
                           {"payload", Json{{"assetId", asset.assetId.toStdString()},
                                            {"message", message.toStdString()}}}});
@@ -440,25 +427,21 @@ QCoro::Task<void> VideoComposePage::pushAssetDataProactively()
 
 QCoro::Task<void> VideoComposePage::handleRequestAsset(QString assetId)
 {
-    QPointer self(this);
-    std::exception_ptr failure;
-    try {
-        VideoComposeAssetData data = co_await VideoComposeService::fetchAssetData(assetId);
-        if (self) {
-            HostedEditorMessages::sendAssetBytes(m_view, kComposeReceiver,
-                                                 QStringLiteral("assetData"), data.assetId,
-                                                 std::move(data.bytes), data.mime);
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
+    auto fetching =
+        m_assetRequests.run([assetId] { return VideoComposeService::fetchAssetData(assetId); });
+    RequestOutcome<VideoComposeAssetData> outcome = co_await std::move(fetching);
+    if (outcome.dropped()) {
         co_return;
     }
-    const QString message = VideoComposeService::friendlyMessage(failure);
-    consolePrint(QStringLiteral("[video-compose] requestAsset failed for ") + assetId +
-                 QStringLiteral(": ") + message);
+    if (outcome.succeeded()) {
+        VideoComposeAssetData& data = outcome.value();
+        HostedEditorMessages::sendAssetBytes(m_view, kComposeReceiver, QStringLiteral("assetData"),
+                                             data.assetId, std::move(data.bytes), data.mime);
+        co_return;
+    }
+    const QString message = VideoComposeService::friendlyMessage(outcome.error());
+    consolePrint(lcArtifacts(), QStringLiteral("[video-compose] requestAsset failed for ") +
+                                    assetId + QStringLiteral(": ") + message);
     sendToEditor(Json{
         {"type", "assetError"},
         {"payload", Json{{"assetId", assetId.toStdString()}, {"message", message.toStdString()}}}});
@@ -493,32 +476,44 @@ void VideoComposePage::handleSaveMessage(const Json& payload)
     }
     m_saveQueue.append(
         SaveJob{composition, summary, requested ? request : QPointer<PendingSave>()});
-    if (!m_saveRunning) {
+    if (!m_saveRun.isSaving()) {
         AsyncErrors::detach(runSaves());
     }
 }
 
 QCoro::Task<void> VideoComposePage::runSaves()
 {
+    auto saving = m_saveRun.run([this] { return saveQueued(); });
+    const RequestOutcome<void> outcome = co_await std::move(saving);
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+}
+
+QCoro::Task<void> VideoComposePage::saveQueued()
+{
     QPointer self(this);
-    m_saveRunning = true;
     while (self && !m_saveQueue.isEmpty()) {
         SaveJob job = m_saveQueue.takeFirst();
         // Each save derives from the version the one before it made.
         const QString previousId = m_documentId;
-        std::exception_ptr failure;
-        try {
+        // A save under way runs to its end even when the page closes.
+        auto saving = settle([previousId, composition = job.composition,
+                              conversationId = m_args.conversationId, summary = job.summary,
+                              title = m_args.title]() -> QCoro::Task<ImageDerivedVersionResult> {
             QByteArray bytes = co_await VideoComposeService::fetchCurrentBytes(previousId);
-            const ImageDerivedVersionResult saved = co_await VideoComposeService::bindRecipe(
-                job.composition, m_args.conversationId, std::move(bytes), previousId, job.summary,
-                m_args.title);
-            if (!self) {
-                co_return;
-            }
+            co_return co_await VideoComposeService::bindRecipe(
+                composition, conversationId, std::move(bytes), previousId, summary, title);
+        });
+        const Settled<ImageDerivedVersionResult> saved = co_await std::move(saving);
+        if (!self) {
+            co_return;
+        }
+        if (saved.value) {
             m_composition = job.composition;
-            m_documentId = saved.boundArtifact.artifactId();
+            m_documentId = saved.value->boundArtifact.artifactId();
             if (m_panel) {
-                m_panel->applyVideoDerivedVersion(saved.boundArtifact, m_args.conversationId,
+                m_panel->applyVideoDerivedVersion(saved.value->boundArtifact, m_args.conversationId,
                                                   previousId);
             }
             m_session->reportDirty(false);
@@ -528,21 +523,13 @@ QCoro::Task<void> VideoComposePage::runSaves()
                 showSuccess(this, QStringLiteral("Saved"));
             }
             continue;
-        } catch (...) {
-            failure = std::current_exception();
         }
-        if (!self) {
-            co_return;
-        }
-        const QString message = VideoComposeService::friendlyMessage(failure);
+        const QString message = VideoComposeService::friendlyMessage(saved.failure);
         if (job.request && !job.request->isDone()) {
             job.request->finish(message);
         } else {
             showError(this, QStringLiteral("Could not save"), message);
         }
-    }
-    if (self) {
-        m_saveRunning = false;
     }
 }
 
@@ -572,7 +559,7 @@ QCoro::Task<void> VideoComposePage::requestSaveFromEditor()
 
 QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
 {
-    if (m_rendering) {
+    if (m_render.isPending()) {
         co_return;
     }
     Json composition = Json::object();
@@ -591,42 +578,37 @@ QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
         }
     }
     QPointer self(this);
-    m_rendering = true;
     m_renderLabel = QStringLiteral("Preparing");
     m_renderProgress.reset();
-    syncRenderChip();
-    std::exception_ptr failure;
-    try {
-        const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
-        const VideoComposeService::Progress progress = [self](const QString& label,
-                                                              std::optional<double> fraction) {
-            if (self) {
-                self->m_renderLabel = label;
-                self->m_renderProgress = fraction;
-                self->syncRenderChip();
-            }
-        };
-        const QString documentId = m_documentId;
-        const BoundArtifact built = co_await VideoComposeService::buildVideo(
-            composition, m_panel.data(), m_args.conversationId, documentId, cancelled, progress,
-            m_args.title, summary);
+    const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
+    const VideoComposeService::Progress progress = [self](const QString& label,
+                                                          std::optional<double> fraction) {
         if (self) {
-            m_documentId = built.artifactId();
-            m_composition = composition;
-            m_session->reportDirty(false);
-            showSuccess(this, QStringLiteral("Video built"));
+            self->m_renderLabel = label;
+            self->m_renderProgress = fraction;
+            self->syncRenderChip();
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
+    };
+    auto building = m_render.run([composition, panel = m_panel.data(),
+                                  conversationId = m_args.conversationId, documentId = m_documentId,
+                                  cancelled, progress, title = m_args.title, summary] {
+        return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
+                                               cancelled, progress, title, summary);
+    });
+    syncRenderChip();
+    const RequestOutcome<BoundArtifact> built = co_await std::move(building);
+    if (built.dropped()) {
         co_return;
     }
-    if (failure) {
+    if (built.succeeded()) {
+        m_documentId = built.value().artifactId();
+        m_composition = composition;
+        m_session->reportDirty(false);
+        showSuccess(this, QStringLiteral("Video built"));
+    } else {
         showError(this, QStringLiteral("Could not build this video"),
-                  VideoComposeService::friendlyMessage(failure));
+                  VideoComposeService::friendlyMessage(built.error()));
     }
-    m_rendering = false;
     m_renderLabel.reset();
     m_renderProgress.reset();
     syncRenderChip();
@@ -682,7 +664,7 @@ void VideoComposePage::onEditorMessage(const QByteArray& argumentJson)
                     ? (top->is_string() ? QString::fromStdString(top->get<std::string>())
                                         : QString::fromStdString(top->dump()))
                     : QString::fromStdString(message.value("payload", Json()).dump());
-            consolePrint(QStringLiteral("[video-compose] ") + text);
+            consolePrint(lcArtifacts(), QStringLiteral("[video-compose] ") + text);
         }
     } catch (const std::invalid_argument&) {
         // A field of the wrong type drops this one message.
@@ -694,7 +676,6 @@ void VideoComposePage::recoverFromCrash()
     m_ready = false;
     m_initSent = false;
     m_crashHandle.reportCrash();
-    m_loading = true;
     syncBody();
     startReadyTimeout();
     if (m_view) {
@@ -706,7 +687,6 @@ void VideoComposePage::retryLoad()
 {
     m_loadFailed = false;
     m_errorText.reset();
-    m_loading = true;
     m_ready = false;
     m_initSent = false;
     syncBody();

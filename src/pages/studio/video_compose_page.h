@@ -1,6 +1,8 @@
 #pragma once
 
+#include "services/net/request_scope.h"
 #include "services/studio/video_compose_page_args.h"
+#include "state/studio/editor_save_run.h"
 #include "state/domain_services/video_compose_service.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 #include "widgets/studio/studio_scaffold.h"
@@ -50,10 +52,12 @@ public:
     using ViewFactory = std::function<HostedEditorView*(QWidget* parent)>;
     static void setViewFactoryForTesting(ViewFactory factory);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    // Until the composer has its "init" (sent once the web application said "ready" and the
+    // video is in), unless the load failed.
+    [[nodiscard]] bool isLoading() const { return !m_loadFailed && !m_initSent; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
     [[nodiscard]] std::optional<QString> errorText() const { return m_errorText; }
-    [[nodiscard]] bool isRendering() const { return m_rendering; }
+    [[nodiscard]] bool isRendering() const { return m_render.isPending(); }
     [[nodiscard]] QString documentId() const { return m_documentId; }
     [[nodiscard]] const std::optional<Json>& composition() const { return m_composition; }
     [[nodiscard]] HostedEditorView* editorView() const { return m_view; }
@@ -79,6 +83,8 @@ private:
     QCoro::Task<void> handleRequestAsset(QString assetId);
     void handleSaveMessage(const Json& payload);
     QCoro::Task<void> runSaves();
+    // Saves the queued jobs one after the other until none is left.
+    QCoro::Task<void> saveQueued();
     QCoro::Task<void> handleRenderMessage(Json payload);
     void onEditorMessage(const QByteArray& argumentJson);
     void recoverFromCrash();
@@ -90,13 +96,18 @@ private:
 
     VideoComposePageArgs m_args;
     QPointer<ArtifactPanelController> m_panel;
+    // The video's load, the clips' fetches and the render; the page's end aborts them. Saves are
+    // not among them: they run to their end.
+    PendingRequest m_load;
+    RequestScope m_assetRequests;
+    PendingRequest m_render;
     QPointer<HostedEditorView> m_view;
     StudioCrashRecoveryHandle m_crashHandle;
-    bool m_loading = true;
     bool m_loadFailed = false;
     std::optional<QString> m_errorText;
     std::optional<QHash<QString, QByteArray>> m_site;
     bool m_ready = false;
+    // Cleared again when the web view reloads: the cover then shows until the next "init".
     bool m_initSent = false;
     std::optional<Json> m_composition;
     std::optional<VideoComposeAsset> m_sourceAsset;
@@ -105,12 +116,12 @@ private:
     QString m_documentId;
     QPointer<VideoComposePageParts::PendingSave> m_pendingSave;
     std::unique_ptr<VideoComposeSession> m_session;
-    bool m_rendering = false;
     std::optional<double> m_renderProgress;
     std::optional<QString> m_renderLabel;
     QTimer* m_readyTimer = nullptr;
     QList<SaveJob> m_saveQueue;
-    bool m_saveRunning = false;
+    // The queue's saves while any is left; they run to their end even when the page closes.
+    EditorSaveRun m_saveRun;
 
     StudioScaffold* m_scaffold = nullptr;
     VideoComposePageParts::RenderProgressChip* m_chip = nullptr;

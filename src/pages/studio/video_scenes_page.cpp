@@ -222,6 +222,39 @@ Json* VideoScenesPage::clipList()
     return nullptr;
 }
 
+namespace {
+
+// A composition as the list shows it: whether the list can edit it, and its music.
+struct LoadedScenes {
+    std::optional<Json> composition;
+    bool editable = false;
+    Json audioClips = Json::array();
+};
+
+QCoro::Task<LoadedScenes> loadScenes(QString documentId)
+{
+    LoadedScenes loaded;
+    loaded.composition = co_await VideoComposeService::loadCompositionOnly(documentId);
+    const std::optional<Json>& composition = loaded.composition;
+    loaded.editable = composition && VideoComposeService::isEditableOnMobile(*composition);
+    if (composition && composition->contains("tracks") && composition->at("tracks").is_array()) {
+        for (const Json& track : composition->at("tracks")) {
+            if (!track.is_object() || track.value("kind", std::string()) != "audio" ||
+                !track.contains("clips") || !track.at("clips").is_array()) {
+                continue;
+            }
+            for (const Json& clip : track.at("clips")) {
+                if (clip.is_object()) {
+                    loaded.audioClips.push_back(clip);
+                }
+            }
+        }
+    }
+    co_return loaded;
+}
+
+} // namespace
+
 Json VideoScenesPage::videoClips() const
 {
     auto* self = const_cast<VideoScenesPage*>(this);
@@ -232,42 +265,24 @@ Json VideoScenesPage::videoClips() const
 QCoro::Task<void> VideoScenesPage::load()
 {
     m_errorText.reset();
-    QCoro::Task<RequestOutcome<std::optional<Json>>> loading =
-        m_load.run([&] { return VideoComposeService::loadCompositionOnly(m_documentId); });
+    QCoro::Task<RequestOutcome<LoadedScenes>> loading =
+        m_load.run([documentId = m_documentId] { return loadScenes(documentId); });
     rebuild();
-    RequestOutcome<std::optional<Json>> outcome = co_await std::move(loading);
+    RequestOutcome<LoadedScenes> outcome = co_await std::move(loading);
     if (outcome.dropped()) {
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        if (outcome.failed()) {
-            outcome.rethrow();
-        }
-        m_composition = std::move(outcome.value());
-        m_editable = m_composition && VideoComposeService::isEditableOnMobile(*m_composition);
-        m_audioClips = Json::array();
-        if (m_composition && m_composition->contains("tracks") &&
-            m_composition->at("tracks").is_array()) {
-            for (const Json& track : m_composition->at("tracks")) {
-                if (!track.is_object() || track.value("kind", std::string()) != "audio" ||
-                    !track.contains("clips") || !track.at("clips").is_array()) {
-                    continue;
-                }
-                for (const Json& clip : track.at("clips")) {
-                    if (clip.is_object()) {
-                        m_audioClips.push_back(clip);
-                    }
-                }
-            }
-        }
-        m_dirty = false;
+    if (outcome.failed()) {
+        m_errorText = VideoComposeService::friendlyMessage(outcome.error(),
+                                                           QStringLiteral("open this video"));
         rebuild();
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    m_errorText = VideoComposeService::friendlyMessage(failure, QStringLiteral("open this video"));
+    LoadedScenes& loaded = outcome.value();
+    m_composition = std::move(loaded.composition);
+    m_editable = loaded.editable;
+    m_audioClips = std::move(loaded.audioClips);
+    m_dirty = false;
     rebuild();
 }
 
@@ -438,21 +453,22 @@ void VideoScenesPage::rebuild()
     m_content->addStretch(1);
 
     m_bottom->setVisible(loaded && m_composition);
-    m_progress->setVisible(m_building);
+    const bool building = m_videoBuild.isPending();
+    m_progress->setVisible(building);
     m_progressLabel->setText(m_buildLabel.value_or(QStringLiteral("Building")));
     if (auto* bar = m_progress->findChild<ScenesProgressBar*>()) {
         bar->setFraction(m_buildProgress);
     }
     m_save->setVisible(m_editable);
-    m_save->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Save"));
-    m_save->setOnPressed(m_dirty && !m_saving && !m_building
+    const bool saving = m_saveRun.isSaving();
+    m_save->setText(saving ? QStringLiteral("Saving…") : QStringLiteral("Save"));
+    m_save->setOnPressed(m_dirty && !saving && !building
                              ? std::function<void()>([this] { AsyncErrors::detach(handleSave()); })
                              : std::function<void()>());
-    m_build->setText(m_building ? QStringLiteral("Building…") : QStringLiteral("Build video"));
-    m_build->setOnPressed(!m_saving && !m_building ? std::function<void()>([this] {
-        AsyncErrors::detach(handleBuild());
-    })
-                                                   : std::function<void()>());
+    m_build->setText(building ? QStringLiteral("Building…") : QStringLiteral("Build video"));
+    m_build->setOnPressed(
+        !saving && !building ? std::function<void()>([this] { AsyncErrors::detach(handleBuild()); })
+                             : std::function<void()>());
 }
 
 void VideoScenesPage::onReorder(int from, int to)
@@ -496,93 +512,80 @@ QCoro::Task<void> VideoScenesPage::editClip(int position)
 
 QCoro::Task<void> VideoScenesPage::handleSave()
 {
-    if (m_saving || !m_dirty || !m_composition) {
+    if (m_saveRun.isSaving() || !m_dirty || !m_composition) {
         co_return;
     }
-    QPointer self(this);
-    m_saving = true;
-    rebuild();
     const QString previousId = m_documentId;
-    std::exception_ptr failure;
-    try {
+    auto saving = m_saveRun.run([previousId, composition = *m_composition,
+                                 conversationId = m_args.conversationId,
+                                 title = m_args.title]() -> QCoro::Task<ImageDerivedVersionResult> {
         QByteArray bytes = co_await VideoComposeService::fetchCurrentBytes(previousId);
-        const Json composition = *m_composition;
         const std::optional<QString> summary = QStringLiteral("Scene edit");
-        const ImageDerivedVersionResult saved = co_await VideoComposeService::bindRecipe(
-            composition, m_args.conversationId, std::move(bytes), previousId, summary,
-            m_args.title);
-        if (self) {
-            m_documentId = saved.boundArtifact.artifactId();
-            if (m_panel) {
-                m_panel->applyVideoDerivedVersion(saved.boundArtifact, m_args.conversationId,
-                                                  previousId);
-            }
-            m_dirty = false;
-            showSuccess(this, QStringLiteral("Saved"));
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
+        co_return co_await VideoComposeService::bindRecipe(
+            composition, conversationId, std::move(bytes), previousId, summary, title);
+    });
+    rebuild();
+    RequestOutcome<ImageDerivedVersionResult> outcome = co_await std::move(saving);
+    if (outcome.dropped()) {
         co_return;
     }
-    if (failure) {
+    if (outcome.succeeded()) {
+        const BoundArtifact& saved = outcome.value().boundArtifact;
+        m_documentId = saved.artifactId();
+        if (m_panel) {
+            m_panel->applyVideoDerivedVersion(saved, m_args.conversationId, previousId);
+        }
+        m_dirty = false;
+        showSuccess(this, QStringLiteral("Saved"));
+    } else {
         showError(this, QStringLiteral("Could not save"),
-                  VideoComposeService::friendlyMessage(failure));
+                  VideoComposeService::friendlyMessage(outcome.error()));
     }
-    m_saving = false;
     rebuild();
 }
 
 QCoro::Task<void> VideoScenesPage::handleBuild()
 {
-    if (m_building || !m_composition) {
+    if (m_videoBuild.isPending() || !m_composition) {
         co_return;
     }
     QPointer self(this);
-    m_building = true;
     m_buildLabel = QStringLiteral("Preparing");
     m_buildProgress.reset();
-    rebuild();
-    std::exception_ptr failure;
-    try {
-        const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
-        const VideoComposeService::Progress progress = [self](const QString& label,
-                                                              std::optional<double> fraction) {
-            if (self) {
-                self->m_buildLabel = label;
-                self->m_buildProgress = fraction;
-                self->m_progressLabel->setText(label);
-                if (auto* bar = self->m_progress->findChild<ScenesProgressBar*>()) {
-                    bar->setFraction(fraction);
-                }
-            }
-        };
-        const Json composition = *m_composition;
-        const QString documentId = m_documentId;
-        const std::optional<QString> noSummary;
-        const BoundArtifact built = co_await VideoComposeService::buildVideo(
-            composition, m_panel.data(), m_args.conversationId, documentId, cancelled, progress,
-            m_args.title, noSummary);
+    const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
+    const VideoComposeService::Progress progress = [self](const QString& label,
+                                                          std::optional<double> fraction) {
         if (self) {
-            m_documentId = built.artifactId();
-            m_dirty = false;
-            m_building = false;
-            showSuccess(this, QStringLiteral("Video built"));
-            leave();
-            co_return;
+            self->m_buildLabel = label;
+            self->m_buildProgress = fraction;
+            self->m_progressLabel->setText(label);
+            if (auto* bar = self->m_progress->findChild<ScenesProgressBar*>()) {
+                bar->setFraction(fraction);
+            }
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
+    };
+    auto building =
+        m_videoBuild.run([composition = *m_composition, panel = m_panel.data(),
+                          conversationId = m_args.conversationId, documentId = m_documentId,
+                          cancelled, progress, title = m_args.title] {
+            const std::optional<QString> noSummary;
+            return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
+                                                   cancelled, progress, title, noSummary);
+        });
+    rebuild();
+    const RequestOutcome<BoundArtifact> built = co_await std::move(building);
+    if (built.dropped()) {
         co_return;
     }
-    if (failure) {
-        showError(this, QStringLiteral("Could not build this video"),
-                  VideoComposeService::friendlyMessage(failure));
+    if (built.succeeded()) {
+        m_documentId = built.value().artifactId();
+        m_dirty = false;
+        showSuccess(this, QStringLiteral("Video built"));
+        leave();
+        co_return;
     }
-    m_building = false;
+    showError(this, QStringLiteral("Could not build this video"),
+              VideoComposeService::friendlyMessage(built.error()));
     m_buildLabel.reset();
     m_buildProgress.reset();
     rebuild();

@@ -2,6 +2,7 @@
 
 #include "services/net/request_scope.h"
 #include "services/studio/video_compose_page_args.h"
+#include "state/studio/editor_save_run.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,8 +39,8 @@ public:
     [[nodiscard]] bool isLoading() const { return m_load.isPending(); }
     [[nodiscard]] bool isEditable() const { return m_editable; }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
-    [[nodiscard]] bool isBuilding() const { return m_building; }
+    [[nodiscard]] bool isSaving() const { return m_saveRun.isSaving(); }
+    [[nodiscard]] bool isBuilding() const { return m_videoBuild.isPending(); }
     [[nodiscard]] QString documentId() const { return m_documentId; }
     [[nodiscard]] const std::optional<Json>& composition() const { return m_composition; }
     // The video track's clips (a view of the composition's own list), empty when not editable.
@@ -81,8 +82,9 @@ private:
     QString m_documentId;
     bool m_dirty = false;
     // A save under way; it runs to its end even when the page closes.
-    bool m_saving = false;
-    bool m_building = false;
+    EditorSaveRun m_saveRun;
+    // The video's build; the page's end aborts it.
+    PendingRequest m_videoBuild;
     std::optional<double> m_buildProgress;
     std::optional<QString> m_buildLabel;
 

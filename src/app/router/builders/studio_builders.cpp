@@ -15,6 +15,7 @@
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/root_state_holders.h"
 #include "state/studio/image_editor_remote.h"
+#include "state/studio/studio_workspace_controller.h"
 #include "theme/app_icons.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -108,7 +109,8 @@ QWidget* buildVideoScenesPage(const RouterState& state)
 QWidget* buildStudioWorkspacePage(const RouterState& state, const QString& fileId,
                                   const ManuscriptOpenPayload& payload)
 {
-    return new StudioWorkspacePage(fileId, payload,
-                                   state.holders ? &state.holders->artifactPanel() : nullptr,
-                                   state.holders ? &state.holders->floatingComposer() : nullptr);
+    ArtifactPanelController* panel = state.holders ? &state.holders->artifactPanel() : nullptr;
+    return new StudioWorkspacePage(fileId, payload, panel,
+                                   state.holders ? &state.holders->floatingComposer() : nullptr,
+                                   std::make_unique<StudioWorkspaceController>(panel));
 }
