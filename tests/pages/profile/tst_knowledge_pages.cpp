@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -371,9 +373,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(lastSearch().query.queryItemValue(QStringLiteral("country")),
                                   QStringLiteral("US"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!picker->isSearching(), 5000);
-        const auto last = lastSearch();
-        QCOMPARE(last.query.queryItemValue(QStringLiteral("country")), QStringLiteral("US"));
-        QVERIFY(!last.query.hasQueryItem(QStringLiteral("state")));
+        // The aborted state search can still be recorded after it: read the country's own.
+        const auto searches =
+            m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies"));
+        const auto us = std::find_if(searches.rbegin(), searches.rend(), [](const auto& r) {
+            return r.query.queryItemValue(QStringLiteral("country")) == QLatin1String("US");
+        });
+        QVERIFY(us != searches.rend());
+        QVERIFY(!us->query.hasQueryItem(QStringLiteral("state")));
 
         // A custom constituency is created with "REGION" and no canonical id.
         m_fixture.fake().on("POST", QStringLiteral("/user/operates-subjects"),
