@@ -17,6 +17,7 @@
 #include "services/stores/preferences_store.h"
 #include "state/notification_settings_controller.h"
 #include "state/root_state_holders.h"
+#include "state/settings/copy_ids_controller.h"
 #include "state/router_state.h"
 #include "state/team_context_view_model.h"
 #include "state/theme_provider.h"
@@ -77,10 +78,11 @@ QWidget* buildDiagnosticsSettingsPage(const RouterState& state)
 
 QWidget* buildCopyIdsPage(const RouterState& state)
 {
-    return new CopyIdsPage(ServiceLocator::instance().authService(),
-                           state.holders
-                               ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
-                               : QPointer<TeamContextViewModel>());
+    return new CopyIdsPage(
+        {.controller =
+             std::make_unique<CopyIdsController>(ServiceLocator::instance().authService()),
+         .team = state.holders ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
+                               : QPointer<TeamContextViewModel>()});
 }
 
 QWidget* buildNotificationsSettingsPage(const RouterState& state)
