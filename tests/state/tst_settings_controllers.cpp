@@ -5,6 +5,7 @@
 #include "services/settle_task.h"
 #include "services/tst_dio_client_support.h"
 
+#include "state/settings/cloud_connect_controller.h"
 #include "state/settings/key_setup_submission.h"
 
 #include <QTest>
@@ -20,6 +21,42 @@ using Reply = FakeService::Reply;
 namespace {
 
 const QString kKeyPath = QStringLiteral("/oauth/razorpay/byok");
+const QString kSurfaces = QStringLiteral("/oauth/cloud/aws/surfaces");
+const QString kRecipe = QStringLiteral("/oauth/cloud/aws/grant-recipe");
+
+ordered_json surface(const char* key, bool on)
+{
+    return {{"key", key},           {"label", key},         {"description", "What it reads."},
+            {"defaultEnabled", on}, {"cadenceMinutes", 60}, {"caveats", ordered_json::array()}};
+}
+
+Reply catalogue()
+{
+    return Reply::json(
+        {{"status", "success"},
+         {"surfaces", ordered_json::array({surface("spend", true), surface("alarms", false),
+                                           surface("findings", true)})}});
+}
+
+Reply recipe()
+{
+    return Reply::json({{"status", "success"}, {"recipe", {{"content", "{}"}}}});
+}
+
+// A cloud controller whose submit answers `outcome`, or throws `failure` when it is given.
+std::unique_ptr<CloudConnectController>
+cloudController(std::optional<QString> failure = std::nullopt)
+{
+    return std::make_unique<CloudConnectController>(
+        QStringLiteral("aws"), [failure](QStringList keys) -> QCoro::Task<CloudConnectOutcome> {
+            if (failure) {
+                throw CloudConnectException(*failure);
+            }
+            CloudConnectOutcome outcome;
+            outcome.failedSurfaces = keys;
+            co_return outcome;
+        });
+}
 
 } // namespace
 
@@ -58,8 +95,7 @@ private Q_SLOTS:
     // A refusal comes back as the reply the wizard shows; it is no failure of the submission.
     void submissionHandsBackARefusal()
     {
-        m_fixture.fake().on("POST", kKeyPath,
-                            Reply::json({{"message", "invalid_key"}}, 400));
+        m_fixture.fake().on("POST", kKeyPath, Reply::json({{"message", "invalid_key"}}, 400));
         KeySetupSubmission submission;
         const std::optional<KeySetupReply> reply =
             TestAwait::awaitTask(submission.submit(kKeyPath, ordered_json::object()));
@@ -84,6 +120,117 @@ private Q_SLOTS:
         QVERIFY(!pending->error);
         QVERIFY(pending->value && !pending->value->has_value());
         QCOMPARE(fake.requests().size(), qsizetype(1));
+    }
+
+    // The catalogue: loading from the start, then the surfaces with the default pick, or the
+    // failure's sentence.
+    void cloudCatalogPhases_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("loaded") << catalogue()
+                                << QStringList{QStringLiteral("spend"), QStringLiteral("findings")}
+                                << QString();
+        QTest::newRow("refused") << Reply::json({{"status", "error"}}) << QStringList()
+                                 << CloudConnectController::kCatalogFailed;
+        QTest::newRow("server error") << Reply::json({{"message", "x"}}, 500) << QStringList()
+                                      << CloudConnectController::kCatalogFailed;
+    }
+
+    void cloudCatalogPhases()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QStringList, picked);
+        QFETCH(QString, error);
+        m_fixture.fake().on("GET", kSurfaces, reply);
+        auto cloud = cloudController();
+        QVERIFY(cloud->isLoadingCatalog());
+        QVERIFY(TestAwait::awaitTask(cloud->loadCatalog()));
+        QVERIFY(!cloud->isLoadingCatalog());
+        QCOMPARE(cloud->selected(), picked);
+        QCOMPARE(cloud->catalogError().value_or(QString()), error);
+    }
+
+    // Of two recipe fetches only the newer applies, and a reply for a pick changed since is
+    // left out; a kept recipe is not fetched again.
+    void cloudRecipeFollowsThePick()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", kSurfaces, catalogue());
+        fake.on("POST", kRecipe, recipe());
+        auto cloud = cloudController();
+        QVERIFY(TestAwait::awaitTask(cloud->loadCatalog()));
+        auto older = settle(cloud->loadRecipe());
+        QVERIFY(cloud->isLoadingRecipe());
+        auto newer = settle(cloud->loadRecipe());
+        QTRY_VERIFY_WITH_TIMEOUT(older->done && newer->done, 3000);
+        QCOMPARE(older->value, std::optional<bool>(false));
+        QCOMPARE(newer->value, std::optional<bool>(true));
+        QVERIFY(!cloud->isLoadingRecipe());
+        QCOMPARE(cloud->recipeKey(), QStringLiteral("findings,spend"));
+        QVERIFY(!cloud->needsRecipe());
+        QVERIFY(!TestAwait::awaitTask(cloud->loadRecipe()));
+
+        cloud->toggle(QStringLiteral("alarms"));
+        QVERIFY(cloud->needsRecipe());
+        auto stale = settle(cloud->loadRecipe());
+        cloud->toggle(QStringLiteral("alarms"));
+        QTRY_VERIFY_WITH_TIMEOUT(stale->done, 3000);
+        QVERIFY(!cloud->recipe());
+        QVERIFY(!cloud->recipeError());
+    }
+
+    // The submit's failure: the cloud's own sentence, else the fallback; a success keeps the
+    // verdicts.
+    void cloudSubmitFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("answered") << QString() << QString();
+        QTest::newRow("refused") << QStringLiteral("That key cannot read the account.")
+                                 << QStringLiteral("That key cannot read the account.");
+    }
+
+    void cloudSubmitFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        auto cloud =
+            cloudController(failure.isEmpty() ? std::nullopt : std::optional<QString>(failure));
+        QVERIFY(TestAwait::awaitTask(cloud->submit()));
+        QVERIFY(!cloud->isSubmitting());
+        QCOMPARE(cloud->submitError().value_or(QString()), shown);
+        QCOMPARE(cloud->outcome().has_value(), failure.isEmpty());
+    }
+
+    // The cloud page closed while its catalogue or recipe loads: the request is aborted and
+    // its caller told it was dropped.
+    void closingTheCloudPageMidLoadAbortsIt_data()
+    {
+        QTest::addColumn<bool>("recipeStep");
+        QTest::newRow("catalogue") << false;
+        QTest::newRow("recipe") << true;
+    }
+
+    void closingTheCloudPageMidLoadAbortsIt()
+    {
+        QFETCH(bool, recipeStep);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", kSurfaces, recipeStep ? catalogue() : Reply::hanging());
+        fake.on("POST", kRecipe, Reply::hanging());
+        auto cloud = cloudController();
+        if (recipeStep) {
+            QVERIFY(TestAwait::awaitTask(cloud->loadCatalog()));
+        }
+        auto pending = settle(recipeStep ? cloud->loadRecipe() : cloud->loadCatalog());
+        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 1, 3000);
+        const qsizetype sent = fake.requests().size();
+        cloud.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(pending->done, 3000);
+        QCOMPARE(pending->value, std::optional<bool>(false));
+        QCOMPARE(fake.requests().size(), sent);
     }
 
 private:

@@ -36,9 +36,8 @@ QCoro::Task<std::optional<KeySetupReply>> KeySetupSubmission::submit(QString pat
     if (isSubmitting()) {
         co_return std::nullopt;
     }
-    auto submitting = m_request.run([&path, &body] {
-        return KeySetupService::submit(std::move(path), std::move(body));
-    });
+    auto submitting = m_request.run(
+        [&path, &body] { return KeySetupService::submit(std::move(path), std::move(body)); });
     auto outcome = co_await std::move(submitting);
     co_return replyOf(outcome);
 }
@@ -49,9 +48,8 @@ QCoro::Task<std::optional<KeySetupCall>> KeySetupSubmission::call(QString path,
     if (isSubmitting()) {
         co_return std::nullopt;
     }
-    auto calling = m_request.run([&path, &body] {
-        return KeySetupService::call(std::move(path), std::move(body));
-    });
+    auto calling = m_request.run(
+        [&path, &body] { return KeySetupService::call(std::move(path), std::move(body)); });
     auto outcome = co_await std::move(calling);
     co_return replyOf(outcome);
 }
