@@ -5,6 +5,7 @@
 #include "services/settle_task.h"
 #include "services/tst_dio_client_support.h"
 
+#include "state/settings/accounts_connections_controller.h"
 #include "state/settings/cloud_connect_controller.h"
 #include "state/settings/key_setup_submission.h"
 
@@ -21,6 +22,9 @@ using Reply = FakeService::Reply;
 namespace {
 
 const QString kKeyPath = QStringLiteral("/oauth/razorpay/byok");
+const QString kConnections = QStringLiteral("/oauth/connections");
+const QString kProducts = QStringLiteral("/oauth/product-connections");
+const QString kIssues = QStringLiteral("/bios/connections/health-issues");
 const QString kSurfaces = QStringLiteral("/oauth/cloud/aws/surfaces");
 const QString kRecipe = QStringLiteral("/oauth/cloud/aws/grant-recipe");
 
@@ -120,6 +124,56 @@ private Q_SLOTS:
         QVERIFY(!pending->error);
         QVERIFY(pending->value && !pending->value->has_value());
         QCOMPARE(fake.requests().size(), qsizetype(1));
+    }
+
+    // Loading until the first load is applied; a reload keeps the content and, of two, only the
+    // newer one applies.
+    void accountsLoadPhases()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on(
+            "GET", kConnections,
+            QList<Reply>{
+                Reply::json({{"connections", {{{"provider", "google"}, {"connected", true}}}}}),
+                Reply::json({{"connections", {{{"provider", "google"}, {"connected", true}}}}}),
+                Reply::json({{"connections", {{{"provider", "google"}, {"connected", false}}}}})});
+        fake.on("GET", kProducts, Reply::json(ordered_json::array()));
+        fake.on("GET", kIssues, Reply::json({{"issues", ordered_json::array()}}));
+        AccountsConnectionsController accounts;
+        QCOMPARE(accounts.phase(), AccountsConnectionsController::Phase::loading);
+        QVERIFY(TestAwait::awaitTask(accounts.load()));
+        QCOMPARE(accounts.phase(), AccountsConnectionsController::Phase::content);
+        QCOMPARE(accounts.connectedProviders().value(QStringLiteral("google")), true);
+
+        auto older = settle(accounts.load());
+        QVERIFY(accounts.isReloading());
+        auto newer = settle(accounts.load());
+        QTRY_VERIFY_WITH_TIMEOUT(older->done && newer->done, 3000);
+        QCOMPARE(older->value, std::optional<bool>(false));
+        QCOMPARE(newer->value, std::optional<bool>(true));
+        QCOMPARE(accounts.phase(), AccountsConnectionsController::Phase::content);
+        QVERIFY(!accounts.isReloading());
+        QCOMPARE(accounts.connectedProviders().value(QStringLiteral("google"), true), false);
+    }
+
+    // The settings page closed while its three reads run: all three are aborted, nothing is
+    // applied and no further request follows.
+    void closingTheAccountsPageMidLoadAbortsIt()
+    {
+        FakeService& fake = m_fixture.fake();
+        for (const QString& path : {kConnections, kProducts, kIssues}) {
+            fake.on("GET", path, Reply::hanging());
+        }
+        auto accounts = std::make_unique<AccountsConnectionsController>();
+        auto pending = settle(accounts->load());
+        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 3, 3000);
+        const qsizetype sent = fake.requests().size();
+        accounts.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(pending->done, 3000);
+        QVERIFY(!pending->error);
+        QCOMPARE(pending->value, std::optional<bool>(false));
+        QCOMPARE(fake.requests().size(), sent);
     }
 
     // The catalogue: loading from the start, then the surfaces with the default pick, or the

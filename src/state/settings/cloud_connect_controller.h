@@ -87,7 +87,8 @@ public:
 
     // The catalogue; the surfaces enabled by default are picked. Failures end in catalogError().
     QCoro::Task<bool> loadCatalog();
-    // The recipe for the pick; nothing (false) unless needsRecipe(). A reply for a pick that has changed since is left out: the next visit fetches again.
+    // The recipe for the pick; nothing (false) unless needsRecipe(). A reply for a pick that has
+    // changed since is left out: the next visit fetches again.
     QCoro::Task<bool> loadRecipe();
     // Nothing (false) while a submit runs or without a submit. A failure ends in submitError().
     QCoro::Task<bool> submit();

@@ -46,7 +46,8 @@ QWidget* buildSettingsPage(const RouterState& state)
 
 QWidget* buildAccountsConnectionsPage(const RouterState&)
 {
-    return new AccountsConnectionsPage(PreferencesStore::instance());
+    return new AccountsConnectionsPage(PreferencesStore::instance(),
+                                       std::make_unique<AccountsConnectionsController>());
 }
 
 QWidget* buildPrivacySettingsPage(const RouterState& state)
