@@ -6,7 +6,9 @@
 #include "services/tst_dio_client_support.h"
 
 #include "state/settings/accounts_connections_controller.h"
+#include "services/engines/desktop_context_service.h"
 #include "state/settings/cloud_connect_controller.h"
+#include "state/settings/desktop_context_settings_controller.h"
 #include "state/settings/key_setup_submission.h"
 
 #include <QTest>
@@ -25,6 +27,8 @@ const QString kKeyPath = QStringLiteral("/oauth/razorpay/byok");
 const QString kConnections = QStringLiteral("/oauth/connections");
 const QString kProducts = QStringLiteral("/oauth/product-connections");
 const QString kIssues = QStringLiteral("/bios/connections/health-issues");
+const QString kPrefs = QStringLiteral("/user/desktop-context-preferences");
+const QString kSummary = QStringLiteral("/desktop-context/summary");
 const QString kSurfaces = QStringLiteral("/oauth/cloud/aws/surfaces");
 const QString kRecipe = QStringLiteral("/oauth/cloud/aws/grant-recipe");
 
@@ -45,6 +49,27 @@ Reply catalogue()
 Reply recipe()
 {
     return Reply::json({{"status", "success"}, {"recipe", {{"content", "{}"}}}});
+}
+
+Reply prefs(int retentionDays)
+{
+    return Reply::json({{"data",
+                         {{"prefs",
+                           {{"captureEnabled", false},
+                            {"retentionDays", retentionDays},
+                            {"captureVisibleText", true},
+                            {"excludedApps", ordered_json::array()},
+                            {"excludedDomains", ordered_json::array()},
+                            {"pausedUntil", nullptr},
+                            {"watchMode", "everything"},
+                            {"allowedApps", ordered_json::array()},
+                            {"allowedDomains", ordered_json::array()}}}}}});
+}
+
+Reply summary()
+{
+    return Reply::json(
+        {{"data", {{"eventsStored", 3}, {"topApplications", ordered_json::array()}}}});
 }
 
 // A cloud controller whose submit answers `outcome`, or throws `failure` when it is given.
@@ -74,7 +99,11 @@ private Q_SLOTS:
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
     }
-    void cleanup() { m_fixture.tearDown(); }
+    void cleanup()
+    {
+        DesktopContextService::instance().resetForTesting();
+        m_fixture.tearDown();
+    }
 
     // The pending check is the wizard's busy flag; a second press while it runs sends nothing.
     void submissionIsBusyWhileItsCheckRuns()
@@ -174,6 +203,96 @@ private Q_SLOTS:
         QVERIFY(!pending->error);
         QCOMPARE(pending->value, std::optional<bool>(false));
         QCOMPARE(fake.requests().size(), sent);
+    }
+
+    // The screen-awareness settings: loading, then the record or the load error (either read
+    // failing).
+    void desktopContextLoadPhases_data()
+    {
+        QTest::addColumn<Reply>("prefsReply");
+        QTest::addColumn<Reply>("summaryReply");
+        QTest::addColumn<int>("phase");
+        QTest::newRow("loaded") << prefs(7) << summary()
+                                << int(DesktopContextSettingsController::Phase::content);
+        QTest::newRow("preferences fail") << Reply::json({{"message", "down"}}, 500) << summary()
+                                          << int(DesktopContextSettingsController::Phase::error);
+        QTest::newRow("summary fails") << prefs(7) << Reply::json({{"message", "down"}}, 500)
+                                       << int(DesktopContextSettingsController::Phase::error);
+    }
+
+    void desktopContextLoadPhases()
+    {
+        QFETCH(Reply, prefsReply);
+        QFETCH(Reply, summaryReply);
+        QFETCH(int, phase);
+        m_fixture.fake().on("GET", kPrefs, prefsReply);
+        m_fixture.fake().on("GET", kSummary, summaryReply);
+        DesktopContextSettingsController screen(DesktopContextService::instance());
+        QCOMPARE(screen.phase(), DesktopContextSettingsController::Phase::loading);
+        QVERIFY(TestAwait::awaitTask(screen.load()));
+        QCOMPARE(int(screen.phase()), phase);
+        const bool loaded = phase == int(DesktopContextSettingsController::Phase::content);
+        QCOMPARE(screen.settings().has_value(), loaded);
+        QCOMPARE(screen.errorText(),
+                 loaded ? std::nullopt
+                        : std::optional<QString>(DesktopContextSettingsController::kLoadError));
+    }
+
+    // A save counts as saving from the ask to its end; the capture is given the saved record,
+    // and a refused save keeps the record shown.
+    void desktopContextSaves_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void desktopContextSaves()
+    {
+        QFETCH(bool, refused);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", kPrefs, prefs(7));
+        fake.on("GET", kSummary, summary());
+        fake.on("PUT", kPrefs, refused ? Reply::json({{"message", "down"}}, 500) : prefs(1));
+        DesktopContextSettingsController screen(DesktopContextService::instance());
+        QVERIFY(TestAwait::awaitTask(screen.load()));
+        auto saving = settle(screen.persist(
+            [](DesktopContextSettingsController::Fields& fields) { fields.retentionDays = 1; }));
+        QVERIFY(screen.isSaving());
+        QTRY_VERIFY_WITH_TIMEOUT(saving->done, 3000);
+        QVERIFY(!saving->error);
+        QCOMPARE(saving->value, std::optional<std::optional<bool>>(!refused));
+        QVERIFY(!screen.isSaving());
+        QCOMPARE(screen.settings()->retentionDays(), refused ? 7 : 1);
+        QCOMPARE(DesktopContextService::instance().settings().has_value(), !refused);
+    }
+
+    // The page closed while a save runs and another waits for its turn: the save is aborted,
+    // the waiting one is never sent, neither caller is handed anything and the capture is given
+    // no record.
+    void closingTheScreenAwarenessPageMidSaveAbortsIt()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", kPrefs, prefs(7));
+        fake.on("GET", kSummary, summary());
+        fake.on("PUT", kPrefs, Reply::hanging());
+        auto screen =
+            std::make_unique<DesktopContextSettingsController>(DesktopContextService::instance());
+        QVERIFY(TestAwait::awaitTask(screen->load()));
+        auto first = settle(screen->persist(
+            [](DesktopContextSettingsController::Fields& fields) { fields.retentionDays = 1; }));
+        auto second = settle(screen->persist(
+            [](DesktopContextSettingsController::Fields& fields) { fields.retentionDays = 30; }));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("PUT", kPrefs), 1, 3000);
+        screen.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 3000);
+        QVERIFY(!first->error && !second->error);
+        // Each settled, and handed nothing.
+        QCOMPARE(first->value, std::optional<std::optional<bool>>(std::optional<bool>()));
+        QCOMPARE(second->value, std::optional<std::optional<bool>>(std::optional<bool>()));
+        QCOMPARE(fake.count("PUT", kPrefs), 1);
+        QVERIFY(!DesktopContextService::instance().settings().has_value());
     }
 
     // The catalogue: loading from the start, then the surfaces with the default pick, or the
@@ -278,7 +397,8 @@ private Q_SLOTS:
             QVERIFY(TestAwait::awaitTask(cloud->loadCatalog()));
         }
         auto pending = settle(recipeStep ? cloud->loadRecipe() : cloud->loadCatalog());
-        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            recipeStep ? fake.count("POST", kRecipe) : fake.count("GET", kSurfaces), 1, 3000);
         const qsizetype sent = fake.requests().size();
         cloud.reset();
         QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 0, 3000);

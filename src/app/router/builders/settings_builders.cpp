@@ -17,7 +17,9 @@
 #include "services/stores/preferences_store.h"
 #include "state/notification_settings_controller.h"
 #include "state/root_state_holders.h"
+#include "state/settings/accounts_connections_controller.h"
 #include "state/settings/copy_ids_controller.h"
+#include "state/settings/desktop_context_settings_controller.h"
 #include "state/router_state.h"
 #include "state/team_context_view_model.h"
 #include "state/theme_provider.h"
@@ -57,7 +59,8 @@ QWidget* buildPrivacySettingsPage(const RouterState& state)
 
 QWidget* buildDesktopContextSettingsPage(const RouterState&)
 {
-    return new DesktopContextSettingsPage(DesktopContextService::instance());
+    return new DesktopContextSettingsPage(
+        std::make_unique<DesktopContextSettingsController>(DesktopContextService::instance()));
 }
 
 QWidget* buildAiDataSettingsPage(const RouterState& state)
