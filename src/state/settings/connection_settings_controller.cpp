@@ -7,6 +7,7 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QMap>
 #include <QSet>
@@ -253,8 +254,9 @@ QCoro::Task<void> ConnectionSettingsController::save()
         if (attached.succeeded()) {
             isNew = attached.value().isNew();
         } else {
-            debugPrint(QStringLiteral("[ConnectionSettingsPage] attachWidget failed: ") +
-                       whatOf(attached.error()));
+            debugPrint(lcConnectors(),
+                       QStringLiteral("[ConnectionSettingsPage] attachWidget failed: ") +
+                           whatOf(attached.error()));
         }
     }
     m_saved = result.settings;
