@@ -164,7 +164,8 @@ private Q_SLOTS:
             "GET", kConnections,
             QList<Reply>{
                 Reply::json({{"connections", {{{"provider", "google"}, {"connected", true}}}}}),
-                Reply::json({{"connections", {{{"provider", "google"}, {"connected", true}}}}}),
+                // The older reload is still unanswered when the newer one starts.
+                Reply::hanging(),
                 Reply::json({{"connections", {{{"provider", "google"}, {"connected", false}}}}})});
         fake.on("GET", kProducts, Reply::json(ordered_json::array()));
         fake.on("GET", kIssues, Reply::json({{"issues", ordered_json::array()}}));
@@ -176,6 +177,7 @@ private Q_SLOTS:
 
         auto older = settle(accounts.load());
         QVERIFY(accounts.isReloading());
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", kConnections), 2, 3000);
         auto newer = settle(accounts.load());
         QTRY_VERIFY_WITH_TIMEOUT(older->done && newer->done, 3000);
         QCOMPARE(older->value, std::optional<bool>(false));
@@ -331,11 +333,13 @@ private Q_SLOTS:
     {
         FakeService& fake = m_fixture.fake();
         fake.on("GET", kSurfaces, catalogue());
-        fake.on("POST", kRecipe, recipe());
+        // The older fetch is still unanswered when the newer one starts.
+        fake.on("POST", kRecipe, QList<Reply>{Reply::hanging(), recipe()});
         auto cloud = cloudController();
         QVERIFY(TestAwait::awaitTask(cloud->loadCatalog()));
         auto older = settle(cloud->loadRecipe());
         QVERIFY(cloud->isLoadingRecipe());
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("POST", kRecipe), 1, 3000);
         auto newer = settle(cloud->loadRecipe());
         QTRY_VERIFY_WITH_TIMEOUT(older->done && newer->done, 3000);
         QCOMPARE(older->value, std::optional<bool>(false));
