@@ -98,7 +98,8 @@ void BM_OpenToFirstPaint(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto page = std::make_unique<AccountsConnectionsPage>(PreferencesStore::instance());
+        auto page = std::make_unique<AccountsConnectionsPage>(
+            PreferencesStore::instance(), std::make_unique<AccountsConnectionsController>());
         page->resize(kWidth, kHeight);
         page->show();
         if (!waitLoaded(*page)) {
@@ -117,7 +118,8 @@ BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Use
 void BM_SwitchView(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    AccountsConnectionsPage page(PreferencesStore::instance());
+    AccountsConnectionsPage page(PreferencesStore::instance(),
+                                 std::make_unique<AccountsConnectionsController>());
     page.resize(kWidth, kHeight);
     page.show();
     if (!waitLoaded(page)) {

@@ -138,8 +138,8 @@ private Q_SLOTS:
             return allowed(address, options);
         });
         auto* navigator = new RouterNavigator(QStringLiteral("shell"));
-        QPointer<AccountsConnectionsPage> page =
-            new AccountsConnectionsPage(PreferencesStore::instance());
+        QPointer<AccountsConnectionsPage> page = new AccountsConnectionsPage(
+            PreferencesStore::instance(), std::make_unique<AccountsConnectionsController>());
         navigator->push({page.data()});
         m_host.reset(openOverlayWindow(navigator, QSize(1200, 1000)));
         QVERIFY(m_host);

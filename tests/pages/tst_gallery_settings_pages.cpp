@@ -107,7 +107,11 @@ private Q_SLOTS:
              [&] { return new PrivacySettingsPage(*m_auth, &theme, {}); }},
             {QStringLiteral("diagnostics"),
              [&] { return new DiagnosticsSettingsPage(*m_auth, {}); }},
-            {QStringLiteral("copy_ids"), [&] { return new CopyIdsPage(*m_auth, {}); }},
+            {QStringLiteral("copy_ids"),
+             [&] {
+                 return new CopyIdsPage(
+                     {.controller = std::make_unique<CopyIdsController>(*m_auth)});
+             }},
             {QStringLiteral("theme"), [&] { return new ThemeSettingsPage(&theme); }},
             {QStringLiteral("ai_data"), [] { return new AiDataSettingsPage; }},
             {QStringLiteral("contact"), [] { return new SettingsContactPage; }},

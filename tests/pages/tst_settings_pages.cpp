@@ -87,7 +87,7 @@ private Q_SLOTS:
         if (stored) {
             m_env->putSecure(QStringLiteral("access_token"), kAccess);
         }
-        auto* page = new CopyIdsPage(*m_auth, {});
+        auto* page = new CopyIdsPage({.controller = std::make_unique<CopyIdsController>(*m_auth)});
         QVERIFY(open(page));
         QCOMPARE(page->tokenRow()->subtitle(), CopyIdsPage::kTokenMask);
         QCOMPARE(page->userIdRow()->subtitle(), QStringLiteral("—"));

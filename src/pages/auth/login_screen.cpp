@@ -19,6 +19,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/auth_layout.h"
 #include "widgets/common/context_utils.h"
 
@@ -251,7 +252,7 @@ void LoginScreen::openPrivacyPolicy()
     const bool opened = address.isValid() && !address.scheme().isEmpty() &&
                         m_environment.openExternal && m_environment.openExternal(address);
     if (!opened && ContextUtils::isStillShown(this)) {
-        consolePrint(u"[LoginScreen] Could not open the privacy policy"_s);
+        consolePrint(lcAuth(), u"[LoginScreen] Could not open the privacy policy"_s);
         showError(this, tr("Could not open link"));
     }
 }

@@ -30,6 +30,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/external_link_policy.h"
 
 #include <QDesktopServices>
@@ -655,8 +656,8 @@ QCoro::Task<void> DashboardBody::chooseOverflow(QString value)
                                         QStringLiteral("Why Quobel"), DocumentFormat::markdown);
         } catch (const std::exception& error) {
             // The panel shows the failure itself.
-            consolePrint(QStringLiteral("[V2Dashboard] Why Quobel failed: ") +
-                         QString::fromUtf8(error.what()));
+            consolePrint(lcDash(), QStringLiteral("[V2Dashboard] Why Quobel failed: ") +
+                                       QString::fromUtf8(error.what()));
         }
     }
 }

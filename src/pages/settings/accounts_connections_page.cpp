@@ -286,8 +286,11 @@ void addConnectIcons(QHBoxLayout* line, bool connected, const std::function<void
 
 } // namespace AccountsConnectionsPageDetail
 
-AccountsConnectionsPage::AccountsConnectionsPage(PreferencesStore& preferences, QWidget* parent)
+AccountsConnectionsPage::AccountsConnectionsPage(
+    PreferencesStore& preferences, std::unique_ptr<AccountsConnectionsController> controller,
+    QWidget* parent)
     : QWidget(parent)
+    , m_controller(std::move(controller))
     , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("AccountsConnectionsPage"));
@@ -314,7 +317,11 @@ AccountsConnectionsPage::AccountsConnectionsPage(PreferencesStore& preferences, 
     AsyncErrors::detach(fetchConnections());
 }
 
-AccountsConnectionsPage::~AccountsConnectionsPage() = default;
+AccountsConnectionsPage::~AccountsConnectionsPage()
+{
+    m_closing = true;
+    m_controller.reset();
+}
 
 std::optional<QString> AccountsConnectionsPage::trackedSetupRouteName(const QString& key)
 {
@@ -354,7 +361,7 @@ void AccountsConnectionsPage::setConnectedOnly(bool on)
 std::optional<ProductConnection>
 AccountsConnectionsPage::productStatus(const QString& product) const
 {
-    for (const ProductConnection& connection : m_products) {
+    for (const ProductConnection& connection : productConnections()) {
         if (connection.product() == product) {
             return connection;
         }
@@ -369,10 +376,11 @@ bool AccountsConnectionsPage::isConnectorConnected(const ConnectorEntry& entry) 
         return status && status->connected();
     }
     if (entry.platform) {
-        return m_providers.value(OAuthConnectionService::providerKey(*entry.platform), false);
+        return connectedProviders().value(OAuthConnectionService::providerKey(*entry.platform),
+                                          false);
     }
     if (entry.provider) {
-        return m_providers.value(*entry.provider, false);
+        return connectedProviders().value(*entry.provider, false);
     }
     return false;
 }
@@ -386,7 +394,7 @@ bool AccountsConnectionsPage::isKeyConnected(const QString& key,
                (status->connected() || status->status() == QLatin1String("needs_attention") ||
                 status->status() == QLatin1String("pending_assets"));
     }
-    return m_providers.value(key, false);
+    return connectedProviders().value(key, false);
 }
 
 bool AccountsConnectionsPage::isBusy(const QString& key) const
@@ -426,29 +434,15 @@ QStringList AccountsConnectionsPage::shownTitles(const QString& section) const
 
 QCoro::Task<void> AccountsConnectionsPage::fetchConnections()
 {
-    const quint64 generation = ++m_generation;
-    QPointer<AccountsConnectionsPage> self(this);
-    // The three run together and are applied together.
-    QCoro::Task<QList<OAuthConnection>> connections = OAuthConnectionService::fetchConnections();
-    QCoro::Task<QList<ProductConnection>> products =
-        OAuthConnectionService::fetchProductConnections();
-    QCoro::Task<QList<ConnectionHealthIssue>> issues =
-        ConnectionSettingsService::fetchHealthIssues();
-    QList<OAuthConnection> connectionList = co_await connections;
-    QList<ProductConnection> productList = co_await products;
-    QList<ConnectionHealthIssue> issueList = co_await issues;
-    if (!self || generation != self->m_generation) {
-        co_return;
+    QCoro::Task<bool> loading = m_controller->load();
+    if (co_await std::move(loading)) {
+        rebuild();
     }
-    QMap<QString, bool> providers;
-    for (const OAuthConnection& connection : connectionList) {
-        providers.insert(connection.provider(), connection.connected());
-    }
-    m_providers = std::move(providers);
-    m_products = std::move(productList);
-    m_issues = std::move(issueList);
-    m_loading = false;
-    rebuild();
+}
+
+bool AccountsConnectionsPage::isGone(const QPointer<AccountsConnectionsPage>& page)
+{
+    return !page || page->m_closing;
 }
 
 void AccountsConnectionsPage::start(QCoro::Task<void> flow)
@@ -488,7 +482,7 @@ QCoro::Task<void> AccountsConnectionsPage::handleConnectProduct(QString key,
     QPointer<AccountsConnectionsPage> self(this);
     QCoro::Task<bool> guard = XLinkHijackGuard::guardOrProceed(this, key);
     const bool proceed = co_await guard;
-    if (!self || !proceed) {
+    if (isGone(self) || !proceed) {
         co_return;
     }
     const auto& tracked = trackedSetupPages();
@@ -502,11 +496,11 @@ QCoro::Task<void> AccountsConnectionsPage::handleConnectProduct(QString key,
         QCoro::Task<std::optional<bool>> pushed =
             ConnectorRoutes::push(this, page, std::move(routeName));
         const std::optional<bool> result = co_await pushed;
-        if (!self) {
+        if (isGone(self)) {
             co_return;
         }
         co_await fetchConnections();
-        if (self && result == true) {
+        if (!isGone(self) && result == true) {
             QCoro::Task<void> settings = routeToFirstTimeSetup(product, key);
             co_await settings;
         }
@@ -521,7 +515,7 @@ QCoro::Task<void> AccountsConnectionsPage::handleConnectProduct(QString key,
         QWidget* page = (*plainPage)();
         QCoro::Task<std::optional<bool>> pushed = ConnectorRoutes::push(this, page, std::nullopt);
         co_await pushed;
-        if (self) {
+        if (!isGone(self)) {
             co_await fetchConnections();
         }
         co_return;
@@ -532,11 +526,11 @@ QCoro::Task<void> AccountsConnectionsPage::handleConnectProduct(QString key,
     try {
         QCoro::Task<QMap<QString, QString>> signIn = OAuthConnectionService::connect(key, product);
         QMap<QString, QString> result = co_await signIn;
-        if (!self) {
+        if (isGone(self)) {
             co_return;
         }
         co_await fetchConnections();
-        if (!self) {
+        if (isGone(self)) {
             co_return;
         }
         m_connectingKey.reset();
@@ -553,7 +547,7 @@ QCoro::Task<void> AccountsConnectionsPage::handleConnectProduct(QString key,
             showError(this, message.isEmpty() ? QStringLiteral("Connection failed") : message);
         }
     } catch (const std::exception& error) {
-        if (!self) {
+        if (isGone(self)) {
             co_return;
         }
         m_connectingKey.reset();
@@ -579,7 +573,7 @@ QCoro::Task<void> AccountsConnectionsPage::reportConnected(QString key,
     QCoro::Task<OAuthAssetPickerResult> picking =
         maybePresentOAuthAssetPickerForResult(this, result);
     const OAuthAssetPickerResult picked = co_await picking;
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     switch (picked.outcome) {
@@ -588,7 +582,7 @@ QCoro::Task<void> AccountsConnectionsPage::reportConnected(QString key,
         break;
     case OAuthAssetPickerOutcome::attached:
         co_await fetchConnections();
-        if (!self) {
+        if (isGone(self)) {
             co_return;
         }
         showSuccess(this, QStringLiteral("Connected. ") + pagesAddedText(picked));
@@ -633,7 +627,7 @@ QCoro::Task<void> AccountsConnectionsPage::routeToFirstTimeSetup(std::optional<Q
     QCoro::Task<std::optional<bool>> pushed =
         ConnectorRoutes::push(this, page, std::move(routeName));
     co_await pushed;
-    if (self) {
+    if (!isGone(self)) {
         co_await fetchConnections();
     }
 }
@@ -648,14 +642,14 @@ QCoro::Task<void> AccountsConnectionsPage::handleFinishSetup(QString provider, Q
     QPointer<AccountsConnectionsPage> self(this);
     QCoro::Task<OAuthAssetPickerResult> picking = presentOAuthAssetPicker(this, provider);
     const OAuthAssetPickerResult picked = co_await picking;
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     m_connectingKey.reset();
     rebuild();
     if (picked.outcome == OAuthAssetPickerOutcome::attached) {
         co_await fetchConnections();
-        if (self) {
+        if (!isGone(self)) {
             showSuccess(this, pagesAddedText(picked));
         }
     }
@@ -674,7 +668,7 @@ QCoro::Task<void> AccountsConnectionsPage::promptXAccountSwitch()
     QCoro::Task<std::optional<bool>> asking = showElegantConfirm(
         this, QStringLiteral("Sign-in stopped"), QStringLiteral("Switch account"), options);
     const std::optional<bool> answer = co_await asking;
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     m_xPromptOpen = false;
@@ -684,7 +678,7 @@ QCoro::Task<void> AccountsConnectionsPage::promptXAccountSwitch()
     }
     QCoro::Task<void> reset = WindowsAuthWebviewReset::clear();
     co_await reset;
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     showInfo(this, QStringLiteral("Switching X account"),
@@ -702,13 +696,13 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnect(QString platform)
         showElegantConfirm(this, QStringLiteral("Disconnect ") + platform + QLatin1Char('?'),
                            QStringLiteral("Disconnect"), options);
     const std::optional<bool> answer = co_await asking;
-    if (!self || answer != true) {
+    if (isGone(self) || answer != true) {
         co_return;
     }
     QCoro::Task<bool> disconnecting =
         OAuthConnectionService::disconnectProvider(OAuthConnectionService::providerKey(platform));
     const bool done = co_await disconnecting;
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     if (!done) {
@@ -716,7 +710,7 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnect(QString platform)
         co_return;
     }
     co_await fetchConnections();
-    if (self) {
+    if (!isGone(self)) {
         showSuccess(this, platform + QStringLiteral(" disconnected"));
     }
 }
@@ -729,12 +723,12 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectProduct(QString prod
     QCoro::Task<std::optional<bool>> asking = showElegantConfirm(
         this, QStringLiteral("Disconnect?"), QStringLiteral("Disconnect"), options);
     const std::optional<bool> answer = co_await asking;
-    if (!self || answer != true) {
+    if (isGone(self) || answer != true) {
         co_return;
     }
     QCoro::Task<bool> disconnecting = OAuthConnectionService::disconnectProduct(product);
     const bool done = co_await disconnecting;
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     if (!done) {
@@ -742,7 +736,7 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectProduct(QString prod
         co_return;
     }
     co_await fetchConnections();
-    if (self) {
+    if (!isGone(self)) {
         showSuccess(this, QStringLiteral("Disconnected successfully"));
     }
 }
@@ -761,7 +755,7 @@ AccountsConnectionsPage::confirmDisconnectConnection(QWidget* sheet,
         showElegantConfirm(this, QStringLiteral("Disconnect ") + shown + QLatin1Char('?'),
                            QStringLiteral("Disconnect"), options);
     const std::optional<bool> answer = co_await asking;
-    if (!self || answer != true) {
+    if (isGone(self) || answer != true) {
         co_return;
     }
     if (sheetGuard) {
@@ -771,7 +765,7 @@ AccountsConnectionsPage::confirmDisconnectConnection(QWidget* sheet,
     }
     QCoro::Task<bool> disconnecting = OAuthConnectionService::disconnectConnection(account.id());
     const bool done = co_await disconnecting;
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     if (done) {
@@ -873,7 +867,7 @@ void AccountsConnectionsPage::rebuild()
     if (QWidget* issues = buildHealthIssues()) {
         partsColumn->addWidget(issues);
     }
-    if (m_loading) {
+    if (isLoading()) {
         auto* ring = new IndeterminateSpinner(28, 3);
         ring->setObjectName(QStringLiteral("accounts-loading"));
         ring->setColorSource([](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
@@ -907,7 +901,7 @@ QWidget* AccountsConnectionsPage::buildHeader()
 QWidget* AccountsConnectionsPage::buildHealthIssues()
 {
     using namespace AccountsConnectionsPageDetail;
-    if (m_issues.isEmpty()) {
+    if (healthIssues().isEmpty()) {
         return nullptr;
     }
     auto* block = new QWidget;
@@ -918,7 +912,7 @@ QWidget* AccountsConnectionsPage::buildHealthIssues()
                             TextStyles::sectionLabel.withSpacing(1.2), LabelStyles::muted);
     column->addWidget(heading);
     const bool expanded = WidgetResponsive::isExpanded(this);
-    for (const ConnectionHealthIssue& issue : m_issues) {
+    for (const ConnectionHealthIssue& issue : healthIssues()) {
         const QString key = issue.productKey.value_or(issue.provider);
         const QString title =
             ConnectorCatalogue::labelForKey(key).value_or(QStringLiteral("Connected account"));

@@ -4,6 +4,7 @@
 #include "models/connection_health_issue.h"
 #include "models/oauth_asset_picker_result.h"
 #include "models/product_connection.h"
+#include "state/settings/accounts_connections_controller.h"
 
 #include <QList>
 #include <QMap>
@@ -14,6 +15,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppScaffold;
@@ -26,21 +28,35 @@ class QVBoxLayout;
 // product. It runs the connect, reconnect, finish-setup and disconnect flows.
 //
 // One connect runs at a time: while one is under way every other connect action is disabled.
-// Reloads are numbered; only the newest one is applied, so an older answer never shows a
-// disconnected account as connected again.
+// The live state and its reloads are the controller's; of overlapping reloads only the newest is
+// applied, so an older answer never shows a disconnected account as connected again.
 class AccountsConnectionsPage final : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kViewModeKey = "connectors_view_mode";
 
     // The chosen view is kept in `preferences`, which must outlive the page.
-    explicit AccountsConnectionsPage(PreferencesStore& preferences, QWidget* parent = nullptr);
+    AccountsConnectionsPage(PreferencesStore& preferences,
+                            std::unique_ptr<AccountsConnectionsController> controller,
+                            QWidget* parent = nullptr);
     ~AccountsConnectionsPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const QMap<QString, bool>& connectedProviders() const { return m_providers; }
-    [[nodiscard]] const QList<ProductConnection>& productConnections() const { return m_products; }
-    [[nodiscard]] const QList<ConnectionHealthIssue>& healthIssues() const { return m_issues; }
+    [[nodiscard]] bool isLoading() const
+    {
+        return m_controller->phase() == AccountsConnectionsController::Phase::loading;
+    }
+    [[nodiscard]] const QMap<QString, bool>& connectedProviders() const
+    {
+        return m_controller->connectedProviders();
+    }
+    [[nodiscard]] const QList<ProductConnection>& productConnections() const
+    {
+        return m_controller->productConnections();
+    }
+    [[nodiscard]] const QList<ConnectionHealthIssue>& healthIssues() const
+    {
+        return m_controller->healthIssues();
+    }
     [[nodiscard]] const std::optional<QString>& connectingKey() const { return m_connectingKey; }
     [[nodiscard]] const QString& viewMode() const { return m_viewMode; }
     [[nodiscard]] bool connectedOnly() const { return m_connectedOnly; }
@@ -100,18 +116,17 @@ private:
     QCoro::Task<void> reportConnected(QString key, std::optional<QString> product,
                                       QMap<QString, QString> result);
     void start(QCoro::Task<void> flow);
+    // The page behind `page` is gone, or closing: a reload its closing drops resumes the flows
+    // waiting on it from the page's destructor, where the guard still holds the page.
+    [[nodiscard]] static bool isGone(const QPointer<AccountsConnectionsPage>& page);
 
-    QMap<QString, bool> m_providers;
-    QList<ProductConnection> m_products;
-    QList<ConnectionHealthIssue> m_issues;
-    bool m_loading = true;
+    std::unique_ptr<AccountsConnectionsController> m_controller;
+    bool m_closing = false;
     std::optional<QString> m_connectingKey;
     bool m_xPromptOpen = false;
     PreferencesStore& m_preferences;
     QString m_viewMode = QStringLiteral("function");
     bool m_connectedOnly = false;
-    // Numbers the reloads; only the newest is applied.
-    quint64 m_generation = 0;
     std::optional<bool> m_builtExpanded;
     AppScaffold* m_scaffold = nullptr;
     QWidget* m_content = nullptr;

@@ -4,8 +4,6 @@
 #include "pages/settings/settings_action_row.h"
 #include "pages/settings/settings_column.h"
 #include "services/platform/app_version.h"
-#include "services/platform/secret_clipboard.h"
-#include "services/rest/auth/auth_service.h"
 #include "services/rest/diagnostics/diagnostics_actions.h"
 #include "state/team_context_view_model.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -29,40 +27,14 @@ void copyPlain(const QString& text)
     }
 }
 
-// Reads the token at the moment of the tap and copies it; the text never leaves this function
-// except to the clipboard.
-QCoro::Task<void> fetchAndCopyToken(AuthService& auth, QPointer<QWidget> row,
-                                    std::function<void(bool)> setBusy)
-{
-    setBusy(true);
-    std::optional<QString> token;
-    try {
-        token = co_await auth.getAccessToken();
-    } catch (...) {
-        setBusy(false);
-        throw;
-    }
-    setBusy(false);
-    if (!token || token->isEmpty()) {
-        if (ContextUtils::isStillShown(row.data())) {
-            showError(row.data(), QStringLiteral("No value to copy"));
-        }
-        co_return;
-    }
-    SecretClipboard::copySecret(*token);
-    if (ContextUtils::isStillShown(row.data())) {
-        showSuccess(row.data(), QStringLiteral("Copied Auth Token"));
-    }
-}
-
 } // namespace
 
 const QString CopyIdsPage::kTokenMask = QString(12, QChar(0x2022));
 
-CopyIdsPage::CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team, QWidget* parent)
+CopyIdsPage::CopyIdsPage(Environment environment, QWidget* parent)
     : QWidget(parent)
-    , m_auth(auth)
-    , m_team(std::move(team))
+    , m_controller(std::move(environment.controller))
+    , m_team(std::move(environment.team))
 {
     m_column = new SettingsColumn(QMarginsF(16, 20, 16, 32), 8);
     m_scaffold = SettingsColumn::frame(this, QStringLiteral("Copy IDs"), m_column);
@@ -75,8 +47,18 @@ CopyIdsPage::CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team,
     m_column->addRow(m_version);
     m_column->rows()->addStretch(1);
 
-    m_token->setTrailing(SettingsActionRow::Trailing::copy);
-    m_token->setOnTap([this] { copyAuthToken(); });
+    connect(m_controller.get(), &CopyIdsController::changed, this, &CopyIdsPage::refreshTokenRow);
+    connect(m_controller.get(), &CopyIdsController::tokenMissing, this, [this] {
+        if (ContextUtils::isStillShown(m_token)) {
+            showError(m_token, QStringLiteral("No value to copy"));
+        }
+    });
+    connect(m_controller.get(), &CopyIdsController::tokenCopied, this, [this] {
+        if (ContextUtils::isStillShown(m_token)) {
+            showSuccess(m_token, QStringLiteral("Copied Auth Token"));
+        }
+    });
+    refreshTokenRow();
     if (m_team) {
         connect(m_team, &TeamContextViewModel::changed, this, &CopyIdsPage::rebuildRows);
     }
@@ -86,7 +68,7 @@ CopyIdsPage::CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team,
 void CopyIdsPage::rebuildRows()
 {
     const DiagnosticsActions::CopyTarget target =
-        copyTargetFor(m_team.data(), m_auth.currentUser());
+        copyTargetFor(m_team.data(), m_controller->currentUser());
     m_userId->setSubtitle(target.id.value_or(kNone));
     m_userId->setTrailing(target.id ? SettingsActionRow::Trailing::copy
                                     : SettingsActionRow::Trailing::none);
@@ -116,24 +98,14 @@ void CopyIdsPage::rebuildRows()
     }
 }
 
-void CopyIdsPage::copyAuthToken()
+void CopyIdsPage::refreshTokenRow()
 {
-    if (m_fetchingToken) {
-        return;
+    const bool busy = m_controller->isFetchingToken();
+    m_token->setTrailing(busy ? SettingsActionRow::Trailing::spinner
+                              : SettingsActionRow::Trailing::copy);
+    if (busy) {
+        m_token->setOnTap({});
+    } else {
+        m_token->setOnTap([this] { AsyncErrors::detach(m_controller->copyToken()); });
     }
-    QPointer<CopyIdsPage> self(this);
-    auto setBusy = [self](bool busy) {
-        if (!self) {
-            return;
-        }
-        self->m_fetchingToken = busy;
-        self->m_token->setTrailing(busy ? SettingsActionRow::Trailing::spinner
-                                        : SettingsActionRow::Trailing::copy);
-        if (busy) {
-            self->m_token->setOnTap({});
-        } else {
-            self->m_token->setOnTap([page = self.data()] { page->copyAuthToken(); });
-        }
-    };
-    AsyncErrors::detach(fetchAndCopyToken(m_auth, QPointer<QWidget>(m_token), setBusy));
 }

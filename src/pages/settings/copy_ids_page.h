@@ -1,10 +1,13 @@
 #pragma once
 
+#include "state/settings/copy_ids_controller.h"
+
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class AppScaffold;
-class AuthService;
 class SettingsActionRow;
 class SettingsColumn;
 class TeamContextViewModel;
@@ -19,24 +22,28 @@ public:
     // Twelve bullets in place of the token.
     static const QString kTokenMask;
 
-    CopyIdsPage(AuthService& auth, QPointer<TeamContextViewModel> team, QWidget* parent = nullptr);
+    struct Environment {
+        std::unique_ptr<CopyIdsController> controller;
+        QPointer<TeamContextViewModel> team = {};
+    };
+
+    explicit CopyIdsPage(Environment environment, QWidget* parent = nullptr);
 
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     [[nodiscard]] SettingsActionRow* userIdRow() const { return m_userId; }
     [[nodiscard]] SettingsActionRow* tokenRow() const { return m_token; }
     [[nodiscard]] SettingsActionRow* versionRow() const { return m_version; }
-    [[nodiscard]] bool isFetchingToken() const { return m_fetchingToken; }
+    [[nodiscard]] bool isFetchingToken() const { return m_controller->isFetchingToken(); }
 
 private:
     void rebuildRows();
-    void copyAuthToken();
+    void refreshTokenRow();
 
-    AuthService& m_auth;
+    std::unique_ptr<CopyIdsController> m_controller;
     QPointer<TeamContextViewModel> m_team;
     AppScaffold* m_scaffold = nullptr;
     SettingsColumn* m_column = nullptr;
     SettingsActionRow* m_userId = nullptr;
     SettingsActionRow* m_token = nullptr;
     SettingsActionRow* m_version = nullptr;
-    bool m_fetchingToken = false;
 };

@@ -43,7 +43,7 @@ using EntryList = DesktopContextSettingsPage::EntryList;
 
 constexpr double kCardGap = 16;
 const QString kManual = u"_manual"_s;
-const QString kLoadError = u"Couldn't load your screen-awareness settings."_s;
+const QString& kLoadError = DesktopContextSettingsController::kLoadError;
 
 QColor contextPrimaryText(const QWidget* context)
 {
@@ -266,21 +266,32 @@ void clearLayout(QLayout* layout)
 
 } // namespace
 
-DesktopContextSettingsPage::DesktopContextSettingsPage(DesktopContextService& capture,
-                                                       QWidget* parent)
+DesktopContextSettingsPage::DesktopContextSettingsPage(
+    std::unique_ptr<DesktopContextSettingsController> controller, QWidget* parent)
     : QWidget(parent)
-    , m_capture(capture)
+    , m_controller(std::move(controller))
 {
     setObjectName(u"DesktopContextSettingsPage"_s);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(&m_capture, &DesktopContextService::changed, this,
+    connect(&m_controller->capture(), &DesktopContextService::changed, this,
             &DesktopContextSettingsPage::onServiceStatusChanged);
+    connect(m_controller.get(), &DesktopContextSettingsController::settingsAdopted, this,
+            &DesktopContextSettingsPage::refreshCards);
     rebuild();
     AsyncErrors::detach(load());
 }
 
-DesktopContextSettingsPage::~DesktopContextSettingsPage() = default;
+DesktopContextSettingsPage::~DesktopContextSettingsPage()
+{
+    m_closing = true;
+    m_controller.reset();
+}
+
+bool DesktopContextSettingsPage::isGone(const QPointer<DesktopContextSettingsPage>& page)
+{
+    return !page || page->m_closing;
+}
 
 ElegantSwitch* DesktopContextSettingsPage::masterSwitch() const
 {
@@ -354,37 +365,20 @@ DesktopContextSettingsPage::pickerCandidates(const std::optional<DesktopContextS
 
 QCoro::Task<void> DesktopContextSettingsPage::load(bool silent)
 {
-    const QPointer<DesktopContextSettingsPage> self(this);
+    QCoro::Task<bool> loading = m_controller->load(silent);
     if (!silent) {
-        m_loading = true;
-        m_error.reset();
         rebuild();
     }
-    try {
-        DesktopContextSettings settings = co_await m_client.getSettings();
-        DesktopContextSummary summary = co_await m_client.getSummary();
-        if (!self) {
-            co_return;
-        }
-        m_settings = std::move(settings);
-        m_summary = std::move(summary);
-        m_loading = false;
-        m_error.reset();
-    } catch (const std::exception&) {
-        if (!self) {
-            co_return;
-        }
-        m_loading = false;
-        m_error = kLoadError;
+    if (co_await std::move(loading)) {
+        rebuild();
     }
-    rebuild();
 }
 
 void DesktopContextSettingsPage::rebuild()
 {
-    const FrameState state = m_loading ? FrameState::loading
-                             : m_error ? FrameState::error
-                                       : FrameState::content;
+    const FrameState state = isLoading()   ? FrameState::loading
+                             : errorText() ? FrameState::error
+                                           : FrameState::content;
     if (m_frame && m_frameState == state) {
         if (state != FrameState::content) {
             return;
@@ -412,10 +406,10 @@ void DesktopContextSettingsPage::rebuildFrame(FrameState state)
     options.onRefresh = [self] { return self ? self->load() : nothingToDo(); };
     options.isLoading = state == FrameState::loading;
     if (state == FrameState::error) {
-        options.error = m_error.value_or(kLoadError);
+        options.error = errorText().value_or(kLoadError);
     }
     options.skeletonCount = 4;
-    options.itemCount = state == FrameState::content && m_settings ? 1 : 0;
+    options.itemCount = state == FrameState::content && settings() ? 1 : 0;
     const int generation = ++m_frameGeneration;
     options.itemBuilder = [self, generation](QWidget*, int) -> QWidget* {
         // The old frame's list can lay its row out again before it goes; only the current
@@ -486,12 +480,12 @@ QWidget* DesktopContextSettingsPage::buildMasterToggleCard()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ZoomScope::pxi(row, 16));
     layout->addWidget(texts, 1);
-    auto* toggle = new ElegantSwitch(captureIsRunning(m_capture));
+    auto* toggle = new ElegantSwitch(captureIsRunning(m_controller->capture()));
     toggle->setAccessibleName(title);
     toggle->setObjectName(u"desktopContextMasterSwitch"_s);
     const QPointer<DesktopContextSettingsPage> self(this);
     connect(toggle, &ElegantSwitch::toggled, this, [self](bool value) {
-        if (self && !self->m_saving) {
+        if (!isGone(self) && !self->isSaving()) {
             AsyncErrors::detach(self->handleMasterToggle(value));
         }
     });
@@ -529,7 +523,7 @@ ElegantSegmentedControl* DesktopContextSettingsPage::buildSavingSegments(
     // Inert while a save or a watch-mode change is in flight.
     connect(control, &ElegantSegmentedControl::changed, this,
             [self, onChoice = std::move(onChoice)](const QVariant& value) {
-                if (self && !self->m_saving) {
+                if (!isGone(self) && !self->isSaving()) {
                     AsyncErrors::detach(onChoice(value));
                 }
             });
@@ -567,7 +561,7 @@ QWidget* DesktopContextSettingsPage::buildListCard(EntryList list, const QString
     headerLayout->addWidget(cardTitle(title), 1, Qt::AlignVCenter);
     const QPointer<DesktopContextSettingsPage> self(this);
     TextActionButton* add = makeAddButton(u"Add to "_s + title, [self, list](QWidget* anchor) {
-        if (!self) {
+        if (isGone(self)) {
             return;
         }
         if (isAppList(list)) {
@@ -618,7 +612,7 @@ QWidget* DesktopContextSettingsPage::buildDangerRow()
     const QPointer<DesktopContextSettingsPage> self(this);
     auto* button = new TextActionButton(u"Delete"_s, AppTheme::labelMedium.withWeight(600),
                                         warningText, [self] {
-                                            if (self) {
+                                            if (!isGone(self)) {
                                                 AsyncErrors::detach(self->handleDeleteAll());
                                             }
                                         });
@@ -631,13 +625,13 @@ QWidget* DesktopContextSettingsPage::buildDangerRow()
 
 void DesktopContextSettingsPage::refreshCards()
 {
-    if (!m_cards.content || !m_settings) {
+    if (!m_cards.content || !settings()) {
         return;
     }
-    const DesktopContextSettings& settings = *m_settings;
+    const DesktopContextSettings& settings = *m_controller->settings();
     if (m_cards.masterSwitch) {
-        m_cards.masterSwitch->setValue(captureIsRunning(m_capture));
-        m_cards.masterSwitch->setEnabled(!m_saving);
+        m_cards.masterSwitch->setValue(captureIsRunning(m_controller->capture()));
+        m_cards.masterSwitch->setEnabled(!isSaving());
     }
     if (m_cards.masterSubtitle) {
         m_cards.masterSubtitle->setText(
@@ -678,24 +672,24 @@ void DesktopContextSettingsPage::refreshSeenCard()
     if (!m_cards.seenCard) {
         return;
     }
-    if (m_renderedSummaryValid && m_renderedSummary == m_summary) {
+    if (m_renderedSummaryValid && m_renderedSummary == summary()) {
         return;
     }
-    m_renderedSummary = m_summary;
+    m_renderedSummary = summary();
     m_renderedSummaryValid = true;
     QLayout* layout = m_cards.seenCard->layout();
     clearLayout(layout);
-    if (!m_summary || m_summary->eventsStored() == 0) {
+    if (!summary() || summary()->eventsStored() == 0) {
         layout->addWidget(label(u"Nothing captured yet."_s, AppTheme::labelMedium, tertiaryText));
         return;
     }
-    QString text = QString::number(m_summary->eventsStored()) + u" screens captured"_s;
-    if (m_summary->oldestAt()) {
-        text += u", since "_s + formatDate(*m_summary->oldestAt());
+    QString text = QString::number(summary()->eventsStored()) + u" screens captured"_s;
+    if (summary()->oldestAt()) {
+        text += u", since "_s + formatDate(*summary()->oldestAt());
     }
     text += u'.';
     layout->addWidget(label(text, AppTheme::labelMedium, contextPrimaryText));
-    const QList<DesktopContextTopApplication>& apps = m_summary->topApplications();
+    const QList<DesktopContextTopApplication>& apps = summary()->topApplications();
     if (apps.isEmpty()) {
         return;
     }
@@ -746,7 +740,7 @@ void DesktopContextSettingsPage::refreshList(EntryList list)
     for (const DesktopContextExclusion& entry : entries) {
         const QString value = entry.value();
         rows->addWidget(new DesktopContextExclusionRow(entry.label(), [self, list, value] {
-            if (self) {
+            if (!isGone(self)) {
                 AsyncErrors::detach(self->removeEntry(list, value));
             }
         }));
@@ -761,74 +755,45 @@ void DesktopContextSettingsPage::onServiceStatusChanged()
 const QList<DesktopContextExclusion>& DesktopContextSettingsPage::entriesOf(EntryList list) const
 {
     static const QList<DesktopContextExclusion> kNone;
-    if (!m_settings) {
+    if (!settings()) {
         return kNone;
     }
     switch (list) {
     case EntryList::offLimitsApps:
-        return m_settings->excludedApps();
+        return settings()->excludedApps();
     case EntryList::offLimitsSites:
-        return m_settings->excludedDomains();
+        return settings()->excludedDomains();
     case EntryList::watchedApps:
-        return m_settings->allowedApps();
+        return settings()->allowedApps();
     case EntryList::watchedSites:
-        return m_settings->allowedDomains();
+        return settings()->allowedDomains();
     }
     return kNone;
-}
-
-void DesktopContextSettingsPage::adoptSettings(const DesktopContextSettings& settings)
-{
-    m_settings = settings;
-    refreshCards();
-    m_capture.applyLocalSettings(settings);
 }
 
 QCoro::Task<bool>
 DesktopContextSettingsPage::persist(std::function<void(DesktopContextSettings::Fields&)> change)
 {
-    const QPointer<DesktopContextSettingsPage> self(this);
-    m_saving = true;
+    QCoro::Task<std::optional<bool>> saving = m_controller->persist(std::move(change));
     refreshCards();
-    const SerialTurns::Turn turn = co_await m_writes.next();
-    if (!self) {
+    const std::optional<bool> saved = co_await std::move(saving);
+    if (!saved) {
         co_return false;
     }
-    bool saved = false;
-    if (m_settings) {
-        // Built now, from the record confirmed last: an edit that finished while this save
-        // waited for its turn is kept.
-        Fields fields = m_settings->fields();
-        change(fields);
-        DesktopContextSettings record(std::move(fields));
-        try {
-            DesktopContextSettings stored = co_await m_client.putSettings(std::move(record));
-            if (!self) {
-                co_return false;
-            }
-            adoptSettings(stored);
-            saved = true;
-        } catch (const std::exception&) {
-            if (!self) {
-                co_return false;
-            }
-        }
-    }
-    m_saving = false;
     refreshCards();
-    if (!saved) {
+    if (!*saved) {
         showError(this, u"Couldn't save that change"_s);
     }
-    co_return saved;
+    co_return *saved;
 }
 
 QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
 {
-    if (!m_settings) {
+    if (!settings()) {
         co_return;
     }
     const QPointer<DesktopContextSettingsPage> self(this);
-    DesktopContextService& service = m_capture;
+    DesktopContextService& service = m_controller->capture();
     // Locals, not temporaries: GCC 12 mishandles lambdas made inside a co_await.
     std::function<void(Fields&)> turnOn = [](Fields& fields) { fields.enabled = true; };
     std::function<void(Fields&)> turnOff = [](Fields& fields) { fields.enabled = false; };
@@ -839,7 +804,7 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
         co_return;
     }
     const bool consented = co_await DesktopContextConsentDialog::hasConsented();
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     if (!consented) {
@@ -849,26 +814,26 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
         } catch (const std::exception&) {
             accepted = false;
         }
-        if (!self || !accepted) {
+        if (isGone(self) || !accepted) {
             co_return;
         }
     }
     const bool saved = co_await persist(turnOn);
     // Capture starts only once the service holds the preference: otherwise this computer would
     // watch while the account says it is off.
-    if (!self || !saved) {
+    if (isGone(self) || !saved) {
         co_return;
     }
     co_await service.enable();
-    if (!self || service.status() != DesktopContextStatus::unavailable) {
+    if (isGone(self) || service.status() != DesktopContextStatus::unavailable) {
         co_return;
     }
     co_await service.capability().refresh();
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     co_await persist(turnOff);
-    if (!self) {
+    if (isGone(self)) {
         co_return;
     }
     showError(this, u"I couldn't start watching your screen"_s,
@@ -877,39 +842,24 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
 
 QCoro::Task<void> DesktopContextSettingsPage::handleWatchModeChange(QString mode)
 {
-    if (!m_settings || mode == m_settings->watchMode()) {
+    if (!settings() || mode == settings()->watchMode()) {
         co_return;
     }
-    const QPointer<DesktopContextSettingsPage> self(this);
-    m_saving = true;
+    QCoro::Task<std::optional<bool>> changing = m_controller->setWatchMode(std::move(mode));
     refreshCards();
-    const SerialTurns::Turn turn = co_await m_writes.next();
-    if (!self) {
+    const std::optional<bool> changed = co_await std::move(changing);
+    if (!changed) {
         co_return;
     }
-    bool failed = false;
-    try {
-        DesktopContextSettings stored = co_await m_client.setWatchMode(mode);
-        if (!self) {
-            co_return;
-        }
-        adoptSettings(stored);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_saving = false;
     refreshCards();
-    if (failed) {
+    if (!*changed) {
         showError(this, u"Couldn't change what I watch"_s);
     }
 }
 
 QCoro::Task<void> DesktopContextSettingsPage::handleRetention(qint64 days)
 {
-    if (!m_settings) {
+    if (!settings()) {
         co_return;
     }
     std::function<void(Fields&)> change = [days](Fields& fields) { fields.retentionDays = days; };
@@ -920,32 +870,28 @@ QCoro::Task<void> DesktopContextSettingsPage::handleDeleteAll()
 {
     const QPointer<DesktopContextSettingsPage> self(this);
     const std::optional<bool> includeSummaries = co_await confirmDeleteAll(this);
-    if (!self || !includeSummaries) {
+    if (isGone(self) || !includeSummaries) {
         co_return;
     }
-    bool failed = false;
-    qint64 deleted = 0;
-    try {
-        deleted = co_await m_client.deleteAll(*includeSummaries);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (!self) {
+    QCoro::Task<std::optional<std::optional<qint64>>> deleting =
+        m_controller->deleteAll(*includeSummaries);
+    const std::optional<std::optional<qint64>> deleted = co_await std::move(deleting);
+    if (!deleted) {
         co_return;
     }
-    if (failed) {
+    if (!*deleted) {
         showError(this, u"Couldn't delete everything — please try again."_s);
         co_return;
     }
-    showSuccess(this, u"Deleted "_s + QString::number(deleted) + u" captured screens."_s);
+    showSuccess(this, u"Deleted "_s + QString::number(**deleted) + u" captured screens."_s);
     co_await load(true);
 }
 
 QCoro::Task<void> DesktopContextSettingsPage::addEntry(EntryList list,
                                                        DesktopContextExclusion entry)
 {
-    std::function<QCoro::Task<DesktopContextSettings>()> edit = [this, list, entry] {
-        return isWatchList(list) ? m_client.addAllowlistEntry(entry) : m_client.addExclusion(entry);
+    DesktopContextSettingsController::ListEdit edit = [list, entry](DioDesktopContextApi& client) {
+        return isWatchList(list) ? client.addAllowlistEntry(entry) : client.addExclusion(entry);
     };
     co_await writeListEdit(std::move(edit), addFailure(list));
 }
@@ -954,9 +900,10 @@ QCoro::Task<void> DesktopContextSettingsPage::removeEntry(EntryList list, QStrin
 {
     const QString matchType =
         isAppList(list) ? DesktopContextSettings::kApplication : DesktopContextSettings::kDomain;
-    std::function<QCoro::Task<DesktopContextSettings>()> edit = [this, list, matchType, value] {
-        return isWatchList(list) ? m_client.removeAllowlistEntry(matchType, value)
-                                 : m_client.removeExclusion(matchType, value);
+    DesktopContextSettingsController::ListEdit edit = [list, matchType,
+                                                       value](DioDesktopContextApi& client) {
+        return isWatchList(list) ? client.removeAllowlistEntry(matchType, value)
+                                 : client.removeExclusion(matchType, value);
     };
     co_await writeListEdit(std::move(edit), isWatchList(list)
                                                 ? u"Couldn't update your watch list"_s
@@ -964,25 +911,12 @@ QCoro::Task<void> DesktopContextSettingsPage::removeEntry(EntryList list, QStrin
 }
 
 QCoro::Task<void>
-DesktopContextSettingsPage::writeListEdit(std::function<QCoro::Task<DesktopContextSettings>()> edit,
+DesktopContextSettingsPage::writeListEdit(DesktopContextSettingsController::ListEdit edit,
                                           QString failure)
 {
-    const QPointer<DesktopContextSettingsPage> self(this);
-    const SerialTurns::Turn turn = co_await m_writes.next();
-    if (!self) {
-        co_return;
-    }
-    bool failed = false;
-    try {
-        DesktopContextSettings stored = co_await edit();
-        if (!self) {
-            co_return;
-        }
-        adoptSettings(stored);
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (self && failed) {
+    QCoro::Task<std::optional<bool>> writing = m_controller->writeListEdit(std::move(edit));
+    const std::optional<bool> written = co_await std::move(writing);
+    if (written == false) {
         showError(this, failure);
     }
 }
@@ -990,7 +924,7 @@ DesktopContextSettingsPage::writeListEdit(std::function<QCoro::Task<DesktopConte
 void DesktopContextSettingsPage::openAppPicker(EntryList list, QWidget* anchor)
 {
     const QList<DesktopContextTopApplication> candidates =
-        pickerCandidates(m_summary, entriesOf(list));
+        pickerCandidates(summary(), entriesOf(list));
     QList<ElegantPopupItem> items;
     for (const DesktopContextTopApplication& app : candidates) {
         items.append(
@@ -1001,7 +935,7 @@ void DesktopContextSettingsPage::openAppPicker(EntryList list, QWidget* anchor)
     showElegantPopup(
         anchor, items,
         [self, list, candidates](const QVariant& value) {
-            if (!self) {
+            if (isGone(self)) {
                 return;
             }
             const QString chosen = value.toString();
@@ -1028,7 +962,7 @@ QCoro::Task<void> DesktopContextSettingsPage::promptAndAddApp(EntryList list)
     const std::optional<QString> answer = co_await promptManualEntry(
         this, watch ? u"App name"_s : u"App name or executable/bundle id"_s,
         watch ? u"Always watch this app"_s : u"Never look at this app"_s);
-    if (!self || !answer) {
+    if (isGone(self) || !answer) {
         co_return;
     }
     const QString text = answer->trimmed();
@@ -1046,7 +980,7 @@ QCoro::Task<void> DesktopContextSettingsPage::promptAndAddSite(EntryList list)
     const std::optional<QString> answer = co_await promptManualEntry(
         this, watch ? u"github.com"_s : u"e.g. mybank.com"_s,
         watch ? u"Always watch this website"_s : u"Never look at this website"_s);
-    if (!self || !answer || answer->trimmed().isEmpty()) {
+    if (isGone(self) || !answer || answer->trimmed().isEmpty()) {
         co_return;
     }
     const QString host = normalizeHost(*answer);

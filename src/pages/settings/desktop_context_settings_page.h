@@ -2,9 +2,8 @@
 
 #include "models/desktop_context_settings.h"
 #include "models/desktop_context_summary.h"
-#include "services/rest/desktop_context/dio_desktop_context_api.h"
+#include "state/settings/desktop_context_settings_controller.h"
 #include "theme/ui/elegant/segmented_control.h"
-#include "utils/serial_turns.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ElegantSwitch;
@@ -24,12 +24,8 @@ class StyledTextLabel;
 // "What I can see": the page on which the user governs screen awareness — on or off, what is
 // watched, what is off-limits, how long captures are kept, what has been captured, and deleting
 // it all. The preferences live on the service: the page only ever shows a record the service
-// returned and hands each one to DesktopContextService, so capture follows at once.
-//
-// Writes go out one at a time in the order they were asked for, and a full save is built from
-// the record confirmed last when its turn comes, so a list edit made during a save is never
-// written over.
-class DesktopContextService;
+// returned, and its controller hands each one to DesktopContextService, so capture follows at
+// once. The controller orders the writes (see DesktopContextSettingsController).
 
 class DesktopContextSettingsPage final : public QWidget {
     Q_OBJECT
@@ -37,22 +33,31 @@ public:
     // The list a picked or typed entry goes to.
     enum class EntryList { offLimitsApps, offLimitsSites, watchedApps, watchedSites };
 
-    // `capture` is the screen capture the settings drive; it must outlive the page.
-    explicit DesktopContextSettingsPage(DesktopContextService& capture, QWidget* parent = nullptr);
+    explicit DesktopContextSettingsPage(
+        std::unique_ptr<DesktopContextSettingsController> controller, QWidget* parent = nullptr);
     ~DesktopContextSettingsPage() override;
 
     // Reads the preferences, then the summary. Silent: the cards stay up while it runs.
     QCoro::Task<void> load(bool silent = false);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    [[nodiscard]] bool isLoading() const
+    {
+        return m_controller->phase() == DesktopContextSettingsController::Phase::loading;
+    }
+    [[nodiscard]] const std::optional<QString>& errorText() const
+    {
+        return m_controller->errorText();
+    }
     // A full save or a watch-mode change is in flight.
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
     [[nodiscard]] const std::optional<DesktopContextSettings>& settings() const
     {
-        return m_settings;
+        return m_controller->settings();
     }
-    [[nodiscard]] const std::optional<DesktopContextSummary>& summary() const { return m_summary; }
+    [[nodiscard]] const std::optional<DesktopContextSummary>& summary() const
+    {
+        return m_controller->summary();
+    }
     [[nodiscard]] SetupListPage* frame() const { return m_frame; }
 
     // The controls while the cards are shown, else null.
@@ -113,7 +118,9 @@ private:
     void refreshList(EntryList list);
     void onServiceStatusChanged();
 
-    void adoptSettings(const DesktopContextSettings& settings);
+    // The page behind `page` is gone, or closing: a call its closing drops resumes the flows
+    // waiting on it from the page's destructor, where the guard still holds the page.
+    [[nodiscard]] static bool isGone(const QPointer<DesktopContextSettingsPage>& page);
     // Saves the record confirmed last with `change` applied when the turn comes; false when the
     // save failed (its toast is shown) or the page is gone.
     QCoro::Task<bool> persist(std::function<void(DesktopContextSettings::Fields&)> change);
@@ -124,21 +131,15 @@ private:
     QCoro::Task<void> addEntry(EntryList list, DesktopContextExclusion entry);
     QCoro::Task<void> removeEntry(EntryList list, QString value);
     // Runs a list edit in its turn and adopts its record; `failure` is the toast when it fails.
-    QCoro::Task<void> writeListEdit(std::function<QCoro::Task<DesktopContextSettings>()> edit,
+    QCoro::Task<void> writeListEdit(DesktopContextSettingsController::ListEdit edit,
                                     QString failure);
     void openAppPicker(EntryList list, QWidget* anchor);
     QCoro::Task<void> promptAndAddApp(EntryList list);
     QCoro::Task<void> promptAndAddSite(EntryList list);
     [[nodiscard]] const QList<DesktopContextExclusion>& entriesOf(EntryList list) const;
 
-    DesktopContextService& m_capture;
-    DioDesktopContextApi m_client;
-    SerialTurns m_writes;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    bool m_saving = false;
-    std::optional<DesktopContextSettings> m_settings;
-    std::optional<DesktopContextSummary> m_summary;
+    std::unique_ptr<DesktopContextSettingsController> m_controller;
+    bool m_closing = false;
     QVBoxLayout* m_layout = nullptr;
     SetupListPage* m_frame = nullptr;
     // Raised by every new frame; a replaced frame's list builds no more cards.

@@ -9,6 +9,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/common/context_utils.h"
 
 #include <QPainter>
@@ -90,15 +91,15 @@ QCoro::Task<void> TeamSelectorPage::selectTeam(SessionTeamMembership membership)
     QPointer<TeamSelectorPage> self(this);
     QPointer<TeamContextViewModel> team = m_team;
     if (!team) {
-        consolePrint(u"[TeamSelector] No workspace holder; the choice is dropped"_s);
+        consolePrint(lcPeople(), u"[TeamSelector] No workspace holder; the choice is dropped"_s);
         co_return;
     }
     const QString leaderId = membership.leaderId();
     try {
         co_await team->setCurrentTeam(leaderId, membership);
     } catch (const std::exception& error) {
-        consolePrint(u"[TeamSelector] The workspace could not be made current: "_s +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcPeople(), u"[TeamSelector] The workspace could not be made current: "_s +
+                                     QString::fromUtf8(error.what()));
         co_return;
     }
     if (self) {

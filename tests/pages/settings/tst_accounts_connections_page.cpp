@@ -70,7 +70,8 @@ struct AccountsStage {
     bool open(QSize size = QSize(1200, 1000))
     {
         navigator = new RouterNavigator(QStringLiteral("shell"));
-        page = new AccountsConnectionsPage(PreferencesStore::instance());
+        page = new AccountsConnectionsPage(PreferencesStore::instance(),
+                                           std::make_unique<AccountsConnectionsController>());
         navigator->push({page});
         host.reset(openOverlayWindow(navigator, size));
         return host && QTest::qWaitFor([this] { return page && !page->isLoading(); }, 5000);

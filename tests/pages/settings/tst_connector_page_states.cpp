@@ -52,7 +52,8 @@ struct ConnectorStage {
     bool open()
     {
         navigator = new RouterNavigator(QStringLiteral("shell"));
-        page = new AccountsConnectionsPage(PreferencesStore::instance());
+        page = new AccountsConnectionsPage(PreferencesStore::instance(),
+                                           std::make_unique<AccountsConnectionsController>());
         navigator->push({page});
         host.reset(openOverlayWindow(navigator, QSize(1100, 900)));
         return host && QTest::qWaitFor([this] { return page && !page->isLoading(); }, 5000);

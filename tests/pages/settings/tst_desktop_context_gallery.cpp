@@ -96,7 +96,8 @@ private Q_SLOTS:
         layout->setContentsMargins(0, 0, 0, 0);
         auto* host = new OverlayHost;
         layout->addWidget(host);
-        auto* page = new DesktopContextSettingsPage(DesktopContextService::instance());
+        auto* page = new DesktopContextSettingsPage(
+            std::make_unique<DesktopContextSettingsController>(DesktopContextService::instance()));
         host->setPage(page);
         const QSize size = shot == Shot::page ? QSize(1100, 2050) : QSize(1100, 760);
         window.resize(size);

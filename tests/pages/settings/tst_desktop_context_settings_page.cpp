@@ -482,7 +482,8 @@ private Q_SLOTS:
 private:
     DesktopContextSettingsPage* open()
     {
-        auto* page = new DesktopContextSettingsPage(DesktopContextService::instance());
+        auto* page = new DesktopContextSettingsPage(
+            std::make_unique<DesktopContextSettingsController>(DesktopContextService::instance()));
         m_host.reset(openOverlayWindow(page, QSize(1100, 2400)));
         if (!m_host) {
             return page;

@@ -17,6 +17,9 @@
 #include "services/stores/preferences_store.h"
 #include "state/notification_settings_controller.h"
 #include "state/root_state_holders.h"
+#include "state/settings/accounts_connections_controller.h"
+#include "state/settings/copy_ids_controller.h"
+#include "state/settings/desktop_context_settings_controller.h"
 #include "state/router_state.h"
 #include "state/team_context_view_model.h"
 #include "state/theme_provider.h"
@@ -45,7 +48,8 @@ QWidget* buildSettingsPage(const RouterState& state)
 
 QWidget* buildAccountsConnectionsPage(const RouterState&)
 {
-    return new AccountsConnectionsPage(PreferencesStore::instance());
+    return new AccountsConnectionsPage(PreferencesStore::instance(),
+                                       std::make_unique<AccountsConnectionsController>());
 }
 
 QWidget* buildPrivacySettingsPage(const RouterState& state)
@@ -55,7 +59,8 @@ QWidget* buildPrivacySettingsPage(const RouterState& state)
 
 QWidget* buildDesktopContextSettingsPage(const RouterState&)
 {
-    return new DesktopContextSettingsPage(DesktopContextService::instance());
+    return new DesktopContextSettingsPage(
+        std::make_unique<DesktopContextSettingsController>(DesktopContextService::instance()));
 }
 
 QWidget* buildAiDataSettingsPage(const RouterState& state)
@@ -77,10 +82,11 @@ QWidget* buildDiagnosticsSettingsPage(const RouterState& state)
 
 QWidget* buildCopyIdsPage(const RouterState& state)
 {
-    return new CopyIdsPage(ServiceLocator::instance().authService(),
-                           state.holders
-                               ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
-                               : QPointer<TeamContextViewModel>());
+    return new CopyIdsPage(
+        {.controller =
+             std::make_unique<CopyIdsController>(ServiceLocator::instance().authService()),
+         .team = state.holders ? QPointer<TeamContextViewModel>(&state.holders->teamContext())
+                               : QPointer<TeamContextViewModel>()});
 }
 
 QWidget* buildNotificationsSettingsPage(const RouterState& state)

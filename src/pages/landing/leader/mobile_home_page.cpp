@@ -20,6 +20,7 @@
 #include "theme/ui/window_caption_metrics.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/external_link_policy.h"
 #include "widgets/add_widget_entry_point.h"
 #include "widgets/dashboard/reorder_widgets_sheet.h"
@@ -768,7 +769,7 @@ void MobileHomePage::refresh()
                 failure = errorText(error);
             }
             if (failure) {
-                consolePrint(QStringLiteral("[ChatHomePage] Resync failed: ") + *failure);
+                consolePrint(lcChat(), QStringLiteral("[ChatHomePage] Resync failed: ") + *failure);
             }
         };
         config.resyncingIds = resyncingIds();

@@ -10,6 +10,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/chat/chat_widget.h"
 
 #include <QEvent>
@@ -102,7 +103,8 @@ QCoro::Task<void> MobileHomeConversation::load()
         co_return;
     }
     if (failure) {
-        consolePrint(QStringLiteral("[ChatHomePage] Could not load the conversation: ") + *failure);
+        consolePrint(lcChat(),
+                     QStringLiteral("[ChatHomePage] Could not load the conversation: ") + *failure);
         co_return;
     }
     if (!record) {

@@ -382,13 +382,15 @@ AppReviewSetupWizard::runCheck(QString path, nlohmann::ordered_json body, QStrin
         co_return;
     }
     setError(std::nullopt);
-    setSubmitting(true);
+    QCoro::Task<std::optional<KeySetupCall>> calling =
+        submission().call(std::move(path), std::move(body));
+    refresh();
     rebuildLaterSteps();
-    QPointer<AppReviewSetupWizard> self(this);
-    const KeySetupCall reply = co_await KeySetupService::call(std::move(path), std::move(body));
-    if (!self) {
+    const std::optional<KeySetupCall> answer = co_await std::move(calling);
+    if (!answer) {
         co_return;
     }
+    const KeySetupCall& reply = *answer;
     std::optional<QString> failure;
     if (!reply.answered) {
         failure = reply.failureText;
@@ -405,17 +407,17 @@ AppReviewSetupWizard::runCheck(QString path, nlohmann::ordered_json body, QStrin
             // Without a connection there is nothing to provision under.
             failure = fallback;
         } else {
-            self->m_connectionId = QString::fromStdString(connection->get<std::string>());
+            m_connectionId = QString::fromStdString(connection->get<std::string>());
         }
     }
-    self->setSubmitting(false);
+    refresh();
     if (failure) {
-        self->setError(self->failureText(*failure, ownFailureText));
-        self->rebuildLaterSteps();
+        setError(failureText(*failure, ownFailureText));
+        rebuildLaterSteps();
         co_return;
     }
-    self->rebuildLaterSteps();
-    self->go(kLastStep);
+    rebuildLaterSteps();
+    go(kLastStep);
 }
 
 QCoro::Task<void> AppReviewSetupWizard::provision(QString path, const char* listKey,
@@ -424,20 +426,22 @@ QCoro::Task<void> AppReviewSetupWizard::provision(QString path, const char* list
     if (!m_connectionId || isSubmitting()) {
         co_return;
     }
-    setSubmitting(true);
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["connectionId"] = m_connectionId->toStdString();
     body[listKey] = JsonWrite::textList(picked);
-    QPointer<AppReviewSetupWizard> self(this);
-    const KeySetupCall reply = co_await KeySetupService::call(std::move(path), std::move(body));
-    if (!self) {
+    QCoro::Task<std::optional<KeySetupCall>> calling =
+        submission().call(std::move(path), std::move(body));
+    refresh();
+    const std::optional<KeySetupCall> answer = co_await std::move(calling);
+    if (!answer) {
         co_return;
     }
-    self->setSubmitting(false);
+    const KeySetupCall& reply = *answer;
+    refresh();
     if (reply.answered) {
-        self->closeWithTrue();
+        closeWithTrue();
         co_return;
     }
-    self->setError(KeySetupRules::shownFailure(reply.failureText));
-    self->replaceStep(kLastStep, self->buildLastStep());
+    setError(KeySetupRules::shownFailure(reply.failureText));
+    replaceStep(kLastStep, buildLastStep());
 }

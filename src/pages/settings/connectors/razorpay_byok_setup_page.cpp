@@ -40,25 +40,26 @@ QCoro::Task<void> RazorpayByokSetupPage::submitKeys()
         co_return;
     }
     setError(std::nullopt);
-    setSubmitting(true);
     const QString keyId = m_keyId->text().trimmed();
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["keyId"] = keyId.toStdString();
     body["keySecret"] = m_keySecret->text().trimmed().toStdString();
-    QPointer<RazorpayByokSetupPage> self(this);
-    const KeySetupCall reply =
-        co_await KeySetupService::call(QStringLiteral("/oauth/razorpay/byok"), std::move(body));
-    if (!self) {
+    QCoro::Task<std::optional<KeySetupCall>> calling =
+        submission().call(QStringLiteral("/oauth/razorpay/byok"), std::move(body));
+    refresh();
+    const std::optional<KeySetupCall> answer = co_await std::move(calling);
+    if (!answer) {
         co_return;
     }
+    const KeySetupCall& reply = *answer;
     QString failure;
     if (reply.answered) {
         const nlohmann::ordered_json& data = reply.body;
         if (data.is_object() &&
             JsonRead::lenientText(data, "status") == std::optional(QStringLiteral("success"))) {
-            self->m_savedKeyId = keyId;
-            self->setSubmitting(false);
-            self->showDoneStep(self->buildDoneStep());
+            m_savedKeyId = keyId;
+            refresh();
+            showDoneStep(buildDoneStep());
             co_return;
         }
         failure = QStringLiteral("razorpay_byok_failed");
@@ -72,8 +73,8 @@ QCoro::Task<void> RazorpayByokSetupPage::submitKeys()
         // An error status names its code; anything else is the client's description.
         failure = reply.errorCode.value_or(reply.failureText);
     }
-    self->setSubmitting(false);
-    self->setError(KeySetupRules::razorpayErrorText(failure));
+    refresh();
+    setError(KeySetupRules::razorpayErrorText(failure));
 }
 
 QWidget* RazorpayByokSetupPage::buildGenerateKeyStep()

@@ -1,8 +1,6 @@
 #include "pages/settings/connectors/setup_wizard_frame.h"
 
 #include "pages/auth/auth_form_parts.h"
-#include "services/rest/connections/key_setup_service.h"
-#include "services/rest/connections/user_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
@@ -227,12 +225,6 @@ QWidget* SetupWizardFrame::busyBlock() const
     return block ? block->busy.data() : nullptr;
 }
 
-void SetupWizardFrame::setSubmitting(bool submitting)
-{
-    m_submitting = submitting;
-    refresh();
-}
-
 void SetupWizardFrame::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
@@ -279,7 +271,7 @@ void SetupWizardFrame::refresh()
     }
     for (const StatusBlock& block : m_blocks) {
         if (block.busy) {
-            block.busy->setVisible(m_submitting);
+            block.busy->setVisible(isSubmitting());
         }
         if (block.errorBox && block.errorText) {
             block.errorBox->setVisible(m_error.has_value());
@@ -302,9 +294,9 @@ SetupWizardFrame::BarAction SetupWizardFrame::barFor(int step) const
         return action;
     }
     action.back = true;
-    action.backEnabled = !m_submitting;
-    action.label = m_submitting ? m_labels.submitting : m_labels.submit;
-    if (canSubmit() && !m_submitting) {
+    action.backEnabled = !isSubmitting();
+    action.label = isSubmitting() ? m_labels.submitting : m_labels.submit;
+    if (canSubmit() && !isSubmitting()) {
         action.onPress = [this] { const_cast<SetupWizardFrame*>(this)->submit(); };
     }
     return action;
@@ -381,46 +373,42 @@ void SetupWizardFrame::closeWithTrue()
 QCoro::Task<std::optional<nlohmann::ordered_json>>
 SetupWizardFrame::checkCredentials(QString path, nlohmann::ordered_json body, ErrorText errorText)
 {
-    if (!canSubmit() || m_submitting) {
+    if (!canSubmit() || isSubmitting()) {
         co_return std::nullopt;
     }
-    m_submitting = true;
     m_error.reset();
+    QCoro::Task<std::optional<KeySetupReply>> checking =
+        m_submission.submit(std::move(path), std::move(body));
     refresh();
-    QPointer<SetupWizardFrame> self(this);
-    const KeySetupReply reply = co_await KeySetupService::submit(std::move(path), std::move(body));
-    if (!self) {
+    const std::optional<KeySetupReply> reply = co_await std::move(checking);
+    if (!reply) {
         co_return std::nullopt;
     }
-    self->m_submitting = false;
-    if (!reply.accepted) {
-        self->m_error = errorText(reply.errorCode);
-        self->refresh();
+    if (!reply->accepted) {
+        m_error = errorText(reply->errorCode);
+        refresh();
         co_return std::nullopt;
     }
-    co_return reply.body;
+    co_return reply->body;
 }
 
 QCoro::Task<bool> SetupWizardFrame::saveUserConnection(nlohmann::ordered_json body,
                                                        QString fallbackCode)
 {
-    if (!canSubmit() || m_submitting) {
+    if (!canSubmit() || isSubmitting()) {
         co_return false;
     }
-    m_submitting = true;
     m_error.reset();
+    QCoro::Task<std::optional<UserConnectionReply>> saving =
+        m_submission.saveUserConnection(std::move(body), std::move(fallbackCode));
     refresh();
-    QPointer<SetupWizardFrame> self(this);
-    QCoro::Task<UserConnectionReply> saving =
-        UserConnectionService::save(std::move(body), std::move(fallbackCode));
-    const UserConnectionReply reply = co_await saving;
-    if (!self) {
+    const std::optional<UserConnectionReply> reply = co_await std::move(saving);
+    if (!reply) {
         co_return false;
     }
-    self->m_submitting = false;
-    if (!reply.accepted) {
-        self->m_error = reply.failure;
-        self->refresh();
+    if (!reply->accepted) {
+        m_error = reply->failure;
+        refresh();
         co_return false;
     }
     co_return true;

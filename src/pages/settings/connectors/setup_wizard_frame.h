@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/settings/key_setup_submission.h"
 #include "theme/app_icons.h"
 
 #include <QList>
@@ -106,7 +107,7 @@ public:
 
     [[nodiscard]] int step() const { return m_step; }
     [[nodiscard]] int stepCount() const { return m_pager->count(); }
-    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
+    [[nodiscard]] bool isSubmitting() const { return m_submission.isSubmitting(); }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
     // True once "Back to settings" was pressed; nothing otherwise.
     [[nodiscard]] std::optional<bool> result() const { return m_result; }
@@ -158,8 +159,10 @@ protected:
     // and not submitting.
     [[nodiscard]] virtual BarAction barFor(int step) const;
 
-    // For members that run their own requests: each change rebuilds what follows the state.
-    void setSubmitting(bool submitting);
+    // The requests of the steps, one at a time; the pending one is the busy flag. A member that
+    // runs its own request starts it here and calls refresh() once started and once it ended.
+    [[nodiscard]] KeySetupSubmission& submission() { return m_submission; }
+    // Rebuilds what follows the state.
     void setError(std::optional<QString> error);
 
     // The steps, in order; the frame takes them over. Call once.
@@ -171,10 +174,10 @@ protected:
     // "Back to settings".
     void closeWithTrue();
 
-    // The entry step's check with the service: submitting on and the error cleared, `body`
-    // posted to the key-setup `path`, submitting off. Gives the accepted reply's body; a refusal
+    // The entry step's check with the service: the error cleared and `body` posted to the
+    // key-setup `path` as the pending submission. Gives the accepted reply's body; a refusal
     // shows errorText(code) in the error box and gives nothing. Gives nothing as well when the
-    // page closed meanwhile, so check the page before touching it.
+    // page closed meanwhile (its submission is gone), so check the page before touching it.
     using ErrorText = std::function<QString(const std::optional<QString>& code)>;
     [[nodiscard]] QCoro::Task<std::optional<nlohmann::ordered_json>>
     checkCredentials(QString path, nlohmann::ordered_json body, ErrorText errorText);
@@ -282,7 +285,7 @@ private:
 
     Labels m_labels;
     int m_step = 0;
-    bool m_submitting = false;
+    KeySetupSubmission m_submission;
     std::optional<QString> m_error;
     std::optional<bool> m_result;
     AppScaffold* m_scaffold = nullptr;

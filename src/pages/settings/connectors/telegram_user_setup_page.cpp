@@ -106,25 +106,26 @@ QCoro::Task<void> TelegramUserSetupPage::sendCode()
         co_return;
     }
     setError(std::nullopt);
-    setSubmitting(true);
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["phone"] = m_phone->text().trimmed().toStdString();
-    QPointer<TelegramUserSetupPage> self(this);
-    const KeySetupCall reply = co_await KeySetupService::call(
-        QStringLiteral("/oauth/telegram-user/send-code"), std::move(body));
-    if (!self) {
+    QCoro::Task<std::optional<KeySetupCall>> calling =
+        submission().call(QStringLiteral("/oauth/telegram-user/send-code"), std::move(body));
+    refresh();
+    const std::optional<KeySetupCall> answer = co_await std::move(calling);
+    if (!answer) {
         co_return;
     }
-    self->setSubmitting(false);
+    const KeySetupCall& reply = *answer;
+    refresh();
     if (statusOf(reply) == QStringLiteral("success")) {
         const auto token = reply.body.find("loginToken");
         if (token != reply.body.end() && token->is_string()) {
-            self->m_loginToken = QString::fromStdString(token->get<std::string>());
-            self->go(1);
+            m_loginToken = QString::fromStdString(token->get<std::string>());
+            go(1);
             co_return;
         }
     }
-    self->setError(KeySetupRules::telegramUserErrorText(reply.errorCode, kSendFallback));
+    setError(KeySetupRules::telegramUserErrorText(reply.errorCode, kSendFallback));
 }
 
 QCoro::Task<void> TelegramUserSetupPage::signIn()
@@ -134,24 +135,25 @@ QCoro::Task<void> TelegramUserSetupPage::signIn()
         co_return;
     }
     setError(std::nullopt);
-    setSubmitting(true);
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["loginToken"] = m_loginToken->toStdString();
     body["code"] = m_code->text().trimmed().toStdString();
-    QPointer<TelegramUserSetupPage> self(this);
-    const KeySetupCall reply = co_await KeySetupService::call(
-        QStringLiteral("/oauth/telegram-user/sign-in"), std::move(body));
-    if (!self) {
+    QCoro::Task<std::optional<KeySetupCall>> calling =
+        submission().call(QStringLiteral("/oauth/telegram-user/sign-in"), std::move(body));
+    refresh();
+    const std::optional<KeySetupCall> answer = co_await std::move(calling);
+    if (!answer) {
         co_return;
     }
-    self->setSubmitting(false);
+    const KeySetupCall& reply = *answer;
+    refresh();
     const std::optional<QString> status = statusOf(reply);
     if (status == QStringLiteral("password_needed")) {
-        self->go(2);
+        go(2);
     } else if (status == QStringLiteral("success")) {
-        self->go(3);
+        go(3);
     } else {
-        self->setError(KeySetupRules::telegramUserErrorText(reply.errorCode, kSignInFallback));
+        setError(KeySetupRules::telegramUserErrorText(reply.errorCode, kSignInFallback));
     }
 }
 
@@ -162,22 +164,23 @@ QCoro::Task<void> TelegramUserSetupPage::verifyPassword()
         co_return;
     }
     setError(std::nullopt);
-    setSubmitting(true);
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["loginToken"] = m_loginToken->toStdString();
     body["password"] = m_password->text().toStdString();
-    QPointer<TelegramUserSetupPage> self(this);
-    const KeySetupCall reply = co_await KeySetupService::call(
-        QStringLiteral("/oauth/telegram-user/verify-password"), std::move(body));
-    if (!self) {
+    QCoro::Task<std::optional<KeySetupCall>> calling =
+        submission().call(QStringLiteral("/oauth/telegram-user/verify-password"), std::move(body));
+    refresh();
+    const std::optional<KeySetupCall> answer = co_await std::move(calling);
+    if (!answer) {
         co_return;
     }
-    self->setSubmitting(false);
+    const KeySetupCall& reply = *answer;
+    refresh();
     if (statusOf(reply) == QStringLiteral("success")) {
-        self->go(3);
+        go(3);
         co_return;
     }
-    self->setError(KeySetupRules::telegramUserErrorText(reply.errorCode, kPasswordFallback));
+    setError(KeySetupRules::telegramUserErrorText(reply.errorCode, kPasswordFallback));
 }
 
 QWidget* TelegramUserSetupPage::buildPhoneStep()

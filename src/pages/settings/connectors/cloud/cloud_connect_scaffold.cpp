@@ -1,7 +1,6 @@
 #include "pages/settings/connectors/cloud/cloud_connect_scaffold.h"
 
 #include "pages/settings/connectors/setup_wizard_frame.h"
-#include "services/rest/connections/cloud_connector_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
@@ -33,13 +32,6 @@ namespace CloudConnectScaffoldDetail {
 
 constexpr double kColumnWidth = 760;
 constexpr double kPadding = 16;
-
-const QString kCatalogFailed = QStringLiteral(
-    "I could not load the list of things I can watch. Check your connection and try again.");
-const QString kRecipeFailed =
-    QStringLiteral("I could not build the permission block just now. Try again in a moment.");
-const QString kSubmitFailed =
-    QStringLiteral("Something went wrong on my side. Try again in a minute.");
 
 QFont tokenFont(const QWidget* context)
 {
@@ -80,6 +72,7 @@ QWidget* stepHeading(QVBoxLayout* layout, const QString& title, const QString& s
 CloudConnectScaffold::CloudConnectScaffold(CloudConnectSpec spec, QWidget* parent)
     : QWidget(parent)
     , m_spec(std::move(spec))
+    , m_controller(std::make_unique<CloudConnectController>(m_spec.cloudKey, m_spec.submit))
 {
     using namespace CloudConnectScaffoldDetail;
     setObjectName(QStringLiteral("CloudConnectScaffold"));
@@ -164,11 +157,7 @@ CloudConnectScaffold::~CloudConnectScaffold() = default;
 
 QString CloudConnectScaffold::selectionKeyOf(const QStringList& keys)
 {
-    QStringList sorted = keys;
-    // By character codes, whatever the locale.
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
-    return sorted.join(QLatin1Char(','));
+    return CloudConnectController::selectionKeyOf(keys);
 }
 
 QString CloudConnectScaffold::cadenceText(qint64 minutes)
@@ -183,11 +172,11 @@ QString CloudConnectScaffold::cadenceText(qint64 minutes)
 
 bool CloudConnectScaffold::allGood() const
 {
-    if (!m_outcome) {
+    if (!outcome()) {
         return true;
     }
-    return m_outcome->failedSurfaces.isEmpty() &&
-           std::all_of(m_outcome->verdicts.cbegin(), m_outcome->verdicts.cend(),
+    return outcome()->failedSurfaces.isEmpty() &&
+           std::all_of(outcome()->verdicts.cbegin(), outcome()->verdicts.cend(),
                        [](const CloudSurfaceVerdict& verdict) { return verdict.ok; });
 }
 
@@ -221,7 +210,7 @@ void CloudConnectScaffold::setStepContent(int step, QWidget* content)
 
 QString CloudConnectScaffold::labelOf(const QString& surfaceKey) const
 {
-    for (const CloudTrackingSurface& surface : m_surfaces) {
+    for (const CloudTrackingSurface& surface : surfaces()) {
         if (surface.key == surfaceKey) {
             return surface.label;
         }
@@ -274,22 +263,22 @@ void CloudConnectScaffold::rebuildPick()
     QVBoxLayout* layout = nullptr;
     QWidget* content = CloudConnectScaffoldDetail::column(&layout);
     m_tiles.clear();
-    if (m_loadingCatalog) {
+    if (isLoadingCatalog()) {
         layout->addWidget(spinnerBlock());
-    } else if (m_catalogError) {
+    } else if (catalogError()) {
         layout->addWidget(
-            errorState(*m_catalogError, [this] { AsyncErrors::detach(loadCatalog()); }));
+            errorState(*catalogError(), [this] { AsyncErrors::detach(loadCatalog()); }));
     } else {
         CloudConnectScaffoldDetail::stepHeading(layout, QStringLiteral("What should I watch?"),
                                                 m_spec.pickSubtitle);
-        for (const CloudTrackingSurface& surface : m_surfaces) {
+        for (const CloudTrackingSurface& surface : surfaces()) {
             QStringList meta;
             for (const CloudSurfaceCaveat& caveat : surface.caveats) {
                 meta.append(caveat.chip);
             }
             const QString key = surface.key;
             auto* tile = new TrackingSurfaceTile(
-                surface.label, surface.description, m_selected.contains(key),
+                surface.label, surface.description, selected().contains(key),
                 [this, key] { toggle(key); }, meta, cadenceText(surface.cadenceMinutes));
             tile->setObjectName(QStringLiteral("cloud-surface-") + key);
             tile->setAccessibleName(surface.label);
@@ -299,7 +288,7 @@ void CloudConnectScaffold::rebuildPick()
         auto* hint = new StyledTextLabel(QStringLiteral("Pick at least one to carry on."),
                                          TextStyles::bodySmall, LabelStyles::muted);
         hint->setObjectName(QStringLiteral("cloud-pick-hint"));
-        hint->setVisible(m_selected.isEmpty());
+        hint->setVisible(selected().isEmpty());
         m_pickHint = hint;
         layout->addWidget(hint);
         layout->addWidget(SetupWizardFrame::noteCard(
@@ -317,24 +306,24 @@ void CloudConnectScaffold::rebuildGrant()
     QVBoxLayout* layout = nullptr;
     QWidget* content = CloudConnectScaffoldDetail::column(&layout);
     const auto retry = [this] { AsyncErrors::detach(loadRecipe()); };
-    if (m_loadingRecipe) {
+    if (isLoadingRecipe()) {
         layout->addWidget(spinnerBlock());
-    } else if (m_recipeError) {
-        layout->addWidget(errorState(*m_recipeError, retry));
-    } else if (!m_recipe) {
+    } else if (recipeError()) {
+        layout->addWidget(errorState(*recipeError(), retry));
+    } else if (!recipe()) {
         layout->addWidget(errorState(
             QStringLiteral("I need to build the permission block before this step."), retry));
     } else {
         CloudConnectScaffoldDetail::stepHeading(layout, m_spec.grantTitle, m_spec.grantSubtitle);
         if (m_spec.buildGrantSteps) {
-            for (QWidget* control : m_spec.buildGrantSteps(*m_recipe)) {
+            for (QWidget* control : m_spec.buildGrantSteps(*recipe())) {
                 layout->addWidget(control);
             }
         }
-        if (!m_recipe->placeholders.isEmpty()) {
+        if (!recipe()->placeholders.isEmpty()) {
             layout->addWidget(
                 SetupWizardFrame::fieldLabel(QStringLiteral("Replace these before you run it")));
-            for (const CloudGrantPlaceholder& placeholder : m_recipe->placeholders) {
+            for (const CloudGrantPlaceholder& placeholder : recipe()->placeholders) {
                 auto* row = new QWidget;
                 row->setObjectName(QStringLiteral("cloud-placeholder"));
                 auto* line = new QHBoxLayout(row);
@@ -356,9 +345,9 @@ void CloudConnectScaffold::rebuildGrant()
                 layout->addWidget(row);
             }
         }
-        if (!m_recipe->notes.isEmpty()) {
+        if (!recipe()->notes.isEmpty()) {
             layout->addWidget(SetupWizardFrame::fieldLabel(QStringLiteral("Worth knowing")));
-            for (const QString& note : m_recipe->notes) {
+            for (const QString& note : recipe()->notes) {
                 auto* row = new QWidget;
                 row->setObjectName(QStringLiteral("cloud-note"));
                 auto* line = new QHBoxLayout(row);
@@ -391,11 +380,11 @@ void CloudConnectScaffold::rebuildCredentialStatus()
         }
         delete item;
     }
-    if (m_submitting) {
+    if (isSubmitting()) {
         layout->addWidget(spinnerBlock(QStringLiteral("Checking each permission\u2026")));
     }
-    if (m_submitError) {
-        QWidget* box = SetupWizardFrame::tintedBox(AppIcons::circleExclamationPoint, *m_submitError,
+    if (submitError()) {
+        QWidget* box = SetupWizardFrame::tintedBox(AppIcons::circleExclamationPoint, *submitError(),
                                                    AppTheme::errorRed);
         box->setObjectName(QStringLiteral("cloud-submit-error"));
         layout->addWidget(box);
@@ -420,8 +409,8 @@ void CloudConnectScaffold::rebuildDone()
         good ? m_spec.doneMessage
              : QStringLiteral("Everything that checked out is live. The rest is below \u2014 fix "
                               "the permission in your console, then check again.")));
-    if (m_outcome) {
-        for (const CloudSurfaceVerdict& verdict : m_outcome->verdicts) {
+    if (outcome()) {
+        for (const CloudSurfaceVerdict& verdict : outcome()->verdicts) {
             auto* row = new SurfaceVerdictRow(labelOf(verdict.surface),
                                               verdict.ok ? SurfaceVerdictStatus::passed
                                                          : SurfaceVerdictStatus::failed,
@@ -430,21 +419,21 @@ void CloudConnectScaffold::rebuildDone()
             layout->addWidget(row);
         }
     }
-    if (m_submitError) {
-        auto* line = new StyledTextLabel(*m_submitError, TextStyles::cardText, &errorRed);
+    if (submitError()) {
+        auto* line = new StyledTextLabel(*submitError(), TextStyles::cardText, &errorRed);
         line->setObjectName(QStringLiteral("cloud-done-error"));
         layout->addWidget(line);
     }
     if (!good) {
         auto* again = new TextActionButton(
-            m_submitting ? QStringLiteral("Checking\u2026") : QStringLiteral("Check again"),
+            isSubmitting() ? QStringLiteral("Checking\u2026") : QStringLiteral("Check again"),
             TextStyles::actionLabel, &accent,
-            m_submitting ? std::function<void()>() : std::function<void()>([this] {
+            isSubmitting() ? std::function<void()>() : std::function<void()>([this] {
                 AsyncErrors::detach(submitCredentials());
             }));
         again->setObjectName(QStringLiteral("cloud-check-again"));
-        again->setAccessibleName(m_submitting ? QStringLiteral("Checking\u2026")
-                                              : QStringLiteral("Check again"));
+        again->setAccessibleName(isSubmitting() ? QStringLiteral("Checking\u2026")
+                                                : QStringLiteral("Check again"));
         layout->addWidget(again, 0, Qt::AlignLeft);
     }
     auto* back = new PrimaryButton(QStringLiteral("Back to settings"), [this] { closeWithTrue(); });
@@ -470,7 +459,7 @@ void CloudConnectScaffold::rebuildBottomBar()
     switch (m_step) {
     case 0:
         label = QStringLiteral("Continue");
-        if (!m_selected.isEmpty()) {
+        if (!selected().isEmpty()) {
             action = [this] { go(1); };
         }
         break;
@@ -479,16 +468,17 @@ void CloudConnectScaffold::rebuildBottomBar()
         action = [this] { go(2); };
         break;
     default:
-        label =
-            m_submitting ? QStringLiteral("Checking\u2026") : QStringLiteral("Connect and verify");
-        if (!m_submitting && m_spec.canSubmit && m_spec.canSubmit()) {
+        label = isSubmitting() ? QStringLiteral("Checking\u2026")
+                               : QStringLiteral("Connect and verify");
+        if (!isSubmitting() && m_spec.canSubmit && m_spec.canSubmit()) {
             action = [this] { AsyncErrors::detach(submitCredentials()); };
         }
         break;
     }
     SetupWizardFrame::layBottomBar(
         row, row->parentWidget(), m_back, m_primary, m_step == 1 || m_step == 2,
-        m_submitting ? std::function<void()>() : std::function<void()>([this] { go(m_step - 1); }),
+        isSubmitting() ? std::function<void()>()
+                       : std::function<void()>([this] { go(m_step - 1); }),
         label, action);
 }
 
@@ -499,18 +489,12 @@ void CloudConnectScaffold::refresh()
 
 void CloudConnectScaffold::toggle(const QString& key)
 {
-    if (m_selected.contains(key)) {
-        m_selected.removeAll(key);
-    } else {
-        m_selected.append(key);
-    }
-    m_recipe.reset();
-    m_recipeKey.clear();
+    m_controller->toggle(key);
     if (TrackingSurfaceTile* tile = tileFor(key)) {
-        tile->setSelected(m_selected.contains(key));
+        tile->setSelected(selected().contains(key));
     }
     if (m_pickHint) {
-        m_pickHint->setVisible(m_selected.isEmpty());
+        m_pickHint->setVisible(selected().isEmpty());
     }
     rebuildGrant();
     rebuildBottomBar();
@@ -538,109 +522,47 @@ void CloudConnectScaffold::closeWithTrue()
 
 QCoro::Task<void> CloudConnectScaffold::loadCatalog()
 {
-    m_loadingCatalog = true;
-    m_catalogError.reset();
+    QCoro::Task<bool> loading = m_controller->loadCatalog();
     rebuildPick();
-    QPointer<CloudConnectScaffold> self(this);
-    QList<CloudTrackingSurface> surfaces;
-    bool failed = false;
-    try {
-        QCoro::Task<QList<CloudTrackingSurface>> fetching =
-            CloudConnectorService::fetchSurfaces(m_spec.cloudKey);
-        surfaces = co_await fetching;
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (!self) {
+    if (!co_await std::move(loading)) {
         co_return;
     }
-    self->m_loadingCatalog = false;
-    if (failed) {
-        self->m_catalogError = CloudConnectScaffoldDetail::kCatalogFailed;
-    } else {
-        self->m_surfaces = surfaces;
-        self->m_selected.clear();
-        for (const CloudTrackingSurface& surface : surfaces) {
-            if (surface.defaultEnabled && !self->m_selected.contains(surface.key)) {
-                self->m_selected.append(surface.key);
-            }
-        }
-        self->m_recipe.reset();
-        self->m_recipeKey.clear();
-    }
-    self->rebuildPick();
-    self->rebuildBottomBar();
+    rebuildPick();
+    rebuildBottomBar();
 }
 
 QCoro::Task<void> CloudConnectScaffold::loadRecipe()
 {
-    const QString key = selectionKey();
-    if (m_selected.isEmpty() || (m_recipe && m_recipeKey == key)) {
+    if (!m_controller->needsRecipe()) {
         co_return;
     }
-    const int serial = ++m_recipeSerial;
-    m_loadingRecipe = true;
-    m_recipeError.reset();
+    QCoro::Task<bool> loading = m_controller->loadRecipe();
     rebuildGrant();
-    QPointer<CloudConnectScaffold> self(this);
-    std::optional<CloudGrantRecipe> recipe;
-    try {
-        QCoro::Task<CloudGrantRecipe> fetching =
-            CloudConnectorService::fetchGrantRecipe(m_spec.cloudKey, m_selected);
-        recipe = co_await fetching;
-    } catch (const std::exception&) {
-        recipe.reset();
-    }
     // A newer request, or a page that closed, owns what comes next.
-    if (!self || serial != self->m_recipeSerial) {
+    if (!co_await std::move(loading)) {
         co_return;
-    }
-    self->m_loadingRecipe = false;
-    if (!recipe) {
-        self->m_recipeError = CloudConnectScaffoldDetail::kRecipeFailed;
-    } else if (key == self->selectionKey()) {
-        self->m_recipe = std::move(recipe);
-        self->m_recipeKey = key;
     }
     // A reply for a selection that has changed since is dropped: the next visit fetches again.
-    self->rebuildGrant();
+    rebuildGrant();
 }
 
 QCoro::Task<void> CloudConnectScaffold::submitCredentials()
 {
-    if (!m_spec.canSubmit || !m_spec.canSubmit() || m_submitting || !m_spec.submit) {
+    if (!m_spec.canSubmit || !m_spec.canSubmit() || isSubmitting() || !m_spec.submit) {
         co_return;
     }
-    m_submitting = true;
-    m_submitError.reset();
+    QCoro::Task<bool> submitting = m_controller->submit();
     rebuildCredentialStatus();
     rebuildDone();
     rebuildBottomBar();
-    QPointer<CloudConnectScaffold> self(this);
-    std::optional<CloudConnectOutcome> outcome;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<CloudConnectOutcome> submitting = m_spec.submit(m_selected);
-        outcome = co_await submitting;
-    } catch (const CloudConnectException& error) {
-        failure = error.message();
-    } catch (const std::exception&) {
-        failure = CloudConnectScaffoldDetail::kSubmitFailed;
-    }
-    if (!self) {
+    if (!co_await std::move(submitting)) {
         co_return;
     }
-    self->m_submitting = false;
-    if (outcome) {
-        self->m_outcome = std::move(outcome);
+    rebuildCredentialStatus();
+    rebuildDone();
+    if (outcome() && !submitError()) {
+        go(3);
     } else {
-        self->m_submitError = failure;
-    }
-    self->rebuildCredentialStatus();
-    self->rebuildDone();
-    if (self->m_outcome && !failure) {
-        self->go(3);
-    } else {
-        self->rebuildBottomBar();
+        rebuildBottomBar();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/cloud_connector_records.h"
+#include "state/settings/cloud_connect_controller.h"
 
 #include <QList>
 #include <QMap>
@@ -11,8 +12,8 @@
 
 #include <qcorotask.h>
 
-#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppScaffold;
@@ -24,30 +25,6 @@ class SetupProgressSegment;
 class StyledTextLabel;
 class TextActionButton;
 class TrackingSurfaceTile;
-
-// What a cloud's submit gives back: the check of every picked surface, in the reply's order,
-// and the keys of the surfaces that failed theirs.
-struct CloudConnectOutcome {
-    QList<CloudSurfaceVerdict> verdicts;
-    QStringList failedSurfaces;
-};
-
-// A submit failure whose sentence the cloud page has already chosen for the user.
-class CloudConnectException final : public std::exception {
-public:
-    explicit CloudConnectException(QString message)
-        : m_message(std::move(message))
-        , m_what(m_message.toStdString())
-    {
-    }
-
-    [[nodiscard]] const QString& message() const { return m_message; }
-    [[nodiscard]] const char* what() const noexcept override { return m_what.c_str(); }
-
-private:
-    QString m_message;
-    std::string m_what;
-};
 
 // What a cloud page plugs into the scaffold: its texts, the instructions around the grant
 // recipe, its credential fields (owned by the page, built once), its completeness rule and its
@@ -88,19 +65,37 @@ public:
     [[nodiscard]] static QString cadenceText(qint64 minutes);
 
     [[nodiscard]] int step() const { return m_step; }
-    [[nodiscard]] const QList<CloudTrackingSurface>& surfaces() const { return m_surfaces; }
+    [[nodiscard]] const QList<CloudTrackingSurface>& surfaces() const
+    {
+        return m_controller->surfaces();
+    }
     // In ticking order.
-    [[nodiscard]] const QStringList& selected() const { return m_selected; }
-    [[nodiscard]] QString selectionKey() const { return selectionKeyOf(m_selected); }
-    [[nodiscard]] bool isLoadingCatalog() const { return m_loadingCatalog; }
-    [[nodiscard]] const std::optional<QString>& catalogError() const { return m_catalogError; }
-    [[nodiscard]] const std::optional<CloudGrantRecipe>& recipe() const { return m_recipe; }
-    [[nodiscard]] const QString& recipeKey() const { return m_recipeKey; }
-    [[nodiscard]] bool isLoadingRecipe() const { return m_loadingRecipe; }
-    [[nodiscard]] const std::optional<QString>& recipeError() const { return m_recipeError; }
-    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
-    [[nodiscard]] const std::optional<QString>& submitError() const { return m_submitError; }
-    [[nodiscard]] const std::optional<CloudConnectOutcome>& outcome() const { return m_outcome; }
+    [[nodiscard]] const QStringList& selected() const { return m_controller->selected(); }
+    [[nodiscard]] QString selectionKey() const { return m_controller->selectionKey(); }
+    [[nodiscard]] bool isLoadingCatalog() const { return m_controller->isLoadingCatalog(); }
+    [[nodiscard]] const std::optional<QString>& catalogError() const
+    {
+        return m_controller->catalogError();
+    }
+    [[nodiscard]] const std::optional<CloudGrantRecipe>& recipe() const
+    {
+        return m_controller->recipe();
+    }
+    [[nodiscard]] const QString& recipeKey() const { return m_controller->recipeKey(); }
+    [[nodiscard]] bool isLoadingRecipe() const { return m_controller->isLoadingRecipe(); }
+    [[nodiscard]] const std::optional<QString>& recipeError() const
+    {
+        return m_controller->recipeError();
+    }
+    [[nodiscard]] bool isSubmitting() const { return m_controller->isSubmitting(); }
+    [[nodiscard]] const std::optional<QString>& submitError() const
+    {
+        return m_controller->submitError();
+    }
+    [[nodiscard]] const std::optional<CloudConnectOutcome>& outcome() const
+    {
+        return m_controller->outcome();
+    }
     // No outcome yet, or every surface checked out ("failedSurfaces" empty and every verdict ok).
     [[nodiscard]] bool allGood() const;
     [[nodiscard]] std::optional<bool> result() const { return m_result; }
@@ -141,19 +136,7 @@ private:
 
     CloudConnectSpec m_spec;
     int m_step = 0;
-    QList<CloudTrackingSurface> m_surfaces;
-    QStringList m_selected;
-    bool m_loadingCatalog = true;
-    std::optional<QString> m_catalogError;
-    std::optional<CloudGrantRecipe> m_recipe;
-    QString m_recipeKey;
-    bool m_loadingRecipe = false;
-    std::optional<QString> m_recipeError;
-    // The latest recipe request; an older one's reply is dropped.
-    int m_recipeSerial = 0;
-    bool m_submitting = false;
-    std::optional<QString> m_submitError;
-    std::optional<CloudConnectOutcome> m_outcome;
+    std::unique_ptr<CloudConnectController> m_controller;
     std::optional<bool> m_result;
 
     AppScaffold* m_scaffold = nullptr;
