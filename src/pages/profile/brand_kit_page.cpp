@@ -29,6 +29,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -142,8 +143,8 @@ QCoro::Task<void> BrandKitPage::load(bool silent)
         self->m_kits = std::move(kits);
         self->m_loading = false;
     } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[BrandKitPage] load failed: ") +
-                   RepositoryConventions::errorText(error) + QLatin1Char('\n'));
+        debugPrint(lcContent(), QStringLiteral("[BrandKitPage] load failed: ") +
+                                    RepositoryConventions::errorText(error) + QLatin1Char('\n'));
         if (!self) {
             co_return;
         }

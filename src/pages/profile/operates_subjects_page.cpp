@@ -20,6 +20,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -256,8 +257,8 @@ QCoro::Task<void> OperatesSubjectsPage::bootstrap()
     try {
         co_await m_scope->loadAvailable();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcOffice(), QStringLiteral("[OperatesSubjectsPage] load failed: ") +
+                                     QString::fromUtf8(error.what()));
     }
     if (!self) {
         co_return;
@@ -277,8 +278,8 @@ QCoro::Task<void> OperatesSubjectsPage::reload()
     try {
         co_await m_scope->loadAvailable();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcOffice(), QStringLiteral("[OperatesSubjectsPage] load failed: ") +
+                                     QString::fromUtf8(error.what()));
     }
 }
 
@@ -294,8 +295,8 @@ QCoro::Task<void> OperatesSubjectsPage::openAddFlow(std::optional<QString> categ
     try {
         co_await self->m_scope->loadAvailable();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcOffice(), QStringLiteral("[OperatesSubjectsPage] load failed: ") +
+                                     QString::fromUtf8(error.what()));
     }
 }
 
@@ -312,8 +313,8 @@ QCoro::Task<void> OperatesSubjectsPage::renameSubject(Subject subject, QString t
             showSuccess(self, QStringLiteral("Renamed"));
         }
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] rename failed: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcOffice(), QStringLiteral("[OperatesSubjectsPage] rename failed: ") +
+                                     QString::fromUtf8(error.what()));
         if (self) {
             showError(self, QStringLiteral("Rename failed"), QStringLiteral("Please try again."));
         }
@@ -342,8 +343,8 @@ QCoro::Task<void> OperatesSubjectsPage::removeSubject(Subject subject)
             showSuccess(self, QStringLiteral("Removed"));
         }
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] remove failed: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcOffice(), QStringLiteral("[OperatesSubjectsPage] remove failed: ") +
+                                     QString::fromUtf8(error.what()));
         if (self) {
             showError(self, QStringLiteral("Remove failed"), QStringLiteral("Please try again."));
         }

@@ -32,6 +32,7 @@
 #include "utils/async_errors.h"
 #include "utils/competitor_text.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/json_read.h"
 
 #include <QHBoxLayout>
@@ -195,8 +196,8 @@ QCoro::Task<void> ProfilePage::fetchData()
             profile.reset();
         }
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Profile page error: ") +
-                     RepositoryConventions::errorText(error));
+        consolePrint(lcSettings(), QStringLiteral("Profile page error: ") +
+                                       RepositoryConventions::errorText(error));
     }
     if (!self) {
         co_return;
@@ -216,8 +217,8 @@ QCoro::Task<void> ProfilePage::fetchData()
         PaginatedResponse<Decision> page = co_await repository.getDecisions(PaginationParams{1, 5});
         decisions = page.items();
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error fetching decisions: ") +
-                     RepositoryConventions::errorText(error));
+        consolePrint(lcOffice(), QStringLiteral("Error fetching decisions: ") +
+                                     RepositoryConventions::errorText(error));
     }
     if (!self) {
         co_return;
@@ -237,8 +238,8 @@ QCoro::Task<void> ProfilePage::refreshData()
         DataCache::clear(UserService::kProfileCacheKey);
         DataCache::clear(LeaderProfileData::kPromptsCacheKey);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Cache clear failed: ") +
-                     RepositoryConventions::errorText(error));
+        consolePrint(lcStore(), QStringLiteral("Cache clear failed: ") +
+                                    RepositoryConventions::errorText(error));
     }
     if (m_competitors) {
         AsyncErrors::detach(m_competitors->load());
@@ -260,8 +261,8 @@ QCoro::Task<void> ProfilePage::openInstructions(QString key, QString title)
     try {
         co_await LeaderProfileData::savePrompt(key, *edited);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error saving prompt: ") +
-                     RepositoryConventions::errorText(error));
+        consolePrint(lcSettings(), QStringLiteral("Error saving prompt: ") +
+                                       RepositoryConventions::errorText(error));
         if (self) {
             self->m_prompts.insert(key, previous);
             self->rebuild();

@@ -6,6 +6,7 @@
 #include "theme/ui/shell/app_scaffold.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/json_read.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
@@ -152,8 +153,8 @@ QCoro::Task<void> TrackedPageDetailPage::loadPosts()
         }
         self->m_posts = std::move(posts);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[TrackedPageDetail] Posts load error: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcConnectors(), QStringLiteral("[TrackedPageDetail] Posts load error: ") +
+                                         QString::fromUtf8(error.what()));
         if (!self) {
             co_return;
         }

@@ -23,6 +23,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/format_utils.h"
 #include "utils/responsive_utils.h"
 
@@ -212,8 +213,8 @@ QCoro::Task<void> PostInsightsSheet::fetchInsights()
         }
         self->m_insights = std::move(answer);
     } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[PostInsights] Fetch error: ") +
-                     QString::fromUtf8(error.what()));
+        consolePrint(lcConnectors(), QStringLiteral("[PostInsights] Fetch error: ") +
+                                         QString::fromUtf8(error.what()));
         if (!self) {
             co_return;
         }
