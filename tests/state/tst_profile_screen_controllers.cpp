@@ -1,0 +1,172 @@
+#include "support/await_task.h"
+#include "support/test_metatypes.h"
+#include "support/test_registry.h"
+
+#include "controller_close_check.h"
+#include "services/tst_dio_client_support.h"
+
+#include "state/profile/post_insights_controller.h"
+#include "state/profile/tracked_page_posts_controller.h"
+#include "utils/async_errors.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using nlohmann::ordered_json;
+using PostsPhase = TrackedPagePostsController::Phase;
+using InsightsPhase = PostInsightsController::Phase;
+
+// The controllers of the profile area's reading screens: the phases a read goes through, the
+// text a failed one shows, and what closing their screen mid-request leaves behind.
+class TestProfileScreenControllers final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+    }
+    void cleanup() { m_fixture.tearDown(); }
+
+    // A tracked page's posts: read by handle, a refused read (its text, no posts), a record
+    // without the field its platform needs (no request), a platform without posts.
+    void trackedPosts_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<FakeService::Reply>("reply");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<int>("requests");
+        const auto posts = FakeService::Reply::json({{"data", {{{"id", "p1"}}, {{"id", "p2"}}}}});
+        QTest::newRow("instagram by handle")
+            << QStringLiteral("instagram") << QByteArray("{\"handle\":\"rua\"}") << posts
+            << int(PostsPhase::loaded) << 2 << 1;
+        QTest::newRow("refused") << QStringLiteral("instagram") << QByteArray("{\"username\":\"rua\"}")
+                                 << FakeService::Reply::json({}, 500) << int(PostsPhase::failed)
+                                 << 0 << 1;
+        QTest::newRow("facebook without an address")
+            << QStringLiteral("facebook") << QByteArray("{\"name\":\"Rua\"}") << posts
+            << int(PostsPhase::failed) << 0 << 0;
+        QTest::newRow("no posts for the platform")
+            << QStringLiteral("news") << QByteArray("{\"url\":\"https://rua.example\"}") << posts
+            << int(PostsPhase::loaded) << 0 << 0;
+    }
+    void trackedPosts()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QByteArray, record);
+        QFETCH(FakeService::Reply, reply);
+        QFETCH(int, phase);
+        QFETCH(int, posts);
+        QFETCH(int, requests);
+        m_fixture.fake().on("POST", QStringLiteral("/instagram/public-posts"), reply);
+        m_fixture.fake().on("GET", QStringLiteral("/facebook/get-user-posts"), reply);
+        TrackedPagePostsController controller(platform,
+                                              JsonObject(ordered_json::parse(record.toStdString())));
+        QCOMPARE(controller.phase(), PostsPhase::loading);
+        TestAwait::awaitTask(controller.load());
+        QCOMPARE(int(controller.phase()), phase);
+        QCOMPARE(controller.posts().size(), qsizetype(posts));
+        QCOMPARE(controller.error(), phase == int(PostsPhase::failed)
+                                         ? std::optional<QString>(QStringLiteral("Could not load posts"))
+                                         : std::nullopt);
+        QCOMPARE(m_fixture.fake().requests().size(), qsizetype(requests));
+    }
+
+    // A post's metrics: those that came with it (no request), none for another party's post or a
+    // platform without insights, read for a connected account, and a refused read with its text.
+    void postInsights_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("account");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("reach");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("came with the post") << QStringLiteral("INSTAGRAM") << true << true
+                                            << int(InsightsPhase::loaded) << 3 << 0;
+        QTest::newRow("another party's post") << QStringLiteral("INSTAGRAM") << false << false
+                                              << int(InsightsPhase::loaded) << -1 << 0;
+        QTest::newRow("no insights for the platform") << QStringLiteral("twitter") << true << false
+                                                      << int(InsightsPhase::loaded) << -1 << 0;
+        QTest::newRow("read") << QStringLiteral("instagram") << true << false
+                              << int(InsightsPhase::loaded) << 90 << 1;
+        QTest::newRow("refused") << QStringLiteral("FACEBOOK") << true << false
+                                 << int(InsightsPhase::failed) << -1 << 1;
+    }
+    void postInsights()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, account);
+        QFETCH(bool, local);
+        QFETCH(int, phase);
+        QFETCH(int, reach);
+        QFETCH(int, requests);
+        m_fixture.fake().on("POST", QStringLiteral("/instagram/get-post-insights"),
+                            FakeService::Reply::json({{"data", {{"insights", {{"reach", 90}}}}}}));
+        m_fixture.fake().on("GET", QStringLiteral("/facebook/get-post-insights"),
+                            FakeService::Reply::json({}, 500));
+        PostInsightsController::Post post;
+        post.platform = platform;
+        if (account) {
+            post.accountId = QStringLiteral("ig1");
+        }
+        post.postId = QStringLiteral("m1");
+        if (local) {
+            post.localMetrics = JsonObject(ordered_json{{"insights", {{"reach", 3}}}});
+        }
+        PostInsightsController controller(std::move(post));
+        TestAwait::awaitTask(controller.load());
+        QCOMPARE(int(controller.phase()), phase);
+        const ordered_json& insights = controller.insights().json();
+        QCOMPARE(insights.contains("insights") ? insights["insights"].value("reach", -1) : -1,
+                 reach);
+        QCOMPARE(controller.error(),
+                 phase == int(InsightsPhase::failed)
+                     ? std::optional<QString>(QStringLiteral("Could not load insights"))
+                     : std::nullopt);
+        QCOMPARE(m_fixture.fake().requests().size(), qsizetype(requests));
+    }
+
+    // Each screen closed while its controller's read is held open: the read is aborted, nothing
+    // more is sent and nothing is announced.
+    void closingMidRequestAbortsIt_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("tracked page posts") << 0;
+        QTest::newRow("post insights") << 1;
+    }
+    void closingMidRequestAbortsIt()
+    {
+        QFETCH(int, screen);
+        FakeService& fake = m_fixture.fake();
+        switch (screen) {
+        case 0:
+            ControllerCloseCheck::closesMidRequest<TrackedPagePostsController>(
+                fake, "POST", QStringLiteral("/instagram/public-posts"),
+                std::make_unique<TrackedPagePostsController>(
+                    QStringLiteral("instagram"), JsonObject(ordered_json{{"handle", "rua"}})),
+                [](TrackedPagePostsController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        default:
+            ControllerCloseCheck::closesMidRequest<PostInsightsController>(
+                fake, "POST", QStringLiteral("/instagram/get-post-insights"),
+                std::make_unique<PostInsightsController>(PostInsightsController::Post{
+                    QStringLiteral("INSTAGRAM"), QStringLiteral("ig1"), QStringLiteral("m1"),
+                    std::nullopt, std::nullopt}),
+                [](PostInsightsController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        }
+    }
+
+private:
+    DioTestSupport::Fixture m_fixture;
+};
+
+KELD_TEST(TestProfileScreenControllers);
+#include "tst_profile_screen_controllers.moc"
