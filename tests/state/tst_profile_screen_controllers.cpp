@@ -5,8 +5,10 @@
 #include "controller_close_check.h"
 #include "services/tst_dio_client_support.h"
 
+#include "state/profile/operates_subjects_controller.h"
 #include "state/profile/post_insights_controller.h"
 #include "state/profile/tracked_page_posts_controller.h"
+#include "state/scope_context_view_model.h"
 #include "utils/async_errors.h"
 
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 
 using nlohmann::ordered_json;
@@ -46,7 +49,8 @@ private Q_SLOTS:
         QTest::newRow("instagram by handle")
             << QStringLiteral("instagram") << QByteArray("{\"handle\":\"rua\"}") << posts
             << int(PostsPhase::loaded) << 2 << 1;
-        QTest::newRow("refused") << QStringLiteral("instagram") << QByteArray("{\"username\":\"rua\"}")
+        QTest::newRow("refused") << QStringLiteral("instagram")
+                                 << QByteArray("{\"username\":\"rua\"}")
                                  << FakeService::Reply::json({}, 500) << int(PostsPhase::failed)
                                  << 0 << 1;
         QTest::newRow("facebook without an address")
@@ -66,15 +70,16 @@ private Q_SLOTS:
         QFETCH(int, requests);
         m_fixture.fake().on("POST", QStringLiteral("/instagram/public-posts"), reply);
         m_fixture.fake().on("GET", QStringLiteral("/facebook/get-user-posts"), reply);
-        TrackedPagePostsController controller(platform,
-                                              JsonObject(ordered_json::parse(record.toStdString())));
+        TrackedPagePostsController controller(
+            platform, JsonObject(ordered_json::parse(record.toStdString())));
         QCOMPARE(controller.phase(), PostsPhase::loading);
         TestAwait::awaitTask(controller.load());
         QCOMPARE(int(controller.phase()), phase);
         QCOMPARE(controller.posts().size(), qsizetype(posts));
-        QCOMPARE(controller.error(), phase == int(PostsPhase::failed)
-                                         ? std::optional<QString>(QStringLiteral("Could not load posts"))
-                                         : std::nullopt);
+        QCOMPARE(controller.error(),
+                 phase == int(PostsPhase::failed)
+                     ? std::optional<QString>(QStringLiteral("Could not load posts"))
+                     : std::nullopt);
         QCOMPARE(m_fixture.fake().requests().size(), qsizetype(requests));
     }
 
@@ -88,12 +93,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("phase");
         QTest::addColumn<int>("reach");
         QTest::addColumn<int>("requests");
-        QTest::newRow("came with the post") << QStringLiteral("INSTAGRAM") << true << true
-                                            << int(InsightsPhase::loaded) << 3 << 0;
+        QTest::newRow("came with the post")
+            << QStringLiteral("INSTAGRAM") << true << true << int(InsightsPhase::loaded) << 3 << 0;
         QTest::newRow("another party's post") << QStringLiteral("INSTAGRAM") << false << false
                                               << int(InsightsPhase::loaded) << -1 << 0;
-        QTest::newRow("no insights for the platform") << QStringLiteral("twitter") << true << false
-                                                      << int(InsightsPhase::loaded) << -1 << 0;
+        QTest::newRow("no insights for the platform")
+            << QStringLiteral("twitter") << true << false << int(InsightsPhase::loaded) << -1 << 0;
         QTest::newRow("read") << QStringLiteral("instagram") << true << false
                               << int(InsightsPhase::loaded) << 90 << 1;
         QTest::newRow("refused") << QStringLiteral("FACEBOOK") << true << false
@@ -133,6 +138,57 @@ private Q_SLOTS:
         QCOMPARE(m_fixture.fake().requests().size(), qsizetype(requests));
     }
 
+    // "What you run" is loading until its first read ends, refused or not, and asks for no
+    // second read meanwhile; a reload after it reads again.
+    void operatesSubjectsPhases_data()
+    {
+        QTest::addColumn<FakeService::Reply>("reply");
+        QTest::addColumn<int>("subjects");
+        QTest::newRow("read") << FakeService::Reply::json({{"data",
+                                                            {{{"id", "s1"}, {"name", "Shop"}},
+                                                             {{"id", "s2"}, {"name", "Farm"}}}}})
+                              << 2;
+        QTest::newRow("refused") << FakeService::Reply::json({}, 500) << 0;
+    }
+    void operatesSubjectsPhases()
+    {
+        QFETCH(FakeService::Reply, reply);
+        QFETCH(int, subjects);
+        const QString path = QStringLiteral("/user/operates-subjects");
+        m_fixture.fake().on("GET", path, reply.withDelay(std::chrono::milliseconds(50)));
+        ScopeContextViewModel scope;
+        OperatesSubjectsController controller(scope);
+        QSignalSpy changed(&controller, &OperatesSubjectsController::changed);
+        auto starting = controller.start();
+        QVERIFY(controller.isLoading());
+        TestAwait::awaitTask(controller.reload());
+        TestAwait::awaitTask(std::move(starting));
+        QCOMPARE(controller.phase(), OperatesSubjectsController::Phase::ready);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(scope.availableSubjects().size(), qsizetype(subjects));
+        QCOMPARE(m_fixture.fake().count("GET", path), 1);
+        TestAwait::awaitTask(controller.reload());
+        QCOMPARE(m_fixture.fake().count("GET", path), 2);
+    }
+
+    // The subjects belong to the app-wide holder: closing "What you run" mid-read leaves the read
+    // running for the holder, and the closed screen hears nothing of it.
+    void closingWhatYouRunLeavesTheHoldersRead()
+    {
+        const QString path = QStringLiteral("/user/operates-subjects");
+        m_fixture.fake().on("GET", path,
+                            FakeService::Reply::json({{"data", {{{"id", "s1"}, {"name", "Shop"}}}}})
+                                .withDelay(std::chrono::milliseconds(50)));
+        ScopeContextViewModel scope;
+        auto controller = std::make_unique<OperatesSubjectsController>(scope);
+        QSignalSpy changed(controller.get(), &OperatesSubjectsController::changed);
+        AsyncErrors::detach(controller->start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", path), 1, 3000);
+        controller.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(scope.availableSubjects().size(), qsizetype(1), 3000);
+        QCOMPARE(changed.count(), 0);
+    }
+
     // Each screen closed while its controller's read is held open: the read is aborted, nothing
     // more is sent and nothing is announced.
     void closingMidRequestAbortsIt_data()
@@ -156,9 +212,9 @@ private Q_SLOTS:
         default:
             ControllerCloseCheck::closesMidRequest<PostInsightsController>(
                 fake, "POST", QStringLiteral("/instagram/get-post-insights"),
-                std::make_unique<PostInsightsController>(PostInsightsController::Post{
-                    QStringLiteral("INSTAGRAM"), QStringLiteral("ig1"), QStringLiteral("m1"),
-                    std::nullopt, std::nullopt}),
+                std::make_unique<PostInsightsController>(
+                    PostInsightsController::Post{QStringLiteral("INSTAGRAM"), QStringLiteral("ig1"),
+                                                 QStringLiteral("m1"), std::nullopt, std::nullopt}),
                 [](PostInsightsController& c) { AsyncErrors::detach(c.load()); });
             break;
         }

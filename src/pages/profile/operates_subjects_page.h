@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/subject.h"
+#include "state/profile/operates_subjects_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,7 +33,7 @@ public:
                                   QWidget* parent = nullptr);
     ~OperatesSubjectsPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const { return m_subjects->isLoading(); }
     QCoro::Task<void> reload();
     QCoro::Task<void> openAddFlow(std::optional<QString> category = std::nullopt);
     QCoro::Task<void> renameSubject(Subject subject, QString text);
@@ -49,12 +50,12 @@ public:
     groupByCategory(const QList<Subject>& subjects);
 
 private:
-    QCoro::Task<void> bootstrap();
     void rebuild();
 
     ScopeContextViewModel* m_scope;
     Environment m_env;
-    bool m_loading = true;
+    // The reads and writes of the subjects; the page's child.
+    OperatesSubjectsController* m_subjects = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_reload;
