@@ -7,6 +7,7 @@
 
 #include "state/profile/operates_subjects_controller.h"
 #include "state/profile/post_insights_controller.h"
+#include "state/profile/profile_controller.h"
 #include "state/profile/tracked_page_posts_controller.h"
 #include "state/scope_context_view_model.h"
 #include "utils/async_errors.h"
@@ -189,6 +190,69 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
     }
 
+    // "Personalize": the profile, prompts and decisions read; a profile that cannot be read, or is
+    // no object, fails without asking for decisions; failed decisions leave the list empty.
+    void profileRead_data()
+    {
+        QTest::addColumn<FakeService::Reply>("profile");
+        QTest::addColumn<FakeService::Reply>("decisions");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("decisionReads");
+        const auto ana = FakeService::Reply::json({{"name", "Ana Lima"}});
+        ordered_json items = ordered_json::array();
+        for (int i = 1; i <= 6; ++i) {
+            items.push_back({{"id", "d" + std::to_string(i)}, {"description", "Rule"}});
+        }
+        const auto six = FakeService::Reply::json(
+            {{"status", "success"},
+             {"data", {{"items", items}, {"pagination", {{"page", 1}, {"limit", 5}}}}}});
+        QTest::newRow("read, at most five decisions")
+            << ana << six << int(ProfileController::Phase::loaded) << 5 << 1;
+        QTest::newRow("refused decisions") << ana << FakeService::Reply::json({}, 500)
+                                           << int(ProfileController::Phase::loaded) << 0 << 1;
+        QTest::newRow("refused profile") << FakeService::Reply::json({}, 500) << six
+                                         << int(ProfileController::Phase::failed) << 0 << 0;
+        QTest::newRow("profile not an object")
+            << FakeService::Reply::json(ordered_json::array()) << six
+            << int(ProfileController::Phase::failed) << 0 << 0;
+    }
+    void profileRead()
+    {
+        QFETCH(FakeService::Reply, profile);
+        QFETCH(FakeService::Reply, decisions);
+        QFETCH(int, phase);
+        QFETCH(int, shown);
+        QFETCH(int, decisionReads);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/user/profile"), profile);
+        fake.on("GET", QStringLiteral("/user/prompts"),
+                FakeService::Reply::json({{"relevancePrompt", "Local food news"}}));
+        fake.on("GET", QStringLiteral("/decisions"), decisions);
+        ProfileController controller;
+        QCOMPARE(controller.phase(), ProfileController::Phase::loading);
+        TestAwait::awaitTask(controller.load());
+        QCOMPARE(int(controller.phase()), phase);
+        QCOMPARE(controller.decisions().size(), qsizetype(shown));
+        QCOMPARE(fake.count("GET", QStringLiteral("/decisions")), decisionReads);
+        QCOMPARE(controller.profile().has_value(), phase == int(ProfileController::Phase::loaded));
+    }
+
+    // A prompt edit shows at once; a refused save puts the text before back and says so.
+    void refusedPromptSaveGoesBack()
+    {
+        m_fixture.fake().on("PUT", QStringLiteral("/user/prompts"),
+                            FakeService::Reply::json({}, 500));
+        ProfileController controller;
+        QSignalSpy failed(&controller, &ProfileController::saveFailed);
+        const QString key = QStringLiteral("relevancePrompt");
+        auto saving = controller.savePrompt(key, QStringLiteral("Only bakeries"));
+        QCOMPARE(controller.prompts().value(key), QStringLiteral("Only bakeries"));
+        TestAwait::awaitTask(std::move(saving));
+        QCOMPARE(controller.prompts().value(key), QString());
+        QCOMPARE(failed.count(), 1);
+    }
+
     // Each screen closed while its controller's read is held open: the read is aborted, nothing
     // more is sent and nothing is announced.
     void closingMidRequestAbortsIt_data()
@@ -196,6 +260,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("screen");
         QTest::newRow("tracked page posts") << 0;
         QTest::newRow("post insights") << 1;
+        QTest::newRow("personalize") << 2;
     }
     void closingMidRequestAbortsIt()
     {
@@ -208,6 +273,11 @@ private Q_SLOTS:
                 std::make_unique<TrackedPagePostsController>(
                     QStringLiteral("instagram"), JsonObject(ordered_json{{"handle", "rua"}})),
                 [](TrackedPagePostsController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        case 2:
+            ControllerCloseCheck::closesMidRequest<ProfileController>(
+                fake, "GET", QStringLiteral("/user/profile"), std::make_unique<ProfileController>(),
+                [](ProfileController& c) { AsyncErrors::detach(c.load()); });
             break;
         default:
             ControllerCloseCheck::closesMidRequest<PostInsightsController>(

@@ -22,6 +22,7 @@
 #include "state/profile/competitor_detail_controller.h"
 #include "state/profile/competitors_section_controller.h"
 #include "state/profile/instructions_controller.h"
+#include "state/profile/profile_controller.h"
 #include "state/profile/research_context_controller.h"
 #include "state/profile/supporter_pdf_controller.h"
 #include "state/profile/tracker_form_controller.h"
@@ -80,6 +81,7 @@ QWidget* buildProfilePage(const RouterState& state)
         return std::make_unique<CompetitorsSectionController>(
             CompetitorService(DioClient::instance()));
     };
+    environment.controller = [] { return std::make_unique<ProfileController>(); };
     return new ProfilePage(std::move(environment));
 }
 
