@@ -3,8 +3,10 @@
 #include "support/test_registry.h"
 
 #include "controller_close_check.h"
+#include "services/net/dio_client.h"
 #include "services/tst_dio_client_support.h"
 
+#include "state/profile/brand_kit_list_controller.h"
 #include "state/profile/operates_subjects_controller.h"
 #include "state/profile/post_insights_controller.h"
 #include "state/profile/profile_controller.h"
@@ -253,6 +255,46 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), 1);
     }
 
+    // "Brand Kit": the kits sorted (the default first, then the newest), a refused load with its
+    // text, and a silent reload that keeps the kits until its reply replaces them.
+    void brandKitLoads()
+    {
+        const QString path = QStringLiteral("/brand-kits");
+        m_fixture.fake().on(
+            "GET", path,
+            FakeService::Reply::json(
+                {{"success", true},
+                 {"data",
+                  {{{"id", "k1"}, {"name", "Old"}, {"updatedAt", "2024-01-01T00:00:00Z"}},
+                   {{"id", "k2"}, {"name", "New"}, {"updatedAt", "2024-03-01T00:00:00Z"}},
+                   {{"id", "k3"},
+                    {"name", "Main"},
+                    {"isDefault", true},
+                    {"updatedAt", "2023-01-01T00:00:00Z"}}}}}));
+        BrandKitListController controller{BrandKitRepository(DioClient::instance())};
+        QCOMPARE(controller.phase(), BrandKitListController::Phase::loading);
+        TestAwait::awaitTask(controller.load());
+        QCOMPARE(controller.phase(), BrandKitListController::Phase::ready);
+        QStringList ids;
+        for (const BrandKit& kit : controller.kits()) {
+            ids.append(kit.id());
+        }
+        QCOMPARE(ids, (QStringList{"k3", "k2", "k1"}));
+
+        m_fixture.fake().on(
+            "GET", path,
+            FakeService::Reply::json({}, 500).withDelay(std::chrono::milliseconds(50)));
+        auto reloading = controller.load(true);
+        QCOMPARE(controller.phase(), BrandKitListController::Phase::ready);
+        QCOMPARE(controller.kits().size(), qsizetype(3));
+        TestAwait::awaitTask(std::move(reloading));
+        QCOMPARE(controller.phase(), BrandKitListController::Phase::failed);
+        QCOMPARE(controller.error(),
+                 std::optional<QString>(
+                     QStringLiteral("Could not load your brand kits. Pull down to try again.")));
+        QCOMPARE(controller.kits().size(), qsizetype(3));
+    }
+
     // Each screen closed while its controller's read is held open: the read is aborted, nothing
     // more is sent and nothing is announced.
     void closingMidRequestAbortsIt_data()
@@ -261,6 +303,7 @@ private Q_SLOTS:
         QTest::newRow("tracked page posts") << 0;
         QTest::newRow("post insights") << 1;
         QTest::newRow("personalize") << 2;
+        QTest::newRow("brand kits") << 3;
     }
     void closingMidRequestAbortsIt()
     {
@@ -278,6 +321,12 @@ private Q_SLOTS:
             ControllerCloseCheck::closesMidRequest<ProfileController>(
                 fake, "GET", QStringLiteral("/user/profile"), std::make_unique<ProfileController>(),
                 [](ProfileController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        case 3:
+            ControllerCloseCheck::closesMidRequest<BrandKitListController>(
+                fake, "GET", QStringLiteral("/brand-kits"),
+                std::make_unique<BrandKitListController>(BrandKitRepository(DioClient::instance())),
+                [](BrandKitListController& c) { AsyncErrors::detach(c.load()); });
             break;
         default:
             ControllerCloseCheck::closesMidRequest<PostInsightsController>(
