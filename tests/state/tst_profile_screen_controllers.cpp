@@ -8,6 +8,7 @@
 
 #include "state/profile/brand_kit_list_controller.h"
 #include "state/profile/operates_subjects_controller.h"
+#include "state/profile/playbook_library_controller.h"
 #include "state/profile/post_insights_controller.h"
 #include "state/profile/profile_controller.h"
 #include "state/profile/tracked_page_posts_controller.h"
@@ -295,6 +296,45 @@ private Q_SLOTS:
         QCOMPARE(controller.kits().size(), qsizetype(3));
     }
 
+    // The playbook library: a refused load with its text, then a read that replaces it; an import
+    // of an entry not listed sends nothing.
+    void playbookLibraryLoads()
+    {
+        const QString path = QStringLiteral("/notes/library");
+        m_fixture.fake().on(
+            "GET", path,
+            QList<FakeService::Reply>{
+                FakeService::Reply::json({{"message", "boom"}}, 500),
+                FakeService::Reply::json(
+                    {{"status", "success"},
+                     {"data", {{"items", {{{"tag", "growth-basics"}, {"title", "Growth"}}}}}}})});
+        PlaybookLibraryController controller;
+        QCOMPARE(controller.phase(), PlaybookLibraryController::Phase::loading);
+        TestAwait::awaitTask(controller.load());
+        QCOMPARE(controller.phase(), PlaybookLibraryController::Phase::failed);
+        QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral(
+                                         "Could not load the playbook library. Tap to retry.")));
+        TestAwait::awaitTask(controller.load());
+        QCOMPARE(controller.phase(), PlaybookLibraryController::Phase::ready);
+        QCOMPARE(controller.error(), std::optional<QString>());
+        QCOMPARE(controller.entries().size(), qsizetype(1));
+        QCOMPARE(TestAwait::awaitTask(controller.import(QStringLiteral("unknown"))),
+                 std::optional<bool>());
+        QCOMPARE(m_fixture.fake().requests().size(), qsizetype(2));
+    }
+
+    // A reader without a tag fails without a request.
+    void playbookReaderWithoutATag()
+    {
+        PlaybookReaderController controller{QString()};
+        TestAwait::awaitTask(controller.load());
+        QCOMPARE(controller.phase(), PlaybookReaderController::Phase::failed);
+        QCOMPARE(controller.error(),
+                 std::optional<QString>(QStringLiteral("Couldn't load this playbook. Try again.")));
+        QCOMPARE(TestAwait::awaitTask(controller.import()), std::optional<bool>());
+        QVERIFY(m_fixture.fake().requests().isEmpty());
+    }
+
     // Each screen closed while its controller's read is held open: the read is aborted, nothing
     // more is sent and nothing is announced.
     void closingMidRequestAbortsIt_data()
@@ -304,6 +344,9 @@ private Q_SLOTS:
         QTest::newRow("post insights") << 1;
         QTest::newRow("personalize") << 2;
         QTest::newRow("brand kits") << 3;
+        QTest::newRow("playbook library") << 4;
+        QTest::newRow("playbook reader") << 5;
+        QTest::newRow("playbook import") << 6;
     }
     void closingMidRequestAbortsIt()
     {
@@ -327,6 +370,28 @@ private Q_SLOTS:
                 fake, "GET", QStringLiteral("/brand-kits"),
                 std::make_unique<BrandKitListController>(BrandKitRepository(DioClient::instance())),
                 [](BrandKitListController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        case 4:
+            ControllerCloseCheck::closesMidRequest<PlaybookLibraryController>(
+                fake, "GET", QStringLiteral("/notes/library"),
+                std::make_unique<PlaybookLibraryController>(),
+                [](PlaybookLibraryController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        case 5:
+            ControllerCloseCheck::closesMidRequest<PlaybookReaderController>(
+                fake, "GET", QStringLiteral("/notes/library/growth-basics"),
+                std::make_unique<PlaybookReaderController>(QStringLiteral("growth-basics")),
+                [](PlaybookReaderController& c) { AsyncErrors::detach(c.load()); });
+            break;
+        case 6:
+            ControllerCloseCheck::closesMidRequest<PlaybookReaderController>(
+                fake, "POST", QStringLiteral("/notes/library/growth-basics/import"),
+                std::make_unique<PlaybookReaderController>(QStringLiteral("growth-basics")),
+                [](PlaybookReaderController& c) {
+                    AsyncErrors::detach([](PlaybookReaderController& reader) -> QCoro::Task<void> {
+                        (void)co_await reader.import();
+                    }(c));
+                });
             break;
         default:
             ControllerCloseCheck::closesMidRequest<PostInsightsController>(
