@@ -9,6 +9,7 @@
 #include "state/profile/brand_kit_list_controller.h"
 #include "state/profile/operates_subjects_controller.h"
 #include "state/profile/playbook_library_controller.h"
+#include "state/profile/playbooks_controller.h"
 #include "state/profile/post_insights_controller.h"
 #include "state/profile/profile_controller.h"
 #include "state/profile/tracked_page_posts_controller.h"
@@ -24,6 +25,38 @@
 #include <memory>
 
 using nlohmann::ordered_json;
+
+namespace {
+
+FakeService::Reply playbookNotes(const QStringList& ids)
+{
+    ordered_json items = ordered_json::array();
+    int day = 1;
+    for (const QString& id : ids) {
+        const std::string at = "2026-01-0" + std::to_string(day++) + "T10:00:00Z";
+        items.push_back({{"id", id.toStdString()},
+                         {"title", "Rule"},
+                         {"content", "Text"},
+                         {"tags", {"playbook:rule"}},
+                         {"isPlaybook", true},
+                         {"updatedAt", at},
+                         {"createdAt", at}});
+    }
+    return FakeService::Reply::json(
+        {{"status", "success"},
+         {"data", {{"items", items}, {"pagination", {{"hasMore", false}}}}}});
+}
+
+QStringList playbookIds(const PlaybooksController& controller)
+{
+    QStringList ids;
+    for (const PlaybookNoteEntry& entry : controller.buckets().value(QStringLiteral("all"))) {
+        ids.append(entry.note().id());
+    }
+    return ids;
+}
+
+} // namespace
 using PostsPhase = TrackedPagePostsController::Phase;
 using InsightsPhase = PostInsightsController::Phase;
 
@@ -335,6 +368,31 @@ private Q_SLOTS:
         QVERIFY(m_fixture.fake().requests().isEmpty());
     }
 
+    // "What I know about you": of two overlapping loads only the newer applies, newest playbook
+    // first; a refused load then says so and keeps them.
+    void playbooksNewestLoadWins()
+    {
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/notes"),
+            QList<FakeService::Reply>{
+                playbookNotes({QStringLiteral("old")}).withDelay(std::chrono::milliseconds(100)),
+                playbookNotes({QStringLiteral("b"), QStringLiteral("c")}),
+                FakeService::Reply::json({}, 500)});
+        PlaybooksController controller(
+            [](const PlaybookNoteEntry&) { return QStringLiteral("all"); });
+        auto older = controller.load();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.fake().count("GET", QStringLiteral("/notes")), 1, 3000);
+        TestAwait::awaitTask(controller.load(true));
+        TestAwait::awaitTask(std::move(older));
+        QCOMPARE(controller.phase(), PlaybooksController::Phase::ready);
+        QCOMPARE(playbookIds(controller), (QStringList{"c", "b"}));
+        TestAwait::awaitTask(controller.load(true));
+        QCOMPARE(controller.phase(), PlaybooksController::Phase::failed);
+        QCOMPARE(controller.error(),
+                 std::optional<QString>(QStringLiteral("Failed to load. Pull to retry.")));
+        QCOMPARE(playbookIds(controller), (QStringList{"c", "b"}));
+    }
+
     // Each screen closed while its controller's read is held open: the read is aborted, nothing
     // more is sent and nothing is announced.
     void closingMidRequestAbortsIt_data()
@@ -347,6 +405,7 @@ private Q_SLOTS:
         QTest::newRow("playbook library") << 4;
         QTest::newRow("playbook reader") << 5;
         QTest::newRow("playbook import") << 6;
+        QTest::newRow("playbooks") << 7;
     }
     void closingMidRequestAbortsIt()
     {
@@ -392,6 +451,13 @@ private Q_SLOTS:
                         (void)co_await reader.import();
                     }(c));
                 });
+            break;
+        case 7:
+            ControllerCloseCheck::closesMidRequest<PlaybooksController>(
+                fake, "GET", QStringLiteral("/notes"),
+                std::make_unique<PlaybooksController>(
+                    [](const PlaybookNoteEntry&) { return QStringLiteral("all"); }),
+                [](PlaybooksController& c) { AsyncErrors::detach(c.load()); });
             break;
         default:
             ControllerCloseCheck::closesMidRequest<PostInsightsController>(
