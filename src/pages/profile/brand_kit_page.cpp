@@ -55,9 +55,11 @@ BrandKitPage::BrandKitPage(BrandKitRepository repository, Environment environmen
     : QWidget(parent)
     , m_environment(std::move(environment))
     , m_repository(std::move(repository))
-    , m_list(new BrandKitListController(m_repository, this))
+    , m_list(m_environment.list ? m_environment.list().release()
+                                : new BrandKitListController(m_repository))
 {
     setObjectName(QStringLiteral("BrandKitPage"));
+    m_list->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     rebuild();

@@ -38,6 +38,8 @@ public:
         // Whether the user holds a permission; empty: the team workspace of the window decides
         // (always granted outside one).
         std::function<bool(const QString& permission)> hasPermission;
+        // The list of kits (the builder's; empty: one over the page's repository).
+        std::function<std::unique_ptr<BrandKitListController>()> list;
     };
 
     // Reads and writes the kits through `repository`.

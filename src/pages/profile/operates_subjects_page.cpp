@@ -150,8 +150,10 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
     : QWidget(parent)
     , m_scope(&scope)
     , m_env(std::move(environment))
-    , m_subjects(new OperatesSubjectsController(scope, this))
+    , m_subjects(m_env.controller ? m_env.controller().release()
+                                  : new OperatesSubjectsController(scope))
 {
+    m_subjects->setParent(this);
     setObjectName(QStringLiteral("OperatesSubjectsPage"));
     QPointer<OperatesSubjectsPage> self(this);
     if (!m_env.openAdd) {

@@ -11,6 +11,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,9 @@ public:
     struct Environment {
         std::function<QCoro::Task<std::optional<Subject>>(QWidget* context, QString category)>
             openAdd;
+        // The page's reads and writes over `scope` (the builder's; empty: a controller of its
+        // own).
+        std::function<std::unique_ptr<OperatesSubjectsController>()> controller;
     };
 
     explicit OperatesSubjectsPage(ScopeContextViewModel& scope, Environment environment = {},

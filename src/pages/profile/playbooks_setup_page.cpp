@@ -108,10 +108,12 @@ PlaybooksSetupPage::PlaybooksSetupPage(QWidget* parent)
 PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_env(std::move(environment))
-    , m_playbooks(new PlaybooksController(&PlaybooksSetupPage::bucketFor, this))
+    , m_playbooks(m_env.controller ? m_env.controller().release()
+                                   : new PlaybooksController(&PlaybooksSetupPage::bucketFor))
     , m_search(new TextController({}, this))
 {
     setObjectName(QStringLiteral("PlaybooksSetupPage"));
+    m_playbooks->setParent(this);
     connect(m_playbooks, &PlaybooksController::changed, this,
             &PlaybooksSetupPage::onPlaybooksChanged);
     if (!m_env.openLibrary) {

@@ -14,6 +14,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ElegantListControls;
@@ -38,6 +39,8 @@ public:
         std::function<void()> openLibrary;
         // Announces goal changes, each of which reloads the page quietly; null: none.
         EntityRefreshBus* refreshBus = nullptr;
+        // The page's playbooks (the builder's; empty: a controller of its own).
+        std::function<std::unique_ptr<PlaybooksController>()> controller;
     };
 
     explicit PlaybooksSetupPage(QWidget* parent = nullptr);
