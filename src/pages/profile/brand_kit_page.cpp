@@ -3,7 +3,6 @@
 #include "pages/profile/editor_page_frame.h"
 #include "pages/profile/widgets/brand_kit_editor.h"
 #include "repositories/brand_kit_upload_exception.h"
-#include "services/net/repository_conventions.h"
 #include "state/permission_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -28,7 +27,6 @@
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -57,11 +55,15 @@ BrandKitPage::BrandKitPage(BrandKitRepository repository, Environment environmen
     : QWidget(parent)
     , m_environment(std::move(environment))
     , m_repository(std::move(repository))
+    , m_list(m_environment.list ? m_environment.list().release()
+                                : new BrandKitListController(m_repository))
 {
     setObjectName(QStringLiteral("BrandKitPage"));
+    m_list->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
+    connect(m_list, &BrandKitListController::changed, this, &BrandKitPage::refresh);
     AsyncErrors::detach(load());
 }
 
@@ -110,7 +112,7 @@ BrandKitEditorState* BrandKitPage::editor(const QString& key) const
 
 const BrandKit* BrandKitPage::kitById(const QString& id) const
 {
-    for (const BrandKit& kit : m_kits) {
+    for (const BrandKit& kit : kits()) {
         if (kit.id() == id) {
             return &kit;
         }
@@ -126,31 +128,7 @@ void BrandKitPage::dropEditor(const QString& key)
 
 QCoro::Task<void> BrandKitPage::load(bool silent)
 {
-    QPointer<BrandKitPage> self(this);
-    if (!silent) {
-        m_loading = true;
-        m_error.reset();
-        refresh();
-    }
-    try {
-        QCoro::Task<QList<BrandKit>> call = m_repository.list();
-        QList<BrandKit> kits = co_await std::move(call);
-        if (!self) {
-            co_return;
-        }
-        BrandKitRules::sortKits(kits);
-        self->m_kits = std::move(kits);
-        self->m_loading = false;
-    } catch (const std::exception& error) {
-        debugPrint(QStringLiteral("[BrandKitPage] load failed: ") +
-                   RepositoryConventions::errorText(error) + QLatin1Char('\n'));
-        if (!self) {
-            co_return;
-        }
-        self->m_error = QStringLiteral("Could not load your brand kits. Pull down to try again.");
-        self->m_loading = false;
-    }
-    self->refresh();
+    co_await m_list->load(silent);
 }
 
 void BrandKitPage::openNewForm()
@@ -255,7 +233,7 @@ QCoro::Task<bool> BrandKitPage::saveEditor(QString key, std::shared_ptr<BrandKit
             if (self->editorPtr(kNewKey) == editor) {
                 self->dropEditor(kNewKey);
             }
-            self->m_kits.prepend(created);
+            self->m_list->prepend(created);
             self->refresh();
             AsyncErrors::detach(self->load(true));
             showSuccess(self, BrandKitPageParts::quoted(name) + QStringLiteral(" created."));
@@ -265,11 +243,7 @@ QCoro::Task<bool> BrandKitPage::saveEditor(QString key, std::shared_ptr<BrandKit
             if (!self) {
                 co_return false;
             }
-            for (BrandKit& kit : self->m_kits) {
-                if (kit.id() == updated.id()) {
-                    kit = updated;
-                }
-            }
+            self->m_list->replace(updated);
             editor->markSaved();
             if (updated.isDefault()) {
                 AsyncErrors::detach(self->load(true));
@@ -537,12 +511,12 @@ QCoro::Task<void> BrandKitPage::uploadFonts(QString key, QStringList paths)
 QList<BrandKitPage::Row> BrandKitPage::rows() const
 {
     QList<Row> out;
-    if (m_loading || m_error) {
+    if (isLoading() || error()) {
         return out;
     }
     const bool newOpen = m_expanded.contains(kNewKey);
-    if (!m_kits.isEmpty() || newOpen) {
-        for (const BrandKit& kit : m_kits) {
+    if (!kits().isEmpty() || newOpen) {
+        for (const BrandKit& kit : kits()) {
             out.append({Row::Kind::kit, kit.id()});
         }
         if (newOpen) {
@@ -559,7 +533,7 @@ QList<BrandKitPage::Row> BrandKitPage::rows() const
 
 void BrandKitPage::refresh()
 {
-    const bool content = !m_loading && !m_error;
+    const bool content = !isLoading() && !error();
     if (!m_page || !content || !m_pageShowsContent) {
         rebuild();
         return;
@@ -609,8 +583,8 @@ void BrandKitPage::rebuild()
             co_await self->load();
         }
     };
-    options.isLoading = m_loading;
-    options.error = m_error;
+    options.isLoading = isLoading();
+    options.error = error();
     options.skeletonCount = 3;
     options.itemCount = int(m_rows.size());
     options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
@@ -626,7 +600,7 @@ void BrandKitPage::rebuild()
         m_page->deleteLater();
     }
     m_page = new SetupListPage(options);
-    m_pageShowsContent = !m_loading && !m_error;
+    m_pageShowsContent = !isLoading() && !error();
     layout()->addWidget(m_page);
 }
 

@@ -3,6 +3,7 @@
 #include "models/brand_kit.h"
 #include "repositories/brand_kit_repository.h"
 #include "state/brand_kit_editor_state.h"
+#include "state/profile/brand_kit_list_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,6 +38,8 @@ public:
         // Whether the user holds a permission; empty: the team workspace of the window decides
         // (always granted outside one).
         std::function<bool(const QString& permission)> hasPermission;
+        // The list of kits (the builder's; empty: one over the page's repository).
+        std::function<std::unique_ptr<BrandKitListController>()> list;
     };
 
     // Reads and writes the kits through `repository`.
@@ -45,7 +48,7 @@ public:
     ~BrandKitPage() override;
 
     // Not silent: the skeleton shows and the error clears first. Silent: the rows stay until
-    // the reply replaces them. The last load to finish sets the list.
+    // the reply replaces them. The newest load sets the list.
     QCoro::Task<void> load(bool silent = false);
 
     void openNewForm();
@@ -67,9 +70,9 @@ public:
     QCoro::Task<void> uploadAsset(QString key, Slot slot, QString path, QString name, QString mime);
     QCoro::Task<void> uploadFonts(QString key, QStringList paths);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const QList<BrandKit>& kits() const { return m_kits; }
+    [[nodiscard]] bool isLoading() const { return m_list->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_list->error(); }
+    [[nodiscard]] const QList<BrandKit>& kits() const { return m_list->kits(); }
     [[nodiscard]] const QSet<QString>& expanded() const { return m_expanded; }
     // The open keys in the order their forms were opened.
     [[nodiscard]] QStringList editorKeys() const;
@@ -104,9 +107,8 @@ private:
 
     Environment m_environment;
     BrandKitRepository m_repository;
-    QList<BrandKit> m_kits;
-    bool m_loading = true;
-    std::optional<QString> m_error;
+    // The kits and their loads; the page's child.
+    BrandKitListController* m_list = nullptr;
     QSet<QString> m_expanded;
     std::vector<std::pair<QString, std::shared_ptr<BrandKitEditorState>>> m_editors;
     QList<Row> m_rows;

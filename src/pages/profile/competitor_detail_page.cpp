@@ -20,6 +20,7 @@
 #include "utils/async_errors.h"
 #include "utils/competitor_text.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/json_read.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
@@ -198,7 +199,8 @@ bool CompetitorDetailPage::openLink(const QString& url,
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || parsed.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        consolePrint(QStringLiteral("[CompetitorDetailPage] refused to open a link that is not "
+        consolePrint(lcUi(),
+                     QStringLiteral("[CompetitorDetailPage] refused to open a link that is not "
                                     "http or https"));
         return false;
     }

@@ -20,6 +20,7 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -70,7 +71,7 @@ QCoro::Task<std::optional<Subject>> runDialog(QWidget* context, Dialog* content,
 
 void addFailed(QWidget* context, const char* tag, const std::exception& error)
 {
-    consolePrint(QString::fromLatin1(tag) + QString::fromUtf8(error.what()));
+    consolePrint(lcOffice(), QString::fromLatin1(tag) + QString::fromUtf8(error.what()));
     showToast(context, QStringLiteral("Could not add"), QStringLiteral("Please try again."),
               ToastVariant::error);
 }
@@ -190,8 +191,8 @@ QCoro::Task<void> CanonicalPickerDialog::runSearch()
         try {
             found.rethrow();
         } catch (const std::exception& error) {
-            consolePrint(QStringLiteral("[CanonicalPickerDialog] search failed: ") +
-                         QString::fromUtf8(error.what()));
+            consolePrint(lcOffice(), QStringLiteral("[CanonicalPickerDialog] search failed: ") +
+                                         QString::fromUtf8(error.what()));
         }
     }
     rebuildResults();

@@ -19,7 +19,6 @@
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -151,7 +150,10 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
     : QWidget(parent)
     , m_scope(&scope)
     , m_env(std::move(environment))
+    , m_subjects(m_env.controller ? m_env.controller().release()
+                                  : new OperatesSubjectsController(scope))
 {
+    m_subjects->setParent(this);
     setObjectName(QStringLiteral("OperatesSubjectsPage"));
     QPointer<OperatesSubjectsPage> self(this);
     if (!m_env.openAdd) {
@@ -181,7 +183,7 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
         auto* reload = new TopBarIconButton(
             AppIcons::refreshCw, QStringLiteral("Reload"),
             [self] {
-                if (self && !self->m_loading) {
+                if (self && !self->isLoading()) {
                     AsyncErrors::detach(self->reload());
                 }
             },
@@ -189,7 +191,7 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
         reload->setObjectName(QStringLiteral("subjectsReload"));
         if (self) {
             self->m_reload = reload;
-            reload->setEnabled(!self->m_loading);
+            reload->setEnabled(!self->isLoading());
         }
         return reload;
     }};
@@ -208,7 +210,13 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
     rebuild();
-    AsyncErrors::detach(bootstrap());
+    connect(m_subjects, &OperatesSubjectsController::changed, this, [this] {
+        if (m_reload) {
+            m_reload->setEnabled(!isLoading());
+        }
+        rebuild();
+    });
+    AsyncErrors::detach(m_subjects->start());
 }
 
 OperatesSubjectsPage::~OperatesSubjectsPage() = default;
@@ -250,36 +258,9 @@ OperatesSubjectsPage::groupByCategory(const QList<Subject>& subjects)
     return groups;
 }
 
-QCoro::Task<void> OperatesSubjectsPage::bootstrap()
-{
-    QPointer<OperatesSubjectsPage> self(this);
-    try {
-        co_await m_scope->loadAvailable();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
-                     QString::fromUtf8(error.what()));
-    }
-    if (!self) {
-        co_return;
-    }
-    self->m_loading = false;
-    if (self->m_reload) {
-        self->m_reload->setEnabled(true);
-    }
-    self->rebuild();
-}
-
 QCoro::Task<void> OperatesSubjectsPage::reload()
 {
-    if (m_loading) {
-        co_return;
-    }
-    try {
-        co_await m_scope->loadAvailable();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
-                     QString::fromUtf8(error.what()));
-    }
+    co_await m_subjects->reload();
 }
 
 QCoro::Task<void> OperatesSubjectsPage::openAddFlow(std::optional<QString> category)
@@ -291,12 +272,7 @@ QCoro::Task<void> OperatesSubjectsPage::openAddFlow(std::optional<QString> categ
         co_return;
     }
     showSuccess(self, QStringLiteral("Added \"") + added->name() + QStringLiteral("\""));
-    try {
-        co_await self->m_scope->loadAvailable();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] load failed: ") +
-                     QString::fromUtf8(error.what()));
-    }
+    co_await self->m_subjects->reloadAfterAdd();
 }
 
 QCoro::Task<void> OperatesSubjectsPage::renameSubject(Subject subject, QString text)
@@ -306,17 +282,14 @@ QCoro::Task<void> OperatesSubjectsPage::renameSubject(Subject subject, QString t
         co_return;
     }
     QPointer<OperatesSubjectsPage> self(this);
-    try {
-        (void)co_await m_scope->renameOperates(subject.id(), name);
-        if (self) {
-            showSuccess(self, QStringLiteral("Renamed"));
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] rename failed: ") +
-                     QString::fromUtf8(error.what()));
-        if (self) {
-            showError(self, QStringLiteral("Rename failed"), QStringLiteral("Please try again."));
-        }
+    const bool renamed = co_await m_subjects->rename(subject.id(), name);
+    if (!self) {
+        co_return;
+    }
+    if (renamed) {
+        showSuccess(self, QStringLiteral("Renamed"));
+    } else {
+        showError(self, QStringLiteral("Rename failed"), QStringLiteral("Please try again."));
     }
 }
 
@@ -336,17 +309,14 @@ QCoro::Task<void> OperatesSubjectsPage::removeSubject(Subject subject)
     if (!self || answer != std::optional<bool>(true)) {
         co_return;
     }
-    try {
-        co_await self->m_scope->removeOperates(subject.id());
-        if (self) {
-            showSuccess(self, QStringLiteral("Removed"));
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[OperatesSubjectsPage] remove failed: ") +
-                     QString::fromUtf8(error.what()));
-        if (self) {
-            showError(self, QStringLiteral("Remove failed"), QStringLiteral("Please try again."));
-        }
+    const bool removed = co_await self->m_subjects->remove(subject.id());
+    if (!self) {
+        co_return;
+    }
+    if (removed) {
+        showSuccess(self, QStringLiteral("Removed"));
+    } else {
+        showError(self, QStringLiteral("Remove failed"), QStringLiteral("Please try again."));
     }
 }
 
@@ -362,7 +332,7 @@ void OperatesSubjectsPage::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (m_loading) {
+    if (m_subjects->isLoading()) {
         for (int i = 0; i < 3; ++i) {
             auto* bar = new ElegantCard(new QWidget);
             bar->setObjectName(QStringLiteral("subjectSkeleton"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/subject.h"
+#include "state/profile/operates_subjects_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,13 +28,16 @@ public:
     struct Environment {
         std::function<QCoro::Task<std::optional<Subject>>(QWidget* context, QString category)>
             openAdd;
+        // The page's reads and writes over `scope` (the builder's; empty: a controller of its
+        // own).
+        std::function<std::unique_ptr<OperatesSubjectsController>()> controller;
     };
 
     explicit OperatesSubjectsPage(ScopeContextViewModel& scope, Environment environment = {},
                                   QWidget* parent = nullptr);
     ~OperatesSubjectsPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const { return m_subjects->isLoading(); }
     QCoro::Task<void> reload();
     QCoro::Task<void> openAddFlow(std::optional<QString> category = std::nullopt);
     QCoro::Task<void> renameSubject(Subject subject, QString text);
@@ -49,12 +54,12 @@ public:
     groupByCategory(const QList<Subject>& subjects);
 
 private:
-    QCoro::Task<void> bootstrap();
     void rebuild();
 
     ScopeContextViewModel* m_scope;
     Environment m_env;
-    bool m_loading = true;
+    // The reads and writes of the subjects; the page's child.
+    OperatesSubjectsController* m_subjects = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_reload;

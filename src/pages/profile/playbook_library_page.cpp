@@ -1,7 +1,6 @@
 #include "pages/profile/playbook_library_page.h"
 
 #include "pages/profile/editor_page_frame.h"
-#include "repositories/note_repository.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -80,6 +79,7 @@ QWidget* warningCard(const QString& text)
 PlaybookLibraryPage::PlaybookLibraryPage(OpenReader openReader, QWidget* parent)
     : QWidget(parent)
     , m_openReader(std::move(openReader))
+    , m_library(new PlaybookLibraryController(this))
     , m_search(new TextController({}, this))
 {
     setObjectName(QStringLiteral("PlaybookLibraryPage"));
@@ -94,8 +94,8 @@ PlaybookLibraryPage::PlaybookLibraryPage(OpenReader openReader, QWidget* parent)
             return;
         }
         // Keeps the bar (and the search field's focus): only the rows change.
-        if (self->m_page && self->m_page->list() && !self->m_loading && !self->m_error &&
-            !self->m_entries.isEmpty()) {
+        if (self->m_page && self->m_page->list() && !self->isLoading() && !self->error() &&
+            !self->entries().isEmpty()) {
             self->computeRows();
             self->m_page->list()->resetRows(int(self->m_rows.size()));
         } else {
@@ -103,6 +103,7 @@ PlaybookLibraryPage::PlaybookLibraryPage(OpenReader openReader, QWidget* parent)
         }
     });
     rebuild();
+    connect(m_library, &PlaybookLibraryController::changed, this, &PlaybookLibraryPage::rebuild);
     AsyncErrors::detach(load());
 }
 
@@ -148,7 +149,7 @@ QList<PlaybookLibraryEntry> PlaybookLibraryPage::filteredEntries() const
 {
     const QString query = m_search->text().trimmed().toLower();
     QList<PlaybookLibraryEntry> out;
-    for (const PlaybookLibraryEntry& entry : m_entries) {
+    for (const PlaybookLibraryEntry& entry : entries()) {
         if (m_vertical && entry.vertical() != *m_vertical) {
             continue;
         }
@@ -163,66 +164,21 @@ QList<PlaybookLibraryEntry> PlaybookLibraryPage::filteredEntries() const
 
 QCoro::Task<void> PlaybookLibraryPage::load(bool silent)
 {
-    QPointer<PlaybookLibraryPage> self(this);
-    if (!silent) {
-        m_loading = true;
-        m_error.reset();
-        rebuild();
-    }
-    try {
-        NoteRepository repository;
-        QList<PlaybookLibraryEntry> entries = co_await repository.listPlaybookLibrary();
-        if (!self) {
-            co_return;
-        }
-        self->m_entries = std::move(entries);
-        self->m_error.reset();
-    } catch (const std::exception&) {
-        if (!self) {
-            co_return;
-        }
-        self->m_error = QStringLiteral("Could not load the playbook library. Tap to retry.");
-    }
-    self->m_loading = false;
-    self->rebuild();
+    co_await m_library->load(silent);
 }
 
 QCoro::Task<void> PlaybookLibraryPage::importEntry(QString tag)
 {
-    if (m_importing || tag.isEmpty()) {
-        co_return;
-    }
-    const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(),
-                                    [&](const PlaybookLibraryEntry& e) { return e.tag() == tag; });
-    if (found == m_entries.cend() || found->imported()) {
-        co_return;
-    }
-    m_importing = tag;
-    rebuild();
     QPointer<PlaybookLibraryPage> self(this);
-    bool ok = false;
-    try {
-        NoteRepository repository;
-        (void)co_await repository.importPlaybook(tag);
-        ok = true;
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    if (!self) {
+    const std::optional<bool> imported = co_await m_library->import(std::move(tag));
+    if (!self || !imported) {
         co_return;
     }
-    self->m_importing.reset();
-    if (ok) {
-        for (PlaybookLibraryEntry& entry : self->m_entries) {
-            if (entry.tag() == tag) {
-                entry = entry.copyWithImported(true);
-            }
-        }
+    if (*imported) {
         showSuccess(self, QStringLiteral("Added to your playbooks."));
     } else {
         showError(self, QStringLiteral("Couldn't add this playbook. Please try again."));
     }
-    self->rebuild();
 }
 
 QCoro::Task<void> PlaybookLibraryPage::openReadView(PlaybookLibraryEntry entry)
@@ -239,8 +195,8 @@ void PlaybookLibraryPage::computeRows()
     m_twoColumns = PlaybookLibraryParts::expandedWindow(this);
     m_shown = filteredEntries();
     m_rows.clear();
-    if (!m_loading && !m_error) {
-        if (m_entries.isEmpty() || m_shown.isEmpty()) {
+    if (!isLoading() && !error()) {
+        if (entries().isEmpty() || m_shown.isEmpty()) {
             m_rows.append(QList<int>{});
         } else {
             const int step = m_twoColumns ? 2 : 1;
@@ -277,14 +233,14 @@ void PlaybookLibraryPage::rebuild()
             EditorPageFrame::leaveOrProfile(self);
         }
     };
-    options.isLoading = m_loading;
-    options.error = m_error;
+    options.isLoading = isLoading();
+    options.error = error();
     options.skeletonCount = 4;
     options.itemCount = int(m_rows.size());
     options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
         return self ? self->buildRow(index) : nullptr;
     };
-    if (!m_entries.isEmpty()) {
+    if (!entries().isEmpty()) {
         ListControlsDropdown filter;
         filter.label =
             m_vertical ? verticalLabel(*m_vertical) : QStringLiteral("All lines of work");
@@ -292,7 +248,7 @@ void PlaybookLibraryPage::rebuild()
         all.label = QStringLiteral("All lines of work");
         all.selected = !m_vertical;
         filter.items.append(all);
-        for (const QString& vertical : verticalOrder(m_entries)) {
+        for (const QString& vertical : verticalOrder(entries())) {
             ElegantPopupItem item;
             item.value = vertical;
             item.label = verticalLabel(vertical);
@@ -331,7 +287,7 @@ QWidget* PlaybookLibraryPage::buildRow(int index)
     line->setContentsMargins(0, 0, 0, 16);
     line->setSpacing(16);
     if (row.isEmpty()) {
-        if (m_entries.isEmpty()) {
+        if (entries().isEmpty()) {
             ElegantEmptyState::Options empty;
             empty.icon = AppIcons::fileText;
             empty.title = QStringLiteral("No playbooks available right now");
@@ -392,7 +348,7 @@ QWidget* PlaybookLibraryPage::buildAddAffordance(const PlaybookLibraryEntry& ent
     if (entry.imported()) {
         return PlaybookLibraryParts::addedChip();
     }
-    if (m_importing && *m_importing == entry.tag()) {
+    if (importingTag() && *importingTag() == entry.tag()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setObjectName(QStringLiteral("libraryImporting"));
         return spinner;
@@ -404,7 +360,7 @@ QWidget* PlaybookLibraryPage::buildAddAffordance(const PlaybookLibraryEntry& ent
     add->setObjectName(QStringLiteral("libraryAdd"));
     add->setAccessibleName(QStringLiteral("Add to my playbooks"));
     add->setToolTip(QStringLiteral("Add to my playbooks"));
-    if (!m_importing) {
+    if (!importingTag()) {
         add->setOnPressed([self, tag] {
             if (self) {
                 AsyncErrors::detach(self->importEntry(tag));
@@ -417,14 +373,14 @@ QWidget* PlaybookLibraryPage::buildAddAffordance(const PlaybookLibraryEntry& ent
 PlaybookReadPage::PlaybookReadPage(QString tag, std::optional<PlaybookLibraryEntry> entry,
                                    QWidget* parent)
     : QWidget(parent)
-    , m_tag(std::move(tag))
     , m_entry(std::move(entry))
-    , m_imported(m_entry && m_entry->imported())
+    , m_reader(new PlaybookReaderController(std::move(tag), m_entry && m_entry->imported(), this))
 {
     setObjectName(QStringLiteral("PlaybookReadPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
+    connect(m_reader, &PlaybookReaderController::changed, this, &PlaybookReadPage::rebuild);
     AsyncErrors::detach(load());
 }
 
@@ -450,8 +406,8 @@ QCoro::Task<bool> PlaybookReadPage::open(QWidget* context, PlaybookLibraryEntry 
 
 QString PlaybookReadPage::title() const
 {
-    if (m_detail && !m_detail->title().trimmed().isEmpty()) {
-        return m_detail->title().trimmed();
+    if (m_reader->detail() && !m_reader->detail()->title().trimmed().isEmpty()) {
+        return m_reader->detail()->title().trimmed();
     }
     if (m_entry && !m_entry->title().trimmed().isEmpty()) {
         return m_entry->title().trimmed();
@@ -468,68 +424,28 @@ void PlaybookReadPage::goBack()
 {
     if (!m_finished) {
         m_finished = true;
-        Q_EMIT closed(m_imported);
+        Q_EMIT closed(isImported());
     }
     EditorPageFrame::leaveOrProfile(this);
 }
 
 QCoro::Task<void> PlaybookReadPage::load(bool silent)
 {
-    QPointer<PlaybookReadPage> self(this);
-    if (!silent) {
-        m_loading = true;
-        m_error.reset();
-        rebuild();
-    }
-    std::optional<LibraryPlaybookDetail> detail;
-    if (!m_tag.isEmpty()) {
-        try {
-            NoteRepository repository;
-            detail = co_await repository.getLibraryPlaybook(m_tag);
-        } catch (const std::exception&) {
-            detail.reset();
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    if (detail) {
-        self->m_detail = std::move(detail);
-        self->m_error.reset();
-    } else {
-        self->m_error = QStringLiteral("Couldn't load this playbook. Try again.");
-    }
-    self->m_loading = false;
-    self->rebuild();
+    co_await m_reader->load(silent);
 }
 
 QCoro::Task<void> PlaybookReadPage::importPlaybook()
 {
-    if (m_imported || m_importing || m_tag.isEmpty()) {
-        co_return;
-    }
-    m_importing = true;
-    rebuild();
     QPointer<PlaybookReadPage> self(this);
-    bool ok = false;
-    try {
-        NoteRepository repository;
-        (void)co_await repository.importPlaybook(m_tag);
-        ok = true;
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    if (!self) {
+    const std::optional<bool> imported = co_await m_reader->import();
+    if (!self || !imported) {
         co_return;
     }
-    self->m_importing = false;
-    if (ok) {
-        self->m_imported = true;
+    if (*imported) {
         showSuccess(self, QStringLiteral("Added to your playbooks."));
     } else {
         showError(self, QStringLiteral("Couldn't add this playbook. Please try again."));
     }
-    self->rebuild();
 }
 
 void PlaybookReadPage::rebuild()
@@ -539,13 +455,13 @@ void PlaybookReadPage::rebuild()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);
-    if (m_loading) {
+    if (isLoading()) {
         auto* skeleton = new ElegantCard(new QWidget);
         skeleton->setObjectName(QStringLiteral("readerSkeleton"));
         skeleton->setMinimumHeight(120);
         column->addWidget(skeleton);
-    } else if (m_error) {
-        column->addWidget(PlaybookLibraryParts::warningCard(*m_error));
+    } else if (error()) {
+        column->addWidget(PlaybookLibraryParts::warningCard(*error()));
         auto* retry = new CleanButton(QStringLiteral("Retry"), CleanButtonVariant::outline, [self] {
             if (self) {
                 AsyncErrors::detach(self->load(true));
@@ -559,13 +475,13 @@ void PlaybookReadPage::rebuild()
         chip->setObjectName(QStringLiteral("readerVertical"));
         top->addWidget(chip, 0, Qt::AlignVCenter);
         top->addStretch(1);
-        if (m_imported) {
+        if (isImported()) {
             top->addWidget(PlaybookLibraryParts::addedChip());
         } else {
-            auto* add = new PrimaryButton(m_importing ? QStringLiteral("Adding\u2026")
-                                                      : QStringLiteral("Add to my playbooks"));
+            auto* add = new PrimaryButton(isImporting() ? QStringLiteral("Adding\u2026")
+                                                        : QStringLiteral("Add to my playbooks"));
             add->setObjectName(QStringLiteral("readerAdd"));
-            if (!m_importing) {
+            if (!isImporting()) {
                 add->setOnPressed([self] {
                     if (self) {
                         AsyncErrors::detach(self->importPlaybook());
@@ -575,7 +491,8 @@ void PlaybookReadPage::rebuild()
             top->addWidget(add);
         }
         column->addLayout(top);
-        column->addWidget(new PlaybookChaptersView(m_detail ? m_detail->content() : QString()));
+        column->addWidget(new PlaybookChaptersView(
+            m_reader->detail() ? m_reader->detail()->content() : QString()));
     }
     column->addStretch(1);
 

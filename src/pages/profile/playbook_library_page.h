@@ -2,6 +2,7 @@
 
 #include "models/library_playbook_detail.h"
 #include "models/playbook_library_entry.h"
+#include "state/profile/playbook_library_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -34,10 +35,16 @@ public:
     QCoro::Task<void> importEntry(QString tag);
     QCoro::Task<void> openReadView(PlaybookLibraryEntry entry);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const QList<PlaybookLibraryEntry>& entries() const { return m_entries; }
-    [[nodiscard]] const std::optional<QString>& importingTag() const { return m_importing; }
+    [[nodiscard]] bool isLoading() const { return m_library->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_library->error(); }
+    [[nodiscard]] const QList<PlaybookLibraryEntry>& entries() const
+    {
+        return m_library->entries();
+    }
+    [[nodiscard]] const std::optional<QString>& importingTag() const
+    {
+        return m_library->importingTag();
+    }
     [[nodiscard]] TextController* searchController() const { return m_search; }
     void setVerticalFilter(std::optional<QString> vertical);
     [[nodiscard]] QList<PlaybookLibraryEntry> filteredEntries() const;
@@ -57,10 +64,8 @@ private:
     [[nodiscard]] QWidget* buildAddAffordance(const PlaybookLibraryEntry& entry);
 
     OpenReader m_openReader;
-    QList<PlaybookLibraryEntry> m_entries;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    std::optional<QString> m_importing;
+    // The entries, their loads and imports; the page's child.
+    PlaybookLibraryController* m_library = nullptr;
     std::optional<QString> m_vertical;
     TextController* m_search = nullptr;
     // The grid rows of the current build: indexes into the filtered entries (one or two).
@@ -87,10 +92,10 @@ public:
     QCoro::Task<void> importPlaybook();
     void goBack();
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] bool isImported() const { return m_imported; }
-    [[nodiscard]] bool isImporting() const { return m_importing; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    [[nodiscard]] bool isLoading() const { return m_reader->isLoading(); }
+    [[nodiscard]] bool isImported() const { return m_reader->isImported(); }
+    [[nodiscard]] bool isImporting() const { return m_reader->isImporting(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_reader->error(); }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString verticalChip() const;
 
@@ -101,14 +106,10 @@ Q_SIGNALS:
 private:
     void rebuild();
 
-    QString m_tag;
     std::optional<PlaybookLibraryEntry> m_entry;
-    std::optional<LibraryPlaybookDetail> m_detail;
-    bool m_loading = true;
-    bool m_importing = false;
-    bool m_imported = false;
+    // The playbook's read and import; the page's child.
+    PlaybookReaderController* m_reader = nullptr;
     bool m_finished = false;
-    std::optional<QString> m_error;
     QWidget* m_body = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_frame = nullptr;

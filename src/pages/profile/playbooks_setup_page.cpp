@@ -1,6 +1,5 @@
 #include "pages/profile/playbooks_setup_page.h"
 
-#include "repositories/note_repository.h"
 #include "services/app_wide/entity_refresh_bus.h"
 #include "state/floating_composer_session.h"
 #include "state/navigation_sink.h"
@@ -109,9 +108,14 @@ PlaybooksSetupPage::PlaybooksSetupPage(QWidget* parent)
 PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_env(std::move(environment))
+    , m_playbooks(m_env.controller ? m_env.controller().release()
+                                   : new PlaybooksController(&PlaybooksSetupPage::bucketFor))
     , m_search(new TextController({}, this))
 {
     setObjectName(QStringLiteral("PlaybooksSetupPage"));
+    m_playbooks->setParent(this);
+    connect(m_playbooks, &PlaybooksController::changed, this,
+            &PlaybooksSetupPage::onPlaybooksChanged);
     if (!m_env.openLibrary) {
         m_env.openLibrary = [] {
             NavigationSink::instance().push(QStringLiteral("/profile/playbooks/library"));
@@ -256,7 +260,7 @@ bool PlaybooksSetupPage::isFiltering() const
 
 bool PlaybooksSetupPage::isEmpty() const
 {
-    for (const auto& list : m_buckets) {
+    for (const auto& list : buckets()) {
         if (!list.isEmpty()) {
             return false;
         }
@@ -274,7 +278,7 @@ QList<PlaybookNoteEntry> PlaybooksSetupPage::visibleEntries(const QString& bucke
     if (m_filter && *m_filter != bucket) {
         return {};
     }
-    const QList<PlaybookNoteEntry> entries = m_buckets.value(bucket);
+    const QList<PlaybookNoteEntry> entries = buckets().value(bucket);
     const QString query = m_search->text().trimmed().toLower();
     if (query.isEmpty()) {
         return entries;
@@ -301,48 +305,22 @@ void PlaybooksSetupPage::onEntityChanged()
 
 QCoro::Task<void> PlaybooksSetupPage::load(bool silent)
 {
-    const quint64 epoch = ++m_loadEpoch;
-    if (!silent) {
-        m_loading = true;
-        m_error.reset();
-        refreshRows();
-    }
-    QPointer<PlaybooksSetupPage> self(this);
-    try {
-        NoteRepository repository;
-        const QList<PlaybookNoteEntry> entries = co_await repository.listPlaybookNotes();
-        if (!self || epoch != self->m_loadEpoch) {
-            co_return;
-        }
-        QMap<QString, QList<PlaybookNoteEntry>> buckets;
-        for (const PlaybookNoteEntry& entry : entries) {
-            buckets[bucketFor(entry)].append(entry);
-        }
-        for (auto& list : buckets) {
-            std::stable_sort(list.begin(), list.end(),
-                             [](const PlaybookNoteEntry& a, const PlaybookNoteEntry& b) {
-                                 return b.note().updatedAt() < a.note().updatedAt();
-                             });
-        }
-        if (!self->m_autoExpanded && !buckets.isEmpty()) {
-            self->m_autoExpanded = true;
-            for (const QString& bucket : bucketOrder()) {
-                if (!buckets.value(bucket).isEmpty()) {
-                    self->m_expanded.insert(bucket);
-                    break;
-                }
+    co_await m_playbooks->load(silent);
+}
+
+void PlaybooksSetupPage::onPlaybooksChanged()
+{
+    // The first load that finds playbooks opens the first section that has any.
+    if (!m_autoExpanded && !isLoading() && !error() && !buckets().isEmpty()) {
+        m_autoExpanded = true;
+        for (const QString& bucket : bucketOrder()) {
+            if (!buckets().value(bucket).isEmpty()) {
+                m_expanded.insert(bucket);
+                break;
             }
         }
-        self->m_buckets = std::move(buckets);
-        self->m_error.reset();
-    } catch (const std::exception&) {
-        if (!self || epoch != self->m_loadEpoch) {
-            co_return;
-        }
-        self->m_error = QStringLiteral("Failed to load. Pull to retry.");
     }
-    self->m_loading = false;
-    self->refreshRows();
+    refreshRows();
 }
 
 void PlaybooksSetupPage::refreshControls()
@@ -350,7 +328,7 @@ void PlaybooksSetupPage::refreshControls()
     if (!m_controls) {
         return;
     }
-    const bool show = !m_loading && !m_error && !isEmpty();
+    const bool show = !isLoading() && !error() && !isEmpty();
     m_controls->parentWidget()->setVisible(show);
     QPointer<PlaybooksSetupPage> self(this);
     ListControlsDropdown filter;
@@ -379,9 +357,9 @@ void PlaybooksSetupPage::refreshRows()
 {
     using namespace PlaybooksPageParts;
     m_rows.clear();
-    if (m_loading) {
+    if (isLoading()) {
         m_rows = {kRowSkeleton, kRowSkeleton, kRowSkeleton, kRowSkeleton};
-    } else if (m_error) {
+    } else if (error()) {
         m_rows = {kRowError};
     } else if (isEmpty()) {
         m_rows = {kRowEmpty};
@@ -448,7 +426,7 @@ void PlaybooksSetupPage::setEditText(const QString& text)
 
 const PlaybookNoteEntry* PlaybooksSetupPage::findEntry(const QString& noteId, QString* bucket) const
 {
-    for (auto it = m_buckets.cbegin(); it != m_buckets.cend(); ++it) {
+    for (auto it = buckets().cbegin(); it != buckets().cend(); ++it) {
         for (const PlaybookNoteEntry& entry : it.value()) {
             if (entry.note().id() == noteId) {
                 if (bucket) {
@@ -463,7 +441,7 @@ const PlaybookNoteEntry* PlaybooksSetupPage::findEntry(const QString& noteId, QS
 
 QCoro::Task<void> PlaybooksSetupPage::saveEdit()
 {
-    if (!m_editingId || m_saving) {
+    if (!m_editingId || isSaving()) {
         co_return;
     }
     const QString noteId = *m_editingId;
@@ -474,35 +452,16 @@ QCoro::Task<void> PlaybooksSetupPage::saveEdit()
         cancelEditing();
         co_return;
     }
-    const Note before = entry->note();
-    m_saving = true;
-    refreshRows();
     QPointer<PlaybooksSetupPage> self(this);
-    std::optional<Note> updated;
-    try {
-        NoteRepository repository;
-        // Built before the call: a temporary in an awaited call's arguments is destroyed twice
-        // by the compiler this project builds with.
-        NoteRepository::NoteValues values{before.title(), text, before.tags(), before.isPrivate()};
-        updated = co_await repository.updateNote(noteId, std::move(values));
-    } catch (const std::exception&) {
-        updated.reset();
-    }
-    if (!self) {
+    const std::optional<bool> saved =
+        co_await m_playbooks->saveContent(std::move(bucket), entry->note(), text);
+    if (!self || !saved) {
         co_return;
     }
-    self->m_saving = false;
-    if (!updated) {
+    if (!*saved) {
         showError(self, QStringLiteral("Could not save the playbook. Try again."));
         self->refreshRows();
         co_return;
-    }
-    QList<PlaybookNoteEntry>& list = self->m_buckets[bucket];
-    for (PlaybookNoteEntry& item : list) {
-        if (item.note().id() == noteId) {
-            item = PlaybookNoteEntry({*updated, item.subjectId(), item.subjectName(),
-                                      item.validFrom(), item.validUntil()});
-        }
     }
     self->m_editingId.reset();
     self->m_editText.clear();
@@ -524,25 +483,13 @@ QCoro::Task<void> PlaybooksSetupPage::deleteEntry(QString noteId)
     if (!self || answer != std::optional<bool>(true)) {
         co_return;
     }
-    bool removed = false;
-    try {
-        NoteRepository repository;
-        removed = co_await repository.deleteNote(noteId);
-    } catch (const std::exception&) {
-        removed = false;
-    }
-    if (!self) {
+    const std::optional<bool> removed = co_await m_playbooks->remove(noteId);
+    if (!self || !removed) {
         co_return;
     }
-    if (!removed) {
+    if (!*removed) {
         showError(self, QStringLiteral("Could not remove the playbook. Try again."));
         co_return;
-    }
-    for (auto& list : self->m_buckets) {
-        list.erase(
-            std::remove_if(list.begin(), list.end(),
-                           [&](const PlaybookNoteEntry& e) { return e.note().id() == noteId; }),
-            list.end());
     }
     if (self->m_editingId == noteId) {
         self->m_editingId.reset();
@@ -570,7 +517,7 @@ QWidget* PlaybooksSetupPage::buildRow(int index)
         h->setSpacing(10);
         h->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 18,
                                       [](const QWidget* w) { return AppTheme::warningClr(w); }));
-        auto* text = new StyledTextLabel(*m_error, TextStyles::cardText);
+        auto* text = new StyledTextLabel(*error(), TextStyles::cardText);
         text->setObjectName(QStringLiteral("playbooksError"));
         h->addWidget(text, 1);
         auto* retry = new CleanButton(QStringLiteral("Retry"), CleanButtonVariant::outline, [self] {
@@ -778,7 +725,7 @@ QWidget* PlaybooksSetupPage::buildEditField()
     field->setMaxLines(std::nullopt);
     field->setHintText(QStringLiteral("Keep it short and durable."));
     field->setText(m_editText);
-    field->setReadOnly(m_saving);
+    field->setReadOnly(isSaving());
     field->setAutofocus(true);
     connect(field, &ElegantTextField::textEdited, this, [self](const QString& text) {
         if (self) {
@@ -792,10 +739,10 @@ QWidget* PlaybooksSetupPage::buildEditField()
                                         PlaybooksPageParts::secondary);
     cancel->setObjectName(QStringLiteral("playbookEditCancel"));
     cancel->setAccessibleName(QStringLiteral("Cancel"));
-    auto* save = new PrimaryButton(m_saving ? QString() : QStringLiteral("Save"));
+    auto* save = new PrimaryButton(isSaving() ? QString() : QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("playbookEditSave"));
     save->setAccessibleName(QStringLiteral("Save"));
-    if (m_saving) {
+    if (isSaving()) {
         auto* spinner = new IndeterminateSpinner(20, 2);
         spinner->setObjectName(QStringLiteral("playbookSaving"));
         buttons->addWidget(spinner);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repositories/playbook_note_entry.h"
+#include "state/profile/playbooks_controller.h"
 
 #include <QList>
 #include <QMap>
@@ -13,6 +14,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ElegantListControls;
@@ -37,6 +39,8 @@ public:
         std::function<void()> openLibrary;
         // Announces goal changes, each of which reloads the page quietly; null: none.
         EntityRefreshBus* refreshBus = nullptr;
+        // The page's playbooks (the builder's; empty: a controller of its own).
+        std::function<std::unique_ptr<PlaybooksController>()> controller;
     };
 
     explicit PlaybooksSetupPage(QWidget* parent = nullptr);
@@ -53,15 +57,15 @@ public:
     void setCategoryFilter(std::optional<QString> bucket);
     void addPlaybook();
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    [[nodiscard]] bool isLoading() const { return m_playbooks->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_playbooks->error(); }
     [[nodiscard]] const QMap<QString, QList<PlaybookNoteEntry>>& buckets() const
     {
-        return m_buckets;
+        return m_playbooks->buckets();
     }
     [[nodiscard]] const QSet<QString>& expanded() const { return m_expanded; }
     [[nodiscard]] const std::optional<QString>& editingId() const { return m_editingId; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isSaving() const { return m_playbooks->isSaving(); }
     [[nodiscard]] TextController* searchController() const { return m_search; }
     [[nodiscard]] bool isFiltering() const;
     [[nodiscard]] bool isEmpty() const;
@@ -79,6 +83,7 @@ public:
 
 private:
     void onEntityChanged();
+    void onPlaybooksChanged();
     void refreshRows();
     void refreshControls();
     [[nodiscard]] QWidget* buildRow(int index);
@@ -88,19 +93,15 @@ private:
     [[nodiscard]] const PlaybookNoteEntry* findEntry(const QString& noteId, QString* bucket) const;
 
     Environment m_env;
-    QMap<QString, QList<PlaybookNoteEntry>> m_buckets;
+    // The playbooks, their loads, edits and removals; the page's child.
+    PlaybooksController* m_playbooks = nullptr;
     QSet<QString> m_expanded;
     bool m_autoExpanded = false;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     TextController* m_search = nullptr;
     std::optional<QString> m_filter;
     std::optional<QString> m_editingId;
     QString m_editText;
-    bool m_saving = false;
     qint64 m_goalsVersion = 0;
-    // Raised by every load: a reply of an older load is dropped.
-    quint64 m_loadEpoch = 0;
     // What the rows of the list show: a bucket key, or one of the fixed row kinds.
     QStringList m_rows;
     QPointer<ElegantListControls> m_controls;

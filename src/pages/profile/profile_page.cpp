@@ -7,11 +7,6 @@
 #include "pages/profile/research_context_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/widgets/competitors_section.h"
-#include "repositories/decision_repository.h"
-#include "services/net/repository_conventions.h"
-#include "services/rest/auth/user_service.h"
-#include "services/rest/knowledge/leader_profile_data.h"
-#include "services/stores/data_cache.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/competitor_colours.h"
@@ -31,7 +26,6 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/competitor_text.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
 
 #include <QHBoxLayout>
@@ -145,9 +139,8 @@ ProfilePage::ProfilePage(Environment environment, QWidget* parent)
     if (!m_env.openResearchContext) {
         m_env.openResearchContext = &ResearchContextPage::open;
     }
-    for (const char* key : LeaderProfileData::kPromptKeys) {
-        m_prompts.insert(QString::fromLatin1(key), QString());
-    }
+    m_controller = m_env.controller ? m_env.controller().release() : new ProfileController;
+    m_controller->setParent(this);
     if (m_env.competitors) {
         m_competitors = new CompetitorsSection(m_env.competitors(), this);
         m_competitors->hide();
@@ -172,6 +165,10 @@ ProfilePage::ProfilePage(Environment environment, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_controller, &ProfileController::changed, this, &ProfilePage::rebuild);
+    connect(m_controller, &ProfileController::saveFailed, this, [this] {
+        showError(this, QStringLiteral("Failed to update"), QStringLiteral("Please try again."));
+    });
     rebuild();
     AsyncErrors::detach(fetchData());
 }
@@ -185,90 +182,27 @@ CompetitorsSection* ProfilePage::competitorsSection() const
 
 QCoro::Task<void> ProfilePage::fetchData()
 {
-    QPointer<ProfilePage> self(this);
-    m_loading = true;
-    rebuild();
-    std::optional<Json> profile;
-    try {
-        profile = co_await UserService::fetchUserProfile();
-        if (profile && !profile->is_object()) {
-            profile.reset();
-        }
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Profile page error: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!profile) {
-        self->m_loading = false;
-        self->rebuild();
-        co_return;
-    }
-    QMap<QString, QString> prompts = co_await LeaderProfileData::fetchPrompts();
-    if (!self) {
-        co_return;
-    }
-    QList<Decision> decisions;
-    try {
-        const DecisionRepository repository;
-        PaginatedResponse<Decision> page = co_await repository.getDecisions(PaginationParams{1, 5});
-        decisions = page.items();
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error fetching decisions: ") +
-                     RepositoryConventions::errorText(error));
-    }
-    if (!self) {
-        co_return;
-    }
-    self->m_profile = std::move(profile);
-    self->m_prompts = std::move(prompts);
-    self->m_decisions = decisions.mid(0, 5);
-    self->m_loading = false;
-    self->rebuild();
+    co_await m_controller->load();
 }
 
 QCoro::Task<void> ProfilePage::refreshData()
 {
-    m_loading = true;
-    rebuild();
-    try {
-        DataCache::clear(UserService::kProfileCacheKey);
-        DataCache::clear(LeaderProfileData::kPromptsCacheKey);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Cache clear failed: ") +
-                     RepositoryConventions::errorText(error));
-    }
+    m_controller->forgetCached();
     if (m_competitors) {
         AsyncErrors::detach(m_competitors->load());
     }
-    co_await fetchData();
+    co_await m_controller->load();
 }
 
 QCoro::Task<void> ProfilePage::openInstructions(QString key, QString title)
 {
     QPointer<ProfilePage> self(this);
     const std::optional<QString> edited =
-        co_await m_env.openInstructions(this, std::move(title), m_prompts.value(key));
+        co_await m_env.openInstructions(this, std::move(title), prompts().value(key));
     if (!self || !edited) {
         co_return;
     }
-    const QString previous = m_prompts.value(key);
-    m_prompts.insert(key, *edited);
-    rebuild();
-    try {
-        co_await LeaderProfileData::savePrompt(key, *edited);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("Error saving prompt: ") +
-                     RepositoryConventions::errorText(error));
-        if (self) {
-            self->m_prompts.insert(key, previous);
-            self->rebuild();
-            showError(self, QStringLiteral("Failed to update"),
-                      QStringLiteral("Please try again."));
-        }
-    }
+    co_await m_controller->savePrompt(std::move(key), *edited);
 }
 
 QCoro::Task<void> ProfilePage::openResearchContext()
@@ -296,7 +230,7 @@ bool ProfilePage::wide() const
 QString ProfilePage::profileText(const char* key) const
 {
     const Json* value =
-        m_profile && m_profile->is_object() ? JsonRead::find(*m_profile, key) : nullptr;
+        profile() && profile()->is_object() ? JsonRead::find(*profile(), key) : nullptr;
     if (!value || value->is_null()) {
         return {};
     }
@@ -314,9 +248,9 @@ void ProfilePage::rebuild()
         m_competitors->setParent(this);
     }
     QWidget* content = nullptr;
-    if (m_loading) {
+    if (isLoading()) {
         content = buildSkeletonContent();
-    } else if (!m_profile) {
+    } else if (!profile()) {
         content = buildFailure();
     } else {
         content = buildLoadedContent();
@@ -687,7 +621,7 @@ QWidget* ProfilePage::buildRelevanceSection()
 {
     QPointer<ProfilePage> self(this);
     auto* card = profileTextCard(
-        CompetitorText::cutText(m_prompts.value(QStringLiteral("relevancePrompt")), kRelevanceCut),
+        CompetitorText::cutText(prompts().value(QStringLiteral("relevancePrompt")), kRelevanceCut),
         QStringLiteral("Tap to define what content matters to you..."),
         QStringLiteral("Add Prompt"), m_builtWide ? std::nullopt : std::optional<int>(5),
         [self] {
@@ -708,7 +642,7 @@ QWidget* ProfilePage::buildDecisionsSection() const
 {
     const int shown = m_builtWide ? 3 : 2;
     QWidget* body = nullptr;
-    if (m_decisions.isEmpty()) {
+    if (decisions().isEmpty()) {
         auto* card = LandingParts::hairlineCard(
             QMarginsF(20, 24, 20, 20), [] { LandingParts::push(QStringLiteral("/decisions")); });
         card->setAccessibleName(QStringLiteral("Add a decision"));
@@ -724,7 +658,7 @@ QWidget* ProfilePage::buildDecisionsSection() const
         body = card;
     } else {
         auto* card = LandingParts::hairlineCard(QMarginsF(16, 12, 16, 12));
-        const qsizetype count = std::min<qsizetype>(shown, m_decisions.size());
+        const qsizetype count = std::min<qsizetype>(shown, decisions().size());
         for (qsizetype i = 0; i < count; ++i) {
             if (i > 0) {
                 card->box()->addSpacing(8);
@@ -735,7 +669,7 @@ QWidget* ProfilePage::buildDecisionsSection() const
                 card->box()->addWidget(hair);
                 card->box()->addSpacing(8);
             }
-            card->box()->addWidget(new DecisionPreview(m_decisions.at(i)));
+            card->box()->addWidget(new DecisionPreview(decisions().at(i)));
         }
         card->box()->addSpacing(12);
         auto* hair = profileBar(10, 1, 0);
@@ -744,7 +678,7 @@ QWidget* ProfilePage::buildDecisionsSection() const
         hair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         card->box()->addWidget(hair);
         card->box()->addSpacing(10);
-        const QString text = m_decisions.size() > count ? QStringLiteral("View all decisions")
+        const QString text = decisions().size() > count ? QStringLiteral("View all decisions")
                                                         : QStringLiteral("Manage decisions");
         auto* link = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
                                              [](const QWidget*) { return BoxDecoration{}; });

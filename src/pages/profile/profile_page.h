@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/decision.h"
+#include "state/profile/profile_controller.h"
 
 #include <QList>
 #include <QMap>
@@ -35,6 +36,8 @@ public:
         // The reads and removals of the competitors section (the builder's is the service's;
         // null: the section never loads).
         std::function<std::unique_ptr<CompetitorsSectionController>()> competitors;
+        // The page's reads and prompt saves (the builder's; null: a controller of its own).
+        std::function<std::unique_ptr<ProfileController>()> controller;
     };
 
     static constexpr qsizetype kRelevanceCut = 300;
@@ -49,10 +52,13 @@ public:
     QCoro::Task<void> openInstructions(QString key, QString title);
     QCoro::Task<void> openResearchContext();
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<nlohmann::ordered_json>& profile() const { return m_profile; }
-    [[nodiscard]] const QMap<QString, QString>& prompts() const { return m_prompts; }
-    [[nodiscard]] const QList<Decision>& decisions() const { return m_decisions; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
+    [[nodiscard]] const std::optional<nlohmann::ordered_json>& profile() const
+    {
+        return m_controller->profile();
+    }
+    [[nodiscard]] const QMap<QString, QString>& prompts() const { return m_controller->prompts(); }
+    [[nodiscard]] const QList<Decision>& decisions() const { return m_controller->decisions(); }
     // The body shown now (skeleton, failure view or the loaded sections).
     [[nodiscard]] QWidget* content() const { return m_content; }
     [[nodiscard]] CompetitorsSection* competitorsSection() const;
@@ -91,10 +97,8 @@ private:
     QCoro::Task<void> showAddTrackerDialog();
 
     Environment m_env;
-    std::optional<nlohmann::ordered_json> m_profile;
-    QMap<QString, QString> m_prompts;
-    QList<Decision> m_decisions;
-    bool m_loading = true;
+    // The page's child.
+    ProfileController* m_controller = nullptr;
     bool m_builtWide = false;
     int m_buildCount = 0;
     QScrollArea* m_scroll = nullptr;

@@ -7,6 +7,7 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -33,7 +34,8 @@ ResearchContextPage::ResearchContextPage(std::unique_ptr<ResearchContextControll
     ResearchContextController* c = m_controller.get();
     connect(c, &ResearchContextController::changed, this, &ResearchContextPage::showPhase);
     connect(c, &ResearchContextController::loadFailed, this, [](const QString& error) {
-        consolePrint(QStringLiteral("[ResearchContextPage] Error fetching content: ") + error);
+        consolePrint(lcSettings(),
+                     QStringLiteral("[ResearchContextPage] Error fetching content: ") + error);
     });
     connect(c, &ResearchContextController::saveSucceeded, this,
             [this] { showSuccess(this, QStringLiteral("Research context saved")); });
@@ -193,7 +195,7 @@ ResearchContextRoute::ResearchContextRoute(std::unique_ptr<ResearchContextContro
     layout->addWidget(m_spinner);
     ResearchContextController* c = m_controller.get();
     connect(c, &ResearchContextController::loadFailed, this, [](const QString& error) {
-        consolePrint(QStringLiteral("[ResearchContextRoute] Load failed: ") + error);
+        consolePrint(lcSettings(), QStringLiteral("[ResearchContextRoute] Load failed: ") + error);
     });
     connect(c, &ResearchContextController::changed, this, [this] {
         if (m_controller && m_controller->phase() != ResearchContextController::Phase::loading) {

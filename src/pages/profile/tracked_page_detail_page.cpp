@@ -2,10 +2,8 @@
 
 #include "pages/activity/widgets/social_post_list.h"
 #include "pages/profile/cards/social_profile_card.h"
-#include "services/rest/messaging/sm_account_service.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/json_read.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
@@ -14,8 +12,6 @@
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-#include <stdexcept>
 
 namespace TrackedPageDetailParts {
 
@@ -45,6 +41,7 @@ TrackedPageDetailPage::TrackedPageDetailPage(QString platform, JsonObject page,
     : QWidget(parent)
     , m_platform(std::move(platform))
     , m_page(std::move(page))
+    , m_posts(new TrackedPagePostsController(m_platform, m_page, this))
 {
     setObjectName(QStringLiteral("TrackedPageDetailPage"));
     SingleEntityScreenContext::SerializeEntity entity = [this]() -> std::optional<JsonObject> {
@@ -83,6 +80,8 @@ TrackedPageDetailPage::TrackedPageDetailPage(QString platform, JsonObject page,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
     rebuildPosts();
+    connect(m_posts, &TrackedPagePostsController::changed, this,
+            &TrackedPageDetailPage::rebuildPosts);
     AsyncErrors::detach(loadPosts());
 }
 
@@ -130,45 +129,12 @@ void TrackedPageDetailPage::applyMargins()
 
 QCoro::Task<void> TrackedPageDetailPage::loadPosts()
 {
-    using namespace TrackedPageDetailParts;
-    QPointer<TrackedPageDetailPage> self(this);
-    try {
-        QList<JsonObject> posts;
-        if (m_platform == QLatin1String("facebook")) {
-            const QString url = firstOf(m_page, {"url", "pageUrl"});
-            if (url.isEmpty()) {
-                throw std::runtime_error("No page URL available");
-            }
-            posts = co_await SMAccountService::getPublicFacebookPosts(url);
-        } else if (m_platform == QLatin1String("instagram")) {
-            const QString handle = firstOf(m_page, {"username", "handle"});
-            if (handle.isEmpty()) {
-                throw std::runtime_error("No handle available");
-            }
-            posts = co_await SMAccountService::getPublicInstagramPosts(handle);
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_posts = std::move(posts);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[TrackedPageDetail] Posts load error: ") +
-                     QString::fromUtf8(error.what()));
-        if (!self) {
-            co_return;
-        }
-        self->m_error = QStringLiteral("Could not load posts");
-    }
-    self->m_loading = false;
-    self->rebuildPosts();
+    co_await m_posts->load();
 }
 
 QCoro::Task<void> TrackedPageDetailPage::refresh()
 {
-    m_loading = true;
-    m_error.reset();
-    rebuildPosts();
-    co_await loadPosts();
+    co_await m_posts->load();
 }
 
 void TrackedPageDetailPage::rebuildPosts()
@@ -180,9 +146,9 @@ void TrackedPageDetailPage::rebuildPosts()
     QPointer<TrackedPageDetailPage> self(this);
     SocialPostList::Options options;
     options.platform = m_platform;
-    options.posts = m_posts;
-    options.loading = m_loading;
-    options.error = m_error;
+    options.posts = m_posts->posts();
+    options.loading = m_posts->isLoading();
+    options.error = m_posts->error();
     options.onRefresh = [self] {
         if (self) {
             AsyncErrors::detach(self->refresh());

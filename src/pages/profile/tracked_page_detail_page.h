@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_object.h"
+#include "state/profile/tracked_page_posts_controller.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QList>
@@ -30,9 +31,9 @@ public:
                           QString path, QWidget* parent = nullptr);
     ~TrackedPageDetailPage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const QList<JsonObject>& posts() const { return m_posts; }
+    [[nodiscard]] bool isLoading() const { return m_posts->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_posts->error(); }
+    [[nodiscard]] const QList<JsonObject>& posts() const { return m_posts->posts(); }
     [[nodiscard]] const SingleEntityScreenContext& screenContext() const
     {
         return *m_screenContext;
@@ -58,9 +59,8 @@ private:
 
     QString m_platform;
     JsonObject m_page;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    QList<JsonObject> m_posts;
+    // The posts' read; the page's child.
+    TrackedPagePostsController* m_posts = nullptr;
     QWidget* m_column = nullptr;
     QWidget* m_postsSlot = nullptr;
     QWidget* m_postList = nullptr;

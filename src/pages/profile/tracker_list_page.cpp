@@ -22,6 +22,8 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/pagination/paginated_list_view.h"
 
 #include <QVBoxLayout>
@@ -232,7 +234,8 @@ QCoro::Task<void> TrackerListPage::remove(JsonObject record)
     const QString id = TrackedItemText::itemId(record);
     if (id.isEmpty()) {
         // A record without an id would address the whole collection: nothing is sent.
-        consolePrint(QStringLiteral("[TrackerListPage] refused to remove a record without an id"));
+        consolePrint(lcConnectors(),
+                     QStringLiteral("[TrackerListPage] refused to remove a record without an id"));
         showError(this, QStringLiteral("Failed to remove ") + quoted(name),
                   QStringLiteral("This item can't be removed right now."));
         co_return;
@@ -245,21 +248,18 @@ QCoro::Task<void> TrackerListPage::remove(JsonObject record)
     if (!self || answer != std::optional<bool>(true)) {
         co_return;
     }
-    try {
-        co_await TrackingService::deleteTrackedItem(id, m_type);
-        if (!self) {
-            co_return;
-        }
-        showSuccess(self,
-                    QStringLiteral("Removed ") + quoted(name) + QStringLiteral(" from tracking"));
-        ++self->m_reloadKey;
-        self->rebuildList();
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self) {
-            co_return;
-        }
+    auto removing =
+        settle([id, type = m_type] { return TrackingService::deleteTrackedItem(id, type); });
+    const std::exception_ptr error = (co_await std::move(removing)).failure;
+    if (!self) {
+        co_return;
+    }
+    if (error) {
         showError(self, QStringLiteral("Failed to remove ") + quoted(name),
                   friendlyErrorMessage(error));
+        co_return;
     }
+    showSuccess(self, QStringLiteral("Removed ") + quoted(name) + QStringLiteral(" from tracking"));
+    ++self->m_reloadKey;
+    self->rebuildList();
 }

@@ -1,5 +1,6 @@
 #include "services/stores/data_cache.h"
 
+#include "services/net/http_request.h"
 #include "services/stores/preferences_store.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -148,6 +149,9 @@ QCoro::Task<ordered_json> DataCache::getOrFetch(qint64 ttlSeconds, Fetch fetch, 
         ordered_json cached = ordered_json::parse(text->toStdString());
         if (!cached.is_null()) {
             requireKind(cached, expected, key, "cached value");
+            // The refresh is the cache's own: it never carries the caller's cancel token, so a
+            // screen closed or reloaded while it runs leaves it to finish.
+            const HttpCancelToken::Ambient cachesOwn(nullptr);
             refreshInBackground(fetch, key, expected, cached, stampOf(key));
             co_return cached;
         }

@@ -7,6 +7,7 @@
 #include "services/rest/knowledge/leader_profile_data.h"
 #include "services/stores/data_cache.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
@@ -72,8 +73,8 @@ QCoro::Task<void> InstructionsController::load()
         co_return;
     }
     if (read.failed()) {
-        consolePrint(QStringLiteral("[InstructionsRoute] Load failed for ") + m_key +
-                     QStringLiteral(": ") + errorTextOf(read.error()));
+        consolePrint(lcSettings(), QStringLiteral("[InstructionsRoute] Load failed for ") + m_key +
+                                       QStringLiteral(": ") + errorTextOf(read.error()));
         m_phase = Phase::failed;
         Q_EMIT changed();
         co_return;
@@ -93,8 +94,8 @@ QCoro::Task<void> InstructionsController::save(QString text)
         co_return;
     }
     if (outcome.failed()) {
-        consolePrint(QStringLiteral("[InstructionsRoute] Save failed for ") + m_key +
-                     QStringLiteral(": ") + errorTextOf(outcome.error()));
+        consolePrint(lcSettings(), QStringLiteral("[InstructionsRoute] Save failed for ") + m_key +
+                                       QStringLiteral(": ") + errorTextOf(outcome.error()));
         Q_EMIT saveFailed();
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "services/net/repository_conventions.h"
 #include "services/rest/knowledge/research_context_service.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <exception>
 #include <utility>
@@ -69,8 +70,8 @@ QCoro::Task<bool> ResearchContextController::save(QString text)
         co_return false;
     }
     if (outcome.failed()) {
-        consolePrint(QStringLiteral("[ResearchContextPage] Error saving content: ") +
-                     errorTextOf(outcome.error()));
+        consolePrint(lcSettings(), QStringLiteral("[ResearchContextPage] Error saving content: ") +
+                                       errorTextOf(outcome.error()));
         Q_EMIT saveFailed();
         co_return false;
     }

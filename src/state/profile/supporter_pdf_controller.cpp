@@ -4,6 +4,7 @@
 #include "services/net/http_request.h"
 #include "services/net/http_response.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,8 +73,8 @@ QCoro::Task<void> SupporterPdfController::generate()
         try {
             outcome.rethrow();
         } catch (const std::exception& error) {
-            consolePrint(QStringLiteral("[HelpHubPage] invite PDF failed: ") +
-                         QString::fromUtf8(error.what()));
+            consolePrint(lcPeople(), QStringLiteral("[HelpHubPage] invite PDF failed: ") +
+                                         QString::fromUtf8(error.what()));
         }
     }
     if (url) {

@@ -4,6 +4,7 @@
 #include "services/net/dio_client.h"
 #include "services/net/http_request.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,7 @@ QCoro::Task<void> TrackerFormController::submit(QString name, QString url, QStri
     if (!path) {
         // Nothing is posted for a word outside the six types: the base address would take it.
         consolePrint(
+            lcConnectors(),
             QStringLiteral("[TrackerFormPage] refused to add a tracker of an unknown type"));
         Q_EMIT refused();
         co_return;
@@ -57,8 +59,8 @@ QCoro::Task<void> TrackerFormController::submit(QString name, QString url, QStri
         try {
             std::rethrow_exception(outcome.error());
         } catch (const std::exception& error) {
-            consolePrint(QStringLiteral("[TrackerFormPage] add failed: ") +
-                         QString::fromUtf8(error.what()));
+            consolePrint(lcConnectors(), QStringLiteral("[TrackerFormPage] add failed: ") +
+                                             QString::fromUtf8(error.what()));
         }
         Q_EMIT changed();
         Q_EMIT addFailed();

@@ -19,9 +19,13 @@
 #include "services/app_wide/entity_refresh_bus.h"
 #include "services/app_wide/ui_bridge.h"
 #include "services/net/dio_client.h"
+#include "state/profile/brand_kit_list_controller.h"
 #include "state/profile/competitor_detail_controller.h"
 #include "state/profile/competitors_section_controller.h"
 #include "state/profile/instructions_controller.h"
+#include "state/profile/operates_subjects_controller.h"
+#include "state/profile/playbooks_controller.h"
+#include "state/profile/profile_controller.h"
 #include "state/profile/research_context_controller.h"
 #include "state/profile/supporter_pdf_controller.h"
 #include "state/profile/tracker_form_controller.h"
@@ -80,6 +84,7 @@ QWidget* buildProfilePage(const RouterState& state)
         return std::make_unique<CompetitorsSectionController>(
             CompetitorService(DioClient::instance()));
     };
+    environment.controller = [] { return std::make_unique<ProfileController>(); };
     return new ProfilePage(std::move(environment));
 }
 
@@ -102,6 +107,9 @@ QWidget* buildPlaybooksSetupPage(const RouterState& state)
         environment.composer = &holders->floatingComposer();
     }
     environment.refreshBus = &EntityRefreshBus::instance();
+    environment.controller = [] {
+        return std::make_unique<PlaybooksController>(&PlaybooksSetupPage::bucketFor);
+    };
     return new PlaybooksSetupPage(std::move(environment));
 }
 
@@ -119,7 +127,11 @@ QWidget* buildPlaybookReadPage(const RouterState& state)
 QWidget* buildBrandKitPage(const RouterState& state)
 {
     (void)state;
-    return new BrandKitPage(BrandKitRepository(DioClient::instance()));
+    BrandKitPage::Environment environment;
+    environment.list = [] {
+        return std::make_unique<BrandKitListController>(BrandKitRepository(DioClient::instance()));
+    };
+    return new BrandKitPage(BrandKitRepository(DioClient::instance()), std::move(environment));
 }
 
 QWidget* buildWhatIMakePage(const RouterState& state)
@@ -153,7 +165,12 @@ QWidget* buildOperatesSubjectsPage(const RouterState& state)
     if (!state.holders) {
         return RouteArgs::placeholder(state, u"OperatesSubjectsPage"_s);
     }
-    return new OperatesSubjectsPage(state.holders->scopeContext());
+    ScopeContextViewModel& scope = state.holders->scopeContext();
+    OperatesSubjectsPage::Environment environment;
+    environment.controller = [holder = &scope] {
+        return std::make_unique<OperatesSubjectsController>(*holder);
+    };
+    return new OperatesSubjectsPage(scope, std::move(environment));
 }
 
 QWidget* buildCompetitorsPage(const RouterState& state)

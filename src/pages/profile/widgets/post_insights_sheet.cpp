@@ -1,7 +1,6 @@
 #include "pages/profile/widgets/post_insights_sheet.h"
 
 #include "models/post_insights.h"
-#include "services/rest/messaging/sm_account_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -22,7 +21,6 @@
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
-#include "utils/console.h"
 #include "utils/format_utils.h"
 #include "utils/responsive_utils.h"
 
@@ -122,24 +120,16 @@ QWidget* metricTile(const AppIcon& icon, const QString& value, const QString& la
 PostInsightsSheet::PostInsightsSheet(Args args, QWidget* parent)
     : QWidget(parent)
     , m_args(std::move(args))
+    , m_insights(new PostInsightsController({m_args.platform, m_args.accountId, m_args.postId,
+                                             m_args.contentType, m_args.localMetrics},
+                                            this))
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("PostInsightsSheet"));
     m_layout->setContentsMargins(24, 24, 24, 24);
-    if (hasLocalMetrics()) {
-        m_insights = *m_args.localMetrics;
-        m_loading = false;
-    } else if (m_args.accountId) {
-        AsyncErrors::detach(fetchInsights());
-    } else {
-        m_loading = false;
-    }
+    connect(m_insights, &PostInsightsController::changed, this, &PostInsightsSheet::rebuild);
+    AsyncErrors::detach(m_insights->load());
     rebuild();
-}
-
-bool PostInsightsSheet::hasLocalMetrics() const
-{
-    return m_args.localMetrics && !m_args.localMetrics->isEmpty();
 }
 
 void PostInsightsSheet::show(QWidget* context, Args args)
@@ -188,41 +178,6 @@ void PostInsightsSheet::show(QWidget* context, Args args)
     }(context, held, options));
 }
 
-QCoro::Task<void> PostInsightsSheet::fetchInsights()
-{
-    const QString platform = m_args.platform.toUpper();
-    const QString account = m_args.accountId.value_or(QString());
-    QPointer<PostInsightsSheet> self(this);
-    try {
-        JsonObject answer;
-        if (platform == QLatin1String("FACEBOOK")) {
-            answer = co_await SMAccountService::getFacebookPostInsights(account, m_args.postId,
-                                                                        m_args.contentType);
-        } else if (platform == QLatin1String("INSTAGRAM")) {
-            answer = co_await SMAccountService::getInstagramPostInsights(account, m_args.postId);
-        } else if (platform == QLatin1String("LINKEDIN")) {
-            answer = co_await SMAccountService::getLinkedInPostInsights(account, m_args.postId);
-        } else {
-            m_loading = false;
-            rebuild();
-            co_return;
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_insights = std::move(answer);
-    } catch (const std::exception& error) {
-        consolePrint(QStringLiteral("[PostInsights] Fetch error: ") +
-                     QString::fromUtf8(error.what()));
-        if (!self) {
-            co_return;
-        }
-        self->m_error = QStringLiteral("Could not load insights");
-    }
-    self->m_loading = false;
-    self->rebuild();
-}
-
 void PostInsightsSheet::rebuild()
 {
     using namespace PostInsightsParts;
@@ -252,15 +207,15 @@ void PostInsightsSheet::rebuild()
     }
     column->addWidget(new ElegantSectionLabel(QStringLiteral("Engagement")));
     column->addWidget(buildEngagementRow());
-    if (m_loading) {
+    if (m_insights->isLoading()) {
         auto* spinner = new IndeterminateSpinner(28, 3);
         spinner->setObjectName(QStringLiteral("insightsLoading"));
         column->addWidget(spinner, 0, Qt::AlignHCenter);
-    } else if (m_error) {
-        auto* text = new StyledTextLabel(*m_error, TextStyles::cardText, tertiary);
+    } else if (m_insights->error()) {
+        auto* text = new StyledTextLabel(*m_insights->error(), TextStyles::cardText, tertiary);
         text->setObjectName(QStringLiteral("insightsError"));
         column->addWidget(text);
-    } else if (!m_insights.isEmpty()) {
+    } else if (!m_insights->insights().isEmpty()) {
         column->addWidget(new ElegantSectionLabel(
             hasLocalMetrics() ? QStringLiteral("Public Metrics") : QStringLiteral("Performance")));
         column->addWidget(buildInsightsGrid());
@@ -295,7 +250,8 @@ QWidget* PostInsightsSheet::buildEngagementRow()
 
 QWidget* PostInsightsSheet::buildInsightsGrid()
 {
-    const PostInsights::Metrics metrics = PostInsights::parse(m_args.platform, m_insights);
+    const PostInsights::Metrics metrics =
+        PostInsights::parse(m_args.platform, m_insights->insights());
     if (metrics.isEmpty()) {
         auto* none = new StyledTextLabel(QStringLiteral("No insights data available"),
                                          TextStyles::cardText, PostInsightsParts::tertiary);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_object.h"
+#include "state/profile/post_insights_controller.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,24 +39,22 @@ public:
     // Presents a new sheet for `args` over the window of `context` and returns at once.
     static void show(QWidget* context, Args args);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const JsonObject& insights() const { return m_insights; }
-    [[nodiscard]] bool hasLocalMetrics() const;
+    [[nodiscard]] bool isLoading() const { return m_insights->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_insights->error(); }
+    [[nodiscard]] const JsonObject& insights() const { return m_insights->insights(); }
+    [[nodiscard]] bool hasLocalMetrics() const { return m_insights->hasLocalMetrics(); }
 
 Q_SIGNALS:
     void closeRequested();
 
 private:
-    QCoro::Task<void> fetchInsights();
     void rebuild();
     [[nodiscard]] QWidget* buildEngagementRow();
     [[nodiscard]] QWidget* buildInsightsGrid();
 
     Args m_args;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    JsonObject m_insights;
+    // The metrics' read; the sheet's child.
+    PostInsightsController* m_insights = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
 };
