@@ -64,7 +64,7 @@ template <typename Start> QCoro::Task<SettledDetail::OutcomeOf<Start>> settle(St
         SettledDetail::OutcomeOf<Start> settled;
         try {
             auto call = start();
-            settled.value = co_await std::move(call);
+            settled.value.emplace(co_await std::move(call));
         } catch (...) {
             settled.failure = std::current_exception();
         }
