@@ -29,6 +29,7 @@
 #include "pages/onboarding/vertical_onboarding_flow.h"
 #include "pages/placeholder/route_args.h"
 #include "services/app_wide/service_locator.h"
+#include "services/app_wide/ui_bridge.h"
 #include "services/net/dio_client.h"
 #include "services/net/onboarding_http_override.h"
 #include "services/rest/auth/auth_service.h"
@@ -45,6 +46,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -210,12 +212,16 @@ QWidget* buildAiConsentPage(const RouterState& state)
     params.showDecision = true;
     params.inOnboardingFrame = true;
     params.privacyPolicyUrl = AiConsentPage::defaultPrivacyPolicyUrl();
+    params.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    AiConsentController::Inputs inputs;
+    inputs.auth = &ServiceLocator::instance().authService();
     params.context = state.context;
     params.go = entryGo;
     if (state.holders) {
-        params.team = &state.holders->teamContext();
+        inputs.team = &state.holders->teamContext();
         params.theme = &state.holders->theme();
     }
+    params.controller = std::make_unique<AiConsentController>(std::move(inputs));
     return new AiConsentPage(std::move(params));
 }
 
