@@ -33,6 +33,7 @@
 #include "services/net/dio_client.h"
 #include "services/net/onboarding_http_override.h"
 #include "services/rest/auth/auth_service.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "services/streams/speech_service.h"
 #include "state/navigation_sink.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
@@ -283,6 +284,8 @@ QWidget* buildOnboardingWalkerPage(const RouterState& state, OnboardingNavigate 
         }
         navigate(u"/onboarding/complete"_s, std::move(extra));
     };
+    params.controller = std::make_unique<WalkerController>(WalkerController::Inputs{
+        std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared())});
     if (state.holders) {
         params.role = OnboardingFlavorLines::pickedRole(
             state.holders->verticalOnboarding().state().selection(u"role"_s));
