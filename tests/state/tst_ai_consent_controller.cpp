@@ -13,12 +13,14 @@
 
 using namespace AuthTest;
 
-namespace {
+namespace AiConsentControllerTest {
 
 const QString kConsentPath = QStringLiteral("/user/ai-consent");
 const QString kLogoutPath = QStringLiteral("/auth/logout");
 
-} // namespace
+} // namespace AiConsentControllerTest
+
+using namespace AiConsentControllerTest;
 
 class TestAiConsentController final : public QObject {
     Q_OBJECT

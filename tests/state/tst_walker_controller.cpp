@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace {
+namespace WalkerControllerTest {
 
 std::unique_ptr<WalkerController> walker()
 {
@@ -29,7 +29,9 @@ const QByteArray kBeatState =
     R"({"currentSubstep":{"moduleId":"m","substepId":"s","kind":"module",)"
     R"("answerType":"strategy-proposal"},"progress":{"completed":3,"total":9}})";
 
-} // namespace
+} // namespace WalkerControllerTest
+
+using namespace WalkerControllerTest;
 
 class TestWalkerController final : public QObject {
     Q_OBJECT
@@ -54,8 +56,7 @@ private Q_SLOTS:
             << QByteArray(R"({"personaSet":false,"currentSubstep":{"moduleId":"m",)"
                           R"("substepId":"s","kind":"module","answerType":"text"}})")
             << 200 << true << true << 1 << 0 << QString();
-        QTest::newRow("no beat") << QByteArray("{}") << 200 << true << false << 0 << 1
-                                 << QString();
+        QTest::newRow("no beat") << QByteArray("{}") << 200 << true << false << 0 << 1 << QString();
     }
     void readEndsIn()
     {

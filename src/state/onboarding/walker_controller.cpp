@@ -138,7 +138,8 @@ QCoro::Task<void> WalkerController::runCommit(Json outputs)
         Q_EMIT changed();
         co_return;
     }
-    QList<PendingCategoryReview> reviews = PendingCategoryReview::listFromCommitReply(outcome.value());
+    QList<PendingCategoryReview> reviews =
+        PendingCategoryReview::listFromCommitReply(outcome.value());
     if (reviews.isEmpty()) {
         co_await runRefresh();
         co_return;

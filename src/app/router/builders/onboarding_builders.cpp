@@ -241,6 +241,8 @@ QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();
     }
+    params.controller = std::make_unique<PersonaPickController>(
+        PersonaPickController::Inputs{params.provider, nullptr, params.profileClient});
     return new OnboardingPersonaPickPage(std::move(params));
 }
 
