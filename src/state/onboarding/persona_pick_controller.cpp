@@ -76,7 +76,8 @@ QCoro::Task<void> PersonaPickController::runSave(Rules::Pick pick,
             if (!provider) {
                 break;
             }
-            auto select = m_save.run([provider, key, value] { return provider->select(key, value); });
+            auto select =
+                m_save.run([provider, key, value] { return provider->select(key, value); });
             outcome = co_await std::move(select);
             if (outcome.dropped()) {
                 co_return;
@@ -117,10 +118,9 @@ QCoro::Task<void> PersonaPickController::runSave(Rules::Pick pick,
             co_return;
         }
     }
-    auto introduction = m_save.run([api = OnboardingWalkerApi(*walkerClient),
-                                    data = Rules::introductionData(pick)] {
-        return api.markIntroComplete(data);
-    });
+    auto introduction =
+        m_save.run([api = OnboardingWalkerApi(*walkerClient),
+                    data = Rules::introductionData(pick)] { return api.markIntroComplete(data); });
     started();
     auto marked = co_await std::move(introduction);
     if (marked.dropped()) {

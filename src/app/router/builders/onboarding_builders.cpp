@@ -33,6 +33,7 @@
 #include "services/net/dio_client.h"
 #include "services/net/onboarding_http_override.h"
 #include "services/rest/auth/auth_service.h"
+#include "services/rest/onboarding/onboarding_strategize_api.h"
 #include "services/rest/onboarding/onboarding_walker_api.h"
 #include "services/streams/speech_service.h"
 #include "state/navigation_sink.h"
@@ -377,6 +378,8 @@ QWidget* buildOnboardingStrategizePage(const RouterState& state)
     OnboardingStrategizePage::Params params;
     params.go = entryGo;
     params.client = &DioClient::instance();
+    params.controller = std::make_unique<StrategizeController>(StrategizeController::Inputs{
+        std::make_shared<const OnboardingStrategizeApi>(params.client)});
     params.userName = currentUserName();
     if (state.holders) {
         params.theme = &state.holders->theme();
