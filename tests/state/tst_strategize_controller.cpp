@@ -46,7 +46,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("goals") << 200 << 1 << QString();
         QTest::newRow("failed")
-            << 500 << 0 << QStringLiteral("DioException [badResponse] status 500: The service answered 500");
+            << 500 << 0
+            << QStringLiteral("DioException [badResponse] status 500: The service answered 500");
     }
     void loadEndsIn()
     {
@@ -86,7 +87,8 @@ private Q_SLOTS:
         QVERIFY(controller->isCommitting());
         controller->commit();
         QTRY_VERIFY(controller->commitError().has_value());
-        QCOMPARE(*controller->commitError(), QString::fromUtf8(StrategizeController::kCommitFailed));
+        QCOMPARE(*controller->commitError(),
+                 QString::fromUtf8(StrategizeController::kCommitFailed));
         QVERIFY(!controller->isCommitting());
         controller->commit();
         QTRY_COMPARE(committed.count(), 1);
