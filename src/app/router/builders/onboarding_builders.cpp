@@ -320,6 +320,8 @@ QWidget* buildOnboardingResearchPage(const RouterState& state, OnboardingNavigat
             (void)co_await std::move(adding);
         };
     }
+    params.controller = std::make_unique<ResearchController>(ResearchController::Inputs{
+        std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared())});
     return new OnboardingResearchPage(std::move(params));
 }
 
