@@ -54,14 +54,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("state");
         QTest::addColumn<QString>("ends");
         QTest::newRow("pieces") << kPieces << 200 << stateOf("research") << "pieces";
-        QTest::newRow("no pieces") << QByteArray(R"({"substeps":[]})") << 200
-                                   << stateOf("research") << "leave";
+        QTest::newRow("no pieces")
+            << QByteArray(R"({"substeps":[]})") << 200 << stateOf("research") << "leave";
         QTest::newRow("another step") << kPieces << 200 << stateOf("module") << "leave";
         QTest::newRow("listing failed") << kPieces << 500 << stateOf("research") << "failed";
         QTest::newRow("malformed chapter")
             << kPieces << 200
-            << stateOf("research", R"({"competitorProposals":[{"id":"c1","name":7}]})")
-            << "failed";
+            << stateOf("research", R"({"competitorProposals":[{"id":"c1","name":7}]})") << "failed";
     }
     void openingEndsIn()
     {
@@ -79,12 +78,13 @@ private Q_SLOTS:
         QTRY_COMPARE(host.fake.count("GET", kWalkerStatePath), 1);
         QCOMPARE(host.fake.count("GET", kPiecesPath), 1);
         auto outcome = TestAwait::awaitTask(std::move(opening));
-        QString ended = outcome.failed() ? QStringLiteral("failed")
+        QString ended = outcome.failed()        ? QStringLiteral("failed")
                         : outcome.value().leave ? QStringLiteral("leave")
                                                 : QStringLiteral("pieces");
         QCOMPARE(ended, ends);
         QCOMPARE(controller->isLoading(), ends == u"leave");
-        QCOMPARE(host.fake.count("GET", kHintPath), ends == u"leave" || piecesStatus != 200 ? 0 : 1);
+        QCOMPARE(host.fake.count("GET", kHintPath),
+                 ends == u"leave" || piecesStatus != 200 ? 0 : 1);
     }
 
     // The page closed during the opening read: its requests are aborted and nothing follows.

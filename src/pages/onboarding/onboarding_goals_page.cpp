@@ -19,6 +19,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 #include "utils/text_controller.h"
@@ -540,14 +541,13 @@ QCoro::Task<void> OnboardingGoalsPage::runContinue()
     }
     Json outputs = GoalProposalConfig::editedOutputs(m_groups, m_ungrouped, m_selection, m_custom);
     const OnboardingWalkerApi::RequestOptions options = m_commitOptions;
-    std::exception_ptr failure;
-    Json reply;
-    try {
-        reply = co_await api->commitSubstep(std::move(outputs), QStringLiteral("goal-proposal"),
-                                            QStringLiteral("pick"), options);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto committing = settle([api, options, outputs = std::move(outputs)]() mutable {
+        return api->commitSubstep(std::move(outputs), QStringLiteral("goal-proposal"),
+                                  QStringLiteral("pick"), options);
+    });
+    Settled<Json> committed = co_await std::move(committing);
+    const std::exception_ptr failure = committed.failure;
+    const Json reply = committed.value.value_or(Json());
     if (!self) {
         co_return;
     }

@@ -29,6 +29,7 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
+#include "utils/settled.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/ingestion_progress_strip.h"
 #include "widgets/onboarding/onboarding_flavor_strip.h"
@@ -351,14 +352,10 @@ QCoro::Task<void> OnboardingResearchPage::loadSection(QString id, bool force)
 {
     QPointer<OnboardingResearchPage> self(this);
     const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    std::optional<SubstepGenerateAsyncResult> answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<SubstepGenerateAsyncResult> asking = api->generateSubstepAsync(force, id);
-        answer = co_await std::move(asking);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto asking = settle([api, force, id] { return api->generateSubstepAsync(force, id); });
+    Settled<SubstepGenerateAsyncResult> settled = co_await std::move(asking);
+    std::optional<SubstepGenerateAsyncResult> answer = std::move(settled.value);
+    const std::exception_ptr failure = settled.failure;
     if (!self) {
         co_return;
     }

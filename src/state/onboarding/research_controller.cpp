@@ -34,7 +34,8 @@ ResearchController::ResearchController(Inputs inputs, QObject* parent)
 {
 }
 
-QCoro::Task<RequestOutcome<ResearchController::Opening>> ResearchController::open(QString profession)
+QCoro::Task<RequestOutcome<ResearchController::Opening>>
+ResearchController::open(QString profession)
 {
     using Outcome = RequestOutcome<Opening>;
     // The newest read wins.
