@@ -775,44 +775,40 @@ QCoro::Task<void> OnboardingResearchPage::runContinue()
     for (const ResearchSubstepEntry* piece : pieces) {
         ids.append(piece->id);
     }
-    try {
-        for (int i = 0; i < ids.size(); ++i) {
-            const QString id = ids.at(i);
-            const bool skipped = m_skippedIds.contains(id);
-            const ResearchSectionState state = m_sections.value(id);
-            QStringList findings;
-            if (!skipped && state.status == ResearchSectionState::Status::ready &&
-                state.controller) {
-                findings = ResearchFindings::parseBullets(state.controller->text());
-            }
-            Json outputs{{"pickedCandidates", researchTextList(findings)}};
-            if (i == 0 && !freeText.isEmpty()) {
-                outputs["freeText"] = freeText.toStdString();
-            }
-            const QString module = QStringLiteral("research");
-            std::optional<QString> status;
-            if (skipped) {
-                status = QStringLiteral("SKIPPED");
-            }
-            QCoro::Task<Json> sending =
-                api->commitSubstep(std::move(outputs), module, id, std::nullopt, status);
-            co_await std::move(sending);
-            if (!self) {
-                co_return;
-            }
-            m_savedCount = i + 1;
-            render();
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString id = ids.at(i);
+        const bool skipped = m_skippedIds.contains(id);
+        const ResearchSectionState state = m_sections.value(id);
+        QStringList findings;
+        if (!skipped && state.status == ResearchSectionState::Status::ready && state.controller) {
+            findings = ResearchFindings::parseBullets(state.controller->text());
         }
-    } catch (...) {
+        Json outputs{{"pickedCandidates", researchTextList(findings)}};
+        if (i == 0 && !freeText.isEmpty()) {
+            outputs["freeText"] = freeText.toStdString();
+        }
+        const QString module = QStringLiteral("research");
+        std::optional<QString> status;
+        if (skipped) {
+            status = QStringLiteral("SKIPPED");
+        }
+        auto sending = settle([api, outputs = std::move(outputs), module, id, status]() mutable {
+            return api->commitSubstep(std::move(outputs), module, id, std::nullopt, status);
+        });
+        const std::exception_ptr failure = (co_await std::move(sending)).failure;
         if (!self) {
             co_return;
         }
-        m_saving = false;
-        m_savedCount.reset();
-        m_loadError = AsyncErrors::describe(std::current_exception());
-        m_commitFailed = true;
+        if (failure) {
+            m_saving = false;
+            m_savedCount.reset();
+            m_loadError = AsyncErrors::describe(failure);
+            m_commitFailed = true;
+            render();
+            co_return;
+        }
+        m_savedCount = i + 1;
         render();
-        co_return;
     }
     if (hasOperatesChapter()) {
         const bool done = co_await commitOperatesChapter();
