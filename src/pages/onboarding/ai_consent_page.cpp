@@ -1,14 +1,6 @@
 #include "pages/onboarding/ai_consent_page.h"
 
-#include "models/ai_consent_status.h"
-#include "models/session_context.h"
-#include "repositories/ai_consent_repository.h"
-#include "services/app_wide/service_locator.h"
-#include "services/app_wide/ui_bridge.h"
-#include "services/rest/auth/auth_service.h"
-#include "state/post_auth_navigation.h"
 #include "state/role_based_navigation.h"
-#include "utils/async_errors.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
@@ -28,7 +20,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -144,6 +135,15 @@ AiConsentPage::AiConsentPage(Params params, QWidget* parent)
     : QWidget(parent)
     , m_params(std::move(params))
 {
+    if (m_params.controller) {
+        m_controller = m_params.controller.release();
+        m_controller->setParent(this);
+        connect(m_controller, &AiConsentController::changed, this, &AiConsentPage::refreshDecision);
+        connect(m_controller, &AiConsentController::homeRequested, this,
+                [this] { go(homeRoute()); });
+        connect(m_controller, &AiConsentController::signedOut, this,
+                [this] { go(QStringLiteral("/login")); });
+    }
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(ZoomScope::pxi(this, 20), ZoomScope::pxi(this, 28),
@@ -258,9 +258,10 @@ QUrl AiConsentPage::defaultPrivacyPolicyUrl()
     return QUrl(site + QStringLiteral("/privacy"));
 }
 
-AuthService& AiConsentPage::auth() const
+const std::optional<QString>& AiConsentPage::errorText() const
 {
-    return m_params.auth ? *m_params.auth : ServiceLocator::instance().authService();
+    static const std::optional<QString> none;
+    return m_controller ? m_controller->errorText() : none;
 }
 
 QString AiConsentPage::homeRoute() const
@@ -282,93 +283,16 @@ void AiConsentPage::go(const QString& route)
 
 void AiConsentPage::agree()
 {
-    if (m_busy != Busy::none) {
-        return;
+    if (m_controller) {
+        m_controller->agree();
     }
-    AsyncErrors::detach(runAgree());
 }
 
 void AiConsentPage::notNow()
 {
-    if (m_busy != Busy::none) {
-        return;
+    if (m_controller) {
+        m_controller->notNow();
     }
-    AsyncErrors::detach(runNotNow());
-}
-
-QCoro::Task<void> AiConsentPage::runAgree()
-{
-    QPointer<AiConsentPage> self(this);
-    m_busy = Busy::saving;
-    m_error.reset();
-    refreshDecision();
-    AuthService* service = &auth();
-    QPointer<AuthService> guard(service);
-    bool granted = false;
-    try {
-        const AiConsentStatus status = co_await AiConsentRepository().grant();
-        if (guard) {
-            guard->applyAiConsent(status);
-            granted = true;
-        }
-    } catch (...) {
-        granted = false;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!granted) {
-        m_busy = Busy::none;
-        m_error = QString::fromUtf8(kGrantFailed);
-        refreshDecision();
-        co_return;
-    }
-    try {
-        std::optional<SessionContext> context;
-        if (guard) {
-            context = co_await guard->fetchSessionContext();
-        }
-        if (!self) {
-            co_return;
-        }
-        if (!context) {
-            go(homeRoute());
-        } else {
-            co_await PostAuthNavigation::handlePostAuth(QPointer<QObject>(this), m_params.team,
-                                                        std::move(*context));
-        }
-    } catch (...) {
-        if (self) {
-            go(homeRoute());
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    m_busy = Busy::none;
-    refreshDecision();
-}
-
-QCoro::Task<void> AiConsentPage::runNotNow()
-{
-    QPointer<AiConsentPage> self(this);
-    m_busy = Busy::signingOut;
-    m_error.reset();
-    refreshDecision();
-    QPointer<AuthService> guard(&auth());
-    try {
-        if (guard) {
-            co_await guard->signOut(QStringLiteral("ai_consent_gate_sign_out"));
-        }
-    } catch (...) {
-        // The user still leaves for the sign-in page.
-    }
-    if (!self) {
-        co_return;
-    }
-    go(QStringLiteral("/login"));
-    m_busy = Busy::none;
-    refreshDecision();
 }
 
 void AiConsentPage::refreshDecision()
@@ -376,23 +300,24 @@ void AiConsentPage::refreshDecision()
     if (!m_agree) {
         return;
     }
-    const bool idle = m_busy == Busy::none;
-    m_agree->setText(m_busy == Busy::saving ? QStringLiteral("Saving")
-                                            : QStringLiteral("Agree and continue"));
+    const bool idle = !isSaving() && !isSigningOut();
+    m_agree->setText(isSaving() ? QStringLiteral("Saving") : QStringLiteral("Agree and continue"));
     m_agree->setOnPressed(idle ? std::function<void()>([this] { agree(); })
                                : std::function<void()>());
-    m_notNowLabel->setText(m_busy == Busy::signingOut ? QStringLiteral("Signing out")
-                                                      : QStringLiteral("Not now"));
+    m_notNowLabel->setText(isSigningOut() ? QStringLiteral("Signing out")
+                                          : QStringLiteral("Not now"));
     m_notNow->setOnPressed(idle ? std::function<void()>([this] { notNow(); })
                                 : std::function<void()>());
-    m_errorLine->setText(m_error.value_or(QString()));
-    m_errorLine->setVisible(m_error.has_value());
+    const std::optional<QString>& error = errorText();
+    m_errorLine->setText(error.value_or(QString()));
+    m_errorLine->setVisible(error.has_value());
 }
 
 void AiConsentPage::openPrivacyPolicy()
 {
     const QUrl url = m_params.privacyPolicyUrl;
-    if (url.isValid() && !url.isEmpty() && UiBridge::instance().openExternal(url)) {
+    const auto& openExternal = m_params.openExternal;
+    if (url.isValid() && !url.isEmpty() && openExternal && openExternal(url)) {
         return;
     }
     if (ContextUtils::isStillShown(this)) {

@@ -1,20 +1,17 @@
 #pragma once
 
 #include "state/navigation_context.h"
+#include "state/onboarding/ai_consent_controller.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
-#include <qcorotask.h>
-
 #include <functional>
+#include <memory>
 #include <optional>
 
-class AuthService;
 class PrimaryButton;
 class StyledTextLabel;
-class TeamContextViewModel;
 class TextActionButton;
 class ThemeProvider;
 
@@ -23,10 +20,10 @@ class ThemeProvider;
 // policy. The read-only form is shown under "AI and your data" in the settings; the gate form
 // adds the decision ("Agree and continue" / "Not now") and sits in the onboarding frame.
 //
-// Agree grants the consent, applies it to the cached session, refreshes the session and hands
-// over to the post-sign-in navigation (the home route when the refresh gives nothing or fails);
-// Not now signs out and goes to "/login". Saving and signing out share one busy flag: while
-// either runs both buttons are off and both actions return at once.
+// The decision is the controller's (AiConsentController): Agree grants the consent and hands over
+// to the post-sign-in navigation (the home route when the refresh gives nothing or fails); Not
+// now signs out and goes to "/login". While either runs both buttons are off and both actions
+// return at once.
 class AiConsentPage final : public QWidget {
     Q_OBJECT
 public:
@@ -38,10 +35,11 @@ public:
         // The brand site's privacy page; an empty address makes the link report that it could
         // not be opened.
         QUrl privacyPolicyUrl = {};
-        // The gate form's session; null: the app's.
-        AuthService* auth = nullptr;
-        // The workspace holder the post-sign-in navigation reads; may be null.
-        QPointer<TeamContextViewModel> team = {};
+        // Opens an address outside the app; answers whether it could. Empty: the link reports
+        // that it could not be opened.
+        std::function<bool(const QUrl& url)> openExternal = {};
+        // The gate form's decision; the page takes it over. Null: the decision does nothing.
+        std::unique_ptr<AiConsentController> controller = {};
         // What the home route is chosen from (the window width is read when it is needed).
         NavigationContext context = {};
         // Replaces the current route ("/login", the home route).
@@ -49,7 +47,7 @@ public:
         ThemeProvider* theme = nullptr;
     };
 
-    static constexpr auto kGrantFailed = "Couldn't save that. Try again in a moment.";
+    static constexpr auto kGrantFailed = AiConsentController::kGrantFailed;
 
     explicit AiConsentPage(Params params, QWidget* parent = nullptr);
 
@@ -61,27 +59,22 @@ public:
     [[nodiscard]] PrimaryButton* agreeButton() const { return m_agree; }
     [[nodiscard]] TextActionButton* notNowButton() const { return m_notNow; }
     [[nodiscard]] StyledTextLabel* errorLine() const { return m_errorLine; }
-    [[nodiscard]] bool isSaving() const { return m_busy == Busy::saving; }
-    [[nodiscard]] bool isSigningOut() const { return m_busy == Busy::signingOut; }
-    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    [[nodiscard]] AiConsentController* controller() const { return m_controller; }
+    [[nodiscard]] bool isSaving() const { return m_controller && m_controller->isSaving(); }
+    [[nodiscard]] bool isSigningOut() const { return m_controller && m_controller->isSigningOut(); }
+    [[nodiscard]] const std::optional<QString>& errorText() const;
 
     void agree();
     void notNow();
 
 private:
-    enum class Busy { none, saving, signingOut };
-
     void openPrivacyPolicy();
-    QCoro::Task<void> runAgree();
-    QCoro::Task<void> runNotNow();
     void refreshDecision();
-    [[nodiscard]] AuthService& auth() const;
     [[nodiscard]] QString homeRoute() const;
     void go(const QString& route);
 
     Params m_params;
-    Busy m_busy = Busy::none;
-    std::optional<QString> m_error;
+    AiConsentController* m_controller = nullptr;
     QWidget* m_privacyLink = nullptr;
     PrimaryButton* m_agree = nullptr;
     TextActionButton* m_notNow = nullptr;

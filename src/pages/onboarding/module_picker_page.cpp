@@ -12,6 +12,8 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/settled.h"
 #include "widgets/onboarding/areas_picker_card.h"
 #include "widgets/onboarding/onboarding_layout.h"
 #include "widgets/onboarding/onboarding_progress_strip.h"
@@ -79,11 +81,13 @@ QCoro::Task<void> ModulePickerPage::runCommit(nlohmann::ordered_json outputs)
 {
     QPointer<ModulePickerPage> self(this);
     Q_ASSERT(m_params.client);
-    try {
-        co_await commitModulePicker(*m_params.client, std::move(outputs));
-    } catch (...) {
-        debugPrint(QStringLiteral("[ModulePickerPage] commit failed: ") +
-                   AsyncErrors::describe(std::current_exception()));
+    DioClient* client = m_params.client;
+    auto committing = settle([client, outputs = std::move(outputs)]() mutable {
+        return commitModulePicker(*client, std::move(outputs));
+    });
+    if (const std::exception_ptr failure = (co_await std::move(committing)).failure) {
+        debugPrint(lcOnboarding(), QStringLiteral("[ModulePickerPage] commit failed: ") +
+                                       AsyncErrors::describe(failure));
         if (self) {
             m_committing = false;
             m_card->setEnabled(true);

@@ -19,6 +19,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
 #include "utils/text_controller.h"
@@ -359,47 +360,43 @@ QCoro::Task<void> OnboardingGoalsPage::refetchPersonalized()
         co_return;
     }
     ++m_attempts;
-    QPointer<OnboardingGoalsPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_controller->walkerApi();
-    m_refetching = true;
-    try {
-        const WalkerState state = co_await api->getState();
-        if (self) {
-            m_refetching = false;
-        }
-        if (!self || m_committing) {
-            co_return;
-        }
-        const Json& config =
-            state.currentSubstep ? state.currentSubstep->configObject() : Json::object();
-        if (JsonRead::lenientText(config, "answerType") != QStringLiteral("goal-proposal")) {
-            co_return;
-        }
-        if (JsonRead::trueOnlyFlag(config, "personalizing")) {
-            scheduleNextPersonalize();
-            co_return;
-        }
-        QList<GoalGroup> groups = GoalProposalConfig::parseGroups(config);
-        QList<GoalProposalItem> ungrouped = GoalProposalConfig::parseUngrouped(config);
-        if (groups.isEmpty() && ungrouped.isEmpty()) {
-            co_return;
-        }
-        if (m_interacted) {
-            m_pendingGroups = std::move(groups);
-            m_pendingUngrouped = std::move(ungrouped);
-            m_fresherReady = true;
-        } else {
-            setLists(std::move(groups), std::move(ungrouped));
-        }
-        m_crafting = false;
-        m_banner = false;
-        render();
-    } catch (...) {
-        if (self) {
-            m_refetching = false;
-            scheduleNextPersonalize();
-        }
+    auto read = m_controller->readPersonalized();
+    auto outcome = co_await std::move(read);
+    if (outcome.dropped()) {
+        co_return;
     }
+    if (outcome.failed()) {
+        scheduleNextPersonalize();
+        co_return;
+    }
+    if (m_committing) {
+        co_return;
+    }
+    const WalkerState& state = outcome.value();
+    const Json& config =
+        state.currentSubstep ? state.currentSubstep->configObject() : Json::object();
+    if (JsonRead::lenientText(config, "answerType") != QStringLiteral("goal-proposal")) {
+        co_return;
+    }
+    if (JsonRead::trueOnlyFlag(config, "personalizing")) {
+        scheduleNextPersonalize();
+        co_return;
+    }
+    QList<GoalGroup> groups = GoalProposalConfig::parseGroups(config);
+    QList<GoalProposalItem> ungrouped = GoalProposalConfig::parseUngrouped(config);
+    if (groups.isEmpty() && ungrouped.isEmpty()) {
+        co_return;
+    }
+    if (m_interacted) {
+        m_pendingGroups = std::move(groups);
+        m_pendingUngrouped = std::move(ungrouped);
+        m_fresherReady = true;
+    } else {
+        setLists(std::move(groups), std::move(ungrouped));
+    }
+    m_crafting = false;
+    m_banner = false;
+    render();
 }
 
 void OnboardingGoalsPage::applyFreshSuggestions()
@@ -544,14 +541,13 @@ QCoro::Task<void> OnboardingGoalsPage::runContinue()
     }
     Json outputs = GoalProposalConfig::editedOutputs(m_groups, m_ungrouped, m_selection, m_custom);
     const OnboardingWalkerApi::RequestOptions options = m_commitOptions;
-    std::exception_ptr failure;
-    Json reply;
-    try {
-        reply = co_await api->commitSubstep(std::move(outputs), QStringLiteral("goal-proposal"),
-                                            QStringLiteral("pick"), options);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto committing = settle([api, options, outputs = std::move(outputs)]() mutable {
+        return api->commitSubstep(std::move(outputs), QStringLiteral("goal-proposal"),
+                                  QStringLiteral("pick"), options);
+    });
+    Settled<Json> committed = co_await std::move(committing);
+    const std::exception_ptr failure = committed.failure;
+    const Json reply = committed.value.value_or(Json());
     if (!self) {
         co_return;
     }
@@ -673,34 +669,27 @@ QCoro::Task<void> OnboardingGoalsPage::readCommitState()
 
 void OnboardingGoalsPage::goBack()
 {
-    if (m_backBusy) {
+    if (m_controller->isGoingBack() || m_leaving) {
         return;
     }
-    m_backBusy = true;
     AsyncErrors::detach(runBack());
 }
 
 QCoro::Task<void> OnboardingGoalsPage::runBack()
 {
-    QPointer<OnboardingGoalsPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_controller->walkerApi();
-    bool moved = false;
-    try {
-        moved = co_await api->goBack();
-    } catch (...) {
-        moved = false;
-    }
-    if (!self) {
+    auto step = m_controller->stepBack();
+    auto outcome = co_await std::move(step);
+    if (outcome.dropped()) {
         co_return;
     }
-    if (moved) {
+    if (outcome.succeeded() && outcome.value()) {
+        m_leaving = true;
         if (m_params.go) {
             const auto go = m_params.go;
             go(QStringLiteral("/onboarding/walker"));
         }
         co_return;
     }
-    m_backBusy = false;
     m_showBack = false;
     if (PageBackButton* button = m_shell->topBar()->backButton()) {
         button->setVisible(false);

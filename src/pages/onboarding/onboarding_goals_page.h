@@ -83,7 +83,7 @@ public:
     [[nodiscard]] bool canGoBack() const { return m_showBack; }
     [[nodiscard]] int refetchAttempts() const { return m_attempts; }
     // A personalise read is out.
-    [[nodiscard]] bool isRefetching() const { return m_refetching; }
+    [[nodiscard]] bool isRefetching() const { return m_controller->isRefetching(); }
     [[nodiscard]] int totalSelected() const;
     [[nodiscard]] bool canContinue() const;
     [[nodiscard]] QString statusText() const;
@@ -127,7 +127,6 @@ private:
     // The add field of the list now shown; a goal added from it gives it the focus back.
     QPointer<ElegantTextField> m_addField;
     bool m_showBack = true;
-    bool m_backBusy = false;
     bool m_committing = false;
     bool m_stillWorking = false;
     // A commit poll ended without seeing the step move on: the next Continue reads first.
@@ -138,7 +137,6 @@ private:
     bool m_pollReadInFlight = false;
     bool m_leaving = false;
     int m_attempts = 0;
-    bool m_refetching = false;
     std::optional<qint64> m_personalizeStartMicros;
     std::optional<qint64> m_generationStartMicros;
     bool m_banner = false;

@@ -1,8 +1,6 @@
 #include "pages/onboarding/onboarding_persona_pick_page.h"
 
 #include "data/persona_catalogue.h"
-#include "services/net/onboarding_http_override.h"
-#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "state/onboarding/persona_pick_rules.h"
 #include "state/vertical_onboarding_provider.h"
 #include "theme/app_icons.h"
@@ -17,7 +15,6 @@
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
-#include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/accounts_to_read_section.h"
 #include "widgets/onboarding/onboarding_layout.h"
@@ -208,6 +205,20 @@ OnboardingPersonaPickPage::OnboardingPersonaPickPage(Params params, QWidget* par
     , m_provider(m_params.provider)
 {
     setObjectName(QStringLiteral("OnboardingPersonaPickPage"));
+    if (!m_params.controller) {
+        m_params.controller = std::make_unique<PersonaPickController>(PersonaPickController::Inputs{
+            m_params.provider, m_params.walkerClient, m_params.profileClient});
+    }
+    m_controller = m_params.controller.release();
+    m_controller->setParent(this);
+    connect(m_controller, &PersonaPickController::changed, this,
+            &OnboardingPersonaPickPage::refreshPreviewState);
+    connect(m_controller, &PersonaPickController::saved, this, [this] {
+        const auto go = m_params.go;
+        if (go) {
+            go(QStringLiteral("/onboarding/walker"));
+        }
+    });
     m_businessName = new TextController(QString(), this);
     m_website = new TextController(QString(), this);
     m_introduction = new TextController(QString(), this);
@@ -317,7 +328,7 @@ void OnboardingPersonaPickPage::chooseAccountType(PersonaAccountType type)
         }
     }
     m_accountType = type;
-    m_error.reset();
+    m_controller->clearError();
     refreshAccountTiles();
     rebuildRoles();
     rebuildPreview();
@@ -336,7 +347,7 @@ void OnboardingPersonaPickPage::pickRole(const PersonaRole& role)
 {
     const bool changed = m_role != &role;
     m_role = &role;
-    m_error.reset();
+    m_controller->clearError();
     refreshRoleTiles();
     if (changed) {
         rebuildPreview();
@@ -544,91 +555,24 @@ void OnboardingPersonaPickPage::refreshPreviewState()
     if (!m_continue) {
         return;
     }
-    m_continue->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Continue"));
-    m_continue->setOnPressed(m_saving ? std::function<void()>()
-                                      : std::function<void()>([this] { submit(); }));
-    m_errorLine->setText(m_error.value_or(QString()));
-    m_errorLine->setVisible(m_error.has_value());
+    const bool saving = isSaving();
+    m_continue->setText(saving ? QStringLiteral("Saving…") : QStringLiteral("Continue"));
+    m_continue->setOnPressed(saving ? std::function<void()>()
+                                    : std::function<void()>([this] { submit(); }));
+    const std::optional<QString>& error = errorText();
+    m_errorLine->setText(error.value_or(QString()));
+    m_errorLine->setVisible(error.has_value());
 }
 
 void OnboardingPersonaPickPage::submit()
 {
-    if (!m_role || m_saving) {
+    if (!m_role || isSaving()) {
         return;
     }
-    AsyncErrors::detach(runContinue());
-}
-
-QCoro::Task<void> OnboardingPersonaPickPage::runContinue()
-{
-    QPointer<OnboardingPersonaPickPage> self(this);
-    m_saving = true;
-    m_error.reset();
-    refreshPreviewState();
-    bool failed = false;
-    try {
-        co_await commitAndAdvance(m_role);
-    } catch (...) {
-        failed = true;
-    }
-    if (self && failed) {
-        m_error = QString::fromUtf8(kSaveFailed);
-        m_saving = false;
-        refreshPreviewState();
-    }
-}
-
-QCoro::Task<void> OnboardingPersonaPickPage::commitAndAdvance(const PersonaRole* role)
-{
-    QPointer<OnboardingPersonaPickPage> self(this);
-    QPointer<VerticalOnboardingProvider> provider = m_provider;
-    Rules::Pick pick;
-    pick.role = role;
-    pick.accountType = m_accountType;
-    if (provider) {
-        co_await provider->reset();
-        if (provider) {
-            co_await provider->selectVertical(QStringLiteral("default"));
-        }
-        if (provider) {
-            co_await provider->select(QStringLiteral("role"), QString(role->id));
-        }
-        if (provider && pick.accountType) {
-            co_await provider->select(QStringLiteral("accountType"),
-                                      Rules::wireValue(*pick.accountType));
-        }
-        if (provider) {
-            co_await provider->complete();
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    pick.businessName = m_businessName->text();
-    pick.website = m_website->text();
-    pick.introduction = m_introduction->text();
-    pick.platforms = m_platforms;
-    // While a demonstration runs nothing reaches the shared client.
-    DioClient* walkerClient =
-        m_params.walkerClient ? m_params.walkerClient : &OnboardingHttpOverride::clientOrShared();
-    if (!OnboardingHttpOverride::isActive()) {
-        Q_ASSERT(m_params.profileClient);
-        try {
-            co_await Rules::saveProfile(*m_params.profileClient, pick);
-        } catch (...) {
-            // The profile is a convenience; the introduction below is what counts.
-        }
-        if (!self) {
-            co_return;
-        }
-    }
-    const OnboardingWalkerApi api(*walkerClient);
-    co_await api.markIntroComplete(Rules::introductionData(pick));
-    if (!self) {
-        co_return;
-    }
-    const auto go = m_params.go;
-    if (go) {
-        go(QStringLiteral("/onboarding/walker"));
-    }
+    m_controller->save(m_role, m_accountType, [this](Rules::Pick& pick) {
+        pick.businessName = m_businessName->text();
+        pick.website = m_website->text();
+        pick.introduction = m_introduction->text();
+        pick.platforms = m_platforms;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/persona_role.h"
+#include "state/onboarding/persona_pick_controller.h"
 #include "widgets/onboarding/self_description_card.h"
 
 #include <QPointer>
@@ -8,9 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <qcorotask.h>
-
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AccountsToReadSection;
@@ -29,15 +29,14 @@ class VerticalOnboardingProvider;
 // profession type and aliases) or "Something else", then a preview of the role with optional
 // context (business name and website, a self-description with dictation, the accounts to read).
 //
-// Continue (one at a time) rebuilds the vertical onboarding state from scratch (reset, vertical
-// "default", "role", "accountType", completed), stores the profession on the profile (PUT
-// "/user/profile"; never during an onboarding demonstration, and its failure is ignored), marks
-// the introduction complete with everything collected and goes to the walker. A failure of the
-// state writes or of the introduction shows "We couldn't save your pick. Try again.".
+// Continue (one at a time) saves the pick through the page's PersonaPickController (the state
+// rebuilt, the profession on the profile, the introduction marked complete) and goes to the
+// walker. A failure of the state writes or of the introduction shows "We couldn't save your pick.
+// Try again.".
 class OnboardingPersonaPickPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr auto kSaveFailed = "We couldn't save your pick. Try again.";
+    static constexpr auto kSaveFailed = PersonaPickController::kSaveFailed;
 
     struct Params {
         VerticalOnboardingProvider* provider = nullptr;
@@ -50,6 +49,9 @@ public:
         DioClient* profileClient = nullptr;
         // The introduction's dictation (the builder hands the speech service's).
         SelfDescriptionCard::Dictation dictation;
+        // The save; the page takes it over. Null: one over the provider and the two clients
+        // above.
+        std::unique_ptr<PersonaPickController> controller = {};
     };
 
     explicit OnboardingPersonaPickPage(Params params, QWidget* parent = nullptr);
@@ -57,8 +59,12 @@ public:
 
     [[nodiscard]] std::optional<PersonaAccountType> accountType() const { return m_accountType; }
     [[nodiscard]] const PersonaRole* pickedRole() const { return m_role; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
-    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    [[nodiscard]] PersonaPickController* controller() const { return m_controller; }
+    [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
+    [[nodiscard]] const std::optional<QString>& errorText() const
+    {
+        return m_controller->errorText();
+    }
     [[nodiscard]] const QStringList& platforms() const { return m_platforms; }
     // The roles the grid shows now.
     [[nodiscard]] QList<const PersonaRole*> shownRoles() const;
@@ -74,8 +80,6 @@ public:
     void submit();
 
 private:
-    QCoro::Task<void> runContinue();
-    QCoro::Task<void> commitAndAdvance(const PersonaRole* role);
     void rebuildRoles();
     void rebuildPreview();
     void refreshAccountTiles();
@@ -83,12 +87,11 @@ private:
     void refreshPreviewState();
 
     Params m_params;
+    PersonaPickController* m_controller = nullptr;
     QPointer<VerticalOnboardingProvider> m_provider;
     std::optional<PersonaAccountType> m_accountType;
     const PersonaRole* m_role = nullptr;
-    bool m_saving = false;
     QString m_search;
-    std::optional<QString> m_error;
     QStringList m_platforms{QStringLiteral("twitter")};
     TextController* m_businessName = nullptr;
     TextController* m_website = nullptr;

@@ -29,6 +29,7 @@
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/json_read.h"
+#include "utils/settled.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/ingestion_progress_strip.h"
 #include "widgets/onboarding/onboarding_flavor_strip.h"
@@ -77,7 +78,13 @@ OnboardingResearchPage::OnboardingResearchPage(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("OnboardingResearchPage"));
-    m_api = std::make_shared<const OnboardingWalkerApi>(client());
+    if (!m_params.controller) {
+        m_params.controller = std::make_unique<ResearchController>(
+            ResearchController::Inputs{std::make_shared<const OnboardingWalkerApi>(client())});
+    }
+    m_controller = m_params.controller.release();
+    m_controller->setParent(this);
+    m_api = m_controller->api();
     m_freeText = new TextController(QString(), this);
     m_voice = new VoiceDictationController(m_freeText, this);
     connect(m_voice, &VoiceDictationController::changed, this, [this] { render(); });
@@ -140,7 +147,7 @@ void OnboardingResearchPage::go(const QString& route, std::any extra)
 
 OnboardingResearchPage::View OnboardingResearchPage::view() const
 {
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         return View::loading;
     }
     if (m_loadError && m_sections.isEmpty()) {
@@ -240,55 +247,32 @@ void OnboardingResearchPage::bootstrap()
 
 QCoro::Task<void> OnboardingResearchPage::runBootstrap()
 {
-    QPointer<OnboardingResearchPage> self(this);
-    m_loading = true;
     m_loadError.reset();
+    const PersonaRole* role = OnboardingFlavorLines::pickedRole(m_params.roleId);
+    const QString profession = role ? QString(role->professionType) : QStringLiteral("OTHER");
+    auto opening = m_controller->open(profession);
     render();
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    try {
-        const PersonaRole* role = OnboardingFlavorLines::pickedRole(m_params.roleId);
-        const QString profession = role ? QString(role->professionType) : QStringLiteral("OTHER");
-        // Both requests go out before either answer is awaited.
-        QCoro::Task<QList<ResearchSubstepEntry>> listing = api->listResearchSubsteps(profession);
-        QCoro::Task<WalkerState> reading = api->getState();
-        std::exception_ptr failure;
-        QList<ResearchSubstepEntry> substeps;
-        std::optional<WalkerState> state;
-        try {
-            substeps = co_await std::move(listing);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            state = co_await std::move(reading);
-        } catch (...) {
-            if (!failure) {
-                failure = std::current_exception();
-            }
-        }
-        if (!self) {
-            co_return;
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-        if (substeps.isEmpty()) {
-            go(kResearchWalkerRoute);
-            co_return;
-        }
-        if (state->currentSubstep && state->currentSubstep->kind != WalkerSubstepKind::research &&
-            state->progress.completed < state->progress.total) {
-            go(kResearchWalkerRoute);
-            co_return;
-        }
-        std::optional<IdentityHint> hint = co_await api->getIdentityHint();
-        if (!self) {
-            co_return;
-        }
-        const Json config =
-            state->currentSubstep ? state->currentSubstep->configObject() : Json::object();
-        const OperatesChapterConfig operates = OperatesChapterConfig::fromConfig(config);
-        QList<CompetitorProposalEntry> proposals = CompetitorsChapterConfig::proposals(config);
+    auto outcome = co_await std::move(opening);
+    if (outcome.dropped()) {
+        co_return;
+    }
+    if (outcome.failed()) {
+        m_loadError = AsyncErrors::describe(outcome.error());
+        render();
+        co_return;
+    }
+    ResearchController::Opening& opened = outcome.value();
+    if (opened.leave) {
+        go(kResearchWalkerRoute);
+        co_return;
+    }
+    {
+        QList<ResearchSubstepEntry> substeps = std::move(opened.substeps);
+        const std::optional<WalkerState>& state = opened.state;
+        std::optional<IdentityHint> hint = std::move(opened.hint);
+        const Json config = std::move(opened.config);
+        const OperatesChapterConfig operates = std::move(*opened.operates);
+        QList<CompetitorProposalEntry> proposals = std::move(opened.proposals);
         QSet<QString> locked;
         QHash<QString, ResearchPieceStatus> statuses;
         for (const auto& [id, status] : state->researchStatuses) {
@@ -310,7 +294,6 @@ QCoro::Task<void> OnboardingResearchPage::runBootstrap()
         m_substeps = std::move(substeps);
         m_progress = state->progress;
         m_progressStrip->setProgress(state->progress);
-        m_loading = false;
         m_identityHint = std::move(hint);
         m_identityGate = m_identityHint.has_value();
         m_pieceStatuses = std::move(statuses);
@@ -326,7 +309,6 @@ QCoro::Task<void> OnboardingResearchPage::runBootstrap()
         m_singleLocationMode = operates.singleLocationMode;
         m_singleLocationConfirmed = false;
         m_operatesApproved = false;
-        m_operatesSaving = false;
         m_operatesError = false;
         m_selectedCompetitorIds.clear();
         for (const CompetitorProposalEntry& proposal : proposals) {
@@ -336,19 +318,11 @@ QCoro::Task<void> OnboardingResearchPage::runBootstrap()
         }
         m_competitorProposals = std::move(proposals);
         m_competitorsApproved = false;
-        m_competitorsSaving = false;
         m_competitorsError = false;
         render();
         if (!m_identityGate) {
             startLoadingOpenPieces();
         }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        m_loadError = AsyncErrors::describe(std::current_exception());
-        m_loading = false;
-        render();
     }
 }
 
@@ -378,14 +352,10 @@ QCoro::Task<void> OnboardingResearchPage::loadSection(QString id, bool force)
 {
     QPointer<OnboardingResearchPage> self(this);
     const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    std::optional<SubstepGenerateAsyncResult> answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<SubstepGenerateAsyncResult> asking = api->generateSubstepAsync(force, id);
-        answer = co_await std::move(asking);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto asking = settle([api, force, id] { return api->generateSubstepAsync(force, id); });
+    Settled<SubstepGenerateAsyncResult> settled = co_await std::move(asking);
+    std::optional<SubstepGenerateAsyncResult> answer = std::move(settled.value);
+    const std::exception_ptr failure = settled.failure;
     if (!self) {
         co_return;
     }
@@ -805,44 +775,40 @@ QCoro::Task<void> OnboardingResearchPage::runContinue()
     for (const ResearchSubstepEntry* piece : pieces) {
         ids.append(piece->id);
     }
-    try {
-        for (int i = 0; i < ids.size(); ++i) {
-            const QString id = ids.at(i);
-            const bool skipped = m_skippedIds.contains(id);
-            const ResearchSectionState state = m_sections.value(id);
-            QStringList findings;
-            if (!skipped && state.status == ResearchSectionState::Status::ready &&
-                state.controller) {
-                findings = ResearchFindings::parseBullets(state.controller->text());
-            }
-            Json outputs{{"pickedCandidates", researchTextList(findings)}};
-            if (i == 0 && !freeText.isEmpty()) {
-                outputs["freeText"] = freeText.toStdString();
-            }
-            const QString module = QStringLiteral("research");
-            std::optional<QString> status;
-            if (skipped) {
-                status = QStringLiteral("SKIPPED");
-            }
-            QCoro::Task<Json> sending =
-                api->commitSubstep(std::move(outputs), module, id, std::nullopt, status);
-            co_await std::move(sending);
-            if (!self) {
-                co_return;
-            }
-            m_savedCount = i + 1;
-            render();
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString id = ids.at(i);
+        const bool skipped = m_skippedIds.contains(id);
+        const ResearchSectionState state = m_sections.value(id);
+        QStringList findings;
+        if (!skipped && state.status == ResearchSectionState::Status::ready && state.controller) {
+            findings = ResearchFindings::parseBullets(state.controller->text());
         }
-    } catch (...) {
+        Json outputs{{"pickedCandidates", researchTextList(findings)}};
+        if (i == 0 && !freeText.isEmpty()) {
+            outputs["freeText"] = freeText.toStdString();
+        }
+        const QString module = QStringLiteral("research");
+        std::optional<QString> status;
+        if (skipped) {
+            status = QStringLiteral("SKIPPED");
+        }
+        auto sending = settle([api, outputs = std::move(outputs), module, id, status]() mutable {
+            return api->commitSubstep(std::move(outputs), module, id, std::nullopt, status);
+        });
+        const std::exception_ptr failure = (co_await std::move(sending)).failure;
         if (!self) {
             co_return;
         }
-        m_saving = false;
-        m_savedCount.reset();
-        m_loadError = AsyncErrors::describe(std::current_exception());
-        m_commitFailed = true;
+        if (failure) {
+            m_saving = false;
+            m_savedCount.reset();
+            m_loadError = AsyncErrors::describe(failure);
+            m_commitFailed = true;
+            render();
+            co_return;
+        }
+        m_savedCount = i + 1;
         render();
-        co_return;
     }
     if (hasOperatesChapter()) {
         const bool done = co_await commitOperatesChapter();
@@ -875,10 +841,7 @@ QCoro::Task<void> OnboardingResearchPage::runContinue()
 
 QCoro::Task<bool> OnboardingResearchPage::commitOperatesChapter()
 {
-    QPointer<OnboardingResearchPage> self(this);
-    m_operatesSaving = true;
     m_operatesError = false;
-    render();
     Json outputs = Json::object();
     if (m_singleLocationConfirmed) {
         outputs["skipped"] = true;
@@ -891,20 +854,13 @@ QCoro::Task<bool> OnboardingResearchPage::commitOperatesChapter()
         }
         outputs["locations"] = std::move(locations);
     }
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    bool failed = false;
-    try {
-        const QString module = QStringLiteral("footprint");
-        const QString substep = QStringLiteral("locations");
-        QCoro::Task<Json> sending = api->commitSubstep(std::move(outputs), module, substep);
-        co_await std::move(sending);
-    } catch (...) {
-        failed = true;
-    }
-    if (!self) {
+    auto sending = m_controller->commitOperates(std::move(outputs));
+    render();
+    auto outcome = co_await std::move(sending);
+    if (outcome.dropped()) {
         co_return false;
     }
-    m_operatesSaving = false;
+    const bool failed = outcome.failed();
     m_operatesError = failed;
     m_operatesApproved = !failed;
     render();
@@ -913,10 +869,7 @@ QCoro::Task<bool> OnboardingResearchPage::commitOperatesChapter()
 
 QCoro::Task<bool> OnboardingResearchPage::commitCompetitorsChapter()
 {
-    QPointer<OnboardingResearchPage> self(this);
-    m_competitorsSaving = true;
     m_competitorsError = false;
-    render();
     Json outputs = Json::object();
     if (m_competitorProposals.isEmpty()) {
         outputs["skipped"] = true;
@@ -930,25 +883,20 @@ QCoro::Task<bool> OnboardingResearchPage::commitCompetitorsChapter()
         outputs["confirmed"] = researchTextList(m_selectedCompetitorIds);
         outputs["deselected"] = researchTextList(deselected);
     }
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
+    auto sending = m_controller->commitCompetitors(std::move(outputs));
+    render();
+    auto sent = co_await std::move(sending);
+    if (sent.dropped()) {
+        co_return false;
+    }
     std::optional<QList<CompetitorOutcomeEntry>> outcomes;
-    try {
-        const QString module = QStringLiteral("competitors");
-        const QString substep = QStringLiteral("confirm");
-        QCoro::Task<Json> sending = api->commitSubstep(std::move(outputs), module, substep);
-        const Json reply = co_await std::move(sending);
+    if (sent.succeeded()) {
         QList<CompetitorOutcomeEntry> read;
-        WalkerJsonLists::objects(reply, "outcomes", [&](const Json& item) {
+        WalkerJsonLists::objects(sent.value(), "outcomes", [&](const Json& item) {
             read.append(CompetitorOutcomeEntry::fromJson(item));
         });
         outcomes = std::move(read);
-    } catch (...) {
-        outcomes.reset();
     }
-    if (!self) {
-        co_return false;
-    }
-    m_competitorsSaving = false;
     if (!outcomes) {
         m_competitorsError = true;
         m_competitorsApproved = false;
@@ -1372,7 +1320,7 @@ QWidget* OnboardingResearchPage::buildOperatesChapter()
         params.rows.append(row.get());
     }
     params.maxLocations = m_maxLocations;
-    params.saving = m_operatesSaving;
+    params.saving = m_controller->isOperatesSaving();
     params.saveError = m_operatesError;
     params.onExpandToList = [this] { expandOperatesToList(); };
     params.onConfirmSingleLocation = [this] { confirmOperatesSingleLocation(); };
@@ -1398,7 +1346,7 @@ QWidget* OnboardingResearchPage::buildCompetitorsChapter()
     params.selectedIds = m_selectedCompetitorIds;
     params.onToggle = [this](const QString& id) { toggleCompetitor(id); };
     params.onApprove = [this] { approveCompetitorsChapter(); };
-    params.saving = m_competitorsSaving;
+    params.saving = m_controller->isCompetitorsSaving();
     params.saveError = m_competitorsError;
     params.outcomes = m_competitorOutcomes;
     auto* body = new ResearchCompetitorsChapter(std::move(params));

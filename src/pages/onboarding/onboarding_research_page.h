@@ -3,6 +3,7 @@
 #include "models/pampering_hook.h"
 #include "models/research_step_records.h"
 #include "models/walker_state.h"
+#include "state/onboarding/research_controller.h"
 #include "widgets/onboarding/research_identity_cards.h"
 
 #include <QHash>
@@ -69,6 +70,9 @@ public:
         ThemeProvider* theme = nullptr;
         // Null: the onboarding client (the demonstration's while one runs, else the shared one).
         DioClient* client = nullptr;
+        // The step's opening read and chapter commits; the page takes it over. Null: one over
+        // `client`.
+        std::unique_ptr<ResearchController> controller = {};
         // Null: the system timers.
         OnboardingScheduler* scheduler = nullptr;
         // The persona role picked earlier in onboarding, if any.
@@ -205,6 +209,7 @@ private:
     [[nodiscard]] QWidget* buildCompetitorsChapter();
 
     Params m_params;
+    ResearchController* m_controller = nullptr;
     std::shared_ptr<const OnboardingWalkerApi> m_api;
     TextController* m_freeText = nullptr;
     VoiceDictationController* m_voice = nullptr;
@@ -232,7 +237,6 @@ private:
     QSet<QString> m_lockedIds;
     nlohmann::ordered_json m_config = nlohmann::ordered_json::object();
     std::optional<WalkerProgress> m_progress;
-    bool m_loading = true;
     std::optional<QString> m_loadError;
     bool m_identityGate = false;
     std::optional<IdentityHint> m_identityHint;
@@ -246,12 +250,10 @@ private:
     bool m_singleLocationMode = false;
     bool m_singleLocationConfirmed = false;
     bool m_operatesApproved = false;
-    bool m_operatesSaving = false;
     bool m_operatesError = false;
     QList<CompetitorProposalEntry> m_competitorProposals;
     QStringList m_selectedCompetitorIds;
     bool m_competitorsApproved = false;
-    bool m_competitorsSaving = false;
     bool m_competitorsError = false;
     QList<CompetitorOutcomeEntry> m_competitorOutcomes;
     bool m_outcomeNoticesShown = false;

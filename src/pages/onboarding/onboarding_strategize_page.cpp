@@ -79,7 +79,27 @@ OnboardingStrategizePage::OnboardingStrategizePage(Params params, QWidget* paren
     setObjectName(QStringLiteral("OnboardingStrategizePage"));
     Q_ASSERT(m_params.client);
     DioClient& client = *m_params.client;
-    m_api = std::make_shared<const OnboardingStrategizeApi>(&client);
+    if (!m_params.controller) {
+        m_params.controller = std::make_unique<StrategizeController>(
+            StrategizeController::Inputs{std::make_shared<const OnboardingStrategizeApi>(&client)});
+    }
+    m_controller = m_params.controller.release();
+    m_controller->setParent(this);
+    connect(m_controller, &StrategizeController::changed, this, &OnboardingStrategizePage::render);
+    connect(m_controller, &StrategizeController::loaded, this,
+            &OnboardingStrategizePage::adoptGoals);
+    connect(m_controller, &StrategizeController::reloaded, this,
+            &OnboardingStrategizePage::adoptReloaded);
+    connect(m_controller, &StrategizeController::skipFailed, this, [this] {
+        // The goal stays open; the user is told rather than left wondering.
+        ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kSkipFailed), ToastVariant::error);
+    });
+    connect(m_controller, &StrategizeController::committed, this, [this] {
+        if (m_params.go) {
+            const auto go = m_params.go;
+            go(QStringLiteral("/onboarding/walker"));
+        }
+    });
     OnboardingPlanParts::Frame frame = OnboardingPlanParts::frame(
         false, {}, true, m_params.theme, QStringLiteral("Let's plan how to reach your goals"),
         std::nullopt, m_params.userName);
@@ -138,7 +158,7 @@ GoalSessionController* OnboardingStrategizePage::controllerFor(int index)
     const StrategizeGoalEntry& goal = m_goals.at(index);
     GoalSessionController*& slot = m_controllers[goal.goalId];
     if (!slot) {
-        slot = new GoalSessionController(m_api, goal, this);
+        slot = new GoalSessionController(m_controller->api(), goal, this);
         connect(slot, &GoalSessionController::changed, this, [this, id = goal.goalId] {
             if (m_active >= 0 && m_active < m_goals.size() && m_goals.at(m_active).goalId == id) {
                 renderSession();
@@ -150,35 +170,17 @@ GoalSessionController* OnboardingStrategizePage::controllerFor(int index)
 
 void OnboardingStrategizePage::loadGoals()
 {
-    m_loading = true;
-    m_loadError.reset();
-    render();
-    AsyncErrors::detach(runLoad());
+    m_controller->load();
 }
 
-QCoro::Task<void> OnboardingStrategizePage::runLoad()
+void OnboardingStrategizePage::adoptGoals(QList<StrategizeGoalEntry> goals)
 {
-    QPointer<OnboardingStrategizePage> self(this);
-    const std::shared_ptr<const OnboardingStrategizeApi> api = m_api;
-    try {
-        QList<StrategizeGoalEntry> goals = co_await api->getState();
-        if (!self) {
-            co_return;
-        }
-        m_goals = std::move(goals);
-        m_loading = false;
-        if (const int first = firstUnresolved(); first >= 0) {
-            m_active = first;
-        }
-        render();
-        activateGoal(m_active);
-    } catch (...) {
-        if (self) {
-            m_loadError = AsyncErrors::describe(std::current_exception());
-            m_loading = false;
-            render();
-        }
+    m_goals = std::move(goals);
+    if (const int first = firstUnresolved(); first >= 0) {
+        m_active = first;
     }
+    render();
+    activateGoal(m_active);
 }
 
 void OnboardingStrategizePage::activateGoal(int index)
@@ -193,81 +195,43 @@ void OnboardingStrategizePage::activateGoal(int index)
     renderSession();
 }
 
-QCoro::Task<void> OnboardingStrategizePage::refreshGoals()
+void OnboardingStrategizePage::adoptReloaded(const std::optional<QList<StrategizeGoalEntry>>& goals)
 {
-    QPointer<OnboardingStrategizePage> self(this);
-    const std::shared_ptr<const OnboardingStrategizeApi> api = m_api;
-    std::optional<QList<StrategizeGoalEntry>> goals;
-    try {
-        goals = co_await api->getState();
-    } catch (...) {
-    }
-    if (!self || !goals) {
-        co_return;
-    }
-    // The active goal is followed by its id, wherever the reloaded list puts it.
-    const QString activeId =
-        m_active >= 0 && m_active < m_goals.size() ? m_goals.at(m_active).goalId : QString();
-    m_goals = std::move(*goals);
-    for (int i = 0; i < m_goals.size(); ++i) {
-        if (m_goals.at(i).goalId == activeId) {
-            m_active = i;
-        }
-        if (GoalSessionController* controller = m_controllers.value(m_goals.at(i).goalId)) {
-            controller->syncEntry(m_goals.at(i));
+    if (goals) {
+        // The active goal is followed by its id, wherever the reloaded list puts it.
+        const QString activeId =
+            m_active >= 0 && m_active < m_goals.size() ? m_goals.at(m_active).goalId : QString();
+        m_goals = *goals;
+        for (int i = 0; i < m_goals.size(); ++i) {
+            if (m_goals.at(i).goalId == activeId) {
+                m_active = i;
+            }
+            if (GoalSessionController* controller = m_controllers.value(m_goals.at(i).goalId)) {
+                controller->syncEntry(m_goals.at(i));
+            }
         }
     }
+    const int first = firstUnresolved();
+    if (first >= 0 && first != m_active) {
+        m_active = first;
+        render();
+        activateGoal(first);
+        return;
+    }
+    render();
 }
 
-QCoro::Task<void> OnboardingStrategizePage::onGoalRatified(QString goalId)
+void OnboardingStrategizePage::onGoalRatified(const QString& goalId)
 {
-    QPointer<OnboardingStrategizePage> self(this);
     if (GoalSessionController* controller = m_controllers.value(goalId)) {
         controller->markRatified();
     }
-    co_await refreshGoals();
-    if (!self) {
-        co_return;
-    }
-    const int first = firstUnresolved();
-    if (first >= 0 && first != m_active) {
-        m_active = first;
-        render();
-        activateGoal(first);
-        co_return;
-    }
-    render();
+    m_controller->reloadGoals();
 }
 
-QCoro::Task<void> OnboardingStrategizePage::onSkipGoal(QString goalId)
+void OnboardingStrategizePage::onSkipGoal(const QString& goalId)
 {
-    QPointer<OnboardingStrategizePage> self(this);
-    const std::shared_ptr<const OnboardingStrategizeApi> api = m_api;
-    bool skipped = true;
-    try {
-        co_await api->skipGoal(goalId);
-    } catch (...) {
-        skipped = false;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!skipped) {
-        // The goal stays open; the user is told rather than left wondering.
-        ContextUtils::safeShowSnackBar(this, QString::fromUtf8(kSkipFailed), ToastVariant::error);
-    }
-    co_await refreshGoals();
-    if (!self) {
-        co_return;
-    }
-    const int first = firstUnresolved();
-    if (first >= 0 && first != m_active) {
-        m_active = first;
-        render();
-        activateGoal(first);
-        co_return;
-    }
-    render();
+    m_controller->skipGoal(goalId);
 }
 
 void OnboardingStrategizePage::skipActive()
@@ -297,7 +261,7 @@ QCoro::Task<void> OnboardingStrategizePage::runSkipActive()
     if (!self || answer != true) {
         co_return;
     }
-    co_await onSkipGoal(goalId);
+    onSkipGoal(goalId);
 }
 
 void OnboardingStrategizePage::tapDot(int index)
@@ -312,38 +276,10 @@ void OnboardingStrategizePage::tapDot(int index)
 
 void OnboardingStrategizePage::commit()
 {
-    if (!allResolved() || m_committing) {
+    if (!allResolved() || isCommitting()) {
         return;
     }
-    m_committing = true;
-    m_commitError.reset();
-    render();
-    AsyncErrors::detach(runCommit());
-}
-
-QCoro::Task<void> OnboardingStrategizePage::runCommit()
-{
-    QPointer<OnboardingStrategizePage> self(this);
-    const std::shared_ptr<const OnboardingStrategizeApi> api = m_api;
-    bool done = true;
-    try {
-        co_await api->commit();
-    } catch (...) {
-        done = false;
-    }
-    if (!self) {
-        co_return;
-    }
-    if (done) {
-        if (m_params.go) {
-            const auto go = m_params.go;
-            go(QStringLiteral("/onboarding/walker"));
-        }
-        co_return;
-    }
-    m_committing = false;
-    m_commitError = QString::fromUtf8(kCommitFailed);
-    render();
+    m_controller->commit();
 }
 
 void OnboardingStrategizePage::render()
@@ -355,12 +291,12 @@ void OnboardingStrategizePage::render()
     }
     OnboardingPlanParts::clear(m_column);
     m_sessionArea = nullptr;
-    if (m_loading) {
+    if (isLoading()) {
         m_column->addWidget(new OnboardingSkeleton);
         m_column->addStretch(1);
         return;
     }
-    if (m_loadError) {
+    if (loadError()) {
         auto* retry = new PrimaryButton(QStringLiteral("Retry"), [this] { loadGoals(); });
         retry->setObjectName(QStringLiteral("strategize-retry"));
         retry->setAccessibleName(QStringLiteral("Retry"));
@@ -432,9 +368,9 @@ void OnboardingStrategizePage::render()
     m_column->addWidget(area, 1);
     renderSession();
 
-    if (m_commitError) {
+    if (const std::optional<QString>& commitError = m_controller->commitError()) {
         m_column->addWidget(
-            ResearchUi::label(*m_commitError, TextStyles::cardText, ResearchUi::Ink::error));
+            ResearchUi::label(*commitError, TextStyles::cardText, ResearchUi::Ink::error));
     }
     if (!m_goals.isEmpty() && !allResolved()) {
         m_column->addWidget(OnboardingPlanParts::text(
@@ -442,9 +378,9 @@ void OnboardingStrategizePage::render()
             Ink::tertiary));
     }
     auto* next = new PrimaryButton(
-        m_committing ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
-        allResolved() && !m_committing ? std::function<void()>([this] { commit(); })
-                                       : std::function<void()>());
+        isCommitting() ? QStringLiteral("Saving...") : QStringLiteral("Continue"),
+        allResolved() && !isCommitting() ? std::function<void()>([this] { commit(); })
+                                         : std::function<void()>());
     next->setObjectName(QStringLiteral("strategize-continue"));
     next->setAccessibleName(QStringLiteral("Continue"));
     next->setWidth(PrimaryButton::kFill);
@@ -530,7 +466,7 @@ QWidget* OnboardingStrategizePage::buildSessionBody(int index, GoalSessionContro
                 QStringLiteral("Help me build a strategy for: ") + goal.goalName + u'.';
             params.maxHeight = 600;
             params.controller = std::make_unique<ChatController>();
-            params.onFinalized = [this, goalId] { AsyncErrors::detach(onGoalRatified(goalId)); };
+            params.onFinalized = [this, goalId] { onGoalRatified(goalId); };
             params.onSessionLost = [guard] {
                 if (guard) {
                     guard->healSession();
@@ -589,8 +525,7 @@ QWidget* OnboardingStrategizePage::buildSessionBody(int index, GoalSessionContro
                              "back to refine it later."),
                          TextStyles::cardText, Ink::secondary),
              action(
-                 QStringLiteral("Skip this goal for now"),
-                 [this, goalId] { AsyncErrors::detach(onSkipGoal(goalId)); },
+                 QStringLiteral("Skip this goal for now"), [this, goalId] { onSkipGoal(goalId); },
                  QStringLiteral("strategize-skip-draft"))},
             10, QStringLiteral("strategize-fallback-done"));
     }

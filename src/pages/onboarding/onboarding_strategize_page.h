@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/strategize_records.h"
+#include "state/onboarding/strategize_controller.h"
 
 #include <QHash>
 #include <QList>
@@ -17,7 +18,6 @@
 class DioClient;
 class GoalSessionController;
 class OnboardingChromeShell;
-class OnboardingStrategizeApi;
 class QVBoxLayout;
 class ThemeProvider;
 
@@ -28,7 +28,7 @@ class ThemeProvider;
 class OnboardingStrategizePage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr auto kCommitFailed = "Could not save your plans. Please try again.";
+    static constexpr auto kCommitFailed = StrategizeController::kCommitFailed;
     static constexpr auto kLoadFailed = "Could not load your goals. Please try again.";
     static constexpr auto kSkipFailed = "Couldn't skip this goal. Please try again.";
 
@@ -37,6 +37,8 @@ public:
         ThemeProvider* theme = nullptr;
         // The client the step talks through; required (the builder hands the shared one).
         DioClient* client = nullptr;
+        // The step's requests; the page takes it over. Null: one over `client`.
+        std::unique_ptr<StrategizeController> controller = {};
         // Answers the skip confirmation; empty: the dialog.
         std::function<QCoro::Task<std::optional<bool>>()> confirmSkip;
         // The user's name for the strip's greeting; empty for none.
@@ -46,14 +48,21 @@ public:
     explicit OnboardingStrategizePage(Params params, QWidget* parent = nullptr);
     ~OnboardingStrategizePage() override;
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
+    [[nodiscard]] StrategizeController* controller() const { return m_controller; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
+    [[nodiscard]] const std::optional<QString>& loadError() const
+    {
+        return m_controller->loadError();
+    }
     [[nodiscard]] const QList<StrategizeGoalEntry>& goals() const { return m_goals; }
     [[nodiscard]] int activeIndex() const { return m_active; }
     [[nodiscard]] bool allResolved() const;
     [[nodiscard]] int resolvedCount() const;
-    [[nodiscard]] bool isCommitting() const { return m_committing; }
-    [[nodiscard]] const std::optional<QString>& commitError() const { return m_commitError; }
+    [[nodiscard]] bool isCommitting() const { return m_controller->isCommitting(); }
+    [[nodiscard]] const std::optional<QString>& commitError() const
+    {
+        return m_controller->commitError();
+    }
     // The controller of a goal, once made.
     [[nodiscard]] GoalSessionController* controllerOf(const QString& goalId) const;
     [[nodiscard]] QWidget* sessionArea() const { return m_sessionArea; }
@@ -64,12 +73,11 @@ public:
     void commit();
 
 private:
-    QCoro::Task<void> runLoad();
-    QCoro::Task<void> refreshGoals();
-    QCoro::Task<void> onGoalRatified(QString goalId);
-    QCoro::Task<void> onSkipGoal(QString goalId);
+    void adoptGoals(QList<StrategizeGoalEntry> goals);
+    void adoptReloaded(const std::optional<QList<StrategizeGoalEntry>>& goals);
+    void onGoalRatified(const QString& goalId);
+    void onSkipGoal(const QString& goalId);
     QCoro::Task<void> runSkipActive();
-    QCoro::Task<void> runCommit();
     GoalSessionController* controllerFor(int index);
     void activateGoal(int index);
     [[nodiscard]] int firstUnresolved() const;
@@ -78,17 +86,13 @@ private:
     [[nodiscard]] QWidget* buildSessionBody(int index, GoalSessionController* controller);
 
     Params m_params;
-    std::shared_ptr<const OnboardingStrategizeApi> m_api;
+    StrategizeController* m_controller = nullptr;
     OnboardingChromeShell* m_shell = nullptr;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_sessionArea;
-    bool m_loading = true;
-    std::optional<QString> m_loadError;
     QList<StrategizeGoalEntry> m_goals;
     int m_active = 0;
     QHash<QString, GoalSessionController*> m_controllers;
-    bool m_committing = false;
-    std::optional<QString> m_commitError;
     bool m_headerCollapsed = false;
     // The canvas on show and the conversation it holds; kept while the conversation stays.
     QPointer<QWidget> m_canvas;

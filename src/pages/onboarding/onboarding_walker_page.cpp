@@ -14,8 +14,8 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
-#include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 #include "widgets/onboarding/category_review_panel.h"
 #include "widgets/onboarding/ingestion_progress_strip.h"
 #include "widgets/onboarding/onboarding_flavor_strip.h"
@@ -32,13 +32,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr int kWalkerErrorCap = 240;
 
 StyledTextLabel* walkerText(const QString& text, const TextStyle& style, bool secondary,
                             bool centred)
@@ -51,16 +47,6 @@ StyledTextLabel* walkerText(const QString& text, const TextStyle& style, bool se
         label->setAlignment(Qt::AlignHCenter);
     }
     return label;
-}
-
-// The failure's text form for the error view, capped: a service reply never shows in full.
-QString walkerFailureText(std::exception_ptr error)
-{
-    QString text = AsyncErrors::describe(error);
-    if (text.size() > kWalkerErrorCap) {
-        text = text.left(kWalkerErrorCap) + QStringLiteral("…");
-    }
-    return text;
 }
 
 // The tinted box of the update banner.
@@ -88,9 +74,14 @@ OnboardingWalkerPage::OnboardingWalkerPage(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("OnboardingWalkerPage"));
-    DioClient& client =
-        m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
-    m_api = std::make_shared<const OnboardingWalkerApi>(client);
+    if (!m_params.controller) {
+        DioClient& client =
+            m_params.client ? *m_params.client : OnboardingHttpOverride::clientOrShared();
+        m_params.controller = std::make_unique<WalkerController>(
+            WalkerController::Inputs{std::make_shared<const OnboardingWalkerApi>(client)});
+    }
+    m_controller = m_params.controller.release();
+    m_controller->setParent(this);
 
     auto* content = new QWidget;
     m_content = new QVBoxLayout(content);
@@ -103,8 +94,8 @@ OnboardingWalkerPage::OnboardingWalkerPage(Params params, QWidget* parent)
     OnboardingChromeShell::Params shell;
     shell.body = body;
     shell.progressStrip = m_progress;
-    shell.ingestionStrip =
-        new IngestionProgressStrip(new IngestionPollController(m_api, m_params.scheduler));
+    shell.ingestionStrip = new IngestionProgressStrip(
+        new IngestionPollController(m_controller->api(), m_params.scheduler));
     shell.showBack = true;
     shell.onBack = [this] { back(); };
     shell.showSkip = true;
@@ -114,6 +105,21 @@ OnboardingWalkerPage::OnboardingWalkerPage(Params params, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shell);
 
+    connect(m_controller, &WalkerController::changed, this, &OnboardingWalkerPage::render);
+    connect(m_controller, &WalkerController::stateRead, this, [this] {
+        showBack(true);
+        m_progress->setProgress(m_controller->state()->progress);
+    });
+    connect(m_controller, &WalkerController::backRefused, this, [this] { showBack(false); });
+    connect(m_controller, &WalkerController::navigate, this,
+            &OnboardingWalkerPage::navigateAfterFrame);
+    connect(m_controller, &WalkerController::finished, this,
+            [this](const WalkerCompletion& completion) {
+                const auto finish = m_params.finish;
+                if (finish) {
+                    finish(completion);
+                }
+            });
     refresh();
 }
 
@@ -121,23 +127,24 @@ OnboardingWalkerPage::~OnboardingWalkerPage() = default;
 
 void OnboardingWalkerPage::refresh()
 {
-    AsyncErrors::detach(runRefresh());
+    m_controller->refresh();
 }
 
 void OnboardingWalkerPage::back()
 {
-    if (m_loading) {
-        return;
-    }
-    AsyncErrors::detach(runBack());
+    m_controller->back();
 }
 
 void OnboardingWalkerPage::commit(const SubstepResult& result)
 {
-    if (!m_state || !m_state->currentSubstep || m_loading) {
-        return;
+    m_controller->commit(result.editedOutputs);
+}
+
+void OnboardingWalkerPage::showBack(bool shown)
+{
+    if (PageBackButton* backButton = m_shell->topBar()->backButton()) {
+        backButton->setVisible(shown);
     }
-    AsyncErrors::detach(runCommit(result.editedOutputs));
 }
 
 void OnboardingWalkerPage::navigateAfterFrame(const QString& route)
@@ -150,161 +157,14 @@ void OnboardingWalkerPage::navigateAfterFrame(const QString& route)
     });
 }
 
-QCoro::Task<void> OnboardingWalkerPage::runRefresh()
-{
-    QPointer<OnboardingWalkerPage> self(this);
-    m_loading = true;
-    m_error.reset();
-    render();
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    std::optional<WalkerState> state;
-    std::optional<QString> failure;
-    try {
-        state = co_await api->getState();
-    } catch (...) {
-        failure = walkerFailureText(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    if (failure) {
-        m_error = failure;
-        m_loading = false;
-        render();
-        co_return;
-    }
-    m_state = std::move(state);
-    m_loading = false;
-    m_canGoBack = true;
-    if (PageBackButton* backButton = m_shell->topBar()->backButton()) {
-        backButton->setVisible(true);
-    }
-    m_progress->setProgress(m_state->progress);
-    const WalkerFlow::Next next = WalkerFlow::nextAfterRead(*m_state);
-    switch (next.kind) {
-    case WalkerFlow::Next::Kind::finish:
-        co_await finishWalk();
-        co_return;
-    case WalkerFlow::Next::Kind::go:
-        navigateAfterFrame(next.route);
-        // The loading view until the step's own page opens: the beat's inline card is not
-        // built, so a research beat starts nothing here before its page's identity check.
-        m_loading = true;
-        break;
-    case WalkerFlow::Next::Kind::stay:
-        break;
-    }
-    render();
-}
-
-QCoro::Task<void> OnboardingWalkerPage::finishWalk()
-{
-    QPointer<OnboardingWalkerPage> self(this);
-    m_loading = true;
-    render();
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    std::optional<WalkerCompletion> completion;
-    try {
-        completion = co_await api->complete();
-    } catch (...) {
-        completion.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!completion) {
-        // A walk the service did not close is not reported as done: Retry reads the state
-        // again and, with no beat left, completes again.
-        m_loading = false;
-        m_error = QString::fromUtf8(kCompleteFailed);
-        render();
-        co_return;
-    }
-    const auto finish = m_params.finish;
-    if (finish) {
-        finish(completion);
-    }
-}
-
-QCoro::Task<void> OnboardingWalkerPage::runCommit(Json outputs)
-{
-    QPointer<OnboardingWalkerPage> self(this);
-    const WalkerCurrentSubstep beat = *m_state->currentSubstep;
-    m_loading = true;
-    render();
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    std::optional<Json> reply;
-    try {
-        reply = co_await api->commitSubstep(std::move(outputs), beat.moduleId, beat.substepId);
-    } catch (...) {
-        reply.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    if (!reply) {
-        m_loading = false;
-        m_error = QString::fromUtf8(kCommitFailed);
-        render();
-        co_return;
-    }
-    QList<PendingCategoryReview> reviews = PendingCategoryReview::listFromCommitReply(*reply);
-    if (reviews.isEmpty()) {
-        co_await runRefresh();
-        co_return;
-    }
-    m_pendingReviews = std::move(reviews);
-    m_loading = false;
-    render();
-}
-
-QCoro::Task<void> OnboardingWalkerPage::runBack()
-{
-    QPointer<OnboardingWalkerPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    std::optional<bool> moved;
-    try {
-        moved = co_await api->goBack();
-    } catch (...) {
-        moved.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    if (moved && !*moved) {
-        m_canGoBack = false;
-        if (PageBackButton* backButton = m_shell->topBar()->backButton()) {
-            backButton->setVisible(false);
-        }
-        co_return;
-    }
-    co_await runRefresh();
-}
-
-QCoro::Task<void> OnboardingWalkerPage::introDone()
-{
-    QPointer<OnboardingWalkerPage> self(this);
-    const std::shared_ptr<const OnboardingWalkerApi> api = m_api;
-    m_loading = true;
-    render();
-    try {
-        co_await api->markIntroComplete();
-    } catch (...) {
-        consolePrint(QStringLiteral("[OnboardingWalker] marking the introduction failed"));
-    }
-    if (!self) {
-        co_return;
-    }
-    co_await runRefresh();
-}
-
 void OnboardingWalkerPage::render()
 {
     QWidget* next = nullptr;
-    if (m_error) {
+    const std::optional<WalkerState>& state = m_controller->state();
+    if (m_controller->errorText()) {
         m_view = View::error;
         next = buildErrorView();
-    } else if (m_state && !m_loading && m_state->currentSubstep) {
+    } else if (state && !m_controller->isLoading() && state->currentSubstep) {
         m_view = View::beat;
         next = buildBeatView();
     } else {
@@ -330,7 +190,8 @@ QWidget* OnboardingWalkerPage::buildErrorView()
     column->setSpacing(ZoomScope::pxi(this, 10));
     column->addWidget(
         walkerText(QStringLiteral("Something stalled."), AppTheme::headlineMedium, false, true));
-    auto* detail = walkerText(m_error.value_or(QString()), AppTheme::bodyMedium, true, true);
+    auto* detail =
+        walkerText(m_controller->errorText().value_or(QString()), AppTheme::bodyMedium, true, true);
     detail->setObjectName(QStringLiteral("walker-error-detail"));
     column->addWidget(detail);
     auto* retry = new TextActionButton(
@@ -396,8 +257,7 @@ QWidget* OnboardingWalkerPage::buildIntro(const WalkerCurrentSubstep& beat)
                                                 "selections. Tap below and we'll move on to what "
                                                 "we've found about you."),
                                  AppTheme::bodyMedium, true, true));
-    auto* go =
-        new PrimaryButton(QStringLiteral("Let's go"), [this] { AsyncErrors::detach(introDone()); });
+    auto* go = new PrimaryButton(QStringLiteral("Let's go"), [this] { m_controller->introDone(); });
     go->setObjectName(QStringLiteral("walker-intro-go"));
     go->setAccessibleName(QStringLiteral("Let's go"));
     column->addWidget(go, 0, Qt::AlignHCenter);
@@ -406,14 +266,15 @@ QWidget* OnboardingWalkerPage::buildIntro(const WalkerCurrentSubstep& beat)
 
 QWidget* OnboardingWalkerPage::buildBeatView()
 {
-    const WalkerCurrentSubstep& beat = *m_state->currentSubstep;
+    const WalkerCurrentSubstep& beat = *m_controller->state()->currentSubstep;
+    const QList<PendingCategoryReview>& reviews = m_controller->pendingReviews();
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("walker-beat"));
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 8));
-    const bool isIntro = beat.kind == WalkerSubstepKind::meta && beat.moduleId == u"intro" &&
-                         m_pendingReviews.isEmpty();
+    const bool isIntro =
+        beat.kind == WalkerSubstepKind::meta && beat.moduleId == u"intro" && reviews.isEmpty();
     if (beat.title && !isIntro) {
         auto* title = walkerText(*beat.title, AppTheme::headlineMedium, false, true);
         title->setObjectName(QStringLiteral("walker-beat-title"));
@@ -427,15 +288,12 @@ QWidget* OnboardingWalkerPage::buildBeatView()
     column->addWidget(new ScaledGap(16));
 
     QWidget* rendered = nullptr;
-    if (!m_pendingReviews.isEmpty()) {
-        rendered = new CategoryReviewPanel(m_pendingReviews, [this] {
-            m_pendingReviews.clear();
-            refresh();
-        });
+    if (!reviews.isEmpty()) {
+        rendered = new CategoryReviewPanel(reviews, [this] { m_controller->reviewsDone(); });
     } else {
         const WalkerFlow::Rendering rendering = WalkerFlow::renderingFor(beat);
         if (!rendering.diagnostic.isEmpty()) {
-            debugPrint(rendering.diagnostic);
+            debugPrint(lcOnboarding(), rendering.diagnostic);
         }
         switch (rendering.kind) {
         case WalkerFlow::Rendering::Kind::researchCard: {
@@ -446,10 +304,11 @@ QWidget* OnboardingWalkerPage::buildBeatView()
             card.description = beat.description;
             card.onDone = [this] { refresh(); };
             card.role = m_params.role;
-            card.generate = [api = m_api, moduleId = beat.moduleId, substepId = beat.substepId] {
+            card.generate = [api = m_controller->api(), moduleId = beat.moduleId,
+                             substepId = beat.substepId] {
                 return api->generateSubstep(moduleId, substepId);
             };
-            card.commit = [api = m_api, moduleId = beat.moduleId,
+            card.commit = [api = m_controller->api(), moduleId = beat.moduleId,
                            substepId = beat.substepId](nlohmann::ordered_json outputs) {
                 return api->commitSubstep(std::move(outputs), moduleId, substepId);
             };

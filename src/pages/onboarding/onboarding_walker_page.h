@@ -1,14 +1,9 @@
 #pragma once
 
-#include "models/pending_category_review.h"
 #include "models/walker_state.h"
+#include "state/onboarding/walker_controller.h"
 
-#include <QList>
-
-#include <nlohmann/json.hpp>
 #include <QWidget>
-
-#include <qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -19,7 +14,6 @@ class DioClient;
 class OnboardingChromeShell;
 class OnboardingProgressStrip;
 class OnboardingScheduler;
-class OnboardingWalkerApi;
 class QVBoxLayout;
 class ThemeProvider;
 struct SubstepResult;
@@ -41,8 +35,10 @@ public:
         // The persona role picked in the vertical onboarding, for the loading lines; may be null.
         const PersonaRole* role = nullptr;
         ThemeProvider* theme = nullptr;
-        // Null: the onboarding client (the demonstration's while one runs, else the shared one),
-        // read once now.
+        // The walk's state; the page takes it over. Null: one over `client`.
+        std::unique_ptr<WalkerController> controller = {};
+        // The client of a controller the page makes. Null: the onboarding client (the
+        // demonstration's while one runs, else the shared one), read once now.
         DioClient* client = nullptr;
         // The ingestion strip's timers; null for the system ones.
         OnboardingScheduler* scheduler = nullptr;
@@ -50,19 +46,19 @@ public:
         QString userName;
     };
 
-    static constexpr auto kCommitFailed = "Could not save your changes. Tap Retry to try again.";
-    static constexpr auto kCompleteFailed =
-        "We couldn't finish setting you up. Tap Retry to try again.";
+    static constexpr auto kCommitFailed = WalkerController::kCommitFailed;
+    static constexpr auto kCompleteFailed = WalkerController::kCompleteFailed;
 
     explicit OnboardingWalkerPage(Params params, QWidget* parent = nullptr);
     ~OnboardingWalkerPage() override;
 
     enum class View { loading, error, beat };
     [[nodiscard]] View view() const { return m_view; }
-    [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] bool canGoBack() const { return m_canGoBack; }
-    [[nodiscard]] std::optional<QString> errorText() const { return m_error; }
-    [[nodiscard]] const std::optional<WalkerState>& state() const { return m_state; }
+    [[nodiscard]] WalkerController* controller() const { return m_controller; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
+    [[nodiscard]] bool canGoBack() const { return m_controller->canGoBack(); }
+    [[nodiscard]] std::optional<QString> errorText() const { return m_controller->errorText(); }
+    [[nodiscard]] const std::optional<WalkerState>& state() const { return m_controller->state(); }
     [[nodiscard]] OnboardingChromeShell* shell() const { return m_shell; }
     // The widget shown in the body now (error view, beat view or loading view).
     [[nodiscard]] QWidget* currentView() const { return m_current; }
@@ -72,11 +68,6 @@ public:
     void commit(const SubstepResult& result);
 
 private:
-    QCoro::Task<void> runRefresh();
-    QCoro::Task<void> runCommit(nlohmann::ordered_json outputs);
-    QCoro::Task<void> runBack();
-    QCoro::Task<void> finishWalk();
-    QCoro::Task<void> introDone();
     void navigateAfterFrame(const QString& route);
     void render();
     [[nodiscard]] QWidget* buildErrorView();
@@ -85,13 +76,10 @@ private:
     [[nodiscard]] QWidget* buildBanner();
     [[nodiscard]] QWidget* buildIntro(const WalkerCurrentSubstep& beat);
 
+    void showBack(bool shown);
+
     Params m_params;
-    std::shared_ptr<const OnboardingWalkerApi> m_api;
-    std::optional<WalkerState> m_state;
-    std::optional<QString> m_error;
-    bool m_loading = false;
-    bool m_canGoBack = true;
-    QList<PendingCategoryReview> m_pendingReviews;
+    WalkerController* m_controller = nullptr;
     View m_view = View::loading;
 
     OnboardingChromeShell* m_shell = nullptr;

@@ -7,6 +7,7 @@
 #include "state/onboarding/onboarding_scheduler.h"
 #include "state/onboarding/parallel_requests.h"
 #include "state/vertical_onboarding_provider.h"
+#include "utils/settled.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 
@@ -225,12 +226,12 @@ QCoro::Task<void> ConnectController::runBootstrap()
             reads.start([&api, &type] { return api->listPersonaConnections(type); });
         QCoro::Task<ConnectionStatus> statusTask =
             reads.start([] { return OnboardingConnections::readConnectionStatus(); });
-        std::exception_ptr failure;
         ConnectStart start;
-        try {
-            start.entries = co_await std::move(entriesTask);
-        } catch (...) {
-            failure = std::current_exception();
+        auto entriesSettle = settle([&entriesTask] { return std::move(entriesTask); });
+        Settled<QList<PersonaConnectionEntry>> entries = co_await std::move(entriesSettle);
+        const std::exception_ptr failure = entries.failure;
+        if (entries.value) {
+            start.entries = std::move(*entries.value);
         }
         start.status = co_await std::move(statusTask);
         if (failure) {
@@ -291,12 +292,15 @@ QCoro::Task<void> ConnectController::runConnect(QString provider)
     auto request = [oauthProvider, product]() -> QCoro::Task<SignIn<ConnectionStatus>> {
         const std::shared_ptr<HttpCancelToken> token = HttpCancelToken::ambient();
         SignIn<ConnectionStatus> signIn;
-        try {
-            signIn.result = co_await OAuthConnectionService::connect(oauthProvider, product);
-        } catch (...) {
-            signIn.failure = AsyncErrors::describe(std::current_exception());
+        auto connecting = settle([&oauthProvider, &product] {
+            return OAuthConnectionService::connect(oauthProvider, product);
+        });
+        auto connected = co_await std::move(connecting);
+        if (connected.failure) {
+            signIn.failure = AsyncErrors::describe(connected.failure);
             co_return signIn;
         }
+        signIn.result = std::move(*connected.value);
         // Once the sign-in answered, the status is read again before the page settles.
         signIn.status = co_await underToken(
             token, [] { return OnboardingConnections::readConnectionStatus(); });
@@ -650,12 +654,14 @@ QCoro::Task<void> ConditionalConnectController::runConnect(QString provider)
     auto request = [provider]() -> QCoro::Task<SignIn<QList<OAuthConnection>>> {
         const std::shared_ptr<HttpCancelToken> token = HttpCancelToken::ambient();
         SignIn<QList<OAuthConnection>> signIn;
-        try {
-            signIn.result = co_await OAuthConnectionService::connect(provider, std::nullopt);
-        } catch (...) {
-            signIn.failure = AsyncErrors::describe(std::current_exception());
+        auto connecting =
+            settle([&provider] { return OAuthConnectionService::connect(provider, std::nullopt); });
+        auto connected = co_await std::move(connecting);
+        if (connected.failure) {
+            signIn.failure = AsyncErrors::describe(connected.failure);
             co_return signIn;
         }
+        signIn.result = std::move(*connected.value);
         signIn.status =
             co_await underToken(token, [] { return OAuthConnectionService::fetchConnections(); });
         co_return signIn;

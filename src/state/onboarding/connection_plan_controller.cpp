@@ -3,6 +3,7 @@
 #include "services/rest/connections/oauth_connection_service.h"
 #include "services/rest/onboarding/onboarding_step_plan_apis.h"
 #include "state/onboarding/parallel_requests.h"
+#include "utils/settled.h"
 #include "utils/async_errors.h"
 
 #include <QMap>
@@ -58,11 +59,10 @@ QCoro::Task<void> ConnectionPlanController::runBootstrap()
             QCoro::Task<std::optional<QHash<QString, QString>>> goalsTask =
                 reads.start([] { return goalNamesOf(std::nullopt); });
             ConnectionPlanStart start;
-            try {
-                start.plan = co_await std::move(planTask);
-            } catch (...) {
-                start.planError = std::current_exception();
-            }
+            auto planSettles = settle([&planTask] { return std::move(planTask); });
+            Settled<ConnectionPlanResponse> plan = co_await std::move(planSettles);
+            start.plan = std::move(plan.value);
+            start.planError = plan.failure;
             start.names = co_await std::move(goalsTask);
             co_return start;
         });
@@ -141,10 +141,13 @@ QCoro::Task<void> ConnectionPlanController::runConnect(ConnectionPlanRow row, bo
     // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
     auto request = [key, product]() -> QCoro::Task<ConnectionPlanConnect> {
         ConnectionPlanConnect connect;
-        try {
-            connect.result = co_await OAuthConnectionService::connect(key, product);
-        } catch (...) {
-            connect.failure = AsyncErrors::describe(std::current_exception());
+        auto connecting =
+            settle([&key, &product] { return OAuthConnectionService::connect(key, product); });
+        auto connected = co_await std::move(connecting);
+        if (connected.failure) {
+            connect.failure = AsyncErrors::describe(connected.failure);
+        } else {
+            connect.result = std::move(*connected.value);
         }
         co_return connect;
     };

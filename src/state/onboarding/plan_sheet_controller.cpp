@@ -3,6 +3,7 @@
 #include "services/rest/onboarding/onboarding_plan_apis.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/log_categories.h"
 
 #include <algorithm>
 
@@ -149,7 +150,8 @@ QCoro::Task<void> PlanSheetController::fetchSheets(bool isPoll)
     }
     const QString failure = AsyncErrors::describe(read->error);
     if (isPoll) {
-        debugPrint(QStringLiteral("[PlanSheetPage] poll error (non-fatal): ") + failure);
+        debugPrint(lcOnboarding(),
+                   QStringLiteral("[PlanSheetPage] poll error (non-fatal): ") + failure);
     }
     showReadFailure(isPoll, failure);
     if (!isPoll) {

@@ -2,6 +2,7 @@
 
 #include "services/rest/connections/oauth_connection_service.h"
 #include "state/onboarding/onboarding_connections.h"
+#include "utils/settled.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 
@@ -413,12 +414,14 @@ QCoro::Task<void> SubjectsController::runConnect(QString slug, SubjectOAuthCall 
     auto request = [call]() -> QCoro::Task<SubjectSignIn> {
         const std::shared_ptr<HttpCancelToken> token = HttpCancelToken::ambient();
         SubjectSignIn signIn;
-        try {
-            signIn.result = co_await OAuthConnectionService::connect(call.provider, call.product);
-        } catch (...) {
-            signIn.failure = AsyncErrors::describe(std::current_exception());
+        auto connecting = settle(
+            [&call] { return OAuthConnectionService::connect(call.provider, call.product); });
+        auto connected = co_await std::move(connecting);
+        if (connected.failure) {
+            signIn.failure = AsyncErrors::describe(connected.failure);
             co_return signIn;
         }
+        signIn.result = std::move(*connected.value);
         // Once the sign-in answered, the status is read again before the page settles.
         signIn.status = co_await underToken(
             token, [] { return OnboardingConnections::readConnectionStatus(); });

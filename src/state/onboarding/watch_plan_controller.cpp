@@ -3,6 +3,7 @@
 #include "services/net/dio_client.h"
 #include "services/net/http_request.h"
 #include "services/rest/onboarding/onboarding_step_plan_apis.h"
+#include "utils/settled.h"
 #include "utils/async_errors.h"
 
 namespace {
@@ -177,11 +178,12 @@ QCoro::Task<void> WatchPlanController::runTimezone(QString zone)
             } catch (...) {
                 co_return change;
             }
-            try {
-                change.plan = co_await underToken(token, [&api] { return api->getWatchPlan(); });
-            } catch (...) {
-                change.readError = std::current_exception();
-            }
+            auto reading = settle([&token, &api] {
+                return underToken(token, [&api] { return api->getWatchPlan(); });
+            });
+            Settled<WatchPlanResponse> read = co_await std::move(reading);
+            change.plan = std::move(read.value);
+            change.readError = read.failure;
             co_return change;
         });
     Q_EMIT changed();

@@ -10,6 +10,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "widgets/onboarding/onboarding_tile_surface.h"
 
 #include <QGridLayout>
@@ -122,36 +123,37 @@ QCoro::Task<void> AccountsToReadSection::connectPlatform(QString key)
     m_connecting = key;
     m_errors.remove(key);
     rebuild();
-    try {
-        const QMap<QString, QString> result = co_await OAuthConnectionService::connect(key);
+    auto connecting = settle([key] { return OAuthConnectionService::connect(key); });
+    Settled<QMap<QString, QString>> connected = co_await std::move(connecting);
+    if (!self) {
+        co_return;
+    }
+    std::exception_ptr failure = connected.failure;
+    if (!failure) {
+        auto refreshing = settle([this] { return refreshConnections(); });
+        failure = (co_await std::move(refreshing)).failure;
         if (!self) {
             co_return;
         }
-        co_await refreshConnections();
-        if (!self) {
-            co_return;
-        }
-        m_connecting.reset();
-        if (result.value(QStringLiteral("status")) == QStringLiteral("success")) {
-            if (!m_selected.contains(key)) {
-                m_selected.append(key);
-            }
-            rebuild();
-            report();
-        } else {
-            m_errors.insert(key, QString::fromUtf8(kConnectFailed));
-            rebuild();
-        }
-    } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        m_connecting.reset();
-        const QString text = AsyncErrors::describe(std::current_exception());
+    }
+    m_connecting.reset();
+    if (failure) {
+        const QString text = AsyncErrors::describe(failure);
         if (!text.contains(QStringLiteral("CANCELED")) &&
             !text.contains(QStringLiteral("cancelled"))) {
             m_errors.insert(key, QString::fromUtf8(kConnectFailed));
         }
+        rebuild();
+        co_return;
+    }
+    if (connected.value->value(QStringLiteral("status")) == QStringLiteral("success")) {
+        if (!m_selected.contains(key)) {
+            m_selected.append(key);
+        }
+        rebuild();
+        report();
+    } else {
+        m_errors.insert(key, QString::fromUtf8(kConnectFailed));
         rebuild();
     }
 }

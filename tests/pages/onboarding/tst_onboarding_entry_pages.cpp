@@ -124,7 +124,8 @@ private Q_SLOTS:
         AiConsentPage::Params params;
         params.showDecision = true;
         params.inOnboardingFrame = true;
-        params.auth = &auth;
+        params.controller =
+            std::make_unique<AiConsentController>(AiConsentController::Inputs{&auth});
         params.go = stage.go();
         AiConsentPage page(std::move(params));
         page.resize(800, 900);
@@ -146,7 +147,8 @@ private Q_SLOTS:
         AuthService auth;
         AiConsentPage::Params params;
         params.showDecision = true;
-        params.auth = &auth;
+        params.controller =
+            std::make_unique<AiConsentController>(AiConsentController::Inputs{&auth});
         params.go = stage.go();
         AiConsentPage page(std::move(params));
         page.show();
@@ -170,7 +172,8 @@ private Q_SLOTS:
         AuthService auth;
         AiConsentPage::Params params;
         params.showDecision = true;
-        params.auth = &auth;
+        params.controller =
+            std::make_unique<AiConsentController>(AiConsentController::Inputs{&auth});
         params.go = stage.go();
         AiConsentPage page(std::move(params));
         page.agree();
@@ -194,7 +197,8 @@ private Q_SLOTS:
         AuthService auth;
         AiConsentPage::Params params;
         params.showDecision = true;
-        params.auth = &auth;
+        params.controller =
+            std::make_unique<AiConsentController>(AiConsentController::Inputs{&auth});
         params.go = stage.go();
         AiConsentPage page(std::move(params));
         page.resize(1200, 800);
@@ -212,7 +216,8 @@ private Q_SLOTS:
         AuthService auth;
         AiConsentPage::Params params;
         params.showDecision = true;
-        params.auth = &auth;
+        params.controller =
+            std::make_unique<AiConsentController>(AiConsentController::Inputs{&auth});
         AiConsentPage page(std::move(params));
         page.resize(1280, 700);
         page.show();

@@ -29,9 +29,12 @@
 #include "pages/onboarding/vertical_onboarding_flow.h"
 #include "pages/placeholder/route_args.h"
 #include "services/app_wide/service_locator.h"
+#include "services/app_wide/ui_bridge.h"
 #include "services/net/dio_client.h"
 #include "services/net/onboarding_http_override.h"
 #include "services/rest/auth/auth_service.h"
+#include "services/rest/onboarding/onboarding_strategize_api.h"
+#include "services/rest/onboarding/onboarding_walker_api.h"
 #include "services/streams/speech_service.h"
 #include "state/navigation_sink.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
@@ -45,6 +48,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -210,12 +214,16 @@ QWidget* buildAiConsentPage(const RouterState& state)
     params.showDecision = true;
     params.inOnboardingFrame = true;
     params.privacyPolicyUrl = AiConsentPage::defaultPrivacyPolicyUrl();
+    params.openExternal = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    AiConsentController::Inputs inputs;
+    inputs.auth = &ServiceLocator::instance().authService();
     params.context = state.context;
     params.go = entryGo;
     if (state.holders) {
-        params.team = &state.holders->teamContext();
+        inputs.team = &state.holders->teamContext();
         params.theme = &state.holders->theme();
     }
+    params.controller = std::make_unique<AiConsentController>(std::move(inputs));
     return new AiConsentPage(std::move(params));
 }
 
@@ -234,6 +242,8 @@ QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();
     }
+    params.controller = std::make_unique<PersonaPickController>(
+        PersonaPickController::Inputs{params.provider, nullptr, params.profileClient});
     return new OnboardingPersonaPickPage(std::move(params));
 }
 
@@ -277,6 +287,8 @@ QWidget* buildOnboardingWalkerPage(const RouterState& state, OnboardingNavigate 
         }
         navigate(u"/onboarding/complete"_s, std::move(extra));
     };
+    params.controller = std::make_unique<WalkerController>(WalkerController::Inputs{
+        std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared())});
     if (state.holders) {
         params.role = OnboardingFlavorLines::pickedRole(
             state.holders->verticalOnboarding().state().selection(u"role"_s));
@@ -308,6 +320,8 @@ QWidget* buildOnboardingResearchPage(const RouterState& state, OnboardingNavigat
             (void)co_await std::move(adding);
         };
     }
+    params.controller = std::make_unique<ResearchController>(ResearchController::Inputs{
+        std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared())});
     return new OnboardingResearchPage(std::move(params));
 }
 
@@ -366,6 +380,8 @@ QWidget* buildOnboardingStrategizePage(const RouterState& state)
     OnboardingStrategizePage::Params params;
     params.go = entryGo;
     params.client = &DioClient::instance();
+    params.controller = std::make_unique<StrategizeController>(StrategizeController::Inputs{
+        std::make_shared<const OnboardingStrategizeApi>(params.client)});
     params.userName = currentUserName();
     if (state.holders) {
         params.theme = &state.holders->theme();

@@ -20,6 +20,7 @@
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
+#include "utils/settled.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/onboarding_flavor_strip.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
@@ -122,13 +123,13 @@ QCoro::Task<void> ResearchConfirmCard::fetch()
     m_view = View::loading;
     m_error.reset();
     rebuild();
-    std::optional<SubstepGenerateResult> result;
+    const auto generate = m_params.generate;
+    auto generating = settle([generate] { return generate(); });
+    Settled<SubstepGenerateResult> settled = co_await std::move(generating);
+    std::optional<SubstepGenerateResult> result = std::move(settled.value);
     std::optional<QString> failure;
-    try {
-        QCoro::Task<SubstepGenerateResult> generating = m_params.generate();
-        result = co_await std::move(generating);
-    } catch (...) {
-        failure = researchErrorText(std::current_exception());
+    if (settled.failure) {
+        failure = researchErrorText(settled.failure);
     }
     if (!self) {
         co_return;
@@ -181,12 +182,13 @@ QCoro::Task<void> ResearchConfirmCard::commit()
     if (!text.isEmpty()) {
         outputs["freeText"] = text.toStdString();
     }
+    const auto commit = m_params.commit;
+    auto committing = settle(
+        [commit, outputs = std::move(outputs)]() mutable { return commit(std::move(outputs)); });
+    const std::exception_ptr committed = (co_await std::move(committing)).failure;
     std::optional<QString> failure;
-    try {
-        QCoro::Task<nlohmann::ordered_json> committing = m_params.commit(std::move(outputs));
-        (void)co_await std::move(committing);
-    } catch (...) {
-        failure = researchErrorText(std::current_exception());
+    if (committed) {
+        failure = researchErrorText(committed);
     }
     if (!self) {
         co_return;
