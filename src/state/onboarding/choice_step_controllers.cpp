@@ -1,5 +1,6 @@
 #include "state/onboarding/choice_step_controllers.h"
 
+#include "utils/settled.h"
 #include "services/rest/onboarding/onboarding_walker_api.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
@@ -84,7 +85,7 @@ QCoro::Task<void> CompetitorsController::runBootstrap()
     }
     if (read.config) {
         const Json& config = *read.config;
-        try {
+        const std::exception_ptr failure = failureOf([&] {
             QList<CompetitorProposalEntry> proposals;
             if (const Json* list = JsonRead::find(config, "competitorProposals");
                 list && !list->is_array()) {
@@ -100,8 +101,9 @@ QCoro::Task<void> CompetitorsController::runBootstrap()
                 m_selectedIds.append(proposal.id);
             }
             setLoading(false);
-        } catch (...) {
-            setLoadError(AsyncErrors::describe(std::current_exception()));
+        });
+        if (failure) {
+            setLoadError(AsyncErrors::describe(failure));
             setLoading(false);
         }
     }
@@ -197,7 +199,7 @@ QCoro::Task<void> AchievementController::runBootstrap()
         co_return;
     }
     QList<AchievementProposalEntry> proposals;
-    try {
+    const std::exception_ptr failure = failureOf([&] {
         if (outcome.failed()) {
             outcome.rethrow();
         }
@@ -208,8 +210,9 @@ QCoro::Task<void> AchievementController::runBootstrap()
                                         proposals.append(AchievementProposalEntry::fromJson(item));
                                     });
         }
-    } catch (...) {
-        setLoadError(AsyncErrors::describe(std::current_exception()));
+    });
+    if (failure) {
+        setLoadError(AsyncErrors::describe(failure));
         setLoading(false);
         Q_EMIT changed();
         co_return;
@@ -351,7 +354,7 @@ QCoro::Task<void> FootprintController::runBootstrap()
     }
     if (read.config) {
         const Json& config = *read.config;
-        try {
+        const std::exception_ptr failure = failureOf([&] {
             const QString title =
                 JsonRead::strictText(config, "title", QString::fromUtf8(kDefaultTitle));
             const Json* footprint = JsonRead::lenientObject(config, "footprintConfig");
@@ -369,8 +372,9 @@ QCoro::Task<void> FootprintController::runBootstrap()
             m_description = settings.description;
             m_singleLocation = settings.singleLocationMode;
             setLoading(false);
-        } catch (...) {
-            setLoadError(AsyncErrors::describe(std::current_exception()));
+        });
+        if (failure) {
+            setLoadError(AsyncErrors::describe(failure));
             setLoading(false);
         }
     }

@@ -1,5 +1,6 @@
 #include "state/onboarding/important_dates_controller.h"
 
+#include "utils/settled.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/timestamp.h"
@@ -93,7 +94,7 @@ QCoro::Task<void> ImportantDatesController::runBootstrap()
     }
     if (read.config) {
         const Json& config = *read.config;
-        try {
+        const std::exception_ptr failure = failureOf([&] {
             if (const Json* list = JsonRead::find(config, "importantDateProposals");
                 list && !list->is_array()) {
                 (void)JsonRead::textFormList(config, "importantDateProposals");
@@ -112,8 +113,9 @@ QCoro::Task<void> ImportantDatesController::runBootstrap()
                 }
             }
             setLoading(false);
-        } catch (...) {
-            setLoadError(AsyncErrors::describe(std::current_exception()));
+        });
+        if (failure) {
+            setLoadError(AsyncErrors::describe(failure));
             setLoading(false);
         }
     }

@@ -134,10 +134,10 @@ QCoro::Task<void> SubjectsController::runBootstrap()
     }
     const Json config = *read.config;
     QList<SubjectProposalEntry> proposals;
-    try {
-        proposals = entries(config, "subjectProposals");
-    } catch (...) {
-        setLoadError(AsyncErrors::describe(std::current_exception()));
+    const std::exception_ptr failure =
+        failureOf([&] { proposals = entries(config, "subjectProposals"); });
+    if (failure) {
+        setLoadError(AsyncErrors::describe(failure));
         setLoading(false);
         Q_EMIT changed();
         co_return;
@@ -147,7 +147,7 @@ QCoro::Task<void> SubjectsController::runBootstrap()
     if (status.dropped()) {
         co_return;
     }
-    try {
+    const std::exception_ptr shown = failureOf([&] {
         QList<SubjectProposalEntry> catalog = entries(config, "catalogOptions");
         const bool expandCatalog = JsonRead::strictFlag(config, "expandCatalog");
         const bool allowCustom = JsonRead::strictFlag(config, "allowCustom", true);
@@ -166,8 +166,9 @@ QCoro::Task<void> SubjectsController::runBootstrap()
         }
         m_expanded.clear();
         setLoading(false);
-    } catch (...) {
-        setLoadError(AsyncErrors::describe(std::current_exception()));
+    });
+    if (shown) {
+        setLoadError(AsyncErrors::describe(shown));
         setLoading(false);
     }
     Q_EMIT changed();

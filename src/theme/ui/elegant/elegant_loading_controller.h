@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "utils/settled.h"
+
 #include <qcorotask.h>
 
 #include <exception>
@@ -77,28 +79,13 @@ TaskT withElegantLoading(QWidget* context, QString message, Fn task)
 {
     using T = typename TaskT::value_type;
     ElegantLoadingController* controller = ElegantLoading::begin(context, message);
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        try {
-            co_await task();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        ElegantLoading::end(controller);
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } else {
-        std::optional<T> result;
-        try {
-            result.emplace(co_await task());
-        } catch (...) {
-            error = std::current_exception();
-        }
-        ElegantLoading::end(controller);
-        if (error) {
-            std::rethrow_exception(error);
-        }
-        co_return std::move(*result);
+    auto running = settle(std::move(task));
+    auto settled = co_await std::move(running);
+    ElegantLoading::end(controller);
+    if (settled.failure) {
+        std::rethrow_exception(settled.failure);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        co_return std::move(*settled.value);
     }
 }
