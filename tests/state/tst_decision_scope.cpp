@@ -44,8 +44,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("empty") << QStringList() << QStringList{u"Everywhere"_s};
-        QTest::newRow("all channels") << QStringList{u"pipeline:messaging"_s}
-                                      << QStringList{u"Every message channel"_s};
+        QTest::newRow("all channels")
+            << QStringList{u"pipeline:messaging"_s} << QStringList{u"Every message channel"_s};
         QTest::newRow("two channels")
             << QStringList{u"pipeline:messaging"_s, u"provider:whatsapp"_s,
                            u"provider:facebook-messenger"_s}
@@ -55,15 +55,15 @@ private Q_SLOTS:
         QTest::newRow("kept and filtered pipelines")
             << QStringList{u"twitter.layer2"_s, u"news.layer3"_s}
             << QStringList{u"News"_s, u"Twitter (filtered out)"_s};
-        QTest::newRow("everything") << QStringList{u"content.layer3"_s}
-                                    << QStringList{u"Everything I watch"_s};
-        QTest::newRow("vendor in capitals") << QStringList{u"PROVIDER:HubSpot"_s}
-                                            << QStringList{u"HubSpot"_s};
+        QTest::newRow("everything")
+            << QStringList{u"content.layer3"_s} << QStringList{u"Everything I watch"_s};
+        QTest::newRow("vendor in capitals")
+            << QStringList{u"PROVIDER:HubSpot"_s} << QStringList{u"HubSpot"_s};
         QTest::newRow("three subjects")
             << QStringList{u"subject:a"_s, u"subject:b"_s, u"subject:c"_s}
             << QStringList{u"3 people or topics"_s};
-        QTest::newRow("one subject") << QStringList{u"subject:Abc"_s}
-                                     << QStringList{u"1 person or topic"_s};
+        QTest::newRow("one subject")
+            << QStringList{u"subject:Abc"_s} << QStringList{u"1 person or topic"_s};
         QTest::newRow("unknown layer and provider")
             << QStringList{u"weird.layer3"_s, u"provider:acme"_s}
             << QStringList{humanizeScopeTag(u"weird.layer3"_s),
@@ -158,13 +158,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("reddit layer2") << u"watch:reddit"_s << QStringList{u"reddit.layer2"_s}
-                                       << true;
-        QTest::newRow("reddit layer3") << u"watch:reddit"_s << QStringList{u"reddit.layer3"_s}
-                                       << true;
+        QTest::newRow("reddit layer2")
+            << u"watch:reddit"_s << QStringList{u"reddit.layer2"_s} << true;
+        QTest::newRow("reddit layer3")
+            << u"watch:reddit"_s << QStringList{u"reddit.layer3"_s} << true;
         QTest::newRow("content") << u"watch:reddit"_s << QStringList{u"content.layer2"_s} << true;
-        QTest::newRow("other pipeline") << u"watch:reddit"_s << QStringList{u"news.layer3"_s}
-                                        << false;
+        QTest::newRow("other pipeline")
+            << u"watch:reddit"_s << QStringList{u"news.layer3"_s} << false;
         QTest::newRow("everywhere") << u"everywhere"_s << QStringList() << true;
         QTest::newRow("business") << u"business"_s << QStringList{u"provider:jira"_s} << true;
     }
@@ -205,8 +205,8 @@ private Q_SLOTS:
 
     void importanceLabels()
     {
-        const QStringList expected{u"Routine"_s, u"Routine"_s,   u"Routine"_s,   u"Routine"_s,
-                                   u"Routine"_s, u"Routine"_s,   u"Important"_s, u"Important"_s,
+        const QStringList expected{u"Routine"_s,  u"Routine"_s, u"Routine"_s,   u"Routine"_s,
+                                   u"Routine"_s,  u"Routine"_s, u"Important"_s, u"Important"_s,
                                    u"Critical"_s, u"Critical"_s};
         for (int value = 1; value <= 10; ++value) {
             QCOMPARE(DecisionRuleText::importanceLabel(value), expected.at(value - 1));

@@ -49,8 +49,8 @@ QCoro::Task<void> DecisionDetailController::load()
         co_return;
     }
     if (outcome.failed()) {
-        qCWarning(lcOffice).noquote() << "[DecisionDetailPage] Error loading decision:"
-                                      << detailErrorText(outcome.error());
+        qCWarning(lcOffice).noquote()
+            << "[DecisionDetailPage] Error loading decision:" << detailErrorText(outcome.error());
     }
     if (outcome.succeeded() && outcome.value()) {
         m_rule = *outcome.value();
@@ -68,8 +68,8 @@ QCoro::Task<void> DecisionDetailController::load()
 
 QCoro::Task<void> DecisionDetailController::loadExecutions()
 {
-    auto running = m_executionsRequest.run(
-        [this] { return m_repository.getDecisionExecutions(m_id); });
+    auto running =
+        m_executionsRequest.run([this] { return m_repository.getDecisionExecutions(m_id); });
     Q_EMIT changed();
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
@@ -96,9 +96,8 @@ QCoro::Task<void> DecisionDetailController::toggleStatus()
     if (!m_rule || m_toggle.isPending()) {
         co_return;
     }
-    const DecisionStatus next = m_rule->status() == DecisionStatus::ACTIVE
-                                    ? DecisionStatus::PAUSED
-                                    : DecisionStatus::ACTIVE;
+    const DecisionStatus next = m_rule->status() == DecisionStatus::ACTIVE ? DecisionStatus::PAUSED
+                                                                           : DecisionStatus::ACTIVE;
     auto running =
         m_toggle.run([this, next] { return m_repository.toggleDecisionStatus(m_id, next); });
     Q_EMIT changed();
@@ -107,8 +106,8 @@ QCoro::Task<void> DecisionDetailController::toggleStatus()
         co_return;
     }
     if (outcome.failed()) {
-        qCWarning(lcOffice).noquote() << "[DecisionDetailPage] Error toggling status:"
-                                      << detailErrorText(outcome.error());
+        qCWarning(lcOffice).noquote()
+            << "[DecisionDetailPage] Error toggling status:" << detailErrorText(outcome.error());
     }
     if (outcome.succeeded() && outcome.value()) {
         adopt(*outcome.value());
@@ -135,8 +134,8 @@ QCoro::Task<bool> DecisionDetailController::saveCondition(QString text)
     }
     DecisionRepository::DecisionChanges changes;
     changes.condition = condition;
-    auto running = m_condition.run(
-        [this, changes] { return m_repository.updateDecision(m_id, changes); });
+    auto running =
+        m_condition.run([this, changes] { return m_repository.updateDecision(m_id, changes); });
     Q_EMIT changed();
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
@@ -162,8 +161,8 @@ QCoro::Task<void> DecisionDetailController::setPriority(DecisionPriority priorit
     m_rule = m_rule->copyWith({.priority = priority});
     DecisionRepository::DecisionChanges changes;
     changes.priority = priority;
-    auto running = m_priority.run(
-        [this, changes] { return m_repository.updateDecision(m_id, changes); });
+    auto running =
+        m_priority.run([this, changes] { return m_repository.updateDecision(m_id, changes); });
     Q_EMIT changed();
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
@@ -213,8 +212,9 @@ QCoro::Task<bool> DecisionDetailController::saveBoundTo(QStringList tags)
     }
     DecisionRepository::DecisionChanges changes;
     changes.boundTo = std::move(tags);
-    auto outcome =
-        co_await m_scope.run([this, changes] { return m_repository.updateDecision(m_id, changes); });
+    auto running =
+        m_scope.run([this, changes] { return m_repository.updateDecision(m_id, changes); });
+    auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
         co_return false;
     }
@@ -239,8 +239,8 @@ QCoro::Task<bool> DecisionDetailController::deleteRule()
     }
     Q_EMIT changed();
     if (outcome.failed()) {
-        qCWarning(lcOffice).noquote() << "[DecisionDetailPage] Error deleting decision:"
-                                      << detailErrorText(outcome.error());
+        qCWarning(lcOffice).noquote()
+            << "[DecisionDetailPage] Error deleting decision:" << detailErrorText(outcome.error());
     }
     if (outcome.succeeded() && outcome.value()) {
         Q_EMIT feedback(Feedback::success, QStringLiteral("Rule deleted"), {});
@@ -256,7 +256,8 @@ QCoro::Task<void> DecisionDetailController::moveAction(qsizetype from, qsizetype
     if (!m_rule || from == to || from < 0 || from >= count || to < 0 || to >= count) {
         co_return;
     }
-    co_await changeActions({DecisionActionQueue::moving(from, to)});
+    DecisionActionQueue::Change change{DecisionActionQueue::moving(from, to)};
+    co_await changeActions(std::move(change));
 }
 
 QCoro::Task<void> DecisionDetailController::removeAction(qsizetype index)
@@ -264,7 +265,8 @@ QCoro::Task<void> DecisionDetailController::removeAction(qsizetype index)
     if (!m_rule || index < 0 || index >= m_actions.shown().size()) {
         co_return;
     }
-    co_await changeActions({DecisionActionQueue::removingAt(index)});
+    DecisionActionQueue::Change change{DecisionActionQueue::removingAt(index)};
+    co_await changeActions(std::move(change));
 }
 
 QCoro::Task<void> DecisionDetailController::saveAction(std::optional<qsizetype> existingIndex,
@@ -280,15 +282,19 @@ QCoro::Task<void> DecisionDetailController::saveAction(std::optional<qsizetype> 
             co_return;
         }
         const DecisionAction& edited = shown.at(*existingIndex);
-        DecisionAction action({edited.id(), prose, relevance, edited.sortOrder(), requiresApproval});
-        co_await changeActions({DecisionActionQueue::replacingAt(*existingIndex, action),
-                                DecisionActionQueue::SendChoice{edited.id(), *existingIndex,
-                                                                requiresApproval}});
+        DecisionAction action(
+            {edited.id(), prose, relevance, edited.sortOrder(), requiresApproval});
+        DecisionActionQueue::Change change{
+            DecisionActionQueue::replacingAt(*existingIndex, action),
+            DecisionActionQueue::SendChoice{edited.id(), *existingIndex, requiresApproval}};
+        co_await changeActions(std::move(change));
         co_return;
     }
     DecisionAction action({std::nullopt, prose, relevance, int(shown.size()), requiresApproval});
-    co_await changeActions({DecisionActionQueue::appending(action),
-                            DecisionActionQueue::SendChoice{std::nullopt, -1, requiresApproval}});
+    DecisionActionQueue::Change change{
+        DecisionActionQueue::appending(action),
+        DecisionActionQueue::SendChoice{std::nullopt, -1, requiresApproval}};
+    co_await changeActions(std::move(change));
 }
 
 QCoro::Task<void> DecisionDetailController::changeActions(DecisionActionQueue::Change change)
@@ -305,9 +311,10 @@ QCoro::Task<void> DecisionDetailController::drainActions()
         if (!next) {
             co_return;
         }
-        auto outcome = co_await m_actionSaves.run([this, list = std::move(*next)] {
+        auto running = m_actionSaves.run([this, list = std::move(*next)] {
             return m_repository.updateDecisionActions(list, m_id);
         });
+        auto outcome = co_await std::move(running);
         if (outcome.dropped()) {
             co_return;
         }

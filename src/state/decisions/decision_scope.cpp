@@ -188,12 +188,14 @@ QStringList chipLabels(const QStringList& tags)
     }
     QStringList labels;
     if (messages) {
-        labels.append(channels.isEmpty() || channels.size() == DecisionScope::messageChannels().size()
+        labels.append(channels.isEmpty() ||
+                              channels.size() == DecisionScope::messageChannels().size()
                           ? QStringLiteral("Every message channel")
                           : scopeJoinLabels(DecisionScope::messageChannels(), channels));
     }
     if (replies) {
-        labels.append(platforms.isEmpty() || platforms.size() == DecisionScope::replyPlatforms().size()
+        labels.append(platforms.isEmpty() ||
+                              platforms.size() == DecisionScope::replyPlatforms().size()
                           ? QStringLiteral("Every platform I reply on")
                           : scopeJoinLabels(DecisionScope::replyPlatforms(), platforms));
     }
@@ -204,7 +206,8 @@ QStringList chipLabels(const QStringList& tags)
         labels.append(scopeLabelOf(DecisionScope::trackingPipelines(), key));
     }
     for (const QString& key : filtered) {
-        labels.append(scopeLabelOf(DecisionScope::trackingPipelines(), key) + QStringLiteral(" (filtered out)"));
+        labels.append(scopeLabelOf(DecisionScope::trackingPipelines(), key) +
+                      QStringLiteral(" (filtered out)"));
     }
     for (const QString& key : vendors) {
         labels.append(scopeLabelOf(DecisionScope::businessVendors(), key));
@@ -290,11 +293,26 @@ PickerModel::PickerModel(QStringList initialTags)
     }
 }
 
-void PickerModel::toggleMessagingChannel(const QString& key) { scopeToggle(m_messaging, key); }
-void PickerModel::toggleEngagementPlatform(const QString& key) { scopeToggle(m_engagement, key); }
-void PickerModel::toggleTrackingPipeline(const QString& key) { scopeToggle(m_tracking, key); }
-void PickerModel::toggleBusinessVendor(const QString& key) { scopeToggle(m_business, key); }
-void PickerModel::toggleSubject(const QString& id) { scopeToggle(m_subjects, id); }
+void PickerModel::toggleMessagingChannel(const QString& key)
+{
+    scopeToggle(m_messaging, key);
+}
+void PickerModel::toggleEngagementPlatform(const QString& key)
+{
+    scopeToggle(m_engagement, key);
+}
+void PickerModel::toggleTrackingPipeline(const QString& key)
+{
+    scopeToggle(m_tracking, key);
+}
+void PickerModel::toggleBusinessVendor(const QString& key)
+{
+    scopeToggle(m_business, key);
+}
+void PickerModel::toggleSubject(const QString& id)
+{
+    scopeToggle(m_subjects, id);
+}
 
 void PickerModel::setTrackingEverything(bool everything)
 {
@@ -386,20 +404,24 @@ QStringList PickerModel::droppedCategoryLabels() const
 {
     QStringList labels;
     if (m_hadMessaging && m_mode != Mode::messaging) {
-        if (m_messaging.isEmpty() || m_messaging.size() == DecisionScope::messageChannels().size()) {
+        if (m_messaging.isEmpty() ||
+            m_messaging.size() == DecisionScope::messageChannels().size()) {
             labels.append(QStringLiteral("All message channels"));
         } else {
             for (const QString& key : m_messaging) {
-                labels.append(scopeLabelOf(DecisionScope::messageChannels(), key) + QStringLiteral(" messages"));
+                labels.append(scopeLabelOf(DecisionScope::messageChannels(), key) +
+                              QStringLiteral(" messages"));
             }
         }
     }
     if (m_hadEngagement && m_mode != Mode::engagement) {
-        if (m_engagement.isEmpty() || m_engagement.size() == DecisionScope::replyPlatforms().size()) {
+        if (m_engagement.isEmpty() ||
+            m_engagement.size() == DecisionScope::replyPlatforms().size()) {
             labels.append(QStringLiteral("Every platform I reply on"));
         } else {
             for (const QString& key : m_engagement) {
-                labels.append(scopeLabelOf(DecisionScope::replyPlatforms(), key) + QStringLiteral(" replies"));
+                labels.append(scopeLabelOf(DecisionScope::replyPlatforms(), key) +
+                              QStringLiteral(" replies"));
             }
         }
     }
@@ -476,9 +498,9 @@ const QList<FilterOption>& filterOptions()
                              return decisionMatchesTrackingPipeline(tags, key);
                          }});
         }
-        list.append({QStringLiteral("watch:everything"),
-                     QStringLiteral("Watching: Everything I watch"),
-                     [](const QStringList& tags) { return decisionMatchesTrackingEverything(tags); }});
+        list.append(
+            {QStringLiteral("watch:everything"), QStringLiteral("Watching: Everything I watch"),
+             [](const QStringList& tags) { return decisionMatchesTrackingEverything(tags); }});
         list.append({QStringLiteral("business"), QStringLiteral("Business tools"),
                      [slugs = scopeVendorSlugs()](const QStringList& tags) {
                          return decisionMatchesBusinessTools(tags, slugs);

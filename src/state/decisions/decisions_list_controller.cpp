@@ -18,8 +18,11 @@ DecisionsListController::~DecisionsListController() = default;
 QCoro::Task<PaginatedResponse<Decision>> DecisionsListController::fetchPage(PaginationParams params)
 {
     const std::optional<QString> status = m_status;
-    auto outcome = co_await m_pages.run(
-        [this, params, status] { return m_repository.getDecisions(params, status); });
+    // Started before the await: a capturing temporary inside a co_await expression is not
+    // destroyed reliably by every compiler.
+    auto running =
+        m_pages.run([this, params, status] { return m_repository.getDecisions(params, status); });
+    auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
         co_return PaginatedResponse<Decision>();
     }
@@ -208,9 +211,10 @@ QCoro::Task<void> DecisionsListController::drain(QString ruleId)
         if (!next) {
             co_return;
         }
-        auto outcome = co_await m_saves.run([this, list = std::move(*next), ruleId] {
+        auto running = m_saves.run([this, list = std::move(*next), ruleId] {
             return m_repository.updateDecisionActions(list, ruleId);
         });
+        auto outcome = co_await std::move(running);
         if (outcome.dropped()) {
             co_return;
         }
