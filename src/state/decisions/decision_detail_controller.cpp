@@ -257,7 +257,8 @@ QCoro::Task<void> DecisionDetailController::moveAction(qsizetype from, qsizetype
         co_return;
     }
     DecisionActionQueue::Change change{DecisionActionQueue::moving(from, to)};
-    co_await changeActions(std::move(change));
+    auto saving = changeActions(std::move(change));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> DecisionDetailController::removeAction(qsizetype index)
@@ -266,7 +267,8 @@ QCoro::Task<void> DecisionDetailController::removeAction(qsizetype index)
         co_return;
     }
     DecisionActionQueue::Change change{DecisionActionQueue::removingAt(index)};
-    co_await changeActions(std::move(change));
+    auto saving = changeActions(std::move(change));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> DecisionDetailController::saveAction(std::optional<qsizetype> existingIndex,
@@ -287,14 +289,16 @@ QCoro::Task<void> DecisionDetailController::saveAction(std::optional<qsizetype> 
         DecisionActionQueue::Change change{
             DecisionActionQueue::replacingAt(*existingIndex, action),
             DecisionActionQueue::SendChoice{edited.id(), *existingIndex, requiresApproval}};
-        co_await changeActions(std::move(change));
+        auto saving = changeActions(std::move(change));
+        co_await std::move(saving);
         co_return;
     }
     DecisionAction action({std::nullopt, prose, relevance, int(shown.size()), requiresApproval});
     DecisionActionQueue::Change change{
         DecisionActionQueue::appending(action),
         DecisionActionQueue::SendChoice{std::nullopt, -1, requiresApproval}};
-    co_await changeActions(std::move(change));
+    auto saving = changeActions(std::move(change));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> DecisionDetailController::changeActions(DecisionActionQueue::Change change)

@@ -191,7 +191,8 @@ QCoro::Task<void> DecisionsListController::removeResponse(QString ruleId, qsizet
     }
     it->enqueue({DecisionActionQueue::removing(responses.at(index))});
     Q_EMIT changed();
-    co_await drain(std::move(ruleId));
+    auto draining = drain(std::move(ruleId));
+    co_await std::move(draining);
 }
 
 bool DecisionsListController::isSavingResponses(const QString& ruleId) const
