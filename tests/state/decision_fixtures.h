@@ -42,7 +42,10 @@ inline Json threeActions()
                         action("a3", "Log it", 2)});
 }
 
-inline Json envelope(Json data) { return Json{{"status", "success"}, {"data", std::move(data)}}; }
+inline Json envelope(Json data)
+{
+    return Json{{"status", "success"}, {"data", std::move(data)}};
+}
 
 inline Json page(Json items, int page = 1, int total = -1, int limit = 25)
 {

@@ -107,11 +107,11 @@ private Q_SLOTS:
 
     void scopeFiltersAndSummary()
     {
-        const Json items = Json::array(
-            {rule("r1", "Reddit kept", "ACTIVE", Json::array({"reddit.layer2"})),
-             rule("r2", "Everything", "ACTIVE", Json::array({"content.layer3"})),
-             rule("r3", "News only", "PAUSED", Json::array({"news.layer3"})),
-             rule("r4", "Anywhere", "ACTIVE"), rule("r5", "Done", "COMPLETED")});
+        const Json items =
+            Json::array({rule("r1", "Reddit kept", "ACTIVE", Json::array({"reddit.layer2"})),
+                         rule("r2", "Everything", "ACTIVE", Json::array({"content.layer3"})),
+                         rule("r3", "News only", "PAUSED", Json::array({"news.layer3"})),
+                         rule("r4", "Anywhere", "ACTIVE"), rule("r5", "Done", "COMPLETED")});
         DecisionsListController list({.scope = u"watch:reddit"_s});
         list.setLoadedRules(decisionsOf(items));
         QStringList kept;
@@ -139,9 +139,9 @@ private Q_SLOTS:
     void removingAResponse()
     {
         FakeService& fake = m_env->service;
-        const Json stored = rule("r1", "A", "ACTIVE", Json::array(),
-                                 Json::array({action("a1", "Draft a reply", 0),
-                                              action("a3", "Log it", 1)}));
+        const Json stored =
+            rule("r1", "A", "ACTIVE", Json::array(),
+                 Json::array({action("a1", "Draft a reply", 0), action("a3", "Log it", 1)}));
         fake.on("PUT", u"/decisions/r1"_s,
                 Reply::json(envelope(stored)).withDelay(std::chrono::milliseconds(200)));
         DecisionsListController list({});
@@ -250,7 +250,9 @@ private Q_SLOTS:
         QCoro::Task<void> saving = detail.setPriority(DecisionPriority::CRITICAL);
         QCOMPARE(detail.rule()->priority(), DecisionPriority::CRITICAL);
         TestAwait::awaitTask(std::move(saving));
-        QCOMPARE(QString::fromStdString(bodyOf(fake.requestsTo("PUT", u"/decisions/r1"_s).first()).dump()), QString::fromStdString(Json{{"priority", "URGENT"}}.dump()));
+        QCOMPARE(QString::fromStdString(
+                     bodyOf(fake.requestsTo("PUT", u"/decisions/r1"_s).first()).dump()),
+                 QString::fromStdString(Json{{"priority", "URGENT"}}.dump()));
         QCOMPARE(detail.rule()->priority(), DecisionPriority::MEDIUM);
         QCOMPARE(feedback.last().at(1).toString(), u"Couldn't save"_s);
     }
@@ -267,7 +269,9 @@ private Q_SLOTS:
         QVERIFY(detail.isToggling());
         QCOMPARE(detail.rule()->status(), DecisionStatus::COMPLETED);
         TestAwait::awaitTask(std::move(toggling));
-        QCOMPARE(QString::fromStdString(bodyOf(fake.requestsTo("PUT", u"/decisions/r1"_s).first()).dump()), QString::fromStdString(Json{{"status", "ACTIVE"}}.dump()));
+        QCOMPARE(QString::fromStdString(
+                     bodyOf(fake.requestsTo("PUT", u"/decisions/r1"_s).first()).dump()),
+                 QString::fromStdString(Json{{"status", "ACTIVE"}}.dump()));
         QCOMPARE(detail.rule()->status(), DecisionStatus::ACTIVE);
 
         QVERIFY(TestAwait::awaitTask(detail.saveCondition(u"   "_s)));
@@ -323,12 +327,13 @@ private Q_SLOTS:
         fake.on("GET", u"/decisions/r1/executions"_s, Reply::json(envelope(Json::array())));
         Json high = rule("r1", "A", "ACTIVE", Json::array(), threeActions());
         high["priority"] = "HIGH";
-        fake.onWhen("PUT", u"/decisions/r1"_s,
-                    [](const FakeService::RecordedRequest& r) { return r.body.contains("actions"); },
-                    [](const FakeService::RecordedRequest&) {
-                        return Reply::json({{"message", "no"}}, 500)
-                            .withDelay(std::chrono::milliseconds(200));
-                    });
+        fake.onWhen(
+            "PUT", u"/decisions/r1"_s,
+            [](const FakeService::RecordedRequest& r) { return r.body.contains("actions"); },
+            [](const FakeService::RecordedRequest&) {
+                return Reply::json({{"message", "no"}}, 500)
+                    .withDelay(std::chrono::milliseconds(200));
+            });
         fake.on("PUT", u"/decisions/r1"_s, Reply::json(envelope(high)));
         DecisionDetailController detail({.id = u"r1"_s});
         TestAwait::awaitTask(detail.load());

@@ -41,9 +41,18 @@
 
 namespace {
 
-QColor detailSecondary(const QWidget* w) { return AppTheme::txtSecondary(w); }
-QColor detailTertiary(const QWidget* w) { return AppTheme::txtTertiary(w); }
-QColor detailWhite(const QWidget*) { return QColor::fromRgba(DecisionColours::kOnColour); }
+QColor detailSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+QColor detailTertiary(const QWidget* w)
+{
+    return AppTheme::txtTertiary(w);
+}
+QColor detailWhite(const QWidget*)
+{
+    return QColor::fromRgba(DecisionColours::kOnColour);
+}
 
 // A rounded fill with an optional border behind its children: the status button and the
 // priority chips.
@@ -154,12 +163,13 @@ DecisionDetailPage::DecisionDetailPage(Environment environment, QWidget* parent)
     frame.title = QStringLiteral("Rule details");
     frame.body = m_states;
     frame.showBack = true;
-    frame.maxContentWidth = 1280;
+    frame.fullWidth = true;
     if (m_env.canManage) {
         frame.actions = {[self](QWidget* parent) -> QWidget* {
             auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
             auto* more = new TopBarIconButton(
-                AppIcons::moreHorizontal, QStringLiteral("More"), [self, anchorOf] {
+                AppIcons::moreHorizontal, QStringLiteral("More"),
+                [self, anchorOf] {
                     const QPointer<TopBarIconButton> anchor = *anchorOf;
                     if (!self || !anchor) {
                         return;
@@ -318,9 +328,14 @@ QWidget* DecisionDetailPage::buildContent()
     column->addWidget(buildExecutionsSection());
     column->addWidget(buildProvenanceFooter());
     column->addStretch(1);
+    content->setMaximumWidth(1280);
+    auto* band = new QWidget;
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(0, 0, 0, 0);
+    bandRow->addWidget(content);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ruleScroll"));
-    scroll->setWidget(content);
+    scroll->setWidget(band);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     return scroll;
@@ -343,8 +358,8 @@ QWidget* DecisionDetailPage::buildHeroCard()
     top->addStretch(1);
     if (m_env.canManage) {
         const QRgb colour = active ? DecisionColours::kPaused : DecisionColours::kActive;
-        auto* pill = new DetailPill([colour](const QWidget*) { return QColor::fromRgba(colour); },
-                                    {});
+        auto* pill =
+            new DetailPill([colour](const QWidget*) { return QColor::fromRgba(colour); }, {});
         if (c->isToggling()) {
             pill->layout()->addWidget(new IndeterminateSpinner(14, 2));
         } else {
@@ -353,9 +368,9 @@ QWidget* DecisionDetailPage::buildHeroCard()
         }
         const QString label = active ? QStringLiteral("Pause") : QStringLiteral("Activate");
         pill->layout()->addWidget(new StyledTextLabel(label, TextStyles::buttonLabel, detailWhite));
-        auto* toggle = new TextActionButton(pill, c->isToggling() ? std::function<void()>() : [c] {
-            AsyncErrors::detach(c->toggleStatus());
-        });
+        auto* toggle = new TextActionButton(
+            pill, c->isToggling() ? std::function<void()>()
+                                  : [c] { AsyncErrors::detach(c->toggleStatus()); });
         toggle->setPadding(QMarginsF());
         toggle->setObjectName(QStringLiteral("ruleToggle"));
         toggle->setAccessibleName(label);
@@ -379,12 +394,13 @@ QWidget* DecisionDetailPage::buildHeroCard()
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         const bool saving = c->isSavingCondition();
-        auto* cancel = new TextActionButton(QStringLiteral("Cancel"), TextStyles::buttonLabel, {},
-                                            saving ? std::function<void()>() : [self] {
-                                                if (self) {
-                                                    self->cancelEditingCondition();
-                                                }
-                                            });
+        auto* cancel = new TextActionButton(
+            QStringLiteral("Cancel"), TextStyles::buttonLabel, {},
+            saving ? std::function<void()>() : [self] {
+                if (self) {
+                    self->cancelEditingCondition();
+                }
+            });
         cancel->setObjectName(QStringLiteral("conditionCancel"));
         cancel->setAccessibleName(QStringLiteral("Cancel"));
         buttons->addWidget(cancel);
@@ -449,13 +465,12 @@ QWidget* DecisionDetailPage::buildImportanceSection()
                                                    return border;
                                                });
         const QString label = DecisionRuleText::priorityLabel(priority);
-        pill->layout()->addWidget(
-            new StyledTextLabel(label, selected ? TextStyles::labelStrong : TextStyles::labelEmphasis,
-                                selected ? detailWhite
-                                         : [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
-        auto* chip = new TextActionButton(pill, m_env.canManage ? [c, priority] {
-            AsyncErrors::detach(c->setPriority(priority));
-        } : std::function<void()>());
+        pill->layout()->addWidget(new StyledTextLabel(
+            label, selected ? TextStyles::labelStrong : TextStyles::labelEmphasis,
+            selected ? detailWhite : [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
+        auto* chip = new TextActionButton(
+            pill, m_env.canManage ? [c, priority] { AsyncErrors::detach(c->setPriority(priority)); }
+                                  : std::function<void()>());
         chip->setPadding(QMarginsF());
         chip->setObjectName(QStringLiteral("priorityChip"));
         chip->setProperty("priority", label);
@@ -475,8 +490,8 @@ QWidget* DecisionDetailPage::buildReachMeSection()
     auto* column = detailColumn(box);
     column->addWidget(new ElegantSectionLabel(QStringLiteral("When I spot this while reading")));
     const bool alerts = rule.alertsOperator();
-    QString title = alerts ? QStringLiteral("Tell me right away")
-                           : QStringLiteral("Keep an eye on it quietly");
+    QString title =
+        alerts ? QStringLiteral("Tell me right away") : QStringLiteral("Keep an eye on it quietly");
     QString explanation;
     if (alerts) {
         explanation = QStringLiteral(
@@ -553,10 +568,9 @@ QWidget* DecisionDetailPage::buildExecutionsSection()
                                              TextStyles::cardText));
         const QString when =
             DecisionRuleText::relativeTime(execution.createdAt().toQDateTime(), now);
-        auto* meta = new StyledTextLabel(execution.status().isEmpty()
-                                             ? when
-                                             : execution.status() + QStringLiteral(" · ") + when,
-                                         TextStyles::caption, detailTertiary);
+        auto* meta = new StyledTextLabel(
+            execution.status().isEmpty() ? when : execution.status() + QStringLiteral(" · ") + when,
+            TextStyles::caption, detailTertiary);
         meta->setObjectName(QStringLiteral("executionWhen"));
         texts->addWidget(meta);
         row->addLayout(texts, 1);
@@ -630,8 +644,8 @@ QCoro::Task<void> DecisionDetailPage::openActionEditor(std::optional<qsizetype> 
     }
     QPointer<DecisionDetailPage> self(this);
     ElegantSheetOptions options;
-    options.title = editing ? QStringLiteral("Edit response option")
-                            : QStringLiteral("Add a response option");
+    options.title =
+        editing ? QStringLiteral("Edit response option") : QStringLiteral("Add a response option");
     options.scrollable = true;
     auto* form = new DecisionActionEditorForm(editing);
     auto asking = showElegantSheet<QVariantList>(this, form, std::move(options));

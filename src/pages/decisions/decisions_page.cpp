@@ -37,9 +37,18 @@
 
 namespace {
 
-QColor rulesSecondary(const QWidget* w) { return AppTheme::txtSecondary(w); }
-QColor rulesTertiary(const QWidget* w) { return AppTheme::txtTertiary(w); }
-QColor rulesAccent(const QWidget*) { return QColor::fromRgba(AppTheme::accent); }
+QColor rulesSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+QColor rulesTertiary(const QWidget* w)
+{
+    return AppTheme::txtTertiary(w);
+}
+QColor rulesAccent(const QWidget*)
+{
+    return QColor::fromRgba(AppTheme::accent);
+}
 
 // The 7-px status dot of a rule.
 class RuleStatusDot final : public QWidget {
@@ -84,8 +93,8 @@ DecisionsPage::DecisionsPage(Environment environment, QWidget* parent)
 {
     setObjectName(QStringLiteral("DecisionsPage"));
     if (!m_env.controller) {
-        m_env.controller = std::make_unique<DecisionsListController>(
-            DecisionsListController::Inputs{});
+        m_env.controller =
+            std::make_unique<DecisionsListController>(DecisionsListController::Inputs{});
     }
     DecisionsListController* c = m_env.controller.get();
     connect(m_search, &TextController::textChanged, this,
@@ -321,9 +330,9 @@ void DecisionsPage::refreshEmptyState()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 28, 24, 28);
     column->setSpacing(10);
-    column->addWidget(new LineIconView(filtered ? AppIcons::search : AppIcons::circleDot, 28,
-                                       rulesAccent),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new LineIconView(filtered ? AppIcons::search : AppIcons::circleDot, 28, rulesAccent), 0,
+        Qt::AlignHCenter);
     auto* title = new StyledTextLabel(filtered ? QStringLiteral("No rules match this filter")
                                                : QStringLiteral("You haven't set any rules yet"),
                                       TextStyles::cardHeading);
@@ -425,8 +434,8 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
     column->setSpacing(10);
     auto* watches = new QHBoxLayout;
     watches->setSpacing(0);
-    watches->addWidget(new StyledTextLabel(QStringLiteral("I check  "), TextStyles::caption,
-                                           rulesTertiary));
+    watches->addWidget(
+        new StyledTextLabel(QStringLiteral("I check  "), TextStyles::caption, rulesTertiary));
     auto* scope = new StyledTextLabel(decisionScopeLabel(rule.boundTo()), TextStyles::cardText,
                                       rulesSecondary);
     scope->setObjectName(QStringLiteral("ruleScope"));
@@ -435,16 +444,17 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
     auto* thenRow = new QHBoxLayout;
     thenRow->addWidget(new ElegantSectionLabel(QStringLiteral("Then I")), 1);
     if (m_env.canManage && !responses.isEmpty()) {
-        auto* add = new TextActionButton(rulesIconText(AppIcons::plus, QStringLiteral("Add")), open);
+        auto* add =
+            new TextActionButton(rulesIconText(AppIcons::plus, QStringLiteral("Add")), open);
         add->setObjectName(QStringLiteral("ruleAddResponse"));
         add->setAccessibleName(QStringLiteral("Add"));
         thenRow->addWidget(add);
     }
     column->addLayout(thenRow);
     if (responses.isEmpty()) {
-        auto* caption = new StyledTextLabel(
-            decisionEmptyActionsCaption(rule.alertsOperator(), rule.boundTo()),
-            TextStyles::cardText, rulesSecondary);
+        auto* caption =
+            new StyledTextLabel(decisionEmptyActionsCaption(rule.alertsOperator(), rule.boundTo()),
+                                TextStyles::cardText, rulesSecondary);
         caption->setWordWrap(true);
         column->addWidget(caption);
         if (m_env.canManage) {
@@ -458,12 +468,12 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
         rowsLayout->setContentsMargins(0, 0, 0, 0);
         rowsLayout->setSpacing(0);
         for (qsizetype i = 0; i < responses.size(); ++i) {
-            auto* row = new DecisionActionRow(responses.at(i), m_env.canManage, open, [self,
-                                                                                       ruleId, i] {
-                if (self) {
-                    AsyncErrors::detach(self->confirmRemoveResponse(ruleId, i));
-                }
-            });
+            auto* row =
+                new DecisionActionRow(responses.at(i), m_env.canManage, open, [self, ruleId, i] {
+                    if (self) {
+                        AsyncErrors::detach(self->confirmRemoveResponse(ruleId, i));
+                    }
+                });
             if (i % 2 == 1) {
                 row->setAutoFillBackground(true);
                 QPalette palette = row->palette();
@@ -502,16 +512,17 @@ QWidget* DecisionsPage::buildNeverAutoSendPanel()
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(8);
     headerRow->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 14, rulesSecondary));
-    headerRow->addWidget(new StyledTextLabel(QStringLiteral("Keld will never send these on its own"),
-                                             TextStyles::labelStrong),
-                         1);
+    headerRow->addWidget(
+        new StyledTextLabel(QStringLiteral("Keld will never send these on its own"),
+                            TextStyles::labelStrong),
+        1);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(
-        new StyledTextLabel(QStringLiteral("No matter what a rule says, these always wait for you."),
-                            TextStyles::cardText, rulesSecondary));
+    column->addWidget(new StyledTextLabel(
+        QStringLiteral("No matter what a rule says, these always wait for you."),
+        TextStyles::cardText, rulesSecondary));
     for (const char* line :
          {"Anything urgent", "A reply to a competitor, or a media outlet you're tracking",
           "A blank draft, since there's nothing to send",

@@ -29,16 +29,22 @@
 
 namespace {
 
-QColor actionsAccent(const QWidget*) { return QColor::fromRgba(AppTheme::accent); }
-QColor actionsSecondary(const QWidget* w) { return AppTheme::txtSecondary(w); }
+QColor actionsAccent(const QWidget*)
+{
+    return QColor::fromRgba(AppTheme::accent);
+}
+QColor actionsSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
 
 // A "more" button whose popup opens under the button itself.
 TopBarIconButton* actionsMenuButton(const QString& tooltip, std::function<QStringList()> choices,
                                     std::function<void(const QString&)> onChoice)
 {
     auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
-    auto* more = new TopBarIconButton(
-        AppIcons::moreHorizontal, tooltip, [anchorOf, choices, onChoice] {
+    auto* more =
+        new TopBarIconButton(AppIcons::moreHorizontal, tooltip, [anchorOf, choices, onChoice] {
             const QPointer<TopBarIconButton> anchor = *anchorOf;
             if (!anchor) {
                 return;
@@ -123,8 +129,8 @@ DecisionActionEditorForm::DecisionActionEditorForm(const std::optional<DecisionA
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(10);
-    column->addWidget(new StyledTextLabel(QStringLiteral("What would you have me do?"),
-                                          TextStyles::labelStrong));
+    column->addWidget(
+        new StyledTextLabel(QStringLiteral("What would you have me do?"), TextStyles::labelStrong));
     m_prose = new ElegantTextField;
     m_prose->setObjectName(QStringLiteral("actionProseField"));
     m_prose->setAccessibleName(QStringLiteral("What would you have me do?"));
@@ -169,9 +175,8 @@ DecisionActionEditorForm::DecisionActionEditorForm(const std::optional<DecisionA
                                          m_requiresApproval);
     m_send->setObjectName(QStringLiteral("actionSendChoice"));
     m_send->setAccessibleName(QStringLiteral("When should I send this?"));
-    connect(m_send, &ElegantSegmentedControl::changed, this, [this](const QVariant& value) {
-        m_requiresApproval = value.toBool();
-    });
+    connect(m_send, &ElegantSegmentedControl::changed, this,
+            [this](const QVariant& value) { m_requiresApproval = value.toBool(); });
     column->addWidget(m_send, 0, Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
@@ -198,9 +203,15 @@ DecisionActionEditorForm::DecisionActionEditorForm(const std::optional<DecisionA
     refresh();
 }
 
-QString DecisionActionEditorForm::importanceText() const { return m_importance->label(); }
+QString DecisionActionEditorForm::importanceText() const
+{
+    return m_importance->label();
+}
 
-bool DecisionActionEditorForm::canSave() const { return !m_prose->text().trimmed().isEmpty(); }
+bool DecisionActionEditorForm::canSave() const
+{
+    return !m_prose->text().trimmed().isEmpty();
+}
 
 DecisionActionEditorResult DecisionActionEditorForm::result() const
 {
@@ -221,7 +232,10 @@ void DecisionActionEditorForm::submit()
     close(result());
 }
 
-void DecisionActionEditorForm::cancel() { close(std::nullopt); }
+void DecisionActionEditorForm::cancel()
+{
+    close(std::nullopt);
+}
 
 void DecisionActionEditorForm::close(const std::optional<DecisionActionEditorResult>& result)
 {
@@ -348,7 +362,9 @@ DecisionActionRow::DecisionActionRow(const DecisionAction& action, bool canEdit,
     if (canEdit) {
         menu = actionsMenuButton(
             QStringLiteral("Edit or remove"),
-            [] { return QStringList{QStringLiteral("edit"), QStringLiteral("delete")}; },
+            [] {
+                return QStringList{QStringLiteral("edit"), QStringLiteral("delete")};
+            },
             [onEdit, onRemove](const QString& choice) {
                 if (choice == QLatin1String("edit") && onEdit) {
                     onEdit();

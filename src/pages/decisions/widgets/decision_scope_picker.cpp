@@ -18,13 +18,17 @@
 #include "utils/async_errors.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using DecisionScope::Mode;
 
 namespace {
 
-QColor scopeAccent(const QWidget*) { return QColor::fromRgba(AppTheme::accent); }
+QColor scopeAccent(const QWidget*)
+{
+    return QColor::fromRgba(AppTheme::accent);
+}
 
 struct ScopeModeText {
     Mode mode;
@@ -40,6 +44,40 @@ constexpr ScopeModeText kScopeModes[] = {
     {Mode::business, "Business tools", "Razorpay, Zoho, and the other apps you connect."},
     {Mode::subject, "A person or topic", "Something specific I already track for you."},
 };
+
+// A rounded card behind a mode row or a keep-or-skip option; the chosen one gets an accent
+// border.
+class ScopeOptionFrame final : public QWidget {
+public:
+    explicit ScopeOptionFrame(bool selected)
+        : m_selected(selected)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(
+            QPen(m_selected ? QColor::fromRgba(AppTheme::accent) : AppTheme::bdrLight(this),
+                 m_selected ? 1.5 : 1));
+        painter.setBrush(AppTheme::bgCard(this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+
+private:
+    bool m_selected;
+};
+
+QWidget* scopeFramed(QWidget* child, bool selected)
+{
+    auto* frame = new ScopeOptionFrame(selected);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    return frame;
+}
 
 QWidget* scopeWrapped(QWidget* child, const QMarginsF& padding)
 {
@@ -144,7 +182,10 @@ void DecisionScopePickerForm::submit()
     close(m_model.submit());
 }
 
-void DecisionScopePickerForm::cancel() { close(std::nullopt); }
+void DecisionScopePickerForm::cancel()
+{
+    close(std::nullopt);
+}
 
 void DecisionScopePickerForm::close(const std::optional<QStringList>& tags)
 {
@@ -217,9 +258,9 @@ QWidget* DecisionScopePickerForm::buildModeRow(Mode mode, const QString& title,
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
-    auto* mark = new LineIconView(selected ? AppIcons::circleCheck : AppIcons::circle, 20,
-                                  selected ? scopeAccent
-                                           : [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    auto* mark = new LineIconView(
+        selected ? AppIcons::circleCheck : AppIcons::circle, 20,
+        selected ? scopeAccent : [](const QWidget* w) { return AppTheme::txtTertiary(w); });
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -229,11 +270,7 @@ QWidget* DecisionScopePickerForm::buildModeRow(Mode mode, const QString& title,
     line->setWordWrap(true);
     texts->addWidget(line);
     row->addLayout(texts, 1);
-    auto* card = new ElegantCard(content);
-    if (selected) {
-        card->setProperty("selected", true);
-        card->setStyleSheet(QString());
-    }
+    auto* card = scopeFramed(content, selected);
     QPointer<DecisionScopePickerForm> self(this);
     auto* button = new TextActionButton(card, [self, mode] {
         if (self) {
@@ -241,6 +278,7 @@ QWidget* DecisionScopePickerForm::buildModeRow(Mode mode, const QString& title,
         }
     });
     button->setPadding(QMarginsF());
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     button->setObjectName(QStringLiteral("scopeMode"));
     button->setProperty("mode", int(mode));
     button->setProperty("selected", selected);
@@ -255,11 +293,9 @@ QWidget* DecisionScopePickerForm::buildCheckRow(const QString& key, const QStrin
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
-    row->addWidget(new LineIconView(checked ? AppIcons::squareCheckBig : AppIcons::square, 18,
-                                    checked ? scopeAccent
-                                            : [](const QWidget* w) {
-                                                  return AppTheme::txtTertiary(w);
-                                              }));
+    row->addWidget(new LineIconView(
+        checked ? AppIcons::squareCheckBig : AppIcons::square, 18,
+        checked ? scopeAccent : [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     row->addWidget(new StyledTextLabel(label, TextStyles::labelMedium), 1);
     auto* button = new TextActionButton(content, std::move(onToggle));
     button->setObjectName(QStringLiteral("scopeCheck"));
@@ -326,13 +362,14 @@ QWidget* DecisionScopePickerForm::buildSubControls()
                 label, chosen ? TextStyles::labelStrong : TextStyles::labelMedium,
                 chosen ? scopeAccent : [](const QWidget* w) { return AppTheme::txtSecondary(w); });
             text->setAlignment(Qt::AlignCenter);
-            auto* option = new TextActionButton(new ElegantCard(scopeWrapped(text, {12, 8, 12, 8})),
-                                                [self, keep] {
-                                                    if (self) {
-                                                        self->setTrackingKeep(keep);
-                                                    }
-                                                });
+            auto* option = new TextActionButton(
+                scopeFramed(scopeWrapped(text, {12, 8, 12, 8}), chosen), [self, keep] {
+                    if (self) {
+                        self->setTrackingKeep(keep);
+                    }
+                });
             option->setPadding(QMarginsF());
+            option->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             option->setObjectName(QStringLiteral("scopeKeepToggle"));
             option->setProperty("keep", keep);
             option->setProperty("selected", chosen);
@@ -346,9 +383,10 @@ QWidget* DecisionScopePickerForm::buildSubControls()
         if (!m_subjects) {
             column->addWidget(new IndeterminateSpinner(18, 2), 0, Qt::AlignLeft);
         } else if (m_subjects->isEmpty()) {
-            auto* none = new StyledTextLabel(
-                QStringLiteral("You haven't added any people or topics yet."),
-                TextStyles::rowSubtitle, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+            auto* none =
+                new StyledTextLabel(QStringLiteral("You haven't added any people or topics yet."),
+                                    TextStyles::rowSubtitle,
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); });
             none->setObjectName(QStringLiteral("scopeNoSubjects"));
             column->addWidget(none);
         } else {
@@ -385,15 +423,16 @@ DecisionScopeSection::DecisionScopeSection(Inputs inputs, QWidget* parent)
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(4);
             line->addWidget(new LineIconView(AppIcons::pencil, 14, scopeAccent));
-            line->addWidget(new StyledTextLabel(QStringLiteral("Edit"), TextStyles::labelStrong,
-                                                scopeAccent));
+            line->addWidget(
+                new StyledTextLabel(QStringLiteral("Edit"), TextStyles::labelStrong, scopeAccent));
             label = edit;
         }
-        m_edit = new TextActionButton(label, m_inputs.saving ? std::function<void()>() : [self] {
-            if (self) {
-                AsyncErrors::detach(self->openPicker());
-            }
-        });
+        m_edit = new TextActionButton(
+            label, m_inputs.saving ? std::function<void()>() : [self] {
+                if (self) {
+                    AsyncErrors::detach(self->openPicker());
+                }
+            });
         m_edit->setObjectName(QStringLiteral("scopeEdit"));
         m_edit->setAccessibleName(QStringLiteral("Edit where this applies"));
         header->addWidget(m_edit);
