@@ -73,6 +73,31 @@ private:
     QRgb m_colour;
 };
 
+// A row's body, built the first time it is shown: a collapsed row costs only its header, so
+// rows scrolling into view stay cheap.
+class RuleLazyBody final : public QWidget {
+public:
+    explicit RuleLazyBody(std::function<QWidget*()> build)
+        : m_build(std::move(build))
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_build) {
+            const std::function<QWidget*()> build = std::exchange(m_build, {});
+            layout()->addWidget(build());
+        }
+    }
+
+private:
+    std::function<QWidget*()> m_build;
+};
+
 QWidget* rulesIconText(const AppIcon& icon, const QString& text)
 {
     auto* box = new QWidget;
@@ -100,6 +125,7 @@ DecisionsPage::DecisionsPage(Environment environment, QWidget* parent)
     connect(m_search, &TextController::textChanged, this,
             [this, c] { c->setSearchText(m_search->text()); });
     connect(c, &DecisionsListController::changed, this, [this] { refresh(); });
+    connect(c, &DecisionsListController::rulesLoaded, this, [this] { publishContext(); });
     connect(c, &DecisionsListController::listReset, this, [this] { rebuildList(); });
     connect(c, &DecisionsListController::responseRemoved, this,
             [this] { showSuccess(this, QStringLiteral("Response removed")); });
@@ -187,13 +213,16 @@ void DecisionsPage::rebuildList()
     }
     DecisionsListController* c = m_env.controller.get();
     m_listKey = c->listKey();
+    m_rowSignatures.clear();
+    m_emptyFilteredShown.reset();
     QPointer<DecisionsPage> self(this);
     PaginatedListView<Decision>::Options options;
     options.fetchPage = [c](PaginationParams params) { return c->fetchPage(params); };
-    options.itemBuilder = [self](QWidget*, const Decision& rule, int) -> QWidget* {
+    options.itemBuilder = [self](QWidget*, const Decision& rule, int index) -> QWidget* {
         if (!self) {
             return nullptr;
         }
+        self->m_rowSignatures.insert(index, self->rowSignature(rule));
         if (!self->m_env.controller->matchesFilters(rule)) {
             auto* hidden = new QWidget;
             hidden->setFixedHeight(0);
@@ -239,18 +268,47 @@ void DecisionsPage::refresh()
     // Hidden, not dropped: its pages and scroll position stay for when the filters let rules in.
     m_context->setVisible(noMatch.isEmpty());
     if (m_list) {
+        // Only the built rows whose content changed are built again.
         LazyListView* rows = m_list->list();
-        for (int i = 0; i < rows->rowCount(); ++i) {
-            rows->rebuildRow(i);
+        const QList<Decision>& items = list()->items();
+        const QList<int> built = m_rowSignatures.keys();
+        for (const int index : built) {
+            if (index >= items.size() || index >= rows->rowCount()) {
+                continue;
+            }
+            if (m_rowSignatures.value(index) != rowSignature(items.at(index))) {
+                rows->rebuildRow(index);
+            }
         }
     }
     refreshEmptyState();
-    publishContext();
+}
+
+QString DecisionsPage::rowSignature(const Decision& rule) const
+{
+    const DecisionsListController& c = *m_env.controller;
+    if (!c.matchesFilters(rule)) {
+        return {};
+    }
+    QString signature = QStringLiteral("shown");
+    for (const DecisionAction& action : c.responsesOf(rule)) {
+        signature += u'|' + action.id().value_or(QString()) + u':' +
+                     QString::number(action.sortOrder()) + u':' +
+                     QString::number(action.requiresApproval() == false);
+    }
+    return signature;
 }
 
 void DecisionsPage::refreshFilters()
 {
     DecisionsListController& c = *m_env.controller;
+    const QString shown = c.statusFilter().value_or(QStringLiteral("-")) + u'\n' +
+                          c.scopeFilter().value_or(QStringLiteral("-")) + u'\n' +
+                          QString::number(c.autoSendFilter());
+    if (shown == m_filtersShown) {
+        return;
+    }
+    m_filtersShown = shown;
     QPointer<DecisionsPage> self(this);
 
     ListControlsDropdown status;
@@ -316,6 +374,11 @@ void DecisionsPage::refreshEmptyState()
     if (!m_emptyHost) {
         return;
     }
+    const bool filtered = m_env.controller->emptyIsFiltered();
+    if (m_emptyFilteredShown == filtered) {
+        return;
+    }
+    m_emptyFilteredShown = filtered;
     QLayout* layout = m_emptyHost->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -324,7 +387,6 @@ void DecisionsPage::refreshEmptyState()
         }
         delete item;
     }
-    const bool filtered = m_env.controller->emptyIsFiltered();
     QPointer<DecisionsPage> self(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -428,64 +490,71 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
     }
     headerRow->addLayout(texts, 1);
 
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* watches = new QHBoxLayout;
-    watches->setSpacing(0);
-    watches->addWidget(
-        new StyledTextLabel(QStringLiteral("I check  "), TextStyles::caption, rulesTertiary));
-    auto* scope = new StyledTextLabel(decisionScopeLabel(rule.boundTo()), TextStyles::cardText,
-                                      rulesSecondary);
-    scope->setObjectName(QStringLiteral("ruleScope"));
-    watches->addWidget(scope, 1);
-    column->addLayout(watches);
-    auto* thenRow = new QHBoxLayout;
-    thenRow->addWidget(new ElegantSectionLabel(QStringLiteral("Then I")), 1);
-    if (m_env.canManage && !responses.isEmpty()) {
-        auto* add =
-            new TextActionButton(rulesIconText(AppIcons::plus, QStringLiteral("Add")), open);
-        add->setObjectName(QStringLiteral("ruleAddResponse"));
-        add->setAccessibleName(QStringLiteral("Add"));
-        thenRow->addWidget(add);
-    }
-    column->addLayout(thenRow);
-    if (responses.isEmpty()) {
-        auto* caption =
-            new StyledTextLabel(decisionEmptyActionsCaption(rule.alertsOperator(), rule.boundTo()),
-                                TextStyles::cardText, rulesSecondary);
-        caption->setWordWrap(true);
-        column->addWidget(caption);
-        if (m_env.canManage) {
-            auto* add = new PrimaryButton(QStringLiteral("Add a response"), open);
-            add->setObjectName(QStringLiteral("ruleAddFirstResponse"));
-            column->addWidget(add, 0, Qt::AlignLeft);
+    auto buildBody = [self, rule, responses, open, ruleId]() -> QWidget* {
+        auto* body = new QWidget;
+        if (!self) {
+            return body;
         }
-    } else {
-        auto* rows = new QWidget;
-        auto* rowsLayout = new QVBoxLayout(rows);
-        rowsLayout->setContentsMargins(0, 0, 0, 0);
-        rowsLayout->setSpacing(0);
-        for (qsizetype i = 0; i < responses.size(); ++i) {
-            auto* row =
-                new DecisionActionRow(responses.at(i), m_env.canManage, open, [self, ruleId, i] {
-                    if (self) {
-                        AsyncErrors::detach(self->confirmRemoveResponse(ruleId, i));
-                    }
-                });
-            if (i % 2 == 1) {
-                row->setAutoFillBackground(true);
-                QPalette palette = row->palette();
-                QColor tint = AppTheme::txtPrimary(this);
-                tint.setAlphaF(0.04);
-                palette.setColor(QPalette::Window, tint);
-                row->setPalette(palette);
+        DecisionsPage* page = self.data();
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        auto* watches = new QHBoxLayout;
+        watches->setSpacing(0);
+        watches->addWidget(
+            new StyledTextLabel(QStringLiteral("I check  "), TextStyles::caption, rulesTertiary));
+        auto* scope = new StyledTextLabel(decisionScopeLabel(rule.boundTo()), TextStyles::cardText,
+                                          rulesSecondary);
+        scope->setObjectName(QStringLiteral("ruleScope"));
+        watches->addWidget(scope, 1);
+        column->addLayout(watches);
+        auto* thenRow = new QHBoxLayout;
+        thenRow->addWidget(new ElegantSectionLabel(QStringLiteral("Then I")), 1);
+        if (page->m_env.canManage && !responses.isEmpty()) {
+            auto* add =
+                new TextActionButton(rulesIconText(AppIcons::plus, QStringLiteral("Add")), open);
+            add->setObjectName(QStringLiteral("ruleAddResponse"));
+            add->setAccessibleName(QStringLiteral("Add"));
+            thenRow->addWidget(add);
+        }
+        column->addLayout(thenRow);
+        if (responses.isEmpty()) {
+            auto* caption = new StyledTextLabel(
+                decisionEmptyActionsCaption(rule.alertsOperator(), rule.boundTo()),
+                TextStyles::cardText, rulesSecondary);
+            caption->setWordWrap(true);
+            column->addWidget(caption);
+            if (page->m_env.canManage) {
+                auto* add = new PrimaryButton(QStringLiteral("Add a response"), open);
+                add->setObjectName(QStringLiteral("ruleAddFirstResponse"));
+                column->addWidget(add, 0, Qt::AlignLeft);
             }
-            rowsLayout->addWidget(row);
+        } else {
+            auto* rows = new QWidget;
+            auto* rowsLayout = new QVBoxLayout(rows);
+            rowsLayout->setContentsMargins(0, 0, 0, 0);
+            rowsLayout->setSpacing(0);
+            for (qsizetype i = 0; i < responses.size(); ++i) {
+                auto* row = new DecisionActionRow(
+                    responses.at(i), page->m_env.canManage, open, [self, ruleId, i] {
+                        if (self) {
+                            AsyncErrors::detach(self->confirmRemoveResponse(ruleId, i));
+                        }
+                    });
+                if (i % 2 == 1) {
+                    row->setAutoFillBackground(true);
+                    QPalette palette = row->palette();
+                    QColor tint = AppTheme::txtPrimary(body);
+                    tint.setAlphaF(0.04);
+                    palette.setColor(QPalette::Window, tint);
+                    row->setPalette(palette);
+                }
+                rowsLayout->addWidget(row);
+            }
+            column->addWidget(new ElegantCard(rows));
         }
-        column->addWidget(new ElegantCard(rows));
-    }
+        return body;
+    };
 
     ElegantAccordion::Options options;
     options.accessibleName = rule.condition();
@@ -495,7 +564,7 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
         edit->setObjectName(QStringLiteral("ruleEdit"));
         options.trailing = edit;
     }
-    auto* accordion = new ElegantAccordion(header, body, options);
+    auto* accordion = new ElegantAccordion(header, new RuleLazyBody(buildBody), options);
     accordion->setObjectName(QStringLiteral("ruleRow"));
     accordion->setProperty("ruleId", ruleId);
     auto* box = new QWidget;

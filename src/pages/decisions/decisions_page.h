@@ -3,6 +3,7 @@
 #include "models/decision.h"
 #include "widgets/chat/contextual_list_view.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DecisionsListController;
 class ElegantListControls;
@@ -57,6 +59,8 @@ private:
     void refreshEmptyState();
     void publishContext();
     [[nodiscard]] QWidget* buildRow(const Decision& rule);
+    // What a rule's row shows under the present filters: empty when it is filtered out.
+    [[nodiscard]] QString rowSignature(const Decision& rule) const;
     [[nodiscard]] QWidget* buildNeverAutoSendPanel();
 
     Environment m_env;
@@ -69,4 +73,9 @@ private:
     QPointer<PaginatedListViewBase> m_list;
     QPointer<QWidget> m_emptyHost;
     QString m_listKey;
+    // What the built rows, the filter pills and the empty state show, so that a change rebuilds
+    // only what it touches (a keystroke on 1,000 rules stays cheap).
+    QHash<int, QString> m_rowSignatures;
+    QString m_filtersShown;
+    std::optional<bool> m_emptyFilteredShown;
 };

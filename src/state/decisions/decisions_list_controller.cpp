@@ -48,6 +48,7 @@ void DecisionsListController::setLoadedRules(const QList<Decision>& rules)
             ++it;
         }
     }
+    Q_EMIT rulesLoaded();
     Q_EMIT changed();
 }
 

@@ -74,6 +74,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The loaded rules changed (after a load): what the assistant is shown.
+    void rulesLoaded();
     // A status change: the list starts again from page 1 under listKey().
     void listReset();
     void responseRemoved();

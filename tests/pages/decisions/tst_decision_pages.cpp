@@ -92,13 +92,14 @@ private Q_SLOTS:
     void listLoadsPagesAndOnlyTheStatusReloads()
     {
         FakeService& fake = m_fixture.fake();
-        fake.onWhen("GET", u"/decisions"_s,
-                    [](const FakeService::RecordedRequest& r) {
-                        return r.query.queryItemValue(u"page"_s) == u"2"_s;
-                    },
-                    [](const FakeService::RecordedRequest&) {
-                        return Reply::json(page(manyRules(5, 25), 2, 30));
-                    });
+        fake.onWhen(
+            "GET", u"/decisions"_s,
+            [](const FakeService::RecordedRequest& r) {
+                return r.query.queryItemValue(u"page"_s) == u"2"_s;
+            },
+            [](const FakeService::RecordedRequest&) {
+                return Reply::json(page(manyRules(5, 25), 2, 30));
+            });
         fake.on("GET", u"/decisions"_s, Reply::json(page(manyRules(25), 1, 30)));
         auto* page = new DecisionsPage(environment());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
@@ -140,11 +141,11 @@ private Q_SLOTS:
     {
         m_fixture.fake().on(
             "GET", u"/decisions"_s,
-            Reply::json(page(Json::array(
-                {rule("r1", "Reddit", "ACTIVE", Json::array({"reddit.layer3"})),
-                 rule("r2", "Everything", "ACTIVE", Json::array({"content.layer2"})),
-                 rule("r3", "News", "PAUSED", Json::array({"news.layer3"})),
-                 rule("r4", "Anywhere", "ACTIVE"), rule("r5", "Done", "ARCHIVED")}))));
+            Reply::json(page(
+                Json::array({rule("r1", "Reddit", "ACTIVE", Json::array({"reddit.layer3"})),
+                             rule("r2", "Everything", "ACTIVE", Json::array({"content.layer2"})),
+                             rule("r3", "News", "PAUSED", Json::array({"news.layer3"})),
+                             rule("r4", "Anywhere", "ACTIVE"), rule("r5", "Done", "ARCHIVED")}))));
         auto environmentFor = environment(u"watch:reddit"_s);
         auto* page = new DecisionsPage(std::move(environmentFor));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
@@ -176,8 +177,8 @@ private Q_SLOTS:
     {
         FakeService& fake = m_fixture.fake();
         fake.on("GET", u"/decisions"_s,
-                Reply::json(page(Json::array({rule("r1", "A", "ACTIVE", Json::array(),
-                                                   threeActions())}))));
+                Reply::json(
+                    page(Json::array({rule("r1", "A", "ACTIVE", Json::array(), threeActions())}))));
         fake.on("PUT", u"/decisions/r1"_s, Reply::json({{"message", "no"}}, 500));
         auto* page = new DecisionsPage(environment());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
@@ -202,8 +203,8 @@ private Q_SLOTS:
     {
         FakeService& fake = m_fixture.fake();
         fake.on("GET", u"/decisions"_s,
-                Reply::json(page(Json::array({rule("r1", "A", "ACTIVE", Json::array({"news.layer3"}),
-                                                   threeActions())}))));
+                Reply::json(page(Json::array(
+                    {rule("r1", "A", "ACTIVE", Json::array({"news.layer3"}), threeActions())}))));
         fake.on("GET", u"/decisions/r1"_s,
                 Reply::json(envelope(
                     rule("r1", "A", "ACTIVE", Json::array({"news.layer3"}), threeActions()))));
@@ -215,6 +216,10 @@ private Q_SLOTS:
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(list->controller().loadedRules().size(), 1, 5000);
         list->list()->list()->layoutNow();
+        ElegantAccordion* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = list->findChild<ElegantAccordion*>(u"ruleRow"_s)), 3000);
+        row->setExpanded(true);
+        QTRY_COMPARE_WITH_TIMEOUT(labelTexts(list, u"actionProse"_s).size(), 3, 3000);
         QVERIFY(!list->findChild<PrimaryButton*>(u"addRule"_s));
         QVERIFY(!list->findChild<QWidget*>(u"ruleEdit"_s));
         QVERIFY(!list->findChild<QWidget*>(u"actionMenu"_s));
@@ -247,18 +252,21 @@ private Q_SLOTS:
         fake.on("GET", u"/decisions/r1"_s,
                 Reply::json(envelope(rule("r1", "A supplier emails me", "COMPLETED"))));
         fake.on("GET", u"/decisions/r1/executions"_s,
-                Reply::json(envelope(Json{{"items", Json::array(
-                    {{{"type", "DRAFT"}, {"summary", "Drafted"}, {"createdAt", "2025-04-11T10:30:00Z"}},
-                     {{"type", "CONVERSATION"},
-                      {"summary", ""},
-                      {"status", "sent"},
-                      {"createdAt", "2025-04-03T12:00:00Z"}}})}})));
+                Reply::json(envelope(
+                    Json{{"items", Json::array({{{"type", "DRAFT"},
+                                                 {"summary", "Drafted"},
+                                                 {"createdAt", "2025-04-11T10:30:00Z"}},
+                                                {{"type", "CONVERSATION"},
+                                                 {"summary", ""},
+                                                 {"status", "sent"},
+                                                 {"createdAt", "2025-04-03T12:00:00Z"}}})}})));
         Json failedPriority = {{"message", "no"}};
-        fake.onWhen("PUT", u"/decisions/r1"_s,
-                    [](const FakeService::RecordedRequest& r) { return r.body.contains("URGENT"); },
-                    [failedPriority](const FakeService::RecordedRequest&) {
-                        return Reply::json(failedPriority, 500);
-                    });
+        fake.onWhen(
+            "PUT", u"/decisions/r1"_s,
+            [](const FakeService::RecordedRequest& r) { return r.body.contains("URGENT"); },
+            [failedPriority](const FakeService::RecordedRequest&) {
+                return Reply::json(failedPriority, 500);
+            });
         fake.on("PUT", u"/decisions/r1"_s,
                 Reply::json(envelope(rule("r1", "A supplier emails me", "ACTIVE"))));
         auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
@@ -382,7 +390,10 @@ private Q_SLOTS:
         host->setPage(plain);
         auto unchanged = plain->openPicker();
         QVERIFY(QTest::qWaitFor(
-            [&] { return (picker = host->findChild<DecisionScopePickerForm*>()) && picker->isVisible(); },
+            [&] {
+                return (picker = host->findChild<DecisionScopePickerForm*>()) &&
+                       picker->isVisible();
+            },
             2000));
         picker->submit();
         TestAwait::awaitTask(std::move(unchanged));
@@ -409,17 +420,16 @@ private Q_SLOTS:
                   Json::array({"news.layer2"}), Json::array({action("b1", "Summarise it", 0)}))});
         fake.on("GET", u"/decisions"_s, Reply::json(page(rules)));
         fake.on("GET", u"/decisions/r1"_s,
-                Reply::json(envelope(rule("r1", "A supplier emails me about a late delivery",
-                                          "ACTIVE",
-                                          Json::array({"pipeline:messaging", "provider:whatsapp",
-                                                       "news.layer3"}),
-                                          threeActions()))));
+                Reply::json(envelope(
+                    rule("r1", "A supplier emails me about a late delivery", "ACTIVE",
+                         Json::array({"pipeline:messaging", "provider:whatsapp", "news.layer3"}),
+                         threeActions()))));
         fake.on("GET", u"/decisions/r1/executions"_s,
-                Reply::json(envelope(Json{{"items", Json::array(
-                    {{{"type", "DRAFT"},
-                      {"summary", "Drafted a reply to Porto Supplies"},
-                      {"status", "pending"},
-                      {"createdAt", "2025-04-11T10:30:00Z"}}})}})));
+                Reply::json(envelope(
+                    Json{{"items", Json::array({{{"type", "DRAFT"},
+                                                 {"summary", "Drafted a reply to Porto Supplies"},
+                                                 {"status", "pending"},
+                                                 {"createdAt", "2025-04-11T10:30:00Z"}}})}})));
         const QString tag = Gallery::tag(dark, 1.0);
         auto shoot = [&](QWidget* page, const QString& name, QSize size,
                          const std::function<bool()>& ready,
@@ -437,14 +447,15 @@ private Q_SLOTS:
             QVERIFY(!Gallery::save(host.get(), name + tag, size).isEmpty());
         };
         auto* list = new DecisionsPage(environment());
-        shoot(list, u"decisions_list_"_s, QSize(1100, 800),
-              [list] { return list->controller().loadedRules().size() == 3; },
-              [list](OverlayHost*) {
-                  list->list()->list()->layoutNow();
-                  if (auto* row = list->findChild<ElegantAccordion*>(u"ruleRow"_s)) {
-                      row->setExpanded(true);
-                  }
-              });
+        shoot(
+            list, u"decisions_list_"_s, QSize(1100, 800),
+            [list] { return list->controller().loadedRules().size() == 3; },
+            [list](OverlayHost*) {
+                list->list()->list()->layoutNow();
+                if (auto* row = list->findChild<ElegantAccordion*>(u"ruleRow"_s)) {
+                    row->setExpanded(true);
+                }
+            });
         auto* filtered = new DecisionsPage(environment(u"subject"_s));
         shoot(filtered, u"decisions_no_match_"_s, QSize(1100, 600),
               [filtered] { return filtered->noMatchLine()->isVisibleTo(filtered); });
@@ -462,13 +473,14 @@ private Q_SLOTS:
         shoot(detail, u"decision_detail_"_s, QSize(1000, 1500),
               [detail] { return detail->controller().executions().has_value(); });
         auto* editorHost = new DecisionDetailPage(detailEnvironment(u"r1"_s));
-        shoot(editorHost, u"decision_option_editor_"_s, QSize(1000, 900),
-              [editorHost] { return editorHost->controller().rule().has_value(); },
-              [editorHost](OverlayHost* host) {
-                  AsyncErrors::detach(editorHost->openActionEditor(0));
-                  QTest::qWaitFor([host] { return host->findChild<DecisionActionEditorForm*>(); },
-                                  2000);
-              });
+        shoot(
+            editorHost, u"decision_option_editor_"_s, QSize(1000, 900),
+            [editorHost] { return editorHost->controller().rule().has_value(); },
+            [editorHost](OverlayHost* host) {
+                AsyncErrors::detach(editorHost->openActionEditor(0));
+                QTest::qWaitFor([host] { return host->findChild<DecisionActionEditorForm*>(); },
+                                2000);
+            });
         DecisionScopeSection::Inputs inputs;
         inputs.tags = QStringList{u"pipeline:messaging"_s, u"subject:Abc"_s};
         inputs.canEdit = true;
@@ -476,12 +488,13 @@ private Q_SLOTS:
             co_return QList<DecisionSubjectChoice>();
         };
         auto* section = new DecisionScopeSection(inputs);
-        shoot(section, u"decision_scope_picker_"_s, QSize(800, 1000), [] { return true; },
-              [section](OverlayHost* host) {
-                  AsyncErrors::detach(section->openPicker());
-                  QTest::qWaitFor([host] { return host->findChild<DecisionScopePickerForm*>(); },
-                                  2000);
-              });
+        shoot(
+            section, u"decision_scope_picker_"_s, QSize(800, 1000), [] { return true; },
+            [section](OverlayHost* host) {
+                AsyncErrors::detach(section->openPicker());
+                QTest::qWaitFor([host] { return host->findChild<DecisionScopePickerForm*>(); },
+                                2000);
+            });
     }
 
 private:
@@ -496,8 +509,8 @@ private:
     DecisionDetailPage::Environment detailEnvironment(const QString& id)
     {
         DecisionDetailPage::Environment environment;
-        environment.controller = std::make_unique<DecisionDetailController>(
-            DecisionDetailController::Inputs{.id = id});
+        environment.controller =
+            std::make_unique<DecisionDetailController>(DecisionDetailController::Inputs{.id = id});
         environment.screenContext = [this] { return &m_screen; };
         environment.routePath = u"/decisions/"_s + id;
         return environment;
