@@ -57,12 +57,11 @@ Json benchRules()
              {"status", i % 5 == 0 ? "PAUSED" : "ACTIVE"},
              {"priority", "MEDIUM"},
              {"boundTo", Json::array({kScopes[i % 5]})},
-             {"actions",
-              Json::array({{{"id", "a-" + std::to_string(i)},
-                            {"prose", "Draft a calm reply"},
-                            {"relevanceScore", 6},
-                            {"sortOrder", 0},
-                            {"requiresApproval", i % 3 == 0}}})}});
+             {"actions", Json::array({{{"id", "a-" + std::to_string(i)},
+                                       {"prose", "Draft a calm reply"},
+                                       {"relevanceScore", 6},
+                                       {"sortOrder", 0},
+                                       {"requiresApproval", i % 3 == 0}}})}});
     }
     return {{"status", "success"},
             {"data",
