@@ -3,6 +3,8 @@
 #include "app/app_router.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
+#include "pages/decisions/decision_detail_page.h"
+#include "state/decisions/decision_detail_controller.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "pages/inbox/approvals_pages.h"
 #include "pages/messaging/conversation_messages_page.h"
@@ -54,6 +56,12 @@ QString builtPageArgument(QWidget* page, const QString& argument)
     }
     if (thread && argument == u"name") {
         return thread->args().name.value_or(QString());
+    }
+    if (auto* rule = qobject_cast<DecisionDetailPage*>(page)
+                         ? qobject_cast<DecisionDetailPage*>(page)
+                         : page->findChild<DecisionDetailPage*>();
+        rule && argument == u"id") {
+        return rule->controller().id();
     }
     return u"(not taken)"_s;
 }

@@ -3,6 +3,8 @@
 #include "models/ad_campaign_metrics.h"
 #include "models/message_template.h"
 #include "models/playbook_library_entry.h"
+#include "pages/decisions/decisions_page.h"
+#include "state/decisions/decisions_list_controller.h"
 #include "pages/documents/documents_page.h"
 #include "pages/studio/studio_workspace_page.h"
 #include "pages/profile/help_hub_page.h"
@@ -376,6 +378,9 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         if (auto* workspace = qobject_cast<StudioWorkspacePage*>(page);
             workspace && name == u"fileId"_s) {
             return workspace->fileId();
+        }
+        if (auto* decisions = qobject_cast<DecisionsPage*>(page); decisions && name == u"scope"_s) {
+            return decisions->controller().scopeFilter();
         }
         if (auto* documents = qobject_cast<DocumentsPage*>(page);
             documents && name == u"recentOnly"_s) {

@@ -1,5 +1,6 @@
 #include "app/router/route_table_parts.h"
 
+#include "app/router/builders/decision_builders.h"
 #include "app/router/builders/mentions_builders.h"
 #include "pages/analytics/analytics_pages.h"
 #include "pages/contacts/contact_pages.h"

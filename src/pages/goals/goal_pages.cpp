@@ -26,18 +26,6 @@ QWidget* buildStrategyDetailPage(const RouterState& state)
                                   {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
 }
 
-QWidget* buildDecisionsPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"DecisionsPage"_s,
-                                  {{u"scope"_s, RouteArgs::query(state, u"scope"_s)}});
-}
-
-QWidget* buildDecisionDetailPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"DecisionDetailPage"_s,
-                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
-}
-
 QWidget* buildSubjectsPage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"SubjectsPage"_s);

@@ -3,7 +3,7 @@
 class QWidget;
 struct RouterState;
 
-// The pages of goals, strategies, decisions, subjects and input streams. Each builder returns a new
+// The pages of goals, strategies, subjects and input streams. Each builder returns a new
 // page for its route; the caller owns it. Until a real page lands its builder returns a
 // PlaceholderPage titled with the class name.
 
@@ -15,10 +15,6 @@ struct RouterState;
 [[nodiscard]] QWidget* buildStrategiesPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildStrategyDetailPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildDecisionsPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildDecisionDetailPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildSubjectsPage(const RouterState& state);
 
