@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
+#include "theme/motion.h"
 #include "theme/provider_icons.h"
 #include "theme/text_style.h"
 #include "theme/ui/asset_icon_view.h"
@@ -20,6 +21,7 @@
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
@@ -47,6 +49,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -58,6 +61,8 @@
 using nlohmann::ordered_json;
 
 namespace TileParts {
+
+constexpr int kChevronTurnMs = 180;
 
 enum MoreEntry : int {
     kRefresh,
@@ -175,6 +180,139 @@ protected:
 
 private:
     QVariantAnimation m_pulse;
+};
+
+// The body of a section of a sectioned tile: at most `cap` high, scrolling inside that height,
+// and growing from nothing or shrinking to nothing over 220 ms (ease-out), its content anchored
+// at the top while the bottom is cut. Hidden once it has shrunk to nothing.
+class TileSectionBody final : public QWidget {
+public:
+    static constexpr int kFoldMs = 220;
+
+    TileSectionBody(QWidget* content, double fromFactor, double toFactor)
+        : m_factor(fromFactor)
+        , m_target(toFactor)
+    {
+        m_scroll = new QScrollArea(this);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setAutoFillBackground(false);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        ThemedScrollBar::install(m_scroll);
+        m_scroll->setWidget(content);
+        // The scroller fills what it holds with the window colour; the card shows through.
+        content->setAutoFillBackground(false);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        QObject::connect(&m_fold, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) {
+                             m_factor = value.toDouble();
+                             updateGeometry();
+                         });
+        QObject::connect(&m_fold, &QVariantAnimation::finished, this, [this] {
+            m_factor = m_target;
+            updateGeometry();
+            if (m_target <= 0) {
+                hide();
+            }
+        });
+        if (fromFactor != toFactor) {
+            Motion::run(&m_fold, fromFactor, toFactor, kFoldMs, QEasingCurve::OutCubic);
+        } else if (toFactor <= 0) {
+            hide();
+        }
+    }
+
+    // In pixels; none: as high as the content.
+    void setCap(std::optional<int> cap)
+    {
+        if (cap != m_cap) {
+            m_cap = cap;
+            updateGeometry();
+            place();
+        }
+    }
+    [[nodiscard]] std::optional<int> cap() const { return m_cap; }
+    // 0 folded away .. 1 open.
+    [[nodiscard]] double factor() const { return m_factor; }
+    [[nodiscard]] bool isOpening() const { return m_target > 0; }
+    [[nodiscard]] QScrollArea* scroller() const { return m_scroll; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return static_cast<int>(std::lround(openHeight(width) * m_factor));
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QWidget* content = m_scroll->widget();
+        const int width = this->width() > 0 ? this->width() : content->sizeHint().width();
+        return {content->sizeHint().width(), heightForWidth(width)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    // The height when open: the content's, held to the cap.
+    [[nodiscard]] int openHeight(int width) const
+    {
+        const QWidget* content = m_scroll->widget();
+        const int natural = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                         : content->sizeHint().height();
+        return m_cap ? std::min(natural, *m_cap) : natural;
+    }
+    // The scroller keeps its open height from the top; the body's own height cuts it.
+    void place() { m_scroll->setGeometry(0, 0, width(), openHeight(width())); }
+
+    QScrollArea* m_scroll = nullptr;
+    QVariantAnimation m_fold;
+    double m_factor;
+    double m_target;
+    std::optional<int> m_cap;
+};
+
+// The sections of a sectioned tile under its header. When the tile fills the height it is
+// given, each body is capped from the height the group gets (the group's own height less 56
+// per section, not below 120, never above the group's height).
+class TileSectionGroup final : public QWidget {
+public:
+    TileSectionGroup(bool capped, int sectionCount)
+        : m_capped(capped)
+        , m_count(sectionCount)
+    {
+        setObjectName(QStringLiteral("tile-sections"));
+    }
+    void addBody(TileSectionBody* body)
+    {
+        m_bodies.append(body);
+        applyCap();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { applyCap(); }
+
+private:
+    void applyCap()
+    {
+        std::optional<int> cap;
+        if (m_capped && height() > 0) {
+            const double unit = ZoomScope::px(this, 1.0);
+            cap = static_cast<int>(
+                std::floor(HomeTileRules::sectionBodyCap(height() / unit, m_count) * unit));
+        }
+        for (const QPointer<TileSectionBody>& body : m_bodies) {
+            if (body) {
+                body->setCap(cap);
+            }
+        }
+    }
+
+    bool m_capped;
+    int m_count;
+    QList<QPointer<TileSectionBody>> m_bodies;
 };
 
 // A seek slider: value P of maximum L, dragged or moved with Left and Right (5 s steps).
@@ -342,7 +480,7 @@ private:
     QWidget* suggestions(const QList<SuggestedAction>& actions);
     QWidget* suggestionTile(const SuggestedAction& action);
     QWidget* sectionHeader(int index, const QString& title, const std::optional<QString>& summary,
-                           std::optional<QColor> tint, bool open);
+                           std::optional<QColor> tint, bool open, double fromAngle, double toAngle);
 
     WidgetTile* m_tile;
     QPointer<WidgetTile> m_guard;
@@ -642,16 +780,28 @@ QWidget* WidgetTileBuilder::buildRich()
         }
         m_tile->m_openSection = HomeTileRules::sectionAfterRebuild(
             m_tile->m_openSection, static_cast<int>(sections.size()));
+        // After a tap, the bodies and chevrons move on from where the last build left them.
+        const std::optional<WidgetTile::SectionMotion>& motion = m_tile->m_sectionMotion;
+        auto* group = new TileSectionGroup(params().fillHeight, static_cast<int>(sections.size()));
+        auto* groupLayout = column(group, 0, 0, 0, 0, 0);
         for (int i = 0; i < sections.size(); ++i) {
             const Section& section = sections.at(i);
             m_tile->m_sectionTitles.append(section.title);
             if (i > 0) {
-                layout->addWidget(new ElegantDivider(QMarginsF(), 0.04));
+                groupLayout->addWidget(new ElegantDivider(QMarginsF(), 0.04));
             }
             const bool open = m_tile->m_openSection == i;
-            layout->addWidget(sectionHeader(i, section.title, section.summary, section.tint, open));
-            if (open) {
-                layout->addWidget(section.body);
+            const double toFactor = open ? 1.0 : 0.0;
+            const double toAngle = open ? 180.0 : 0.0;
+            const double fromFactor = motion ? motion->factors.value(i, 0.0) : toFactor;
+            const double fromAngle = motion ? motion->angles.value(i, toAngle) : toAngle;
+            groupLayout->addWidget(sectionHeader(i, section.title, section.summary, section.tint,
+                                                 open, fromAngle, toAngle));
+            if (open || fromFactor > 0) {
+                auto* body = new TileSectionBody(section.body, fromFactor, toFactor);
+                body->setObjectName(QStringLiteral("section-body:") + QString::number(i));
+                groupLayout->addWidget(body);
+                group->addBody(body);
             } else if (section.body == m_tile->m_queueCard) {
                 // Folded away but kept, with what the user did in it.
                 section.body->setParent(nullptr);
@@ -659,9 +809,10 @@ QWidget* WidgetTileBuilder::buildRich()
                 section.body->deleteLater();
             }
             if (i == 0) {
-                layout->addStretch(1);
+                groupLayout->addStretch(1);
             }
         }
+        layout->addWidget(group, 1);
     }
     card->setChild(body);
     return card;
@@ -669,7 +820,8 @@ QWidget* WidgetTileBuilder::buildRich()
 
 QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
                                           const std::optional<QString>& summary,
-                                          std::optional<QColor> tint, bool open)
+                                          std::optional<QColor> tint, bool open, double fromAngle,
+                                          double toAngle)
 {
     using namespace TileParts;
     auto* surface = new InkTapSurface;
@@ -686,8 +838,11 @@ QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
         textColumn->addWidget(text(*summary, TextStyle{12, 400, 0, 1.3}, kSecondary));
     }
     layout->addWidget(texts, 1);
-    layout->addWidget(
-        new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, kTertiary));
+    // Points down when closed and turns half a turn as the section opens.
+    auto* chevron = new TurningChevron(AppIcons::chevronDown, 18, kTertiary, fromAngle, toAngle,
+                                       Motion::duration(kChevronTurnMs));
+    chevron->setObjectName(QStringLiteral("section-chevron:") + QString::number(index));
+    layout->addWidget(chevron);
     return surface;
 }
 
@@ -1866,8 +2021,26 @@ QWidget* WidgetTile::control(const QString& accessibleName) const
 
 void WidgetTile::tapSection(int index)
 {
+    // Where the bodies and chevrons stand now, for the new build to move on from.
+    SectionMotion motion;
+    if (m_body) {
+        for (const auto* body : m_body->findChildren<TileParts::TileSectionBody*>()) {
+            const QString name = body->objectName();
+            if (name.startsWith(u"section-body:") && !body->isHidden()) {
+                motion.factors.insert(name.mid(13).toInt(), body->factor());
+            }
+        }
+        for (const auto* chevron : m_body->findChildren<TileParts::TurningChevron*>()) {
+            const QString name = chevron->objectName();
+            if (name.startsWith(u"section-chevron:")) {
+                motion.angles.insert(name.mid(16).toInt(), chevron->angle());
+            }
+        }
+    }
     m_openSection = HomeTileRules::sectionAfterTap(m_openSection, index);
+    m_sectionMotion = std::move(motion);
     rebuild();
+    m_sectionMotion.reset();
 }
 
 void WidgetTile::toggleRow(const QString& rowId)

@@ -7,6 +7,7 @@
 #include "state/dashboard/home_card_requests.h"
 #include "widgets/home_v2/action_queue_card.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -147,6 +148,13 @@ public:
 private:
     friend class WidgetTileBuilder;
 
+    // What the section bodies (0 folded .. 1 open) and chevrons (degrees) showed when a header
+    // was tapped, by section index.
+    struct SectionMotion {
+        QHash<int, double> factors;
+        QHash<int, double> angles;
+    };
+
     void rebuild();
     [[nodiscard]] ActionQueueCard* queueCardFor(const ActionQueue& queue);
     [[nodiscard]] bool drawsSameAs(const Params& other) const;
@@ -162,6 +170,8 @@ private:
     std::optional<WidgetTileSettings> m_settings;
     QStringList m_sectionTitles;
     std::optional<int> m_openSection = 0;
+    // Set only while the body is rebuilt for a tap on a section header.
+    std::optional<SectionMotion> m_sectionMotion;
     std::optional<WidgetVisualKind> m_drawnVisual;
     bool m_showsPlaybar = false;
     bool m_showsStrip = false;
