@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/motion.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/home_v2/bar_breakdown_chart.h"
 #include "widgets/home_v2/mini_chart.h"
@@ -15,6 +16,7 @@
 #include "widgets/home_v2/widget_tile.h"
 #include "theme/ui/ink_tap_surface.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -83,6 +85,26 @@ template <typename T = QWidget> T* shownChild(const QWidget& tile, const QString
 {
     for (T* child : tile.findChildren<T*>(name)) {
         if (child->isVisibleTo(&tile)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The opacity the tile's body is drawn with now.
+double shownOpacity(const WidgetTile& tile)
+{
+    QLayoutItem* item = tile.layout()->itemAt(0);
+    QWidget* body = item ? item->widget() : nullptr;
+    const auto* effect =
+        body ? qobject_cast<QGraphicsOpacityEffect*>(body->graphicsEffect()) : nullptr;
+    return effect ? effect->opacity() : 1.0;
+}
+
+QWidget* segmentOf(const QWidget& header, const QString& label)
+{
+    for (QWidget* child : header.findChildren<QWidget*>()) {
+        if (child->accessibleName() == label) {
             return child;
         }
     }
@@ -434,6 +456,82 @@ private Q_SLOTS:
                      ->angle(),
                  180.0);
         ReducedMotion::instance().setReducedForTesting(std::nullopt);
+    }
+
+    // A card that is leaving fades once: a refresh meanwhile carries on from where the fade
+    // stands, and a card that stays after all fades back in.
+    void dismissingFadesOnceAndBack()
+    {
+        AnimationClock::Driver clock;
+        clock.take();
+        WidgetTile::Params p;
+        p.card = WidgetTileTest::card({{"previewItems", WidgetTileTest::rows({"a"})}});
+        p.size = WidgetTileSize::medium;
+        WidgetTile tile(p);
+        tile.resize(420, 300);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), 1.0);
+        p.isDismissing = true;
+        tile.setParams(p);
+        EventWaits::runQueued();
+        clock.jump(100);
+        const double halfway = WidgetTileTest::shownOpacity(tile);
+        QVERIFY2(halfway > 0.2 && halfway < 0.8, qPrintable(QString::number(halfway)));
+        WidgetTile::Params refreshed = p;
+        refreshed.card = WidgetTileTest::card({{"previewItems", WidgetTileTest::rows({"a", "b"})}});
+        const int builds = tile.buildCount();
+        tile.setParams(refreshed);
+        QCOMPARE(tile.buildCount(), builds + 1);
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), halfway);
+        refreshed.isDismissing = false;
+        tile.setParams(refreshed);
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), halfway);
+        EventWaits::runQueued();
+        clock.jump(50);
+        const double coming = WidgetTileTest::shownOpacity(tile);
+        QVERIFY2(coming > halfway && coming < 1, qPrintable(QString::number(coming)));
+        AnimationClock::finishRunning();
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), 1.0);
+    }
+
+    // The size picker: the selected segment casts its soft shadow, a tap on another selects it
+    // at once and the look moves over to it; the selected one's tap does nothing.
+    void sizeSegmentsLiftAndMove()
+    {
+        AnimationClock::Driver clock;
+        clock.take();
+        QList<WidgetTileSize> picked;
+        WidgetTileSizeHeader header(WidgetTileSize::medium,
+                                    [&picked](WidgetTileSize size) { picked.append(size); });
+        header.resize(240, 70);
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QCOMPARE(header.emphasis(WidgetTileSize::medium), 1.0);
+        QCOMPARE(header.emphasis(WidgetTileSize::large), 0.0);
+        const QList<BoxShadow> lifted = header.shadowOf(WidgetTileSize::medium);
+        QCOMPARE(lifted.size(), 1);
+        QCOMPARE(lifted.first().blur, 4.0);
+        QCOMPARE(lifted.first().offset, QPointF(0, 1));
+        QVERIFY(qAbs(lifted.first().color.alphaF() - 0.06) < 0.005);
+        QVERIFY(header.shadowOf(WidgetTileSize::large).isEmpty());
+        // Drawn beneath the segments, outside their boxes.
+        QCOMPARE(header.findChildren<ShadowUnderlay*>().size(), 3);
+        QTest::keyClick(WidgetTileTest::segmentOf(header, QStringLiteral("Medium")), Qt::Key_Space);
+        QVERIFY(picked.isEmpty());
+        QTest::keyClick(WidgetTileTest::segmentOf(header, QStringLiteral("Large")), Qt::Key_Space);
+        QCOMPARE(picked, QList<WidgetTileSize>{WidgetTileSize::large});
+        QCOMPARE(header.selected(), WidgetTileSize::large);
+        EventWaits::runQueued();
+        clock.jump(WidgetTileSizeHeader::kSelectMs / 4);
+        const double rising = header.emphasis(WidgetTileSize::large);
+        const double falling = header.emphasis(WidgetTileSize::medium);
+        QVERIFY2(rising > 0 && rising < 1, qPrintable(QString::number(rising)));
+        QVERIFY2(falling > 0 && falling < 1, qPrintable(QString::number(falling)));
+        AnimationClock::finishRunning();
+        QCOMPARE(header.emphasis(WidgetTileSize::large), 1.0);
+        QCOMPARE(header.emphasis(WidgetTileSize::medium), 0.0);
+        QVERIFY(header.shadowOf(WidgetTileSize::medium).isEmpty());
     }
 
     // The play bar and the audio rows follow the host's state; only the active one shows it.

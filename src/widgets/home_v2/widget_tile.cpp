@@ -20,6 +20,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -71,75 +72,6 @@ enum MoreEntry : int {
     kSticky,
     kDismissTemporary,
     kDismissPersistent
-};
-
-// The size picker above the more menu's entries.
-class SizeHeader final : public QWidget {
-public:
-    SizeHeader(WidgetTileSize selected, std::function<void(WidgetTileSize)> onChange)
-        : m_selected(selected)
-        , m_onChange(std::move(onChange))
-    {
-        auto* layout = column(this, 12, 10, 12, 8, 6);
-        layout->addWidget(
-            text(QStringLiteral("Size"), TextStyle{11, 600, 0.6, 1.2}, faded(kTertiary, 0.7)));
-        auto* pill = new FilledBlock(
-            [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.035); }, {}, 8);
-        auto* segments = row(pill, 2, 2, 2, 2, 0);
-        const std::array<std::pair<WidgetTileSize, const char*>, 3> sizes{
-            {{WidgetTileSize::small, "Small"},
-             {WidgetTileSize::medium, "Medium"},
-             {WidgetTileSize::large, "Large"}}};
-        for (const auto& [size, label] : sizes) {
-            const WidgetTileSize value = size;
-            const QString name = QString::fromLatin1(label);
-            auto* segment = new PaintedPressable([this, value, name](QPainter& p,
-                                                                     const PaintedPressable* w) {
-                p.setRenderHint(QPainter::Antialiasing);
-                const bool on = value == m_selected;
-                const double r = ZoomScope::px(w, 6);
-                if (on) {
-                    p.setPen(Qt::NoPen);
-                    QColor shadow = HomeTileColours::shade();
-                    shadow.setAlphaF(0.06);
-                    p.setBrush(shadow);
-                    p.drawRoundedRect(QRectF(w->rect()).translated(0, ZoomScope::px(w, 1)), r, r);
-                    p.setBrush(AppTheme::bgCard(w));
-                    p.drawRoundedRect(w->rect(), r, r);
-                }
-                QColor colour = on ? HomeTileColours::dragAccent() : AppTheme::txtSecondary(w);
-                if (!on) {
-                    colour.setAlphaF(0.75);
-                }
-                p.setPen(colour);
-                p.setFont(ZoomScope::font(w, TextStyle{12.5, on ? 600 : 500, 0, 1.2}));
-                p.drawText(w->rect(), Qt::AlignCenter, name);
-                w->paintFocusRing(p, w->rect(), r);
-            });
-            segment->setAccessibleName(name);
-            segment->setFixedHeight(ZoomScope::pxi(segment, 26));
-            segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            QObject::connect(segment, &PaintedPressable::tapped, this, [this, value] {
-                if (value == m_selected) {
-                    return;
-                }
-                m_selected = value;
-                update();
-                for (QWidget* child : findChildren<QWidget*>()) {
-                    child->update();
-                }
-                if (m_onChange) {
-                    m_onChange(value);
-                }
-            });
-            segments->addWidget(segment, 1);
-        }
-        layout->addWidget(pill);
-    }
-
-private:
-    WidgetTileSize m_selected;
-    std::function<void(WidgetTileSize)> m_onChange;
 };
 
 // The shade over a refreshing body: a rounded wash pulsing between 4 % and 12 %, 900 ms each
@@ -1733,6 +1665,151 @@ QWidget* WidgetTileBuilder::suggestions(const QList<SuggestedAction>& actions)
     return block;
 }
 
+// ---- WidgetTileSizeHeader ---------------------------------------------------------------------
+
+namespace {
+constexpr std::array<std::pair<WidgetTileSize, const char*>, 3> kTileSizeSegments{
+    {{WidgetTileSize::small, "Small"},
+     {WidgetTileSize::medium, "Medium"},
+     {WidgetTileSize::large, "Large"}}};
+
+int tileSizeSegmentIndex(WidgetTileSize size)
+{
+    for (int i = 0; i < int(kTileSizeSegments.size()); ++i) {
+        if (kTileSizeSegments.at(i).first == size) {
+            return i;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+WidgetTileSizeHeader::WidgetTileSizeHeader(WidgetTileSize selected,
+                                           std::function<void(WidgetTileSize)> onChange,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , m_selected(selected)
+    , m_onChange(std::move(onChange))
+    , m_move(new QVariantAnimation(this))
+{
+    using namespace TileParts;
+    const int on = tileSizeSegmentIndex(selected);
+    for (int i = 0; i < 3; ++i) {
+        m_from[i] = m_to[i] = i == on ? 1.0 : 0.0;
+    }
+    m_move->setStartValue(0.0);
+    m_move->setEndValue(1.0);
+    connect(m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toDouble();
+        repaintSegments();
+    });
+    auto* layout = column(this, 12, 10, 12, 8, 6);
+    layout->addWidget(
+        text(QStringLiteral("Size"), TextStyle{11, 600, 0.6, 1.2}, faded(kTertiary, 0.7)));
+    auto* pill =
+        new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.035); }, {}, 8);
+    auto* segments = row(pill, 2, 2, 2, 2, 0);
+    for (int i = 0; i < 3; ++i) {
+        const auto& [size, label] = kTileSizeSegments.at(i);
+        const WidgetTileSize value = size;
+        const QString name = QString::fromLatin1(label);
+        auto* segment =
+            new PaintedPressable([this, value, name](QPainter& p, const PaintedPressable* w) {
+                p.setRenderHint(QPainter::Antialiasing);
+                const double shown = emphasis(value);
+                const double r = ZoomScope::px(w, 6);
+                if (shown > 0) {
+                    QColor fill = AppTheme::bgCard(w);
+                    fill.setAlphaF(fill.alphaF() * shown);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(fill);
+                    p.drawRoundedRect(w->rect(), r, r);
+                }
+                QColor rest = AppTheme::txtSecondary(w);
+                rest.setAlphaF(rest.alphaF() * 0.75);
+                const QColor lit = HomeTileColours::dragAccent();
+                const QColor colour =
+                    QColor::fromRgbF(rest.redF() + (lit.redF() - rest.redF()) * shown,
+                                     rest.greenF() + (lit.greenF() - rest.greenF()) * shown,
+                                     rest.blueF() + (lit.blueF() - rest.blueF()) * shown,
+                                     rest.alphaF() + (lit.alphaF() - rest.alphaF()) * shown);
+                p.setPen(colour);
+                p.setFont(ZoomScope::font(w, TextStyle{12.5, shown >= 0.5 ? 600 : 500, 0, 1.2}));
+                p.drawText(w->rect(), Qt::AlignCenter, name);
+                w->paintFocusRing(p, w->rect(), r);
+            });
+        segment->setAccessibleName(name);
+        segment->setFixedHeight(ZoomScope::pxi(segment, 26));
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QObject::connect(segment, &PaintedPressable::tapped, this,
+                         [this, value] { select(value); });
+        segments->addWidget(segment, 1);
+        // The soft shadow falls outside the segment's box, so a sibling beneath it draws it.
+        m_shadows[i] = new ShadowUnderlay(segment, [this, value, segment] {
+            BoxDecoration decoration;
+            const double unit = ZoomScope::px(segment, 1.0);
+            decoration.radius = CornerRadii::all(6 * unit);
+            for (BoxShadow shadow : shadowOf(value)) {
+                shadow.offset *= unit;
+                shadow.blur *= unit;
+                decoration.shadows.append(shadow);
+            }
+            return decoration;
+        });
+        m_segments[i] = segment;
+    }
+    layout->addWidget(pill);
+}
+
+double WidgetTileSizeHeader::emphasis(WidgetTileSize size) const
+{
+    const int i = tileSizeSegmentIndex(size);
+    return m_from[i] + (m_to[i] - m_from[i]) * m_progress;
+}
+
+QList<BoxShadow> WidgetTileSizeHeader::shadowOf(WidgetTileSize size) const
+{
+    const double shown = emphasis(size);
+    if (shown <= 0) {
+        return {};
+    }
+    QColor colour = HomeTileColours::shade();
+    colour.setAlphaF(0.06 * shown);
+    return {BoxShadow{colour, QPointF(0, 1), 4, 0}};
+}
+
+void WidgetTileSizeHeader::select(WidgetTileSize size)
+{
+    if (size == m_selected) {
+        return;
+    }
+    m_selected = size;
+    // From where each segment stands now, also in the middle of a change.
+    const int on = tileSizeSegmentIndex(size);
+    for (int i = 0; i < 3; ++i) {
+        m_from[i] = emphasis(kTileSizeSegments.at(i).first);
+        m_to[i] = i == on ? 1.0 : 0.0;
+    }
+    m_progress = 0;
+    Motion::run(m_move, 0.0, 1.0, kSelectMs, QEasingCurve::OutCubic);
+    repaintSegments();
+    if (m_onChange) {
+        m_onChange(size);
+    }
+}
+
+void WidgetTileSizeHeader::repaintSegments()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_segments[i]) {
+            m_segments[i]->update();
+        }
+        if (m_shadows[i]) {
+            m_shadows[i]->update();
+        }
+    }
+}
+
 // ---- WidgetTile -------------------------------------------------------------------------------
 
 WidgetTile::WidgetTile(Params params, QWidget* parent)
@@ -1743,6 +1820,11 @@ WidgetTile::WidgetTile(Params params, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setAccessibleName(m_params.card.title());
+    m_fade = new QVariantAnimation(this);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_opacity = value.toDouble();
+        applyOpacity();
+    });
     rebuild();
 }
 
@@ -1898,18 +1980,43 @@ void WidgetTile::rebuild()
         }());
         body = stack;
     }
-    if (m_params.isDismissing) {
-        auto* effect = new QGraphicsOpacityEffect;
-        effect->setOpacity(1);
-        body->setGraphicsEffect(effect);
-        auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-        fade->setDuration(200);
-        fade->setEndValue(0.0);
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-    }
     m_body = body;
+    fadeBody();
     m_layout->addWidget(body);
     updateGeometry();
+}
+
+void WidgetTile::fadeBody()
+{
+    // One fade for the tile's life: a rebuild while the card leaves (or comes back) carries on
+    // from where the fade stands instead of starting again from full opacity.
+    const double target = m_params.isDismissing ? 0.0 : 1.0;
+    if (target != m_fadeTarget) {
+        m_fadeTarget = target;
+        Motion::run(m_fade, m_opacity, target, kFadeMs, QEasingCurve::Linear);
+    }
+    applyOpacity();
+}
+
+void WidgetTile::applyOpacity()
+{
+    if (!m_body) {
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_body->graphicsEffect());
+    if (m_opacity >= 1.0) {
+        // Fully shown: no effect, which would draw the body through an offscreen picture.
+        if (effect && effect == m_fadeEffect) {
+            m_body->setGraphicsEffect(nullptr);
+        }
+        return;
+    }
+    if (!effect || effect != m_fadeEffect) {
+        effect = new QGraphicsOpacityEffect;
+        m_body->setGraphicsEffect(effect);
+        m_fadeEffect = effect;
+    }
+    effect->setOpacity(m_opacity);
 }
 
 QStringList WidgetTile::moreMenuLabels() const
@@ -1992,7 +2099,7 @@ void WidgetTile::openMoreMenu()
     options.menuWidth = 240;
     if (m_params.onSizeChange) {
         QPointer<WidgetTile> guard(this);
-        options.header = new TileParts::SizeHeader(m_params.size, [guard](WidgetTileSize size) {
+        options.header = new WidgetTileSizeHeader(m_params.size, [guard](WidgetTileSize size) {
             if (guard && guard->m_params.onSizeChange) {
                 guard->m_params.onSizeChange(size);
             }
