@@ -1,6 +1,8 @@
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
+#include "support/screenshot.h"
+#include "services/event_waits.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 #include "widgets/settle_wait.h"
@@ -10,6 +12,7 @@
 #include "state/artifact_panel/markdown_buffer.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/artifact_panel/xlsx_buffer.h"
+#include "state/artifact_panel_width.h"
 #include "theme/ui/artifact_panel/artifact_panel.h"
 #include "theme/ui/artifact_panel/artifact_panel_drag_handle.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
@@ -134,6 +137,55 @@ private Q_SLOTS:
             << false;
         QTest::newRow("pdf") << "pdf" << QStringList{"Previous versions", "Download", "Close"}
                              << false;
+    }
+
+    // At the panel's default (and least) width a stored markdown document's header keeps every
+    // action whole and apart: the view/edit toggle's chips sit side by side inside their pill,
+    // and nothing runs into the next action or off the header.
+    void headerFitsAtTheDefaultWidth()
+    {
+        ArtifactPanelController controller;
+        OpenArtifact record =
+            panelRecord(MarkdownBuffer::fromBytes("# Plan\n\nWords."), DocumentFormat::markdown,
+                        u"Quarterly plan.md"_s, u"https://x.io/plan.md"_s);
+        record.backendArtifactId = u"doc-1"_s;
+        record.openedFromConversationId = u"conv-1"_s;
+        controller.open(record);
+        ArtifactPanelView view(&controller);
+        const int width = static_cast<int>(ArtifactPanelWidth::kMinimum);
+        // The shell's slot holds the panel at its width whatever the header would like.
+        view.setFixedSize(width, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        EventWaits::runQueued();
+        Screenshot::save(&view, u"artifact_panel_header_default_width"_s, QSize(width, 600));
+        ArtifactPanelHeader* header = view.header();
+        QVERIFY(header->actionNames().contains(u"Edit/Preview"_s));
+        QList<QWidget*> shown;
+        for (int i = 0; i < header->layout()->count(); ++i) {
+            QWidget* item = header->layout()->itemAt(i)->widget();
+            if (item && item->isVisibleTo(header)) {
+                shown.append(item);
+            }
+        }
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect box = shown.at(i)->geometry();
+            QVERIFY2(header->rect().contains(box), qPrintable(shown.at(i)->objectName()));
+            QVERIFY2(box.width() >= shown.at(i)->minimumSizeHint().width(),
+                     qPrintable(shown.at(i)->objectName()));
+            if (i > 0) {
+                QVERIFY2(shown.at(i - 1)->geometry().right() < box.left(),
+                         qPrintable(shown.at(i - 1)->objectName() + u" runs into "_s +
+                                    shown.at(i)->objectName()));
+            }
+        }
+        auto* pill = header->findChild<QWidget*>(u"ArtifactPanelViewModeToggle"_s);
+        QVERIFY(pill);
+        const auto chips = pill->findChildren<QWidget*>(u"ArtifactPanelToggleChip"_s);
+        QCOMPARE(chips.size(), 2);
+        QVERIFY(pill->rect().contains(chips.at(0)->geometry()));
+        QVERIFY(pill->rect().contains(chips.at(1)->geometry()));
+        QVERIFY(chips.at(0)->geometry().right() < chips.at(1)->geometry().left());
     }
 
     void headerActionsPerKind()

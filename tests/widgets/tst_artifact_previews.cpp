@@ -11,6 +11,7 @@
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/artifact_panel/xlsx_buffer.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
+#include "theme/ui/circular_loader.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/preview_web_view.h"
@@ -611,6 +612,48 @@ private Q_SLOTS:
         for (const auto& request : m_storage.requests()) {
             QVERIFY(!request.hasHeader("Authorization"));
         }
+    }
+
+    // While the picture arrives the ring shows the share loaded when the server gives the size,
+    // and turns without end when it does not (a chunked reply).
+    void theRingShowsTheShareLoaded_data()
+    {
+        QTest::addColumn<bool>("sized");
+        QTest::newRow("size given: the ring shows the fraction") << true;
+        QTest::newRow("no size: the ring turns") << false;
+    }
+    void theRingShowsTheShareLoaded()
+    {
+        QFETCH(bool, sized);
+        const QByteArray png = artifactpreviewstest::pngBytes();
+        const qsizetype half = png.size() / 2;
+        // Trickled: the client reports progress at most every 100 ms, so the first half comes in
+        // several pieces, then the reply stops short.
+        Reply reply = sized ? Reply::bytes(png, 200, "image/png")
+                            : Reply::stream({{png.left(half)}, {png.mid(half)}}, 200, "image/png");
+        m_storage.on(
+            "GET", u"/i/slow.png"_s,
+            reply.withTrickle(int(png.size()) * 2).withCutAfter(half, FakeService::Cut::hang));
+        ImageArtifactView view(
+            std::make_shared<ImageArtifact>(m_storage.url(u"/i/slow.png"_s).toString()));
+        view.resize(400, 400);
+        view.show();
+        auto* ring = view.findChild<CircularLoader*>(u"ImageProgressRing"_s);
+        QVERIFY(ring);
+        QCOMPARE(ring->fraction(), std::optional<double>());
+        QVERIFY(ring->isAnimating());
+        if (sized) {
+            QTRY_VERIFY(view.fraction().has_value());
+            QTRY_COMPARE(ring->fraction(), view.fraction());
+            QVERIFY(*ring->fraction() > 0 && *ring->fraction() < 1);
+            QVERIFY(!ring->isAnimating());
+        } else {
+            QTRY_COMPARE(m_storage.count("GET", u"/i/slow.png"_s), 1);
+            QTRY_COMPARE(m_storage.repliesUnderWay(), 0);
+            QCOMPARE(ring->fraction(), std::optional<double>());
+            QVERIFY(ring->isAnimating());
+        }
+        QCOMPARE(view.state(), ImageArtifactView::State::loading);
     }
 
     void workbooksShowOneSheetAtATime()

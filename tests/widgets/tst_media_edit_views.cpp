@@ -1,10 +1,14 @@
 #include "state/chat_test_support.h"
+#include "support/await_task.h"
 #include "support/gallery_support.h"
+#include "support/message_capture.h"
 #include "support/overlay_window.h"
 #include "support/screenshot.h"
+#include "support/test_metatypes.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 #include "widgets/settle_wait.h"
+#include "../theme/animation_clock.h"
 
 #include "services/media/ffmpeg_service.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
@@ -13,6 +17,8 @@
 #include "state/artifact_panel/markdown_buffer.h"
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/floating_composer_session.h"
+#include "state/navigation_sink.h"
+#include "theme/motion.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
@@ -247,6 +253,76 @@ private Q_SLOTS:
             QVERIFY(edit->isActionable());
             QCOMPARE(edit->toolTip(), QStringLiteral("Edit video"));
         }
+    }
+
+    // "Edit video" on a panel that already holds the editable video opens the editor again, under
+    // the document's id or else the open artifact's own, and says so in the log first.
+    void theEditorIsPushedUnderItsId_data()
+    {
+        QTest::addColumn<std::optional<QString>>("backendId");
+        QTest::addColumn<QString>("fileId");
+        QTest::newRow("stored document")
+            << std::optional<QString>(QStringLiteral("v1")) << QStringLiteral("v1");
+        QTest::newRow("no document: the open artifact's id")
+            << std::optional<QString>() << QStringLiteral("open-1");
+    }
+    void theEditorIsPushedUnderItsId()
+    {
+        QFETCH(std::optional<QString>, backendId);
+        QFETCH(QString, fileId);
+        ArtifactPanelController controller;
+        controller.open(mevRecord(
+            std::make_shared<EditableVideoArtifact>(VideoSourceInfo{640, 360, 5000, false},
+                                                    QString(), std::nullopt, QStringLiteral("u")),
+            DocumentFormat::video, backendId, std::nullopt));
+        QStringList order;
+        NavigationSink::instance().setExtraPushHandler(
+            [&order](const QString& location, const std::any&) { order.append(location); });
+        {
+            MessageCapture capture;
+            TestAwait::awaitTask(MediaEditActions::openStudio(&controller));
+            for (const QString& line : capture.lines) {
+                if (line.contains(QStringLiteral("[VIDEO_EDIT] push studio"))) {
+                    order.prepend(line);
+                }
+            }
+        }
+        NavigationSink::instance().setExtraPushHandler({});
+        QCOMPARE(order, (QStringList{QStringLiteral("[VIDEO_EDIT] push studio fileId=") + fileId,
+                                     QStringLiteral("/documents/video/") + fileId +
+                                         QStringLiteral("/editor")}));
+    }
+
+    // The tools download's bar sweeps while the size is unknown and shows the share once told;
+    // with less motion asked for, the stretch stands still.
+    void theToolsBarSweepsUntilItKnowsTheShare()
+    {
+        AnimationClock::Driver clock;
+        clock.take();
+        VideoToolsProgressBar bar;
+        bar.resize(300, 4);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.fraction(), std::optional<double>());
+        EventWaits::runQueued();
+        QVERIFY(bar.isSweeping());
+        clock.jump(VideoToolsProgressBar::kSweepMs / 4);
+        const auto first = bar.shownSpan();
+        clock.jump(VideoToolsProgressBar::kSweepMs / 4);
+        const auto middle = bar.shownSpan();
+        QVERIFY(middle.first > first.first);
+        QVERIFY(middle.second - middle.first > 0.2);
+        bar.setFraction(0.4);
+        QVERIFY(!bar.isSweeping());
+        QCOMPARE(bar.shownSpan(), (std::pair<double, double>(0.0, 0.4)));
+        bar.setFraction(std::nullopt);
+        QVERIFY(bar.isSweeping());
+        ReducedMotion::instance().setReducedForTesting(true);
+        QVERIFY(!bar.isSweeping());
+        const auto still = bar.shownSpan();
+        QVERIFY(still.first > 0 && still.second < 1);
+        ReducedMotion::instance().setReducedForTesting(std::nullopt);
+        QVERIFY(bar.isSweeping());
     }
 
     void renderVideoNeedsAllThree_data()

@@ -1,18 +1,25 @@
 #include "support/json_cell.h"
 #include "support/test_registry.h"
+#include "../theme/animation_clock.h"
 
 #include "models/home_widget.h"
 #include "state/widget_providers/module_widget_provider.h"
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/home_v2/bar_breakdown_chart.h"
 #include "widgets/home_v2/mini_chart.h"
+#include "widgets/home_v2/tile_parts.h"
 #include "widgets/home_v2/trend_chart.h"
 #include "widgets/home_v2/widget_tile.h"
 #include "theme/ui/ink_tap_surface.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +63,53 @@ struct ShownTile {
     }
     WidgetTile tile;
 };
+
+// A sectioned card with twelve rows, a reading and one suggestion, filling a narrow card as
+// the carousel shows it.
+WidgetTile::Params sectionedFilling()
+{
+    WidgetTile::Params p;
+    p.card =
+        card({{"previewItems", rows({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"})},
+              {"analysis", {{"headline", "Reach is up"}}},
+              {"suggestedActions", ordered_json::array({{{"title", "Boost it"}}})}});
+    p.size = WidgetTileSize::large;
+    p.sectioned = true;
+    p.fillHeight = true;
+    p.maxItems = 12;
+    return p;
+}
+
+// The child of that name the tile shows (an old body may linger until it is deleted).
+template <typename T = QWidget> T* shownChild(const QWidget& tile, const QString& name)
+{
+    for (T* child : tile.findChildren<T*>(name)) {
+        if (child->isVisibleTo(&tile)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The opacity the tile's body is drawn with now.
+double shownOpacity(const WidgetTile& tile)
+{
+    QLayoutItem* item = tile.layout()->itemAt(0);
+    QWidget* body = item ? item->widget() : nullptr;
+    const auto* effect =
+        body ? qobject_cast<QGraphicsOpacityEffect*>(body->graphicsEffect()) : nullptr;
+    return effect ? effect->opacity() : 1.0;
+}
+
+QWidget* segmentOf(const QWidget& header, const QString& label)
+{
+    for (QWidget* child : header.findChildren<QWidget*>()) {
+        if (child->accessibleName() == label) {
+            return child;
+        }
+    }
+    return nullptr;
+}
 
 // Where `inner` sits inside `outer`.
 QPoint offsetIn(const QWidget* inner, const QWidget* outer)
@@ -314,6 +368,170 @@ private Q_SLOTS:
         WidgetTile single(only);
         QCOMPARE(single.sectionTitles(), QStringList{QStringLiteral("What I am seeing")});
         QCOMPARE(single.openSection(), std::optional<int>(0));
+    }
+
+    // In a card that fills its height the open body keeps within its cap and scrolls inside
+    // it, and the later sections' headers stay on the card.
+    void sectionBodiesAreCappedAndScroll()
+    {
+        WidgetTile tile(WidgetTileTest::sectionedFilling());
+        tile.setFixedSize(360, 420);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        EventWaits::runQueued();
+        auto* group = tile.findChild<QWidget*>(QStringLiteral("tile-sections"));
+        QVERIFY(group);
+        auto* body = WidgetTileTest::shownChild(tile, QStringLiteral("section-body:0"));
+        QVERIFY(body);
+        QVERIFY(body->height() > 0);
+        QVERIFY2(body->height() <= HomeTileRules::sectionBodyCap(group->height(), 3),
+                 qPrintable(QString::number(body->height())));
+        auto* scroller = body->findChild<QScrollArea*>();
+        QVERIFY(scroller);
+        QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+        for (const char* title : {"What I am seeing", "What I would do next"}) {
+            QWidget* header = tile.control(QString::fromLatin1(title));
+            QVERIFY(header);
+            QVERIFY2(header->mapTo(&tile, QPoint(0, header->height())).y() <= tile.height(), title);
+        }
+    }
+
+    // A tapped header opens its body from nothing while the open one shrinks away, both over
+    // the fold's time and cut at the bottom, and the chevrons turn; with less motion asked
+    // for, the sections change at once.
+    void sectionsFoldOverTime()
+    {
+        AnimationClock::Driver clock;
+        clock.take();
+        WidgetTile tile(WidgetTileTest::sectionedFilling());
+        tile.setFixedSize(360, 420);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        EventWaits::runQueued();
+        QPointer<QWidget> closing =
+            WidgetTileTest::shownChild(tile, QStringLiteral("section-body:0"));
+        QVERIFY(closing);
+        const int fullHeight = closing->height();
+        QVERIFY(fullHeight > 0);
+        tile.tapSection(1);
+        EventWaits::runQueued();
+        clock.jump(90);
+        EventWaits::runQueued();
+        closing = WidgetTileTest::shownChild(tile, QStringLiteral("section-body:0"));
+        QPointer<QWidget> opening =
+            WidgetTileTest::shownChild(tile, QStringLiteral("section-body:1"));
+        QVERIFY(closing && opening);
+        QVERIFY2(closing->height() > 0 && closing->height() < fullHeight,
+                 qPrintable(QString::number(closing->height())));
+        QVERIFY(opening->height() > 0);
+        auto* scroller = opening->findChild<QScrollArea*>();
+        QVERIFY(scroller);
+        QCOMPARE(scroller->y(), 0);
+        QVERIFY(scroller->height() > opening->height());
+        const auto* turning = WidgetTileTest::shownChild<TileParts::TurningChevron>(
+            tile, QStringLiteral("section-chevron:1"));
+        const auto* returning = WidgetTileTest::shownChild<TileParts::TurningChevron>(
+            tile, QStringLiteral("section-chevron:0"));
+        QVERIFY(turning && returning);
+        QVERIFY(turning->angle() > 0 && turning->angle() < 180);
+        QVERIFY(returning->angle() > 0 && returning->angle() < 180);
+        const int midHeight = opening->height();
+        AnimationClock::finishRunning();
+        EventWaits::runQueued();
+        QVERIFY(!closing->isVisibleTo(&tile));
+        QVERIFY(opening->height() > midHeight);
+        QCOMPARE(opening->height(), scroller->height());
+        QCOMPARE(turning->angle(), 180.0);
+        QCOMPARE(returning->angle(), 0.0);
+
+        ReducedMotion::instance().setReducedForTesting(true);
+        tile.tapSection(1);
+        EventWaits::runQueued();
+        auto* reopened = WidgetTileTest::shownChild(tile, QStringLiteral("section-body:0"));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->height(), fullHeight);
+        QVERIFY(!WidgetTileTest::shownChild(tile, QStringLiteral("section-body:1")));
+        QCOMPARE(WidgetTileTest::shownChild<TileParts::TurningChevron>(
+                     tile, QStringLiteral("section-chevron:0"))
+                     ->angle(),
+                 180.0);
+        ReducedMotion::instance().setReducedForTesting(std::nullopt);
+    }
+
+    // A card that is leaving fades once: a refresh meanwhile carries on from where the fade
+    // stands, and a card that stays after all fades back in.
+    void dismissingFadesOnceAndBack()
+    {
+        AnimationClock::Driver clock;
+        clock.take();
+        WidgetTile::Params p;
+        p.card = WidgetTileTest::card({{"previewItems", WidgetTileTest::rows({"a"})}});
+        p.size = WidgetTileSize::medium;
+        WidgetTile tile(p);
+        tile.resize(420, 300);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), 1.0);
+        p.isDismissing = true;
+        tile.setParams(p);
+        EventWaits::runQueued();
+        clock.jump(100);
+        const double halfway = WidgetTileTest::shownOpacity(tile);
+        QVERIFY2(halfway > 0.2 && halfway < 0.8, qPrintable(QString::number(halfway)));
+        WidgetTile::Params refreshed = p;
+        refreshed.card = WidgetTileTest::card({{"previewItems", WidgetTileTest::rows({"a", "b"})}});
+        const int builds = tile.buildCount();
+        tile.setParams(refreshed);
+        QCOMPARE(tile.buildCount(), builds + 1);
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), halfway);
+        refreshed.isDismissing = false;
+        tile.setParams(refreshed);
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), halfway);
+        EventWaits::runQueued();
+        clock.jump(50);
+        const double coming = WidgetTileTest::shownOpacity(tile);
+        QVERIFY2(coming > halfway && coming < 1, qPrintable(QString::number(coming)));
+        AnimationClock::finishRunning();
+        QCOMPARE(WidgetTileTest::shownOpacity(tile), 1.0);
+    }
+
+    // The size picker: the selected segment casts its soft shadow, a tap on another selects it
+    // at once and the look moves over to it; the selected one's tap does nothing.
+    void sizeSegmentsLiftAndMove()
+    {
+        AnimationClock::Driver clock;
+        clock.take();
+        QList<WidgetTileSize> picked;
+        WidgetTileSizeHeader header(WidgetTileSize::medium,
+                                    [&picked](WidgetTileSize size) { picked.append(size); });
+        header.resize(240, 70);
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QCOMPARE(header.emphasis(WidgetTileSize::medium), 1.0);
+        QCOMPARE(header.emphasis(WidgetTileSize::large), 0.0);
+        const QList<BoxShadow> lifted = header.shadowOf(WidgetTileSize::medium);
+        QCOMPARE(lifted.size(), 1);
+        QCOMPARE(lifted.first().blur, 4.0);
+        QCOMPARE(lifted.first().offset, QPointF(0, 1));
+        QVERIFY(qAbs(lifted.first().color.alphaF() - 0.06) < 0.005);
+        QVERIFY(header.shadowOf(WidgetTileSize::large).isEmpty());
+        // Drawn beneath the segments, outside their boxes.
+        QCOMPARE(header.findChildren<ShadowUnderlay*>().size(), 3);
+        QTest::keyClick(WidgetTileTest::segmentOf(header, QStringLiteral("Medium")), Qt::Key_Space);
+        QVERIFY(picked.isEmpty());
+        QTest::keyClick(WidgetTileTest::segmentOf(header, QStringLiteral("Large")), Qt::Key_Space);
+        QCOMPARE(picked, QList<WidgetTileSize>{WidgetTileSize::large});
+        QCOMPARE(header.selected(), WidgetTileSize::large);
+        EventWaits::runQueued();
+        clock.jump(WidgetTileSizeHeader::kSelectMs / 4);
+        const double rising = header.emphasis(WidgetTileSize::large);
+        const double falling = header.emphasis(WidgetTileSize::medium);
+        QVERIFY2(rising > 0 && rising < 1, qPrintable(QString::number(rising)));
+        QVERIFY2(falling > 0 && falling < 1, qPrintable(QString::number(falling)));
+        AnimationClock::finishRunning();
+        QCOMPARE(header.emphasis(WidgetTileSize::large), 1.0);
+        QCOMPARE(header.emphasis(WidgetTileSize::medium), 0.0);
+        QVERIFY(header.shadowOf(WidgetTileSize::medium).isEmpty());
     }
 
     // The play bar and the audio rows follow the host's state; only the active one shows it.

@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QToolTip>
 
@@ -390,6 +391,20 @@ void ArtifactPanelHeader::refresh()
     }
     m_signature = next;
     rebuild();
+    settleCompact();
+}
+
+void ArtifactPanelHeader::settleCompact()
+{
+    // Compact only when the full row does not fit; rebuilt only when that changes.
+    if (width() <= 0 || !m_controller || !m_controller->openRecord()) {
+        return;
+    }
+    const bool compact = m_fullWidth > width();
+    if (compact != m_compact) {
+        m_compact = compact;
+        rebuild();
+    }
 }
 
 void ArtifactPanelHeader::rebuild()
@@ -433,7 +448,7 @@ void ArtifactPanelHeader::rebuild()
     const auto& open = m_controller->openRecord();
     if (open) {
         setVisible(true);
-        buildFull(*open);
+        buildRow();
         return;
     }
     if (!m_controller->isLoading() && m_controller->errorText().isEmpty()) {
@@ -441,6 +456,8 @@ void ArtifactPanelHeader::rebuild()
         return;
     }
     setVisible(true);
+    m_row->setContentsMargins(8, 0, 8, 0);
+    m_fullWidth = 0;
     buildPlaceholder();
 }
 
@@ -488,6 +505,47 @@ void ArtifactPanelHeader::buildPlaceholder()
         new PanelIconButton(
             QStringLiteral("Close"), AppIcons::close, [this] { close(); }, std::nullopt, 20, this),
         QStringLiteral("Close"));
+}
+
+void ArtifactPanelHeader::buildRow()
+{
+    m_reclaimable = 0;
+    const int margin = m_compact ? 4 : 8;
+    m_row->setContentsMargins(margin, 0, margin, 0);
+    m_reclaimable += 2 * (8 - 4);
+    buildFull(*m_controller->openRecord());
+    m_fullWidth = m_row->minimumSize().width() + (m_compact ? m_reclaimable : 0);
+}
+
+void ArtifactPanelHeader::addGap()
+{
+    m_reclaimable += 4;
+    if (!m_compact) {
+        m_row->addSpacing(4);
+    }
+}
+
+void ArtifactPanelHeader::addDivider()
+{
+    m_reclaimable += 8;
+    auto* divider = new PanelChromeDivider(this);
+    if (!m_compact) {
+        addAction(divider, QStringLiteral("|"));
+        return;
+    }
+    // The same line with 4 pixels each side: the divider drawn inside a narrower box.
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("PanelChromeDivider"));
+    box->setFixedSize(divider->width() - 8, divider->height());
+    divider->setParent(box);
+    divider->move(-4, 0);
+    addAction(box, QStringLiteral("|"));
+}
+
+void ArtifactPanelHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    settleCompact();
 }
 
 void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
@@ -560,14 +618,15 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
                 }
             },
             pill));
+        pill->setFixedWidth(pill->minimumSizeHint().width());
         addAction(pill, QStringLiteral("Edit/Preview"));
-        addAction(new PanelChromeDivider(this), QStringLiteral("|"));
+        addDivider();
     }
 
     bool first = true;
     const auto gap = [this, &first] {
         if (!first) {
-            m_row->addSpacing(4);
+            addGap();
         }
         first = false;
     };
@@ -633,7 +692,7 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
         addAction(download, QStringLiteral("Download"));
     }
     if (editable) {
-        addAction(new PanelChromeDivider(this), QStringLiteral("|"));
+        addDivider();
         if (c.isConverting() || m_moreBusy) {
             addAction(new PanelBusyIndicator(this), QStringLiteral("More"));
         } else {
@@ -703,9 +762,9 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
         addAction(publish, QStringLiteral("Publish"));
     }
     if (markdown || csv || editable || video || publishKind) {
-        addAction(new PanelChromeDivider(this), QStringLiteral("|"));
+        addDivider();
     } else {
-        m_row->addSpacing(4);
+        addGap();
     }
     auto* closeButton = new PanelIconButton(
         QStringLiteral("Close"), AppIcons::close, [this] { close(); }, std::nullopt, 18, this);
@@ -739,10 +798,10 @@ void ArtifactPanelHeader::addPlacedActions(const OpenArtifact& open, bool editab
             return new OpenStudioAction(m_controller, markdown, open.backendArtifactId, 18, this);
         });
     if (!studio->isHidden()) {
-        m_row->addSpacing(4);
+        addGap();
     }
     addAction(studio, QStringLiteral("Open studio"));
-    m_row->addSpacing(4);
+    addGap();
     std::weak_ptr<MarkdownBuffer> buffer = markdown;
     addAction(new ConvertHeaderAction(
                   m_composer, open.backendArtifactId, actionConversationId(), markdown,

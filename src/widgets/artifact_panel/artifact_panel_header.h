@@ -72,10 +72,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     [[nodiscard]] QString signature() const;
     void rebuild();
+    void buildRow();
+    void settleCompact();
+    // The 4 pixels between two actions, left out while the row is compact.
+    void addGap();
+    // A divider between groups of actions: 8 pixels each side, 4 while the row is compact.
+    void addDivider();
     void buildPlaceholder();
     void buildFull(const OpenArtifact& open);
     void addAction(QWidget* widget, const QString& name);
@@ -112,6 +119,12 @@ private:
     ElegantPopupHandle m_moreMenu;
     QTimer m_linkCopiedTimer;
     bool m_linkCopied = false;
+    // Short of room, the row drops the gaps between actions and narrows its margins and the
+    // dividers' sides, so that no action is squeezed (the toggle's chips would overlap).
+    bool m_compact = false;
+    // What the compact row saves against the full one, and the full row's least width.
+    int m_reclaimable = 0;
+    int m_fullWidth = 0;
     bool m_moreBusy = false;
     bool m_renderSending = false;
 };

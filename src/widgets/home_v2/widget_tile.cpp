@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
+#include "theme/motion.h"
 #include "theme/provider_icons.h"
 #include "theme/text_style.h"
 #include "theme/ui/asset_icon_view.h"
@@ -19,7 +20,9 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/shadow_underlay.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
@@ -47,6 +50,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -59,6 +63,8 @@ using nlohmann::ordered_json;
 
 namespace TileParts {
 
+constexpr int kChevronTurnMs = 180;
+
 enum MoreEntry : int {
     kRefresh,
     kReorder,
@@ -66,75 +72,6 @@ enum MoreEntry : int {
     kSticky,
     kDismissTemporary,
     kDismissPersistent
-};
-
-// The size picker above the more menu's entries.
-class SizeHeader final : public QWidget {
-public:
-    SizeHeader(WidgetTileSize selected, std::function<void(WidgetTileSize)> onChange)
-        : m_selected(selected)
-        , m_onChange(std::move(onChange))
-    {
-        auto* layout = column(this, 12, 10, 12, 8, 6);
-        layout->addWidget(
-            text(QStringLiteral("Size"), TextStyle{11, 600, 0.6, 1.2}, faded(kTertiary, 0.7)));
-        auto* pill = new FilledBlock(
-            [](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.035); }, {}, 8);
-        auto* segments = row(pill, 2, 2, 2, 2, 0);
-        const std::array<std::pair<WidgetTileSize, const char*>, 3> sizes{
-            {{WidgetTileSize::small, "Small"},
-             {WidgetTileSize::medium, "Medium"},
-             {WidgetTileSize::large, "Large"}}};
-        for (const auto& [size, label] : sizes) {
-            const WidgetTileSize value = size;
-            const QString name = QString::fromLatin1(label);
-            auto* segment = new PaintedPressable([this, value, name](QPainter& p,
-                                                                     const PaintedPressable* w) {
-                p.setRenderHint(QPainter::Antialiasing);
-                const bool on = value == m_selected;
-                const double r = ZoomScope::px(w, 6);
-                if (on) {
-                    p.setPen(Qt::NoPen);
-                    QColor shadow = HomeTileColours::shade();
-                    shadow.setAlphaF(0.06);
-                    p.setBrush(shadow);
-                    p.drawRoundedRect(QRectF(w->rect()).translated(0, ZoomScope::px(w, 1)), r, r);
-                    p.setBrush(AppTheme::bgCard(w));
-                    p.drawRoundedRect(w->rect(), r, r);
-                }
-                QColor colour = on ? HomeTileColours::dragAccent() : AppTheme::txtSecondary(w);
-                if (!on) {
-                    colour.setAlphaF(0.75);
-                }
-                p.setPen(colour);
-                p.setFont(ZoomScope::font(w, TextStyle{12.5, on ? 600 : 500, 0, 1.2}));
-                p.drawText(w->rect(), Qt::AlignCenter, name);
-                w->paintFocusRing(p, w->rect(), r);
-            });
-            segment->setAccessibleName(name);
-            segment->setFixedHeight(ZoomScope::pxi(segment, 26));
-            segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            QObject::connect(segment, &PaintedPressable::tapped, this, [this, value] {
-                if (value == m_selected) {
-                    return;
-                }
-                m_selected = value;
-                update();
-                for (QWidget* child : findChildren<QWidget*>()) {
-                    child->update();
-                }
-                if (m_onChange) {
-                    m_onChange(value);
-                }
-            });
-            segments->addWidget(segment, 1);
-        }
-        layout->addWidget(pill);
-    }
-
-private:
-    WidgetTileSize m_selected;
-    std::function<void(WidgetTileSize)> m_onChange;
 };
 
 // The shade over a refreshing body: a rounded wash pulsing between 4 % and 12 %, 900 ms each
@@ -175,6 +112,139 @@ protected:
 
 private:
     QVariantAnimation m_pulse;
+};
+
+// The body of a section of a sectioned tile: at most `cap` high, scrolling inside that height,
+// and growing from nothing or shrinking to nothing over 220 ms (ease-out), its content anchored
+// at the top while the bottom is cut. Hidden once it has shrunk to nothing.
+class TileSectionBody final : public QWidget {
+public:
+    static constexpr int kFoldMs = 220;
+
+    TileSectionBody(QWidget* content, double fromFactor, double toFactor)
+        : m_factor(fromFactor)
+        , m_target(toFactor)
+    {
+        m_scroll = new QScrollArea(this);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setAutoFillBackground(false);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        ThemedScrollBar::install(m_scroll);
+        m_scroll->setWidget(content);
+        // The scroller fills what it holds with the window colour; the card shows through.
+        content->setAutoFillBackground(false);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        QObject::connect(&m_fold, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) {
+                             m_factor = value.toDouble();
+                             updateGeometry();
+                         });
+        QObject::connect(&m_fold, &QVariantAnimation::finished, this, [this] {
+            m_factor = m_target;
+            updateGeometry();
+            if (m_target <= 0) {
+                hide();
+            }
+        });
+        if (fromFactor != toFactor) {
+            Motion::run(&m_fold, fromFactor, toFactor, kFoldMs, QEasingCurve::OutCubic);
+        } else if (toFactor <= 0) {
+            hide();
+        }
+    }
+
+    // In pixels; none: as high as the content.
+    void setCap(std::optional<int> cap)
+    {
+        if (cap != m_cap) {
+            m_cap = cap;
+            updateGeometry();
+            place();
+        }
+    }
+    [[nodiscard]] std::optional<int> cap() const { return m_cap; }
+    // 0 folded away .. 1 open.
+    [[nodiscard]] double factor() const { return m_factor; }
+    [[nodiscard]] bool isOpening() const { return m_target > 0; }
+    [[nodiscard]] QScrollArea* scroller() const { return m_scroll; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return static_cast<int>(std::lround(openHeight(width) * m_factor));
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QWidget* content = m_scroll->widget();
+        const int width = this->width() > 0 ? this->width() : content->sizeHint().width();
+        return {content->sizeHint().width(), heightForWidth(width)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    // The height when open: the content's, held to the cap.
+    [[nodiscard]] int openHeight(int width) const
+    {
+        const QWidget* content = m_scroll->widget();
+        const int natural = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                         : content->sizeHint().height();
+        return m_cap ? std::min(natural, *m_cap) : natural;
+    }
+    // The scroller keeps its open height from the top; the body's own height cuts it.
+    void place() { m_scroll->setGeometry(0, 0, width(), openHeight(width())); }
+
+    QScrollArea* m_scroll = nullptr;
+    QVariantAnimation m_fold;
+    double m_factor;
+    double m_target;
+    std::optional<int> m_cap;
+};
+
+// The sections of a sectioned tile under its header. When the tile fills the height it is
+// given, each body is capped from the height the group gets (the group's own height less 56
+// per section, not below 120, never above the group's height).
+class TileSectionGroup final : public QWidget {
+public:
+    TileSectionGroup(bool capped, int sectionCount)
+        : m_capped(capped)
+        , m_count(sectionCount)
+    {
+        setObjectName(QStringLiteral("tile-sections"));
+    }
+    void addBody(TileSectionBody* body)
+    {
+        m_bodies.append(body);
+        applyCap();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { applyCap(); }
+
+private:
+    void applyCap()
+    {
+        std::optional<int> cap;
+        if (m_capped && height() > 0) {
+            const double unit = ZoomScope::px(this, 1.0);
+            cap = static_cast<int>(
+                std::floor(HomeTileRules::sectionBodyCap(height() / unit, m_count) * unit));
+        }
+        for (const QPointer<TileSectionBody>& body : m_bodies) {
+            if (body) {
+                body->setCap(cap);
+            }
+        }
+    }
+
+    bool m_capped;
+    int m_count;
+    QList<QPointer<TileSectionBody>> m_bodies;
 };
 
 // A seek slider: value P of maximum L, dragged or moved with Left and Right (5 s steps).
@@ -342,7 +412,7 @@ private:
     QWidget* suggestions(const QList<SuggestedAction>& actions);
     QWidget* suggestionTile(const SuggestedAction& action);
     QWidget* sectionHeader(int index, const QString& title, const std::optional<QString>& summary,
-                           std::optional<QColor> tint, bool open);
+                           std::optional<QColor> tint, bool open, double fromAngle, double toAngle);
 
     WidgetTile* m_tile;
     QPointer<WidgetTile> m_guard;
@@ -642,16 +712,28 @@ QWidget* WidgetTileBuilder::buildRich()
         }
         m_tile->m_openSection = HomeTileRules::sectionAfterRebuild(
             m_tile->m_openSection, static_cast<int>(sections.size()));
+        // After a tap, the bodies and chevrons move on from where the last build left them.
+        const std::optional<WidgetTile::SectionMotion>& motion = m_tile->m_sectionMotion;
+        auto* group = new TileSectionGroup(params().fillHeight, static_cast<int>(sections.size()));
+        auto* groupLayout = column(group, 0, 0, 0, 0, 0);
         for (int i = 0; i < sections.size(); ++i) {
             const Section& section = sections.at(i);
             m_tile->m_sectionTitles.append(section.title);
             if (i > 0) {
-                layout->addWidget(new ElegantDivider(QMarginsF(), 0.04));
+                groupLayout->addWidget(new ElegantDivider(QMarginsF(), 0.04));
             }
             const bool open = m_tile->m_openSection == i;
-            layout->addWidget(sectionHeader(i, section.title, section.summary, section.tint, open));
-            if (open) {
-                layout->addWidget(section.body);
+            const double toFactor = open ? 1.0 : 0.0;
+            const double toAngle = open ? 180.0 : 0.0;
+            const double fromFactor = motion ? motion->factors.value(i, 0.0) : toFactor;
+            const double fromAngle = motion ? motion->angles.value(i, toAngle) : toAngle;
+            groupLayout->addWidget(sectionHeader(i, section.title, section.summary, section.tint,
+                                                 open, fromAngle, toAngle));
+            if (open || fromFactor > 0) {
+                auto* body = new TileSectionBody(section.body, fromFactor, toFactor);
+                body->setObjectName(QStringLiteral("section-body:") + QString::number(i));
+                groupLayout->addWidget(body);
+                group->addBody(body);
             } else if (section.body == m_tile->m_queueCard) {
                 // Folded away but kept, with what the user did in it.
                 section.body->setParent(nullptr);
@@ -659,9 +741,10 @@ QWidget* WidgetTileBuilder::buildRich()
                 section.body->deleteLater();
             }
             if (i == 0) {
-                layout->addStretch(1);
+                groupLayout->addStretch(1);
             }
         }
+        layout->addWidget(group, 1);
     }
     card->setChild(body);
     return card;
@@ -669,7 +752,8 @@ QWidget* WidgetTileBuilder::buildRich()
 
 QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
                                           const std::optional<QString>& summary,
-                                          std::optional<QColor> tint, bool open)
+                                          std::optional<QColor> tint, bool open, double fromAngle,
+                                          double toAngle)
 {
     using namespace TileParts;
     auto* surface = new InkTapSurface;
@@ -686,8 +770,11 @@ QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
         textColumn->addWidget(text(*summary, TextStyle{12, 400, 0, 1.3}, kSecondary));
     }
     layout->addWidget(texts, 1);
-    layout->addWidget(
-        new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, kTertiary));
+    // Points down when closed and turns half a turn as the section opens.
+    auto* chevron = new TurningChevron(AppIcons::chevronDown, 18, kTertiary, fromAngle, toAngle,
+                                       Motion::duration(kChevronTurnMs));
+    chevron->setObjectName(QStringLiteral("section-chevron:") + QString::number(index));
+    layout->addWidget(chevron);
     return surface;
 }
 
@@ -1578,6 +1665,151 @@ QWidget* WidgetTileBuilder::suggestions(const QList<SuggestedAction>& actions)
     return block;
 }
 
+// ---- WidgetTileSizeHeader ---------------------------------------------------------------------
+
+namespace {
+constexpr std::array<std::pair<WidgetTileSize, const char*>, 3> kTileSizeSegments{
+    {{WidgetTileSize::small, "Small"},
+     {WidgetTileSize::medium, "Medium"},
+     {WidgetTileSize::large, "Large"}}};
+
+int tileSizeSegmentIndex(WidgetTileSize size)
+{
+    for (int i = 0; i < int(kTileSizeSegments.size()); ++i) {
+        if (kTileSizeSegments.at(i).first == size) {
+            return i;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+WidgetTileSizeHeader::WidgetTileSizeHeader(WidgetTileSize selected,
+                                           std::function<void(WidgetTileSize)> onChange,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , m_selected(selected)
+    , m_onChange(std::move(onChange))
+    , m_move(new QVariantAnimation(this))
+{
+    using namespace TileParts;
+    const int on = tileSizeSegmentIndex(selected);
+    for (int i = 0; i < 3; ++i) {
+        m_from[i] = m_to[i] = i == on ? 1.0 : 0.0;
+    }
+    m_move->setStartValue(0.0);
+    m_move->setEndValue(1.0);
+    connect(m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toDouble();
+        repaintSegments();
+    });
+    auto* layout = column(this, 12, 10, 12, 8, 6);
+    layout->addWidget(
+        text(QStringLiteral("Size"), TextStyle{11, 600, 0.6, 1.2}, faded(kTertiary, 0.7)));
+    auto* pill =
+        new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.035); }, {}, 8);
+    auto* segments = row(pill, 2, 2, 2, 2, 0);
+    for (int i = 0; i < 3; ++i) {
+        const auto& [size, label] = kTileSizeSegments.at(i);
+        const WidgetTileSize value = size;
+        const QString name = QString::fromLatin1(label);
+        auto* segment =
+            new PaintedPressable([this, value, name](QPainter& p, const PaintedPressable* w) {
+                p.setRenderHint(QPainter::Antialiasing);
+                const double shown = emphasis(value);
+                const double r = ZoomScope::px(w, 6);
+                if (shown > 0) {
+                    QColor fill = AppTheme::bgCard(w);
+                    fill.setAlphaF(fill.alphaF() * shown);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(fill);
+                    p.drawRoundedRect(w->rect(), r, r);
+                }
+                QColor rest = AppTheme::txtSecondary(w);
+                rest.setAlphaF(rest.alphaF() * 0.75);
+                const QColor lit = HomeTileColours::dragAccent();
+                const QColor colour =
+                    QColor::fromRgbF(rest.redF() + (lit.redF() - rest.redF()) * shown,
+                                     rest.greenF() + (lit.greenF() - rest.greenF()) * shown,
+                                     rest.blueF() + (lit.blueF() - rest.blueF()) * shown,
+                                     rest.alphaF() + (lit.alphaF() - rest.alphaF()) * shown);
+                p.setPen(colour);
+                p.setFont(ZoomScope::font(w, TextStyle{12.5, shown >= 0.5 ? 600 : 500, 0, 1.2}));
+                p.drawText(w->rect(), Qt::AlignCenter, name);
+                w->paintFocusRing(p, w->rect(), r);
+            });
+        segment->setAccessibleName(name);
+        segment->setFixedHeight(ZoomScope::pxi(segment, 26));
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QObject::connect(segment, &PaintedPressable::tapped, this,
+                         [this, value] { select(value); });
+        segments->addWidget(segment, 1);
+        // The soft shadow falls outside the segment's box, so a sibling beneath it draws it.
+        m_shadows[i] = new ShadowUnderlay(segment, [this, value, segment] {
+            BoxDecoration decoration;
+            const double unit = ZoomScope::px(segment, 1.0);
+            decoration.radius = CornerRadii::all(6 * unit);
+            for (BoxShadow shadow : shadowOf(value)) {
+                shadow.offset *= unit;
+                shadow.blur *= unit;
+                decoration.shadows.append(shadow);
+            }
+            return decoration;
+        });
+        m_segments[i] = segment;
+    }
+    layout->addWidget(pill);
+}
+
+double WidgetTileSizeHeader::emphasis(WidgetTileSize size) const
+{
+    const int i = tileSizeSegmentIndex(size);
+    return m_from[i] + (m_to[i] - m_from[i]) * m_progress;
+}
+
+QList<BoxShadow> WidgetTileSizeHeader::shadowOf(WidgetTileSize size) const
+{
+    const double shown = emphasis(size);
+    if (shown <= 0) {
+        return {};
+    }
+    QColor colour = HomeTileColours::shade();
+    colour.setAlphaF(0.06 * shown);
+    return {BoxShadow{colour, QPointF(0, 1), 4, 0}};
+}
+
+void WidgetTileSizeHeader::select(WidgetTileSize size)
+{
+    if (size == m_selected) {
+        return;
+    }
+    m_selected = size;
+    // From where each segment stands now, also in the middle of a change.
+    const int on = tileSizeSegmentIndex(size);
+    for (int i = 0; i < 3; ++i) {
+        m_from[i] = emphasis(kTileSizeSegments.at(i).first);
+        m_to[i] = i == on ? 1.0 : 0.0;
+    }
+    m_progress = 0;
+    Motion::run(m_move, 0.0, 1.0, kSelectMs, QEasingCurve::OutCubic);
+    repaintSegments();
+    if (m_onChange) {
+        m_onChange(size);
+    }
+}
+
+void WidgetTileSizeHeader::repaintSegments()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_segments[i]) {
+            m_segments[i]->update();
+        }
+        if (m_shadows[i]) {
+            m_shadows[i]->update();
+        }
+    }
+}
+
 // ---- WidgetTile -------------------------------------------------------------------------------
 
 WidgetTile::WidgetTile(Params params, QWidget* parent)
@@ -1588,6 +1820,11 @@ WidgetTile::WidgetTile(Params params, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setAccessibleName(m_params.card.title());
+    m_fade = new QVariantAnimation(this);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_opacity = value.toDouble();
+        applyOpacity();
+    });
     rebuild();
 }
 
@@ -1743,18 +1980,43 @@ void WidgetTile::rebuild()
         }());
         body = stack;
     }
-    if (m_params.isDismissing) {
-        auto* effect = new QGraphicsOpacityEffect;
-        effect->setOpacity(1);
-        body->setGraphicsEffect(effect);
-        auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-        fade->setDuration(200);
-        fade->setEndValue(0.0);
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-    }
     m_body = body;
+    fadeBody();
     m_layout->addWidget(body);
     updateGeometry();
+}
+
+void WidgetTile::fadeBody()
+{
+    // One fade for the tile's life: a rebuild while the card leaves (or comes back) carries on
+    // from where the fade stands instead of starting again from full opacity.
+    const double target = m_params.isDismissing ? 0.0 : 1.0;
+    if (target != m_fadeTarget) {
+        m_fadeTarget = target;
+        Motion::run(m_fade, m_opacity, target, kFadeMs, QEasingCurve::Linear);
+    }
+    applyOpacity();
+}
+
+void WidgetTile::applyOpacity()
+{
+    if (!m_body) {
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_body->graphicsEffect());
+    if (m_opacity >= 1.0) {
+        // Fully shown: no effect, which would draw the body through an offscreen picture.
+        if (effect && effect == m_fadeEffect) {
+            m_body->setGraphicsEffect(nullptr);
+        }
+        return;
+    }
+    if (!effect || effect != m_fadeEffect) {
+        effect = new QGraphicsOpacityEffect;
+        m_body->setGraphicsEffect(effect);
+        m_fadeEffect = effect;
+    }
+    effect->setOpacity(m_opacity);
 }
 
 QStringList WidgetTile::moreMenuLabels() const
@@ -1837,7 +2099,7 @@ void WidgetTile::openMoreMenu()
     options.menuWidth = 240;
     if (m_params.onSizeChange) {
         QPointer<WidgetTile> guard(this);
-        options.header = new TileParts::SizeHeader(m_params.size, [guard](WidgetTileSize size) {
+        options.header = new WidgetTileSizeHeader(m_params.size, [guard](WidgetTileSize size) {
             if (guard && guard->m_params.onSizeChange) {
                 guard->m_params.onSizeChange(size);
             }
@@ -1866,8 +2128,26 @@ QWidget* WidgetTile::control(const QString& accessibleName) const
 
 void WidgetTile::tapSection(int index)
 {
+    // Where the bodies and chevrons stand now, for the new build to move on from.
+    SectionMotion motion;
+    if (m_body) {
+        for (const auto* body : m_body->findChildren<TileParts::TileSectionBody*>()) {
+            const QString name = body->objectName();
+            if (name.startsWith(u"section-body:") && !body->isHidden()) {
+                motion.factors.insert(name.mid(13).toInt(), body->factor());
+            }
+        }
+        for (const auto* chevron : m_body->findChildren<TileParts::TurningChevron*>()) {
+            const QString name = chevron->objectName();
+            if (name.startsWith(u"section-chevron:")) {
+                motion.angles.insert(name.mid(16).toInt(), chevron->angle());
+            }
+        }
+    }
     m_openSection = HomeTileRules::sectionAfterTap(m_openSection, index);
+    m_sectionMotion = std::move(motion);
     rebuild();
+    m_sectionMotion.reset();
 }
 
 void WidgetTile::toggleRow(const QString& rowId)

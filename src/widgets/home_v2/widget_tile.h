@@ -4,9 +4,11 @@
 #include "models/home_widget.h"
 #include "models/home_widget_preview_item.h"
 #include "models/widget_tile_size.h"
+#include "theme/box_decoration.h"
 #include "state/dashboard/home_card_requests.h"
 #include "widgets/home_v2/action_queue_card.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -15,10 +17,15 @@
 
 #include <qcorotask.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
+class PaintedPressable;
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
 class QVBoxLayout;
+class ShadowUnderlay;
 
 // The host's audio playback state, handed to every tile on every rebuild. The host owns the one
 // player; tiles only draw and call back.
@@ -46,6 +53,41 @@ struct WidgetTileSettings {
     std::optional<QString> actionPolicy = {};
     // (id, name).
     std::optional<std::pair<QString, QString>> subject = {};
+};
+
+// The size picker above a tile's more menu: "Size" over "Small", "Medium" and "Large" on a pill.
+// The selected segment lies on the card surface with a soft shadow and its label in the warm
+// accent; a change of selection moves over kSelectMs. A tap on another segment selects it and
+// calls `onChange` at once; a tap on the selected one does nothing.
+class WidgetTileSizeHeader final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSelectMs = 160;
+
+    WidgetTileSizeHeader(WidgetTileSize selected, std::function<void(WidgetTileSize)> onChange,
+                         QWidget* parent = nullptr);
+
+    [[nodiscard]] WidgetTileSize selected() const { return m_selected; }
+    // How far the segment shows as selected now: 0 .. 1.
+    [[nodiscard]] double emphasis(WidgetTileSize size) const;
+    // The shadow the segment casts now (logical pixels): black at 6 %, 1 down, blur 4, fading
+    // with its emphasis; none for a segment not selected.
+    [[nodiscard]] QList<BoxShadow> shadowOf(WidgetTileSize size) const;
+    // As a tap on that segment.
+    void select(WidgetTileSize size);
+
+private:
+    void repaintSegments();
+
+    WidgetTileSize m_selected;
+    std::function<void(WidgetTileSize)> m_onChange;
+    QVariantAnimation* m_move;
+    // Each segment's emphasis runs from m_from to m_to as m_progress goes from 0 to 1.
+    std::array<double, 3> m_from{};
+    std::array<double, 3> m_to{};
+    double m_progress = 1;
+    std::array<QPointer<PaintedPressable>, 3> m_segments{};
+    std::array<QPointer<ShadowUnderlay>, 3> m_shadows{};
 };
 
 // One dashboard card at one of its sizes: the small body (icon, title, one line) or the rich
@@ -147,7 +189,19 @@ public:
 private:
     friend class WidgetTileBuilder;
 
+    // What the section bodies (0 folded .. 1 open) and chevrons (degrees) showed when a header
+    // was tapped, by section index.
+    struct SectionMotion {
+        QHash<int, double> factors;
+        QHash<int, double> angles;
+    };
+
+    // The body fades out over kFadeMs while the card is dismissed, and back in when it is not.
+    static constexpr int kFadeMs = 200;
+
     void rebuild();
+    void fadeBody();
+    void applyOpacity();
     [[nodiscard]] ActionQueueCard* queueCardFor(const ActionQueue& queue);
     [[nodiscard]] bool drawsSameAs(const Params& other) const;
 
@@ -155,6 +209,10 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_body;
     QPointer<QWidget> m_moreButton;
+    QVariantAnimation* m_fade = nullptr;
+    double m_opacity = 1;
+    double m_fadeTarget = 1;
+    QPointer<QGraphicsOpacityEffect> m_fadeEffect;
     HomeTileRules::TileBodyChoice m_choice;
     QStringList m_shownRowIds;
     std::optional<QString> m_footer;
@@ -162,6 +220,8 @@ private:
     std::optional<WidgetTileSettings> m_settings;
     QStringList m_sectionTitles;
     std::optional<int> m_openSection = 0;
+    // Set only while the body is rebuilt for a tap on a section header.
+    std::optional<SectionMotion> m_sectionMotion;
     std::optional<WidgetVisualKind> m_drawnVisual;
     bool m_showsPlaybar = false;
     bool m_showsStrip = false;

@@ -36,9 +36,9 @@ QWidget* centredColumn(QWidget* parent, AppIcon icon, bool ring, const QString& 
     column->setContentsMargins(24, 0, 24, 0);
     column->addStretch(1);
     if (ring) {
-        column->addWidget(
-            new CircularLoader(24, 1.5, QColor::fromRgba(AppTheme::accent), 1200, box), 0,
-            Qt::AlignHCenter);
+        auto* loader = new CircularLoader(24, 1.5, QColor::fromRgba(AppTheme::accent), 1200, box);
+        loader->setObjectName(QStringLiteral("ImageProgressRing"));
+        column->addWidget(loader, 0, Qt::AlignHCenter);
     } else {
         column->addWidget(
             new LineIconView(
@@ -160,6 +160,7 @@ ImageArtifactView::ImageArtifactView(std::shared_ptr<ImageArtifact> artifact, QW
     m_loading = imageartifactview::centredColumn(
         this, AppIcons::image, true, QStringLiteral("Loading image\u2026"), TextStyles::caption);
     m_loading->setObjectName(QStringLiteral("ImageSkeleton"));
+    m_ring = m_loading->findChild<CircularLoader*>();
     m_error = imageartifactview::centredColumn(this, AppIcons::image, false,
                                                QStringLiteral("Couldn't load image"),
                                                TextStyles::labelMedium);
@@ -193,6 +194,8 @@ void ImageArtifactView::load()
                 view->m_fraction = total > 0
                                        ? std::optional<double>(double(received) / double(total))
                                        : std::nullopt;
+                // Without a total the ring keeps turning.
+                view->m_ring->setFraction(view->m_fraction);
             }
         };
         try {

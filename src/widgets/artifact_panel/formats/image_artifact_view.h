@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class CircularLoader;
 class ImageArtifact;
 class PanelTextActionButton;
 class QHBoxLayout;
@@ -73,6 +74,8 @@ private:
     QStackedLayout* m_stack;
     ImageZoomCanvas* m_canvas;
     QWidget* m_loading;
+    // The loading column's ring: the fraction loaded, or turning without end.
+    CircularLoader* m_ring = nullptr;
     QWidget* m_error;
     State m_state = State::loading;
     std::optional<double> m_fraction;

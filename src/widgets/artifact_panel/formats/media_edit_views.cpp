@@ -1,6 +1,7 @@
 #include "widgets/artifact_panel/formats/media_edit_views.h"
 
 #include "services/net/translate_error.h"
+#include "services/stores/file_logger.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_audio_artifact.h"
 #include "state/artifact_panel/editable_video_artifact.h"
@@ -12,6 +13,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
@@ -20,6 +22,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
+#include "utils/log_categories.h"
 #include "utils/settled.h"
 #include "utils/uri_components.h"
 #include "widgets/chat/link_cards/link_card_actions.h"
@@ -36,6 +39,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -1432,9 +1436,7 @@ public:
         m_body = mevLabel({}, TextStyles::labelSmall, mevSecondary, this);
         m_body->setObjectName(QStringLiteral("VideoToolsBody"));
         column->addWidget(m_body);
-        m_bar = new QWidget(this);
-        m_bar->setFixedHeight(4);
-        m_bar->installEventFilter(this);
+        m_bar = new VideoToolsProgressBar(this);
         column->addWidget(m_bar);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -1459,23 +1461,6 @@ public:
         start();
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_bar && event->type() == QEvent::Paint) {
-            QPainter p(m_bar);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.15));
-            p.drawRoundedRect(QRectF(m_bar->rect()), 2, 2);
-            p.setBrush(mevAccent());
-            const double f = m_setup.progress().value_or(0.15);
-            p.drawRoundedRect(QRectF(0, 0, m_bar->width() * f, m_bar->height()), 2, 2);
-            return true;
-        }
-        return QDialog::eventFilter(watched, event);
-    }
-
 private:
     void refresh()
     {
@@ -1490,9 +1475,9 @@ private:
             m_body->setText(
                 QStringLiteral("I need to download video tools first. It's a one-time download."));
         }
+        m_bar->setFraction(m_setup.progress());
         m_bar->setVisible(!error);
         m_retry->setVisible(error.has_value());
-        m_bar->update();
     }
     void start()
     {
@@ -1511,7 +1496,7 @@ private:
 
     VideoToolsSetup m_setup;
     StyledTextLabel* m_body = nullptr;
-    QWidget* m_bar = nullptr;
+    VideoToolsProgressBar* m_bar = nullptr;
     PrimaryButton* m_retry = nullptr;
     bool m_closed = false;
 };
@@ -1531,6 +1516,14 @@ QCoro::Task<void> MediaEditActions::editVideo(QPointer<ArtifactPanelController> 
             co_return;
         }
     }
+    co_await openStudio(controller);
+}
+
+QCoro::Task<void> MediaEditActions::openStudio(QPointer<ArtifactPanelController> controller)
+{
+    if (!controller) {
+        co_return;
+    }
     co_await controller->enterVideoEditMode();
     // The edit opens full-screen over the panel's own editable video.
     if (!controller || !controller->openRecord()) {
@@ -1541,13 +1534,108 @@ QCoro::Task<void> MediaEditActions::editVideo(QPointer<ArtifactPanelController> 
     if (!video) {
         co_return;
     }
+    const QString fileId = open.backendArtifactId.value_or(open.id);
     VideoEditorPageArgs args{video, open.title, open.backendArtifactId,
                              open.openedFromConversationId};
-    NavigationSink::instance().pushWithExtra(
-        QStringLiteral("/documents/video/") +
-            UriComponents::encodePathComponent(open.backendArtifactId.value_or(open.id)) +
-            QStringLiteral("/editor"),
-        args);
+    FileLogger::logAndPrint(lcArtifacts(),
+                            QStringLiteral("[VIDEO_EDIT] push studio fileId=") + fileId);
+    NavigationSink::instance().pushWithExtra(QStringLiteral("/documents/video/") +
+                                                 UriComponents::encodePathComponent(fileId) +
+                                                 QStringLiteral("/editor"),
+                                             args);
+}
+
+VideoToolsProgressBar::VideoToolsProgressBar(QWidget* parent)
+    : QWidget(parent)
+    , m_sweep(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("VideoToolsProgress"));
+    setAccessibleName(QStringLiteral("Download progress"));
+    setFixedHeight(4);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_sweep->setStartValue(0.0);
+    m_sweep->setEndValue(1.0);
+    m_sweep->setEasingCurve(QEasingCurve::InOutCubic);
+    m_sweep->setLoopCount(-1);
+    connect(m_sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_phase = value.toDouble();
+        update();
+    });
+    // The desktop's wish for less motion can change while the bar is shown.
+    connect(&ReducedMotion::instance(), &ReducedMotion::changed, this, [this] { syncSweep(); });
+}
+
+void VideoToolsProgressBar::setFraction(std::optional<double> fraction)
+{
+    if (fraction) {
+        fraction = std::clamp(*fraction, 0.0, 1.0);
+    }
+    if (fraction == m_fraction) {
+        return;
+    }
+    m_fraction = fraction;
+    syncSweep();
+    update();
+}
+
+bool VideoToolsProgressBar::isSweeping() const
+{
+    return m_sweep->state() == QAbstractAnimation::Running;
+}
+
+std::pair<double, double> VideoToolsProgressBar::shownSpan() const
+{
+    if (m_fraction) {
+        return {0.0, *m_fraction};
+    }
+    // A stretch of a third of the width, entering at the left and leaving at the right.
+    constexpr double kStretch = 1.0 / 3.0;
+    const double left = -kStretch + m_phase * (1.0 + kStretch);
+    return {std::max(0.0, left), std::min(1.0, left + kStretch)};
+}
+
+void VideoToolsProgressBar::syncSweep()
+{
+    const int ms = Motion::duration(kSweepMs);
+    const bool run = !m_fraction && ms > 0 && isVisible();
+    if (run && !isSweeping()) {
+        m_sweep->setDuration(ms);
+        m_sweep->start();
+    } else if (!run && isSweeping()) {
+        m_sweep->stop();
+    }
+    if (!run) {
+        m_phase = 0.5;
+    }
+    update();
+}
+
+void VideoToolsProgressBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    syncSweep();
+}
+
+void VideoToolsProgressBar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    syncSweep();
+}
+
+void VideoToolsProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double radius = height() / 2.0;
+    p.setBrush(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.15));
+    p.drawRoundedRect(QRectF(rect()), radius, radius);
+    const auto [left, right] = shownSpan();
+    if (right > left) {
+        p.setBrush(mevAccent());
+        p.drawRoundedRect(QRectF(width() * left, 0, width() * (right - left), height()), radius,
+                          radius);
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ArtifactPanelController;
 class AudioArtifact;
@@ -16,6 +17,7 @@ class EditableVideoArtifact;
 class StyledTextLabel;
 class QVBoxLayout;
 class VideoArtifact;
+class QVariantAnimation;
 
 // The arithmetic of the media views: times as text and the trim grips' limits.
 namespace MediaEditMath {
@@ -45,7 +47,43 @@ namespace MediaEditActions {
 // the context goes away meanwhile or the download is cancelled or fails.
 QCoro::Task<void> editVideo(QPointer<ArtifactPanelController> controller,
                             QPointer<QWidget> context);
+// The step after the tools are there: the conversion (nothing when the panel already holds an
+// editable video), then the editor pushed over the current page under the document's id, else
+// the open artifact's own. Nothing is pushed when the conversion failed (the controller shows
+// its error).
+QCoro::Task<void> openStudio(QPointer<ArtifactPanelController> controller);
 } // namespace MediaEditActions
+
+// The tools download's bar: 4 high with rounded ends, the track in the secondary text colour at
+// 15 % and the fraction done in the accent; while no fraction is known a short stretch sweeps
+// across it without end (it stands still in the middle while the desktop asks for less
+// motion). The sweep runs only while the bar is shown.
+class VideoToolsProgressBar final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSweepMs = 1400;
+
+    explicit VideoToolsProgressBar(QWidget* parent = nullptr);
+
+    // 0 to 1 (clamped), or none to sweep.
+    void setFraction(std::optional<double> fraction);
+    [[nodiscard]] std::optional<double> fraction() const { return m_fraction; }
+    [[nodiscard]] bool isSweeping() const;
+    // The painted stretch as fractions of the width (left, right); for a known fraction (0, f).
+    [[nodiscard]] std::pair<double, double> shownSpan() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void syncSweep();
+
+    std::optional<double> m_fraction;
+    double m_phase = 0.5;
+    QVariantAnimation* m_sweep = nullptr;
+};
 
 // The crop rectangle over the picture as it is shown: the shaded outside, thirds, four corner
 // handles and a movable body. Reports each change as fractions of the box. Arrow keys move the
