@@ -86,16 +86,14 @@ private Q_SLOTS:
         const QStringList none;
         const QStringList all = taskSortIds(taskSortFixture(kMonday));
         const int kAll = int(TaskDueDateFilter::all);
-        QTest::newRow("empty filter keeps all") << kMonday << none << none << "" << kAll << none
-                                                << all;
+        QTest::newRow("empty filter keeps all")
+            << kMonday << none << none << "" << kAll << none << all;
         QTest::newRow("COMPLETED keeps completed, not DONE")
             << kMonday << QStringList{u"COMPLETED"_s} << none << "" << kAll << none
             << QStringList{u"past-completed"_s};
-        QTest::newRow("statuses are one of") << kMonday
-                                             << QStringList{u"PENDING"_s, u"BLOCKED"_s} << none
-                                             << "" << kAll << none
-                                             << QStringList{u"week-end"_s, u"undated"_s,
-                                                            u"midnight"_s};
+        QTest::newRow("statuses are one of")
+            << kMonday << QStringList{u"PENDING"_s, u"BLOCKED"_s} << none << "" << kAll << none
+            << QStringList{u"week-end"_s, u"undated"_s, u"midnight"_s};
         QTest::newRow("HIGH upper-cases the task, URGENT is no HIGH")
             << kMonday << none << QStringList{u"HIGH"_s} << "" << kAll << none
             << QStringList{u"past-completed"_s};
@@ -119,10 +117,9 @@ private Q_SLOTS:
         QTest::newRow("upcoming counts today, never undated")
             << kMonday << none << none << "" << int(TaskDueDateFilter::upcoming) << none
             << QStringList{u"done-today"_s, u"week-end"_s, u"next-week"_s, u"midnight"_s};
-        QTest::newRow("criteria join by AND")
-            << kMonday << QStringList{u"PENDING"_s, u"BLOCKED"_s} << none << ""
-            << int(TaskDueDateFilter::upcoming) << none
-            << QStringList{u"week-end"_s, u"midnight"_s};
+        QTest::newRow("criteria join by AND") << kMonday << QStringList{u"PENDING"_s, u"BLOCKED"_s}
+                                              << none << "" << int(TaskDueDateFilter::upcoming)
+                                              << none << QStringList{u"week-end"_s, u"midnight"_s};
     }
     void filtersCombineAndKeepInputOrder()
     {
@@ -166,24 +163,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order");
         QTest::newRow("due date, undated last")
             << int(TaskSortOption::dueDate) << true
-            << QStringList{u"past-completed"_s, u"midnight"_s, u"done-today"_s, u"week-end"_s,
-                           u"next-week"_s, u"undated"_s};
+            << QStringList{u"past-completed"_s, u"midnight"_s,  u"done-today"_s,
+                           u"week-end"_s,       u"next-week"_s, u"undated"_s};
         QTest::newRow("due date descending, undated first")
             << int(TaskSortOption::dueDate) << false
-            << QStringList{u"undated"_s, u"next-week"_s, u"week-end"_s, u"done-today"_s,
-                           u"midnight"_s, u"past-completed"_s};
+            << QStringList{u"undated"_s,    u"next-week"_s, u"week-end"_s,
+                           u"done-today"_s, u"midnight"_s,  u"past-completed"_s};
         QTest::newRow("priority heaviest first")
             << int(TaskSortOption::priority) << true
-            << QStringList{u"past-completed"_s, u"done-today"_s, u"undated"_s, u"next-week"_s,
-                           u"week-end"_s, u"midnight"_s};
+            << QStringList{u"past-completed"_s, u"done-today"_s, u"undated"_s,
+                           u"next-week"_s,      u"week-end"_s,   u"midnight"_s};
         QTest::newRow("priority descending lightest first")
             << int(TaskSortOption::priority) << false
-            << QStringList{u"midnight"_s, u"week-end"_s, u"undated"_s, u"next-week"_s,
-                           u"past-completed"_s, u"done-today"_s};
+            << QStringList{u"midnight"_s,  u"week-end"_s,       u"undated"_s,
+                           u"next-week"_s, u"past-completed"_s, u"done-today"_s};
         QTest::newRow("titles without case")
             << int(TaskSortOption::alphabetical) << true
-            << QStringList{u"done-today"_s, u"midnight"_s, u"next-week"_s, u"past-completed"_s,
-                           u"undated"_s, u"week-end"_s};
+            << QStringList{u"done-today"_s,     u"midnight"_s, u"next-week"_s,
+                           u"past-completed"_s, u"undated"_s,  u"week-end"_s};
     }
     void sortOrders()
     {
@@ -253,15 +250,18 @@ private Q_SLOTS:
         const QStringList untagged;
         QTest::newRow("tags largest first, then by text, Untagged last")
             << int(KanbanDimension::byTag)
-            << QList<QStringList>{{u"b"_s}, {u"b"_s}, {u"b"_s, u"a"_s}, {u"a"_s}, {u"a"_s},
-                                  {u"c"_s}, {u"c"_s}, {u"c"_s}, {u"c"_s}, {u"c"_s}, untagged}
+            << QList<QStringList>{{u"b"_s}, {u"b"_s}, {u"b"_s, u"a"_s}, {u"a"_s},
+                                  {u"a"_s}, {u"c"_s}, {u"c"_s},         {u"c"_s},
+                                  {u"c"_s}, {u"c"_s}, untagged}
             << QStringList{u"c:5"_s, u"a:3"_s, u"b:3"_s, u"Untagged:1"_s};
         QTest::newRow("tag order is case-sensitive")
             << int(KanbanDimension::byTag) << QList<QStringList>{{u"b"_s}, {u"B"_s}}
             << QStringList{u"B:1"_s, u"b:1"_s};
         QTest::newRow("assignee by name, blank name gives the id, none Unassigned")
             << int(KanbanDimension::byAssignee)
-            << QList<QStringList>{{u"Ann"_s, u"u1"_s}, {u"   "_s, u"u2"_s}, {u""_s, u""_s},
+            << QList<QStringList>{{u"Ann"_s, u"u1"_s},
+                                  {u"   "_s, u"u2"_s},
+                                  {u""_s, u""_s},
                                   {u"Ann"_s, u"u9"_s}}
             << QStringList{u"Ann:2"_s, u"u2:1"_s, u"Unassigned:1"_s};
         QTest::newRow("five status columns, DONE in none")
@@ -314,9 +314,9 @@ private Q_SLOTS:
             taskSortTask(u"3"_s, u"PENDING"_s, u""_s, {}, {}, {u"z"_s}),
         };
         QCOMPARE(availableTaskTags(tasks), (QStringList{u"z"_s, u"a"_s, u"b"_s}));
-        const TaskFilters filters = TaskFilters::empty().copyWith(
-            {.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s},
-             .dueDateFilter = TaskDueDateFilter::today});
+        const TaskFilters filters =
+            TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s},
+                                           .dueDateFilter = TaskDueDateFilter::today});
         QCOMPARE(taskFilterSummary(filters), u"Status: 2 · Today"_s);
         QCOMPARE(taskFilterSummary(TaskFilters::empty().copyWith({.tags = QSet<QString>{u"a"_s}})),
                  QString());

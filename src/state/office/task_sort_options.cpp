@@ -139,8 +139,8 @@ bool TaskFilters::hasActiveFilters() const
 bool TaskFilters::operator==(const TaskFilters& other) const
 {
     return m_f.statuses == other.m_f.statuses && m_f.priorities == other.m_f.priorities &&
-           m_f.assigneeId == other.m_f.assigneeId &&
-           m_f.dueDateFilter == other.m_f.dueDateFilter && m_f.tags == other.m_f.tags;
+           m_f.assigneeId == other.m_f.assigneeId && m_f.dueDateFilter == other.m_f.dueDateFilter &&
+           m_f.tags == other.m_f.tags;
 }
 
 namespace {
@@ -237,7 +237,8 @@ QList<Task> filterTasks(const QList<Task>& tasks, const TaskFilters& filters)
     const QDate today = Timestamp::now().toQDateTime().toLocalTime().date();
     QList<Task> kept;
     for (const Task& task : tasks) {
-        if (!filters.statuses().isEmpty() && !filters.statuses().contains(task.status().toUpper())) {
+        if (!filters.statuses().isEmpty() &&
+            !filters.statuses().contains(task.status().toUpper())) {
             continue;
         }
         if (!filters.priorities().isEmpty() &&
@@ -333,9 +334,9 @@ QList<BoardColumn> taskBoardKeyedColumns(const QList<Task>& tasks,
         columns.append(BoardColumn{it.key(), std::nullopt, it.value()});
     }
     // QMap walks keys in ascending order; a stable sort by size keeps that order among equals.
-    std::stable_sort(columns.begin(), columns.end(), [](const BoardColumn& a, const BoardColumn& b) {
-        return a.tasks.size() > b.tasks.size();
-    });
+    std::stable_sort(
+        columns.begin(), columns.end(),
+        [](const BoardColumn& a, const BoardColumn& b) { return a.tasks.size() > b.tasks.size(); });
     if (!rest.isEmpty()) {
         columns.append(BoardColumn{catchAll, std::nullopt, rest});
     }
@@ -458,12 +459,12 @@ ScreenSnapshot tasksScreenSnapshot(const QList<Task>& processed)
         for (const QString& label : std::as_const(labels)) {
             entries.append(QString::number(counts.value(label)) + u' ' + label);
         }
-        module = ScreenSnapshotModule({.moduleId = u"tasks.list"_s,
-                                       .title = u"Tasks"_s,
-                                       .itemCount = processed.size(),
-                                       .summary = entries.join(u", "_s),
-                                       .envelope = JsonObject(nlohmann::ordered_json{
-                                           {"tasks", std::move(items)}})});
+        module = ScreenSnapshotModule(
+            {.moduleId = u"tasks.list"_s,
+             .title = u"Tasks"_s,
+             .itemCount = processed.size(),
+             .summary = entries.join(u", "_s),
+             .envelope = JsonObject(nlohmann::ordered_json{{"tasks", std::move(items)}})});
     }
     return ScreenSnapshot({.source = u"tasks.list"_s,
                            .capturedAt = Timestamp::nowUtc().toIso8601(),
