@@ -67,7 +67,8 @@ QCoro::Task<std::optional<QVariant>> pushPageForResult(QWidget* context, QWidget
         co_return std::nullopt;
     }
     navigator->push({page});
-    co_return co_await pageResultsAwait(navigator, page);
+    auto waiting = pageResultsAwait(navigator, page);
+    co_return co_await std::move(waiting);
 }
 
 QCoro::Task<std::optional<QVariant>> pushLocationForResult(QWidget* context, QString location)
@@ -82,5 +83,6 @@ QCoro::Task<std::optional<QVariant>> pushLocationForResult(QWidget* context, QSt
     if (!page || page == before.data()) {
         co_return std::nullopt;
     }
-    co_return co_await pageResultsAwait(navigator, page);
+    auto waiting = pageResultsAwait(navigator, page);
+    co_return co_await std::move(waiting);
 }
