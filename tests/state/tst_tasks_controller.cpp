@@ -114,11 +114,11 @@ private Q_SLOTS:
         QFETCH(int, tasks);
         QFETCH(int, members);
         m_fixture.fake().on("GET", u"/tasks"_s,
-                        tasksStatus == 200 ? tasksReply({"a", "b"})
-                                           : FakeService::Reply::empty(tasksStatus));
+                            tasksStatus == 200 ? tasksReply({"a", "b"})
+                                               : FakeService::Reply::empty(tasksStatus));
         m_fixture.fake().on("GET", u"/teams/members"_s,
-                        membersStatus == 200 ? membersReply()
-                                             : FakeService::Reply::empty(membersStatus));
+                            membersStatus == 200 ? membersReply()
+                                                 : FakeService::Reply::empty(membersStatus));
         TasksControllerRig rig;
         auto controller = rig.make();
         QCOMPARE(controller->phase(), TasksController::Phase::loading);
@@ -136,8 +136,9 @@ private Q_SLOTS:
     // Retry after a failed read loads again and shows the tasks.
     void retryAfterAFailedRead()
     {
-        m_fixture.fake().on("GET", u"/tasks"_s,
-                        QList<FakeService::Reply>{FakeService::Reply::empty(500), tasksReply({"a"})});
+        m_fixture.fake().on(
+            "GET", u"/tasks"_s,
+            QList<FakeService::Reply>{FakeService::Reply::empty(500), tasksReply({"a"})});
         m_fixture.fake().on("GET", u"/teams/members"_s, membersReply());
         TasksControllerRig rig;
         auto controller = rig.make();
@@ -152,8 +153,9 @@ private Q_SLOTS:
     void theNewestLoadWins()
     {
         m_fixture.fake().on("GET", u"/teams/members"_s, membersReply());
-        m_fixture.fake().on("GET", u"/tasks"_s,
-                        QList<FakeService::Reply>{FakeService::Reply::hanging(), tasksReply({"new"})});
+        m_fixture.fake().on(
+            "GET", u"/tasks"_s,
+            QList<FakeService::Reply>{FakeService::Reply::hanging(), tasksReply({"new"})});
         TasksControllerRig rig;
         auto controller = rig.make();
         auto first = controller->load();
@@ -188,10 +190,10 @@ private Q_SLOTS:
         m_fixture.fake().on("GET", u"/tasks"_s, tasksReply({"a"}));
         m_fixture.fake().on("GET", u"/teams/members"_s, membersReply());
         m_fixture.fake().on("PUT", u"/tasks/a/status"_s,
-                        status == 200 ? FakeService::Reply::json(TasksJson{
-                                            {"status", "success"},
-                                            {"data", {{"id", "a"}, {"status", "COMPLETED"}}}})
-                                      : FakeService::Reply::empty(status));
+                            status == 200 ? FakeService::Reply::json(TasksJson{
+                                                {"status", "success"},
+                                                {"data", {{"id", "a"}, {"status", "COMPLETED"}}}})
+                                          : FakeService::Reply::empty(status));
         TasksControllerRig rig;
         auto controller = rig.make();
         TestAwait::awaitTask(controller->load());
@@ -200,7 +202,8 @@ private Q_SLOTS:
         QCOMPARE(changed.has_value(), status == 200);
         const auto puts = m_fixture.fake().requestsTo("PUT", u"/tasks/a/status"_s);
         QCOMPARE(puts.size(), qsizetype(1));
-        QCOMPARE(QString::fromStdString(puts.first().json().dump()), u"{\"status\":\"COMPLETED\"}"_s);
+        QCOMPARE(QString::fromStdString(puts.first().json().dump()),
+                 u"{\"status\":\"COMPLETED\"}"_s);
         QCOMPARE(controller->tasks().first().status(), shown);
     }
 

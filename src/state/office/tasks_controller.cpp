@@ -142,6 +142,16 @@ QCoro::Task<std::optional<Task>> TasksController::changeStatus(Task task, QStrin
     co_return outcome.value();
 }
 
+QCoro::Task<std::optional<Task>>
+TasksController::changeStatusOf(QPointer<TasksController> controller, Task task, QString status)
+{
+    if (!controller) {
+        co_return std::nullopt;
+    }
+    auto changing = controller->changeStatus(std::move(task), std::move(status));
+    co_return co_await std::move(changing);
+}
+
 std::optional<QString> TasksController::preference(const QString& key) const
 {
     return m_inputs.readPreference ? m_inputs.readPreference(key) : std::nullopt;

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -93,6 +94,9 @@ public:
     // Sends the status change; on success replaces the task and completes with it, else with
     // none and nothing changed.
     QCoro::Task<std::optional<Task>> changeStatus(Task task, QString status);
+    // The same through a guard: none at once when the controller is gone.
+    [[nodiscard]] static QCoro::Task<std::optional<Task>>
+    changeStatusOf(QPointer<TasksController> controller, Task task, QString status);
 
     [[nodiscard]] std::optional<QString> preference(const QString& key) const;
     void setPreference(const QString& key, const QString& value);
