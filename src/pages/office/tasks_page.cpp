@@ -94,8 +94,7 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
     params.intro = PageIntroCard::Params{
         .pageId = u"tasks"_s,
         .title = u"Tasks"_s,
-        .description =
-            u"Things I or your team are working on. Drag to reorder, kebab to assign."_s,
+        .description = u"Things I or your team are working on. Drag to reorder, kebab to assign."_s,
         .eyebrow = u"What are"_s,
         .example = u"\"Call the printing vendor about the Friday hoardings\" or \"Draft 5 tweet "
                    "variants for the budget announcement.\""_s,
@@ -144,8 +143,7 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
     connect(m_controller.get(), &TasksController::changed, this, &TasksPage::refresh);
     if (m_env.screenContext) {
         m_screenContext = std::make_unique<ScreenContextRegistrar>(
-            this, m_env.screenContext, m_env.path,
-            [self]() -> std::optional<ScreenSnapshot> {
+            this, m_env.screenContext, m_env.path, [self]() -> std::optional<ScreenSnapshot> {
                 if (!self) {
                     return std::nullopt;
                 }
@@ -220,21 +218,24 @@ QCoro::Task<void> TasksPage::showFilterSheet()
         .sortAscending = m_controller->sortAscending(),
         .members = m_controller->members(),
         .availableTags = m_controller->availableTags(),
-        .onFilters = [controller](const TaskFilters& filters) {
-            if (controller) {
-                controller->setFilters(filters);
-            }
-        },
-        .onSort = [controller](TaskSortOption option) {
-            if (controller) {
-                controller->setSortOption(option);
-            }
-        },
-        .onDirection = [controller](bool ascending) {
-            if (controller) {
-                controller->setSortAscending(ascending);
-            }
-        },
+        .onFilters =
+            [controller](const TaskFilters& filters) {
+                if (controller) {
+                    controller->setFilters(filters);
+                }
+            },
+        .onSort =
+            [controller](TaskSortOption option) {
+                if (controller) {
+                    controller->setSortOption(option);
+                }
+            },
+        .onDirection =
+            [controller](bool ascending) {
+                if (controller) {
+                    controller->setSortAscending(ascending);
+                }
+            },
     };
     auto showing = TaskFilterSheet::show(this, std::move(inputs));
     co_await std::move(showing);
@@ -335,6 +336,7 @@ void TasksPage::showContent()
         }
         m_empty = new ElegantEmptyState(options);
         m_contentLayout->addWidget(m_empty, 1);
+        m_empty->show();
         return;
     }
     if (m_empty) {
@@ -347,10 +349,12 @@ void TasksPage::showContent()
         strip->setObjectName(u"TasksFilterSummary"_s);
         auto* row = new QHBoxLayout(strip);
         row->setContentsMargins(16, 6, 16, 6);
-        row->addWidget(new StyledTextLabel(u"⛃"_s, TextStyles::bodySmall,
-                                           [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
-        m_stripText = new StyledTextLabel(QString(), TextStyles::bodySmall,
-                                          [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        row->addWidget(new StyledTextLabel(u"⛃"_s, TextStyles::bodySmall, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        }));
+        m_stripText = new StyledTextLabel(QString(), TextStyles::bodySmall, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        });
         row->addWidget(m_stripText, 1);
         auto* clear = new QToolButton(strip);
         clear->setText(u"✕"_s);
@@ -361,6 +365,7 @@ void TasksPage::showContent()
         row->addWidget(clear);
         m_strip = strip;
         m_contentLayout->insertWidget(0, strip);
+        strip->show();
     }
     m_stripText->setText(taskFilterSummary(m_controller->filters()));
     m_strip->setVisible(filtered);
@@ -406,6 +411,7 @@ void TasksPage::showContent()
         };
         m_board = new TaskGridView(processed, m_controller->members(), std::move(inputs));
         m_contentLayout->addWidget(m_board, 1);
+        m_board->show();
         return;
     }
     if (m_board) {
@@ -425,4 +431,5 @@ void TasksPage::showContent()
     };
     m_list = new TaskList(processed, m_controller->members(), m_controller->tree(), actions);
     m_contentLayout->addWidget(m_list, 1);
+    m_list->show();
 }

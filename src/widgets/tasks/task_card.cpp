@@ -98,10 +98,11 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     m_checkbox = checkbox;
     m_checkbox->setFixedSize(22, 22);
     m_checkbox->setStyleSheet(
-        completed ? u"QToolButton{background:#0F7B0F;border:1px solid #0F7B0F;border-radius:6px;"
-                    "color:white;font-weight:700;}"_s
-                  : u"QToolButton{background:transparent;border:1.5px solid %1;border-radius:6px;}"_s
-                        .arg(AppTheme::txtTertiary(this).name()));
+        completed
+            ? u"QToolButton{background:#0F7B0F;border:1px solid #0F7B0F;border-radius:6px;"
+              "color:white;font-weight:700;}"_s
+            : u"QToolButton{background:transparent;border:1.5px solid %1;border-radius:6px;}"_s.arg(
+                  AppTheme::txtTertiary(this).name()));
     connect(m_checkbox, &QToolButton::clicked, this,
             [this] { AsyncErrors::detach(toggleCompletion()); });
     outer->addWidget(m_checkbox, 0, Qt::AlignTop);
@@ -109,8 +110,9 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     auto* body = new QVBoxLayout;
     body->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
-    m_title = new StyledTextLabel(m_task.title(), TextStyles::labelStrong,
-                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
+    m_title = new StyledTextLabel(
+        m_task.title(), TextStyles::labelStrong,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
     QFont font = m_title->font();
     font.setStrikeOut(completed);
     m_title->setFont(font);
@@ -118,7 +120,9 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     if (m_task.childCount() > 0) {
         auto* percent = new StyledTextLabel(
             QString::number(m_task.completionPercent()) + u'%', TextStyles::captionEmphasis,
-            [completed](const QWidget*) { return completed ? kTaskCardGreen : QColor(0x00, 0x78, 0xD4); },
+            [completed](const QWidget*) {
+                return completed ? kTaskCardGreen : QColor(0x00, 0x78, 0xD4);
+            },
             this);
         titleRow->addWidget(percent);
     }
@@ -153,7 +157,8 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     meta->addWidget(new TaskMetaSeparator(this));
     if (completed) {
         m_dateText = u"Completed "_s + formatCompletedAt(m_task.updatedAt());
-        meta->addWidget(new TaskMetaIconLabel(AppIcons::check, m_dateText, kTaskCardGreen, false, this));
+        meta->addWidget(
+            new TaskMetaIconLabel(AppIcons::check, m_dateText, kTaskCardGreen, false, this));
     } else if (m_task.dueDate()) {
         m_dateText = formatTaskDueDate(m_task.dueDate()).value_or(QString());
         meta->addWidget(new TaskMetaIconLabel(AppIcons::calendar, m_dateText,

@@ -74,9 +74,9 @@ TaskFilterSheet::TaskFilterSheet(Inputs inputs, QWidget* parent)
     handle->setStyleSheet(u"background:rgba(128,128,128,0.4);border-radius:2px;"_s);
     layout->addWidget(handle, 0, Qt::AlignHCenter);
     auto* header = new QHBoxLayout;
-    header->addWidget(new StyledTextLabel(u"Filter & Sort"_s, TextStyles::headlineSmall,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-                                          this),
+    header->addWidget(new StyledTextLabel(
+                          u"Filter & Sort"_s, TextStyles::headlineSmall,
+                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this),
                       1);
     auto* clear = new QToolButton(this);
     clear->setText(u"Clear All"_s);
@@ -89,8 +89,9 @@ TaskFilterSheet::TaskFilterSheet(Inputs inputs, QWidget* parent)
     auto* apply = new QPushButton(u"Apply"_s, this);
     apply->setAccessibleName(u"Apply"_s);
     apply->setDefault(true);
-    apply->setStyleSheet(u"QPushButton{background:%1;color:white;border-radius:8px;padding:6px 16px;}"_s
-                             .arg(kSheetIndigo.name()));
+    apply->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border-radius:8px;padding:6px 16px;}"_s.arg(
+            kSheetIndigo.name()));
     connect(apply, &QPushButton::clicked, this, &TaskFilterSheet::apply);
     m_apply = apply;
     header->addWidget(apply);
@@ -246,9 +247,8 @@ QWidget* TaskFilterSheet::chip(const QString& text, bool selected, QColor colour
     border.setAlphaF(0.3);
     button->setStyleSheet(
         selected ? u"QToolButton{background:%1;border:1px solid %2;color:%3;border-radius:8px;"
-                   "padding:4px 10px;font-weight:500;}"_s.arg(fill.name(QColor::HexArgb),
-                                                               border.name(QColor::HexArgb),
-                                                               colour.name())
+                   "padding:4px 10px;font-weight:500;}"_s.arg(
+                       fill.name(QColor::HexArgb), border.name(QColor::HexArgb), colour.name())
                  : u"QToolButton{background:%1;border:1px solid rgba(0,0,0,0.04);color:%2;"
                    "border-radius:8px;padding:4px 10px;}"_s.arg(AppTheme::bgSecondary(this).name(),
                                                                 AppTheme::txtPrimary(this).name()));
@@ -272,8 +272,9 @@ void TaskFilterSheet::rebuild()
     column->setSpacing(8);
     const auto section = [&](const QString& title) {
         column->addSpacing(8);
-        column->addWidget(new StyledTextLabel(title, TextStyles::overlineStrong,
-                                              [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        column->addWidget(
+            new StyledTextLabel(title, TextStyles::overlineStrong,
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     };
     const auto chipRow = [&](const QList<QWidget*>& chips) {
         auto* row = new QHBoxLayout;
@@ -297,7 +298,8 @@ void TaskFilterSheet::rebuild()
     for (const char* status : {"PENDING", "IN_PROGRESS", "BLOCKED", "COMPLETED", "CANCELLED"}) {
         const QString value = QLatin1String(status);
         statuses.append(chip(formatLabel(value), m_filters.statuses().contains(value),
-                             taskSheetStatusColour(value, this), [this, value] { toggleStatus(value); }));
+                             taskSheetStatusColour(value, this),
+                             [this, value] { toggleStatus(value); }));
     }
     chipRow(statuses);
     section(u"PRIORITY"_s);
@@ -305,7 +307,8 @@ void TaskFilterSheet::rebuild()
     for (const char* priority : {"HIGH", "MEDIUM", "LOW"}) {
         const QString value = QLatin1String(priority);
         priorities.append(chip(u"● "_s + value, m_filters.priorities().contains(value),
-                               taskSheetPriorityColour(value), [this, value] { togglePriority(value); }));
+                               taskSheetPriorityColour(value),
+                               [this, value] { togglePriority(value); }));
     }
     chipRow(priorities);
     section(u"DUE DATE"_s);
@@ -347,14 +350,16 @@ void TaskFilterSheet::rebuild()
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(selected ? u"QToolButton{text-align:left;padding:8px;font-weight:700;"
-                                             "color:%1;background:rgba(61,74,148,0.08);border-radius:8px;}"_s
-                                                 .arg(kSheetIndigo.name())
-                                           : u"QToolButton{text-align:left;padding:8px;border:none;}"_s);
+            button->setStyleSheet(
+                selected ? u"QToolButton{text-align:left;padding:8px;font-weight:700;"
+                           "color:%1;background:rgba(61,74,148,0.08);border-radius:8px;}"_s.arg(
+                               kSheetIndigo.name())
+                         : u"QToolButton{text-align:left;padding:8px;border:none;}"_s);
             connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
             column->addWidget(button);
         };
-        row(QString(), u"All Team Members"_s, !m_filters.assigneeId(), [this] { chooseAllMembers(); });
+        row(QString(), u"All Team Members"_s, !m_filters.assigneeId(),
+            [this] { chooseAllMembers(); });
         for (int i = 0; i < matches.size() && i < kMaxMemberRows; ++i) {
             const User& member = matches[i];
             const QString name = member.name().value_or(QString());
@@ -366,12 +371,14 @@ void TaskFilterSheet::rebuild()
         }
         if (matches.size() > kMaxMemberRows) {
             m_moreNote = QString::number(matches.size() - kMaxMemberRows) + u" more members..."_s;
-            column->addWidget(new StyledTextLabel(m_moreNote, TextStyles::bodySmall,
-                                                  [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+            column->addWidget(
+                new StyledTextLabel(m_moreNote, TextStyles::bodySmall,
+                                    [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
         }
     }
     column->addStretch(1);
     m_bodyLayout->addWidget(m_body);
+    m_body->show();
     if (m_searchField && !m_search.isEmpty()) {
         m_searchField->setFocus();
     }

@@ -94,8 +94,7 @@ private:
 
 } // namespace
 
-TaskGridView::TaskGridView(QList<Task> tasks, QList<User> members, Inputs inputs,
-                           QWidget* parent)
+TaskGridView::TaskGridView(QList<Task> tasks, QList<User> members, Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_tasks(std::move(tasks))
     , m_members(std::move(members))
@@ -107,7 +106,8 @@ TaskGridView::TaskGridView(QList<Task> tasks, QList<User> members, Inputs inputs
     auto* switcher = new QHBoxLayout;
     for (const KanbanDimension value :
          {KanbanDimension::byStatus, KanbanDimension::byTag, KanbanDimension::byAssignee}) {
-        auto* segment = taskBoardButton(kanbanDimensionLabel(value), kanbanDimensionLabel(value), this);
+        auto* segment =
+            taskBoardButton(kanbanDimensionLabel(value), kanbanDimensionLabel(value), this);
         segment->setCheckable(true);
         connect(segment, &QToolButton::clicked, this, [this, value] { setDimension(value); });
         m_switcher.append(segment);
@@ -192,9 +192,9 @@ QWidget* TaskGridView::buildCard(const Task& task)
     if (task.childCount() > 0 || overdue) {
         auto* top = new QHBoxLayout;
         if (task.childCount() > 0) {
-            top->addWidget(new StyledTextLabel(QString::number(task.completionPercent()) + u'%',
-                                               TextStyles::labelSmallStrong,
-                                               [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+            top->addWidget(new StyledTextLabel(
+                QString::number(task.completionPercent()) + u'%', TextStyles::labelSmallStrong,
+                [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
         }
         top->addStretch(1);
         if (overdue) {
@@ -210,8 +210,9 @@ QWidget* TaskGridView::buildCard(const Task& task)
     title->setFont(font);
     column->addWidget(title);
     if (task.description() && !task.description()->isEmpty()) {
-        column->addWidget(new StyledTextLabel(*task.description(), TextStyles::bodySmall,
-                                              [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+        column->addWidget(
+            new StyledTextLabel(*task.description(), TextStyles::bodySmall,
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     }
     auto* meta = new QHBoxLayout;
     meta->setSpacing(6);
@@ -240,10 +241,11 @@ QWidget* TaskGridView::buildCard(const Task& task)
     } else if (status != "COMPLETED"_L1 && status != "CANCELLED"_L1) {
         auto* pick = taskBoardButton(u"No deadline"_s, u"Set a due date"_s, card);
         connect(pick, &QToolButton::clicked, card, [card, task, report] {
-            AsyncErrors::detach([](QPointer<QWidget> context, Task task, auto report) -> QCoro::Task<void> {
-                auto picking = pickTaskDueDate(context, task);
-                report(co_await std::move(picking));
-            }(card, task, report));
+            AsyncErrors::detach(
+                [](QPointer<QWidget> context, Task task, auto report) -> QCoro::Task<void> {
+                    auto picking = pickTaskDueDate(context, task);
+                    report(co_await std::move(picking));
+                }(card, task, report));
         });
         meta->addWidget(pick);
     } else {
@@ -251,8 +253,8 @@ QWidget* TaskGridView::buildCard(const Task& task)
     }
     meta->addWidget(new TaskMetaSeparator(card));
     const bool named = task.assignedToName() && !task.assignedToName()->isEmpty();
-    auto* assignee = taskBoardButton(named ? *task.assignedToName() : u"Unassigned"_s,
-                                     u"Assignee"_s, card);
+    auto* assignee =
+        taskBoardButton(named ? *task.assignedToName() : u"Unassigned"_s, u"Assignee"_s, card);
     connect(assignee, &QToolButton::clicked, card, [card, task, members = m_members, report] {
         AsyncErrors::detach([](QPointer<QWidget> context, Task task, QList<User> members,
                                auto report) -> QCoro::Task<void> {
@@ -283,18 +285,19 @@ QWidget* TaskGridView::buildColumn(const BoardColumn& column, int width)
     header->addWidget(new StyledTextLabel(column.title, TextStyles::labelStrong,
                                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
                       1);
-    auto* count = new StyledTextLabel(QString::number(column.tasks.size()),
-                                      TextStyles::labelSmallStrong,
-                                      [tone](const QWidget*) { return tone; });
+    auto* count =
+        new StyledTextLabel(QString::number(column.tasks.size()), TextStyles::labelSmallStrong,
+                            [tone](const QWidget*) { return tone; });
     QColor fill = tone;
     fill.setAlphaF(0.1);
-    count->setStyleSheet(u"background:%1;border-radius:8px;padding:1px 8px;"_s.arg(
-        fill.name(QColor::HexArgb)));
+    count->setStyleSheet(
+        u"background:%1;border-radius:8px;padding:1px 8px;"_s.arg(fill.name(QColor::HexArgb)));
     header->addWidget(count);
     layout->addLayout(header);
     if (column.tasks.isEmpty()) {
-        layout->addWidget(new StyledTextLabel(u"Nothing here yet."_s, TextStyles::bodySmall,
-                                              [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+        layout->addWidget(
+            new StyledTextLabel(u"Nothing here yet."_s, TextStyles::bodySmall,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
         layout->addStretch(1);
         return box;
     }
@@ -329,6 +332,7 @@ void TaskGridView::rebuild()
     if (m_tasks.isEmpty()) {
         m_content = new ElegantEmptyState({.title = u"No tasks to show"_s});
         m_area->addWidget(m_content);
+        m_content->show();
         return;
     }
     if (m_wide) {
@@ -348,6 +352,7 @@ void TaskGridView::rebuild()
         scroll->setWidget(row);
         m_content = scroll;
         m_area->addWidget(m_content);
+        m_content->show();
         return;
     }
     // Fewer columns than the one shown: the last one.
@@ -365,9 +370,10 @@ void TaskGridView::rebuild()
         tab->setCheckable(true);
         tab->setChecked(i == m_narrowIndex);
         if (i == m_narrowIndex) {
-            tab->setStyleSheet(u"QToolButton{color:%1;font-weight:700;border:1px solid rgba(217,117,72,0.4);"
-                               "background:rgba(217,117,72,0.14);border-radius:12px;padding:4px 10px;}"_s
-                                   .arg(kBoardOrange.name()));
+            tab->setStyleSheet(
+                u"QToolButton{color:%1;font-weight:700;border:1px solid rgba(217,117,72,0.4);"
+                "background:rgba(217,117,72,0.14);border-radius:12px;padding:4px 10px;}"_s.arg(
+                    kBoardOrange.name()));
         }
         connect(tab, &QToolButton::clicked, this, [this, i] { showColumn(i); });
         tabs->addWidget(tab);
@@ -379,4 +385,5 @@ void TaskGridView::rebuild()
     }
     m_content = narrow;
     m_area->addWidget(m_content);
+    m_content->show();
 }

@@ -14,8 +14,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tree,
-                   Actions actions, QWidget* parent)
+TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tree, Actions actions,
+                   QWidget* parent)
     : QWidget(parent)
     , m_tasks(std::move(tasks))
     , m_members(std::move(members))
@@ -91,17 +91,18 @@ QWidget* TaskList::buildHeader(const TaskGroup& group, QColor colour, bool foldi
                 [this, completedSection] { toggleSection(completedSection); });
         row->addWidget(fold);
     } else {
-        row->addWidget(new StyledTextLabel(group.title, TextStyles::labelStrong,
-                                           [colour](const QWidget*) { return colour; }, header));
+        row->addWidget(new StyledTextLabel(
+            group.title, TextStyles::labelStrong, [colour](const QWidget*) { return colour; },
+            header));
     }
-    auto* badge = new StyledTextLabel(QString::number(group.tasks.size()),
-                                      TextStyles::labelSmallStrong,
-                                      [colour](const QWidget*) { return colour; }, header);
+    auto* badge = new StyledTextLabel(
+        QString::number(group.tasks.size()), TextStyles::labelSmallStrong,
+        [colour](const QWidget*) { return colour; }, header);
     badge->setObjectName(u"TaskListCount"_s);
     QColor fill = colour;
     fill.setAlphaF(0.12);
-    badge->setStyleSheet(u"background:%1;border-radius:8px;padding:1px 8px;"_s.arg(
-        fill.name(QColor::HexArgb)));
+    badge->setStyleSheet(
+        u"background:%1;border-radius:8px;padding:1px 8px;"_s.arg(fill.name(QColor::HexArgb)));
     row->addWidget(badge);
     row->addStretch(1);
     return header;
@@ -184,4 +185,5 @@ void TaskList::rebuild()
     }
     column->addStretch(1);
     m_column->addWidget(m_content);
+    m_content->show();
 }

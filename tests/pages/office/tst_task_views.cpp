@@ -107,9 +107,9 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(bool, completed);
         const TestClock clock;
-        const Task task = viewsTask("a", status.toUtf8().constData(),
-                                    {{"dueDate", "2024-01-03T12:00:00Z"},
-                                     {"updatedAt", "2023-12-31T23:01:00Z"}});
+        const Task task =
+            viewsTask("a", status.toUtf8().constData(),
+                      {{"dueDate", "2024-01-03T12:00:00Z"}, {"updatedAt", "2023-12-31T23:01:00Z"}});
         TaskCard card(task, {}, 0, false, {});
         QCOMPARE(card.titleLabel()->font().strikeOut(), completed);
         QCOMPARE(card.drawnOpacity(), completed ? 0.7 : 1.0);
@@ -141,10 +141,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("DONE completes") << "DONE" << R"({"status":"COMPLETED"})";
-        QTest::newRow("completed reopens") << "COMPLETED" << R"({"status":"PENDING"})";
-        QTest::newRow("cancelled completes") << "CANCELLED" << R"({"status":"COMPLETED"})";
-        QTest::newRow("blocked sends nothing") << "BLOCKED" << "";
+        QTest::newRow("DONE completes") << "DONE"
+                                        << R"({"status":"COMPLETED"})";
+        QTest::newRow("completed reopens") << "COMPLETED"
+                                           << R"({"status":"PENDING"})";
+        QTest::newRow("cancelled completes") << "CANCELLED"
+                                             << R"({"status":"COMPLETED"})";
+        QTest::newRow("blocked sends nothing") << "BLOCKED"
+                                               << "";
     }
     void checkboxSends()
     {
@@ -153,7 +157,8 @@ private Q_SLOTS:
         m_fixture.fake().on("PUT", u"/tasks/a/status"_s, viewsTaskReply("a", "COMPLETED"));
         TaskCard::Actions actions;
         actions.updateStatus = viewsSendStatus;
-        auto* card = new TaskCard(viewsTask("a", status.toUtf8().constData()), {}, 0, false, actions);
+        auto* card =
+            new TaskCard(viewsTask("a", status.toUtf8().constData()), {}, 0, false, actions);
         std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 200)));
         TestAwait::awaitTask(card->toggleCompletion());
         const auto puts = m_fixture.fake().requestsTo("PUT", u"/tasks/a/status"_s);
@@ -238,12 +243,12 @@ private Q_SLOTS:
     // A failed child load shows no rows and the next expansion tries again.
     void treeRetriesAFailedLoad()
     {
-        m_fixture.fake().on(
-            "GET", u"/tasks"_s,
-            QList<FakeService::Reply>{
-                FakeService::Reply::empty(500),
-                FakeService::Reply::json(ViewsJson{
-                    {"data", {{{"id", "c1"}, {"title", "c1"}}, {{"id", "c2"}, {"title", "c2"}}}}})});
+        m_fixture.fake().on("GET", u"/tasks"_s,
+                            QList<FakeService::Reply>{FakeService::Reply::empty(500),
+                                                      FakeService::Reply::json(ViewsJson{
+                                                          {"data",
+                                                           {{{"id", "c1"}, {"title", "c1"}},
+                                                            {{"id", "c2"}, {"title", "c2"}}}}})});
         TaskStateProvider tree;
         const Task parent = viewsTask("p", "PENDING", {{"childCount", 2}});
         tree.cacheTasks({parent});
@@ -328,7 +333,11 @@ private Q_SLOTS:
     {
         TaskFilters applied = TaskFilters::empty();
         QList<int> order;
-        TaskFilterSheet sheet({.onFilters = [&](const TaskFilters& f) { applied = f; order.append(1); },
+        TaskFilterSheet sheet({.onFilters =
+                                   [&](const TaskFilters& f) {
+                                       applied = f;
+                                       order.append(1);
+                                   },
                                .onSort = [&](TaskSortOption) { order.append(2); },
                                .onDirection = [&](bool) { order.append(3); }});
         QVERIFY(!sheet.showsClearAll());
@@ -426,11 +435,11 @@ private Q_SLOTS:
         auto page = makePage(800);
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
         TasksController* controller = page->controller();
-        controller->setFilters(TaskFilters::empty().copyWith(
-            {.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s},
-             .dueDateFilter = TaskDueDateFilter::today}));
-        controller->setFilters(TaskFilters::empty().copyWith(
-            {.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s}}));
+        controller->setFilters(
+            TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s},
+                                           .dueDateFilter = TaskDueDateFilter::today}));
+        controller->setFilters(
+            TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s}}));
         QCOMPARE(page->summaryText(), std::optional<QString>(u"Status: 2"_s));
         controller->setSortOption(TaskSortOption::alphabetical);
         controller->setFilters(TaskFilters::empty().copyWith({.tags = QSet<QString>{u"nope"_s}}));
@@ -470,7 +479,8 @@ private Q_SLOTS:
     {
         m_fixture.fake().on("GET", u"/tasks"_s, FakeService::Reply::empty(500));
         m_fixture.fake().on("GET", u"/teams/members"_s,
-                            FakeService::Reply::json(ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}}));
+                            FakeService::Reply::json(
+                                ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}}));
         auto page = makePage(800);
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
         QCOMPARE(page->states()->errorMessage(), u"Failed to load tasks"_s);
@@ -485,20 +495,23 @@ private Q_SLOTS:
 private:
     void serveTasks()
     {
-        m_fixture.fake().on(
-            "GET", u"/tasks"_s,
-            FakeService::Reply::json(ViewsJson{
-                {"status", "success"},
-                {"data",
-                 {{{"id", "a"}, {"title", "Alpha"}, {"status", "PENDING"}, {"effectiveTags", {"q3"}}},
-                  {{"id", "b"}, {"title", "Beta"}, {"status", "BLOCKED"}}}}}));
+        m_fixture.fake().on("GET", u"/tasks"_s,
+                            FakeService::Reply::json(ViewsJson{
+                                {"status", "success"},
+                                {"data",
+                                 {{{"id", "a"},
+                                   {"title", "Alpha"},
+                                   {"status", "PENDING"},
+                                   {"effectiveTags", {"q3"}}},
+                                  {{"id", "b"}, {"title", "Beta"}, {"status", "BLOCKED"}}}}}));
         m_fixture.fake().on("GET", u"/teams/members"_s,
-                            FakeService::Reply::json(ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}}));
+                            FakeService::Reply::json(
+                                ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}}));
     }
 
-    std::unique_ptr<TasksPage> makePage(
-        int width,
-        std::function<QCoro::Task<std::optional<Task>>(QWidget*, QString)> openTask = {})
+    std::unique_ptr<TasksPage>
+    makePage(int width,
+             std::function<QCoro::Task<std::optional<Task>>(QWidget*, QString)> openTask = {})
     {
         TasksController::Inputs inputs;
         inputs.fetchTasks = [] { return TaskService::getAllUserTasks(); };

@@ -27,7 +27,8 @@ QWidget* buildTasksPage(const RouterState& state)
     };
     TasksPage::Environment environment;
     environment.controller = std::make_unique<TasksController>(std::move(inputs));
-    environment.openTask = [](QWidget* context, QString taskId) -> QCoro::Task<std::optional<Task>> {
+    environment.openTask = [](QWidget* context,
+                              QString taskId) -> QCoro::Task<std::optional<Task>> {
         auto opening = pushLocationForResult(context, QStringLiteral("/tasks/") + taskId);
         const std::optional<QVariant> value = co_await std::move(opening);
         if (value && value->metaType() == QMetaType::fromType<Task>()) {
