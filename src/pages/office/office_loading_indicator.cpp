@@ -1,5 +1,6 @@
 #include "pages/office/office_loading_indicator.h"
 
+#include "theme/keld_palette.h"
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0x6A, 0x3D, 0x94), 3.5, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(QColor(KeldPalette::violet800), 3.5, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(3, 3, 30, 30), -m_angle * 16, 270 * 16);
     }
 

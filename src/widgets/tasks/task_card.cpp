@@ -1,5 +1,6 @@
 #include "widgets/tasks/task_card.h"
 
+#include "theme/keld_palette.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -31,13 +32,13 @@ QColor taskCardPriorityColor(const QString& priority, const QWidget* context)
 {
     const QString upper = priority.toUpper();
     if (upper == "HIGH"_L1 || upper == "URGENT"_L1) {
-        return QColor(0xE5, 0x3E, 0x3E);
+        return QColor(KeldPalette::red500);
     }
     if (upper == "MEDIUM"_L1 || upper == "NORMAL"_L1) {
-        return QColor(0xCA, 0x5D, 0x00);
+        return QColor(KeldPalette::amber600);
     }
     if (upper == "LOW"_L1) {
-        return QColor(0x0F, 0x7B, 0x0F);
+        return QColor(KeldPalette::green700);
     }
     return AppTheme::txtSecondary(context);
 }
@@ -99,8 +100,8 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     m_checkbox->setFixedSize(22, 22);
     m_checkbox->setStyleSheet(
         completed
-            ? u"QToolButton{background:#0F7B0F;border:1px solid #0F7B0F;border-radius:6px;"
-              "color:white;font-weight:700;}"_s
+            ? u"QToolButton{background:%1;border:1px solid %1;border-radius:6px;"
+              "color:white;font-weight:700;}"_s.arg(QColor(KeldPalette::green700).name())
             : u"QToolButton{background:transparent;border:1.5px solid %1;border-radius:6px;}"_s.arg(
                   AppTheme::txtTertiary(this).name()));
     connect(m_checkbox, &QToolButton::clicked, this,
@@ -121,7 +122,7 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
         auto* percent = new StyledTextLabel(
             QString::number(m_task.completionPercent()) + u'%', TextStyles::captionEmphasis,
             [completed](const QWidget*) {
-                return completed ? kTaskCardGreen : QColor(0x00, 0x78, 0xD4);
+                return completed ? kTaskCardGreen : QColor(KeldPalette::blue600);
             },
             this);
         titleRow->addWidget(percent);

@@ -1,5 +1,6 @@
 #include "widgets/tasks/task_filter_sheet.h"
 
+#include "theme/keld_palette.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -24,10 +25,10 @@ QColor taskSheetStatusColour(const QString& status, const QWidget* context)
 {
     const QString upper = status.toUpper();
     if (upper == "COMPLETED"_L1 || upper == "DONE"_L1) {
-        return QColor(0x0F, 0x7B, 0x0F);
+        return QColor(KeldPalette::green700);
     }
     if (upper == "IN_PROGRESS"_L1) {
-        return QColor(0x00, 0x78, 0xD4);
+        return QColor(KeldPalette::blue600);
     }
     if (upper == "BLOCKED"_L1) {
         return kSheetRed;
@@ -41,9 +42,9 @@ QColor taskSheetPriorityColour(const QString& priority)
         return kSheetRed;
     }
     if (priority == "MEDIUM"_L1) {
-        return QColor(0xCA, 0x5D, 0x00);
+        return QColor(KeldPalette::amber600);
     }
-    return QColor(0x0F, 0x7B, 0x0F);
+    return QColor(KeldPalette::green700);
 }
 
 QSet<QString> taskSheetToggled(QSet<QString> set, const QString& value)

@@ -1,5 +1,6 @@
 #include "widgets/tasks/task_grid_view.h"
 
+#include "theme/keld_palette.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -35,9 +36,9 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
     }
     switch (column.tone->kind) {
     case TaskStatusTone::Kind::done:
-        return QColor(0x0F, 0x7B, 0x0F);
+        return QColor(KeldPalette::green700);
     case TaskStatusTone::Kind::inProgress:
-        return QColor(0x00, 0x78, 0xD4);
+        return QColor(KeldPalette::blue600);
     case TaskStatusTone::Kind::blocked:
         return kBoardRed;
     case TaskStatusTone::Kind::tertiaryText:

@@ -1,5 +1,6 @@
 #include "widgets/tasks/task_list.h"
 
+#include "theme/keld_palette.h"
 #include "state/task_state_provider.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -144,9 +145,9 @@ void TaskList::rebuild()
         const bool open = !folding || isSectionOpen(group.completed);
         QColor colour = AppTheme::txtSecondary(this);
         if (group.blocked) {
-            colour = QColor(0xE5, 0x3E, 0x3E);
+            colour = QColor(KeldPalette::red500);
         } else if (group.completed) {
-            colour = QColor(0x0F, 0x7B, 0x0F);
+            colour = QColor(KeldPalette::green700);
         } else if (group.cancelled) {
             colour = AppTheme::txtTertiary(this);
         }

@@ -23,21 +23,46 @@ using GalleryJson = nlohmann::ordered_json;
 QList<Task> galleryTasks()
 {
     const GalleryJson data = GalleryJson::array({
-        {{"id", "t-1"}, {"title", "Print the Friday hoardings"}, {"status", "IN_PROGRESS"},
-         {"priority", "HIGH"}, {"dueDate", "2024-01-03T12:00:00Z"}, {"assignedTo", "u-1"},
-         {"assignedToName", "Ann Kerr"}, {"effectiveTags", {"print", "campaign"}},
-         {"childCount", 2}, {"completionPercent", 50}, {"description", "Two sizes, proofs first."}},
-        {{"id", "t-2"}, {"title", "Draft 5 tweet variants for the budget"}, {"status", "PENDING"},
-         {"priority", "MEDIUM"}, {"dueDate", "2024-01-01T15:00:00Z"}, {"assignedToName", "Ravi Shah"},
+        {{"id", "t-1"},
+         {"title", "Print the Friday hoardings"},
+         {"status", "IN_PROGRESS"},
+         {"priority", "HIGH"},
+         {"dueDate", "2024-01-03T12:00:00Z"},
+         {"assignedTo", "u-1"},
+         {"assignedToName", "Ann Kerr"},
+         {"effectiveTags", {"print", "campaign"}},
+         {"childCount", 2},
+         {"completionPercent", 50},
+         {"description", "Two sizes, proofs first."}},
+        {{"id", "t-2"},
+         {"title", "Draft 5 tweet variants for the budget"},
+         {"status", "PENDING"},
+         {"priority", "MEDIUM"},
+         {"dueDate", "2024-01-01T15:00:00Z"},
+         {"assignedToName", "Ravi Shah"},
          {"effectiveTags", {"social", "campaign"}}},
-        {{"id", "t-3"}, {"title", "Book the town-hall venue"}, {"status", "BLOCKED"},
-         {"priority", "URGENT"}, {"dueDate", "2023-12-28T12:00:00Z"}, {"effectiveTags", {"events"}}},
-        {{"id", "t-4"}, {"title", "Send the volunteer rota"}, {"status", "COMPLETED"},
-         {"priority", "LOW"}, {"updatedAt", "2023-12-31T22:00:00Z"}, {"assignedToName", "Ann Kerr"}},
-        {{"id", "t-5"}, {"title", "Plan the doorstep route"}, {"status", "PENDING"},
-         {"priority", "NORMAL"}, {"effectiveTags", {"campaign"}}},
-        {{"id", "t-6"}, {"title", "Chase the overdue invoice"}, {"status", "PENDING"},
-         {"priority", "HIGH"}, {"dueDate", "2023-12-20T12:00:00Z"}},
+        {{"id", "t-3"},
+         {"title", "Book the town-hall venue"},
+         {"status", "BLOCKED"},
+         {"priority", "URGENT"},
+         {"dueDate", "2023-12-28T12:00:00Z"},
+         {"effectiveTags", {"events"}}},
+        {{"id", "t-4"},
+         {"title", "Send the volunteer rota"},
+         {"status", "COMPLETED"},
+         {"priority", "LOW"},
+         {"updatedAt", "2023-12-31T22:00:00Z"},
+         {"assignedToName", "Ann Kerr"}},
+        {{"id", "t-5"},
+         {"title", "Plan the doorstep route"},
+         {"status", "PENDING"},
+         {"priority", "NORMAL"},
+         {"effectiveTags", {"campaign"}}},
+        {{"id", "t-6"},
+         {"title", "Chase the overdue invoice"},
+         {"status", "PENDING"},
+         {"priority", "HIGH"},
+         {"dueDate", "2023-12-20T12:00:00Z"}},
     });
     QList<Task> tasks;
     for (const GalleryJson& entry : data) {
@@ -49,8 +74,12 @@ QList<Task> galleryTasks()
 std::unique_ptr<TasksPage> galleryPage(const QString& view, int width)
 {
     TasksController::Inputs inputs;
-    inputs.fetchTasks = []() -> QCoro::Task<std::optional<QList<Task>>> { co_return galleryTasks(); };
-    inputs.fetchMembers = []() -> QCoro::Task<std::optional<QList<User>>> { co_return QList<User>(); };
+    inputs.fetchTasks = []() -> QCoro::Task<std::optional<QList<Task>>> {
+        co_return galleryTasks();
+    };
+    inputs.fetchMembers = []() -> QCoro::Task<std::optional<QList<User>>> {
+        co_return QList<User>();
+    };
     inputs.readPreference = [view](const QString& key) -> std::optional<QString> {
         if (key == u"tasks_view_mode"_s) {
             return view;
@@ -106,7 +135,8 @@ private Q_SLOTS:
 
         QList<User> members;
         for (const char* name : {"Ann Kerr", "Ravi Shah", "Dana Lee"}) {
-            members.append(User({.id = QString::fromLatin1(name), .email = u"x@example.com"_s,
+            members.append(User({.id = QString::fromLatin1(name),
+                                 .email = u"x@example.com"_s,
                                  .name = QString::fromLatin1(name)}));
         }
         Gallery::Backdrop backdrop;
