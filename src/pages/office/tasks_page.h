@@ -2,10 +2,12 @@
 
 #include "models/task.h"
 #include "state/office/tasks_controller.h"
+#include "theme/ui/styled_text_label.h"
 #include "widgets/mixins/screen_context_registrar.h"
 #include "widgets/tasks/task_grid_view.h"
 #include "widgets/tasks/task_list.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -17,9 +19,7 @@
 #include <optional>
 
 class PageStates;
-class QAbstractButton;
 class QVBoxLayout;
-class StyledTextLabel;
 
 // The page at "/tasks": every task of the user as a list of status sections or as a board, with
 // the "Filter & Sort" sheet, the summary strip of active filters and the empty states. Opens a
