@@ -6,11 +6,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QWidget* buildTasksPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"TasksPage"_s);
-}
-
 QWidget* buildTaskDetailPageV2(const RouterState& state)
 {
     return new TaskDetailPageV2(state);

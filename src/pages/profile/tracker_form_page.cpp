@@ -18,6 +18,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/page_pop_value.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -175,18 +176,6 @@ TrackerFormPage::~TrackerFormPage()
         m_finished = true;
         Q_EMIT closed(false);
     }
-}
-
-QCoro::Task<bool> TrackerFormPage::open(QWidget* context, QString type)
-{
-    RouterNavigator* navigator = shellNavigatorOf(context);
-    if (!navigator) {
-        co_return false;
-    }
-    auto* page = new TrackerFormPage(std::move(type));
-    navigator->push({page});
-    const bool added = co_await qCoro(page, &TrackerFormPage::closed);
-    co_return added;
 }
 
 bool TrackerFormPage::hasUnsavedChanges() const
@@ -372,6 +361,7 @@ void TrackerFormPage::finish(bool added)
 {
     if (!m_finished) {
         m_finished = true;
+        PagePopValue::set(this, added);
         Q_EMIT closed(added);
     }
     EditorPageFrame::leaveOrProfile(this);

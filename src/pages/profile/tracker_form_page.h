@@ -16,8 +16,9 @@ class QVBoxLayout;
 
 // Adds one source to a tracker of `type` ("news", "twitter", "youtube", "facebook", "instagram",
 // "reddit"): a name, the source's address and an optional description, checked when the user
-// submits and posted to the type's tracking endpoint. Closes with true after an add. A type
-// outside the six posts nothing: the form says so instead. Leaving with typed text asks first.
+// submits and posted to the type's tracking endpoint. Closes with true after an add (its page pop
+// value, PagePopValue). A type outside the six posts nothing: the form says so instead. Leaving
+// with typed text asks first.
 class TrackerFormPage final : public QWidget {
     Q_OBJECT
 public:
@@ -26,10 +27,6 @@ public:
     explicit TrackerFormPage(std::unique_ptr<TrackerFormController> controller,
                              QWidget* parent = nullptr);
     ~TrackerFormPage() override;
-
-    // Pushes the form onto the page stack around `context` and completes when it closes: true
-    // after an add, false otherwise (at once without a page stack).
-    [[nodiscard]] static QCoro::Task<bool> open(QWidget* context, QString type);
 
     [[nodiscard]] const QString& type() const { return m_controller->type(); }
     [[nodiscard]] ElegantTextField* nameField() const { return m_name; }

@@ -55,9 +55,6 @@ TrackerListPage::TrackerListPage(QString type, Environment environment, QWidget*
     , m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("TrackerListPage"));
-    if (!m_env.openAddForm) {
-        m_env.openAddForm = &TrackerFormPage::open;
-    }
     if (!m_env.openDetail) {
         m_env.openDetail = [lookup = m_env.screenContext](QWidget* context, QString type,
                                                           JsonObject record) {
@@ -211,6 +208,9 @@ QWidget* TrackerListPage::buildEmptyState() const
 
 QCoro::Task<void> TrackerListPage::add()
 {
+    if (!m_env.openAddForm) {
+        co_return;
+    }
     QPointer<TrackerListPage> self(this);
     const bool added = co_await m_env.openAddForm(this, m_type);
     if (!self || !added) {

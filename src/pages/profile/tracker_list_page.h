@@ -24,8 +24,8 @@ public:
     static constexpr int kPageSize = 20;
     static constexpr double kLoadMoreThreshold = 0.8;
 
-    // What the page opens; each empty member takes the default (the tracker form pushed on the
-    // page stack; the detail page pushed on the page stack).
+    // What the page opens (the route builder pushes the tracker form and awaits its pop value;
+    // without it "add" does nothing); an empty openDetail pushes the detail page.
     struct Environment {
         std::function<QCoro::Task<bool>(QWidget* context, QString type)> openAddForm;
         std::function<void(QWidget* context, QString type, JsonObject record)> openDetail;

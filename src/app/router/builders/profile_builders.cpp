@@ -1,5 +1,6 @@
 #include "app/router/builders/profile_builders.h"
 
+#include "app/router/page_results.h"
 #include "models/playbook_library_entry.h"
 #include "pages/placeholder/route_args.h"
 #include "pages/profile/brand_kit_page.h"
@@ -197,6 +198,11 @@ QWidget* buildTrackerListPage(const RouterState& state)
     if (RootStateHolders* holders = state.holders) {
         environment.screenContext = [holders] { return &holders->activeScreenContext(); };
     }
+    environment.openAddForm = [](QWidget* context, QString type) -> QCoro::Task<bool> {
+        auto* form = new TrackerFormPage(std::make_unique<TrackerFormController>(std::move(type)));
+        const std::optional<QVariant> added = co_await pushPageForResult(context, form);
+        co_return added && added->toBool();
+    };
     return new TrackerListPage(state.pathParameters.value(u"type"_s), std::move(environment));
 }
 

@@ -1,0 +1,435 @@
+#include "pages/office/tasks_page.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "widgets/tasks/task_filter_sheet.h"
+#include "widgets/tasks/task_grid_view.h"
+#include "widgets/tasks/task_list.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The filter button of the frame, with the accent dot while filters or another sort are set.
+class TasksFilterButton final : public QToolButton {
+public:
+    explicit TasksFilterButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setText(u"⛃"_s);
+        setToolTip(u"Filter & Sort"_s);
+        setAccessibleName(u"Filter & Sort"_s);
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(36, 36);
+    }
+    void setDot(bool dot)
+    {
+        m_dot = dot;
+        update();
+    }
+    [[nodiscard]] bool hasDot() const { return m_dot; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolButton::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(AppTheme::bg(this), 1.5);
+        painter.setPen(pen);
+        painter.setBrush(QColor(AppTheme::accent));
+        const QRectF box(width() - 11, 3, 8, 8);
+        if (m_dot) {
+            painter.drawEllipse(box);
+        }
+    }
+
+private:
+    bool m_dot = false;
+};
+
+} // namespace
+
+TasksPage::TasksPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"TasksPage"_s);
+    Q_ASSERT(m_controller);
+    m_states = new PageStates({
+        .loading = [this] { return buildSkeleton(); },
+        .empty = {},
+        .error = {},
+        .content =
+            [this] {
+                auto* content = new QWidget;
+                m_contentLayout = new QVBoxLayout(content);
+                m_contentLayout->setContentsMargins(0, 0, 0, 0);
+                m_content = content;
+                return content;
+            },
+    });
+    const QPointer<TasksPage> self(this);
+    AppScaffold::Params params;
+    params.title = u"Tasks"_s;
+    params.body = m_states;
+    params.showBack = true;
+    params.fullWidth = true;
+    params.maxContentWidth = AppScaffold::kNoWidthLimit;
+    params.intro = PageIntroCard::Params{
+        .pageId = u"tasks"_s,
+        .title = u"Tasks"_s,
+        .description = u"Things I or your team are working on. Drag to reorder, kebab to assign."_s,
+        .eyebrow = u"What are"_s,
+        .example = u"\"Call the printing vendor about the Friday hoardings\" or \"Draft 5 tweet "
+                   "variants for the budget announcement.\""_s,
+    };
+    params.actions = {
+        [self](QWidget* parent) -> QWidget* {
+            auto* toggle = new QToolButton(parent);
+            toggle->setAutoRaise(true);
+            toggle->setCursor(Qt::PointingHandCursor);
+            toggle->setFixedSize(36, 36);
+            const auto follow = [toggle](bool grid) {
+                const QString tip = grid ? u"Switch to list"_s : u"Switch to board"_s;
+                toggle->setText(grid ? u"☰"_s : u"▦"_s);
+                toggle->setToolTip(tip);
+                toggle->setAccessibleName(tip);
+            };
+            if (self) {
+                follow(self->isShowingGrid());
+                connect(self, &TasksPage::viewChanged, toggle, follow);
+            }
+            connect(toggle, &QToolButton::clicked, toggle, [self] {
+                if (self) {
+                    self->toggleViewMode();
+                }
+            });
+            return toggle;
+        },
+        [self](QWidget* parent) -> QWidget* {
+            auto* filter = new TasksFilterButton(parent);
+            if (self) {
+                filter->setDot(self->controller()->showsFilterDot());
+                connect(self, &TasksPage::filterDotChanged, filter, &TasksFilterButton::setDot);
+            }
+            connect(filter, &QToolButton::clicked, filter, [self] {
+                if (self) {
+                    AsyncErrors::detach(self->showFilterSheet());
+                }
+            });
+            return filter;
+        },
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+
+    connect(m_controller.get(), &TasksController::changed, this, &TasksPage::refresh);
+    if (m_env.screenContext) {
+        m_screenContext = std::make_unique<ScreenContextRegistrar>(
+            this, m_env.screenContext, m_env.path, [self]() -> std::optional<ScreenSnapshot> {
+                if (!self) {
+                    return std::nullopt;
+                }
+                return self->controller()->buildScreenSnapshot();
+            });
+    }
+    m_controller->start();
+    refresh();
+}
+
+TasksPage::~TasksPage()
+{
+    m_screenContext.reset();
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+int TasksPage::windowWidth() const
+{
+    if (m_env.windowWidth) {
+        return m_env.windowWidth(this);
+    }
+    return window() ? window()->width() : width();
+}
+
+bool TasksPage::isShowingGrid() const
+{
+    return m_controller->effectiveIsGrid(windowWidth());
+}
+
+std::optional<QString> TasksPage::summaryText() const
+{
+    if (!m_strip || m_strip->isHidden() || !m_stripText) {
+        return std::nullopt;
+    }
+    return m_stripText->text();
+}
+
+std::optional<ScreenSnapshot> TasksPage::publishedSnapshot() const
+{
+    return m_screenContext ? m_screenContext->build() : std::nullopt;
+}
+
+void TasksPage::toggleViewMode()
+{
+    m_controller->toggleViewMode(windowWidth());
+}
+
+QCoro::Task<void> TasksPage::openTaskDetail(Task task)
+{
+    if (!m_env.openTask) {
+        co_return;
+    }
+    QPointer<TasksPage> self(this);
+    auto opening = m_env.openTask(this, task.id());
+    const std::optional<Task> returned = co_await std::move(opening);
+    if (!self) {
+        co_return;
+    }
+    if (returned) {
+        m_controller->replaceTask(*returned);
+    } else {
+        AsyncErrors::detach(m_controller->refresh());
+    }
+}
+
+QCoro::Task<void> TasksPage::showFilterSheet()
+{
+    QPointer<TasksController> controller(m_controller.get());
+    TaskFilterSheet::Inputs inputs{
+        .filters = m_controller->filters(),
+        .sortOption = m_controller->sortOption(),
+        .sortAscending = m_controller->sortAscending(),
+        .members = m_controller->members(),
+        .availableTags = m_controller->availableTags(),
+        .onFilters =
+            [controller](const TaskFilters& filters) {
+                if (controller) {
+                    controller->setFilters(filters);
+                }
+            },
+        .onSort =
+            [controller](TaskSortOption option) {
+                if (controller) {
+                    controller->setSortOption(option);
+                }
+            },
+        .onDirection =
+            [controller](bool ascending) {
+                if (controller) {
+                    controller->setSortAscending(ascending);
+                }
+            },
+    };
+    auto showing = TaskFilterSheet::show(this, std::move(inputs));
+    co_await std::move(showing);
+}
+
+QWidget* TasksPage::buildSkeleton()
+{
+    auto* box = new QWidget;
+    box->setObjectName(u"TasksSkeleton"_s);
+    box->setMaximumWidth(1280);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    for (int i = 0; i < 5; ++i) {
+        auto* card = new QWidget(box);
+        card->setFixedHeight(100);
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setStyleSheet(
+            u"background:rgba(128,128,128,0.08);border-left:4px solid rgba(106,61,148,0.35);"
+            "border-radius:12px;"_s);
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    return box;
+}
+
+void TasksPage::refresh()
+{
+    Q_EMIT viewChanged(isShowingGrid());
+    Q_EMIT filterDotChanged(m_controller->showsFilterDot());
+    switch (m_controller->phase()) {
+    case TasksController::Phase::loading:
+        m_states->showLoading();
+        return;
+    case TasksController::Phase::error: {
+        const QPointer<TasksController> controller(m_controller.get());
+        m_states->showError(m_controller->errorText(), [controller] {
+            if (controller) {
+                AsyncErrors::detach(controller->load());
+            }
+        });
+        return;
+    }
+    case TasksController::Phase::content:
+        if (m_states->phase() != PageStates::Phase::content) {
+            m_states->showContent();
+        }
+        showContent();
+        return;
+    }
+}
+
+void TasksPage::showContent()
+{
+    if (!m_content) {
+        return;
+    }
+    const QList<Task> processed = m_controller->processedTasks();
+    const bool filtered = m_controller->filters().hasActiveFilters();
+    const QPointer<TasksController> controller(m_controller.get());
+    const auto clearFilters = [controller] {
+        if (controller) {
+            controller->setFilters(TaskFilters::empty());
+        }
+    };
+    if (processed.isEmpty()) {
+        if (m_board) {
+            m_board->deleteLater();
+            m_board = nullptr;
+        }
+        if (m_list) {
+            m_list->deleteLater();
+            m_list = nullptr;
+        }
+        if (m_strip) {
+            m_strip->deleteLater();
+            m_strip = nullptr;
+        }
+        if (m_empty) {
+            m_empty->hide();
+            m_empty->deleteLater();
+            m_empty = nullptr;
+        }
+        ElegantEmptyState::Options options;
+        if (filtered) {
+            options.iconAsset = u"assets/icons/filter.svg"_s;
+            options.title = u"No matching tasks"_s;
+            options.message = u"Try adjusting your filters."_s;
+            auto* button = new PrimaryButton(u"Clear filters"_s, clearFilters);
+            button->setAccessibleName(u"Clear filters"_s);
+            button->setFixedHeight(44);
+            m_clearFilters = button;
+            options.action = button;
+        } else {
+            options.iconAsset = u"assets/icons/check.svg"_s;
+            options.title = u"No tasks yet"_s;
+            options.message = u"Tasks will appear here when created."_s;
+        }
+        m_empty = new ElegantEmptyState(options);
+        m_contentLayout->addWidget(m_empty, 1);
+        m_empty->show();
+        return;
+    }
+    if (m_empty) {
+        m_empty->hide();
+        m_empty->deleteLater();
+        m_empty = nullptr;
+    }
+    if (!m_strip) {
+        auto* strip = new QWidget;
+        strip->setObjectName(u"TasksFilterSummary"_s);
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(16, 6, 16, 6);
+        row->addWidget(new StyledTextLabel(u"⛃"_s, TextStyles::bodySmall, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        }));
+        m_stripText = new StyledTextLabel(QString(), TextStyles::bodySmall, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        });
+        row->addWidget(m_stripText, 1);
+        auto* clear = new QToolButton(strip);
+        clear->setText(u"✕"_s);
+        clear->setAccessibleName(u"Clear filters"_s);
+        clear->setToolTip(u"Clear filters"_s);
+        clear->setAutoRaise(true);
+        connect(clear, &QToolButton::clicked, strip, clearFilters);
+        row->addWidget(clear);
+        m_strip = strip;
+        m_contentLayout->insertWidget(0, strip);
+        strip->show();
+    }
+    m_stripText->setText(taskFilterSummary(m_controller->filters()));
+    m_strip->setVisible(filtered);
+
+    const QPointer<TasksPage> self(this);
+    const auto open = [self](const Task& task) {
+        if (self) {
+            AsyncErrors::detach(self->openTaskDetail(task));
+        }
+    };
+    const auto changed = [controller](const Task& task) {
+        if (controller) {
+            controller->replaceTask(task);
+        }
+    };
+    if (isShowingGrid()) {
+        if (m_list) {
+            m_list->hide();
+            m_list->deleteLater();
+            m_list = nullptr;
+        }
+        if (m_board) {
+            m_board->setTasks(processed, m_controller->members());
+            return;
+        }
+        TaskGridView::Inputs inputs;
+        inputs.refresh = [controller] {
+            if (controller) {
+                AsyncErrors::detach(controller->refresh());
+            }
+        };
+        inputs.open = open;
+        inputs.changed = changed;
+        inputs.readDimension = [controller]() -> std::optional<QString> {
+            return controller
+                       ? controller->preference(QLatin1String(TasksController::kDimensionKey))
+                       : std::nullopt;
+        };
+        inputs.writeDimension = [controller](const QString& value) {
+            if (controller) {
+                controller->setPreference(QLatin1String(TasksController::kDimensionKey), value);
+            }
+        };
+        m_board = new TaskGridView(processed, m_controller->members(), std::move(inputs));
+        m_contentLayout->addWidget(m_board, 1);
+        m_board->show();
+        return;
+    }
+    if (m_board) {
+        m_board->hide();
+        m_board->deleteLater();
+        m_board = nullptr;
+    }
+    if (m_list) {
+        m_list->setTasks(processed, m_controller->members());
+        return;
+    }
+    TaskList::Actions actions;
+    actions.open = open;
+    actions.changed = changed;
+    actions.updateStatus = [controller](Task task, QString status) {
+        return TasksController::changeStatusOf(controller, std::move(task), std::move(status));
+    };
+    m_list = new TaskList(processed, m_controller->members(), m_controller->tree(), actions);
+    m_contentLayout->addWidget(m_list, 1);
+    m_list->show();
+}

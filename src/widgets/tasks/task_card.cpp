@@ -1,0 +1,344 @@
+#include "widgets/tasks/task_card.h"
+
+#include "theme/keld_palette.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
+#include "utils/clock.h"
+#include "utils/task_visuals.h"
+#include "widgets/task_meta_chips.h"
+#include "widgets/task_status_pill.h"
+#include "widgets/task_tag_chip.h"
+#include "widgets/tasks/task_pickers.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QColor taskCardPriorityColor(const QString& priority, const QWidget* context)
+{
+    const QString upper = priority.toUpper();
+    if (upper == "HIGH"_L1 || upper == "URGENT"_L1) {
+        return QColor(KeldPalette::red500);
+    }
+    if (upper == "MEDIUM"_L1 || upper == "NORMAL"_L1) {
+        return QColor(KeldPalette::amber600);
+    }
+    if (upper == "LOW"_L1) {
+        return QColor(KeldPalette::green700);
+    }
+    return AppTheme::txtSecondary(context);
+}
+
+const QColor kTaskCardRed(0xE5, 0x3E, 0x3E);
+const QColor kTaskCardGreen(0x0F, 0x7B, 0x0F);
+const QColor kTaskCardPurple(0x6A, 0x3D, 0x94);
+
+// A flat, keyboard-operable text or icon control of the card.
+QToolButton* taskCardButton(const QString& text, const QString& accessibleName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+} // namespace
+
+TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Actions actions,
+                   QWidget* parent)
+    : QFrame(parent)
+    , m_task(std::move(task))
+    , m_members(std::move(members))
+    , m_actions(std::move(actions))
+{
+    setObjectName(u"TaskCard"_s);
+    setAccessibleName(m_task.title());
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    const bool completed = isCompleted();
+    const QString status = m_task.status().toUpper();
+    const bool overdue = isTaskOverdue(m_task.status(), m_task.dueDate());
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(12 + depth * 24, 12, 14, 12);
+    outer->setSpacing(10);
+    if (m_task.childCount() > 0 && m_actions.toggleExpand) {
+        m_expand = taskCardButton(expanded ? u"▾"_s : u"▸"_s,
+                                  expanded ? u"Collapse steps"_s : u"Expand steps"_s, this);
+        connect(m_expand, &QToolButton::clicked, this, [this] { m_actions.toggleExpand(); });
+        outer->addWidget(m_expand, 0, Qt::AlignTop);
+    }
+    auto* bar = new QWidget(this);
+    bar->setFixedWidth(4);
+    bar->setMinimumHeight(64);
+    bar->setStyleSheet(u"background:%1;border-radius:2px;"_s.arg(
+        taskCardPriorityColor(m_task.priority(), this).name()));
+    outer->addWidget(bar);
+
+    QToolButton* checkbox = taskCardButton(completed ? u"✓"_s : QString(),
+                                           completed ? u"Reopen"_s : u"Mark as done"_s, this);
+    checkbox->setAutoRaise(false);
+    m_checkbox = checkbox;
+    m_checkbox->setFixedSize(22, 22);
+    m_checkbox->setStyleSheet(
+        completed
+            ? u"QToolButton{background:%1;border:1px solid %1;border-radius:6px;"
+              "color:white;font-weight:700;}"_s.arg(QColor(KeldPalette::green700).name())
+            : u"QToolButton{background:transparent;border:1.5px solid %1;border-radius:6px;}"_s.arg(
+                  AppTheme::txtTertiary(this).name()));
+    connect(m_checkbox, &QToolButton::clicked, this,
+            [this] { AsyncErrors::detach(toggleCompletion()); });
+    outer->addWidget(m_checkbox, 0, Qt::AlignTop);
+
+    auto* body = new QVBoxLayout;
+    body->setSpacing(6);
+    auto* titleRow = new QHBoxLayout;
+    m_title = new StyledTextLabel(
+        m_task.title(), TextStyles::labelStrong,
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
+    QFont font = m_title->font();
+    font.setStrikeOut(completed);
+    m_title->setFont(font);
+    titleRow->addWidget(m_title, 1);
+    if (m_task.childCount() > 0) {
+        auto* percent = new StyledTextLabel(
+            QString::number(m_task.completionPercent()) + u'%', TextStyles::captionEmphasis,
+            [completed](const QWidget*) {
+                return completed ? kTaskCardGreen : QColor(KeldPalette::blue600);
+            },
+            this);
+        titleRow->addWidget(percent);
+    }
+    body->addLayout(titleRow);
+    if (m_task.description() && !m_task.description()->isEmpty()) {
+        auto* description = new StyledTextLabel(
+            *m_task.description(), TextStyles::bodySmall,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
+        body->addWidget(description);
+    }
+    if (!completed && m_task.lastProgressNote()) {
+        auto* note = new StyledTextLabel(
+            u"✎ "_s + m_task.lastProgressNote()->comment(), TextStyles::bodySmall,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
+        QFont italic = note->font();
+        italic.setItalic(true);
+        note->setFont(italic);
+        body->addWidget(note);
+    }
+
+    auto* meta = new QHBoxLayout;
+    meta->setSpacing(12);
+    auto* chevron = new StyledTextLabel(u"▾"_s, TextStyles::caption, [status](const QWidget* w) {
+        QColor tone = TaskStatusPill::toneOf(status, w);
+        tone.setAlphaF(0.7);
+        return tone;
+    });
+    m_pill = new TaskStatusPill(m_task.status(), chevron, this);
+    m_pill->setAccessibleName(u"Status: "_s + formatTaskStatus(m_task.status()));
+    connect(m_pill, &TaskStatusPill::tapped, this, &TaskCard::showStatusMenu);
+    meta->addWidget(m_pill);
+    meta->addWidget(new TaskMetaSeparator(this));
+    if (completed) {
+        m_dateText = u"Completed "_s + formatCompletedAt(m_task.updatedAt());
+        meta->addWidget(
+            new TaskMetaIconLabel(AppIcons::check, m_dateText, kTaskCardGreen, false, this));
+    } else if (m_task.dueDate()) {
+        m_dateText = formatTaskDueDate(m_task.dueDate()).value_or(QString());
+        meta->addWidget(new TaskMetaIconLabel(AppIcons::calendar, m_dateText,
+                                              overdue ? kTaskCardRed : AppTheme::txtSecondary(this),
+                                              overdue, this));
+    } else if (status != "CANCELLED"_L1) {
+        m_dateText = u"No deadline"_s;
+        auto* pick = taskCardButton(m_dateText, u"Set a due date"_s, this);
+        connect(pick, &QToolButton::clicked, this, [this] {
+            AsyncErrors::detach([](QPointer<TaskCard> self, Task task) -> QCoro::Task<void> {
+                auto picking = pickTaskDueDate(self, task);
+                const std::optional<Task> picked = co_await std::move(picking);
+                if (self && picked && self->m_actions.changed) {
+                    self->m_actions.changed(*picked);
+                }
+            }(this, m_task));
+        });
+        meta->addWidget(pick);
+    }
+    meta->addWidget(new TaskMetaSeparator(this));
+    std::optional<QString> name;
+    if (m_task.assignedTo()) {
+        for (const User& member : std::as_const(m_members)) {
+            if (member.id() == *m_task.assignedTo()) {
+                name = member.name().value_or(QString());
+                break;
+            }
+        }
+    }
+    if (!name) {
+        name = m_task.assignedToName();
+    }
+    const bool assigned = name.has_value();
+    const QString letter = name && !name->isEmpty() ? name->left(1).toUpper() : u"U"_s;
+    auto* assignee = taskCardButton(letter + u"  "_s + (assigned ? *name : u"Unassigned"_s),
+                                    u"Assignee"_s, this);
+    assignee->setStyleSheet(u"QToolButton{color:%1;}"_s.arg(
+        assigned ? kTaskCardPurple.name() : AppTheme::txtTertiary(this).name()));
+    connect(assignee, &QToolButton::clicked, this, [this] {
+        AsyncErrors::detach(
+            [](QPointer<TaskCard> self, Task task, QList<User> members) -> QCoro::Task<void> {
+                auto picking = pickTaskAssignee(self, task, members);
+                const std::optional<Task> picked = co_await std::move(picking);
+                if (self && picked && self->m_actions.changed) {
+                    self->m_actions.changed(*picked);
+                }
+            }(this, m_task, m_members));
+    });
+    meta->addWidget(assignee);
+    meta->addStretch(1);
+    auto* action = new QHBoxLayout;
+    action->addLayout(meta, 1);
+    if (!m_task.effectiveTags().isEmpty()) {
+        m_tags = new TaskTagChipRow(m_task.effectiveTags(), 4, this);
+        action->addSpacing(16);
+        action->addWidget(m_tags);
+    }
+    body->addLayout(action);
+    outer->addLayout(body, 1);
+
+    if (completed) {
+        auto* effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0.7);
+        setGraphicsEffect(effect);
+    }
+}
+
+bool TaskCard::isCompleted() const
+{
+    return m_task.status().toUpper() == "COMPLETED"_L1;
+}
+
+double TaskCard::drawnOpacity() const
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+QCoro::Task<void> TaskCard::toggleCompletion()
+{
+    if (m_updating) {
+        co_return;
+    }
+    if (m_task.status().toUpper() == "BLOCKED"_L1) {
+        showInfo(this, u"Change status from the badge to keep the blocker context"_s);
+        co_return;
+    }
+    auto changing = changeStatus(isCompleted() ? u"PENDING"_s : u"COMPLETED"_s);
+    co_await std::move(changing);
+}
+
+QCoro::Task<void> TaskCard::changeStatus(QString status)
+{
+    if (m_updating || !m_actions.updateStatus) {
+        co_return;
+    }
+    m_updating = true;
+    refreshUpdating();
+    QPointer<TaskCard> self(this);
+    auto sending = m_actions.updateStatus(m_task, status);
+    const std::optional<Task> changed = co_await std::move(sending);
+    if (!self) {
+        co_return;
+    }
+    if (!changed) {
+        showError(this, u"Could not change status"_s);
+    }
+    m_updating = false;
+    refreshUpdating();
+}
+
+void TaskCard::refreshUpdating()
+{
+    m_checkbox->setText(m_updating ? u"…"_s : (isCompleted() ? u"✓"_s : QString()));
+}
+
+void TaskCard::showStatusMenu()
+{
+    if (m_updating) {
+        return;
+    }
+    const QString current = m_task.status().toUpper();
+    showElegantPopup(m_pill, taskStatusMenuItems(m_task.status()),
+                     [self = QPointer<TaskCard>(this), current](const QVariant& value) {
+                         const QString chosen = value.toString();
+                         if (self && chosen.toUpper() != current) {
+                             AsyncErrors::detach(self->changeStatus(chosen));
+                         }
+                     });
+}
+
+QString TaskCard::formatCompletedAt(const Timestamp& updatedAt)
+{
+    const qint64 seconds = (Clock::nowMicros() - updatedAt.toMicrosSinceEpoch()) / 1000000;
+    if (seconds < 60) {
+        return u"Just now"_s;
+    }
+    if (seconds < 3600) {
+        return QString::number(seconds / 60) + u"m ago"_s;
+    }
+    if (seconds < 24 * 3600) {
+        return QString::number(seconds / 3600) + u"h ago"_s;
+    }
+    if (seconds < 7 * 24 * 3600) {
+        return QString::number(seconds / (24 * 3600)) + u"d ago"_s;
+    }
+    return formatTaskDueDate(updatedAt).value_or(QString());
+}
+
+void TaskCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_actions.open) {
+        m_actions.open();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void TaskCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool overdue = isTaskOverdue(m_task.status(), m_task.dueDate());
+    QColor fill = AppTheme::bgCard(this);
+    QColor border = AppTheme::txtTertiary(this);
+    border.setAlphaF(0.3);
+    if (overdue) {
+        fill = kTaskCardRed;
+        fill.setAlphaF(0.03);
+        border = kTaskCardRed;
+        border.setAlphaF(0.3);
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    if (overdue) {
+        painter.fillPath(path, AppTheme::bgCard(this));
+    }
+    painter.fillPath(path, fill);
+    painter.setPen(QPen(border, 0.5));
+    painter.drawPath(path);
+}

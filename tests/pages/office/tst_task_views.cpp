@@ -1,0 +1,545 @@
+#include "support/await_task.h"
+#include "support/overlay_window.h"
+#include "support/test_clock.h"
+#include "support/test_registry.h"
+#include "support/toast_titles.h"
+
+#include "services/tst_dio_client_support.h"
+
+#include "pages/office/tasks_page.h"
+#include "services/rest/office/task_service.h"
+#include "services/rest/office/team_service.h"
+#include "services/stores/data_cache.h"
+#include "state/task_state_provider.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toast_log.h"
+#include "widgets/task_tag_chip.h"
+#include "widgets/tasks/task_card.h"
+#include "widgets/tasks/task_filter_sheet.h"
+#include "widgets/tasks/task_grid_view.h"
+#include "widgets/tasks/task_list.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using ViewsJson = nlohmann::ordered_json;
+
+Task viewsTask(const char* id, const char* status, ViewsJson extra = ViewsJson::object())
+{
+    ViewsJson json{{"id", id}, {"title", std::string("Task ") + id}, {"status", status}};
+    for (auto& [key, value] : extra.items()) {
+        json[key] = value;
+    }
+    return Task::fromJson(json);
+}
+
+FakeService::Reply viewsTaskReply(const char* id, const char* status)
+{
+    return FakeService::Reply::json(
+        ViewsJson{{"status", "success"}, {"data", {{"id", id}, {"status", status}}}});
+}
+
+// The status change of the page: the app's task service.
+QCoro::Task<std::optional<Task>> viewsSendStatus(Task task, QString status)
+{
+    auto sending = TaskService::updateTaskStatus(std::move(status), task.id());
+    co_return co_await std::move(sending);
+}
+
+int viewsChildFetches(const FakeService& fake, const QString& parent)
+{
+    int n = 0;
+    for (const auto& request : fake.requestsTo("GET", u"/tasks"_s)) {
+        if (request.query.queryItemValue(u"parentTaskId"_s) == parent) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+QStringList viewsColumnTitles(const TaskGridView& board)
+{
+    QStringList titles;
+    for (const BoardColumn& column : board.columns()) {
+        titles.append(column.title);
+    }
+    return titles;
+}
+
+} // namespace
+
+class TestTaskViews final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+        TaskService::invalidateListCaches();
+        DataCache::clear(QLatin1String(TeamService::kMembersCacheKey));
+        ToastLog::clear();
+        m_stored.clear();
+    }
+    void cleanup() { m_fixture.tearDown(); }
+
+    // "completed" in any case is completed: struck through, at 70 %, its completion time;
+    // "DONE" is not.
+    void cardCompletedLook_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("lower-case completed") << "completed" << true;
+        QTest::newRow("DONE is not completed") << "DONE" << false;
+    }
+    void cardCompletedLook()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, completed);
+        const TestClock clock;
+        const Task task =
+            viewsTask("a", status.toUtf8().constData(),
+                      {{"dueDate", "2024-01-03T12:00:00Z"}, {"updatedAt", "2023-12-31T23:01:00Z"}});
+        TaskCard card(task, {}, 0, false, {});
+        QCOMPARE(card.titleLabel()->font().strikeOut(), completed);
+        QCOMPARE(card.drawnOpacity(), completed ? 0.7 : 1.0);
+        QCOMPARE(card.dateText(), completed ? u"Completed 59m ago"_s : u"3 Jan"_s);
+    }
+
+    void completedAtReadsAgeThenDate_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("59 minutes") << qint64(59 * 60) << "59m ago";
+        QTest::newRow("23 hours") << qint64(23 * 3600) << "23h ago";
+        QTest::newRow("6 days") << qint64(6 * 86400) << "6d ago";
+        QTest::newRow("7 days reads the date") << qint64(7 * 86400) << "25 Dec";
+    }
+    void completedAtReadsAgeThenDate()
+    {
+        QFETCH(qint64, secondsAgo);
+        QFETCH(QString, text);
+        const TestClock clock;
+        const Timestamp then = Timestamp::fromMicrosSinceEpoch(
+            TestClock::kDefaultStartMicros - secondsAgo * 1000000, true);
+        QCOMPARE(TaskCard::formatCompletedAt(then), text);
+    }
+
+    // The checkbox: DONE and other open statuses complete, a completed one reopens, a blocked
+    // one sends nothing and says how to change it.
+    void checkboxSends_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("DONE completes") << "DONE"
+                                        << R"({"status":"COMPLETED"})";
+        QTest::newRow("completed reopens") << "COMPLETED"
+                                           << R"({"status":"PENDING"})";
+        QTest::newRow("cancelled completes") << "CANCELLED"
+                                             << R"({"status":"COMPLETED"})";
+        QTest::newRow("blocked sends nothing") << "BLOCKED"
+                                               << "";
+    }
+    void checkboxSends()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, sent);
+        m_fixture.fake().on("PUT", u"/tasks/a/status"_s, viewsTaskReply("a", "COMPLETED"));
+        TaskCard::Actions actions;
+        actions.updateStatus = viewsSendStatus;
+        auto* card =
+            new TaskCard(viewsTask("a", status.toUtf8().constData()), {}, 0, false, actions);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 200)));
+        TestAwait::awaitTask(card->toggleCompletion());
+        const auto puts = m_fixture.fake().requestsTo("PUT", u"/tasks/a/status"_s);
+        QCOMPARE(puts.size(), sent.isEmpty() ? 0 : 1);
+        if (!sent.isEmpty()) {
+            QCOMPARE(QString::fromStdString(puts.first().json().dump()), sent);
+        } else {
+            QCOMPARE(shownToastTitles(),
+                     QStringList{u"Change status from the badge to keep the blocker context"_s});
+        }
+    }
+
+    // A click while a change runs sends nothing; an answer of 500 keeps the old status and
+    // says so.
+    void changeRunningAndRefused()
+    {
+        m_fixture.fake().on("PUT", u"/tasks/a/status"_s,
+                            QList<FakeService::Reply>{FakeService::Reply::empty(500)});
+        int handed = 0;
+        TaskCard::Actions actions;
+        actions.updateStatus = [&handed](Task task, QString status) {
+            return [](Task task, QString status, int* handed) -> QCoro::Task<std::optional<Task>> {
+                auto sending = viewsSendStatus(std::move(task), std::move(status));
+                std::optional<Task> changed = co_await std::move(sending);
+                if (changed) {
+                    ++*handed;
+                }
+                co_return changed;
+            }(std::move(task), std::move(status), &handed);
+        };
+        auto* card = new TaskCard(viewsTask("a", "PENDING"), {}, 0, false, actions);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 200)));
+        auto first = card->toggleCompletion();
+        QVERIFY(card->isUpdating());
+        TestAwait::awaitTask(card->toggleCompletion());
+        TestAwait::awaitTask(std::move(first));
+        QCOMPARE(m_fixture.fake().requestsTo("PUT", u"/tasks/a/status"_s).size(), 1);
+        QCOMPARE(handed, 0);
+        QVERIFY(!card->isUpdating());
+        QCOMPARE(card->task().status(), u"PENDING"_s);
+        QVERIFY(shownToastTitles().contains(u"Could not change status"_s));
+    }
+
+    void tenTagsShowFourChips()
+    {
+        QStringList tags;
+        for (int i = 0; i < 10; ++i) {
+            tags.append(u"t"_s + QString::number(i));
+        }
+        ViewsJson list = ViewsJson::array();
+        for (const QString& tag : tags) {
+            list.push_back(tag.toStdString());
+        }
+        TaskCard card(viewsTask("a", "PENDING", {{"effectiveTags", list}}), {}, 0, false, {});
+        QVERIFY(card.tagRow());
+        QCOMPARE(card.tagRow()->shownTags().size(), 4);
+        QCOMPARE(card.tagRow()->overflowText(), u"+6"_s);
+    }
+
+    // Two quick expansions send one child request and show a placeholder one level deeper;
+    // expanding a loaded task again sends none.
+    void treeLoadsChildrenOnce()
+    {
+        m_fixture.fake().on("GET", u"/tasks"_s,
+                            QList<FakeService::Reply>{FakeService::Reply::hanging()});
+        TaskStateProvider tree;
+        const Task parent = viewsTask("p", "PENDING", {{"childCount", 2}});
+        tree.cacheTasks({parent});
+        TaskList list({parent}, {}, &tree, {});
+        auto first = tree.toggleExpanded(u"p"_s);
+        auto collapse = tree.toggleExpanded(u"p"_s);
+        auto second = tree.toggleExpanded(u"p"_s);
+        QTRY_COMPARE(viewsChildFetches(m_fixture.fake(), u"p"_s), 1);
+        QCOMPARE(list.placeholderCount(), 1);
+        const QList<TaskTreeRow> rows = list.rowsOf(list.groups().first());
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows[1].placeholder);
+        QCOMPARE(rows[1].depth, 1);
+        QCOMPARE(viewsChildFetches(m_fixture.fake(), u"p"_s), 1);
+    }
+
+    // A failed child load shows no rows and the next expansion tries again.
+    void treeRetriesAFailedLoad()
+    {
+        m_fixture.fake().on("GET", u"/tasks"_s,
+                            QList<FakeService::Reply>{FakeService::Reply::empty(500),
+                                                      FakeService::Reply::json(ViewsJson{
+                                                          {"data",
+                                                           {{{"id", "c1"}, {"title", "c1"}},
+                                                            {{"id", "c2"}, {"title", "c2"}}}}})});
+        TaskStateProvider tree;
+        const Task parent = viewsTask("p", "PENDING", {{"childCount", 2}});
+        tree.cacheTasks({parent});
+        TaskList list({parent}, {}, &tree, {});
+        TestAwait::awaitTask(tree.toggleExpanded(u"p"_s));
+        QCOMPARE(list.rowsOf(list.groups().first()).size(), 1);
+        QCOMPARE(list.placeholderCount(), 0);
+        TestAwait::awaitTask(tree.toggleExpanded(u"p"_s));
+        TestAwait::awaitTask(tree.toggleExpanded(u"p"_s));
+        QCOMPARE(viewsChildFetches(m_fixture.fake(), u"p"_s), 2);
+        QCOMPARE(list.rowsOf(list.groups().first()).size(), 3);
+        TestAwait::awaitTask(tree.toggleExpanded(u"p"_s));
+        TestAwait::awaitTask(tree.toggleExpanded(u"p"_s));
+        QCOMPARE(viewsChildFetches(m_fixture.fake(), u"p"_s), 2);
+        QCOMPARE(list.cards().size(), 3);
+    }
+
+    void listFoldsDoneClosed()
+    {
+        TaskStateProvider tree;
+        TaskList list({viewsTask("a", "COMPLETED"), viewsTask("b", "COMPLETED")}, {}, &tree, {});
+        QCOMPARE(list.groups().size(), 1);
+        QCOMPARE(list.groups().first().title, u"Done"_s);
+        QVERIFY(list.cards().isEmpty());
+        list.toggleSection(true);
+        QTRY_COMPARE(list.cards().size(), 2);
+    }
+
+    // The stored dimension is read after the first paint: a known one redraws the board, any
+    // other text keeps it by status.
+    void boardReadsTheStoredDimension_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("dimension");
+        QTest::newRow("assignee") << "assignee" << int(KanbanDimension::byAssignee);
+        QTest::newRow("owner stays by status") << "owner" << int(KanbanDimension::byStatus);
+    }
+    void boardReadsTheStoredDimension()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, dimension);
+        TaskGridView::Inputs inputs;
+        int writes = 0;
+        inputs.readDimension = [stored] { return std::optional<QString>(stored); };
+        inputs.writeDimension = [&writes](const QString&) { ++writes; };
+        TaskGridView board({viewsTask("a", "PENDING", {{"assignedToName", "Ann"}})}, {}, inputs);
+        QCOMPARE(board.dimension(), KanbanDimension::byStatus);
+        QTRY_COMPARE(int(board.dimension()), dimension);
+        QCOMPARE(writes, 0);
+        board.setDimension(board.dimension());
+        QCOMPARE(writes, 0);
+    }
+
+    // Its own width decides: 900 the wide board, 899 the narrow one; the narrow board on the 4th
+    // of 5 columns moves to the last when a filter leaves 2.
+    void boardWidthAndNarrowPaging()
+    {
+        QList<Task> tasks;
+        for (const char* tag : {"a", "b", "c", "d", "e"}) {
+            tasks.append(viewsTask(tag, "PENDING", {{"effectiveTags", {tag}}}));
+        }
+        TaskGridView::Inputs inputs;
+        inputs.readDimension = [] { return std::optional<QString>(u"tag"_s); };
+        TaskGridView board(tasks, {}, inputs);
+        board.show();
+        board.resize(900, 600);
+        QVERIFY(board.isWide());
+        board.resize(899, 600);
+        QVERIFY(!board.isWide());
+        QTRY_COMPARE(board.dimension(), KanbanDimension::byTag);
+        QCOMPARE(board.columns().size(), 5);
+        board.showColumn(3);
+        QCOMPARE(board.narrowIndex(), 3);
+        board.setTasks(tasks.mid(0, 2), {});
+        QCOMPARE(viewsColumnTitles(board), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(board.narrowIndex(), 1);
+    }
+
+    // "Clear All" shows for a status or another sort, not for the direction alone; "Due Date"
+    // twice flips its mark; "Apply" hands all three back.
+    void sheetClearAllAndApply()
+    {
+        TaskFilters applied = TaskFilters::empty();
+        QList<int> order;
+        TaskFilterSheet sheet({.onFilters =
+                                   [&](const TaskFilters& f) {
+                                       applied = f;
+                                       order.append(1);
+                                   },
+                               .onSort = [&](TaskSortOption) { order.append(2); },
+                               .onDirection = [&](bool) { order.append(3); }});
+        QVERIFY(!sheet.showsClearAll());
+        sheet.chooseSort(TaskSortOption::dueDate);
+        QVERIFY(!sheet.showsClearAll());
+        QCOMPARE(sheet.sortChipText(TaskSortOption::dueDate), u"↓ Due Date"_s);
+        sheet.chooseSort(TaskSortOption::dueDate);
+        QCOMPARE(sheet.sortChipText(TaskSortOption::dueDate), u"↑ Due Date"_s);
+        sheet.chooseSort(TaskSortOption::priority);
+        QVERIFY(sheet.showsClearAll());
+        sheet.clearAll();
+        QVERIFY(!sheet.showsClearAll());
+        sheet.toggleStatus(u"PENDING"_s);
+        QVERIFY(sheet.showsClearAll());
+        QCOMPARE(TaskFilterSheet::formatLabel(u"IN_PROGRESS"_s), u"In Progress"_s);
+        QVERIFY(order.isEmpty());
+        sheet.apply();
+        QCOMPARE(order, (QList<int>{1, 2, 3}));
+        QCOMPARE(applied.statuses(), QSet<QString>{u"PENDING"_s});
+    }
+
+    // Closing without "Apply" hands nothing back.
+    void sheetClosedWithoutApplyChangesNothing()
+    {
+        int calls = 0;
+        auto sheet = std::make_unique<TaskFilterSheet>(
+            TaskFilterSheet::Inputs{.onFilters = [&](const TaskFilters&) { ++calls; },
+                                    .onSort = [&](TaskSortOption) { ++calls; },
+                                    .onDirection = [&](bool) { ++calls; }});
+        sheet->toggleStatus(u"BLOCKED"_s);
+        sheet->chooseDueDate(TaskDueDateFilter::today);
+        sheet.reset();
+        QCOMPARE(calls, 0);
+    }
+
+    void sheetMembers_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("14 show 10") << 14 << 10 << "4 more members...";
+        QTest::newRow("exactly 10, no note") << 10 << 10 << "";
+    }
+    void sheetMembers()
+    {
+        QFETCH(int, members);
+        QFETCH(int, rows);
+        QFETCH(QString, note);
+        QList<User> users;
+        for (int i = 0; i < members; ++i) {
+            users.append(User({.id = u"u"_s + QString::number(i),
+                               .email = u"m"_s + QString::number(i) + u"@example.com"_s,
+                               .name = u"Dana "_s + QString::number(i)}));
+        }
+        users.append(User({.id = u"mail"_s, .email = u"only@example.com"_s}));
+        TaskFilterSheet sheet({.members = users});
+        sheet.setMemberSearch(u"an"_s);
+        QCOMPARE(sheet.memberRowLabels().size(), rows);
+        QCOMPARE(sheet.moreMembersNote(), note);
+        sheet.chooseMember(u"u1"_s);
+        sheet.chooseAllMembers();
+        QVERIFY(!sheet.workingFilters().assigneeId());
+    }
+
+    // Without a stored choice the window width picks the view; toggling stores "list".
+    void pageViewByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("900 opens the board") << 900 << true;
+        QTest::newRow("899 opens the list") << 899 << false;
+    }
+    void pageViewByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, grid);
+        serveTasks();
+        auto page = makePage(width);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(page->isShowingGrid(), grid);
+        QCOMPARE(page->board() != nullptr, grid);
+        QCOMPARE(page->list() != nullptr, !grid);
+        if (grid) {
+            page->toggleViewMode();
+            QCOMPARE(m_stored.value(u"tasks_view_mode"_s), u"list"_s);
+            QVERIFY(page->list());
+        }
+    }
+
+    // The summary strip and the filtered empty state; "Clear filters" keeps the sort; a page
+    // filtered to nothing publishes "tasks.empty".
+    void pageFiltersAndEmptyStates()
+    {
+        serveTasks();
+        auto page = makePage(800);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        TasksController* controller = page->controller();
+        controller->setFilters(
+            TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s},
+                                           .dueDateFilter = TaskDueDateFilter::today}));
+        controller->setFilters(
+            TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"PENDING"_s, u"BLOCKED"_s}}));
+        QCOMPARE(page->summaryText(), std::optional<QString>(u"Status: 2"_s));
+        controller->setSortOption(TaskSortOption::alphabetical);
+        controller->setFilters(TaskFilters::empty().copyWith({.tags = QSet<QString>{u"nope"_s}}));
+        QVERIFY(page->emptyState());
+        QVERIFY(page->clearFiltersButton());
+        QCOMPARE(controller->buildScreenSnapshot().modules().first().moduleId(), u"tasks.empty"_s);
+        page->clearFiltersButton()->click();
+        QVERIFY(!controller->filters().hasActiveFilters());
+        QCOMPARE(controller->sortOption(), TaskSortOption::alphabetical);
+        QVERIFY(!page->emptyState());
+        QCOMPARE(page->summaryText(), std::nullopt);
+        controller->setFilters(TaskFilters::empty().copyWith({.tags = QSet<QString>{u"q3"_s}}));
+        QCOMPARE(page->summaryText(), std::optional<QString>(u""_s));
+    }
+
+    // A task handed back replaces the loaded one without a request; none reloads.
+    void pageTakesTheReturnedTask()
+    {
+        serveTasks();
+        std::optional<Task> answer = viewsTask("a", "COMPLETED");
+        auto page = makePage(800, [&answer](QWidget*, QString) -> QCoro::Task<std::optional<Task>> {
+            co_return answer;
+        });
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        const qsizetype before = m_fixture.fake().requests().size();
+        TestAwait::awaitTask(page->openTaskDetail(page->controller()->tasks().first()));
+        QCOMPARE(m_fixture.fake().requests().size(), before);
+        QCOMPARE(page->controller()->tasks().first().status(), u"COMPLETED"_s);
+        answer.reset();
+        QSignalSpy changed(page->controller(), &TasksController::changed);
+        TestAwait::awaitTask(page->openTaskDetail(page->controller()->tasks().first()));
+        QTRY_COMPARE(m_fixture.fake().count("GET", u"/teams/members"_s), 2);
+    }
+
+    // A failed read is the error panel with "Retry", never "No tasks yet".
+    void pageFailedRead()
+    {
+        m_fixture.fake().on("GET", u"/tasks"_s, FakeService::Reply::empty(500));
+        m_fixture.fake().on("GET", u"/teams/members"_s,
+                            FakeService::Reply::json(
+                                ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}}));
+        auto page = makePage(800);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
+        QCOMPARE(page->states()->errorMessage(), u"Failed to load tasks"_s);
+        QVERIFY(!page->emptyState());
+        bool retry = false;
+        for (QAbstractButton* button : page->states()->findChildren<QAbstractButton*>()) {
+            retry = retry || button->text() == u"Retry"_s;
+        }
+        QVERIFY(retry);
+    }
+
+private:
+    void serveTasks()
+    {
+        m_fixture.fake().on("GET", u"/tasks"_s,
+                            FakeService::Reply::json(ViewsJson{
+                                {"status", "success"},
+                                {"data",
+                                 {{{"id", "a"},
+                                   {"title", "Alpha"},
+                                   {"status", "PENDING"},
+                                   {"effectiveTags", {"q3"}}},
+                                  {{"id", "b"}, {"title", "Beta"}, {"status", "BLOCKED"}}}}}));
+        m_fixture.fake().on("GET", u"/teams/members"_s,
+                            FakeService::Reply::json(
+                                ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}}));
+    }
+
+    std::unique_ptr<TasksPage>
+    makePage(int width,
+             std::function<QCoro::Task<std::optional<Task>>(QWidget*, QString)> openTask = {})
+    {
+        TasksController::Inputs inputs;
+        inputs.fetchTasks = [] { return TaskService::getAllUserTasks(); };
+        inputs.fetchMembers = [] { return TeamService::getTeamMembersAsUsers(); };
+        inputs.updateStatus = [](QString id, QString status) {
+            return TaskService::updateTaskStatus(std::move(status), std::move(id));
+        };
+        inputs.readPreference = [this](const QString& key) -> std::optional<QString> {
+            if (!m_stored.contains(key)) {
+                return std::nullopt;
+            }
+            return m_stored.value(key);
+        };
+        inputs.writePreference = [this](const QString& key, const QString& value) {
+            m_stored.insert(key, value);
+        };
+        TasksPage::Environment environment;
+        environment.controller = std::make_unique<TasksController>(std::move(inputs));
+        environment.windowWidth = [width](const QWidget*) { return width; };
+        environment.openTask = std::move(openTask);
+        auto page = std::make_unique<TasksPage>(std::move(environment));
+        page->resize(width, 700);
+        return page;
+    }
+
+    DioTestSupport::Fixture m_fixture;
+    QHash<QString, QString> m_stored;
+};
+
+KELD_TEST(TestTaskViews);
+#include "tst_task_views.moc"
