@@ -28,6 +28,38 @@ QCoro::Task<HttpResponse> get(const QString& path)
     co_return co_await DioClient::instance().request(HttpRequest::get(path));
 }
 
+QCoro::Task<HttpResponse> post(const QString& path)
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["step"] = std::string("recipe");
+    co_return co_await DioClient::instance().request(HttpRequest::post(path, std::move(body)));
+}
+
+// Two requests started together, before the first suspension: both carry the owner's token.
+QCoro::Task<HttpResponse> bothHanging()
+{
+    auto first = get(QStringLiteral("/hangs"));
+    auto second = get(QStringLiteral("/hangs-too"));
+    (void)co_await std::move(first);
+    co_return co_await std::move(second);
+}
+
+QCoro::Task<void> ownedPair(PendingRequest& owner, std::shared_ptr<Seen> seen)
+{
+    auto call = owner.run([] { return bothHanging(); });
+    auto outcome = co_await std::move(call);
+    seen->done = true;
+    seen->dropped = outcome.dropped();
+}
+
+QCoro::Task<void> ownedPost(PendingRequest& owner, QString path, std::shared_ptr<Seen> seen)
+{
+    auto call = owner.run([path] { return post(path); });
+    auto outcome = co_await std::move(call);
+    seen->done = true;
+    seen->dropped = outcome.dropped();
+}
+
 // An owner's load as a screen controller writes it: after the await it reads only the outcome
 // when dropped, and everything else otherwise.
 template <typename Owner>
@@ -112,6 +144,54 @@ private Q_SLOTS:
         QVERIFY(older->dropped);
         QCOMPARE(newer->status, std::optional<int>(200));
         QVERIFY(!load.isPending());
+    }
+
+    // A request aborted in the very turn it was sent, over and over: nothing of it may outlive
+    // its reply.
+    void abortedInTheTurnItWasSent()
+    {
+        m.fake().on("POST", QStringLiteral("/slow"), Reply::hanging());
+        m.fake().on("POST", QStringLiteral("/quick"),
+                    Reply::json(nlohmann::ordered_json::object()));
+        for (int round = 0; round < 60; ++round) {
+            PendingRequest load;
+            auto older = std::make_shared<Seen>();
+            auto newer = std::make_shared<Seen>();
+            ownedPost(load, QStringLiteral("/slow"), older);
+            ownedPost(load, QStringLiteral("/quick"), newer);
+            QTRY_VERIFY(older->done && newer->done);
+            QVERIFY(older->dropped);
+            QVERIFY(!newer->dropped);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::qWait(1);
+        }
+        // And with its owner gone in the same turn.
+        for (int round = 0; round < 60; ++round) {
+            auto seen = std::make_shared<Seen>();
+            {
+                PendingRequest load;
+                ownedPost(load, QStringLiteral("/slow"), seen);
+            }
+            QTRY_VERIFY(seen->done);
+            QVERIFY(seen->dropped);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::qWait(1);
+        }
+    }
+
+    // A cancel aborts every request made under the token, not only the latest one.
+    void cancelAbortsEveryRequestOfTheCall()
+    {
+        m.fake().on("GET", QStringLiteral("/hangs-too"), Reply::hanging());
+        PendingRequest load;
+        const auto seen = std::make_shared<Seen>();
+        ownedPair(load, seen);
+        QTRY_COMPARE(m.fake().requestsTo("GET", QStringLiteral("/hangs-too")).size(), 1);
+        QCOMPARE(m.fake().requestsTo("GET", QStringLiteral("/hangs")).size(), 1);
+        load.cancel();
+        // Both replies end, so the call ends too.
+        QTRY_VERIFY(seen->done);
+        QVERIFY(seen->dropped);
     }
 
     void cancelledRequestKeepsNoBusyFlag()

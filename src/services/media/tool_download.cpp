@@ -102,16 +102,15 @@ QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Opti
                              }
                          });
     }
-    if (cancel) {
-        cancel->setAbort([target = QPointer<QNetworkReply>(raw)] {
-            if (target) {
-                target->abort();
-            }
-        });
-    }
-    const auto forgetAbort = qScopeGuard([cancel] {
+    const quint64 abortId = cancel ? cancel->addAbort([target = QPointer<QNetworkReply>(raw)] {
+        if (target) {
+            target->abort();
+        }
+    })
+                                   : 0;
+    const auto forgetAbort = qScopeGuard([cancel, abortId] {
         if (cancel) {
-            cancel->setAbort({});
+            cancel->removeAbort(abortId);
         }
     });
     // A reply that announces more than the cap is aborted before its body is read.

@@ -526,15 +526,17 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         if (cancelToken->isCancelled()) {
             raw->abort();
         }
-        cancelToken->setAbort([reply = QPointer<QNetworkReply>(raw)] {
-            if (reply) {
-                reply->abort();
-            }
-        });
     }
-    const auto forgetAbort = qScopeGuard([cancelToken] {
+    const quint64 abortId = cancelToken
+                                ? cancelToken->addAbort([reply = QPointer<QNetworkReply>(raw)] {
+                                      if (reply) {
+                                          reply->abort();
+                                      }
+                                  })
+                                : 0;
+    const auto forgetAbort = qScopeGuard([cancelToken, abortId] {
         if (cancelToken) {
-            cancelToken->setAbort({});
+            cancelToken->removeAbort(abortId);
         }
     });
     // The reply may finish inside one of its own calls (abort() on a time-out emits finished()

@@ -7,10 +7,26 @@
 void HttpCancelToken::cancel()
 {
     m_cancelled = true;
-    // A copy: the abort may finish the request, which clears the hook.
+    // Copies: an abort may finish its request, which removes its hook.
+    const auto requests = m_requestAborts;
+    for (const auto& [id, abort] : requests) {
+        abort();
+    }
     if (const auto abort = m_abort) {
         abort();
     }
+}
+
+quint64 HttpCancelToken::addAbort(std::function<void()> abort)
+{
+    const quint64 id = m_nextAbortId++;
+    m_requestAborts.emplace_back(id, std::move(abort));
+    return id;
+}
+
+void HttpCancelToken::removeAbort(quint64 id)
+{
+    std::erase_if(m_requestAborts, [id](const auto& entry) { return entry.first == id; });
 }
 
 namespace {

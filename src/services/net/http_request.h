@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -28,8 +30,12 @@ public:
     void cancel();
     [[nodiscard]] bool isCancelled() const { return m_cancelled; }
 
-    // The client's side: what cancel() does to the request in flight; empty between requests.
+    // The owner's side: what cancel() does besides the requests' own hooks (one, replaced).
     void setAbort(std::function<void()> abort) { m_abort = std::move(abort); }
+    // The client's side: each request in flight under the token adds what aborts it and removes
+    // that when it ends, so that a cancel() aborts every one of them, not only the latest.
+    [[nodiscard]] quint64 addAbort(std::function<void()> abort);
+    void removeAbort(quint64 id);
 
     // The token that a request made now without one of its own takes (see Ambient); null when
     // none is set. UI thread only.
@@ -52,6 +58,8 @@ public:
 private:
     bool m_cancelled = false;
     std::function<void()> m_abort;
+    quint64 m_nextAbortId = 1;
+    std::vector<std::pair<quint64, std::function<void()>>> m_requestAborts;
 };
 
 // A request for the shared HTTP client. `path` is kept exactly as the caller gave it (a path
