@@ -279,6 +279,11 @@ QWidget* DecisionScopePickerForm::buildModeRow(Mode mode, const QString& title,
     });
     button->setPadding(QMarginsF());
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The cards run the sheet's whole width, one under the other, not centred at their own.
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (QLayout* layout = button->layout()) {
+        layout->setAlignment(card, Qt::Alignment());
+    }
     button->setObjectName(QStringLiteral("scopeMode"));
     button->setProperty("mode", int(mode));
     button->setProperty("selected", selected);
