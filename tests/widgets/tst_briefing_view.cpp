@@ -241,6 +241,41 @@ private Q_SLOTS:
         QVERIFY(!view.expandedView());
     }
 
+    // An update of one card draws that card's row again and keeps the others as they were; a
+    // row whose card changed what it shows is made anew, and one that left goes.
+    void anUpdateRedrawsOnlyItsRow()
+    {
+        using namespace BriefingViewTest;
+        DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
+        params.cards = {card("news_watch", {{"previewItems", items(2)}}, "News"),
+                        card("reviews", {{"previewItems", items(3)}}, "Reviews"),
+                        card("inventory", {{"previewItems", items(1)}}, "Stock")};
+        params.buildTile = [](const HomeWidget&) { return new QWidget; };
+        DashboardBriefingView view(params);
+        const auto rowOf = [&view](const char* id) {
+            return view.findChild<QWidget*>(QStringLiteral("railRow:") + QLatin1String(id));
+        };
+        QPointer<QWidget> news = rowOf("news_watch");
+        QPointer<QWidget> reviews = rowOf("reviews");
+        QPointer<QWidget> stock = rowOf("inventory");
+        QVERIFY(news && reviews && stock);
+
+        DashboardBriefingView::Params next = view.params();
+        next.cards[1] = card("reviews", {{"previewItems", items(5)}}, "Reviews");
+        next.cards.removeAt(2);
+        view.setParams(std::move(next));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rowOf("news_watch"), news.data());
+        QVERIFY(rowOf("reviews") && rowOf("reviews") != reviews.data());
+        QVERIFY(!rowOf("inventory"));
+        QVERIFY(!stock);
+        QCOMPARE(view.railEntries().at(1).count, 5);
+        // Opening a row draws it (and only it) again, with its chevron turning.
+        view.toggleExpanded(QStringLiteral("news_watch"));
+        QVERIFY(rowOf("news_watch") != news.data());
+    }
+
     // Yesterday, Last week, Yesterday: two requests, each window once, with the subject and no
     // module; a 404 for a subject reads as the window's empty report; a failure retries on tap.
     void tabsFetchEachWindowOnce()

@@ -28,6 +28,8 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include <utility>
+
 namespace {
 namespace BriefingParts {
 
@@ -578,7 +580,7 @@ void DashboardBriefingView::rebuild()
             if (i > 0) {
                 layout->addSpacing(ZoomScope::pxi(content, 8));
             }
-            layout->addWidget(railRow(entry));
+            layout->addWidget(reusedRailRow(entry));
             if (m_expandedId && *m_expandedId == entry.card.id()) {
                 if (keep) {
                     keep->setCard(entry.card, m_colors);
@@ -607,6 +609,8 @@ void DashboardBriefingView::rebuild()
     layout->addStretch(1);
 
     m_drawnExpandedId = m_expandedId;
+    // The rows not drawn again go with the old content.
+    m_drawnRows = std::exchange(m_nextRows, {});
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false);
@@ -676,6 +680,44 @@ QWidget* DashboardBriefingView::heroCard(const HomeWidget& card)
     Q_UNUSED(card);
     surface->setChild(wash);
     return surface;
+}
+
+QString DashboardBriefingView::railRowKey(const BriefingRules::RailEntry& entry) const
+{
+    const HomeWidget& card = entry.card;
+    const QColor module = BriefingRules::colorForModule(BriefingRules::moduleIdOf(card), m_colors);
+    const bool open = m_expandedId && *m_expandedId == card.id();
+    const bool wasOpen = m_drawnExpandedId && *m_drawnExpandedId == card.id();
+    const QChar sep(0x1F);
+    return QStringList{QString::number(entry.count),
+                       entry.label,
+                       entry.detail ? QStringLiteral("+") + *entry.detail : QStringLiteral("-"),
+                       entry.quiet ? QStringLiteral("q") : QStringLiteral("n"),
+                       QString::number(module.rgba()),
+                       card.iconAsset().value_or(QString()),
+                       QString::number(quint32(card.icon())),
+                       open ? QStringLiteral("o") : QStringLiteral("c"),
+                       wasOpen ? QStringLiteral("o") : QStringLiteral("c"),
+                       QString::number(ZoomScope::px(this, 1000))}
+        .join(sep);
+}
+
+QWidget* DashboardBriefingView::reusedRailRow(const BriefingRules::RailEntry& entry)
+{
+    const QString id = entry.card.id();
+    const QString key = railRowKey(entry);
+    QWidget* widget = nullptr;
+    if (const auto drawn = m_drawnRows.find(id);
+        drawn != m_drawnRows.end() && drawn->key == key && drawn->widget) {
+        widget = drawn->widget;
+        // Out of the old content before that goes.
+        widget->setParent(nullptr);
+        m_drawnRows.erase(drawn);
+    } else {
+        widget = railRow(entry);
+    }
+    m_nextRows.insert(id, DrawnRow{key, widget});
+    return widget;
 }
 
 QWidget* DashboardBriefingView::railRow(const BriefingRules::RailEntry& entry)

@@ -154,6 +154,10 @@ private:
     void rebuild();
     [[nodiscard]] QWidget* heroCard(const HomeWidget& card);
     [[nodiscard]] QWidget* railRow(const BriefingRules::RailEntry& entry);
+    // The row for `entry`: the one drawn last time when nothing it shows has changed, so that an
+    // update of one card rebuilds that card's row only.
+    [[nodiscard]] QWidget* reusedRailRow(const BriefingRules::RailEntry& entry);
+    [[nodiscard]] QString railRowKey(const BriefingRules::RailEntry& entry) const;
     [[nodiscard]] QWidget* goalsBand(const HomeWidget& card);
 
     Params m_params;
@@ -169,4 +173,11 @@ private:
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
     QPointer<ExpandedTabbedView> m_expanded;
+    struct DrawnRow {
+        QString key;
+        QPointer<QWidget> widget;
+    };
+    // The rows of the last build by card id, with what they showed.
+    QHash<QString, DrawnRow> m_drawnRows;
+    QHash<QString, DrawnRow> m_nextRows;
 };
