@@ -9,6 +9,7 @@
 #include "widgets/dashboard/briefing_rules.h"
 #include "widgets/dashboard/briefing_view.h"
 
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 
@@ -261,16 +262,25 @@ private Q_SLOTS:
         QPointer<QWidget> stock = rowOf("inventory");
         QVERIFY(news && reviews && stock);
 
+        QPointer<QWidget> content = view.scrollArea()->widget();
         DashboardBriefingView::Params next = view.params();
         next.cards[1] = card("reviews", {{"previewItems", items(5)}}, "Reviews");
+        view.setParams(next);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Only the row is replaced, in place: the rail around it is not laid out anew.
+        QCOMPARE(view.scrollArea()->widget(), content.data());
+        QCOMPARE(rowOf("news_watch"), news.data());
+        QCOMPARE(rowOf("inventory"), stock.data());
+        QVERIFY(rowOf("reviews") && rowOf("reviews") != reviews.data());
+        QVERIFY(!reviews);
+        QCOMPARE(view.railEntries().at(1).count, 5);
+        // A card that leaves changes the rail itself: drawn again, keeping the unchanged rows.
         next.cards.removeAt(2);
         view.setParams(std::move(next));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(rowOf("news_watch"), news.data());
-        QVERIFY(rowOf("reviews") && rowOf("reviews") != reviews.data());
         QVERIFY(!rowOf("inventory"));
         QVERIFY(!stock);
-        QCOMPARE(view.railEntries().at(1).count, 5);
         // Opening a row draws it (and only it) again, with its chevron turning.
         view.toggleExpanded(QStringLiteral("news_watch"));
         QVERIFY(rowOf("news_watch") != news.data());

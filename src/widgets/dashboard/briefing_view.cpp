@@ -548,6 +548,11 @@ void DashboardBriefingView::rebuild()
     m_bands = BriefingRules::railBands(
         BriefingRules::railEntries(cards, m_heroId, m_params.config, m_params.moduleShape));
     m_goals = BriefingRules::goalsCard(cards);
+    const QString layout_ = layoutKey();
+    if (layout_ == m_drawnLayoutKey && updateRowsInPlace()) {
+        return;
+    }
+    m_drawnLayoutKey = layout_;
 
     // The expanded view lives on while its card is listed, with what it fetched.
     QPointer<ExpandedTabbedView> keep;
@@ -680,6 +685,67 @@ QWidget* DashboardBriefingView::heroCard(const HomeWidget& card)
     Q_UNUSED(card);
     surface->setChild(wash);
     return surface;
+}
+
+QString DashboardBriefingView::layoutKey() const
+{
+    const QChar sep(0x1F);
+    QStringList parts{m_heroId.value_or(QStringLiteral("-")),
+                      QString::number(int(m_hero.tone)),
+                      m_hero.title,
+                      m_hero.seeing.join(sep),
+                      m_hero.doingNext.value_or(QStringLiteral("-")),
+                      m_expandedId.value_or(QStringLiteral("-")),
+                      m_drawnExpandedId.value_or(QStringLiteral("-")),
+                      QString::number(ZoomScope::px(this, 1000))};
+    for (const SuggestedAction& action : m_hero.actions) {
+        parts << action.title << action.actionLabel << action.route;
+    }
+    for (const BriefingRules::RailBand& band : m_bands) {
+        parts << QStringLiteral("band") << band.label.value_or(QStringLiteral("-"));
+        for (const BriefingRules::RailEntry& entry : band.entries) {
+            parts << entry.card.id();
+        }
+    }
+    if (m_goals) {
+        parts << m_goals->id() << m_goals->title()
+              << QString::fromStdString(m_goals->metadata().dump());
+    }
+    return parts.join(sep);
+}
+
+bool DashboardBriefingView::updateRowsInPlace()
+{
+    if (!m_content) {
+        return false;
+    }
+    for (const BriefingRules::RailBand& band : std::as_const(m_bands)) {
+        for (const BriefingRules::RailEntry& entry : band.entries) {
+            const QString id = entry.card.id();
+            const auto drawn = m_drawnRows.find(id);
+            if (drawn == m_drawnRows.end() || !drawn->widget) {
+                return false;
+            }
+            if (m_expanded && m_expandedId && *m_expandedId == id) {
+                m_expanded->setCard(entry.card, m_colors);
+            }
+            const QString key = railRowKey(entry);
+            if (drawn->key == key) {
+                continue;
+            }
+            QWidget* old = drawn->widget;
+            QLayout* holder = old->parentWidget() ? old->parentWidget()->layout() : nullptr;
+            if (!holder) {
+                return false;
+            }
+            QWidget* fresh = railRow(entry);
+            delete holder->replaceWidget(old, fresh);
+            old->hide();
+            old->deleteLater();
+            *drawn = DrawnRow{key, fresh};
+        }
+    }
+    return true;
 }
 
 QString DashboardBriefingView::railRowKey(const BriefingRules::RailEntry& entry) const

@@ -158,6 +158,11 @@ private:
     // update of one card rebuilds that card's row only.
     [[nodiscard]] QWidget* reusedRailRow(const BriefingRules::RailEntry& entry);
     [[nodiscard]] QString railRowKey(const BriefingRules::RailEntry& entry) const;
+    // What the build lays out besides the rows' own content: the hero, the bands and their
+    // rows' order, the open row, the goals card and the zoom. While it stays, an update only
+    // replaces the rows that changed.
+    [[nodiscard]] QString layoutKey() const;
+    [[nodiscard]] bool updateRowsInPlace();
     [[nodiscard]] QWidget* goalsBand(const HomeWidget& card);
 
     Params m_params;
@@ -180,4 +185,5 @@ private:
     // The rows of the last build by card id, with what they showed.
     QHash<QString, DrawnRow> m_drawnRows;
     QHash<QString, DrawnRow> m_nextRows;
+    QString m_drawnLayoutKey;
 };
