@@ -372,6 +372,35 @@ private Q_SLOTS:
                                      QLatin1String("/auth/refresh [Data: {refresh_token: ***}]")));
     }
 
+    // The refresh is shared: the caller that happened to start it going away (its owner's
+    // token cancelled) aborts only its own request, and the others go on with the new token.
+    void aCancelledStarterLeavesTheSharedRefresh()
+    {
+        m.storeTokens(kOldAccess, kOldRefresh, 5'000);
+        m.fake().on("POST", QStringLiteral("/auth/refresh"),
+                    Reply::json(Json{{"access_token", kNewAccess.toStdString()},
+                                     {"refresh_token", kNewRefresh.toStdString()},
+                                     {"expires_in", 3600}})
+                        .withDelay(200ms));
+        m.fake().on("GET", QStringLiteral("/tasks/*"), Reply::json(Json::object()));
+        const auto owner = std::make_shared<HttpCancelToken>();
+        std::shared_ptr<Pending> first;
+        {
+            const HttpCancelToken::Ambient scope(owner);
+            first = start(HttpRequest::get(QStringLiteral("/tasks/first")));
+        }
+        const auto second = start(HttpRequest::get(QStringLiteral("/tasks/second")));
+        QTRY_COMPARE_WITH_TIMEOUT(m.fake().count("POST", QStringLiteral("/auth/refresh")), 1, 5000);
+        owner->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 5000);
+        QVERIFY(!first->response);
+        QVERIFY(second->response.has_value());
+        const auto sent = m.fake().requestsTo("GET", QStringLiteral("/tasks/second"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().header("Authorization"), bearer(kNewAccess));
+        QCOMPARE(m.stored(QStringLiteral("access_token")), std::optional<QString>(kNewAccess));
+    }
+
     void refreshAnswer_data()
     {
         QTest::addColumn<FakeService::Reply>("reply");

@@ -991,6 +991,9 @@ QCoro::Task<DioClient::RefreshResult> DioClient::refreshOnce()
         refresh.skipAuthInterceptor = true;
         // The requests waiting on the refresh report its failure, each as its own.
         refresh.suppressErrorToast = true;
+        // The refresh is shared by every waiter: one of them going away must not abort it for
+        // the others, so it never takes the token of the caller that happened to start it.
+        refresh.cancelToken = std::make_shared<HttpCancelToken>();
 
         std::optional<HttpResponse> response;
         std::optional<DioException> failure;
