@@ -13,10 +13,12 @@
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/artifact_panel/xlsx_buffer.h"
 #include "state/artifact_panel_width.h"
+#include "state/navigation_sink.h"
 #include "theme/ui/artifact_panel/artifact_panel.h"
 #include "theme/ui/artifact_panel/artifact_panel_drag_handle.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/toast_log.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
@@ -72,6 +74,48 @@ QString panelButtonTip(QWidget* root, const QString& name)
 {
     const PanelIconButton* button = panelButton(root, name);
     return button ? button->toolTip() : QString();
+}
+
+// Every action shown in the header lies inside it, at least its least width and apart from the
+// next; the view/edit toggle's chips sit side by side inside their pill.
+void verifyHeaderWhole(ArtifactPanelHeader* header)
+{
+    QList<QWidget*> shown;
+    for (int i = 0; i < header->layout()->count(); ++i) {
+        QWidget* item = header->layout()->itemAt(i)->widget();
+        if (item && item->isVisibleTo(header)) {
+            shown.append(item);
+        }
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRect box = shown.at(i)->geometry();
+        const QString name = shown.at(i)->objectName() + u" "_s + shown.at(i)->accessibleName();
+        QVERIFY2(header->rect().contains(box), qPrintable(name));
+        QVERIFY2(box.width() >= shown.at(i)->minimumSizeHint().width(), qPrintable(name));
+        if (i > 0) {
+            QVERIFY2(shown.at(i - 1)->geometry().right() < box.left(),
+                     qPrintable(shown.at(i - 1)->objectName() + u" runs into "_s + name));
+        }
+    }
+    auto* pill = header->findChild<QWidget*>(u"ArtifactPanelViewModeToggle"_s);
+    QVERIFY(pill);
+    QVERIFY(pill->width() >= pill->minimumSizeHint().width());
+    const auto chips = pill->findChildren<QWidget*>(u"ArtifactPanelToggleChip"_s);
+    QCOMPARE(chips.size(), 2);
+    QVERIFY(pill->rect().contains(chips.at(0)->geometry()));
+    QVERIFY(pill->rect().contains(chips.at(1)->geometry()));
+    QVERIFY(chips.at(0)->geometry().right() < chips.at(1)->geometry().left());
+}
+
+// A stored markdown document opened from a conversation.
+OpenArtifact panelChatDocument()
+{
+    OpenArtifact record =
+        panelRecord(MarkdownBuffer::fromBytes("# Plan\n\nWords."), DocumentFormat::markdown,
+                    u"Quarterly plan.md"_s, u"https://x.io/plan.md"_s);
+    record.backendArtifactId = u"doc-1"_s;
+    record.openedFromConversationId = u"conv-1"_s;
+    return record;
 }
 
 QString panelManuscript()
@@ -145,12 +189,7 @@ private Q_SLOTS:
     void headerFitsAtTheDefaultWidth()
     {
         ArtifactPanelController controller;
-        OpenArtifact record =
-            panelRecord(MarkdownBuffer::fromBytes("# Plan\n\nWords."), DocumentFormat::markdown,
-                        u"Quarterly plan.md"_s, u"https://x.io/plan.md"_s);
-        record.backendArtifactId = u"doc-1"_s;
-        record.openedFromConversationId = u"conv-1"_s;
-        controller.open(record);
+        controller.open(panelChatDocument());
         ArtifactPanelView view(&controller);
         const int width = static_cast<int>(ArtifactPanelWidth::kMinimum);
         // The shell's slot holds the panel at its width whatever the header would like.
@@ -161,31 +200,93 @@ private Q_SLOTS:
         Screenshot::save(&view, u"artifact_panel_header_default_width"_s, QSize(width, 600));
         ArtifactPanelHeader* header = view.header();
         QVERIFY(header->actionNames().contains(u"Edit/Preview"_s));
-        QList<QWidget*> shown;
-        for (int i = 0; i < header->layout()->count(); ++i) {
-            QWidget* item = header->layout()->itemAt(i)->widget();
-            if (item && item->isVisibleTo(header)) {
-                shown.append(item);
-            }
+        verifyHeaderWhole(header);
+    }
+
+    void headerKeepsTheChatsActionsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("default width: narrow buttons")
+            << int(ArtifactPanelWidth::kMinimum) << false;
+        QTest::newRow("narrower still: the last actions in More") << 330 << true;
+    }
+
+    // A manuscript opened from a chat, whose header also carries its previous versions and
+    // "Open studio" (both known only once their lookups answer): the row narrows its icon
+    // buttons rather than squeeze the toggle, and only what still does not fit moves into the
+    // More menu, under its name, from where it runs.
+    void headerKeepsTheChatsActionsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, overflows);
+        LoopbackServiceHost service;
+        service.fake.on("GET", u"/documents/doc-1"_s,
+                        Reply::json({{"status", "success"},
+                                     {"data",
+                                      {{"id", "doc-1"},
+                                       {"fileName", "Quarterly plan.md"},
+                                       {"fileType", "md"},
+                                       {"status", "READY"},
+                                       {"createdAt", "2026-12-15T08:30:00.000Z"},
+                                       {"metadata", {{"manuscript", true}}}}}}));
+        const nlohmann::json version = {
+            {"artifactId", "doc-1"}, {"kind", "markdown"}, {"fileName", "Quarterly plan.md"}};
+        service.fake.on("GET", u"/documents/doc-1/versions"_s,
+                        Reply::json({{"data", {version, version}}}));
+        ArtifactPanelController controller;
+        controller.open(panelChatDocument());
+        ArtifactPanelView view(&controller);
+        view.setFixedSize(width, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ArtifactPanelHeader* header = view.header();
+        const auto offered = [header](const QString& name) {
+            return panelButton(header, name) != nullptr || header->overflowActions().contains(name);
+        };
+        QTRY_VERIFY(offered(u"Open studio"_s) && offered(u"Previous versions"_s));
+        EventWaits::runQueued();
+        Screenshot::save(&view, u"artifact_panel_header_chat_actions_%1"_s.arg(width),
+                         QSize(width, 600));
+        for (const QString& name :
+             {u"Copy"_s, u"Previous versions"_s, u"Save"_s, u"Download"_s, u"More"_s,
+              u"Open studio"_s, u"Convert"_s, u"Render video"_s, u"Publish"_s, u"Close"_s}) {
+            QVERIFY2(offered(name), qPrintable(name));
         }
-        for (int i = 0; i < shown.size(); ++i) {
-            const QRect box = shown.at(i)->geometry();
-            QVERIFY2(header->rect().contains(box), qPrintable(shown.at(i)->objectName()));
-            QVERIFY2(box.width() >= shown.at(i)->minimumSizeHint().width(),
-                     qPrintable(shown.at(i)->objectName()));
-            if (i > 0) {
-                QVERIFY2(shown.at(i - 1)->geometry().right() < box.left(),
-                         qPrintable(shown.at(i - 1)->objectName() + u" runs into "_s +
-                                    shown.at(i)->objectName()));
-            }
+        verifyHeaderWhole(header);
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        auto* pill = header->findChild<QWidget*>(u"ArtifactPanelViewModeToggle"_s);
-        QVERIFY(pill);
-        const auto chips = pill->findChildren<QWidget*>(u"ArtifactPanelToggleChip"_s);
-        QCOMPARE(chips.size(), 2);
-        QVERIFY(pill->rect().contains(chips.at(0)->geometry()));
-        QVERIFY(pill->rect().contains(chips.at(1)->geometry()));
-        QVERIFY(chips.at(0)->geometry().right() < chips.at(1)->geometry().left());
+        const QStringList moved = header->overflowActions();
+        QCOMPARE(!moved.isEmpty(), overflows);
+        if (!overflows) {
+            return;
+        }
+        // The rightmost go first, and each is an entry of More under its name.
+        QCOMPARE(moved.last(), u"Publish"_s);
+        QStringList labels;
+        for (const ElegantPopupItem& item : header->moreMenuItems()) {
+            labels << item.label;
+        }
+        for (const QString& name : moved) {
+            QVERIFY2(!panelButton(header, name), qPrintable(name));
+            QVERIFY2(labels.contains(name), qPrintable(labels.join(u", "_s)));
+        }
+        QVERIFY(labels.contains(u"Save as new document"_s));
+        if (moved.contains(u"Open studio"_s)) {
+            QString pushed;
+            NavigationSink::instance().setExtraPushHandler(
+                [&pushed](const QString& location, const std::any&) { pushed = location; });
+            header->chooseMoreEntry(u"Open studio"_s);
+            NavigationSink::instance().setExtraPushHandler({});
+            QCOMPARE(pushed, u"/documents/manuscript/doc-1/editor"_s);
+        }
+        // Wide again, every action is back in the row.
+        view.setFixedSize(760, 600);
+        EventWaits::runQueued();
+        QVERIFY(header->overflowActions().isEmpty());
+        QVERIFY(panelButton(header, u"Publish"_s) && panelButton(header, u"Open studio"_s));
+        verifyHeaderWhole(header);
     }
 
     void headerActionsPerKind()

@@ -34,6 +34,7 @@
 #include "widgets/artifact_panel/formats/magazine_artifact_view.h"
 #include "widgets/artifact_panel/formats/media_edit_views.h"
 #include "widgets/artifact_panel/open_studio_action.h"
+#include "widgets/artifact_panel/panel_action_icons.h"
 #include "widgets/artifact_panel/publish_header_action.h"
 #include "widgets/common/context_utils.h"
 
@@ -390,21 +391,49 @@ void ArtifactPanelHeader::refresh()
         return;
     }
     m_signature = next;
+    m_needs.clear();
     rebuild();
-    settleCompact();
+    settleFit();
 }
 
-void ArtifactPanelHeader::settleCompact()
+void ArtifactPanelHeader::settleFit()
 {
-    // Compact only when the full row does not fit; rebuilt only when that changes.
-    if (width() <= 0 || !m_controller || !m_controller->openRecord()) {
+    if (m_settling || width() <= 0 || !m_controller || !m_controller->openRecord()) {
         return;
     }
-    const bool compact = m_fullWidth > width();
-    if (compact != m_compact) {
-        m_compact = compact;
+    m_settling = true;
+    const auto settled = qScopeGuard([this] { m_settling = false; });
+    // Each round builds one form whose width is not known yet; the forms are few.
+    for (int round = 0; round <= kNarrow + m_movable.size() + 1; ++round) {
+        const int last = kNarrow + int(m_movable.size());
+        int target = last;
+        for (int fit = kFull; fit < last; ++fit) {
+            const auto need = m_needs.constFind(fit);
+            if (need == m_needs.cend() || *need <= width()) {
+                target = fit;
+                break;
+            }
+        }
+        if (target == m_fit && m_needs.contains(target)) {
+            return;
+        }
+        m_fit = std::min(target, last);
         rebuild();
     }
+}
+
+bool ArtifactPanelHeader::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // An action that shows, hides or changes its size on its own (a lookup answered) changes
+    // the room the row needs: every form is measured again.
+    if (event->type() == QEvent::LayoutRequest && !m_settling && m_controller &&
+        m_controller->openRecord() && m_needs.contains(m_fit) &&
+        m_row->minimumSize().width() != m_needs.value(m_fit)) {
+        m_needs.clear();
+        settleFit();
+    }
+    return handled;
 }
 
 void ArtifactPanelHeader::rebuild()
@@ -457,7 +486,8 @@ void ArtifactPanelHeader::rebuild()
     }
     setVisible(true);
     m_row->setContentsMargins(8, 0, 8, 0);
-    m_fullWidth = 0;
+    m_movable.clear();
+    m_overflow.clear();
     buildPlaceholder();
 }
 
@@ -465,6 +495,14 @@ void ArtifactPanelHeader::addAction(QWidget* widget, const QString& name)
 {
     m_row->addWidget(widget);
     m_actionNames << name;
+}
+
+void ArtifactPanelHeader::addMovable(QWidget* widget, const QString& name)
+{
+    // Only into a menu that can open now.
+    if (m_moreButton) {
+        m_movable.append({name, widget});
+    }
 }
 
 QWidget* ArtifactPanelHeader::kept(const QString& slot, const QString& key,
@@ -507,29 +545,73 @@ void ArtifactPanelHeader::buildPlaceholder()
         QStringLiteral("Close"));
 }
 
+namespace {
+
+// Shows at once what a layout would show on the next turn: the widgets it holds, and those of
+// their layouts, that nobody hid.
+void showLaidOut(QLayout* layout)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QWidget* widget = layout->itemAt(i)->widget();
+        if (!widget) {
+            showLaidOut(layout->itemAt(i)->layout());
+            continue;
+        }
+        if (widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            widget->show();
+        }
+        if (!widget->isHidden()) {
+            showLaidOut(widget->layout());
+        }
+    }
+}
+
+} // namespace
+
 void ArtifactPanelHeader::buildRow()
 {
-    m_reclaimable = 0;
-    const int margin = m_compact ? 4 : 8;
+    const int margin = isCompact() ? 4 : 8;
     m_row->setContentsMargins(margin, 0, margin, 0);
-    m_reclaimable += 2 * (8 - 4);
+    m_movable.clear();
+    m_overflow.clear();
+    m_moreButton = nullptr;
     buildFull(*m_controller->openRecord());
-    m_fullWidth = m_row->minimumSize().width() + (m_compact ? m_reclaimable : 0);
+    // A widget added to a shown row appears only on the event loop's next turn, and until then
+    // it takes no room: shown now, so that the row is measured as it will look.
+    showLaidOut(m_row);
+    const bool narrow = m_fit >= kNarrow;
+    for (auto* button : findChildren<PanelIconButton*>()) {
+        button->setNarrow(narrow);
+    }
+    // The last actions that do not fit move into the More menu, the rightmost first.
+    const int moved = std::min(std::max(m_fit - kNarrow, 0), int(m_movable.size()));
+    for (int i = int(m_movable.size()) - moved; i < m_movable.size(); ++i) {
+        m_overflow.append(m_movable.at(i).first);
+        if (QWidget* widget = m_movable.at(i).second) {
+            widget->hide();
+        }
+    }
+    // The actions that hold a button of their own learn its new size now.
+    for (int i = 0; i < m_row->count(); ++i) {
+        if (QWidget* widget = m_row->itemAt(i)->widget()) {
+            widget->updateGeometry();
+        }
+    }
+    m_row->invalidate();
+    m_needs.insert(m_fit, m_row->minimumSize().width());
 }
 
 void ArtifactPanelHeader::addGap()
 {
-    m_reclaimable += 4;
-    if (!m_compact) {
+    if (!isCompact()) {
         m_row->addSpacing(4);
     }
 }
 
 void ArtifactPanelHeader::addDivider()
 {
-    m_reclaimable += 8;
     auto* divider = new PanelChromeDivider(this);
-    if (!m_compact) {
+    if (!isCompact()) {
         addAction(divider, QStringLiteral("|"));
         return;
     }
@@ -545,7 +627,7 @@ void ArtifactPanelHeader::addDivider()
 void ArtifactPanelHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    settleCompact();
+    settleFit();
 }
 
 void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
@@ -701,6 +783,7 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
                 QStringLiteral("More"), AppIcons::moreHorizontal,
                 [this, holder] { toggleMoreMenu(*holder); }, std::nullopt, 18, this);
             *holder = more;
+            m_moreButton = more;
             more->setObjectName(QStringLiteral("ArtifactPanelMore"));
             addAction(more, QStringLiteral("More"));
         }
@@ -719,6 +802,7 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
                                     std::nullopt, 18, this);
             render->setObjectName(QStringLiteral("ArtifactPanelRenderVideo"));
             render->setAccessibleName(QStringLiteral("Render video"));
+            addMovable(render, QStringLiteral("Render video"));
             addAction(render, QStringLiteral("Render video"));
         }
     }
@@ -759,6 +843,7 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
                 return controller->openRecord()->artifact->fingerprint();
             },
             18, this);
+        addMovable(publish, QStringLiteral("Publish"));
         addAction(publish, QStringLiteral("Publish"));
     }
     if (markdown || csv || editable || video || publishKind) {
@@ -797,20 +882,24 @@ void ArtifactPanelHeader::addPlacedActions(const OpenArtifact& open, bool editab
         [&] {
             return new OpenStudioAction(m_controller, markdown, open.backendArtifactId, 18, this);
         });
+    // Shown again if an earlier build moved it into the More menu.
+    studio->setVisible(static_cast<OpenStudioAction*>(studio)->isShown());
     if (!studio->isHidden()) {
         addGap();
+        addMovable(studio, QStringLiteral("Open studio"));
     }
     addAction(studio, QStringLiteral("Open studio"));
     addGap();
     std::weak_ptr<MarkdownBuffer> buffer = markdown;
-    addAction(new ConvertHeaderAction(
-                  m_composer, open.backendArtifactId, actionConversationId(), markdown,
-                  [buffer]() -> QString {
-                      const auto live = buffer.lock();
-                      return live ? live->fingerprint() : QString();
-                  },
-                  18, this),
-              QStringLiteral("Convert"));
+    auto* convert = new ConvertHeaderAction(
+        m_composer, open.backendArtifactId, actionConversationId(), markdown,
+        [buffer]() -> QString {
+            const auto live = buffer.lock();
+            return live ? live->fingerprint() : QString();
+        },
+        18, this);
+    addMovable(convert, QStringLiteral("Convert"));
+    addAction(convert, QStringLiteral("Convert"));
 }
 
 QStringList ArtifactPanelHeader::actionNames() const
@@ -1172,12 +1261,27 @@ void ArtifactPanelHeader::toggleMoreMenu(QWidget* anchor)
     if (!anchor || !m_controller) {
         return;
     }
-    const QList<MoreAction> actions = moreActions();
-    if (actions.isEmpty()) {
+    const QList<ElegantPopupItem> items = moreMenuItems();
+    if (items.isEmpty()) {
         return;
     }
+    QPointer<ArtifactPanelHeader> self(this);
+    m_moreMenu = showElegantPopup(anchor, items, [self](const QVariant& value) {
+        if (!self) {
+            return;
+        }
+        self->m_moreMenu = ElegantPopupHandle();
+        self->chooseMoreEntry(value);
+    });
+}
+
+QList<ElegantPopupItem> ArtifactPanelHeader::moreMenuItems() const
+{
     QList<ElegantPopupItem> items;
-    for (const MoreAction action : actions) {
+    if (!m_controller) {
+        return items;
+    }
+    for (const MoreAction action : moreActions()) {
         ElegantPopupItem item{.value = int(action),
                               .label = moreActionLabel(*m_controller, action)};
         switch (action) {
@@ -1197,14 +1301,57 @@ void ArtifactPanelHeader::toggleMoreMenu(QWidget* anchor)
         }
         items.append(item);
     }
-    QPointer<ArtifactPanelHeader> self(this);
-    m_moreMenu = showElegantPopup(anchor, items, [self](const QVariant& value) {
-        if (!self) {
-            return;
+    for (const auto& [name, widget] : m_movable) {
+        if (!m_overflow.contains(name)) {
+            continue;
         }
-        self->m_moreMenu = ElegantPopupHandle();
-        self->runMoreAction(MoreAction(value.toInt()));
-    });
+        ElegantPopupItem item{.value = name, .label = name};
+        item.dividerBefore = name == m_overflow.first() && !items.isEmpty();
+        if (name == QLatin1String("Open studio")) {
+            item.icon = PanelActionIcons::studio;
+        } else if (name == QLatin1String("Convert")) {
+            item.icon = PanelActionIcons::convert;
+            const auto* convert = qobject_cast<const ConvertHeaderAction*>(widget.data());
+            item.enabled = convert && convert->isActionEnabled();
+        } else if (name == QLatin1String("Render video")) {
+            item.icon = kHeaderFilmIcon;
+            item.enabled = canRenderVideo();
+        } else if (name == QLatin1String("Publish")) {
+            item.icon = PanelActionIcons::publish;
+            const auto* publish = qobject_cast<const PublishHeaderAction*>(widget.data());
+            item.enabled = publish && publish->isActionEnabled();
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+void ArtifactPanelHeader::chooseMoreEntry(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString) {
+        runMoreAction(MoreAction(value.toInt()));
+        return;
+    }
+    const QString name = value.toString();
+    QPointer<QWidget> widget;
+    for (const auto& movable : std::as_const(m_movable)) {
+        if (movable.first == name && m_overflow.contains(name)) {
+            widget = movable.second;
+        }
+    }
+    if (name == QLatin1String("Render video")) {
+        renderVideo();
+    } else if (auto* studio = qobject_cast<OpenStudioAction*>(widget.data())) {
+        studio->open();
+    } else if (auto* convert = qobject_cast<ConvertHeaderAction*>(widget.data())) {
+        if (convert->isActionEnabled()) {
+            convert->open();
+        }
+    } else if (auto* publish = qobject_cast<PublishHeaderAction*>(widget.data())) {
+        if (publish->isActionEnabled()) {
+            publish->open();
+        }
+    }
 }
 
 namespace {

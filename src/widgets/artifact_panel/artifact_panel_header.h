@@ -1,8 +1,10 @@
 #pragma once
 
 #include "theme/ui/elegant_popup_handle.h"
+#include "theme/ui/elegant_popup_menu.h"
 
 #include <QHash>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -51,9 +53,16 @@ public:
     // "Save", "Download", "More", "Render video", "Edit video", "Close", "|" for a divider,
     // "Edit/Preview" for the toggle).
     [[nodiscard]] QStringList actionNames() const;
+    // The actions that moved into the More menu, short of room in the row, left to right.
+    [[nodiscard]] QStringList overflowActions() const { return m_overflow; }
     [[nodiscard]] bool isLinkCopied() const { return m_linkCopied; }
     [[nodiscard]] const ElegantPopupHandle& downloadMenu() const { return m_downloadMenu; }
     [[nodiscard]] const ElegantPopupHandle& moreMenu() const { return m_moreMenu; }
+    // The More menu's entries: its own actions (values MoreAction), then the actions that moved
+    // into it (values their names).
+    [[nodiscard]] QList<ElegantPopupItem> moreMenuItems() const;
+    // What a choice of a More menu entry does.
+    void chooseMoreEntry(const QVariant& value);
     [[nodiscard]] bool isMoreBusy() const { return m_moreBusy; }
 
     // The More menu's actions (tests run them directly).
@@ -71,6 +80,7 @@ public:
     void finishRenderVideo();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -78,7 +88,10 @@ private:
     [[nodiscard]] QString signature() const;
     void rebuild();
     void buildRow();
-    void settleCompact();
+    // The least fitting form of the row for the width now (see m_fit); rebuilt only when that
+    // changes or is not known yet.
+    void settleFit();
+    [[nodiscard]] bool isCompact() const { return m_fit >= kCompact; }
     // The 4 pixels between two actions, left out while the row is compact.
     void addGap();
     // A divider between groups of actions: 8 pixels each side, 4 while the row is compact.
@@ -86,6 +99,8 @@ private:
     void buildPlaceholder();
     void buildFull(const OpenArtifact& open);
     void addAction(QWidget* widget, const QString& name);
+    // An action of the row that moves into the More menu when even narrow buttons do not fit.
+    void addMovable(QWidget* widget, const QString& name);
     // The control of `slot` made for `key` by an earlier build, else a new one from `make`: the
     // stateful actions (busy flags, version lists, manuscript lookups) live across rebuilds
     // while they are made for the same thing.
@@ -113,18 +128,27 @@ private:
     QHash<QString, KeptControl> m_kept;
     QHBoxLayout* m_row;
     QStringList m_actionNames;
+    // The actions that may move into the More menu, left to right, and those that did.
+    QList<QPair<QString, QPointer<QWidget>>> m_movable;
+    QStringList m_overflow;
+    QPointer<QWidget> m_moreButton;
     QString m_signature;
     std::optional<QString> m_openId;
     ElegantPopupHandle m_downloadMenu;
     ElegantPopupHandle m_moreMenu;
     QTimer m_linkCopiedTimer;
     bool m_linkCopied = false;
-    // Short of room, the row drops the gaps between actions and narrows its margins and the
-    // dividers' sides, so that no action is squeezed (the toggle's chips would overlap).
-    bool m_compact = false;
-    // What the compact row saves against the full one, and the full row's least width.
-    int m_reclaimable = 0;
-    int m_fullWidth = 0;
+    // How the row makes room, so that no action is squeezed (the toggle's chips would overlap):
+    // full; compact (no gaps between actions, narrower margins and dividers' sides); compact with
+    // narrow icon buttons; and beyond, that with the last k movable actions in the More menu
+    // (kNarrow + k).
+    static constexpr int kFull = 0;
+    static constexpr int kCompact = 1;
+    static constexpr int kNarrow = 2;
+    int m_fit = kFull;
+    // The least width of the row in each form, as built for what it shows now.
+    QHash<int, int> m_needs;
+    bool m_settling = false;
     bool m_moreBusy = false;
     bool m_renderSending = false;
 };

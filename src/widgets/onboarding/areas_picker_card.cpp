@@ -3,6 +3,8 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
+#include "theme/keld_tokens.h"
+#include "theme/motion.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/primary_button.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,12 +25,17 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // One area: a checkbox, the title and a second line, on an alternating or accent-tinted fill.
+// A change of selection moves the fill and the checkbox over kSelectMs; the title's weight
+// changes at once.
 class AreaRow final : public ElegantPressable {
 public:
+    static constexpr int kSelectMs = 140;
+
     AreaRow(const OperationalAreaOption& option, bool selected, bool striped)
         : m_available(option.available)
         , m_selected(selected && option.available)
         , m_striped(striped)
+        , m_shown(m_selected ? 1.0 : 0.0)
     {
         setObjectName(QStringLiteral("area-row-") + option.key);
         setAccessibleName(option.title);
@@ -37,6 +45,7 @@ public:
                                 ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 12));
         row->setSpacing(ZoomScope::pxi(this, 12));
         auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("area-check"));
         box->setFixedSize(ZoomScope::pxi(this, 20), ZoomScope::pxi(this, 20));
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_box = box;
@@ -47,13 +56,11 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(ZoomScope::pxi(this, 2));
         const bool available = m_available;
-        auto* title = new StyledTextLabel(
-            option.title, m_selected ? TextStyles::labelStrong : AppTheme::labelMedium,
-            [available](const QWidget* w) {
-                return available ? AppTheme::txtPrimary(w) : AppTheme::txtTertiary(w);
-            });
-        title->setWordWrap(true);
-        column->addWidget(title);
+        m_title = new StyledTextLabel(option.title, titleStyle(), [available](const QWidget* w) {
+            return available ? AppTheme::txtPrimary(w) : AppTheme::txtTertiary(w);
+        });
+        m_title->setWordWrap(true);
+        column->addWidget(m_title);
         auto* second = new StyledTextLabel(
             available ? option.question
                       : QStringLiteral("I don't have anything to watch here for you yet."),
@@ -63,8 +70,26 @@ public:
         second->setWordWrap(true);
         column->addWidget(second);
         row->addWidget(text, 1);
+        m_move = new QVariantAnimation(this);
+        QObject::connect(m_move, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) {
+                             m_shown = value.toDouble();
+                             update();
+                         });
     }
     [[nodiscard]] bool isChecked() const { return m_selected; }
+
+    // From where the fill and the checkbox stand now, also in the middle of a change.
+    void setSelected(bool selected)
+    {
+        selected = selected && m_available;
+        if (selected == m_selected) {
+            return;
+        }
+        m_selected = selected;
+        m_title->setTextStyle(titleStyle());
+        Motion::run(m_move, m_shown, m_selected ? 1.0 : 0.0, kSelectMs, QEasingCurve::InOutCubic);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -72,32 +97,44 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor accent = AppTheme::color(AppTheme::brandPrimary);
-        QColor fill = m_striped ? AppTheme::bgSecondary(this) : AppTheme::bgCard(this);
-        if (m_selected) {
-            fill = AppTheme::withOpacity(accent, 0.06);
-        }
-        painter.fillRect(rect(), fill);
+        const double shown = m_shown;
+        // The alternating fill gives way to the accent tint as the row becomes selected.
+        painter.setOpacity(1 - shown);
+        painter.fillRect(rect(), m_striped ? AppTheme::bgSecondary(this) : AppTheme::bgCard(this));
+        painter.setOpacity(shown);
+        painter.fillRect(rect(), AppTheme::withOpacity(accent, 0.06));
+        painter.setOpacity(1);
         paintPressable(painter, QRectF(rect()), 0);
         const QRectF box = QRectF(m_box->geometry()).adjusted(1, 1, -1, -1);
         const double radius = ZoomScope::px(this, 5);
-        QColor border = m_available ? AppTheme::bdrStrong(this) : AppTheme::bdrLight(this);
-        if (m_selected) {
-            border = accent;
-        }
-        painter.setPen(QPen(border, ZoomScope::px(this, m_selected || !m_available ? 1.2 : 1.6)));
-        painter.setBrush(m_selected ? QBrush(accent) : QBrush(Qt::transparent));
+        const QColor border = m_available ? lerpColor(AppTheme::bdrStrong(this), accent, shown)
+                                          : AppTheme::bdrLight(this);
+        const double width = m_available ? 1.6 + (1.2 - 1.6) * shown : 1.2;
+        painter.setPen(QPen(border, ZoomScope::px(this, width)));
+        painter.setBrush(shown > 0 ? QBrush(AppTheme::withOpacity(accent, shown))
+                                   : QBrush(Qt::transparent));
         painter.drawRoundedRect(box, radius, radius);
-        if (m_selected) {
+        if (shown > 0) {
+            painter.setOpacity(shown);
             AppIcons::paint(painter, box.adjusted(3, 3, -3, -3), AppIcons::check,
                             AppTheme::color(KeldPalette::white));
         }
     }
 
 private:
+    [[nodiscard]] const TextStyle& titleStyle() const
+    {
+        return m_selected ? TextStyles::labelStrong : AppTheme::labelMedium;
+    }
+
     bool m_available;
     bool m_selected;
     bool m_striped;
+    // 0 unselected .. 1 selected, as drawn now.
+    double m_shown;
     QWidget* m_box = nullptr;
+    StyledTextLabel* m_title = nullptr;
+    QVariantAnimation* m_move = nullptr;
 };
 
 StyledTextLabel* areaText(const QString& text, const TextStyle& style, bool secondary)
@@ -201,11 +238,14 @@ void AreasPickerCard::toggle(const QString& key)
     } else {
         m_selected.append(key);
     }
-    QWidget* before = row(key);
-    const bool hadFocus = before && before->hasFocus();
-    rebuild();
-    if (QWidget* after = row(key); hadFocus && after) {
-        after->setFocus(Qt::TabFocusReason);
+    // The rows stay: the tapped one moves to its new look, and Continue follows the selection.
+    if (auto* tapped = static_cast<AreaRow*>(row(key))) {
+        tapped->setSelected(m_selected.contains(key));
+    }
+    if (m_continue) {
+        m_continue->setOnPressed(m_selected.isEmpty()
+                                     ? std::function<void()>()
+                                     : std::function<void()>([this] { submit(); }));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "../../theme/animation_clock.h"
 #include "support/loopback_service_host.h"
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
@@ -8,6 +9,7 @@
 #include "services/rest/onboarding/onboarding_walker_api.h"
 #include "services/stores/memory_secure_store.h"
 #include "services/streams/speech_service.h"
+#include "theme/motion.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -87,6 +89,17 @@ SubstepDescriptor descriptorOf(SubstepAnswerType type, const char* config)
 {
     return SubstepDescriptor{QStringLiteral("m"), QStringLiteral("s"), type,
                              Json::parse(q(config).toStdString())};
+}
+
+// The checkbox of an area's row as drawn now, sampled inside its border, off the check.
+QColor checkboxFill(QWidget* row)
+{
+    const QWidget* box = row->findChild<QWidget*>(QStringLiteral("area-check"));
+    if (!box) {
+        return {};
+    }
+    const QImage image = row->grab().toImage();
+    return image.pixelColor(box->geometry().topLeft() + QPoint(4, 4));
 }
 
 QString trailingOf(AccountsToReadSection& section, const QString& key)
@@ -392,6 +405,52 @@ private Q_SLOTS:
         card.toggle(QStringLiteral("c"));
         card.toggle(QStringLiteral("a"));
         QVERIFY(!card.continueButton()->isEnabled());
+    }
+
+    // A tap moves the row's tint and checkbox over to their new look over time, on the same row
+    // (which keeps the focus); with less motion asked for, the change lands at once.
+    void areasPickerRowsChangeOverTime()
+    {
+        using namespace EntryCardsTest;
+        AnimationClock::Driver clock;
+        clock.take();
+        CardsEnv env;
+        env.host.fake.on("POST", "/onboarding/substep/module-picker/picker/generate",
+                         json("{'areas':[{'key':'a','title':'A','question':'qa','available':true},"
+                              "{'key':'b','title':'B','question':'qb','available':true}]}"));
+        const auto api = std::make_shared<const OnboardingWalkerApi>(DioClient::instance());
+        AreasPickerCard card(env.recorder(), [api] { return api->generateModulePicker(); });
+        card.resize(420, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QTRY_COMPARE(card.view(), AreasPickerCard::View::list);
+        EventWaits::runQueued();
+        QPointer<QWidget> row = card.row(QStringLiteral("a"));
+        QVERIFY(row);
+        row->setFocus(Qt::TabFocusReason);
+        const QColor off = checkboxFill(row);
+        card.toggle(QStringLiteral("a"));
+        EventWaits::runQueued();
+        QCOMPARE(card.row(QStringLiteral("a")), row.data());
+        QVERIFY(row->hasFocus());
+        QVERIFY(card.continueButton()->isEnabled());
+        clock.jump(70);
+        const QColor halfway = checkboxFill(row);
+        AnimationClock::finishRunning();
+        const QColor on = checkboxFill(row);
+        QVERIFY2(on != off, qPrintable(on.name(QColor::HexArgb)));
+        const auto between = [](const QColor& c, const QColor& a, const QColor& b) {
+            return c != a && c != b && qMin(a.blue(), b.blue()) <= c.blue() &&
+                   c.blue() <= qMax(a.blue(), b.blue());
+        };
+        QVERIFY2(between(halfway, off, on), qPrintable(halfway.name(QColor::HexArgb)));
+
+        ReducedMotion::instance().setReducedForTesting(true);
+        card.toggle(QStringLiteral("a"));
+        EventWaits::runQueued();
+        QCOMPARE(checkboxFill(row), off);
+        QVERIFY(!card.continueButton()->isEnabled());
+        ReducedMotion::instance().setReducedForTesting(std::nullopt);
     }
 
     void areasPickerErrorOffersRetry()

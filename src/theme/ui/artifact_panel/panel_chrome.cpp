@@ -133,7 +133,15 @@ PanelIconButton::PanelIconButton(const QString& tooltip, AppIcon icon, std::func
 
 QSize PanelIconButton::sizeHint() const
 {
-    return {kSize, kSize};
+    return {m_narrow ? kNarrowWidth : kSize, kSize};
+}
+
+void PanelIconButton::setNarrow(bool narrow)
+{
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        setFixedSize(sizeHint());
+    }
 }
 
 void PanelIconButton::paintEvent(QPaintEvent*)

@@ -53,6 +53,7 @@ class PanelIconButton final : public PanelChromeButton {
     Q_OBJECT
 public:
     static constexpr int kSize = 32;
+    static constexpr int kNarrowWidth = 28;
 
     // `iconSize` is 18 in the panel header, 20 in some studio and placeholder headers.
     PanelIconButton(const QString& tooltip, AppIcon icon, std::function<void()> action,
@@ -63,12 +64,16 @@ public:
     // The colour the icon is drawn in now.
     [[nodiscard]] QColor iconColor() const { return contentColor(); }
     [[nodiscard]] QSize sizeHint() const override;
+    // Narrow: 28 wide and 32 high, the icon unchanged, for a row short of room.
+    void setNarrow(bool narrow);
+    [[nodiscard]] bool isNarrow() const { return m_narrow; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double m_iconSize;
+    bool m_narrow = false;
 };
 
 // An icon of 16, 6 of space and a label, 8 of padding each side, 32 high; no tooltip.
