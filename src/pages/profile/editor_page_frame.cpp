@@ -12,19 +12,103 @@
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/top_bar_icon_button.h"
 
-#include <QPlainTextEdit>
+#include <QEvent>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace EditorPageFrame {
 
-QPlainTextEdit* textEditor(const QString& accessibleName, const QString& text)
+namespace {
+
+// Marks the editors made by textEditor(), so the frame finds the one field of its body.
+constexpr const char* kEditorField = "editorPageField";
+
+// Every paragraph of `editor` in the line height of bodyLarge. New paragraphs take it from the
+// one they split from; replacing the whole text drops it, so it is laid on again then.
+void keepLineHeight(QTextEdit* editor)
 {
-    auto* editor = new QPlainTextEdit;
+    const double height = AppTheme::bodyLarge.lineHeight();
+    QTextDocument* document = editor->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.lineHeightType() == QTextBlockFormat::FixedHeight &&
+            qFuzzyCompare(format.lineHeight(), height)) {
+            continue;
+        }
+        QTextBlockFormat line;
+        line.setLineHeight(height, QTextBlockFormat::FixedHeight);
+        QTextCursor cursor(document);
+        cursor.select(QTextCursor::Document);
+        // Not an edit of the user's: it joins the edit before it, or leaves no history at all.
+        const bool fresh = !document->isUndoAvailable() && !document->isRedoAvailable();
+        if (fresh) {
+            cursor.mergeBlockFormat(line);
+            document->clearUndoRedoStacks();
+        } else {
+            cursor.joinPreviousEditBlock();
+            cursor.mergeBlockFormat(line);
+            cursor.endEditBlock();
+        }
+        return;
+    }
+}
+
+// Follows the focus of the editor for the "Hide keyboard" action.
+class FieldFocusWatch final : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldFocusWatch(QWidget* field)
+        : QObject(field)
+    {
+        field->installEventFilter(this);
+    }
+
+Q_SIGNALS:
+    void focusChanged(bool focused);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            Q_EMIT focusChanged(static_cast<QWidget*>(watched)->hasFocus());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QTextEdit* editorFieldOf(QWidget* body)
+{
+    if (auto* editor = qobject_cast<QTextEdit*>(body);
+        editor && editor->property(kEditorField).toBool()) {
+        return editor;
+    }
+    const QList<QTextEdit*> editors = body->findChildren<QTextEdit*>();
+    for (QTextEdit* editor : editors) {
+        if (editor->property(kEditorField).toBool()) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QTextEdit* textEditor(const QString& accessibleName, const QString& text)
+{
+    auto* editor = new QTextEdit;
+    editor->setProperty(kEditorField, true);
+    editor->setAcceptRichText(false);
     editor->setAccessibleName(accessibleName);
     editor->setPlaceholderText(QStringLiteral("Start writing..."));
     editor->setFrameShape(QFrame::NoFrame);
     editor->setFont(AppTheme::bodyLarge.font());
     editor->setPlainText(text);
+    keepLineHeight(editor);
+    QObject::connect(editor->document(), &QTextDocument::contentsChanged, editor,
+                     [editor] { keepLineHeight(editor); });
     return editor;
 }
 
@@ -35,7 +119,8 @@ QWidget* editorFrame(QWidget* page, const QString& title, QWidget* body,
                      std::optional<PageIntroCard::Params> intro)
 {
     QWidget* inner = body;
-    if (qobject_cast<QPlainTextEdit*>(body)) {
+    QPointer<QTextEdit> field = editorFieldOf(body);
+    if (qobject_cast<QTextEdit*>(body)) {
         inner = new QWidget;
         auto* bodyLayout = new QVBoxLayout(inner);
         bodyLayout->setContentsMargins(16, 16, 16, 16);
@@ -50,13 +135,33 @@ QWidget* editorFrame(QWidget* page, const QString& title, QWidget* body,
     params.showBack = true;
     params.onBack = std::move(onBack);
     params.intro = std::move(intro);
+    if (field) {
+        auto* watch = new FieldFocusWatch(field);
+        params.actions.push_back([field, watch = QPointer(watch)](QWidget* parent) -> QWidget* {
+            auto* hide = new TopBarIconButton(
+                AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
+                [field] {
+                    // No on-screen keyboard on a desktop: hiding it leaves the field.
+                    if (field) {
+                        field->clearFocus();
+                    }
+                },
+                parent);
+            hide->setObjectName(QStringLiteral("hideKeyboard"));
+            hide->setVisible(field && field->hasFocus());
+            if (watch) {
+                QObject::connect(watch, &FieldFocusWatch::focusChanged, hide, &QWidget::setVisible);
+            }
+            return hide;
+        });
+    }
     if (onSave) {
-        params.actions = {[onSave = std::move(onSave)](QWidget* parent) -> QWidget* {
+        params.actions.push_back([onSave = std::move(onSave)](QWidget* parent) -> QWidget* {
             auto* button =
                 new TopBarIconButton(AppIcons::check, QObject::tr("Save"), onSave, parent);
             button->setObjectName(QStringLiteral("editorSave"));
             return button;
-        }};
+        });
     }
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,3 +269,5 @@ QWidget* spinnerBody()
 }
 
 } // namespace EditorPageFrame
+
+#include "editor_page_frame.moc"

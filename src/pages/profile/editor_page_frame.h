@@ -4,17 +4,20 @@
 
 #include <functional>
 
-class QPlainTextEdit;
+class QTextEdit;
 class QWidget;
 
 // The frame of the profile area's full-page text editors: the editor, the frame with a back
 // control and a "Save" action, and leaving the page stack.
 namespace EditorPageFrame {
 
-// A borderless multi-line editor with the hint "Start writing...", holding `text`.
-[[nodiscard]] QPlainTextEdit* textEditor(const QString& accessibleName, const QString& text);
+// A borderless multi-line plain-text editor with the hint "Start writing...", holding `text`, in
+// bodyLarge with its line height (kept when the text is replaced).
+[[nodiscard]] QTextEdit* textEditor(const QString& accessibleName, const QString& text);
 // The frame around `body` (the editor inset 16, or any other body) titled `title`; `page` is the
-// page it fills; without `onSave` there is no "Save" action. Returns the frame.
+// page it fills; without `onSave` there is no "Save" action. When `body` is or holds a
+// textEditor(), a "Hide keyboard" action ahead of "Save" is shown while that editor has the
+// focus, and takes the focus from it. Returns the frame.
 QWidget* build(QWidget* page, const QString& title, QWidget* body, std::function<void()> onBack,
                std::function<void()> onSave);
 // The same with the research editor's intro card ("profile.research-context") above the body.

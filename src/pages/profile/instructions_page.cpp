@@ -7,7 +7,7 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <qcorosignal.h>

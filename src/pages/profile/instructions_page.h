@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class QPlainTextEdit;
+class QTextEdit;
 
 // The full-page editor of one instruction text. Without a save callback (the form its openers
 // use) "Save" closes the page and hands the text back; with one, "Save" hands the text to the
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] QString savedText() const { return m_savedText; }
     void setSavedText(const QString& text) { m_savedText = text; }
     [[nodiscard]] bool hasUnsavedChanges() const;
-    [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
+    [[nodiscard]] QTextEdit* editor() const { return m_editor; }
     // "Save": closes the page with the text, or hands it to the callback.
     void save();
     // The back control's steps: nothing to lose leaves at once, else the unsaved-changes question.
@@ -58,7 +58,7 @@ private:
     QString m_savedText;
     SaveCallback m_onSave;
     std::function<void()> m_onLeave;
-    QPlainTextEdit* m_editor = nullptr;
+    QTextEdit* m_editor = nullptr;
     bool m_finished = false;
 };
 

@@ -9,7 +9,7 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <qcorosignal.h>

@@ -2,7 +2,7 @@
 
 #include "state/profile/research_context_controller.h"
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] QString savedText() const { return m_controller->savedText(); }
     [[nodiscard]] bool isSaving() const { return m_controller->isSaving(); }
     [[nodiscard]] bool hasUnsavedChanges() const;
-    [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
+    [[nodiscard]] QTextEdit* editor() const { return m_editor; }
 
     QCoro::Task<void> fetchContent();
     // True when the text is now on the service; false when it failed, when a save is already
@@ -60,7 +60,7 @@ private:
 
     std::unique_ptr<ResearchContextController> m_controller;
     State m_state = State::loading;
-    QPointer<QPlainTextEdit> m_editor;
+    QPointer<QTextEdit> m_editor;
     QWidget* m_frame = nullptr;
     QWidget* m_bodyHost = nullptr;
     QPointer<QWidget> m_body;

@@ -11,6 +11,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/zoom_scope.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/indeterminate_spinner.h"
@@ -120,6 +121,20 @@ ImageEditorPage::ViewFactory& imageEditorViewFactory()
     return factory;
 }
 
+// The cover over the web view until the web application says "ready": the page background, so
+// nothing the view draws before then shows through.
+class ImageEditorLoadingCover final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), AppTheme::bg(this));
+    }
+};
+
 ImageEditorPage::Leave& imageEditorLeave()
 {
     static ImageEditorPage::Leave leave;
@@ -155,6 +170,14 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
     m_done = PrimaryButton::topBar(QStringLiteral("Done"), {}, this);
     m_done->setObjectName(QStringLiteral("imageEditorDone"));
     m_done->setAccessibleName(QStringLiteral("Done"));
+    m_donePadding = m_done->padding();
+    m_savingSpinner = new IndeterminateSpinner(kSavingSpinnerSize, 2, m_done);
+    m_savingSpinner->setObjectName(QStringLiteral("imageEditorSavingSpinner"));
+    m_savingSpinner->setColorSource([done = QPointer<PrimaryButton>(m_done)](const QWidget* w) {
+        return done ? done->contentColor() : AppTheme::txtTertiary(w);
+    });
+    m_savingSpinner->hide();
+    m_done->installEventFilter(this);
     PageTopBar::Params bar;
     bar.title = m_args.fileName;
     bar.showBack = true;
@@ -171,9 +194,8 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
 
-    m_cover = new QWidget(m_bodyHost);
+    m_cover = new ImageEditorLoadingCover(m_bodyHost);
     m_cover->setObjectName(QStringLiteral("imageEditorLoading"));
-    m_cover->setAutoFillBackground(false);
     {
         auto* coverColumn = new QVBoxLayout(m_cover);
         coverColumn->addStretch(1);
@@ -252,8 +274,24 @@ void ImageEditorPage::setLeaveForTesting(Leave leave)
 
 bool ImageEditorPage::isShown() const
 {
-    // The page counts as shown while it exists; every awaited step checks its guard first.
-    return true;
+    // Shown from its opening until it leaves; a page on its way out answers no more requests.
+    return !m_left;
+}
+
+bool ImageEditorPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_done && event->type() == QEvent::Resize) {
+        placeSavingSpinner();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImageEditorPage::placeSavingSpinner()
+{
+    const QSize size = m_savingSpinner->sizeHint();
+    m_savingSpinner->setGeometry(qRound(ZoomScope::px(m_done, m_donePadding.left())),
+                                 (m_done->height() - size.height()) / 2, size.width(),
+                                 size.height());
 }
 
 QString ImageEditorPage::currentTheme() const
@@ -302,6 +340,12 @@ void ImageEditorPage::syncDone()
 {
     const bool saving = m_saveRun.isSaving();
     m_done->setText(saving ? QStringLiteral("Saving") : QStringLiteral("Done"));
+    // While saving, the small spinner sits ahead of the label, inside the left padding.
+    m_done->setPadding(saving ? m_donePadding +
+                                    QMarginsF(kSavingSpinnerSize + kSavingSpinnerGap, 0, 0, 0)
+                              : m_donePadding);
+    m_savingSpinner->setVisible(saving);
+    placeSavingSpinner();
     m_done->setAccessibleName(m_done->text());
     m_done->setOnPressed(saving ? std::function<void()>() : std::function<void()>([this] {
         AsyncErrors::detach(handleDone());
@@ -320,7 +364,7 @@ QCoro::Task<void> ImageEditorPage::load()
     QCoro::Task<std::optional<Json>> recipeTask = fetchRecipeIfAny();
     Settled<QByteArray> bytes = co_await std::move(bytesTask);
     std::optional<Json> recipe = co_await std::move(recipeTask);
-    if (!self) {
+    if (!self || !isShown()) {
         co_return;
     }
     if (bytes.failure) {
@@ -379,7 +423,9 @@ void ImageEditorPage::loadEditorSite()
         }
     }
     if (!site) {
-        setFailed(kEditorLoadError);
+        if (isShown()) {
+            setFailed(kEditorLoadError);
+        }
         return;
     }
     m_site = std::move(site);
@@ -402,8 +448,16 @@ void ImageEditorPage::loadEditorSite()
         m_pageLoaded = true;
         maybeSendInit();
     });
-    connect(view, &HostedEditorView::loadFailed, this, [this] { setFailed(kEditorLoadError); });
-    connect(view, &HostedEditorView::httpError, this, [this](int) { setFailed(kEditorLoadError); });
+    connect(view, &HostedEditorView::loadFailed, this, [this] {
+        if (isShown()) {
+            setFailed(kEditorLoadError);
+        }
+    });
+    connect(view, &HostedEditorView::httpError, this, [this](int) {
+        if (isShown()) {
+            setFailed(kEditorLoadError);
+        }
+    });
     connect(view, &HostedEditorView::contentProcessGone, this,
             &ImageEditorPage::recoverFromEditorCrash);
     HostedEditorSite editorSite;
@@ -449,10 +503,12 @@ void ImageEditorPage::recoverFromEditorCrash()
 {
     m_initSent = false;
     m_pageLoaded = false;
-    m_loading = true;
-    syncBody();
-    showError(this, QStringLiteral("The editor restarted"),
-              QStringLiteral("Unsaved changes were lost. Your image is loading again."));
+    if (isShown()) {
+        m_loading = true;
+        syncBody();
+        showError(this, QStringLiteral("The editor restarted"),
+                  QStringLiteral("Unsaved changes were lost. Your image is loading again."));
+    }
     if (m_view) {
         m_view->reload();
     }
@@ -478,7 +534,7 @@ void ImageEditorPage::retryLoad()
 
 void ImageEditorPage::sendToEditor(const Json& message)
 {
-    if (!m_view) {
+    if (!isShown() || !m_view) {
         return;
     }
     HostedEditorMessages::send(m_view, kEditorReceiver, message);
@@ -709,6 +765,7 @@ QCoro::Task<void> ImageEditorPage::handleBackPress()
 
 void ImageEditorPage::leave()
 {
+    m_left = true;
     if (const auto& override = imageEditorLeave()) {
         override(this);
         return;

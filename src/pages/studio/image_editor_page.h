@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +25,7 @@ class BoundArtifact;
 class BrandKit;
 class ImageEditorRemote;
 
+class IndeterminateSpinner;
 class PrimaryButton;
 class QStackedLayout;
 class QTimer;
@@ -69,6 +71,9 @@ public:
     [[nodiscard]] const std::optional<Json>& recipe() const { return m_recipe; }
     [[nodiscard]] HostedEditorView* editorView() const { return m_view; }
     [[nodiscard]] PrimaryButton* doneButton() const { return m_done; }
+    // From the page's opening until it leaves: while shown it talks to the editor and shows
+    // its failures; afterwards messages to the editor are dropped.
+    [[nodiscard]] bool isShown() const;
 
     // The top bar's "Done": saves when dirty, then leaves.
     QCoro::Task<void> handleDone();
@@ -81,8 +86,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr double kSavingSpinnerSize = 14;
+    static constexpr double kSavingSpinnerGap = 6;
+
     struct ExportResult {
         QByteArray bytes;
         std::optional<Json> recipe;
@@ -103,7 +112,7 @@ private:
     void syncBody();
     void syncDone();
     void leave();
-    [[nodiscard]] bool isShown() const;
+    void placeSavingSpinner();
     [[nodiscard]] QString currentTheme() const;
 
     // Exports and saves.
@@ -151,7 +160,10 @@ private:
     QString m_documentId;
     std::unique_ptr<ImageEditorRemote> m_remote;
 
+    bool m_left = false;
     PrimaryButton* m_done = nullptr;
+    QMarginsF m_donePadding;
+    IndeterminateSpinner* m_savingSpinner = nullptr;
     QWidget* m_bodyHost = nullptr;
     QStackedLayout* m_body = nullptr;
     QWidget* m_cover = nullptr;

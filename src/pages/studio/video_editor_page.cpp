@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace VideoEditorPageParts {
@@ -86,13 +88,15 @@ void VideoEditorPage::logPlayerState()
     }
     m_loggedPlayer = true;
     const MediaPreviewPlayer* player = video->player();
+    const QSize size = player ? player->videoSize() : QSize(0, 0);
     FileLogger::log(u"[VIDEO_EDIT] player state: disposed="_s +
                     (video->isDisposed() ? u"true"_s : u"false"_s) + u" artifactInit="_s +
                     (video->isPlayerReady() ? u"true"_s : u"false"_s) + u" hasError="_s +
                     (video->playerFailed() ? u"true"_s : u"false"_s) + u" ctrlInit="_s +
                     (player && player->isReady() ? u"true"_s : u"false"_s) + u" size="_s +
-                    QString::number(video->sourceInfo().width) + u"x"_s +
-                    QString::number(video->sourceInfo().height) + u" dur="_s +
+                    QString::number(std::max(size.width(), 0)) + u"x"_s +
+                    QString::number(std::max(size.height(), 0)) + u" aspect="_s +
+                    QString::number(player ? player->aspectRatio() : 1.0) + u" dur="_s +
                     QString::number(player ? player->durationMs() : 0) + u" err="_s +
                     video->errorMessage().value_or(u"null"_s));
 }

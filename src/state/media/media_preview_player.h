@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,14 @@ public:
     [[nodiscard]] virtual bool isPlaying() const = 0;
     [[nodiscard]] virtual qint64 positionMs() const = 0;
     [[nodiscard]] virtual qint64 durationMs() const = 0;
+    // The picture's size as the player decodes it; empty until it knows (and for audio).
+    [[nodiscard]] virtual QSize videoSize() const { return {}; }
+    // Width over height of videoSize(); 1 while the size is unknown.
+    [[nodiscard]] double aspectRatio() const
+    {
+        const QSize size = videoSize();
+        return size.width() > 0 && size.height() > 0 ? double(size.width()) / size.height() : 1.0;
+    }
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void seek(qint64 ms) = 0;

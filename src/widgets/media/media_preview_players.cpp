@@ -4,6 +4,7 @@
 
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QUrl>
@@ -105,6 +106,15 @@ qint64 QtPreviewPlayer::positionMs() const
 qint64 QtPreviewPlayer::durationMs() const
 {
     return m_player->duration();
+}
+
+QSize QtPreviewPlayer::videoSize() const
+{
+    // The decoded frames' size once one has come; until then what the file's tags say.
+    if (m_sink && m_sink->videoSize().isValid() && !m_sink->videoSize().isEmpty()) {
+        return m_sink->videoSize();
+    }
+    return m_player->metaData().value(QMediaMetaData::Resolution).toSize();
 }
 
 void QtPreviewPlayer::play()

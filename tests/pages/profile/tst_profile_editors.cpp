@@ -17,7 +17,9 @@
 #include "theme/ui/toast_log.h"
 
 #include <QAbstractButton>
-#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -268,6 +270,66 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!host->findChild<ElegantDialogSurface*>(), 2000);
         route->page()->handleBackPress();
         QCOMPARE(m_went, QStringList{QStringLiteral("/profile")});
+    }
+
+    // "Hide keyboard" stands ahead of "Save" only while the text has the focus, and takes the
+    // focus away from it.
+    void hideKeyboardFollowsTheFieldsFocus()
+    {
+        auto* page =
+            new InstructionsPage(QStringLiteral("Tweet Creation"), QStringLiteral("Short"));
+        // Narrow, so the frame draws its own bar with the actions.
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(600, 700)));
+        QVERIFY(host);
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        auto* hide = host->findChild<QAbstractButton*>(QStringLiteral("hideKeyboard"));
+        auto* save = host->findChild<QAbstractButton*>(QStringLiteral("editorSave"));
+        QVERIFY(hide);
+        QVERIFY(save);
+        QCOMPARE(hide->toolTip(), QStringLiteral("Hide keyboard"));
+        QVERIFY(hide->mapTo(host.get(), QPoint()).x() < save->mapTo(host.get(), QPoint()).x());
+        QVERIFY(!hide->isVisible());
+        page->editor()->setFocus();
+        QTRY_VERIFY(page->editor()->hasFocus());
+        QVERIFY(hide->isVisible());
+        hide->click();
+        QVERIFY(!page->editor()->hasFocus());
+        QVERIFY(!hide->isVisible());
+        QCOMPARE(page->text(), QStringLiteral("Short"));
+    }
+
+    // The text runs in bodyLarge's line height (1.6 of its 17 pixels), also after the text is
+    // replaced and on a line typed anew.
+    void textKeepsTheLineHeight()
+    {
+        auto* page =
+            new InstructionsPage(QStringLiteral("Tweet Creation"), QStringLiteral("one\ntwo"));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
+        QVERIFY(host);
+        QTextEdit* editor = page->editor();
+        const auto lineStep = [editor](int from) {
+            QTextCursor cursor(editor->document()->findBlockByNumber(from));
+            const int top = editor->cursorRect(cursor).top();
+            cursor.movePosition(QTextCursor::NextBlock);
+            return editor->cursorRect(cursor).top() - top;
+        };
+        const double expected = 17 * 1.6;
+        QVERIFY2(qAbs(lineStep(0) - expected) <= 1, qPrintable(QString::number(lineStep(0))));
+        page->setText(QStringLiteral("a\nb\nc"));
+        QVERIFY2(qAbs(lineStep(1) - expected) <= 1, qPrintable(QString::number(lineStep(1))));
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        editor->setTextCursor(end);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("d"));
+        QVERIFY2(qAbs(lineStep(2) - expected) <= 1, qPrintable(QString::number(lineStep(2))));
+        QCOMPARE(page->text(), QStringLiteral("a\nb\nc\nd"));
+        // Undo takes back the typing, not the line height.
+        editor->undo();
+        QVERIFY(!page->text().endsWith(u'd'));
+        QVERIFY2(qAbs(lineStep(1) - expected) <= 1, qPrintable(QString::number(lineStep(1))));
     }
 
     // Opened form: Discard hands nothing back; Save hands the text back.

@@ -18,6 +18,7 @@
 #include "pages/profile/widgets/post_insights_sheet.h"
 #include "state/active_screen_context.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant/elegant_draggable_sheet.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/morvesta_card.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -450,6 +451,29 @@ private Q_SLOTS:
         PostInsightsSheet none(twitter);
         QTRY_VERIFY_WITH_TIMEOUT(!none.isLoading(), 2000);
         QCOMPARE(m_fixture.fake().requests().size(), qsizetype(2));
+    }
+
+    // On a narrow window the sheet opens at 0.6 and drags between 0.3 and 0.85; a drag that
+    // stops just above 0.3 keeps it open.
+    void insightsSheetDragsDownToThreeTenths()
+    {
+        auto* page = new QWidget;
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(600, 900)));
+        QVERIFY(host);
+        PostInsightsSheet::Args args;
+        args.platform = QStringLiteral("LINKEDIN");
+        args.postId = QStringLiteral("urn:1");
+        args.localMetrics = JsonObject(ordered_json{{"impressions", 5400}});
+        PostInsightsSheet::show(page, args);
+        ElegantDraggableSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = host->findChild<ElegantDraggableSheet*>()));
+        QVERIFY(sheet->findChild<PostInsightsSheet*>());
+        QCOMPARE(sheet->snapSizes(), (QList<double>{0.3, 0.6, 0.85}));
+        QCOMPARE(sheet->size(), 0.6);
+        sheet->setSize(0.32);
+        QCOMPARE(sheet->size(), 0.32);
+        sheet->setSize(0.1);
+        QCOMPARE(sheet->size(), 0.3);
     }
 
     // Twenty a page; page 2 is asked for once the list is scrolled to 0.8 of its extent.

@@ -9,6 +9,8 @@
 #include "pages/studio/image_editor_page.h"
 #include "services/net/dio_client.h"
 #include "state/studio/image_editor_remote.h"
+#include "theme/app_theme.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"
 #include "utils/async_errors.h"
@@ -17,6 +19,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +51,14 @@ public:
         return QUrl(QStringLiteral("quobel-editor://image-editor/once/%1").arg(published.size()));
     }
     void crashContentForTesting() override { Q_EMIT contentProcessGone(); }
+
+    // What a web view may draw before its page is ready to show.
+    static constexpr QRgb kUnreadyColour = 0xFFFF00FFu;
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgb(kUnreadyColour));
+    }
 
     void finishLoad() { Q_EMIT loadStopped(); }
     void post(const Json& message)
@@ -185,6 +196,42 @@ private Q_SLOTS:
         QCOMPARE(m_view->loads, 2);
         m_view->finishLoad();
         QCOMPARE(m_view->sentOfType("init").size(), qsizetype(2));
+    }
+
+    // Until "ready" the cover hides whatever the web view draws, filled with the page
+    // background; "ready" uncovers the view.
+    void theLoadingCoverHidesTheViewUntilReady()
+    {
+        ImageEditorPage* page = open();
+        QTRY_VERIFY(m_view);
+        m_view->finishLoad();
+        QTRY_COMPARE(m_view->sentOfType("init").size(), qsizetype(1));
+        QVERIFY(page->isLoading());
+        const QPoint corner = m_view->mapTo(page, QPoint(4, 4));
+        QCOMPARE(page->grab().toImage().pixelColor(corner), AppTheme::bg(page));
+        m_view->post(Json{{"type", "ready"}});
+        QCOMPARE(page->grab().toImage().pixel(corner),
+                 ImageEditorPageTest::FakeEditorView::kUnreadyColour);
+    }
+
+    // Once the page leaves it is no longer shown: nothing more goes to the editor and a crash
+    // of the web view no longer brings back the cover or a toast.
+    void aPageThatLeftTalksNoMore()
+    {
+        ImageEditorPage* page = openReady();
+        QVERIFY(page->isShown());
+        TestAwait::awaitTask(page->handleDone());
+        QCOMPARE(m_left, 1);
+        QVERIFY(!page->isShown());
+        const qsizetype before = m_view->scripts.size();
+        m_view->post(Json{{"type", "requestFontCatalog"}, {"requestId", "late"}});
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
+        ToastLog::clear();
+        m_view->crashContentForTesting();
+        QVERIFY(!page->isLoading());
+        QVERIFY(shownToastTitles().isEmpty());
+        m_view->finishLoad();
+        QCOMPARE(m_view->scripts.size(), before);
     }
 
     void messagesAreReadOnlyWhenTheyAreObjects()
@@ -330,6 +377,14 @@ private Q_SLOTS:
         AsyncErrors::detach(run());
         QVERIFY(page->isSaving());
         QCOMPARE(page->doneButton()->text(), QStringLiteral("Saving"));
+        QVERIFY(!page->doneButton()->isEnabled());
+        auto* spinner = page->doneButton()->findChild<IndeterminateSpinner*>(
+            QStringLiteral("imageEditorSavingSpinner"));
+        QVERIFY(spinner);
+        QVERIFY(spinner->isVisible());
+        // The spinner sits ahead of the label, inside the button.
+        QVERIFY(page->doneButton()->rect().contains(spinner->geometry()));
+        QVERIFY(page->doneButton()->padding().left() > ButtonStyles::topBar.padding.left());
         QCOMPARE(m_view->sentOfType("requestExport").size(), qsizetype(1));
         auto* timer = page->findChild<QTimer*>(QStringLiteral("imageEditorExportTimeout"));
         QVERIFY(timer);
@@ -339,6 +394,8 @@ private Q_SLOTS:
         QTRY_VERIFY(finished);
         QVERIFY(!saved);
         QVERIFY(!page->isSaving());
+        QVERIFY(!spinner->isVisible());
+        QCOMPARE(page->doneButton()->text(), QStringLiteral("Done"));
         QVERIFY(page->isDirty());
         QVERIFY(shownToastTitles().contains(QStringLiteral("Could not save")));
         // A late result revives nothing.

@@ -7,9 +7,12 @@
 #include "pages/studio/studio_page_leave.h"
 #include "pages/studio/video_editor_page.h"
 #include "services/media/ffmpeg_service.h"
+#include "services/stores/file_logger.h"
+#include "services/stores/hive_bootstrap.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/editable_video_artifact.h"
 #include "state/artifact_panel/markdown_buffer.h"
+#include "state/media/media_preview_player.h"
 #include "state/studio/video_editor_session.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/primary_button.h"
@@ -17,6 +20,9 @@
 #include "widgets/studio/studio_scaffold.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
@@ -43,6 +49,24 @@ OpenArtifact record(std::shared_ptr<Artifact> artifact, DocumentFormat format)
     return open;
 }
 
+// A player that is ready when told, with the picture size it decodes.
+class SizedPlayer final : public MediaPreviewPlayer {
+public:
+    [[nodiscard]] bool isReady() const override { return true; }
+    [[nodiscard]] bool isPlaying() const override { return false; }
+    [[nodiscard]] qint64 positionMs() const override { return 0; }
+    [[nodiscard]] qint64 durationMs() const override { return 20000; }
+    [[nodiscard]] QSize videoSize() const override { return size; }
+    void play() override {}
+    void pause() override {}
+    void seek(qint64) override {}
+    void setSpeed(double) override {}
+    void setVolume(double) override {}
+    void setClip(qint64, qint64) override {}
+
+    QSize size;
+};
+
 } // namespace VideoEditorPageTest
 
 using namespace VideoEditorPageTest;
@@ -63,6 +87,8 @@ private Q_SLOTS:
     void closesOnceWhenThePanelDropsTheVideo();
     void changesBeforeThePanelHeldTheVideoKeepItOpen();
     void staysOverTheConversationItWasOpenedFrom();
+    void logsThePlayersStateOnceItComesUp_data();
+    void logsThePlayersStateOnceItComesUp();
     void gallery_data() { Gallery::addLookRows(); }
     void gallery();
 
@@ -135,6 +161,54 @@ void TestVideoEditorPage::changesBeforeThePanelHeldTheVideoKeepItOpen()
     QVERIFY(page->sawEditable());
     panel.close();
     QTRY_COMPARE(m_left, 1);
+}
+
+void TestVideoEditorPage::logsThePlayersStateOnceItComesUp_data()
+{
+    QTest::addColumn<QSize>("decoded");
+    QTest::addColumn<QString>("sizeAndAspect");
+    // The size and aspect are the player's, not the source's 1280x720.
+    QTest::newRow("a wide picture") << QSize(1920, 1080) << u"size=1920x1080 aspect=1.77778"_s;
+    QTest::newRow("an upright picture") << QSize(720, 1280) << u"size=720x1280 aspect=0.5625"_s;
+    QTest::newRow("size not known yet") << QSize() << u"size=0x0 aspect=1"_s;
+}
+
+void TestVideoEditorPage::logsThePlayersStateOnceItComesUp()
+{
+    QFETCH(QSize, decoded);
+    QFETCH(QString, sizeAndAspect);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    HiveBootstrap::setDocumentsFolderForTesting(dir.filePath(u"Documents"_s));
+    const auto restore = qScopeGuard([] {
+        HiveBootstrap::setDocumentsFolderForTesting(QString());
+        MediaPreviewPlayer::setFactory({});
+    });
+    QPointer<SizedPlayer> player;
+    MediaPreviewPlayer::setFactory([&player, decoded](MediaPreviewPlayer::Kind, const QString&) {
+        auto made = std::make_unique<SizedPlayer>();
+        made->size = decoded;
+        player = made.get();
+        return std::unique_ptr<MediaPreviewPlayer>(std::move(made));
+    });
+    auto edited = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, true},
+                                                          dir.filePath(u"staged.mp4"_s),
+                                                          std::nullopt, u"https://s/v.mp4"_s);
+    QVERIFY(player);
+    VideoEditorPage page({edited, u"Rally cut"_s, u"v1"_s, std::nullopt}, nullptr);
+    Q_EMIT player->ready();
+    Q_EMIT player->ready();
+    QFile file(FileLogger::getLogFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.contains(u"[VIDEO_EDIT] player state:"_s)) {
+            lines.append(line.mid(line.indexOf(u"[VIDEO_EDIT]"_s)));
+        }
+    }
+    QCOMPARE(lines, QStringList{u"[VIDEO_EDIT] player state: disposed=false artifactInit=true "
+                                u"hasError=false ctrlInit=true "_s +
+                                sizeAndAspect + u" dur=20000 err=null"_s});
 }
 
 // The edit of a video opened from a conversation covers that conversation's page, which hides:

@@ -155,26 +155,28 @@ void PostInsightsSheet::show(QWidget* context, Args args)
     ElegantDraggableSheetOptions options;
     options.initialSize = 0.6;
     options.maxSize = 0.85;
+    options.minSize = 0.3;
     AsyncErrors::detach([](QWidget* context, QPointer<PostInsightsSheet> held,
                            ElegantDraggableSheetOptions options) -> QCoro::Task<void> {
-        (void)co_await showElegantDraggableSheetValue(
-            context,
-            [held](QWidget*, ElegantSheetScrollLink* link) -> QWidget* {
-                auto* scroll = new QScrollArea;
-                scroll->setFrameShape(QFrame::NoFrame);
-                scroll->setWidgetResizable(true);
-                scroll->setWidget(held.data());
-                if (link) {
-                    link->attach(scroll);
+        // The builder and the task are named before the wait: a capturing lambda made inside
+        // the awaited expression is not kept alive correctly by every compiler.
+        auto builder = [held](QWidget*, ElegantSheetScrollLink* link) -> QWidget* {
+            auto* scroll = new QScrollArea;
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(held.data());
+            if (link) {
+                link->attach(scroll);
+            }
+            connect(held.data(), &PostInsightsSheet::closeRequested, scroll, [scroll] {
+                if (ElegantRoute* route = ElegantRoute::of(scroll)) {
+                    route->pop();
                 }
-                connect(held.data(), &PostInsightsSheet::closeRequested, scroll, [scroll] {
-                    if (ElegantRoute* route = ElegantRoute::of(scroll)) {
-                        route->pop();
-                    }
-                });
-                return scroll;
-            },
-            options);
+            });
+            return scroll;
+        };
+        auto showing = showElegantDraggableSheetValue(context, builder, options);
+        (void)co_await std::move(showing);
     }(context, held, options));
 }
 
