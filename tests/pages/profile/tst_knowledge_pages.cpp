@@ -363,24 +363,21 @@ private Q_SLOTS:
         QCOMPARE(picker->stateFilter(), std::optional<QString>(QStringLiteral("Tamil Nadu")));
         picker->setCountry(QStringLiteral("US"));
         QCOMPARE(picker->stateFilter(), std::optional<QString>());
-        // The search the state filter started may still reach the service after this one began:
-        // wait for the country's own search rather than for the picker to be idle.
-        const auto lastSearch = [this] {
-            return m_fixture.fake()
-                .requestsTo("GET", QStringLiteral("/catalog/constituencies"))
-                .last();
+        // The search the state filter started may still reach the service after this one began
+        // (it is aborted, but can be recorded after it): wait for the country's own search, and
+        // read that one.
+        const auto countrySearch = [this] {
+            const auto searches =
+                m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies"));
+            const auto found = std::find_if(searches.rbegin(), searches.rend(), [](const auto& r) {
+                return r.query.queryItemValue(QStringLiteral("country")) == QLatin1String("US");
+            });
+            return found == searches.rend() ? std::optional<FakeService::RecordedRequest>()
+                                            : std::optional<FakeService::RecordedRequest>(*found);
         };
-        QTRY_COMPARE_WITH_TIMEOUT(lastSearch().query.queryItemValue(QStringLiteral("country")),
-                                  QStringLiteral("US"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(countrySearch().has_value(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!picker->isSearching(), 5000);
-        // The aborted state search can still be recorded after it: read the country's own.
-        const auto searches =
-            m_fixture.fake().requestsTo("GET", QStringLiteral("/catalog/constituencies"));
-        const auto us = std::find_if(searches.rbegin(), searches.rend(), [](const auto& r) {
-            return r.query.queryItemValue(QStringLiteral("country")) == QLatin1String("US");
-        });
-        QVERIFY(us != searches.rend());
-        QVERIFY(!us->query.hasQueryItem(QStringLiteral("state")));
+        QVERIFY(!countrySearch()->query.hasQueryItem(QStringLiteral("state")));
 
         // A custom constituency is created with "REGION" and no canonical id.
         m_fixture.fake().on("POST", QStringLiteral("/user/operates-subjects"),
