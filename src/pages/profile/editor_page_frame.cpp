@@ -13,6 +13,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -56,27 +57,44 @@ void keepLineHeight(QTextEdit* editor)
     }
 }
 
-// Follows the focus of the editor for the "Hide keyboard" action.
+constexpr const char* kEditorHost = "editorPageFieldHost";
+
+// Whether `widget` is a textEditor() inside `scope`.
+bool isFieldIn(const QWidget* widget, const QWidget* scope)
+{
+    return widget && scope && widget->property(kEditorField).toBool() &&
+           (widget == scope || scope->isAncestorOf(widget));
+}
+
+// Follows whether the focus is in an editor of the body, for the "Hide keyboard" action: also
+// an editor the body gets later (a page that shows it once its text is read).
 class FieldFocusWatch final : public QObject {
     Q_OBJECT
 public:
-    explicit FieldFocusWatch(QWidget* field)
-        : QObject(field)
+    explicit FieldFocusWatch(QWidget* scope)
+        : QObject(scope)
+        , m_scope(scope)
     {
-        field->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { Q_EMIT focusChanged(isFieldIn(now, m_scope)); });
+    }
+
+    [[nodiscard]] bool hasFieldFocus() const
+    {
+        return isFieldIn(QApplication::focusWidget(), m_scope);
+    }
+    void leaveField() const
+    {
+        if (QWidget* focused = QApplication::focusWidget(); isFieldIn(focused, m_scope)) {
+            focused->clearFocus();
+        }
     }
 
 Q_SIGNALS:
     void focusChanged(bool focused);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            Q_EMIT focusChanged(static_cast<QWidget*>(watched)->hasFocus());
-        }
-        return QObject::eventFilter(watched, event);
-    }
+private:
+    QPointer<QWidget> m_scope;
 };
 
 QTextEdit* editorFieldOf(QWidget* body)
@@ -95,6 +113,11 @@ QTextEdit* editorFieldOf(QWidget* body)
 }
 
 } // namespace
+
+void holdsEditorLater(QWidget* host)
+{
+    host->setProperty(kEditorHost, true);
+}
 
 QTextEdit* textEditor(const QString& accessibleName, const QString& text)
 {
@@ -135,20 +158,20 @@ QWidget* editorFrame(QWidget* page, const QString& title, QWidget* body,
     params.showBack = true;
     params.onBack = std::move(onBack);
     params.intro = std::move(intro);
-    if (field) {
-        auto* watch = new FieldFocusWatch(field);
-        params.actions.push_back([field, watch = QPointer(watch)](QWidget* parent) -> QWidget* {
+    if (field || body->property(kEditorHost).toBool()) {
+        auto* watch = new FieldFocusWatch(body);
+        params.actions.push_back([watch = QPointer(watch)](QWidget* parent) -> QWidget* {
             auto* hide = new TopBarIconButton(
                 AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
-                [field] {
+                [watch] {
                     // No on-screen keyboard on a desktop: hiding it leaves the field.
-                    if (field) {
-                        field->clearFocus();
+                    if (watch) {
+                        watch->leaveField();
                     }
                 },
                 parent);
             hide->setObjectName(QStringLiteral("hideKeyboard"));
-            hide->setVisible(field && field->hasFocus());
+            hide->setVisible(watch && watch->hasFieldFocus());
             if (watch) {
                 QObject::connect(watch, &FieldFocusWatch::focusChanged, hide, &QWidget::setVisible);
             }

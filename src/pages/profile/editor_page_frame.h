@@ -14,6 +14,9 @@ namespace EditorPageFrame {
 // A borderless multi-line plain-text editor with the hint "Start writing...", holding `text`, in
 // bodyLarge with its line height (kept when the text is replaced).
 [[nodiscard]] QTextEdit* textEditor(const QString& accessibleName, const QString& text);
+// Marks `host` as a body that shows its textEditor() later (once its text is read), so that the
+// frame built around it has the "Hide keyboard" action too.
+void holdsEditorLater(QWidget* host);
 // The frame around `body` (the editor inset 16, or any other body) titled `title`; `page` is the
 // page it fills; without `onSave` there is no "Save" action. When `body` is or holds a
 // textEditor(), a "Hide keyboard" action ahead of "Save" is shown while that editor has the

@@ -28,6 +28,7 @@ ResearchContextPage::ResearchContextPage(std::unique_ptr<ResearchContextControll
     m_bodyHost = new QWidget;
     auto* hostLayout = new QVBoxLayout(m_bodyHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
+    EditorPageFrame::holdsEditorLater(m_bodyHost);
     m_frame = EditorPageFrame::buildWithResearchIntro(
         this, QStringLiteral("About You"), m_bodyHost, [this] { handleBackPress(); },
         [this] { AsyncErrors::detach(saveFromAction()); });

@@ -274,10 +274,32 @@ private Q_SLOTS:
 
     // "Hide keyboard" stands ahead of "Save" only while the text has the focus, and takes the
     // focus away from it.
+    void hideKeyboardFollowsTheFieldsFocus_data()
+    {
+        QTest::addColumn<bool>("research");
+        QTest::newRow("instructions") << false;
+        // The research editor shows its field once the text is read, after the frame is built.
+        QTest::newRow("research context") << true;
+    }
+
     void hideKeyboardFollowsTheFieldsFocus()
     {
-        auto* page =
-            new InstructionsPage(QStringLiteral("Tweet Creation"), QStringLiteral("Short"));
+        QFETCH(bool, research);
+        QWidget* page = nullptr;
+        std::function<QTextEdit*()> editor;
+        std::function<QString()> text;
+        if (research) {
+            auto* researchPage = new ResearchContextPage(QStringLiteral("Short"));
+            editor = [researchPage] { return researchPage->editor(); };
+            text = [researchPage] { return researchPage->text(); };
+            page = researchPage;
+        } else {
+            auto* instructions =
+                new InstructionsPage(QStringLiteral("Tweet Creation"), QStringLiteral("Short"));
+            editor = [instructions] { return instructions->editor(); };
+            text = [instructions] { return instructions->text(); };
+            page = instructions;
+        }
         // Narrow, so the frame draws its own bar with the actions.
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(600, 700)));
         QVERIFY(host);
@@ -290,13 +312,14 @@ private Q_SLOTS:
         QCOMPARE(hide->toolTip(), QStringLiteral("Hide keyboard"));
         QVERIFY(hide->mapTo(host.get(), QPoint()).x() < save->mapTo(host.get(), QPoint()).x());
         QVERIFY(!hide->isVisible());
-        page->editor()->setFocus();
-        QTRY_VERIFY(page->editor()->hasFocus());
+        QVERIFY(editor());
+        editor()->setFocus();
+        QTRY_VERIFY(editor()->hasFocus());
         QVERIFY(hide->isVisible());
         hide->click();
-        QVERIFY(!page->editor()->hasFocus());
+        QVERIFY(!editor()->hasFocus());
         QVERIFY(!hide->isVisible());
-        QCOMPARE(page->text(), QStringLiteral("Short"));
+        QCOMPARE(text(), QStringLiteral("Short"));
     }
 
     // The text runs in bodyLarge's line height (1.6 of its 17 pixels), also after the text is
