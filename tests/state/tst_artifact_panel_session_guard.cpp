@@ -161,7 +161,7 @@ void TestArtifactPanelSessionGuard::leavingTheConversation()
     if (released) {
         hold.reset();
     }
-    m_panel->leaveConversation();
+    m_panel->leaveConversation(QStringLiteral("c-1"));
     if (!location.isEmpty()) {
         m_router->goTo(location);
     }

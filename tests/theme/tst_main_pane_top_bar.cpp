@@ -2,6 +2,8 @@
 
 #include "support/scripted_router.h"
 
+#include "services/tst_dio_client_support.h"
+
 #include "config/brand_config.h"
 #include "models/session_context.h"
 #include "services/stores/preferences_store.h"
@@ -308,6 +310,45 @@ private Q_SLOTS:
         panel.setActiveConversation(QString());
         QVERIFY(!slot->findChild<ConversationFilesIcon*>());
         QVERIFY(slot->isHidden());
+    }
+
+    // Moving from one conversation to the next: the next page binds the panel before the last
+    // one hides and lets it go. The bar keeps the next conversation's files icon, which makes
+    // room for itself once its files arrive.
+    void filesIconSurvivesTheLastConversationLeaving()
+    {
+        DioTestSupport::Fixture fixture;
+        fixture.setUp();
+        QVERIFY(fixture.ok());
+        const QString path = QStringLiteral("/conversations/c-9/artifacts");
+        fixture.fake().on(
+            "GET", path,
+            FakeService::Reply::json(
+                {{"artifacts",
+                  {{{"artifactId", "a-1"}, {"kind", "pdf"}, {"fileName", "Board pack.pdf"}},
+                   {{"artifactId", "a-2"}, {"kind", "deck"}, {"fileName", "Review.html"}}}}}));
+        fixture.fake().on(
+            "GET", QStringLiteral("/conversations/c-1/artifacts"),
+            FakeService::Reply::json({{"artifacts", nlohmann::ordered_json::array()}}));
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
+        ArtifactPanelController& panel = m_holders->artifactPanel();
+        panel.setActiveConversation(QStringLiteral("c-1"));
+        panel.setActiveConversation(QStringLiteral("c-9"));
+        panel.leaveConversation(QStringLiteral("c-1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(panel.activeConversationId(), std::optional(QStringLiteral("c-9")));
+        auto* icon = stage.bar->bar()->findChild<ConversationFilesIcon*>();
+        QVERIFY(icon);
+        QCOMPARE(icon->conversationId(), QStringLiteral("c-9"));
+        QTRY_COMPARE(icon->files().size(), 2);
+        QTRY_VERIFY(icon->button()->isVisible() && icon->button()->width() > 0);
+        const QRect inBar(icon->button()->mapTo(stage.bar->bar(), QPoint(0, 0)),
+                          icon->button()->size());
+        QTRY_VERIFY(stage.bar->bar()->actionsRow()->geometry().contains(inBar));
+        // Leaving the conversation that is still bound unbinds it.
+        panel.leaveConversation(QStringLiteral("c-9"));
+        QTRY_VERIFY(!stage.bar->bar()->findChild<ConversationFilesIcon*>());
+        fixture.tearDown();
     }
 
     void helpFollowsTheRoute_data()

@@ -14,6 +14,7 @@
 #include "theme/ui/toast_log.h"
 #include "widgets/chat/attachment_drop_overlay.h"
 #include "widgets/chat/attachment_drop_region.h"
+#include "widgets/chat/composer_text_edit.h"
 #include "widgets/chat/duplicate_upload_card.h"
 #include "widgets/chat/duplicate_upload_prompt.h"
 
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void foldersAreSkippedWithAWarning_data();
     void foldersAreSkippedWithAWarning();
     void dragShowsTheOverlayOnlyWhileEnabled();
+    void filesDraggedOverTheTextFieldReachTheRegion_data();
+    void filesDraggedOverTheTextFieldReachTheRegion();
     void duplicateOpensTheCardOnlyWithAFetchUrl_data();
     void duplicateOpensTheCardOnlyWithAFetchUrl();
     void cardOffersReadAgainOnlyAfterAFailedRead_data();
@@ -166,6 +169,39 @@ void TestAttachmentDrop::dragShowsTheOverlayOnlyWhileEnabled()
     QDragEnterEvent again(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(region, &again);
     QVERIFY(!region->isDragging());
+}
+
+void TestAttachmentDrop::filesDraggedOverTheTextFieldReachTheRegion_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("regionTakesIt");
+    QTest::newRow("a file attaches") << true << true;
+    QTest::newRow("plain text goes into the field") << false << false;
+}
+
+// The composer's text field lies inside the region: a file dragged over it is the region's to
+// attach (not text to insert); dragged text stays the field's.
+void TestAttachmentDrop::filesDraggedOverTheTextFieldReachTheRegion()
+{
+    QFETCH(bool, file);
+    QFETCH(bool, regionTakesIt);
+    QTemporaryDir dir;
+    AttachmentStagingController staging;
+    TextController text;
+    auto* field = new ComposerTextEdit(&text);
+    auto* region = new AttachmentDropRegion(field, &staging, true, instantUpload());
+    std::unique_ptr<OverlayHost> window(openOverlayWindow(region, {600, 400}));
+    QVERIFY(window);
+    QMimeData mime;
+    if (file) {
+        mime.setUrls({QUrl::fromLocalFile(touch(dir, QStringLiteral("a.txt")))});
+    } else {
+        mime.setText(QStringLiteral("hello"));
+    }
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(field->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(region->isDragging(), regionTakesIt);
 }
 
 void TestAttachmentDrop::duplicateOpensTheCardOnlyWithAFetchUrl_data()

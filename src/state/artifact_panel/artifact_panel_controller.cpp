@@ -453,9 +453,9 @@ void ArtifactPanelController::setActiveConversation(const std::optional<QString>
     });
 }
 
-void ArtifactPanelController::leaveConversation()
+void ArtifactPanelController::leaveConversation(const std::optional<QString>& conversationId)
 {
-    if (isHeldByEditor()) {
+    if (isHeldByEditor() || conversationId != m_conversationId) {
         return;
     }
     setActiveConversation(std::nullopt);

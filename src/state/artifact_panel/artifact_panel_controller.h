@@ -167,10 +167,11 @@ public:
     // event, unless a newer load started meanwhile, and notifies then; any other change
     // notifies at once.
     void setActiveConversation(const std::optional<QString>& conversationId);
-    // The page of the bound conversation stops showing (hidden or closed): unbinds as
+    // The page of `conversationId` stops showing (hidden or closed): unbinds as
     // setActiveConversation(none) does, unless an editor holds the panel (holdForEditor()), in
-    // which case the binding and the open document stay for the page's return.
-    void leaveConversation();
+    // which case the binding and the open document stay for the page's return. A page that
+    // leaves after the next conversation's page has bound the panel unbinds nothing.
+    void leaveConversation(const std::optional<QString>& conversationId);
 
     // Taken by a full-screen editor that works on the panel's document, from its construction
     // (before the page it covers hides) to its destruction: while one is held, the covered

@@ -251,6 +251,8 @@ void ElegantPopupMenu::build()
     m_scroll->setWidget(m_column);
     m_scroll->widget()->setAutoFillBackground(false);
     m_layout->addWidget(m_scroll, 1);
+    // A popup of a header alone: the empty list would take a share of the box from the header.
+    m_scroll->setVisible(!m_items.isEmpty());
     applyMetrics();
 }
 

@@ -1271,7 +1271,7 @@ void ChatWidget::deactivate()
 {
     m_deactivated = true;
     if (m_artifactPanel) {
-        m_artifactPanel->leaveConversation();
+        m_artifactPanel->leaveConversation(hostConversationId());
     }
     stopListeningToSession();
     if (m_composerSession) {

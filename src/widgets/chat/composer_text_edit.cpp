@@ -6,12 +6,28 @@
 #include "utils/text_controller.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+bool carriesLocalFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls()) {
+        return false;
+    }
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.cbegin(), urls.cend(),
+                       [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+} // namespace
 
 namespace {
 
@@ -96,6 +112,33 @@ QSize ComposerTextEdit::minimumSizeHint() const
 {
     const QMargins m = contentsMargins();
     return {80, lineHeight() + m.top() + m.bottom() + 2};
+}
+
+void ComposerTextEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (carriesLocalFile(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void ComposerTextEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (carriesLocalFile(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void ComposerTextEdit::dropEvent(QDropEvent* event)
+{
+    if (carriesLocalFile(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }
 
 void ComposerTextEdit::keyPressEvent(QKeyEvent* event)

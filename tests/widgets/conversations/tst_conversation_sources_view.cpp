@@ -8,6 +8,7 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/conversation_data_source.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/shell/conversation_files_icon.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/chat/transcript_view.h"
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void cardFormsFollowTheStatus();
     void filesIconListsAndFollowsTheController();
     void filesIconAppliesOnlyTheNewestLoad();
+    void filesPopupRowsTakeTheirHeight();
 
 private:
     ConversationView* open(ConversationSourcesViewTest::ScriptedSource& source)
@@ -424,6 +426,33 @@ void TestConversationSourcesView::filesIconAppliesOnlyTheNewestLoad()
     // been set aside.
     QTest::qWait(450);
     QCOMPARE(icon->files().size(), 2);
+}
+
+// The popup is a header alone (no item list): each file's row gets the height it asks for.
+void TestConversationSourcesView::filesPopupRowsTakeTheirHeight()
+{
+    using namespace ConversationSourcesViewTest;
+    m_fixture.fake().on("GET", QStringLiteral("/conversations/c-1/artifacts"),
+                        FakeService::Reply::json(artifacts(2)));
+    ArtifactPanelController controller;
+    auto* icon = new ConversationFilesIcon(QStringLiteral("c-1"), 320, &controller);
+    m_host.reset(openOverlayWindow(icon, QSize(600, 600)));
+    QTRY_COMPARE(icon->files().size(), 2);
+    icon->openPopup();
+    QTRY_COMPARE(m_host->findChildren<DecoratedTapSurface*>(QStringLiteral("filesPopupRow")).size(),
+                 2);
+    auto* menu = m_host->findChild<ElegantPopupMenu*>();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    for (const DecoratedTapSurface* row :
+         m_host->findChildren<DecoratedTapSurface*>(QStringLiteral("filesPopupRow"))) {
+        QVERIFY2(row->height() >= row->sizeHint().height(),
+                 qPrintable(QStringLiteral("a row of %1 px for %2")
+                                .arg(row->height())
+                                .arg(row->sizeHint().height())));
+    }
 }
 
 KELD_TEST(TestConversationSourcesView);
