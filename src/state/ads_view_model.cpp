@@ -250,8 +250,9 @@ QCoro::Task<void> AdsViewModel::loadAdSetsFor(AdsPlatform platform, QString camp
     Q_EMIT changed();
     std::optional<AdSetsResult> result;
     try {
-        const QList<AdSetsForAccount> accounts = co_await service->listAdSetsForCampaign(
-            name, campaignId, adsTimeRangeStart(m_range), Timestamp::now());
+        auto listing = service->listAdSetsForCampaign(name, campaignId, adsTimeRangeStart(m_range),
+                                                      Timestamp::now());
+        const QList<AdSetsForAccount> accounts = co_await std::move(listing);
         AdSetsResult gathered;
         for (const AdSetsForAccount& account : accounts) {
             gathered.adSets.append(account.adSets);
@@ -310,8 +311,9 @@ QCoro::Task<void> AdsViewModel::loadAdsFor(AdsPlatform platform, QString audienc
     Q_EMIT changed();
     std::optional<AdsResult> result;
     try {
-        const QList<AdsForAccount> accounts = co_await service->listAdsForAudience(
-            name, audienceId, campaignId, adsTimeRangeStart(m_range), Timestamp::now());
+        auto listing = service->listAdsForAudience(name, audienceId, campaignId,
+                                                   adsTimeRangeStart(m_range), Timestamp::now());
+        const QList<AdsForAccount> accounts = co_await std::move(listing);
         AdsResult gathered;
         for (const AdsForAccount& account : accounts) {
             gathered.ads.append(account.ads);
@@ -389,9 +391,12 @@ AdsViewModel::deleteCampaign(QString adAccountId, QString campaignId, QString pl
         co_return MutationResult{};
     }
     const auto service = m_service;
-    co_return co_await runChange(keyOf(platformName, campaignId), [=]() {
+    // Named before it is awaited: the compiler destroys a lambda written inside the awaited
+    // expression twice.
+    auto change = runChange(keyOf(platformName, campaignId), [=]() {
         return service->deleteCampaign(adAccountId, campaignId, platformName);
     });
+    co_return co_await std::move(change);
 }
 
 QCoro::Task<AdsViewModel::MutationResult> AdsViewModel::setCampaignActive(bool active,
@@ -403,9 +408,10 @@ QCoro::Task<AdsViewModel::MutationResult> AdsViewModel::setCampaignActive(bool a
         co_return MutationResult{};
     }
     const auto service = m_service;
-    co_return co_await runChange(keyOf(platformName, campaignId), [=]() {
+    auto change = runChange(keyOf(platformName, campaignId), [=]() {
         return service->setCampaignStatus(adAccountId, campaignId, platformName, active);
     });
+    co_return co_await std::move(change);
 }
 
 QCoro::Task<AdsViewModel::MutationResult>
@@ -417,10 +423,11 @@ AdsViewModel::setCampaignBudget(QString adAccountId, QString campaignId,
         co_return MutationResult{};
     }
     const auto service = m_service;
-    AnalyticsService::BudgetChange change{adAccountId, campaignId, platformName,
+    AnalyticsService::BudgetChange budget{adAccountId, campaignId, platformName,
                                           budgetType,  amount,     currency};
-    co_return co_await runChange(keyOf(platformName, campaignId),
-                                 [=]() { return service->setCampaignBudget(change); });
+    auto change = runChange(keyOf(platformName, campaignId),
+                            [=]() { return service->setCampaignBudget(budget); });
+    co_return co_await std::move(change);
 }
 
 QCoro::Task<AdsViewModel::MutationResult>
@@ -432,10 +439,11 @@ AdsViewModel::setCampaignSchedule(QString adAccountId, QString campaignId,
         co_return MutationResult{};
     }
     const auto service = m_service;
-    co_return co_await runChange(keyOf(platformName, campaignId), [=]() {
+    auto change = runChange(keyOf(platformName, campaignId), [=]() {
         return service->setCampaignSchedule(adAccountId, campaignId, platformName, startDate,
                                             endDate);
     });
+    co_return co_await std::move(change);
 }
 
 QCoro::Task<AdsViewModel::MutationResult>
@@ -447,7 +455,8 @@ AdsViewModel::setDayparting(QString adAccountId, QString audienceId, QString pla
     }
     const auto service = m_service;
     auto shared = std::make_shared<const nlohmann::ordered_json>(std::move(windows));
-    co_return co_await runChange(keyOf(platformName, audienceId), [=]() {
+    auto change = runChange(keyOf(platformName, audienceId), [=]() {
         return service->setDayparting(adAccountId, audienceId, platformName, *shared);
     });
+    co_return co_await std::move(change);
 }

@@ -163,8 +163,11 @@ QCoro::Task<void> CCCPage::restartOnboarding()
     }
     try {
         auto reset = m_env.resetOnboarding;
-        co_await withElegantLoading(this, QStringLiteral("Restarting onboarding..."),
-                                    [reset] { return reset(); });
+        // Named before it is awaited: the compiler destroys a lambda written inside the awaited
+        // expression twice.
+        auto restarting = withElegantLoading(this, QStringLiteral("Restarting onboarding..."),
+                                             [reset] { return reset(); });
+        co_await std::move(restarting);
         if (self) {
             LandingParts::go(QStringLiteral("/onboarding"));
         }
