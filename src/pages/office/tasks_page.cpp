@@ -146,8 +146,8 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
                 return self->controller()->buildScreenSnapshot();
             });
     }
+    // The load announces its first phase at once, and the page draws it then.
     m_controller->start();
-    refresh();
 }
 
 TasksPage::~TasksPage()
