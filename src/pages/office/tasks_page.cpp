@@ -4,11 +4,13 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "widgets/tasks/task_filter_sheet.h"
 #include "widgets/tasks/task_grid_view.h"
@@ -16,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,17 +25,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The filter button of the frame, with the accent dot while filters or another sort are set.
-class TasksFilterButton final : public QToolButton {
+class TasksFilterButton final : public TopBarIconButton {
 public:
-    explicit TasksFilterButton(QWidget* parent)
-        : QToolButton(parent)
+    TasksFilterButton(std::function<void()> onPressed, QWidget* parent)
+        : TopBarIconButton(AppIcons::filter, u"Filter & Sort"_s, std::move(onPressed), parent)
     {
-        setText(u"⛃"_s);
-        setToolTip(u"Filter & Sort"_s);
-        setAccessibleName(u"Filter & Sort"_s);
-        setAutoRaise(true);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(36, 36);
     }
     void setDot(bool dot)
     {
@@ -46,16 +41,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QToolButton::paintEvent(event);
+        TopBarIconButton::paintEvent(event);
+        if (!m_dot) {
+            return;
+        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(AppTheme::bg(this), 1.5);
-        painter.setPen(pen);
+        painter.setPen(QPen(AppTheme::bg(this), 1.5));
         painter.setBrush(QColor(AppTheme::accent));
-        const QRectF box(width() - 11, 3, 8, 8);
-        if (m_dot) {
-            painter.drawEllipse(box);
-        }
+        const double side = ZoomScope::px(this, 8);
+        painter.drawEllipse(
+            QRectF(width() - side - ZoomScope::px(this, 3), ZoomScope::px(this, 3), side, side));
     }
 
 private:
@@ -101,13 +97,17 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
     };
     params.actions = {
         [self](QWidget* parent) -> QWidget* {
-            auto* toggle = new QToolButton(parent);
-            toggle->setAutoRaise(true);
-            toggle->setCursor(Qt::PointingHandCursor);
-            toggle->setFixedSize(36, 36);
+            auto* toggle = new TopBarIconButton(
+                AppIcons::list, u"Switch to board"_s,
+                [self] {
+                    if (self) {
+                        self->toggleViewMode();
+                    }
+                },
+                parent);
             const auto follow = [toggle](bool grid) {
                 const QString tip = grid ? u"Switch to list"_s : u"Switch to board"_s;
-                toggle->setText(grid ? u"☰"_s : u"▦"_s);
+                toggle->setAppIcon(grid ? AppIcons::list : AppIcons::layoutGrid);
                 toggle->setToolTip(tip);
                 toggle->setAccessibleName(tip);
             };
@@ -115,24 +115,20 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
                 follow(self->isShowingGrid());
                 connect(self, &TasksPage::viewChanged, toggle, follow);
             }
-            connect(toggle, &QToolButton::clicked, toggle, [self] {
-                if (self) {
-                    self->toggleViewMode();
-                }
-            });
             return toggle;
         },
         [self](QWidget* parent) -> QWidget* {
-            auto* filter = new TasksFilterButton(parent);
+            auto* filter = new TasksFilterButton(
+                [self] {
+                    if (self) {
+                        AsyncErrors::detach(self->showFilterSheet());
+                    }
+                },
+                parent);
             if (self) {
                 filter->setDot(self->controller()->showsFilterDot());
                 connect(self, &TasksPage::filterDotChanged, filter, &TasksFilterButton::setDot);
             }
-            connect(filter, &QToolButton::clicked, filter, [self] {
-                if (self) {
-                    AsyncErrors::detach(self->showFilterSheet());
-                }
-            });
             return filter;
         },
     };
@@ -150,8 +146,8 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
                 return self->controller()->buildScreenSnapshot();
             });
     }
+    // The load announces its first phase at once, and the page draws it then.
     m_controller->start();
-    refresh();
 }
 
 TasksPage::~TasksPage()
@@ -349,20 +345,15 @@ void TasksPage::showContent()
         strip->setObjectName(u"TasksFilterSummary"_s);
         auto* row = new QHBoxLayout(strip);
         row->setContentsMargins(16, 6, 16, 6);
-        row->addWidget(new StyledTextLabel(u"⛃"_s, TextStyles::bodySmall, [](const QWidget* w) {
-            return AppTheme::txtSecondary(w);
-        }));
+        row->setSpacing(8);
+        row->addWidget(new LineIconView(
+            AppIcons::filter, 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
         m_stripText = new StyledTextLabel(QString(), TextStyles::bodySmall, [](const QWidget* w) {
             return AppTheme::txtSecondary(w);
         });
         row->addWidget(m_stripText, 1);
-        auto* clear = new QToolButton(strip);
-        clear->setText(u"✕"_s);
-        clear->setAccessibleName(u"Clear filters"_s);
-        clear->setToolTip(u"Clear filters"_s);
-        clear->setAutoRaise(true);
-        connect(clear, &QToolButton::clicked, strip, clearFilters);
-        row->addWidget(clear);
+        row->addWidget(
+            new TopBarIconButton(AppIcons::close, u"Clear filters"_s, clearFilters, strip));
         m_strip = strip;
         m_contentLayout->insertWidget(0, strip);
         strip->show();

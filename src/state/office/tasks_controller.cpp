@@ -4,6 +4,8 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QSignalBlocker>
+
 using namespace Qt::Literals::StringLiterals;
 
 TasksController::TasksController(Inputs inputs, QObject* parent)
@@ -53,8 +55,8 @@ QCoro::Task<void> TasksController::load()
     m_tasks = *tasks.value();
     m_members = members.value().value_or(QList<User>());
     m_phase = Phase::content;
+    cacheQuietly([this] { m_tree.cacheTasks(m_tasks); });
     Q_EMIT changed();
-    m_tree.cacheTasks(m_tasks);
     consolePrint(lcOffice(), u"📋 [TasksPage] Loaded "_s + QString::number(m_tasks.size()) +
                                  u" tasks and "_s + QString::number(m_members.size()) +
                                  u" team members"_s);
@@ -126,8 +128,15 @@ void TasksController::replaceTask(const Task& task)
             break;
         }
     }
+    cacheQuietly([this, &task] { m_tree.cacheTask(task); });
     Q_EMIT changed();
-    m_tree.cacheTask(task);
+}
+
+void TasksController::cacheQuietly(const std::function<void()>& caching)
+{
+    // The views redraw once, on the changed() that follows, rather than once for the tree too.
+    const QSignalBlocker quiet(&m_tree);
+    caching();
 }
 
 QCoro::Task<std::optional<Task>> TasksController::changeStatus(Task task, QString status)

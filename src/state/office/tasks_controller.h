@@ -106,6 +106,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Runs `caching` on the tree without its changed() signal.
+    void cacheQuietly(const std::function<void()>& caching);
+
     Inputs m_inputs;
     Phase m_phase = Phase::loading;
     QString m_errorText;

@@ -4,8 +4,13 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/design_button.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "theme/box_decoration.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
@@ -21,7 +26,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,16 +51,97 @@ const QColor kTaskCardRed(0xE5, 0x3E, 0x3E);
 const QColor kTaskCardGreen(0x0F, 0x7B, 0x0F);
 const QColor kTaskCardPurple(0x6A, 0x3D, 0x94);
 
-// A flat, keyboard-operable text or icon control of the card.
-QToolButton* taskCardButton(const QString& text, const QString& accessibleName, QWidget* parent)
+// The left edge of the card in the task's priority colour.
+class TaskCardPriorityBar final : public QWidget {
+public:
+    TaskCardPriorityBar(QString priority, QWidget* parent)
+        : QWidget(parent)
+        , m_priority(std::move(priority))
+    {
+        setFixedWidth(4);
+        setMinimumHeight(64);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(taskCardPriorityColor(m_priority, this));
+        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+    }
+
+private:
+    QString m_priority;
+};
+
+// The completion checkbox: a rounded square outlined in the tertiary text colour, filled green
+// with a white check when completed; while a change runs the mark is drawn faint.
+class TaskCardCheckbox final : public DesignButton {
+public:
+    TaskCardCheckbox(bool checked, std::function<void()> onPressed, QWidget* parent)
+        : DesignButton(parent)
+        , m_checked(checked)
+    {
+        setPressedCallback(std::move(onPressed));
+        setFixedSize(22, 22);
+        const QString name = checked ? u"Reopen"_s : u"Mark as done"_s;
+        setAccessibleName(name);
+        setToolTip(name);
+    }
+    void setBusy(bool busy)
+    {
+        m_busy = busy;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_busy) {
+            painter.setOpacity(0.4);
+        }
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QColor green(KeldPalette::green700);
+        if (m_checked) {
+            painter.setPen(QPen(green, 1));
+            painter.setBrush(green);
+        } else {
+            QColor edge = AppTheme::txtTertiary(this);
+            if (isHovered()) {
+                edge = AppTheme::txtSecondary(this);
+            }
+            painter.setPen(QPen(edge, 1.5));
+            painter.setBrush(Qt::NoBrush);
+        }
+        painter.drawRoundedRect(box, 6, 6);
+        if (m_checked) {
+            AppIcons::paint(painter, box.adjusted(3, 3, -3, -3), AppIcons::check,
+                            QColor(KeldPalette::white));
+        }
+        if (showsFocusRing()) {
+            paintFocusRing(painter, QRectF(rect()), CornerRadii::all(6), false);
+        }
+    }
+
+private:
+    bool m_checked = false;
+    bool m_busy = false;
+};
+
+// A flat inline action of the card's meta row: a label in `color`, tight padding.
+TextActionButton* taskCardAction(const QString& text, const QString& accessibleName,
+                                 TextActionButton::ColorSource color, std::function<void()> onTap)
 {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
+    auto* button =
+        new TextActionButton(text, TextStyles::labelSmall, std::move(color), std::move(onTap));
+    button->setPadding(QMarginsF(6, 2, 6, 2));
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -77,35 +162,22 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     const QString status = m_task.status().toUpper();
     const bool overdue = isTaskOverdue(m_task.status(), m_task.dueDate());
 
+    // A step sits one level in per depth, the whole card with it.
+    setContentsMargins(depth * kStepIndent, 0, 0, 0);
     auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(12 + depth * 24, 12, 14, 12);
+    outer->setContentsMargins(12, 12, 14, 12);
     outer->setSpacing(10);
     if (m_task.childCount() > 0 && m_actions.toggleExpand) {
-        m_expand = taskCardButton(expanded ? u"▾"_s : u"▸"_s,
-                                  expanded ? u"Collapse steps"_s : u"Expand steps"_s, this);
-        connect(m_expand, &QToolButton::clicked, this, [this] { m_actions.toggleExpand(); });
+        m_expand = new TopBarIconButton(
+            expanded ? AppIcons::chevronDown : AppIcons::chevronRight,
+            expanded ? u"Collapse steps"_s : u"Expand steps"_s,
+            [this] { m_actions.toggleExpand(); }, this);
         outer->addWidget(m_expand, 0, Qt::AlignTop);
     }
-    auto* bar = new QWidget(this);
-    bar->setFixedWidth(4);
-    bar->setMinimumHeight(64);
-    bar->setStyleSheet(u"background:%1;border-radius:2px;"_s.arg(
-        taskCardPriorityColor(m_task.priority(), this).name()));
-    outer->addWidget(bar);
+    outer->addWidget(new TaskCardPriorityBar(m_task.priority(), this));
 
-    QToolButton* checkbox = taskCardButton(completed ? u"✓"_s : QString(),
-                                           completed ? u"Reopen"_s : u"Mark as done"_s, this);
-    checkbox->setAutoRaise(false);
-    m_checkbox = checkbox;
-    m_checkbox->setFixedSize(22, 22);
-    m_checkbox->setStyleSheet(
-        completed
-            ? u"QToolButton{background:%1;border:1px solid %1;border-radius:6px;"
-              "color:white;font-weight:700;}"_s.arg(QColor(KeldPalette::green700).name())
-            : u"QToolButton{background:transparent;border:1.5px solid %1;border-radius:6px;}"_s.arg(
-                  AppTheme::txtTertiary(this).name()));
-    connect(m_checkbox, &QToolButton::clicked, this,
-            [this] { AsyncErrors::detach(toggleCompletion()); });
+    m_checkbox = new TaskCardCheckbox(
+        completed, [this] { AsyncErrors::detach(toggleCompletion()); }, this);
     outer->addWidget(m_checkbox, 0, Qt::AlignTop);
 
     auto* body = new QVBoxLayout;
@@ -146,7 +218,7 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
 
     auto* meta = new QHBoxLayout;
     meta->setSpacing(12);
-    auto* chevron = new StyledTextLabel(u"▾"_s, TextStyles::caption, [status](const QWidget* w) {
+    auto* chevron = new LineIconView(AppIcons::chevronDown, 12, [status](const QWidget* w) {
         QColor tone = TaskStatusPill::toneOf(status, w);
         tone.setAlphaF(0.7);
         return tone;
@@ -167,16 +239,18 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
                                               overdue, this));
     } else if (status != "CANCELLED"_L1) {
         m_dateText = u"No deadline"_s;
-        auto* pick = taskCardButton(m_dateText, u"Set a due date"_s, this);
-        connect(pick, &QToolButton::clicked, this, [this] {
-            AsyncErrors::detach([](QPointer<TaskCard> self, Task task) -> QCoro::Task<void> {
-                auto picking = pickTaskDueDate(self, task);
-                const std::optional<Task> picked = co_await std::move(picking);
-                if (self && picked && self->m_actions.changed) {
-                    self->m_actions.changed(*picked);
-                }
-            }(this, m_task));
-        });
+        auto* pick = taskCardAction(
+            m_dateText, u"Set a due date"_s,
+            [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+            [this] {
+                AsyncErrors::detach([](QPointer<TaskCard> self, Task task) -> QCoro::Task<void> {
+                    auto picking = pickTaskDueDate(self, task);
+                    const std::optional<Task> picked = co_await std::move(picking);
+                    if (self && picked && self->m_actions.changed) {
+                        self->m_actions.changed(*picked);
+                    }
+                }(this, m_task));
+            });
         meta->addWidget(pick);
     }
     meta->addWidget(new TaskMetaSeparator(this));
@@ -194,20 +268,21 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     }
     const bool assigned = name.has_value();
     const QString letter = name && !name->isEmpty() ? name->left(1).toUpper() : u"U"_s;
-    auto* assignee = taskCardButton(letter + u"  "_s + (assigned ? *name : u"Unassigned"_s),
-                                    u"Assignee"_s, this);
-    assignee->setStyleSheet(u"QToolButton{color:%1;}"_s.arg(
-        assigned ? kTaskCardPurple.name() : AppTheme::txtTertiary(this).name()));
-    connect(assignee, &QToolButton::clicked, this, [this] {
-        AsyncErrors::detach(
-            [](QPointer<TaskCard> self, Task task, QList<User> members) -> QCoro::Task<void> {
-                auto picking = pickTaskAssignee(self, task, members);
-                const std::optional<Task> picked = co_await std::move(picking);
-                if (self && picked && self->m_actions.changed) {
-                    self->m_actions.changed(*picked);
-                }
-            }(this, m_task, m_members));
-    });
+    auto* assignee = taskCardAction(
+        letter + u"  "_s + (assigned ? *name : u"Unassigned"_s), u"Assignee"_s,
+        [assigned](const QWidget* w) {
+            return assigned ? kTaskCardPurple : AppTheme::txtTertiary(w);
+        },
+        [this] {
+            AsyncErrors::detach(
+                [](QPointer<TaskCard> self, Task task, QList<User> members) -> QCoro::Task<void> {
+                    auto picking = pickTaskAssignee(self, task, members);
+                    const std::optional<Task> picked = co_await std::move(picking);
+                    if (self && picked && self->m_actions.changed) {
+                        self->m_actions.changed(*picked);
+                    }
+                }(this, m_task, m_members));
+        });
     meta->addWidget(assignee);
     meta->addStretch(1);
     auto* action = new QHBoxLayout;
@@ -273,7 +348,7 @@ QCoro::Task<void> TaskCard::changeStatus(QString status)
 
 void TaskCard::refreshUpdating()
 {
-    m_checkbox->setText(m_updating ? u"…"_s : (isCompleted() ? u"✓"_s : QString()));
+    static_cast<TaskCardCheckbox*>(m_checkbox)->setBusy(m_updating);
 }
 
 void TaskCard::showStatusMenu()
@@ -311,7 +386,7 @@ QString TaskCard::formatCompletedAt(const Timestamp& updatedAt)
 
 void TaskCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+    if (event->button() == Qt::LeftButton && contentsRect().contains(event->position().toPoint()) &&
         m_actions.open) {
         m_actions.open();
         return;
@@ -334,7 +409,7 @@ void TaskCard::paintEvent(QPaintEvent*)
         border.setAlphaF(0.3);
     }
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    path.addRoundedRect(QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     if (overdue) {
         painter.fillPath(path, AppTheme::bgCard(this));
     }

@@ -18,16 +18,19 @@ class StyledTextLabel;
 class TaskStatusPill;
 class TaskTagChipRow;
 
-// One task as a row of the task list: the expand chevron (only with children and a toggle), the
-// priority bar, the completion checkbox, the title (struck through when completed), the
-// description, the last note, the status pill, the date or completion label, the assignee and
-// up to four tags. A completed card is drawn at 70 %. The card keeps no copy of the task: every
-// new version goes to `changed` (or, for a status change, is put in place by `updateStatus`) and
-// the list draws the card anew. While a status change runs the checkbox and the pill ignore
-// taps; the assignee and "No deadline" stay active.
+// One task as a row of the task list, the whole card one step in per depth: the expand chevron
+// (only with children and a toggle), the priority bar, the completion checkbox, the title (struck
+// through when completed), the description, the last note, the status pill, the date or completion
+// label, the assignee and up to four tags. A completed card is drawn at 70 %. The card keeps no
+// copy of the task: every new version goes to `changed` (or, for a status change, is put in place
+// by `updateStatus`) and the list draws the card anew. While a status change runs the checkbox and
+// the pill ignore taps; the assignee and "No deadline" stay active.
 class TaskCard final : public QFrame {
     Q_OBJECT
 public:
+    // How far a step's card sits in from its parent's, per depth, in logical pixels.
+    static constexpr int kStepIndent = 24;
+
     struct Actions {
         std::function<void()> open;
         // Receives the task returned by the assignee and due-date pickers.

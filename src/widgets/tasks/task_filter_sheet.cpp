@@ -1,18 +1,29 @@
 #include "widgets/tasks/task_filter_sheet.h"
 
 #include "theme/keld_palette.h"
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/box_decoration.h"
 #include "theme/text_styles.h"
+#include "theme/zoom_scope.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/design_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,6 +66,86 @@ QSet<QString> taskSheetToggled(QSet<QString> set, const QString& value)
     return set;
 }
 
+// A choice of the sheet: a rounded chip on the secondary background, or, chosen, tinted in its
+// colour with a check before the label. Colours are read at paint time.
+class TaskSheetChip final : public DesignButton {
+public:
+    TaskSheetChip(QString text, bool selected, QColor colour, std::function<void()> onTap)
+        : m_text(std::move(text))
+        , m_selected(selected)
+        , m_colour(colour)
+    {
+        setPressedCallback(std::move(onTap));
+        setCheckable(true);
+        setChecked(selected);
+        setAccessibleName(m_text);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(chipFont());
+        double width = metrics.horizontalAdvance(m_text) + 2 * kPaddingX;
+        if (m_selected) {
+            width += kCheckSide + kCheckGap;
+        }
+        return {int(std::ceil(width)), int(std::ceil(metrics.height() + 2 * kPaddingY))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fill = AppTheme::bgSecondary(this);
+        QColor border = AppTheme::txtTertiary(this);
+        border.setAlphaF(0.15);
+        QColor ink = AppTheme::txtPrimary(this);
+        if (m_selected) {
+            fill = m_colour;
+            fill.setAlphaF(0.1);
+            border = m_colour;
+            border.setAlphaF(0.3);
+            ink = m_colour;
+        } else if (isHovered()) {
+            border.setAlphaF(0.35);
+        }
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 8, 8);
+        double x = kPaddingX;
+        if (m_selected) {
+            AppIcons::paint(painter,
+                            QRectF(x, (height() - kCheckSide) / 2.0, kCheckSide, kCheckSide),
+                            AppIcons::check, ink);
+            x += kCheckSide + kCheckGap;
+        }
+        painter.setFont(chipFont());
+        painter.setPen(ink);
+        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_text);
+        if (showsFocusRing()) {
+            paintFocusRing(painter, QRectF(rect()), CornerRadii::all(8), false);
+        }
+    }
+
+private:
+    static constexpr double kPaddingX = 10;
+    static constexpr double kPaddingY = 5;
+    static constexpr double kCheckSide = 12;
+    static constexpr double kCheckGap = 4;
+
+    [[nodiscard]] QFont chipFont() const
+    {
+        return ZoomScope::font(this,
+                               m_selected ? TextStyles::labelEmphasis : TextStyles::labelMedium);
+    }
+
+    QString m_text;
+    bool m_selected;
+    QColor m_colour;
+};
+
 } // namespace
 
 TaskFilterSheet::TaskFilterSheet(Inputs inputs, QWidget* parent)
@@ -65,15 +156,9 @@ TaskFilterSheet::TaskFilterSheet(Inputs inputs, QWidget* parent)
     , m_sortAscending(m_inputs.sortAscending)
 {
     setObjectName(u"TaskFilterSheet"_s);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#TaskFilterSheet{background:%1;border-top-left-radius:20px;"
-                  "border-top-right-radius:20px;}"_s.arg(AppTheme::bgCard(this).name()));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 10, 20, 20);
-    auto* handle = new QWidget(this);
-    handle->setFixedSize(36, 4);
-    handle->setStyleSheet(u"background:rgba(128,128,128,0.4);border-radius:2px;"_s);
-    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    // The top margin holds the drag handle, which paintEvent draws.
+    layout->setContentsMargins(20, 24, 20, 20);
     auto* header = new QHBoxLayout;
     header->addWidget(new StyledTextLabel(
                           u"Filter & Sort"_s, TextStyles::headlineSmall,
@@ -97,14 +182,18 @@ TaskFilterSheet::TaskFilterSheet(Inputs inputs, QWidget* parent)
     m_apply = apply;
     header->addWidget(apply);
     layout->addLayout(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    ThemedScrollBar::install(m_scroll);
     auto* holder = new QWidget;
     m_bodyLayout = new QVBoxLayout(holder);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(holder);
-    layout->addWidget(scroll, 1);
+    m_scroll->setWidget(holder);
+    // The sheet's own card shows through the sections.
+    holder->setAutoFillBackground(false);
+    layout->addWidget(m_scroll, 1);
     if (!m_inputs.members.isEmpty()) {
         m_searchField = new QLineEdit(this);
         m_searchField->setPlaceholderText(u"Search team members..."_s);
@@ -124,6 +213,32 @@ QCoro::Task<void> TaskFilterSheet::show(QWidget* context, Inputs inputs)
         [inputs = std::move(inputs)](QWidget*) -> QWidget* { return new TaskFilterSheet(inputs); },
         options);
     std::ignore = co_await std::move(showing);
+}
+
+QSize TaskFilterSheet::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_scroll && m_scroll->widget()) {
+        // The scroll area's own hint is bounded; the sheet wants the whole body.
+        hint.rheight() += m_scroll->widget()->sizeHint().height() - m_scroll->sizeHint().height();
+    }
+    const QWidget* top = window();
+    if (top && top != this) {
+        hint.setHeight(std::min(hint.height(), int(top->height() * kMaxWindowShare)));
+    }
+    return hint;
+}
+
+void TaskFilterSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(roundedRectPath(QRectF(rect()), CornerRadii::top(20)), AppTheme::bgCard(this));
+    QColor handle = AppTheme::txtTertiary(this);
+    handle.setAlphaF(0.4);
+    painter.setBrush(handle);
+    painter.drawRoundedRect(QRectF((width() - 36) / 2.0, 10, 36, 4), 2, 2);
 }
 
 bool TaskFilterSheet::showsClearAll() const
@@ -236,25 +351,7 @@ void TaskFilterSheet::apply()
 QWidget* TaskFilterSheet::chip(const QString& text, bool selected, QColor colour,
                                std::function<void()> onTap)
 {
-    auto* button = new QToolButton;
-    button->setText((selected ? u"✓ "_s : QString()) + text);
-    button->setAccessibleName(text);
-    button->setCheckable(true);
-    button->setChecked(selected);
-    button->setCursor(Qt::PointingHandCursor);
-    QColor fill = colour;
-    fill.setAlphaF(0.1);
-    QColor border = colour;
-    border.setAlphaF(0.3);
-    button->setStyleSheet(
-        selected ? u"QToolButton{background:%1;border:1px solid %2;color:%3;border-radius:8px;"
-                   "padding:4px 10px;font-weight:500;}"_s.arg(
-                       fill.name(QColor::HexArgb), border.name(QColor::HexArgb), colour.name())
-                 : u"QToolButton{background:%1;border:1px solid rgba(0,0,0,0.04);color:%2;"
-                   "border-radius:8px;padding:4px 10px;}"_s.arg(AppTheme::bgSecondary(this).name(),
-                                                                AppTheme::txtPrimary(this).name()));
-    connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
-    return button;
+    return new TaskSheetChip(text, selected, colour, std::move(onTap));
 }
 
 void TaskFilterSheet::rebuild()
@@ -344,19 +441,18 @@ void TaskFilterSheet::rebuild()
         }
         const auto row = [&](const QString& avatar, const QString& label, bool selected,
                              std::function<void()> onTap) {
-            auto* button = new QToolButton;
-            button->setText((avatar.isEmpty() ? QString() : u"("_s + avatar + u")  "_s) + label +
-                            (selected ? u"   ✓"_s : QString()));
+            auto* button =
+                new TextActionButton((avatar.isEmpty() ? QString() : u"("_s + avatar + u")  "_s) +
+                                         label + (selected ? u"   ✓"_s : QString()),
+                                     selected ? TextStyles::labelStrong : TextStyles::labelMedium,
+                                     [selected](const QWidget* w) {
+                                         return selected ? kSheetIndigo : AppTheme::txtPrimary(w);
+                                     },
+                                     [onTap = std::move(onTap)] { onTap(); });
             button->setAccessibleName(label.isEmpty() ? u"Member"_s : label);
-            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(
-                selected ? u"QToolButton{text-align:left;padding:8px;font-weight:700;"
-                           "color:%1;background:rgba(61,74,148,0.08);border-radius:8px;}"_s.arg(
-                               kSheetIndigo.name())
-                         : u"QToolButton{text-align:left;padding:8px;border:none;}"_s);
-            connect(button, &QToolButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+            button->setPadding(QMarginsF(8, 8, 8, 8));
+            button->setRadius(CornerRadii::all(8));
             column->addWidget(button);
         };
         row(QString(), u"All Team Members"_s, !m_filters.assigneeId(),

@@ -14,16 +14,19 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 // The "Filter & Sort" sheet of the tasks page. Works on a copy of the page's filter, sort option
 // and direction; "Apply" hands the three back (filters, then sort, then direction) and closes;
 // closing it any other way drops every change. "Clear All" shows while a filter is set or the
-// sort is not by due date (the direction alone does not count).
+// sort is not by due date (the direction alone does not count). It is as high as its content
+// up to 85 % of the window's height; past that the sections scroll under the header.
 class TaskFilterSheet final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxMemberRows = 10;
+    static constexpr double kMaxWindowShare = 0.85;
 
     struct Inputs {
         TaskFilters filters;
@@ -68,6 +71,13 @@ public:
     // "In Progress" for "IN_PROGRESS".
     [[nodiscard]] static QString formatLabel(const QString& value);
 
+    // The content's height, at most kMaxWindowShare of the window's.
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void rebuild();
     QWidget* chip(const QString& text, bool selected, QColor colour, std::function<void()> onTap);
@@ -80,6 +90,7 @@ private:
     QAbstractButton* m_clearAll = nullptr;
     QAbstractButton* m_apply = nullptr;
     QLineEdit* m_searchField = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     QPointer<QWidget> m_body;
     QStringList m_memberLabels;

@@ -2,18 +2,52 @@
 
 #include "theme/keld_palette.h"
 #include "state/task_state_provider.h"
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
 #include "utils/task_visuals.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QToolButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// One grey bar of a loading row, rounded at its ends.
+class TaskListPlaceholderBar final : public QWidget {
+public:
+    TaskListPlaceholderBar(double alpha, QWidget* parent)
+        : QWidget(parent)
+        , m_alpha(alpha)
+    {
+        setFixedHeight(12);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QColor fill = AppTheme::txtTertiary(this);
+        fill.setAlphaF(m_alpha);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+
+private:
+    double m_alpha;
+};
+
+} // namespace
 
 TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tree, Actions actions,
                    QWidget* parent)
@@ -80,31 +114,29 @@ QWidget* TaskList::buildHeader(const TaskGroup& group, QColor colour, bool foldi
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 16, 4, 8);
     row->setSpacing(8);
+    const auto tone = [colour](const QWidget*) { return colour; };
+    auto* badge =
+        new TintedBadge(QString::number(group.tasks.size()), TextStyles::labelSmallStrong, tone);
+    badge->setObjectName(u"TaskListCount"_s);
     if (folding) {
-        auto* fold = new QToolButton(header);
-        fold->setText((open ? u"▾ "_s : u"▸ "_s) + group.title);
-        fold->setAccessibleName(group.title + (open ? u", open"_s : u", closed"_s));
-        fold->setAutoRaise(true);
-        fold->setCursor(Qt::PointingHandCursor);
-        fold->setStyleSheet(u"QToolButton{color:%1;font-weight:600;}"_s.arg(colour.name()));
+        auto* line = new QWidget;
+        auto* inside = new QHBoxLayout(line);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->setSpacing(8);
+        inside->addWidget(
+            new LineIconView(open ? AppIcons::chevronDown : AppIcons::chevronRight, 16, tone));
+        inside->addWidget(new StyledTextLabel(group.title, TextStyles::labelStrong, tone));
+        inside->addWidget(badge);
         const bool completedSection = group.completed;
-        connect(fold, &QToolButton::clicked, this,
-                [this, completedSection] { toggleSection(completedSection); });
+        auto* fold = new TextActionButton(
+            line, [this, completedSection] { toggleSection(completedSection); });
+        fold->setPadding(QMarginsF(4, 4, 8, 4));
+        fold->setAccessibleName(group.title + (open ? u", open"_s : u", closed"_s));
         row->addWidget(fold);
     } else {
-        row->addWidget(new StyledTextLabel(
-            group.title, TextStyles::labelStrong, [colour](const QWidget*) { return colour; },
-            header));
+        row->addWidget(new StyledTextLabel(group.title, TextStyles::labelStrong, tone, header));
+        row->addWidget(badge);
     }
-    auto* badge = new StyledTextLabel(
-        QString::number(group.tasks.size()), TextStyles::labelSmallStrong,
-        [colour](const QWidget*) { return colour; }, header);
-    badge->setObjectName(u"TaskListCount"_s);
-    QColor fill = colour;
-    fill.setAlphaF(0.12);
-    badge->setStyleSheet(
-        u"background:%1;border-radius:8px;padding:1px 8px;"_s.arg(fill.name(QColor::HexArgb)));
-    row->addWidget(badge);
     row->addStretch(1);
     return header;
 }
@@ -115,13 +147,10 @@ QWidget* TaskList::buildPlaceholder(int depth)
     card->setObjectName(u"TaskListPlaceholder"_s);
     card->setFixedHeight(56);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(depth * 24 + 12, 0, 12, 0);
-    auto* longBar = new QWidget(card);
-    longBar->setFixedHeight(12);
-    longBar->setStyleSheet(u"background:rgba(128,128,128,0.25);border-radius:6px;"_s);
-    auto* shortBar = new QWidget(card);
-    shortBar->setFixedSize(60, 12);
-    shortBar->setStyleSheet(u"background:rgba(128,128,128,0.15);border-radius:6px;"_s);
+    row->setContentsMargins(depth * TaskCard::kStepIndent + 12, 0, 12, 0);
+    auto* longBar = new TaskListPlaceholderBar(0.25, card);
+    auto* shortBar = new TaskListPlaceholderBar(0.15, card);
+    shortBar->setFixedWidth(60);
     row->addWidget(longBar, 1);
     row->addSpacing(24);
     row->addWidget(shortBar);

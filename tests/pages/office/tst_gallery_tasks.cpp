@@ -146,9 +146,10 @@ private Q_SLOTS:
             {.filters = TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"BLOCKED"_s}}),
              .members = members,
              .availableTags = {u"campaign"_s, u"print"_s, u"events"_s}});
-        holder->addWidget(sheet, 4);
+        // As high as it asks to be: at most 85 % of the window, the sections scrolling inside.
+        holder->addWidget(sheet);
         Gallery::applyLook(&backdrop, dark, zoom);
-        QVERIFY(!Gallery::save(&backdrop, u"tasks_sheet_"_s + tag, QSize(640, 900)).isEmpty());
+        QVERIFY(!Gallery::save(&backdrop, u"tasks_sheet_"_s + tag, QSize(640, 640)).isEmpty());
     }
 };
 
