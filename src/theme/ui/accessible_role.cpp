@@ -174,7 +174,13 @@ void set(QWidget* widget, QAccessible::Role role)
     }
     widget->setProperty(kRole, int(role));
     // An interface made before the role was known (setting the name makes one) is dropped, so
-    // the next query makes ours.
+    // the next query makes ours. Without a screen reader and before a name, none can exist yet:
+    // asking would only make one for nothing while the control is built.
+    const bool mayHaveOne = QAccessible::isActive() || !widget->accessibleName().isEmpty() ||
+                            !widget->accessibleDescription().isEmpty();
+    if (!mayHaveOne) {
+        return;
+    }
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
     if (made && !dynamic_cast<PressableAccessible*>(made)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
