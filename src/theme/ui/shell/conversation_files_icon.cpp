@@ -238,7 +238,9 @@ QCoro::Task<void> ConversationFilesIcon::load()
     // skeleton).
     m_loading = true;
     Q_EMIT filesChanged();
-    QList<BoundArtifact> files = co_await ConversationArtifactService::list(m_conversationId);
+    auto reading = m_controller ? m_controller->conversationFiles(m_conversationId)
+                                : ConversationArtifactService::list(m_conversationId);
+    QList<BoundArtifact> files = co_await std::move(reading);
     if (!self || generation != m_generation) {
         co_return;
     }
