@@ -6,19 +6,37 @@
 #include "local-service/local_service_routes.h"
 #include "services/tst_dio_client_support.h"
 
+#include "pages/inbox/approvals_pages.h"
 #include "pages/inbox/pending_action_detail_page.h"
 #include "state/pending_action_detail_controller.h"
+#include "theme/ui/clean_button.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "widgets/pending_action/decision_draft_detail.h"
 
 #include <QDir>
 #include <QTest>
 
 #include <memory>
 
+namespace {
+
+CleanButton* localActionButton(const QWidget* root, const char* name, const QString& text)
+{
+    for (auto* button : root->findChildren<CleanButton*>(QString::fromLatin1(name))) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // The pending actions of the local-service table, opened in the detail page against the table's
-// own routes: each one shows its content, takes its decision and reads back as approved.
+// own routes: each one shows its content, takes its decision and reads back as approved. The
+// decision draft is reached from the approval queue, as a user reaches it.
 class TestLocalServicePendingActions final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -102,6 +120,71 @@ private Q_SLOTS:
                      ->findChild<StyledTextLabel*>(QStringLiteral("pendingActionProcessedText"))
                      ->text(),
                  QStringLiteral("This action has been approved"));
+    }
+
+    // "Awaiting your approval" lists the decision draft with "Choose reply", which opens it; a
+    // channel composes the draft, the ambiguity's answer lets Approve through, and the draft
+    // then reads as approved and leaves the queue.
+    void theDecisionDraftIsReachedFromTheQueue()
+    {
+        QStringList pushed;
+        PendingLensPage::Environment queueEnv;
+        queueEnv.push = [&pushed](const QString& location) { pushed.append(location); };
+        auto* queue = new ApprovalsPage(std::nullopt, std::move(queueEnv));
+        m_host.reset(openOverlayWindow(queue, QSize(1200, 1000)));
+        QVERIFY(m_host);
+        CleanButton* choose = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((choose = localActionButton(queue, "reviewChooseReply",
+                                                             QStringLiteral("Choose reply"))),
+                                 3000);
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QCOMPARE(pushed, QStringList{QStringLiteral("/pending-action/pa-draft")});
+
+        PendingActionDetailPage::Environment env;
+        env.session = [] {
+            return std::optional<SessionContext>(
+                SessionContext::fromJson({{"userId", "u-local"}, {"hasOwnWorkspace", true}}));
+        };
+        auto* page = new PendingActionDetailPage(
+            QStringLiteral("pa-draft"), QStringLiteral("/pending-action/pa-draft"), std::move(env));
+        m_host.reset(openOverlayWindow(page, QSize(1200, 1000)));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
+        QVERIFY(!page->controller().error());
+        CleanButton* email = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (email = localActionButton(page, "decisionDraftChannel", QStringLiteral("Email"))),
+            3000);
+        Gallery::save(m_host.get(), QStringLiteral("local_service_pa-draft_options"),
+                      QSize(1200, 1000));
+        QTest::mouseClick(email, Qt::LeftButton);
+        CleanButton* answer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((answer = localActionButton(page, "decisionDraftChoice",
+                                                             QStringLiteral("Yes, mention it"))),
+                                 3000);
+        auto* approve = page->findChild<PrimaryButton*>(QStringLiteral("decisionDraftApprove"));
+        QVERIFY(approve);
+        QVERIFY(!approve->isEnabled());
+        Gallery::save(m_host.get(), QStringLiteral("local_service_pa-draft_drafted"),
+                      QSize(1200, 1000));
+        QTest::mouseClick(answer, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (approve = page->findChild<PrimaryButton*>(QStringLiteral("decisionDraftApprove"))) &&
+                approve->isEnabled(),
+            2000);
+        QTest::mouseClick(approve, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Approved")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading() && page->controller().record() &&
+                                     page->controller().record()->value("status", "") == "APPROVED",
+                                 3000);
+
+        pushed.clear();
+        PendingLensPage::Environment againEnv;
+        againEnv.push = [&pushed](const QString& location) { pushed.append(location); };
+        auto* again = new ApprovalsPage(std::nullopt, std::move(againEnv));
+        m_host.reset(openOverlayWindow(again, QSize(1200, 1000)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !again->findChildren<CleanButton*>(QStringLiteral("reviewApprove")).isEmpty(), 3000);
+        QVERIFY(!localActionButton(again, "reviewChooseReply", QStringLiteral("Choose reply")));
     }
 
 private:

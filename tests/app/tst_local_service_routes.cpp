@@ -503,7 +503,7 @@ private Q_SLOTS:
         for (const PendingLens& lens : approvalsLenses() + amplifyLenses()) {
             counts.insert(lens.id, countOf(lens.scope));
         }
-        QCOMPARE(counts, (QMap<QString, int>{{QStringLiteral("all"), 3},
+        QCOMPARE(counts, (QMap<QString, int>{{QStringLiteral("all"), 4},
                                              {QStringLiteral("comments"), 0},
                                              {QStringLiteral("messages"), 1},
                                              {QStringLiteral("calendar"), 1},
@@ -512,7 +512,7 @@ private Q_SLOTS:
                                              {QStringLiteral("open"), 1},
                                              {QStringLiteral("handled"), 0}}));
         TestAwait::awaitTask(PendingQueueApi::decideRow(QStringLiteral("pa-email"), false, true));
-        QCOMPARE(countOf(approvalsLenses().first().scope), 2);
+        QCOMPARE(countOf(approvalsLenses().first().scope), 3);
 
         EmailInboxController mail;
         TestAwait::awaitTask(mail.load(true));

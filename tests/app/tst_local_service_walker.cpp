@@ -5,7 +5,10 @@
 #include "config/env_config.h"
 #include "local-service/local_service_routes.h"
 #include "pages/onboarding/module_picker_page.h"
+#include "pages/onboarding/onboarding_plan_sheet_page.h"
 #include "pages/onboarding/onboarding_research_page.h"
+#include "pages/onboarding/onboarding_review_plan_page.h"
+#include "pages/onboarding/onboarding_rules_plan_page.h"
 #include "pages/onboarding/plan_steps_support.h"
 #include "pages/onboarding/onboarding_vertical_qa_page.h"
 #include "pages/onboarding/onboarding_walker_page.h"
@@ -14,6 +17,8 @@
 #include "widgets/onboarding/areas_picker_card.h"
 #include "widgets/onboarding/onboarding_input_field.h"
 #include "widgets/onboarding/onboarding_qa_card.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "widgets/onboarding/row_edit_affordance.h"
 #include "widgets/onboarding/team_invites_card.h"
 #include "repositories/ai_consent_repository.h"
 #include "services/net/dio_client.h"
@@ -213,7 +218,12 @@ private Q_SLOTS:
             {QStringLiteral("/onboarding/tracking-plan/commit"),
              QStringLiteral("/onboarding/decisions-plan")},
             {QStringLiteral("/onboarding/decisions-plan/commit"),
-             QStringLiteral("/onboarding/connect")},
+             QStringLiteral("/onboarding/plan-sheets")},
+            {QStringLiteral("/onboarding/plan-sheets/win-back/approve"),
+             QStringLiteral("/onboarding/rules-plan")},
+            {QStringLiteral("/onboarding/rules-plan/commit"),
+             QStringLiteral("/onboarding/review-plan")},
+            {QStringLiteral("/onboarding/activate"), QStringLiteral("/onboarding/connect")},
             {QStringLiteral("/onboarding/substep/connect/connect/commit"),
              QStringLiteral("/onboarding/conditional-connect")},
             {QStringLiteral("/onboarding/substep/conditional-connect/pick/commit"),
@@ -264,6 +274,131 @@ private Q_SLOTS:
         page.reset();
         EnvConfig::setHostOverridesForTesting({});
         DioClient::resetForTesting();
+    }
+
+    // The plan steps, reached from the walker after the decisions plan as a user reaches them:
+    // the plan sheets (read while the service is still working them out, a row changed through
+    // the row editor, both sheets approved), the rules plan locked in, and the review plan
+    // switched on, whose source that could not be set up keeps the page until Continue. Each
+    // hands back to the walker, which opens the next; after the review plan, the accounts.
+    void thePlanStepsFollowTheDecisionsPlan()
+    {
+        LocalWalkTest::LocalWalkTable table;
+        QVERIFY(table.listening);
+        FakeService& api = table.api();
+        const HttpResponse committed = QCoro::waitFor(DioClient::instance().request(
+            HttpRequest::post(QStringLiteral("/onboarding/decisions-plan/commit"),
+                              nlohmann::ordered_json::object())));
+        QCOMPARE(committed.statusCode(), 200);
+
+        QStringList routes;
+        const auto go = [&routes](const QString& route) { routes.append(route); };
+        const auto walkerOpens = [&](const QString& next) {
+            routes.clear();
+            OnboardingWalkerPage::Params params;
+            params.go = go;
+            params.finish = [](const std::optional<WalkerCompletion>&) {};
+            OnboardingWalkerPage walker(std::move(params));
+            walker.show();
+            return QTest::qWaitFor([&] { return !routes.isEmpty(); }, 5000) &&
+                   routes == QStringList{next};
+        };
+        const auto planPage = [&](auto* tag, const QString& path, PlanStepScheduler& scheduler) {
+            using Page = std::remove_pointer_t<decltype(tag)>;
+            typename Page::Params params;
+            params.go = go;
+            params.controller = planStepController<Page>(path, &scheduler);
+            auto page = std::make_unique<Page>(std::move(params));
+            page->resize(1100, 1000);
+            page->show();
+            return page;
+        };
+
+        QVERIFY(walkerOpens(QStringLiteral("/onboarding/plan-sheets")));
+        {
+            PlanStepScheduler scheduler;
+            routes.clear();
+            auto sheets = planPage(static_cast<OnboardingPlanSheetPage*>(nullptr),
+                                   QStringLiteral("/onboarding/plan-sheets"), scheduler);
+            QTRY_COMPARE(api.count("GET", QStringLiteral("/onboarding/plan-sheets")), 1);
+            QTRY_COMPARE(scheduler.countOf(std::chrono::milliseconds(4000)), 1);
+            QVERIFY(scheduler.fireNext());
+            QTRY_COMPARE(sheets->view(), OnboardingPlanSheetPage::View::ready);
+            QCOMPARE(sheets->sheets().size(), 2);
+
+            QPointer<RowEditAffordance> editor = sheets->findChild<RowEditAffordance*>();
+            QVERIFY(editor);
+            editor->openPanel();
+            editor->instructionField()->setText(QStringLiteral("wait 45 days"));
+            editor->submit();
+            QTRY_VERIFY(editor && editor->patchResult());
+            QCOMPARE(api.count("POST", QStringLiteral("/onboarding/patch-row")), 1);
+
+            for (int sheet = 0; sheet < 2; ++sheet) {
+                if (sheet == 1) {
+                    // The content plan asks how warm to be before it can be approved.
+                    QuestionOptionPill* warm = nullptr;
+                    const auto shownWarm = [&sheets]() -> QuestionOptionPill* {
+                        for (auto* pill : sheets->findChildren<QuestionOptionPill*>()) {
+                            if (pill->option().label() == QLatin1String("Warm") &&
+                                planOnScreen(pill, sheets.get())) {
+                                return pill;
+                            }
+                        }
+                        return nullptr;
+                    };
+                    QTRY_VERIFY((warm = shownWarm()));
+                    QTest::mouseClick(warm, Qt::LeftButton);
+                    QTRY_COMPARE(sheets->sheets().at(1).sheet.questions.first().answer,
+                                 QStringLiteral("Warm"));
+                }
+                PrimaryButton* approve = nullptr;
+                QTRY_VERIFY((
+                    approve = planShownButton(sheets.get(), QStringLiteral("plan-sheet-approve"))));
+                QTest::mouseClick(approve, Qt::LeftButton);
+                QTRY_VERIFY(sheets->sheets().at(sheet).sheet.approved);
+            }
+            QTRY_COMPARE(scheduler.countOf(std::chrono::milliseconds(600)), 1);
+            QVERIFY(scheduler.fireFirstOf(std::chrono::milliseconds(600)));
+            QCOMPARE(routes, QStringList{QStringLiteral("/onboarding/walker")});
+        }
+
+        QVERIFY(walkerOpens(QStringLiteral("/onboarding/rules-plan")));
+        {
+            PlanStepScheduler scheduler;
+            routes.clear();
+            auto rules = planPage(static_cast<OnboardingRulesPlanPage*>(nullptr),
+                                  QStringLiteral("/onboarding/rules-plan"), scheduler);
+            QTRY_COMPARE(rules->view(), OnboardingRulesPlanPage::View::ready);
+            PrimaryButton* commit = nullptr;
+            QTRY_VERIFY((commit = planShownButton(rules.get(), QStringLiteral("rules-commit"))));
+            QTest::mouseClick(commit, Qt::LeftButton);
+            QTRY_VERIFY(rules->isCommitted());
+            QVERIFY(scheduler.fireFirstOf(std::chrono::milliseconds(600)));
+            QCOMPARE(routes, QStringList{QStringLiteral("/onboarding/walker")});
+        }
+
+        QVERIFY(walkerOpens(QStringLiteral("/onboarding/review-plan")));
+        {
+            PlanStepScheduler scheduler;
+            routes.clear();
+            auto review = planPage(static_cast<OnboardingReviewPlanPage*>(nullptr),
+                                   QStringLiteral("/onboarding/review-plan"), scheduler);
+            QTRY_COMPARE(review->view(), OnboardingReviewPlanPage::View::plan);
+            PrimaryButton* start = nullptr;
+            QTRY_VERIFY((start = planShownButton(review.get(), QStringLiteral("review-start"))));
+            QTest::mouseClick(start, Qt::LeftButton);
+            QTRY_COMPARE(review->view(), OnboardingReviewPlanPage::View::done);
+            QCOMPARE(review->failedSources().size(), 1);
+            QVERIFY(routes.isEmpty());
+            PrimaryButton* proceed = nullptr;
+            QTRY_VERIFY(
+                (proceed = planShownButton(review.get(), QStringLiteral("review-continue"))));
+            QTest::mouseClick(proceed, Qt::LeftButton);
+            QTRY_COMPARE(routes, QStringList{QStringLiteral("/onboarding/walker")});
+        }
+
+        QVERIFY(walkerOpens(QStringLiteral("/onboarding/connect")));
     }
 
     // The module picker, opened by its route, commits; the walker then opens the invitations,

@@ -1,3 +1,4 @@
+#include "support/replies_read.h"
 #include "support/test_registry.h"
 
 #include "support/scripted_router.h"
@@ -348,6 +349,59 @@ private Q_SLOTS:
         // Leaving the conversation that is still bound unbinds it.
         panel.leaveConversation(QStringLiteral("c-9"));
         QTRY_VERIFY(!stage.bar->bar()->findChild<ConversationFilesIcon*>());
+        fixture.tearDown();
+    }
+
+    // A conversation's page publishes its chrome several times as it loads (title, actions):
+    // every rebuild of the bar keeps the conversation's file list, read once while it stays
+    // bound; another binding, or the counter the panel raises when a turn bound a file, reads
+    // it again.
+    void aBoundConversationReadsItsFilesOnce()
+    {
+        DioTestSupport::Fixture fixture;
+        fixture.setUp();
+        QVERIFY(fixture.ok());
+        const QString path = QStringLiteral("/conversations/c-9/artifacts");
+        fixture.fake().on(
+            "GET", path,
+            FakeService::Reply::json(
+                {{"artifacts",
+                  {{{"artifactId", "a-1"}, {"kind", "pdf"}, {"fileName", "Board pack.pdf"}}}}}));
+        fixture.fake().on(
+            "GET", QStringLiteral("/conversations/c-1/artifacts"),
+            FakeService::Reply::json({{"artifacts", nlohmann::ordered_json::array()}}));
+        MainPaneTopBarStage stage(&m_router, m_holders.get());
+        ArtifactPanelController& panel = m_holders->artifactPanel();
+        panel.setActiveConversation(QStringLiteral("c-9"));
+        for (const QString& title :
+             {QStringLiteral("New conversation"), QStringLiteral("Board pack"),
+              QStringLiteral("Board pack review")}) {
+            PageTopBar* before = stage.bar->bar();
+            PageChrome chrome;
+            chrome.title = title;
+            publish(chrome);
+            QTRY_VERIFY(stage.bar->bar() != before);
+            auto* icon = stage.bar->bar()->findChild<ConversationFilesIcon*>();
+            QVERIFY(icon);
+            QTRY_COMPARE(icon->files().size(), 1);
+        }
+        QVERIFY(TestAwait::repliesRead(fixture.fake()));
+        QCOMPARE(fixture.fake().count("GET", path), 1);
+
+        panel.bumpConversationArtifactsRefresh(QStringLiteral("c-9"));
+        QTRY_COMPARE(fixture.fake().count("GET", path), 2);
+        PageChrome again;
+        again.title = QStringLiteral("Board pack, again");
+        PageTopBar* before = stage.bar->bar();
+        publish(again);
+        QTRY_VERIFY(stage.bar->bar() != before);
+        QTRY_COMPARE(stage.bar->bar()->findChild<ConversationFilesIcon*>()->files().size(), 1);
+        QVERIFY(TestAwait::repliesRead(fixture.fake()));
+        QCOMPARE(fixture.fake().count("GET", path), 2);
+
+        panel.setActiveConversation(QStringLiteral("c-1"));
+        panel.setActiveConversation(QStringLiteral("c-9"));
+        QTRY_COMPARE(fixture.fake().count("GET", path), 3);
         fixture.tearDown();
     }
 

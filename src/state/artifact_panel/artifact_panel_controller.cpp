@@ -442,6 +442,7 @@ void ArtifactPanelController::setActiveConversation(const std::optional<QString>
     }
     const bool unbound = m_conversationId.has_value() && !conversationId.has_value();
     m_conversationId = conversationId;
+    m_filesRead.reset();
     if (!unbound) {
         notifyListeners();
         return;
@@ -700,8 +701,37 @@ void ArtifactPanelController::bindToConversation(const QString& conversationId,
         return;
     }
     list.append(artifact);
+    forgetFilesOf(conversationId);
     notifyListeners();
     AsyncErrors::detach(ArtifactIO::bindArtifact(conversationId, artifact));
+}
+
+void ArtifactPanelController::forgetFilesOf(const QString& conversationId)
+{
+    if (m_filesRead && m_filesRead->conversationId == conversationId) {
+        m_filesRead.reset();
+    }
+}
+
+QCoro::Task<QList<BoundArtifact>> ArtifactPanelController::conversationFiles(QString conversationId)
+{
+    if (m_conversationId != conversationId) {
+        auto reading = ConversationArtifactService::list(conversationId);
+        co_return co_await std::move(reading);
+    }
+    if (m_filesRead && m_filesRead->conversationId == conversationId) {
+        // A copy: the read may be forgotten while this caller waits.
+        const SharedResult<QList<BoundArtifact>> shared = m_filesRead->result;
+        auto waiting = shared.wait();
+        co_return co_await std::move(waiting);
+    }
+    m_filesRead = FilesRead{conversationId, {}};
+    // Only the copy is touched after the read: the controller may have forgotten it by then.
+    SharedResult<QList<BoundArtifact>> shared = m_filesRead->result;
+    auto reading = ConversationArtifactService::list(conversationId);
+    QList<BoundArtifact> files = co_await std::move(reading);
+    shared.complete(files);
+    co_return files;
 }
 
 void ArtifactPanelController::hydrateBindings(const QString& conversationId,
@@ -716,6 +746,7 @@ void ArtifactPanelController::hydrateBindings(const QString& conversationId,
 
 void ArtifactPanelController::bumpConversationArtifactsRefresh(const QString& conversationId)
 {
+    m_filesRead.reset();
     m_artifactsRefreshConversation = conversationId;
     ++m_artifactsRefresh;
     notifyListeners();
@@ -734,6 +765,7 @@ void ArtifactPanelController::unbindFromConversation(const QString& conversation
         m_bound.erase(it);
     }
     if (removed > 0) {
+        forgetFilesOf(conversationId);
         notifyListeners();
         AsyncErrors::detach(ArtifactIO::unbindArtifact(conversationId, artifactId));
     }

@@ -134,6 +134,12 @@ public:
     // the conversation's file lists watch; notifies.
     void bumpConversationArtifactsRefresh(const QString& conversationId);
     [[nodiscard]] int conversationArtifactsRefresh() const { return m_artifactsRefresh; }
+    // The files bound to `conversationId` on the service (ConversationArtifactService::list,
+    // which never fails). The bound conversation's list is read once and shared by every caller
+    // until the binding changes, a document is bound or unbound there, or the
+    // conversation-artifacts counter is raised; so the files controls that a rebuilt top bar
+    // makes anew ask nothing more. Another conversation's list is read afresh each time.
+    [[nodiscard]] QCoro::Task<QList<BoundArtifact>> conversationFiles(QString conversationId);
     [[nodiscard]] const std::optional<QString>& artifactsRefreshConversationId() const
     {
         return m_artifactsRefreshConversation;
@@ -340,12 +346,20 @@ private:
     void scheduleLeaseRenewal(const std::shared_ptr<DocumentEditSession>& session);
     [[nodiscard]] QCoro::Task<void> renewLease(std::shared_ptr<DocumentEditSession> session);
     void endEditSession();
+    // Drops the bound conversation's file list when it is `conversationId`'s.
+    void forgetFilesOf(const QString& conversationId);
 
     std::optional<QString> m_artifact;
     std::optional<OpenArtifact> m_open;
     QString m_loadingTitle;
     int m_artifactsRefresh = 0;
     std::optional<QString> m_artifactsRefreshConversation;
+    // The bound conversation's file list, read or being read (conversationFiles()).
+    struct FilesRead {
+        QString conversationId;
+        SharedResult<QList<BoundArtifact>> result;
+    };
+    std::optional<FilesRead> m_filesRead;
     std::optional<QString> m_conversationId;
     int m_editorHolds = 0;
     std::optional<double> m_width;

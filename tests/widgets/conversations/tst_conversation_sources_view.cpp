@@ -16,6 +16,8 @@
 #include "widgets/conversations/dm_reply_hitl_card.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -150,6 +152,7 @@ private Q_SLOTS:
     void filesIconListsAndFollowsTheController();
     void filesIconAppliesOnlyTheNewestLoad();
     void filesPopupRowsTakeTheirHeight();
+    void aLongFileListScrollsInsideThePopup();
 
 private:
     ConversationView* open(ConversationSourcesViewTest::ScriptedSource& source)
@@ -453,6 +456,56 @@ void TestConversationSourcesView::filesPopupRowsTakeTheirHeight()
                                 .arg(row->height())
                                 .arg(row->sizeHint().height())));
     }
+}
+
+// Thirty files are more than the popup's box holds: the rows keep their height and scroll inside
+// the box, down to the last one, and the box stays inside the window.
+void TestConversationSourcesView::aLongFileListScrollsInsideThePopup()
+{
+    using namespace ConversationSourcesViewTest;
+    m_fixture.fake().on("GET", QStringLiteral("/conversations/c-1/artifacts"),
+                        FakeService::Reply::json(artifacts(30)));
+    ArtifactPanelController controller;
+    auto* icon = new ConversationFilesIcon(QStringLiteral("c-1"), 320, &controller);
+    m_host.reset(openOverlayWindow(icon, QSize(600, 600)));
+    QTRY_COMPARE(icon->files().size(), 30);
+    icon->openPopup();
+    auto* menu = m_host->findChild<ElegantPopupMenu*>();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QTRY_COMPARE(m_host->findChildren<DecoratedTapSurface*>(QStringLiteral("filesPopupRow")).size(),
+                 30);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QList<DecoratedTapSurface*> rows =
+        m_host->findChildren<DecoratedTapSurface*>(QStringLiteral("filesPopupRow"));
+    auto* body = m_host->findChild<QWidget*>(QStringLiteral("filesPopupBody"));
+    QVERIFY(body);
+    for (const DecoratedTapSurface* row : rows) {
+        QVERIFY(row->height() >= row->sizeHint().height());
+    }
+    const QRect box(body->mapTo(m_host.get(), QPoint(0, 0)), body->size());
+    QVERIFY2(QRect(QPoint(0, 0), m_host->size()).contains(box),
+             qPrintable(QStringLiteral("the body at %1,%2 %3x%4 in a window %5x%6")
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(m_host->width())
+                            .arg(m_host->height())));
+    auto* scroll = body->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(body->height() <= menu->height());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const DecoratedTapSurface* last = rows.last();
+    const QRect lastInView(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY2(scroll->viewport()->rect().contains(lastInView),
+             qPrintable(QStringLiteral("the last row at %1..%2 of a view %3 high")
+                            .arg(lastInView.top())
+                            .arg(lastInView.bottom())
+                            .arg(scroll->viewport()->height())));
 }
 
 KELD_TEST(TestConversationSourcesView);

@@ -14,10 +14,12 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "utils/async_errors.h"
 #include "utils/format_utils.h"
 
 #include <QBoxLayout>
+#include <QScrollArea>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,18 +59,42 @@ DecoratedTapSurface* fileRow(const BoundArtifact& file, std::function<void()> on
     return row;
 }
 
-// The popup's whole content, which follows the control's files while it is open.
+// The popup's whole content, which follows the control's files while it is open. It asks for
+// the height of all its rows, and scrolls them when the popup's box is lower than that.
 class PopupBody final : public QWidget {
 public:
     PopupBody(ConversationFilesIcon* icon)
         : m_icon(icon)
     {
         setObjectName(u"filesPopupBody"_s);
-        m_column = new QVBoxLayout(this);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        m_scroll = new QScrollArea(this);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        ThemedScrollBar::install(m_scroll);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+        m_rows = new QWidget;
+        m_rows->setAutoFillBackground(false);
+        m_column = new QVBoxLayout(m_rows);
         m_column->setContentsMargins(4, 4, 4, 4);
         m_column->setSpacing(0);
+        m_scroll->setWidget(m_rows);
+        outer->addWidget(m_scroll);
         QObject::connect(icon, &ConversationFilesIcon::filesChanged, this, [this] { rebuild(); });
         rebuild();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return m_rows->sizeHint(); }
+    // One row's height at least; the rest scrolls.
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        const QLayoutItem* first = m_column->count() > 0 ? m_column->itemAt(0) : nullptr;
+        const QMargins margins = m_column->contentsMargins();
+        return {0, margins.top() + margins.bottom() + (first ? first->sizeHint().height() : 0)};
     }
 
 private:
@@ -102,10 +128,14 @@ private:
                 }));
             }
         }
+        m_rows->adjustSize();
+        updateGeometry();
         adjustSize();
     }
 
     QPointer<ConversationFilesIcon> m_icon;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_rows = nullptr;
     QVBoxLayout* m_column = nullptr;
 };
 
@@ -238,7 +268,9 @@ QCoro::Task<void> ConversationFilesIcon::load()
     // skeleton).
     m_loading = true;
     Q_EMIT filesChanged();
-    QList<BoundArtifact> files = co_await ConversationArtifactService::list(m_conversationId);
+    auto reading = m_controller ? m_controller->conversationFiles(m_conversationId)
+                                : ConversationArtifactService::list(m_conversationId);
+    QList<BoundArtifact> files = co_await std::move(reading);
     if (!self || generation != m_generation) {
         co_return;
     }

@@ -21,8 +21,9 @@ class StyledTextLabel;
 //
 // The list is loaded when the control is made, when it gets another conversation, and whenever
 // the panel controller raises its conversation-artifacts counter for this conversation or for
-// none. Loads may overlap: only the newest one started is applied. A failed load reads as no
-// files (the service answers an empty list).
+// none; with a controller it comes through the controller, which reads the bound
+// conversation's list once per binding. Loads may overlap: only the newest one started is
+// applied. A failed load reads as no files (the service answers an empty list).
 class ConversationFilesIcon final : public QWidget {
     Q_OBJECT
 public:
