@@ -3,8 +3,10 @@
 //   a new home body (1440 x 900, three columns) to its first rendered frame with every card;
 //   floor: a scroll area of 50 plain cards (a title and five rows of labels), built, laid out
 //   and rendered the same way;
-// - the longest frame while 50 module updates stream in, one every 30 ms, onto the shown page;
-//   floor: the same stream applied by the orchestrator with no page.
+// - the longest frame while 50 module updates stream in, one every 30 ms, onto the shown page:
+//   once as 50 new cards onto an empty page, once as new figures for the 50 cards the page
+//   already shows; floor: the same stream applied by the orchestrator with no page. The busy
+//   stretches are counted from the open stream on, once the page has been built and shown.
 // The cards cycle through the kinds the page draws: rows with trailing values, a sparkline, a
 // trend chart, bars, a stat grid, a donut, date chips and an analysis with suggestions.
 // Prints "RESULT <figure>=<ms>" lines for bench/run (the medians of the first paint, the
@@ -55,7 +57,7 @@ QString pageBenchModule(int i)
     return QStringLiteral("bench_card_%1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-Json pageBenchRows(int i, int count, int kind)
+Json pageBenchRows(int i, int count, int kind, int revision)
 {
     Json rows = Json::array();
     for (int r = 0; r < count; ++r) {
@@ -68,22 +70,23 @@ Json pageBenchRows(int i, int count, int kind)
                                {"value", "2026-12-2" + std::to_string(r) + "T10:00:00Z"}};
         } else {
             row["meta"] = {{"priority", r % 3 == 0 ? "HIGH" : r % 3 == 1 ? "MEDIUM" : "LOW"}};
-            row["trailing"] = {{"kind", "count"}, {"value", r * 3 + i}, {"tone", "info"}};
+            row["trailing"] = {
+                {"kind", "count"}, {"value", r * 3 + i + revision}, {"tone", "info"}};
         }
         rows.push_back(row);
     }
     return rows;
 }
 
-// The module data of card `i`, of one of eight kinds.
-Json pageBenchData(int i)
+// The module data of card `i`, of one of eight kinds; a later revision changes its figures.
+Json pageBenchData(int i, int revision = 0)
 {
     const int kind = i % 8;
     Json data{{"supportedSizes", Json::array({"small", "medium", "large"})},
               {"previewRemainder", 2}};
     Json points = Json::array();
     for (int p = 0; p < 12; ++p) {
-        points.push_back(10 + (p * 7 + i) % 13);
+        points.push_back(10 + (p * 7 + i + revision) % 13);
     }
     switch (kind) {
     case 1:
@@ -130,17 +133,17 @@ Json pageBenchData(int i)
     default:
         break;
     }
-    data["previewItems"] = pageBenchRows(i, kind == 4 ? 0 : kind == 0 ? 5 : 3, kind);
+    data["previewItems"] = pageBenchRows(i, kind == 4 ? 0 : kind == 0 ? 5 : 3, kind, revision);
     data["area"] = i % 3 == 0 ? "money" : i % 3 == 1 ? "operations" : "market_watch";
     return data;
 }
 
-QByteArray pageBenchEvent(int i)
+QByteArray pageBenchEvent(int i, int revision)
 {
     const Json update{{"module", pageBenchModule(i).toStdString()},
                       {"shapeId", "bench.shape." + std::to_string(i)},
-                      {"data", pageBenchData(i)},
-                      {"hash", "h" + std::to_string(i)},
+                      {"data", pageBenchData(i, revision)},
+                      {"hash", "h" + std::to_string(i) + "r" + std::to_string(revision)},
                       {"computedAt", "2026-12-17T08:00:00Z"}};
     return "event: module-update\ndata: " + QByteArray::fromStdString(update.dump()) + "\n\n";
 }
@@ -242,10 +245,14 @@ double pageBenchFirstPaintFloor(QImage& canvas)
 }
 
 // The longest busy stretch of the UI thread while the 50 updates stream in, with the page shown
-// (or, for the floor, without it).
-double pageBenchStream(bool withPage)
+// (or, for the floor, without it): onto an empty page, or over the 50 cached cards it shows.
+// The stretches are counted from the open stream on; the first update comes well after the
+// page has been built, shown and painted.
+double pageBenchStream(bool withPage, bool overShownCards)
 {
-    auto orchestrator = pageBenchOrchestrator(WidgetCacheService::Storage::memoryOnly);
+    auto orchestrator =
+        pageBenchOrchestrator(overShownCards ? WidgetCacheService::Storage::disk
+                                             : WidgetCacheService::Storage::memoryOnly);
     WidgetOrchestrator* raw = orchestrator.get();
     ServiceLocator::instance().resetForTesting();
     ServiceLocator::instance().setWidgetOrchestrator(std::move(orchestrator));
@@ -253,14 +260,19 @@ double pageBenchStream(bool withPage)
     DashboardConfigViewModel config;
     std::unique_ptr<DashboardBody> body;
     auto* app = BenchApplication::instance();
-    app->startStretches();
     if (withPage) {
         body = std::make_unique<DashboardBody>(pageBenchEnvironment(&config));
         body->resize(kWidth, kHeight);
         body->show();
+        (void)benchWaitUntil([&body] { return body->isStreaming(); }, 20000);
+        benchSettle();
+        app->startStretches();
         (void)benchWaitUntil([&body] { return !body->isStreaming(); }, 60000);
     } else {
         (void)QCoro::waitFor(raw->getAllWidgets({.skipBackgroundFetch = false}));
+        (void)benchWaitUntil([raw] { return raw->isStreaming(); }, 20000);
+        benchSettle();
+        app->startStretches();
         (void)benchWaitUntil([raw] { return !raw->isStreaming(); }, 60000);
     }
     benchRunFor(100);
@@ -291,11 +303,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_dashboard_page: the fake service does not listen\n");
         return 1;
     }
-    QList<FakeService::Chunk> chunks{{QByteArray(": open\n\n"), 0ms}};
-    for (int i = 0; i < kCards; ++i) {
-        chunks.append({pageBenchEvent(i), kUpdateGap});
-    }
-    chunks.append({QByteArray("event: complete\ndata: {}\n\n"), kUpdateGap});
+    // The first update comes half a second after the stream opens, so the page is built, shown
+    // and painted before it; then one every 30 ms.
+    QList<FakeService::Chunk> chunks;
+    const auto streamOf = [&chunks](int revision) {
+        chunks = {{QByteArray(": open\n\n"), 0ms}};
+        for (int i = 0; i < kCards; ++i) {
+            chunks.append({pageBenchEvent(i, revision), i == 0 ? 500ms : kUpdateGap});
+        }
+        chunks.append({QByteArray("event: complete\ndata: {}\n\n"), kUpdateGap});
+    };
     const auto serve = [&](bool updates) {
         service.script([&chunks, updates](FakeService& fake) {
             fake.on("GET", QStringLiteral("/dashboard/config"), FakeService::Reply::empty(404));
@@ -329,17 +346,32 @@ int main(int argc, char** argv)
         paint.push_back(pageBenchFirstPaint(canvas));
     }
 
-    serve(true);
     double longest = 0;
     double longestFloor = 0;
+    double updated = 0;
+    double updatedFloor = 0;
+    streamOf(0);
+    serve(true);
     for (int run = 0; run < kStreamRuns; ++run) {
-        longestFloor = std::max(longestFloor, pageBenchStream(false));
-        longest = std::max(longest, pageBenchStream(true));
+        longestFloor = std::max(longestFloor, pageBenchStream(false, false));
+        longest = std::max(longest, pageBenchStream(true, false));
+    }
+    // Each run brings figures the cache does not hold yet, so every event changes a shown card.
+    int revision = 1;
+    for (int run = 0; run < kStreamRuns; ++run) {
+        streamOf(revision++);
+        serve(true);
+        updatedFloor = std::max(updatedFloor, pageBenchStream(false, true));
+        streamOf(revision++);
+        serve(true);
+        updated = std::max(updated, pageBenchStream(true, true));
     }
     std::printf("RESULT dashboard_page_first_paint_ms=%.3f\n", pageBenchMedian(paint));
     std::printf("RESULT dashboard_page_first_paint_floor_ms=%.3f\n", pageBenchMedian(paintFloor));
     std::printf("RESULT dashboard_page_stream_longest_frame_ms=%.3f\n", longest);
     std::printf("RESULT dashboard_page_stream_longest_frame_floor_ms=%.3f\n", longestFloor);
+    std::printf("RESULT dashboard_page_update_longest_frame_ms=%.3f\n", updated);
+    std::printf("RESULT dashboard_page_update_longest_frame_floor_ms=%.3f\n", updatedFloor);
     std::fflush(stdout);
     return 0;
 }

@@ -149,7 +149,20 @@ int StyledTextLabel::heightForWidth(int width) const
     if (!m_wrap) {
         return int(std::ceil(lineHeight()));
     }
-    return int(std::ceil(lineHeight() * layoutLines(width).size()));
+    const QFont font = currentFont();
+    const QString fontKey = font.toString();
+    if (m_lineCounts.text != m_text || m_lineCounts.fontKey != fontKey) {
+        m_lineCounts = LineCounts{fontKey, m_text, {}};
+    }
+    auto known = m_lineCounts.byWidth.constFind(width);
+    if (known == m_lineCounts.byWidth.constEnd()) {
+        // A layout asks at a handful of widths; a long resize should not grow this for ever.
+        if (m_lineCounts.byWidth.size() >= 16) {
+            m_lineCounts.byWidth.clear();
+        }
+        known = m_lineCounts.byWidth.insert(width, int(wrapTextLines(m_text, font, width).size()));
+    }
+    return int(std::ceil(lineHeight() * *known));
 }
 
 void StyledTextLabel::paintEvent(QPaintEvent*)
@@ -165,17 +178,41 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
     painter.setPen(textColor());
     const double box = lineHeight();
     const double baseline = centredBaseline(box, metrics);
+    // A static text is placed by the top of its line: the baseline less the font's ascent.
+    const double top = baseline - metrics.ascent();
+    const ShapedLines& shaped = shapedLines(width(), font);
     double y = 0;
-    for (const WrappedLine& line : layoutLines(width())) {
+    for (qsizetype i = 0; i < shaped.lines.size(); ++i) {
+        const WrappedLine& line = shaped.lines.at(i);
         double x = 0;
         if (m_alignment & Qt::AlignHCenter) {
             x = (width() - line.width) / 2.0;
         } else if (m_alignment & Qt::AlignRight) {
             x = width() - line.width;
         }
-        painter.drawText(QPointF(x, y + baseline), line.text);
+        painter.drawStaticText(QPointF(x, y + top), shaped.shaped.at(i));
         y += box;
     }
+}
+
+const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
+                                                                 const QFont& font) const
+{
+    const QString fontKey = font.toString();
+    if (m_shaped.width == width && m_shaped.wrap == m_wrap && m_shaped.text == m_text &&
+        m_shaped.fontKey == fontKey) {
+        return m_shaped;
+    }
+    m_shaped = ShapedLines{width, fontKey, m_text, m_wrap, layoutLines(width), {}};
+    m_shaped.shaped.reserve(m_shaped.lines.size());
+    for (const WrappedLine& line : std::as_const(m_shaped.lines)) {
+        QStaticText text(line.text);
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+        m_shaped.shaped.append(text);
+    }
+    return m_shaped;
 }
 
 void StyledTextLabel::changeEvent(QEvent* event)

@@ -3,6 +3,8 @@
 #include "theme/text_style.h"
 #include "theme/ui/text_lines.h"
 
+#include <QHash>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +56,23 @@ protected:
 
 private:
     [[nodiscard]] QList<WrappedLine> layoutLines(double width) const;
+    // The lines at `width` in `font`, and each shaped once for painting; kept until the text, the
+    // font, the wrapping or the width changes.
+    struct ShapedLines {
+        double width = -1;
+        QString fontKey;
+        QString text;
+        bool wrap = true;
+        QList<WrappedLine> lines;
+        QList<QStaticText> shaped;
+    };
+    const ShapedLines& shapedLines(double width, const QFont& font) const;
+    // The number of lines at each width asked for, for the same text, font and wrapping.
+    struct LineCounts {
+        QString fontKey;
+        QString text;
+        QHash<int, int> byWidth;
+    };
     [[nodiscard]] QFont currentFont() const;
 
     QString m_text;
@@ -62,4 +81,6 @@ private:
     const LabelStyle* m_labelStyle = nullptr;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_wrap = true;
+    mutable ShapedLines m_shaped;
+    mutable LineCounts m_lineCounts;
 };
