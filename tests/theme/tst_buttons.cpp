@@ -139,6 +139,49 @@ private Q_SLOTS:
         QCOMPARE(calls, 1);
     }
 
+    // A click that rebuilds the page deletes the button inside its own release handler.
+    void aButtonDeletedByItsOwnClickIsLeftAlone_data()
+    {
+        focusedButtonsActivateWithEnterAndSpace_data();
+    }
+
+    void aButtonDeletedByItsOwnClickIsLeftAlone()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, key);
+        ButtonsPage page(false);
+        auto* layout = new QVBoxLayout(&page);
+        QPointer<QAbstractButton> button;
+        int calls = 0;
+        button = makeButton(
+            ButtonKind(kind),
+            [&calls, &button] {
+                ++calls;
+                delete button.data();
+            },
+            &page);
+        layout->addWidget(button);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(calls, 1);
+        QVERIFY(!button);
+
+        button = makeButton(
+            ButtonKind(kind),
+            [&calls, &button] {
+                ++calls;
+                delete button.data();
+            },
+            &page);
+        layout->addWidget(button);
+        button->show();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(calls, 2);
+        QVERIFY(!button);
+    }
+
     void primaryOverlayFollowsHoverAndPress()
     {
         ButtonsPage page(false);

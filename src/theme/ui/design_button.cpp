@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -114,8 +115,13 @@ void DesignButton::mouseMoveEvent(QMouseEvent* event)
 
 void DesignButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The release clicks, and what the click does may delete this button (a page that rebuilds
+    // itself at once); only a button still alive looks again.
+    const QPointer<DesignButton> alive(this);
     QAbstractButton::mouseReleaseEvent(event);
-    refreshLook();
+    if (alive) {
+        refreshLook();
+    }
 }
 
 void DesignButton::keyPressEvent(QKeyEvent* event)
@@ -126,14 +132,21 @@ void DesignButton::keyPressEvent(QKeyEvent* event)
         click();
         return;
     }
+    const QPointer<DesignButton> alive(this);
     QAbstractButton::keyPressEvent(event);
-    refreshLook();
+    if (alive) {
+        refreshLook();
+    }
 }
 
 void DesignButton::keyReleaseEvent(QKeyEvent* event)
 {
+    // The space bar's release clicks, as the mouse's does.
+    const QPointer<DesignButton> alive(this);
     QAbstractButton::keyReleaseEvent(event);
-    refreshLook();
+    if (alive) {
+        refreshLook();
+    }
 }
 
 void DesignButton::focusInEvent(QFocusEvent* event)
