@@ -62,7 +62,8 @@ private Q_SLOTS:
         TaskService::invalidateListCaches();
         DataCache::clear(QLatin1String(TeamService::kMembersCacheKey));
         fake().on("GET", u"/teams/members"_s,
-                  FakeService::Reply::json(DetailJson{{"status", "success"}, {"data", DetailJson::array()}}));
+                  FakeService::Reply::json(
+                      DetailJson{{"status", "success"}, {"data", DetailJson::array()}}));
     }
     void cleanup() { m_fixture.tearDown(); }
 
@@ -75,9 +76,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error");
-        QTest::newRow("slash in the id") << "x/y" << "/tasks/x%2Fy" << 200 << "";
-        QTest::newRow("unknown") << "t-9" << "/tasks/t-9" << 404 << "Task not found.";
-        QTest::newRow("server error") << "t-9" << "/tasks/t-9" << 500 << "Task not found.";
+        QTest::newRow("slash in the id") << "x/y"
+                                         << "/tasks/x%2Fy" << 200 << "";
+        QTest::newRow("unknown") << "t-9"
+                                 << "/tasks/t-9" << 404 << "Task not found.";
+        QTest::newRow("server error") << "t-9"
+                                      << "/tasks/t-9" << 500 << "Task not found.";
     }
     void loadShowsTheTaskOrWhyNot()
     {
@@ -101,7 +105,8 @@ private Q_SLOTS:
 
     void raisedLoadFailureReadsFailedToLoad()
     {
-        TaskDetailController::Inputs inputs = TaskDetailController::serviceInputs(u"t-1"_s, u"me"_s);
+        TaskDetailController::Inputs inputs =
+            TaskDetailController::serviceInputs(u"t-1"_s, u"me"_s);
         inputs.fetchTask = [](QString) -> QCoro::Task<std::optional<Task>> {
             throw std::runtime_error("broken");
             co_return std::nullopt;
@@ -120,18 +125,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<DetailJson>("body");
-        QTest::newRow("mark as done") << 0 << detailTask() << QByteArray("PUT") << "/tasks/t-1/status"
-                                      << DetailJson{{"status", "COMPLETED"}};
+        QTest::newRow("mark as done") << 0 << detailTask() << QByteArray("PUT")
+                                      << "/tasks/t-1/status" << DetailJson{{"status", "COMPLETED"}};
         QTest::newRow("reopen") << 0 << detailTask({{"status", "completed"}}) << QByteArray("PUT")
                                 << "/tasks/t-1/status" << DetailJson{{"status", "PENDING"}};
         QTest::newRow("cancel") << 1 << detailTask() << QByteArray("PUT") << "/tasks/t-1/status"
                                 << DetailJson{{"status", "CANCELLED"}};
-        QTest::newRow("emptied description") << 2 << detailTask() << QByteArray("PUT") << "/tasks/t-1"
-                                             << DetailJson{{"description", ""}};
+        QTest::newRow("emptied description") << 2 << detailTask() << QByteArray("PUT")
+                                             << "/tasks/t-1" << DetailJson{{"description", ""}};
         QTest::newRow("tag Q3") << 3 << detailTask() << QByteArray("PUT") << "/tasks/t-1"
                                 << DetailJson{{"tags", {"own", "q3"}}};
         QTest::newRow("yourself on a self-assigned task")
-            << 4 << detailTask() << QByteArray("PUT") << "/tasks/t-1" << DetailJson{{"assignedTo", nullptr}};
+            << 4 << detailTask() << QByteArray("PUT") << "/tasks/t-1"
+            << DetailJson{{"assignedTo", nullptr}};
         QTest::newRow("priority") << 5 << detailTask() << QByteArray("PUT") << "/tasks/t-1"
                                   << DetailJson{{"priority", "HIGH"}};
         QTest::newRow("step") << 6 << detailTask({{"depth", 1}}) << QByteArray("POST") << "/tasks"
@@ -154,8 +160,9 @@ private Q_SLOTS:
         QFETCH(DetailJson, body);
         fake().on("GET", u"/tasks/t-1"_s, detailReply(task));
         const DetailJson answer =
-            action == 7 ? DetailJson{{"status", "success"}, {"data", {{"changeType", "progress_note"}}}}
-                        : DetailJson{{"status", "success"}, {"data", task}};
+            action == 7
+                ? DetailJson{{"status", "success"}, {"data", {{"changeType", "progress_note"}}}}
+                : DetailJson{{"status", "success"}, {"data", task}};
         fake().on(method, path, FakeService::Reply::json(answer));
         auto controller = loaded();
         QSignalSpy failed(controller.get(), &TaskDetailController::failed);
@@ -203,13 +210,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("title") << 9 << QByteArray("PUT") << "/tasks/t-1" << "Could not save the title";
-        QTest::newRow("description")
-            << 2 << QByteArray("PUT") << "/tasks/t-1" << "Could not save the description";
-        QTest::newRow("mark done") << 0 << QByteArray("PUT") << "/tasks/t-1/status" << "Could not mark done";
-        QTest::newRow("dependency")
-            << 15 << QByteArray("DELETE") << "/tasks/t-1/dependencies/dep-9" << "Couldn't remove the dependency";
-        QTest::newRow("delete") << 16 << QByteArray("DELETE") << "/tasks/t-1" << "Could not delete the task";
+        QTest::newRow("title") << 9 << QByteArray("PUT") << "/tasks/t-1"
+                               << "Could not save the title";
+        QTest::newRow("description") << 2 << QByteArray("PUT") << "/tasks/t-1"
+                                     << "Could not save the description";
+        QTest::newRow("mark done") << 0 << QByteArray("PUT") << "/tasks/t-1/status"
+                                   << "Could not mark done";
+        QTest::newRow("dependency") << 15 << QByteArray("DELETE") << "/tasks/t-1/dependencies/dep-9"
+                                    << "Couldn't remove the dependency";
+        QTest::newRow("delete") << 16 << QByteArray("DELETE") << "/tasks/t-1"
+                                << "Could not delete the task";
     }
     void refusedChangeKeepsTheTask()
     {
@@ -229,8 +239,10 @@ private Q_SLOTS:
         QCOMPARE(left.count(), 0);
         QCOMPARE(fake().count("GET", u"/tasks/t-1"_s), 1);
         QCOMPARE(controller->task()->title(), u"Book the venue"_s);
-        QCOMPARE(controller->titleDraft(), action == 9 ? std::optional<QString>(u"New title"_s) : std::nullopt);
-        QCOMPARE(controller->descriptionDraft(), action == 2 ? std::optional<QString>(u"  "_s) : std::nullopt);
+        QCOMPARE(controller->titleDraft(),
+                 action == 9 ? std::optional<QString>(u"New title"_s) : std::nullopt);
+        QCOMPARE(controller->descriptionDraft(),
+                 action == 2 ? std::optional<QString>(u"  "_s) : std::nullopt);
     }
 
     // Removing a "Waiting on" reference shows the task the service gave back, without a reload
@@ -254,7 +266,8 @@ private Q_SLOTS:
     void deletedTaskLeaves()
     {
         fake().on("GET", u"/tasks/t-1"_s, detailReply(detailTask()));
-        fake().on("DELETE", u"/tasks/t-1"_s, FakeService::Reply::json(DetailJson{{"status", "success"}}));
+        fake().on("DELETE", u"/tasks/t-1"_s,
+                  FakeService::Reply::json(DetailJson{{"status", "success"}}));
         auto controller = loaded();
         QSignalSpy left(controller.get(), &TaskDetailController::left);
         TestAwait::awaitTask(controller->deleteTask());
@@ -336,9 +349,7 @@ private Q_SLOTS:
         QTRY_COMPARE(controller->phase(), TaskDetailController::Phase::content);
         ControllerCloseCheck::closesMidRequest<TaskDetailController>(
             fake(), "PUT", u"/tasks/t-1/status"_s, std::move(controller),
-            [](TaskDetailController& controller) {
-                AsyncErrors::detach(controller.toggleDone());
-            });
+            [](TaskDetailController& controller) { AsyncErrors::detach(controller.toggleDone()); });
     }
 
 private:

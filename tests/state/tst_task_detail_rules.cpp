@@ -57,16 +57,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<RulesJson>("entry");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("created, capitals") << RulesJson{{"userName", " Ann "}, {"changeType", "TASK_CREATED"}}
-                                           << "Ann created this";
-        QTest::newRow("status as bare text")
-            << RulesJson{{"userName", "Ann"}, {"changeType", "status_changed"}, {"newValue", "IN_PROGRESS"}}
-            << "Ann changed the status to 'Working on it'";
-        QTest::newRow("status as a map")
-            << RulesJson{{"userName", "Ann"},
-                         {"changeType", "status_updated"},
-                         {"newValue", {{"status", "BLOCKED"}}}}
-            << "Ann changed the status to 'Stuck'";
+        QTest::newRow("created, capitals")
+            << RulesJson{{"userName", " Ann "}, {"changeType", "TASK_CREATED"}}
+            << "Ann created this";
+        QTest::newRow("status as bare text") << RulesJson{{"userName", "Ann"},
+                                                          {"changeType", "status_changed"},
+                                                          {"newValue", "IN_PROGRESS"}}
+                                             << "Ann changed the status to 'Working on it'";
+        QTest::newRow("status as a map") << RulesJson{{"userName", "Ann"},
+                                                      {"changeType", "status_updated"},
+                                                      {"newValue", {{"status", "BLOCKED"}}}}
+                                         << "Ann changed the status to 'Stuck'";
         QTest::newRow("status unreadable")
             << RulesJson{{"userName", "Ann"}, {"changeType", "status_updated"}, {"newValue", 3}}
             << "Ann changed the status";
@@ -76,33 +77,28 @@ private Q_SLOTS:
         QTest::newRow("file removed")
             << RulesJson{{"userName", "Ann"}, {"changeType", "attachment_removed"}}
             << "Ann removed a file";
-        QTest::newRow("reassigned")
-            << RulesJson{{"userName", "Ann"},
-                         {"changeType", "assignee_changed"},
-                         {"oldValue", {{"name", "Bo"}}},
-                         {"newValue", {{"name", "Cy"}}}}
-            << "Ann reassigned this from Bo to Cy";
-        QTest::newRow("assigned")
-            << RulesJson{{"userName", "Ann"},
-                         {"changeType", "assignee_changed"},
-                         {"newValue", {{"name", "Cy"}}}}
-            << "Ann assigned this to Cy";
-        QTest::newRow("unassigned a name")
-            << RulesJson{{"userName", "Ann"},
-                         {"changeType", "assignee_changed"},
-                         {"oldValue", {{"name", "Bo"}}}}
-            << "Ann unassigned Bo";
-        QTest::newRow("bare ids name nobody")
-            << RulesJson{{"userName", "Ann"},
-                         {"changeType", "assignee_changed"},
-                         {"oldValue", "u-2"},
-                         {"newValue", "u-3"}}
-            << "Ann unassigned this";
-        QTest::newRow("deadline not a date")
-            << RulesJson{{"userName", "Ann"},
-                         {"changeType", "due_date_changed"},
-                         {"newValue", {{"dueDate", "soon"}}}}
-            << "Ann cleared the deadline";
+        QTest::newRow("reassigned") << RulesJson{{"userName", "Ann"},
+                                                 {"changeType", "assignee_changed"},
+                                                 {"oldValue", {{"name", "Bo"}}},
+                                                 {"newValue", {{"name", "Cy"}}}}
+                                    << "Ann reassigned this from Bo to Cy";
+        QTest::newRow("assigned") << RulesJson{{"userName", "Ann"},
+                                               {"changeType", "assignee_changed"},
+                                               {"newValue", {{"name", "Cy"}}}}
+                                  << "Ann assigned this to Cy";
+        QTest::newRow("unassigned a name") << RulesJson{{"userName", "Ann"},
+                                                        {"changeType", "assignee_changed"},
+                                                        {"oldValue", {{"name", "Bo"}}}}
+                                           << "Ann unassigned Bo";
+        QTest::newRow("bare ids name nobody") << RulesJson{{"userName", "Ann"},
+                                                           {"changeType", "assignee_changed"},
+                                                           {"oldValue", "u-2"},
+                                                           {"newValue", "u-3"}}
+                                              << "Ann unassigned this";
+        QTest::newRow("deadline not a date") << RulesJson{{"userName", "Ann"},
+                                                          {"changeType", "due_date_changed"},
+                                                          {"newValue", {{"dueDate", "soon"}}}}
+                                             << "Ann cleared the deadline";
         QTest::newRow("deadline set")
             << RulesJson{{"userName", "Ann"},
                          {"changeType", "due_date_changed"},
@@ -114,8 +110,9 @@ private Q_SLOTS:
                          {"oldValue", {{"dueDate", "2024-01-05T12:00:00Z"}}},
                          {"newValue", {{"dueDate", "2024-01-07T12:00:00Z"}}}}
             << "Ann moved the deadline to 7 Jan";
-        QTest::newRow("other change") << RulesJson{{"userName", "Ann"}, {"changeType", "priority_changed"}}
-                                      << "Ann updated this";
+        QTest::newRow("other change")
+            << RulesJson{{"userName", "Ann"}, {"changeType", "priority_changed"}}
+            << "Ann updated this";
     }
     void summarizeReadsEachChange()
     {
@@ -132,8 +129,8 @@ private Q_SLOTS:
         QTest::newRow("nobody") << RulesJson{{"assignedTo", " "}} << "Yourself";
         QTest::newRow("the signed-in user")
             << RulesJson{{"assignedTo", "me"}, {"assignedToName", "Me Myself"}} << "Yourself";
-        QTest::newRow("the task's name") << RulesJson{{"assignedTo", "u-2"}, {"assignedToName", " Bo "}}
-                                         << "Bo";
+        QTest::newRow("the task's name")
+            << RulesJson{{"assignedTo", "u-2"}, {"assignedToName", " Bo "}} << "Bo";
         QTest::newRow("a member without a name") << RulesJson{{"assignedTo", "u-3"}} << "cy@x.org";
         QTest::newRow("unknown id") << RulesJson{{"assignedTo", "u-9"}} << "Assigned";
     }
@@ -141,9 +138,9 @@ private Q_SLOTS:
     {
         QFETCH(RulesJson, task);
         QFETCH(QString, text);
-        const QList<User> members{rulesUser("me", "Me", "me@x.org"), rulesUser("u-2", "Bo", "bo@x.org"),
-                                  rulesUser("u-3", nullptr, "cy@x.org"),
-                                  rulesUser("u-2", "Bo again", "bo2@x.org")};
+        const QList<User> members{
+            rulesUser("me", "Me", "me@x.org"), rulesUser("u-2", "Bo", "bo@x.org"),
+            rulesUser("u-3", nullptr, "cy@x.org"), rulesUser("u-2", "Bo again", "bo2@x.org")};
         QCOMPARE(TaskDetailRules::assigneeText(rulesTask(task), u"me"_s, members), text);
         // The sheet: never the signed-in user, each id once (the first wins).
         const QList<User> choices = TaskDetailRules::assigneeChoices(members, u"me"_s);
@@ -151,7 +148,8 @@ private Q_SLOTS:
         QCOMPARE(choices[0].name(), std::optional<QString>(u"Bo"_s));
         QCOMPARE(TaskDetailRules::memberLabel(choices[1]), u"cy@x.org"_s);
         QCOMPARE(TaskDetailRules::memberSecondLine(choices[1]), std::nullopt);
-        QCOMPARE(TaskDetailRules::memberSecondLine(choices[0]), std::optional<QString>(u"bo@x.org"_s));
+        QCOMPARE(TaskDetailRules::memberSecondLine(choices[0]),
+                 std::optional<QString>(u"bo@x.org"_s));
     }
 
     void editsSendOnlyChanges_data()
@@ -162,7 +160,8 @@ private Q_SLOTS:
         // field: 0 title, 1 description, 2 added tag, 3 removed tag, 4 assignee choice.
         QTest::newRow("blank title") << 0 << "   " << QVariant();
         QTest::newRow("same title with blanks") << 0 << "  Book the venue " << QVariant();
-        QTest::newRow("new title keeps inner breaks") << 0 << " Book\nit " << QVariant(u"Book\nit"_s);
+        QTest::newRow("new title keeps inner breaks")
+            << 0 << " Book\nit " << QVariant(u"Book\nit"_s);
         QTest::newRow("emptied description") << 1 << "  " << QVariant(u""_s);
         QTest::newRow("same description") << 1 << " Two rooms " << QVariant();
         QTest::newRow("tag lower-cased") << 2 << "Q3 " << QVariant(QStringList{u"own"_s, u"q3"_s});
@@ -173,7 +172,8 @@ private Q_SLOTS:
             << 2 << "inherited" << QVariant(QStringList{u"own"_s, u"inherited"_s});
         QTest::newRow("remove own") << 3 << "own" << QVariant(QStringList{});
         QTest::newRow("inherited cannot be removed") << 3 << "inherited" << QVariant();
-        QTest::newRow("yourself on a self-assigned task clears") << 4 << "__self__" << QVariant(u""_s);
+        QTest::newRow("yourself on a self-assigned task clears")
+            << 4 << "__self__" << QVariant(u""_s);
         QTest::newRow("the current assignee again") << 4 << "me" << QVariant();
     }
     void editsSendOnlyChanges()
@@ -264,15 +264,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("target");
         using T = TaskDetailRules::OpenTarget;
-        QTest::newRow("no address") << "DOCUMENT" << "" << "a.csv" << int(T::nothing);
-        QTest::newRow("image") << "IMAGE" << "https://h/a.png" << "a.png" << int(T::viewer);
-        QTest::newRow("voice note") << "AUDIO" << "https://h/a.m4a" << "a.m4a" << int(T::audio);
-        QTest::newRow("csv in the panel") << "DOCUMENT" << "https://h/a.csv" << "a.csv" << int(T::panel);
-        QTest::newRow("zip outside") << "DOCUMENT" << "https://h/a.zip" << "a.zip" << int(T::external);
-        QTest::newRow("file address nowhere")
-            << "DOCUMENT" << "file:///etc/a.csv" << "a.csv" << int(T::refused);
-        QTest::newRow("other scheme nowhere")
-            << "DOCUMENT" << "smb://h/a.zip" << "a.zip" << int(T::refused);
+        QTest::newRow("no address") << "DOCUMENT"
+                                    << ""
+                                    << "a.csv" << int(T::nothing);
+        QTest::newRow("image") << "IMAGE"
+                               << "https://h/a.png"
+                               << "a.png" << int(T::viewer);
+        QTest::newRow("voice note") << "AUDIO"
+                                    << "https://h/a.m4a"
+                                    << "a.m4a" << int(T::audio);
+        QTest::newRow("csv in the panel") << "DOCUMENT"
+                                          << "https://h/a.csv"
+                                          << "a.csv" << int(T::panel);
+        QTest::newRow("zip outside") << "DOCUMENT"
+                                     << "https://h/a.zip"
+                                     << "a.zip" << int(T::external);
+        QTest::newRow("file address nowhere") << "DOCUMENT"
+                                              << "file:///etc/a.csv"
+                                              << "a.csv" << int(T::refused);
+        QTest::newRow("other scheme nowhere") << "DOCUMENT"
+                                              << "smb://h/a.zip"
+                                              << "a.zip" << int(T::refused);
     }
     void attachmentsOpenWhereTheyBelong()
     {
@@ -280,7 +292,8 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(QString, name);
         QFETCH(int, target);
-        RulesJson json{{"id", "a"}, {"fileType", type.toStdString()}, {"fileName", name.toStdString()}};
+        RulesJson json{
+            {"id", "a"}, {"fileType", type.toStdString()}, {"fileName", name.toStdString()}};
         if (!url.isEmpty()) {
             json["url"] = url.toStdString();
         }

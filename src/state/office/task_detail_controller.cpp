@@ -77,9 +77,8 @@ QCoro::Task<void> TaskDetailController::load()
     m_errorText.clear();
     Q_EMIT changed();
     // Both start before either is awaited; each has its own cancel token.
-    auto loadingTask = m_load.run([fetch = m_inputs.fetchTask, id = m_inputs.taskId] {
-        return fetch(id);
-    });
+    auto loadingTask =
+        m_load.run([fetch = m_inputs.fetchTask, id = m_inputs.taskId] { return fetch(id); });
     auto loadingMembers = m_loadMembers.run([fetch = m_inputs.fetchMembers] { return fetch(); });
     auto task = co_await std::move(loadingTask);
     if (task.dropped()) {
@@ -313,9 +312,9 @@ QCoro::Task<void> TaskDetailController::addStep(QString typed)
     if (!m_task || title.isEmpty() || !TaskDetailRules::takesSteps(*m_task)) {
         co_return;
     }
-    auto sending = sendThenReload([send = m_inputs.createStep, parent = m_task->id(),
-                                   title] { return send(title, parent); },
-                                  u"Couldn't add the step"_s);
+    auto sending = sendThenReload(
+        [send = m_inputs.createStep, parent = m_task->id(), title] { return send(title, parent); },
+        u"Couldn't add the step"_s);
     co_await std::move(sending);
 }
 
@@ -327,7 +326,7 @@ QCoro::Task<void> TaskDetailController::addNote(QString typed)
     }
     auto sending = sendThenReload([send = m_inputs.addNote, id = m_task->id(),
                                    note] { return taskDetailNoteSent(send, note, id); },
-        u"Could not save the note"_s);
+                                  u"Could not save the note"_s);
     co_await std::move(sending);
 }
 

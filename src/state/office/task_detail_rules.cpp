@@ -226,7 +226,7 @@ QStringList shownTags(const Task& task)
 
 QList<AddKind> addKinds()
 {
-    return {AddKind::step, AddKind::dependency, AddKind::note,
+    return {AddKind::step,  AddKind::dependency, AddKind::note,
             AddKind::photo, AddKind::voice,      AddKind::file};
 }
 
