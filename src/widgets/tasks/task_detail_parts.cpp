@@ -58,8 +58,8 @@ protected:
         painter.setBrush(fill);
         painter.drawRoundedRect(box, 5, 5);
         if (m_done) {
-            painter.setPen(QPen(QColor(kTaskDetailDone), 1.8, Qt::SolidLine, Qt::RoundCap,
-                                Qt::RoundJoin));
+            painter.setPen(
+                QPen(QColor(kTaskDetailDone), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(QList<QPointF>{{5.5, 10.5}, {8.7, 13.6}, {14.5, 7}});
         }
         if (hasFocus()) {
@@ -130,23 +130,31 @@ TaskInlineEditor::TaskInlineEditor(const QString& text, const TextStyle& style, 
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    document()->setDocumentMargin(0);
+    // Room for the overhang of the first letter.
+    document()->setDocumentMargin(2);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(u"QPlainTextEdit{background:transparent;}"_s);
     moveCursor(QTextCursor::End);
     connect(document(), &QTextDocument::contentsChanged, this, &TaskInlineEditor::fitHeight);
-    changeEvent(nullptr);
+    restyle();
 }
 
 void TaskInlineEditor::changeEvent(QEvent* event)
 {
-    if (event) {
-        QPlainTextEdit::changeEvent(event);
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::ParentChange) {
+        restyle();
     }
-    if (event && event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange &&
-        event->type() != QEvent::ParentChange) {
-        return;
-    }
+}
+
+void TaskInlineEditor::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    restyle();
+}
+
+void TaskInlineEditor::restyle()
+{
     setFont(ZoomScope::font(this, m_style));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, AppTheme::txtPrimary(this));
@@ -246,6 +254,8 @@ QWidget* taskMetaInlineValue(const QString& text, bool muted, const QString& acc
         std::move(onTap));
     value->setAccessibleName(accessibleName);
     value->setObjectName(muted ? u"taskMetaMuted"_s : u"taskMetaValue"_s);
+    // In line with the field's label above it.
+    value->setPadding(QMarginsF(0, 2, 4, 2));
     return value;
 }
 
@@ -260,8 +270,8 @@ TaskDependencyRefRow::TaskDependencyRefRow(const TaskRef& reference, std::functi
     setPadding(QMarginsF(8, 6, 8, 6));
     setRadius(CornerRadii::all(8));
     row->addWidget(new TaskStatusPill(reference.status()), 0, Qt::AlignVCenter);
-    auto* title = new StyledTextLabel(reference.title(), TextStyles::bodyMedium,
-                                      LabelStyles::primary);
+    auto* title =
+        new StyledTextLabel(reference.title(), TextStyles::bodyMedium, LabelStyles::primary);
     title->setWordWrap(false);
     row->addWidget(title, 1, Qt::AlignVCenter);
     if (const std::optional<QString> due = formatTaskDueDate(reference.dueDate())) {
@@ -375,10 +385,11 @@ TaskSheetRow::TaskSheetRow(const AppIcon& icon, const Look& look, QVariant value
 
 QWidget* taskAddAffordance(const QString& label, std::function<void()> onTap)
 {
-    auto* button = new TextActionButton(label, TextStyles::bodyLarge.withWeight(600),
-                                        [](const QWidget*) { return QColor(AppTheme::accent); },
-                                        std::move(onTap));
+    auto* button = new TextActionButton(
+        label, TextStyles::bodyLarge.withWeight(600),
+        [](const QWidget*) { return QColor(AppTheme::accent); }, std::move(onTap));
     button->setObjectName(u"taskAddAffordance"_s);
+    button->setPadding(QMarginsF(0, 6, 8, 6));
     button->setAccessibleName(label);
     return button;
 }

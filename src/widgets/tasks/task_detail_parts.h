@@ -33,8 +33,8 @@ class StyledTextLabel;
 class TaskInlineEditor final : public QPlainTextEdit {
     Q_OBJECT
 public:
-    TaskInlineEditor(const QString& text, const TextStyle& style, const QString& hint,
-                     int maxLines, int minLines = 1, QWidget* parent = nullptr);
+    TaskInlineEditor(const QString& text, const TextStyle& style, const QString& hint, int maxLines,
+                     int minLines = 1, QWidget* parent = nullptr);
 
     [[nodiscard]] bool hasEnded() const { return m_ended; }
 
@@ -46,8 +46,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The font and colours of the surrounding theme and zoom, read once the field is shown.
+    void restyle();
     void fitHeight();
 
     TextStyle m_style;

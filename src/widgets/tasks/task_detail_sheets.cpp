@@ -64,8 +64,8 @@ TaskAddSheet::TaskAddSheet(QWidget* parent)
     setObjectName(u"TaskAddSheet"_s);
     QVBoxLayout* column = taskSheetColumn(this);
     for (const TaskDetailRules::AddKind kind : TaskDetailRules::addKinds()) {
-        auto* row = new TaskSheetRow(taskAddKindIcon(kind), {.label = TaskDetailRules::addKindLabel(kind)},
-                                     int(kind));
+        auto* row = new TaskSheetRow(taskAddKindIcon(kind),
+                                     {.label = TaskDetailRules::addKindLabel(kind)}, int(kind));
         m_rows.append(row);
         column->addWidget(row);
     }
@@ -85,8 +85,9 @@ TaskAssigneeSheet::TaskAssigneeSheet(const QList<User>& choices, bool selfSelect
 {
     setObjectName(u"TaskAssigneeSheet"_s);
     QVBoxLayout* column = taskSheetColumn(this);
-    auto* self = new TaskSheetRow(AppIcons::user, {.label = u"Yourself"_s, .selected = selfSelected},
-                                  QString::fromLatin1(TaskDetailRules::kSelfMarker));
+    auto* self =
+        new TaskSheetRow(AppIcons::user, {.label = u"Yourself"_s, .selected = selfSelected},
+                         QString::fromLatin1(TaskDetailRules::kSelfMarker));
     m_rows.append(self);
     column->addWidget(self);
     for (const User& member : choices) {
@@ -135,7 +136,8 @@ TaskNoteComposer::TaskNoteComposer(QWidget* parent)
     setObjectName(u"TaskNoteComposer"_s);
     QVBoxLayout* column = taskSheetColumn(this, 8);
     m_editor = new TaskInlineEditor(QString(), TextStyles::bodyLarge, u"Jot down a note…"_s, 6, 3);
-    m_editor->setFrameShape(QFrame::StyledPanel);
+    m_editor->setStyleSheet(u"QPlainTextEdit{background:transparent;border:1px solid palette(mid);"
+                            "border-radius:8px;padding:6px;}"_s);
     column->addWidget(m_editor);
     const QPointer<TaskNoteComposer> self(this);
     auto* save = new TextActionButton(
@@ -162,8 +164,7 @@ void TaskNoteComposer::showEvent(QShowEvent* event)
     });
 }
 
-TaskVoiceComposer::TaskVoiceComposer(std::unique_ptr<VoiceNoteRecording> recording,
-                                     QWidget* parent)
+TaskVoiceComposer::TaskVoiceComposer(std::unique_ptr<VoiceNoteRecording> recording, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"TaskVoiceComposer"_s);

@@ -109,9 +109,9 @@ private Q_SLOTS:
         ToastLog::clear();
         m_launched.clear();
         m_holders = std::make_unique<RootStateHolders>();
-        fake().on("GET", u"/teams/members"_s,
-                  FakeService::Reply::json(
-                      PageJson{{"status", "success"}, {"data", PageJson::array()}}));
+        fake().on(
+            "GET", u"/teams/members"_s,
+            FakeService::Reply::json(PageJson{{"status", "success"}, {"data", PageJson::array()}}));
     }
     void cleanup()
     {
@@ -252,22 +252,34 @@ private Q_SLOTS:
         const auto at = [this](const char* path) {
             return fake().url(QString::fromLatin1(path)).toString().toStdString();
         };
-        fake().on("GET", u"/tasks/t-1"_s,
-                  pageReply(pageTask(
-                      {{"attachments",
-                        {{{"id", "i1"}, {"fileType", "IMAGE"}, {"fileName", "a.png"}},
-                         {{"id", "i2"}, {"fileType", "IMAGE"}, {"fileName", "b.png"},
-                          {"url", at("/b.png")}},
-                         {{"id", "i3"}, {"fileType", "IMAGE"}, {"fileName", "c.png"},
-                          {"url", at("/c.png")}},
-                         {{"id", "i4"}, {"fileType", "IMAGE"}, {"fileName", "d.png"},
-                          {"url", at("/d.png")}},
-                         {{"id", "z"}, {"fileType", "DOCUMENT"}, {"fileName", "a.zip"},
-                          {"url", "https://files.example.com/a.zip"}},
-                         {{"id", "f"}, {"fileType", "DOCUMENT"}, {"fileName", "a.csv"},
-                          {"url", "file:///etc/a.csv"}},
-                         {{"id", "c"}, {"fileType", "DOCUMENT"}, {"fileName", "sheet.csv"},
-                          {"url", at("/sheet.csv")}}}}})));
+        fake().on(
+            "GET", u"/tasks/t-1"_s,
+            pageReply(pageTask({{"attachments",
+                                 {{{"id", "i1"}, {"fileType", "IMAGE"}, {"fileName", "a.png"}},
+                                  {{"id", "i2"},
+                                   {"fileType", "IMAGE"},
+                                   {"fileName", "b.png"},
+                                   {"url", at("/b.png")}},
+                                  {{"id", "i3"},
+                                   {"fileType", "IMAGE"},
+                                   {"fileName", "c.png"},
+                                   {"url", at("/c.png")}},
+                                  {{"id", "i4"},
+                                   {"fileType", "IMAGE"},
+                                   {"fileName", "d.png"},
+                                   {"url", at("/d.png")}},
+                                  {{"id", "z"},
+                                   {"fileType", "DOCUMENT"},
+                                   {"fileName", "a.zip"},
+                                   {"url", "https://files.example.com/a.zip"}},
+                                  {{"id", "f"},
+                                   {"fileType", "DOCUMENT"},
+                                   {"fileName", "a.csv"},
+                                   {"url", "file:///etc/a.csv"}},
+                                  {{"id", "c"},
+                                   {"fileType", "DOCUMENT"},
+                                   {"fileName", "sheet.csv"},
+                                   {"url", at("/sheet.csv")}}}}})));
         fake().on("GET", u"/sheet.csv"_s, FakeService::Reply::hanging());
         TaskDetailPageV2* page = shownPage();
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
