@@ -54,12 +54,23 @@ Task galleryDetailTask()
            {"completionPercent", 67}},
           {{"id", "s-3"}, {"title", "Old supplier quote"}, {"status", "CANCELLED"}}}},
         {"attachments",
-         {{{"id", "a-1"}, {"fileType", "AUDIO"}, {"fileName", "voice-note.m4a"}, {"url", "https://h/v.m4a"}},
-          {{"id", "a-2"}, {"fileType", "DOCUMENT"}, {"fileName", "budget.csv"}, {"url", "https://h/b.csv"}},
-          {{"id", "a-3"}, {"fileType", "DOCUMENT"}, {"fileName", "board-pack.pdf"}, {"url", "https://h/p.pdf"}},
+         {{{"id", "a-1"},
+           {"fileType", "AUDIO"},
+           {"fileName", "voice-note.m4a"},
+           {"url", "https://h/v.m4a"}},
+          {{"id", "a-2"},
+           {"fileType", "DOCUMENT"},
+           {"fileName", "budget.csv"},
+           {"url", "https://h/b.csv"}},
+          {{"id", "a-3"},
+           {"fileType", "DOCUMENT"},
+           {"fileName", "board-pack.pdf"},
+           {"url", "https://h/p.pdf"}},
           {{"id", "a-4"}, {"fileType", "IMAGE"}, {"fileName", "proof.jpg"}}}},
         {"history",
-         {{{"userName", "Ann Kerr"}, {"changeType", "created"}, {"createdAt", "2023-12-20T09:00:00Z"}},
+         {{{"userName", "Ann Kerr"},
+           {"changeType", "created"},
+           {"createdAt", "2023-12-20T09:00:00Z"}},
           {{"userName", "Ann Kerr"},
            {"changeType", "status_changed"},
            {"newValue", "IN_PROGRESS"},
@@ -143,7 +154,8 @@ private Q_SLOTS:
         gallerySheet(new TaskAddSheet, u"task_detail_add_sheet_"_s + tag, QSize(560, 420), dark,
                      zoom);
         QList<User> members;
-        members.append(User({.id = u"u-2"_s, .email = u"ann@example.com"_s, .name = u"Ann Kerr"_s}));
+        members.append(
+            User({.id = u"u-2"_s, .email = u"ann@example.com"_s, .name = u"Ann Kerr"_s}));
         members.append(User({.id = u"u-3"_s, .email = u"mo@example.com"_s}));
         gallerySheet(new TaskAssigneeSheet(members, false, u"u-2"_s),
                      u"task_detail_assignee_sheet_"_s + tag, QSize(560, 300), dark, zoom);

@@ -21,8 +21,10 @@
 #include "widgets/media_controls/media_viewer.h"
 #include "widgets/tasks/task_detail_sheets.h"
 #include "widgets/tasks/task_file_tile.h"
+#include "widgets/voice_recorder_button.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -87,6 +89,26 @@ private:
     bool m_playing = false;
 };
 
+// A microphone that writes a small file when it starts and hands it over when it stops.
+class PageScriptedRecorder final : public VoiceNoteRecorder {
+public:
+    QCoro::Task<bool> hasPermission() override { co_return true; }
+    QCoro::Task<void> start(QString path, VoiceNoteFormat) override
+    {
+        m_path = path;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("voice");
+        }
+        co_return;
+    }
+    QCoro::Task<std::optional<QString>> stop() override { co_return m_path; }
+    void release() override {}
+
+private:
+    QString m_path;
+};
+
 QCoro::Task<void> pageAwaitResult(QCoro::Task<std::optional<QVariant>> pushed,
                                   std::optional<std::optional<QVariant>>* out)
 {
@@ -108,6 +130,7 @@ private Q_SLOTS:
         DataCache::clear(QLatin1String(TeamService::kMembersCacheKey));
         ToastLog::clear();
         m_launched.clear();
+        m_makeRecording = {};
         m_holders = std::make_unique<RootStateHolders>();
         fake().on(
             "GET", u"/teams/members"_s,
@@ -335,6 +358,34 @@ private Q_SLOTS:
         TaskVoicePlayback::setPlayerFactoryForTesting({});
     }
 
+    // A recorded note goes up as "audio/mp4", is attached, and the task is read again.
+    void recordedVoiceNoteUploads()
+    {
+        fake().on("GET", u"/tasks/t-1"_s, pageReply(pageTask()));
+        fake().on("POST", u"/upload/single"_s,
+                  FakeService::Reply::json(PageJson{{"data", {{"id", "up-1"}}}}));
+        fake().on("POST", u"/tasks/t-1/attachments"_s,
+                  FakeService::Reply::json(PageJson{
+                      {"data", {{"id", "a-1"}, {"fileType", "AUDIO"}, {"fileName", "n.m4a"}}}}));
+        m_makeRecording = [] {
+            return std::make_unique<VoiceNoteRecording>(std::make_unique<PageScriptedRecorder>());
+        };
+        TaskDetailPageV2* page = shownPage();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        auto adding = page->add(TaskDetailRules::AddKind::voice);
+        TaskVoiceComposer* composer = nullptr;
+        QTRY_VERIFY((composer = m_host->findChild<TaskVoiceComposer*>()));
+        TestAwait::awaitTask(composer->recorder()->start());
+        QVERIFY(composer->recorder()->isRecording());
+        TestAwait::awaitTask(composer->recorder()->stop());
+        TestAwait::awaitTask(std::move(adding));
+        const auto uploads = fake().requestsTo("POST", u"/upload/single"_s);
+        QCOMPARE(uploads.size(), 1);
+        QVERIFY(uploads.first().body.contains("Content-Type: audio/mp4"));
+        QCOMPARE(fake().count("POST", u"/tasks/t-1/attachments"_s), 1);
+        QTRY_COMPARE(fake().count("GET", u"/tasks/t-1"_s), 2);
+    }
+
     void historySheetReadsEachEntry()
     {
         fake().on("GET", u"/tasks/t-1"_s,
@@ -383,6 +434,7 @@ private:
             m_launched.append(url);
             return true;
         };
+        environment.makeRecording = m_makeRecording;
         RootStateHolders* holders = m_holders.get();
         environment.artifactPanel = [holders] { return &holders->artifactPanel(); };
         return new TaskDetailPageV2(std::move(environment));
@@ -408,6 +460,7 @@ private:
     std::unique_ptr<RootStateHolders> m_holders;
     std::unique_ptr<OverlayHost> m_host;
     QList<QUrl> m_launched;
+    std::function<std::unique_ptr<VoiceNoteRecording>()> m_makeRecording;
 };
 
 KELD_TEST(TestTaskDetailPage);
