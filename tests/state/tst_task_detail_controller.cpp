@@ -58,7 +58,7 @@ private Q_SLOTS:
     {
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
-        m_fixture.storeTokens(u"access"_s, u"refresh"_s, 3600'000);
+        m_fixture.storeTokens(u"td-access-8c41"_s, u"td-refresh-8c41"_s, 3600'000);
         TaskService::invalidateListCaches();
         DataCache::clear(QLatin1String(TeamService::kMembersCacheKey));
         fake().on("GET", u"/teams/members"_s,

@@ -507,6 +507,9 @@ void TaskDetailPageV2::enterTitleEdit()
     if (!m_controller->task() || m_controller->isBusy()) {
         return;
     }
+    if (endOpenEdit()) {
+        return;
+    }
     m_editing = Editing::title;
     rebuildContent();
 }
@@ -516,8 +519,27 @@ void TaskDetailPageV2::enterDescriptionEdit()
     if (!m_controller->task() || m_controller->isBusy()) {
         return;
     }
+    if (endOpenEdit()) {
+        return;
+    }
     m_editing = Editing::description;
     rebuildContent();
+}
+
+bool TaskDetailPageV2::endOpenEdit()
+{
+    // A tap on the other text leaves the open editor as losing the focus would: it commits.
+    TaskInlineEditor* open = m_editing == Editing::title         ? m_titleEditor.data()
+                             : m_editing == Editing::description ? m_descriptionEditor.data()
+                                                                 : nullptr;
+    if (!open || open->hasEnded()) {
+        return false;
+    }
+    open->clearFocus();
+    if (!open->hasEnded()) {
+        finishEdit(m_editing, open->toPlainText(), true);
+    }
+    return true;
 }
 
 void TaskDetailPageV2::finishEdit(Editing editing, const QString& text, bool commit)

@@ -123,6 +123,8 @@ private:
     QWidget* buildFileStrip(const Task& task);
     QWidget* buildNotes(const Task& task);
     void finishEdit(Editing editing, const QString& text, bool commit);
+    // Commits the editor that is open; false when none was.
+    bool endOpenEdit();
     void leave();
 
     std::unique_ptr<TaskDetailController> m_controller;

@@ -145,7 +145,6 @@ private Q_SLOTS:
             auto page = galleryDetailPage(task);
             Gallery::applyLook(page.get(), dark, zoom);
             QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
-            page->enterTitleEdit();
             page->enterDescriptionEdit();
             QVERIFY(!Gallery::save(page.get(), u"task_detail_editing_"_s + tag, QSize(1200, 800))
                          .isEmpty());

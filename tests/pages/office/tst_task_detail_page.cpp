@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
-        m_fixture.storeTokens(u"access"_s, u"refresh"_s, 3600'000);
+        m_fixture.storeTokens(u"td-access-8c41"_s, u"td-refresh-8c41"_s, 3600'000);
         TaskService::invalidateListCaches();
         DataCache::clear(QLatin1String(TeamService::kMembersCacheKey));
         ToastLog::clear();
@@ -235,6 +235,23 @@ private Q_SLOTS:
         QTest::qWait(30);
         QCOMPARE(fake().count("PUT", u"/tasks/t-1"_s), puts);
         QCOMPARE(fake().count("GET", u"/tasks/t-1"_s), 1);
+    }
+
+    // Starting the other edit first commits the open one, so nothing typed is dropped.
+    void otherEditCommitsTheOpenOne()
+    {
+        fake().on("GET", u"/tasks/t-1"_s, pageReply(pageTask()));
+        fake().on("PUT", u"/tasks/t-1"_s, pageReply(pageTask({{"description", "Three rooms"}})));
+        TaskDetailPageV2* page = shownPage();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        page->enterDescriptionEdit();
+        QTRY_VERIFY(page->descriptionEditor());
+        page->descriptionEditor()->setPlainText(u"Three rooms "_s);
+        page->enterTitleEdit();
+        QTRY_COMPARE(fake().count("PUT", u"/tasks/t-1"_s), 1);
+        QCOMPARE(fake().requestsTo("PUT", u"/tasks/t-1"_s).first().json().dump(),
+                 PageJson({{"description", "Three rooms"}}).dump());
+        QTRY_COMPARE(fake().count("GET", u"/tasks/t-1"_s), 2);
     }
 
     void stepTooDeepOpensNoSheet()
