@@ -737,7 +737,9 @@ QWidget* TaskDetailPageV2::buildNotes(const Task& task)
 
 void TaskDetailPageV2::popWithResult()
 {
-    if (const std::optional<Task>& task = m_controller->task()) {
+    // From the loading and error views the page leaves without a task, so the opener reloads.
+    const std::optional<Task>& task = m_controller->task();
+    if (task && m_controller->phase() == TaskDetailController::Phase::content) {
         PagePopValue::set(this, QVariant::fromValue(*task));
     }
     leave();

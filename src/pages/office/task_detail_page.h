@@ -33,8 +33,9 @@ class TaskVoicePlayback;
 // voice note or a file. The frame's actions mark it done or reopen it and open "More" (history,
 // cancel, delete). Every change goes through the controller; the page shows the reload.
 //
-// Leaving by the back control pops the page with the task as last loaded (its PagePopValue) and
-// goes to "/tasks" when there is nothing to go back to; after a delete it pops with no value.
+// Leaving by the back control pops the page with the task as last loaded (its PagePopValue), or
+// with none from the loading and error views, and goes to "/tasks" when there is nothing to go
+// back to; after a delete it pops with no value.
 // Publishes the task to the assistant under "tasks.detail" (title "This task").
 class TaskDetailPageV2 final : public QWidget {
     Q_OBJECT
