@@ -4,7 +4,8 @@
 
 #include "models/task.h"
 #include "pages/office/office_pages.h"
-#include "pages/office/task_detail_page_v2.h"
+#include "app/router/builders/office_builders.h"
+#include "pages/office/task_detail_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "state/active_screen_context.h"
 #include "state/root_state_holders.h"
@@ -77,11 +78,10 @@ void TestScreenContextMixins::taskDetailPagePublishesTheTask()
     state.pathParameters.insert(QStringLiteral("id"), QStringLiteral("t-42"));
     state.fullPattern = QStringLiteral("/tasks/:id");
     state.holders = &holders;
-    std::unique_ptr<QWidget> built(buildTaskDetailPageV2(state));
+    std::unique_ptr<QWidget> built(buildTaskDetailPage(state));
     auto* page = qobject_cast<TaskDetailPageV2*>(built.get());
     QVERIFY(page);
-    QCOMPARE(page->placeholder()->argument(QStringLiteral("id"))->value,
-             std::optional<QString>(QStringLiteral("t-42")));
+    QCOMPARE(page->controller()->taskId(), QStringLiteral("t-42"));
     ActiveScreenContext& screen = holders.activeScreenContext();
     QTRY_COMPARE_WITH_TIMEOUT(screen.route(), std::optional<QString>(QStringLiteral("/tasks/t-42")),
                               500);

@@ -130,7 +130,7 @@ std::vector<RouteEntry> homeShellRoutes()
 
     // Office, team, calendar and cameras.
     routes.push_back(page(u"/tasks"_s, buildTasksPage, T::fade, Band::no, u"/tasks"_s));
-    routes.push_back(page(u"/tasks/:id"_s, buildTaskDetailPageV2, T::fade, Band::no, u"/tasks"_s));
+    routes.push_back(page(u"/tasks/:id"_s, buildTaskDetailPage, T::fade, Band::no, u"/tasks"_s));
     routes.push_back(withChildren(page(u"/team"_s, buildTeamPage, T::fade, Band::no, u"/team"_s),
                                   {withChildren(page(u"member/:userId"_s, buildTeamMemberDetailPage,
                                                      T::platformAware, Band::no, u"/team"_s),

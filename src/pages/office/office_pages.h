@@ -7,8 +7,6 @@ struct RouterState;
 // new page for its route; the caller owns it. Until a real page lands its builder returns a
 // PlaceholderPage titled with the class name.
 
-[[nodiscard]] QWidget* buildTaskDetailPageV2(const RouterState& state);
-
 [[nodiscard]] QWidget* buildTeamPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildTeamMemberDetailPage(const RouterState& state);

@@ -1,13 +1,19 @@
 #include "app/router/builders/office_builders.h"
 
 #include "app/router/page_results.h"
+#include "pages/office/task_detail_page.h"
 #include "pages/office/tasks_page.h"
+#include "services/app_wide/service_locator.h"
+#include "services/app_wide/ui_bridge.h"
+#include "services/rest/auth/auth_service.h"
 #include "services/rest/office/task_service.h"
 #include "services/rest/office/team_service.h"
 #include "services/stores/preferences_store.h"
+#include "state/office/task_detail_controller.h"
 #include "state/office/tasks_controller.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
+#include "widgets/tasks/task_pickers.h"
 
 #include <QMetaType>
 
@@ -42,4 +48,30 @@ QWidget* buildTasksPage(const RouterState& state)
     }
     environment.path = ScreenContextRegistrar::pathOf(state.location);
     return new TasksPage(std::move(environment));
+}
+
+QWidget* buildTaskDetailPage(const RouterState& state)
+{
+    const std::optional<User>& user = ServiceLocator::instance().authService().currentUser();
+    TaskDetailPageV2::Environment environment;
+    environment.controller =
+        std::make_unique<TaskDetailController>(TaskDetailController::serviceInputs(
+            state.pathParameters.value(QStringLiteral("id")), user ? user->id() : QString()));
+    environment.openTask = [](QWidget* context, QString taskId) -> QCoro::Task<void> {
+        auto opening = pushLocationForResult(context, QStringLiteral("/tasks/") + taskId);
+        co_await std::move(opening);
+    };
+    environment.pickDueDate = [](QWidget* context, Task task) {
+        return pickTaskDueDate(context, std::move(task));
+    };
+    environment.pickDependency = [](QWidget* context, Task task) {
+        return pickTaskDependency(context, std::move(task));
+    };
+    environment.launch = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
+    if (RootStateHolders* holders = state.holders) {
+        environment.artifactPanel = [holders] { return &holders->artifactPanel(); };
+        environment.screenContext = [holders] { return &holders->activeScreenContext(); };
+    }
+    environment.path = ScreenContextRegistrar::pathOf(state.location);
+    return new TaskDetailPageV2(std::move(environment));
 }

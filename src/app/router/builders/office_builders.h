@@ -8,3 +8,6 @@ struct RouterState;
 
 // "/tasks": the tasks page over the app's task and team services and the preferences store.
 [[nodiscard]] QWidget* buildTasksPage(const RouterState& state);
+
+// "/tasks/:id": the task detail page over the app's task and team services.
+[[nodiscard]] QWidget* buildTaskDetailPage(const RouterState& state);
