@@ -39,8 +39,8 @@ GoalProgressItem goal(std::optional<double> target, std::optional<QString> unit,
 
 Digest digest(const QString& id, const QString& createdAt)
 {
-    return Digest::fromJson(ordered_json{{"id", id.toStdString()},
-                                         {"createdAt", createdAt.toStdString()}});
+    return Digest::fromJson(
+        ordered_json{{"id", id.toStdString()}, {"createdAt", createdAt.toStdString()}});
 }
 
 } // namespace ReportRulesTest
@@ -78,9 +78,9 @@ private Q_SLOTS:
     // archive counts its reports.
     void stripLines()
     {
-        const QList<ReportRules::StripLine> lines = ReportRules::stripLines(
-            ReportSlot{u"r1"_qs, u"Quiet day"_qs}, ReportSlot{u"r2"_qs, QString()}, std::nullopt,
-            1);
+        const QList<ReportRules::StripLine> lines =
+            ReportRules::stripLines(ReportSlot{u"r1"_qs, u"Quiet day"_qs},
+                                    ReportSlot{u"r2"_qs, QString()}, std::nullopt, 1);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0).text, u"Quiet day"_qs);
         QCOMPARE(lines.at(0).reportId, u"r1"_qs);
@@ -127,13 +127,13 @@ private Q_SLOTS:
     {
         TestClock clock;
         GoalProgressItem item;
-        item.horizonEnd = QDateTime::fromMSecsSinceEpoch(Clock::nowMillis() + 36LL * 3600 * 1000,
-                                                         Qt::UTC)
-                              .toString(Qt::ISODate);
+        item.horizonEnd =
+            QDateTime::fromMSecsSinceEpoch(Clock::nowMillis() + 36LL * 3600 * 1000, Qt::UTC)
+                .toString(Qt::ISODate);
         QCOMPARE(ReportRules::daysToHorizonLabel(item), std::optional(u"1d to go"_qs));
-        item.horizonEnd = QDateTime::fromMSecsSinceEpoch(
-                              Clock::nowMillis() - 2LL * 24 * 3600 * 1000, Qt::UTC)
-                              .toString(Qt::ISODate);
+        item.horizonEnd =
+            QDateTime::fromMSecsSinceEpoch(Clock::nowMillis() - 2LL * 24 * 3600 * 1000, Qt::UTC)
+                .toString(Qt::ISODate);
         QCOMPARE(ReportRules::daysToHorizonLabel(item), std::optional(u"overdue 2d"_qs));
         item.daysToHorizon = 0;
         QCOMPARE(ReportRules::daysToHorizonLabel(item), std::optional(u"today"_qs));
@@ -211,13 +211,12 @@ private Q_SLOTS:
         QTest::newRow("halves away from zero")
             << QByteArray(R"({"positive":1,"neutral":1,"negative":2})") << true
             << QList<qint64>{25, 25, 50, 1, 1, 2};
-        QTest::newRow("thirds") << QByteArray(R"({"positive":1,"neutral":1,"negative":1})")
-                                << true << QList<qint64>{33, 33, 33, 1, 1, 1};
+        QTest::newRow("thirds") << QByteArray(R"({"positive":1,"neutral":1,"negative":1})") << true
+                                << QList<qint64>{33, 33, 33, 1, 1, 1};
         QTest::newRow("all zero") << QByteArray(R"({"positive":0})") << false
                                   << QList<qint64>{0, 0, 0, 0, 0, 0};
-        QTest::newRow("texts count as absent")
-            << QByteArray(R"({"positive":"60","neutral":5})") << true
-            << QList<qint64>{0, 100, 0, 0, 5, 0};
+        QTest::newRow("texts count as absent") << QByteArray(R"({"positive":"60","neutral":5})")
+                                               << true << QList<qint64>{0, 100, 0, 0, 5, 0};
         QTest::newRow("a list") << QByteArray(R"([60,40])") << false
                                 << QList<qint64>{0, 0, 0, 0, 0, 0};
     }
@@ -278,8 +277,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, report);
         QFETCH(QStringList, tabs);
-        QCOMPARE(AuditRules::tabLabels(AuditReport::fromJson(ordered_json::parse(report.toStdString()))),
-                 tabs);
+        QCOMPARE(
+            AuditRules::tabLabels(AuditReport::fromJson(ordered_json::parse(report.toStdString()))),
+            tabs);
         QCOMPARE(AuditRules::statusTone(u"QUEUED"_qs), AuditRules::StatusTone::watch);
     }
 

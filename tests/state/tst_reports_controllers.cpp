@@ -157,30 +157,30 @@ private Q_SLOTS:
         QTest::addColumn<FakeService::Reply>("reply");
         QTest::addColumn<int>("phase");
         QTest::addColumn<QString>("capability");
-        const ordered_json index = {
-            {"data",
-             {{"subjects", {{{"subjectId", "s1"}, {"subjectName", "Ada"}}}}, {"goals", ordered_json::array()}}}};
+        const ordered_json index = {{"data",
+                                     {{"subjects", {{{"subjectId", "s1"}, {"subjectName", "Ada"}}}},
+                                      {"goals", ordered_json::array()}}}};
         QTest::newRow("subjects") << int(ReportRules::Kind::subjects) << u"/reports"_qs
                                   << FakeService::Reply::json(index) << int(Phase::content)
                                   << QString();
-        QTest::newRow("goals empty") << int(ReportRules::Kind::goals) << u"/reports"_qs
-                                     << FakeService::Reply::json(index) << int(Phase::empty)
-                                     << QString();
+        QTest::newRow("goals empty")
+            << int(ReportRules::Kind::goals) << u"/reports"_qs << FakeService::Reply::json(index)
+            << int(Phase::empty) << QString();
         QTest::newRow("500") << int(ReportRules::Kind::subjects) << u"/reports"_qs
                              << FakeService::Reply::json({{"message", "down"}}, 500)
                              << int(Phase::error) << QString();
         QTest::newRow("malformed")
             << int(ReportRules::Kind::goals) << u"/reports"_qs
-            << FakeService::Reply::bytes("{not json", 200, "application/json")
-            << int(Phase::error) << QString();
+            << FakeService::Reply::bytes("{not json", 200, "application/json") << int(Phase::error)
+            << QString();
         QTest::newRow("dossiers") << int(ReportRules::Kind::mentions) << u"/reports/special"_qs
                                   << FakeService::Reply::json(
                                          {{"rows", {{{"id", "d1"}, {"title", "Dossier"}}}}})
                                   << int(Phase::content) << u"mentions_dossier"_qs;
-        QTest::newRow("audits none") << int(ReportRules::Kind::socialMedia)
-                                     << u"/reports/special"_qs
-                                     << FakeService::Reply::json({{"rows", ordered_json::array()}})
-                                     << int(Phase::empty) << u"sm_audit"_qs;
+        QTest::newRow("audits none")
+            << int(ReportRules::Kind::socialMedia) << u"/reports/special"_qs
+            << FakeService::Reply::json({{"rows", ordered_json::array()}}) << int(Phase::empty)
+            << u"sm_audit"_qs;
     }
     void indexPhases()
     {
@@ -233,8 +233,8 @@ private Q_SLOTS:
         fake.on("POST", u"/dossier/mentions/self"_qs,
                 FakeService::Reply::json({{"status", "error"}, {"message", "Quota used up"}}));
         TestAwait::awaitTask(controller.compileSelfDossier(u"1d"_qs));
-        QCOMPARE(toasts.seen.last(),
-                 (QStringList{u"error"_qs, u"I couldn't start your dossier"_qs, u"Quota used up"_qs}));
+        QCOMPARE(toasts.seen.last(), (QStringList{u"error"_qs, u"I couldn't start your dossier"_qs,
+                                                  u"Quota used up"_qs}));
         QCOMPARE(fake.count("GET", u"/reports/special"_qs), 2);
         QVERIFY(!controller.isCompiling());
     }
@@ -247,8 +247,8 @@ private Q_SLOTS:
                                        {{"id", "r1"}, {"title", "Weekly"}, {"period", "weekly"}})
                                 << true;
         QTest::newRow("wrapped") << FakeService::Reply::json({{"data", {{"id", "r1"}}}}) << true;
-        QTest::newRow("another shape") << FakeService::Reply::json(ordered_json::array({1, 2}))
-                                       << false;
+        QTest::newRow("another shape")
+            << FakeService::Reply::json(ordered_json::array({1, 2})) << false;
         QTest::newRow("404") << FakeService::Reply::json({{"message", "gone"}}, 404) << false;
     }
     void detailRead()
@@ -272,8 +272,8 @@ private Q_SLOTS:
         QTest::newRow("fresh page") << true << true
                                     << QByteArray("userIds startDate endDate includeCompetitors "
                                                   "competitorUserIds");
-        QTest::newRow("include off") << true << false
-                                     << QByteArray("userIds startDate endDate includeCompetitors");
+        QTest::newRow("include off")
+            << true << false << QByteArray("userIds startDate endDate includeCompetitors");
         QTest::newRow("no competitors")
             << false << true << QByteArray("userIds startDate endDate includeCompetitors");
     }
@@ -313,8 +313,8 @@ private Q_SLOTS:
         if (body.contains("competitorUserIds")) {
             QCOMPARE(body["competitorUserIds"].dump(), ordered_json({"p1", "p2"}).dump());
         }
-        QCOMPARE(toasts.seen.first(),
-                 (QStringList{u"ok"_qs, u"Audit started"_qs, u"You'll be notified when it's ready."_qs}));
+        QCOMPARE(toasts.seen.first(), (QStringList{u"ok"_qs, u"Audit started"_qs,
+                                                   u"You'll be notified when it's ready."_qs}));
         QCOMPARE(fake.count("GET", u"/sm-audit/reports"_qs), 2);
     }
 
@@ -428,7 +428,8 @@ private Q_SLOTS:
                                      {{"status", "success"},
                                       {"data", {{"signedUrl", "file:///etc/passwd"}}}})
                               << QString() << false;
-        QTest::newRow("none") << FakeService::Reply::json({{"status", "success"}, {"data", ordered_json::object()}})
+        QTest::newRow("none") << FakeService::Reply::json(
+                                     {{"status", "success"}, {"data", ordered_json::object()}})
                               << QString() << true;
     }
     void auditPdf()
@@ -438,13 +439,13 @@ private Q_SLOTS:
         QFETCH(bool, toast);
         m_fixture.fake().on("GET", u"/sm-audit/reports/r1/pdf"_qs, reply);
         auto seen = std::make_shared<QStringList>();
-        AuditReportController controller(
-            {AuditService(DioClient::instance()), std::make_shared<ClockLeaseTimers>(),
-             [seen](const QUrl& url) {
-                 seen->append(url.toString());
-                 return true;
-             }},
-            u"r1"_qs);
+        AuditReportController controller({AuditService(DioClient::instance()),
+                                          std::make_shared<ClockLeaseTimers>(),
+                                          [seen](const QUrl& url) {
+                                              seen->append(url.toString());
+                                              return true;
+                                          }},
+                                         u"r1"_qs);
         ReportsControllersTest::Toasts toasts;
         toasts.follow(controller);
         TestAwait::awaitTask(controller.downloadPdf());
@@ -461,20 +462,22 @@ private Q_SLOTS:
     {
         using ReportsControllersTest::digestPage;
         FakeService& fake = m_fixture.fake();
-        fake.onWhen("GET", u"/digest/history"_qs,
-                    [](const FakeService::RecordedRequest& r) {
-                        return r.query.queryItemValue(u"page"_qs) == u"1"_qs;
-                    },
-                    [](const FakeService::RecordedRequest&) {
-                        return FakeService::Reply::json(digestPage(1, 2, "d1"));
-                    });
-        fake.onWhen("GET", u"/digest/history"_qs,
-                    [](const FakeService::RecordedRequest& r) {
-                        return r.query.queryItemValue(u"page"_qs) == u"2"_qs;
-                    },
-                    [](const FakeService::RecordedRequest&) {
-                        return FakeService::Reply::json(digestPage(2, 2, "d2")).withDelay(100ms);
-                    });
+        fake.onWhen(
+            "GET", u"/digest/history"_qs,
+            [](const FakeService::RecordedRequest& r) {
+                return r.query.queryItemValue(u"page"_qs) == u"1"_qs;
+            },
+            [](const FakeService::RecordedRequest&) {
+                return FakeService::Reply::json(digestPage(1, 2, "d1"));
+            });
+        fake.onWhen(
+            "GET", u"/digest/history"_qs,
+            [](const FakeService::RecordedRequest& r) {
+                return r.query.queryItemValue(u"page"_qs) == u"2"_qs;
+            },
+            [](const FakeService::RecordedRequest&) {
+                return FakeService::Reply::json(digestPage(2, 2, "d2")).withDelay(100ms);
+            });
         DigestsHistoryController controller{DigestRepository()};
         TestAwait::awaitTask(controller.load());
         QCOMPARE(controller.digests().size(), 1);

@@ -188,10 +188,10 @@ QCoro::Task<void> AuditController::trigger()
     const AuditService audits = m_services.audits;
     const QString start = m_start.date().toString(u"yyyy-MM-dd"_s);
     const QString end = m_end.date().toString(u"yyyy-MM-dd"_s);
-    auto triggering = m_trigger.run([audits, id = *userId, start, end, include = m_include,
-                                     competitorIds] {
-        return audits.triggerAudit({id}, start, end, include, competitorIds);
-    });
+    auto triggering =
+        m_trigger.run([audits, id = *userId, start, end, include = m_include, competitorIds] {
+            return audits.triggerAudit({id}, start, end, include, competitorIds);
+        });
     Q_EMIT changed();
     auto triggered = co_await std::move(triggering);
     if (triggered.dropped()) {
@@ -259,8 +259,7 @@ ScreenSnapshot AuditController::snapshot() const
     return ScreenSnapshot(std::move(fields));
 }
 
-AuditReportController::AuditReportController(Services services, QString reportId,
-                                             QObject* parent)
+AuditReportController::AuditReportController(Services services, QString reportId, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_id(std::move(reportId))

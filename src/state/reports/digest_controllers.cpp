@@ -57,9 +57,8 @@ QCoro::Task<void> DigestsHistoryController::loadMore()
         co_return;
     }
     const DigestRepository repository = m_repository;
-    auto reading = m_more.run([repository, page = m_page + 1] {
-        return repository.getDigests(page);
-    });
+    auto reading =
+        m_more.run([repository, page = m_page + 1] { return repository.getDigests(page); });
     Q_EMIT changed();
     auto read = co_await std::move(reading);
     if (read.dropped()) {
@@ -155,8 +154,8 @@ QCoro::Task<void> DigestController::togglePlayPause()
     }
     if (!m_digest->hasAudio()) {
         const DigestRepository repository = m_repository;
-        auto generating =
-            m_generate.run([repository, id = m_digest->id()] { return repository.generateAudio(id); });
+        auto generating = m_generate.run(
+            [repository, id = m_digest->id()] { return repository.generateAudio(id); });
         Q_EMIT changed();
         auto generated = co_await std::move(generating);
         if (generated.dropped()) {
@@ -246,7 +245,8 @@ nlohmann::ordered_json DigestController::serialize(const Digest& digest)
     json["id"] = JsonWrite::text(digest.id());
     json["digestType"] = JsonWrite::text(digest.digestType());
     json["createdAt"] = JsonWrite::text(digest.createdAt().toIso8601());
-    if (const QString summary = digest.summary().value_or(QString()); !summary.trimmed().isEmpty()) {
+    if (const QString summary = digest.summary().value_or(QString());
+        !summary.trimmed().isEmpty()) {
         json["summary"] = JsonWrite::text(summary);
     }
     json["hasAudio"] = digest.hasAudio();

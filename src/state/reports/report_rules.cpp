@@ -161,10 +161,10 @@ QString subjectCountLabel(qsizetype count)
 QString humanCategory(const QString& category)
 {
     static const QList<std::pair<QString, QString>> names = {
-        {u"PERSON"_s, u"Person"_s},     {u"ORGANIZATION"_s, u"Organization"_s},
-        {u"REGION"_s, u"Region"_s},     {u"SELF"_s, u"You"_s},
-        {u"EVENT"_s, u"Event"_s},       {u"PHENOMENON"_s, u"Phenomenon"_s},
-        {u"TOPIC"_s, u"Topic"_s},       {u"AREA"_s, u"Business area"_s},
+        {u"PERSON"_s, u"Person"_s}, {u"ORGANIZATION"_s, u"Organization"_s},
+        {u"REGION"_s, u"Region"_s}, {u"SELF"_s, u"You"_s},
+        {u"EVENT"_s, u"Event"_s},   {u"PHENOMENON"_s, u"Phenomenon"_s},
+        {u"TOPIC"_s, u"Topic"_s},   {u"AREA"_s, u"Business area"_s},
     };
     const QString upper = category.toUpper();
     for (const auto& [key, name] : names) {

@@ -40,7 +40,7 @@ ReportsIndexController::Phase ReportsIndexController::phase() const
         return m_special.isEmpty() ? Phase::empty : Phase::content;
     }
     const bool none = m_kind == ReportRules::Kind::subjects ? m_index.subjects.isEmpty()
-                                                             : m_index.goals.isEmpty();
+                                                            : m_index.goals.isEmpty();
     return none ? Phase::empty : Phase::content;
 }
 
@@ -57,7 +57,8 @@ QCoro::Task<bool> ReportsIndexController::reload()
     Q_EMIT changed();
     if (const std::optional<QString> capability = ReportRules::specialCapability(m_kind)) {
         const ReportsService service = m_services.reports;
-        auto listing = m_load.run([service, capability] { return service.listSpecial(capability); });
+        auto listing =
+            m_load.run([service, capability] { return service.listSpecial(capability); });
         auto listed = co_await std::move(listing);
         if (listed.dropped()) {
             co_return false;
@@ -245,7 +246,8 @@ nlohmann::ordered_json ReportDetailController::serialize(const ReportDetail& rep
     json["title"] = JsonWrite::text(report.title());
     json["kind"] = report.kind() == ReportKind::goal ? "goal" : "subject";
     json["period"] = JsonWrite::text(ReportRules::periodName(report.period()));
-    if (const QString label = report.periodLabel().value_or(QString()); !label.trimmed().isEmpty()) {
+    if (const QString label = report.periodLabel().value_or(QString());
+        !label.trimmed().isEmpty()) {
         json["periodLabel"] = JsonWrite::text(label);
     }
     if (const QString anchor = report.anchorSubjectName().value_or(QString());
