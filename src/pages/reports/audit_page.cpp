@@ -121,9 +121,10 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
     ScreenContextRegistrar::BuildScreenSnapshot build = [controller] {
         return std::optional<ScreenSnapshot>(controller->snapshot());
     };
-    m_screenContext = lookup ? std::make_unique<ScreenContextRegistrar>(
-                                   this, std::move(lookup), state.path, std::move(build))
-                             : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
+    m_screenContext = lookup
+                          ? std::make_unique<ScreenContextRegistrar>(this, std::move(lookup),
+                                                                     state.path, std::move(build))
+                          : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
     sync();
     AsyncErrors::detach(m_controller->load());
 }
@@ -179,8 +180,9 @@ QWidget* AuditPage::buildHero()
     QBoxLayout* titles = nullptr;
     QWidget* titleBox = ReportParts::column(&titles, 2);
     titles->addWidget(ReportParts::text(u"New Intelligence Audit"_s, ReportParts::sized(18, 600)));
-    titles->addWidget(ReportParts::text(u"AI-powered competitive analysis across your social presence"_s,
-                                        TextStyles::bodySmall, ReportParts::secondary()));
+    titles->addWidget(
+        ReportParts::text(u"AI-powered competitive analysis across your social presence"_s,
+                          TextStyles::bodySmall, ReportParts::secondary()));
     head->addWidget(titleBox, 1);
     hero->box()->addWidget(headRow);
 
@@ -193,15 +195,16 @@ QWidget* AuditPage::buildHero()
                                                      {u"Last 30 days"_s, u"30d"_s},
                                                      {u"Custom"_s, u"custom"_s}};
     for (const auto& [label, key] : presets) {
-        chips->addWidget(auditChip(label, c.preset() == key,
-                                   [this, key] {
-                                       if (key == u"custom") {
-                                           m_controller->chooseCustom();
-                                       } else {
-                                           m_controller->selectPreset(key);
-                                       }
-                                   },
-                                   "auditRangeChip"));
+        chips->addWidget(auditChip(
+            label, c.preset() == key,
+            [this, key] {
+                if (key == u"custom") {
+                    m_controller->chooseCustom();
+                } else {
+                    m_controller->selectPreset(key);
+                }
+            },
+            "auditRangeChip"));
     }
     chips->addStretch(1);
     hero->box()->addWidget(chipRow);
@@ -210,36 +213,38 @@ QWidget* AuditPage::buildHero()
         const QLocale locale = QLocale::c();
         QBoxLayout* dates = nullptr;
         QWidget* dateRow = ReportParts::row(&dates, 8);
-        dates->addWidget(auditChip(locale.toString(c.rangeStart(), u"MMM d, yyyy"_s), false,
-                                   [this] { AsyncErrors::detach(pickStart()); }, "auditStart"));
-        dates->addWidget(ReportParts::text(u"\u2014"_s, TextStyles::bodyMedium,
-                                           ReportParts::secondary()));
-        dates->addWidget(auditChip(locale.toString(c.rangeEnd(), u"MMM d, yyyy"_s), false,
-                                   [this] { AsyncErrors::detach(pickEnd()); }, "auditEnd"));
+        dates->addWidget(auditChip(
+            locale.toString(c.rangeStart(), u"MMM d, yyyy"_s), false,
+            [this] { AsyncErrors::detach(pickStart()); }, "auditStart"));
+        dates->addWidget(
+            ReportParts::text(u"\u2014"_s, TextStyles::bodyMedium, ReportParts::secondary()));
+        dates->addWidget(auditChip(
+            locale.toString(c.rangeEnd(), u"MMM d, yyyy"_s), false,
+            [this] { AsyncErrors::detach(pickEnd()); }, "auditEnd"));
         dates->addStretch(1);
         hero->box()->addWidget(dateRow);
     }
 
-    DecoratedTapSurface* toggle = ReportParts::card(
-        {.onTap = [this] { m_controller->toggleIncludeCompetitors(); },
-         .accessibleName = u"Include competitor analysis"_s,
-         .padding = 10,
-         .orientation = Qt::Horizontal});
+    DecoratedTapSurface* toggle =
+        ReportParts::card({.onTap = [this] { m_controller->toggleIncludeCompetitors(); },
+                           .accessibleName = u"Include competitor analysis"_s,
+                           .padding = 10,
+                           .orientation = Qt::Horizontal});
     toggle->setObjectName(u"auditInclude"_s);
     toggle->setProperty("checked", c.includeCompetitors());
-    toggle->box()->addWidget(new LineIconView(
-        c.includeCompetitors() ? AppIcons::circleCheck : AppIcons::circle, 20,
-        c.includeCompetitors() ? auditAccent() : ReportParts::tertiary()));
-    toggle->box()->addWidget(ReportParts::text(u"Include competitor analysis"_s,
-                                               TextStyles::bodyMedium),
-                             1);
+    toggle->box()->addWidget(
+        new LineIconView(c.includeCompetitors() ? AppIcons::circleCheck : AppIcons::circle, 20,
+                         c.includeCompetitors() ? auditAccent() : ReportParts::tertiary()));
+    toggle->box()->addWidget(
+        ReportParts::text(u"Include competitor analysis"_s, TextStyles::bodyMedium), 1);
     hero->box()->addWidget(toggle);
     if (c.includeCompetitors()) {
         if (c.competitors().isEmpty()) {
             hero->box()->addWidget(ReportParts::text(
                 u"No competitors configured. All active competitors will be included "
                 "automatically."_s,
-                TextStyles::bodySmall.withWeight(400), ReportParts::secondary(), "auditNoCompetitors"));
+                TextStyles::bodySmall.withWeight(400), ReportParts::secondary(),
+                "auditNoCompetitors"));
         } else {
             hero->box()->addWidget(buildCompetitors());
         }
@@ -283,10 +288,9 @@ QWidget* AuditPage::buildCompetitors()
             row.name + u"  "_s + row.platform.toLower(), selected,
             [this, id = row.competitorUserId] { m_controller->toggleCompetitor(id); },
             "auditCompetitorChip");
-        chip->box()->insertWidget(0, new LineIconView(selected ? AppIcons::squareCheckBig
-                                                               : AppIcons::square,
-                                                      16, selected ? auditAccent()
-                                                                   : ReportParts::tertiary()));
+        chip->box()->insertWidget(
+            0, new LineIconView(selected ? AppIcons::squareCheckBig : AppIcons::square, 16,
+                                selected ? auditAccent() : ReportParts::tertiary()));
         chips->addWidget(chip, 0, Qt::AlignLeft);
     }
     box->box()->addWidget(chipColumn);
@@ -296,16 +300,17 @@ QWidget* AuditPage::buildCompetitors()
 QWidget* AuditPage::buildReportCard(const AuditReport& report)
 {
     const AuditRules::StatusTone tone = AuditRules::statusTone(report.status());
-    DecoratedTapSurface* reportCard = ReportParts::card(
-        {.onTap = [this, id = report.id()] {
-             if (const QString location = AuditRules::reportLocation(id);
-                 !location.isEmpty() && m_open) {
-                 m_open(location);
-             }
-         },
-         .accessibleName = AuditRules::statusWord(report.status()) + u" audit, "_s +
-                           AuditRules::cardPeriod(report),
-         .spacing = 6});
+    DecoratedTapSurface* reportCard =
+        ReportParts::card({.onTap =
+                               [this, id = report.id()] {
+                                   if (const QString location = AuditRules::reportLocation(id);
+                                       !location.isEmpty() && m_open) {
+                                       m_open(location);
+                                   }
+                               },
+                           .accessibleName = AuditRules::statusWord(report.status()) +
+                                             u" audit, "_s + AuditRules::cardPeriod(report),
+                           .spacing = 6});
     reportCard->setObjectName(u"auditReportCard"_s);
     QBoxLayout* head = nullptr;
     QWidget* headRow = ReportParts::row(&head, 8);
@@ -358,8 +363,8 @@ QCoro::Task<void> AuditPage::pickEnd()
 {
     QPointer<AuditPage> self(this);
     const auto [first, last] = m_controller->endBounds();
-    auto picking =
-        showElegantDatePicker(this, first.startOfDay(), last.startOfDay(), m_controller->rangeEnd());
+    auto picking = showElegantDatePicker(this, first.startOfDay(), last.startOfDay(),
+                                         m_controller->rangeEnd());
     const std::optional<QDateTime> picked = co_await std::move(picking);
     if (self && picked) {
         self->m_controller->setCustomEnd(picked->date());

@@ -165,9 +165,9 @@ void DigestsListPage::fillList()
         if (i > 0) {
             m_list->addSpacing(16);
         }
-        m_list->addWidget(ReportParts::text(groups.at(i).label,
-                                            TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
-                                            ReportParts::secondary(), "digestsDate"));
+        m_list->addWidget(ReportParts::text(
+            groups.at(i).label, TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
+            ReportParts::secondary(), "digestsDate"));
         m_list->addSpacing(8);
         for (const Digest& digest : groups.at(i).digests) {
             m_list->addWidget(buildCard(digest));
@@ -196,16 +196,18 @@ void DigestsListPage::onScroll()
 
 QWidget* DigestsListPage::buildCard(const Digest& digest)
 {
-    DecoratedTapSurface* digestCard = ReportParts::card(
-        {.onTap = [this, id = digest.id()] {
-             if (const QString location = DigestRules::digestLocation(id);
-                 !location.isEmpty() && m_open) {
-                 m_open(location);
-             }
-         },
-         .accessibleName = DigestRules::typeLabel(digest.digestType()) + u", "_s + digest.timeOfDay(),
-         .spacing = 12,
-         .orientation = Qt::Horizontal});
+    DecoratedTapSurface* digestCard =
+        ReportParts::card({.onTap =
+                               [this, id = digest.id()] {
+                                   if (const QString location = DigestRules::digestLocation(id);
+                                       !location.isEmpty() && m_open) {
+                                       m_open(location);
+                                   }
+                               },
+                           .accessibleName = DigestRules::typeLabel(digest.digestType()) + u", "_s +
+                                             digest.timeOfDay(),
+                           .spacing = 12,
+                           .orientation = Qt::Horizontal});
     digestCard->setObjectName(u"digestCard"_s);
     auto* badge = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* w) {
         BoxDecoration decoration;
@@ -233,8 +235,8 @@ QWidget* DigestsListPage::buildCard(const Digest& digest)
     texts->addWidget(ReportParts::text(digest.contentPreview(), TextStyles::bodySmall,
                                        ReportParts::secondary(), "digestPreview"));
     digestCard->box()->addWidget(textBox, 1);
-    digestCard->box()->addWidget(new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()),
-                                 0, Qt::AlignVCenter);
+    digestCard->box()->addWidget(
+        new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()), 0, Qt::AlignVCenter);
     return digestCard;
 }
 
@@ -270,10 +272,11 @@ DigestDetailPage::DigestDetailPage(const RouterState& state, Environment environ
                 QWidget* box = ReportParts::column(&column, 12);
                 box->setObjectName(u"digestEmpty"_s);
                 column->addStretch(1);
-                column->addWidget(new LineIconView(AppIcons::newspaper, 64, ReportParts::tertiary()),
-                                  0, Qt::AlignHCenter);
-                StyledTextLabel* title = ReportParts::text(u"No digest available"_s,
-                                                           ReportParts::sized(18, 600));
+                column->addWidget(
+                    new LineIconView(AppIcons::newspaper, 64, ReportParts::tertiary()), 0,
+                    Qt::AlignHCenter);
+                StyledTextLabel* title =
+                    ReportParts::text(u"No digest available"_s, ReportParts::sized(18, 600));
                 title->setAlignment(Qt::AlignHCenter);
                 column->addWidget(title);
                 StyledTextLabel* line =
@@ -289,18 +292,20 @@ DigestDetailPage::DigestDetailPage(const RouterState& state, Environment environ
     layout->addWidget(m_states, 1);
 
     DigestController* controller = m_controller.get();
-    SingleEntityScreenContext::SerializeEntity entity = [controller]() -> std::optional<JsonObject> {
+    SingleEntityScreenContext::SerializeEntity entity =
+        [controller]() -> std::optional<JsonObject> {
         if (!controller->digest()) {
             return std::nullopt;
         }
         return JsonObject(DigestController::serialize(*controller->digest()));
     };
     const QString source = u"digests.detail"_s;
-    m_screenContext = lookup ? std::make_unique<SingleEntityScreenContext>(
-                                   this, std::move(lookup), state.path, source, std::move(entity),
-                                   u"This digest"_s)
-                             : std::make_unique<SingleEntityScreenContext>(
-                                   this, state, source, std::move(entity), u"This digest"_s);
+    m_screenContext =
+        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
+                                                             source, std::move(entity),
+                                                             u"This digest"_s)
+               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
+                                                             u"This digest"_s);
     connect(m_controller.get(), &DigestController::changed, this, &DigestDetailPage::sync);
     connect(m_controller.get(), &DigestController::toast, this,
             [this](bool, const QString& title, const QString& message) {
@@ -385,8 +390,8 @@ QWidget* DigestDetailPage::buildContent()
     layout->addWidget(slot);
     syncPlayer();
     layout->addSpacing(8);
-    auto* markdown = new UnifiedMarkdownWidget(digest.content(), QMarginsF(),
-                                               MarkdownWidgetVariant::digest);
+    auto* markdown =
+        new UnifiedMarkdownWidget(digest.content(), QMarginsF(), MarkdownWidgetVariant::digest);
     markdown->setObjectName(u"digestMarkdown"_s);
     layout->addWidget(markdown);
     layout->addStretch(1);
@@ -412,13 +417,13 @@ void DigestDetailPage::syncPlayer()
 QWidget* DigestDetailPage::buildPlayer()
 {
     DigestController& c = *m_controller;
-    auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16),
-                                         [](const QWidget*) {
-                                             BoxDecoration decoration;
-                                             decoration.fill = elegantToneColor(ElegantTone::info).darker(260);
-                                             decoration.radius = CornerRadii::all(16);
-                                             return decoration;
-                                         });
+    auto* card =
+        new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16), [](const QWidget*) {
+            BoxDecoration decoration;
+            decoration.fill = elegantToneColor(ElegantTone::info).darker(260);
+            decoration.radius = CornerRadii::all(16);
+            return decoration;
+        });
     card->setObjectName(u"digestPlayer"_s);
     card->box()->setSpacing(10);
     QBoxLayout* top = nullptr;
@@ -440,8 +445,8 @@ QWidget* DigestDetailPage::buildPlayer()
         button->box()->addWidget(ring, 0, Qt::AlignCenter);
     } else {
         button->box()->addWidget(
-            new LineIconView(c.isPlaying() ? AppIcons::pause : AppIcons::play, 22, digestWhite()), 0,
-            Qt::AlignCenter);
+            new LineIconView(c.isPlaying() ? AppIcons::pause : AppIcons::play, 22, digestWhite()),
+            0, Qt::AlignCenter);
     }
     button->setOnTap([this] { AsyncErrors::detach(m_controller->togglePlayPause()); });
     top->addWidget(button);

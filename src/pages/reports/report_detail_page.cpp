@@ -47,7 +47,8 @@ std::optional<ReportParts::ColorSource> accentOf(ReportRules::Tone tone)
 
 QWidget* detailSectionLabel(const QString& label)
 {
-    return ReportParts::text(label, TextStyles::sectionLabel, ReportParts::tertiary(), "reportSectionLabel");
+    return ReportParts::text(label, TextStyles::sectionLabel, ReportParts::tertiary(),
+                             "reportSectionLabel");
 }
 
 QWidget* detailMessageCard(const QString& title, const QString& body, const char* name)
@@ -56,7 +57,8 @@ QWidget* detailMessageCard(const QString& title, const QString& body, const char
     panel->setObjectName(QString::fromLatin1(name));
     panel->box()->addWidget(ReportParts::text(title, ReportParts::sized(16, 600)));
     if (!body.isEmpty()) {
-        panel->box()->addWidget(ReportParts::text(body, TextStyles::bodyMedium, ReportParts::secondary()));
+        panel->box()->addWidget(
+            ReportParts::text(body, TextStyles::bodyMedium, ReportParts::secondary()));
     }
     return panel;
 }
@@ -89,13 +91,17 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
             [this](const QString&, std::function<void()>) {
                 DecoratedTapSurface* panel = ReportParts::card({.padding = 20, .spacing = 8});
                 panel->setObjectName(u"reportError"_s);
-                panel->box()->addWidget(ReportParts::text(u"I couldn't load this report."_s, ReportParts::sized(16, 600),
-                                             ReportParts::primary(), "reportErrorTitle"));
-                panel->box()->addWidget(ReportParts::text(u"Try again in a moment, or check your connection."_s,
-                                             TextStyles::bodyMedium, ReportParts::secondary()));
+                panel->box()->addWidget(ReportParts::text(
+                    u"I couldn't load this report."_s, ReportParts::sized(16, 600),
+                    ReportParts::primary(), "reportErrorTitle"));
+                panel->box()->addWidget(
+                    ReportParts::text(u"Try again in a moment, or check your connection."_s,
+                                      TextStyles::bodyMedium, ReportParts::secondary()));
                 auto* retry = new TextActionButton(
                     u"Try again"_s, TextStyles::labelLarge,
-                    [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); },
+                    [](const QWidget* w) {
+                        return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
+                    },
                     [this] { AsyncErrors::detach(m_controller->load()); });
                 retry->setObjectName(u"reportRetry"_s);
                 retry->setAccessibleName(u"Try again"_s);
@@ -116,18 +122,20 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
     layout->addWidget(m_scaffold);
 
     ReportDetailController* controller = m_controller.get();
-    SingleEntityScreenContext::SerializeEntity entity = [controller]() -> std::optional<JsonObject> {
+    SingleEntityScreenContext::SerializeEntity entity =
+        [controller]() -> std::optional<JsonObject> {
         if (!controller->report()) {
             return std::nullopt;
         }
         return JsonObject(ReportDetailController::serialize(*controller->report()));
     };
     const QString source = u"reports.detail"_s;
-    m_screenContext = lookup ? std::make_unique<SingleEntityScreenContext>(
-                                   this, std::move(lookup), state.path, source, std::move(entity),
-                                   u"This report"_s)
-                             : std::make_unique<SingleEntityScreenContext>(
-                                   this, state, source, std::move(entity), u"This report"_s);
+    m_screenContext =
+        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
+                                                             source, std::move(entity),
+                                                             u"This report"_s)
+               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
+                                                             u"This report"_s);
     connect(m_controller.get(), &ReportDetailController::changed, this, &ReportDetailPage::sync);
     sync();
     AsyncErrors::detach(m_controller->load());
@@ -185,8 +193,8 @@ QWidget* ReportDetailPage::buildContent()
     }
     layout->addSpacing(24);
     StyledTextLabel* footer =
-        ReportParts::text(u"Generated "_s + ReportRules::timeAgo(report.generatedAt()), TextStyles::bodySmall,
-             ReportParts::tertiary(), "reportGeneratedAt");
+        ReportParts::text(u"Generated "_s + ReportRules::timeAgo(report.generatedAt()),
+                          TextStyles::bodySmall, ReportParts::tertiary(), "reportGeneratedAt");
     footer->setAlignment(Qt::AlignHCenter);
     layout->addWidget(footer);
     layout->addSpacing(24);
@@ -217,8 +225,9 @@ QList<QWidget*> ReportDetailPage::buildSections(const ReportDetail& report,
         }
     }
     if (sections.isEmpty()) {
-        sections.append(detailMessageCard(u"This period was quiet \u2014 no movement worth flagging."_s,
-                                          QString(), "reportQuiet"));
+        sections.append(
+            detailMessageCard(u"This period was quiet \u2014 no movement worth flagging."_s,
+                              QString(), "reportQuiet"));
     }
     return sections;
 }
@@ -232,7 +241,8 @@ QWidget* ReportDetailPage::buildSeeing(const WhatImSeeing& seeing)
     DecoratedTapSurface* body = ReportParts::card({.spacing = 8});
     const QString headline = seeing.headline.value_or(QString()).trimmed();
     if (!headline.isEmpty()) {
-        body->box()->addWidget(ReportParts::text(headline, ReportParts::sized(20, 600), ReportParts::primary(), "reportHeadline"));
+        body->box()->addWidget(ReportParts::text(headline, ReportParts::sized(20, 600),
+                                                 ReportParts::primary(), "reportHeadline"));
         body->box()->addSpacing(4);
     }
     for (const QString& bullet : seeing.bullets) {
@@ -250,17 +260,18 @@ QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
     layout->addWidget(detailSectionLabel(u"Where you stand"_s));
     for (const GoalProgressItem& goal : standing.goals) {
         const ReportRules::Tone tone = ReportRules::goalStatusTone(goal.status);
-        DecoratedTapSurface* goalCard =
-            ReportParts::card({.accent = accentOf(tone),
-                  .onTap = [this, id = goal.goalId] { open(ReportRules::goalLocation(id)); },
-                  .accessibleName = goal.name,
-                  .spacing = 6});
+        DecoratedTapSurface* goalCard = ReportParts::card(
+            {.accent = accentOf(tone),
+             .onTap = [this, id = goal.goalId] { open(ReportRules::goalLocation(id)); },
+             .accessibleName = goal.name,
+             .spacing = 6});
         goalCard->setObjectName(u"reportGoal"_s);
         QBoxLayout* first = nullptr;
         QWidget* firstRow = ReportParts::row(&first, 8);
         first->addWidget(ReportParts::text(goal.name, ReportParts::sized(16, 600)), 1);
         if (!goal.statusLabel.isEmpty()) {
-            first->addWidget(ReportParts::text(goal.statusLabel, ReportParts::sized(12, 700), ReportParts::tone(elegantOf(tone))),
+            first->addWidget(ReportParts::text(goal.statusLabel, ReportParts::sized(12, 700),
+                                               ReportParts::tone(elegantOf(tone))),
                              0, Qt::AlignTop);
         }
         goalCard->box()->addWidget(firstRow);
@@ -269,15 +280,17 @@ QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
             QBoxLayout* second = nullptr;
             QWidget* secondRow = ReportParts::row(&second, 8);
             if (!goal.metricName.isEmpty()) {
-                second->addWidget(ReportParts::text(ReportRules::metricLine(goal), TextStyles::bodyMedium,
-                                       ReportParts::secondary(), "reportMetricLine"),
+                second->addWidget(ReportParts::text(ReportRules::metricLine(goal),
+                                                    TextStyles::bodyMedium,
+                                                    ReportParts::secondary(), "reportMetricLine"),
                                   1);
             } else {
                 second->addStretch(1);
             }
             if (horizon) {
-                second->addWidget(ReportParts::text(*horizon, ReportParts::sized(12), ReportParts::tertiary(), "reportHorizon"), 0,
-                                  Qt::AlignTop);
+                second->addWidget(ReportParts::text(*horizon, ReportParts::sized(12),
+                                                    ReportParts::tertiary(), "reportHorizon"),
+                                  0, Qt::AlignTop);
             }
             goalCard->box()->addWidget(secondRow);
         }
@@ -305,55 +318,60 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
     };
     if (!moved.notes.isEmpty()) {
         divide();
-        body->box()->addWidget(ReportParts::text(u"Notes"_s, TextStyles::labelSmallStrong, ReportParts::secondary()));
+        body->box()->addWidget(
+            ReportParts::text(u"Notes"_s, TextStyles::labelSmallStrong, ReportParts::secondary()));
         for (const WhatMovedNote& note : moved.notes) {
-            DecoratedTapSurface* noteRow =
-                ReportParts::card({.onTap = [this, id = note.id] { open(ReportRules::noteLocation(id)); },
-                      .accessibleName = note.title,
-                      .padding = 10,
-                      .spacing = 2});
+            DecoratedTapSurface* noteRow = ReportParts::card(
+                {.onTap = [this, id = note.id] { open(ReportRules::noteLocation(id)); },
+                 .accessibleName = note.title,
+                 .padding = 10,
+                 .spacing = 2});
             noteRow->setObjectName(u"reportNote"_s);
             noteRow->box()->addWidget(ReportParts::text(note.title, ReportParts::sized(16, 600)));
             if (const QString snippet = note.snippet.value_or(QString()).trimmed();
                 !snippet.isEmpty()) {
-                noteRow->box()->addWidget(ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
+                noteRow->box()->addWidget(
+                    ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
             }
             body->box()->addWidget(noteRow);
         }
     }
     if (!moved.mentions.isEmpty()) {
         divide();
-        body->box()->addWidget(ReportParts::text(u"Mentions"_s, TextStyles::labelSmallStrong, ReportParts::secondary()));
+        body->box()->addWidget(ReportParts::text(u"Mentions"_s, TextStyles::labelSmallStrong,
+                                                 ReportParts::secondary()));
         for (const WhatMovedMention& mention : moved.mentions) {
-            DecoratedTapSurface* mentionRow = ReportParts::card(
-                {.onTap = [this, id = mention.conversationId] {
-                     open(ReportRules::conversationLocation(id));
-                 },
-                 .accessibleName = mention.title,
-                 .padding = 10,
-                 .spacing = 2});
+            DecoratedTapSurface* mentionRow =
+                ReportParts::card({.onTap =
+                                       [this, id = mention.conversationId] {
+                                           open(ReportRules::conversationLocation(id));
+                                       },
+                                   .accessibleName = mention.title,
+                                   .padding = 10,
+                                   .spacing = 2});
             mentionRow->setObjectName(u"reportMention"_s);
             QBoxLayout* head = nullptr;
             QWidget* headRow = ReportParts::row(&head, 8);
             head->addWidget(ReportParts::text(mention.title, ReportParts::sized(16, 600)), 1);
             if (const QString sentiment = mention.sentiment.value_or(QString()).trimmed();
                 !sentiment.isEmpty()) {
-                auto* chip =
-                    new ElegantToneChip(sentiment, elegantOf(ReportRules::sentimentTone(sentiment)));
+                auto* chip = new ElegantToneChip(sentiment,
+                                                 elegantOf(ReportRules::sentimentTone(sentiment)));
                 chip->setObjectName(u"reportSentiment"_s);
                 head->addWidget(chip, 0, Qt::AlignTop);
             }
             mentionRow->box()->addWidget(headRow);
             if (const QString snippet = mention.snippet.trimmed(); !snippet.isEmpty()) {
-                mentionRow->box()->addWidget(ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
+                mentionRow->box()->addWidget(
+                    ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
             }
             body->box()->addWidget(mentionRow);
         }
     }
     if (const std::optional<QString> counters = ReportRules::countersLine(moved)) {
         divide();
-        body->box()->addWidget(
-            ReportParts::text(*counters, TextStyles::bodyMedium, ReportParts::secondary(), "reportCounters"));
+        body->box()->addWidget(ReportParts::text(*counters, TextStyles::bodyMedium,
+                                                 ReportParts::secondary(), "reportCounters"));
     }
     layout->addWidget(body);
     return section;
@@ -373,8 +391,8 @@ QWidget* ReportDetailPage::buildWhoElse(const WhoElseMoved& who)
         head->addWidget(ReportParts::text(subject.subjectName, ReportParts::sized(16, 600)), 1);
         if (const QString label = ReportRules::relationshipLabel(subject.relationship);
             !label.isEmpty()) {
-            head->addWidget(new ElegantToneChip(
-                                label, elegantOf(ReportRules::relationshipTone(subject.relationship))),
+            head->addWidget(new ElegantToneChip(label, elegantOf(ReportRules::relationshipTone(
+                                                           subject.relationship))),
                             0, Qt::AlignTop);
         }
         subjectCard->box()->addWidget(headRow);
@@ -388,7 +406,7 @@ QWidget* ReportDetailPage::buildWhoElse(const WhoElseMoved& who)
         if (subject.untracked) {
             subjectCard->box()->addWidget(
                 ReportParts::text(u"Not being tracked closely \u2014 tap to start tracking."_s,
-                     TextStyles::bodySmall, ReportParts::tertiary()));
+                                  TextStyles::bodySmall, ReportParts::tertiary()));
         }
         layout->addWidget(subjectCard);
     }
@@ -409,17 +427,19 @@ QWidget* ReportDetailPage::buildNext(const WhatIdDoNext& next, ReportPeriod peri
     }
     for (const NextWeekAction& action : next.actions) {
         const ReportRules::Tone tone = ReportRules::actionTone(action.tone);
-        DecoratedTapSurface* actionCard =
-            ReportParts::card({.accent = accentOf(tone), .spacing = 12, .orientation = Qt::Horizontal});
+        DecoratedTapSurface* actionCard = ReportParts::card(
+            {.accent = accentOf(tone), .spacing = 12, .orientation = Qt::Horizontal});
         actionCard->setObjectName(u"reportAction"_s);
-        auto* chip = new ElegantToneChip(ReportRules::actionChipLabel(action.tone), elegantOf(tone));
+        auto* chip =
+            new ElegantToneChip(ReportRules::actionChipLabel(action.tone), elegantOf(tone));
         chip->setSolid(true);
         actionCard->box()->addWidget(chip, 0, Qt::AlignTop);
         QBoxLayout* texts = nullptr;
         QWidget* textBox = ReportParts::column(&texts, 4);
         texts->addWidget(ReportParts::text(action.title, ReportParts::sized(16, 600)));
         if (const QString rationale = action.rationale.trimmed(); !rationale.isEmpty()) {
-            texts->addWidget(ReportParts::text(rationale, TextStyles::bodyMedium, ReportParts::secondary()));
+            texts->addWidget(
+                ReportParts::text(rationale, TextStyles::bodyMedium, ReportParts::secondary()));
         }
         actionCard->box()->addWidget(textBox, 1);
         layout->addWidget(actionCard);

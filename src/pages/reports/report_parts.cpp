@@ -83,18 +83,18 @@ TextStyle sized(double size, int weight)
 DecoratedTapSurface* card(const CardOptions& options)
 {
     const std::optional<ColorSource> accent = options.accent;
-    auto* surface = new DecoratedTapSurface(
-        options.orientation,
-        QMarginsF(options.padding + (accent ? 4 : 0), options.padding, options.padding,
-                  options.padding),
-        [](const QWidget* w) {
-            BoxDecoration decoration;
-            decoration.fill = AppTheme::bgCard(w);
-            decoration.borderColor = AppTheme::bdrNeutral(w);
-            decoration.borderWidth = 0.5;
-            decoration.radius = CornerRadii::all(8);
-            return decoration;
-        });
+    auto* surface =
+        new DecoratedTapSurface(options.orientation,
+                                QMarginsF(options.padding + (accent ? 4 : 0), options.padding,
+                                          options.padding, options.padding),
+                                [](const QWidget* w) {
+                                    BoxDecoration decoration;
+                                    decoration.fill = AppTheme::bgCard(w);
+                                    decoration.borderColor = AppTheme::bdrNeutral(w);
+                                    decoration.borderWidth = 0.5;
+                                    decoration.radius = CornerRadii::all(8);
+                                    return decoration;
+                                });
     surface->box()->setSpacing(int(options.spacing));
     if (accent) {
         // The accent bar lies over the card's left edge and follows its height.

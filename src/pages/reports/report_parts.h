@@ -29,7 +29,8 @@ using ColorSource = StyledTextLabel::ColorSource;
 
 // A wrapping label; `lines` above 0 caps it (one line cuts with an ellipsis).
 [[nodiscard]] StyledTextLabel* text(const QString& text, const TextStyle& style,
-                                    ColorSource colour = primary(), const char* objectName = nullptr);
+                                    ColorSource colour = primary(),
+                                    const char* objectName = nullptr);
 [[nodiscard]] TextStyle sized(double size, int weight = 400);
 
 // A card: fill, hairline border, radius 8, padding 16; an accent colour draws a 4-px bar at its

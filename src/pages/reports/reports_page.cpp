@@ -83,9 +83,10 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
     ScreenContextRegistrar::BuildScreenSnapshot build = [controller] {
         return std::optional<ScreenSnapshot>(controller->snapshot());
     };
-    m_screenContext = lookup ? std::make_unique<ScreenContextRegistrar>(
-                                   this, std::move(lookup), state.path, std::move(build))
-                             : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
+    m_screenContext = lookup
+                          ? std::make_unique<ScreenContextRegistrar>(this, std::move(lookup),
+                                                                     state.path, std::move(build))
+                          : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
     sync();
     AsyncErrors::detach(m_controller->load());
 }
@@ -181,8 +182,9 @@ QWidget* ReportsPage::buildError()
 {
     DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
     panel->setObjectName(u"reportsError"_s);
-    panel->box()->addWidget(ReportParts::text(u"I couldn't load your reports."_s, TextStyles::cardHeading,
-                                 ReportParts::primary(), "reportsErrorTitle"));
+    panel->box()->addWidget(ReportParts::text(u"I couldn't load your reports."_s,
+                                              TextStyles::cardHeading, ReportParts::primary(),
+                                              "reportsErrorTitle"));
     auto* retry = new TextActionButton(
         u"Try again"_s, TextStyles::labelLarge,
         [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); },
@@ -202,10 +204,10 @@ QWidget* ReportsPage::buildEmpty()
     const ReportRules::Kind kind = m_controller->kind();
     DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
     panel->setObjectName(u"reportsEmpty"_s);
-    panel->box()->addWidget(
-        ReportParts::text(u"NOTHING HERE YET"_s, TextStyles::sectionLabel, ReportParts::tertiary(), "reportsEmptyLabel"));
-    panel->box()->addWidget(
-        ReportParts::text(ReportRules::emptyText(kind), TextStyles::bodyMedium, ReportParts::secondary(), "reportsEmptyText"));
+    panel->box()->addWidget(ReportParts::text(u"NOTHING HERE YET"_s, TextStyles::sectionLabel,
+                                              ReportParts::tertiary(), "reportsEmptyLabel"));
+    panel->box()->addWidget(ReportParts::text(ReportRules::emptyText(kind), TextStyles::bodyMedium,
+                                              ReportParts::secondary(), "reportsEmptyText"));
     if (kind == ReportRules::Kind::mentions) {
         panel->box()->addWidget(buildCompileButton(), 0, Qt::AlignLeft);
     }
@@ -226,9 +228,9 @@ QWidget* ReportsPage::buildContent()
     case Kind::mentions: {
         DecoratedTapSurface* bar = ReportParts::card({.orientation = Qt::Horizontal});
         bar->setObjectName(u"reportsCompileBar"_s);
-        bar->box()->addWidget(ReportParts::text(u"Want a fresh dossier on top of these?"_s,
-                                   TextStyles::bodyMedium),
-                              1);
+        bar->box()->addWidget(
+            ReportParts::text(u"Want a fresh dossier on top of these?"_s, TextStyles::bodyMedium),
+            1);
         bar->box()->addWidget(buildCompileButton(), 0, Qt::AlignVCenter);
         layout->addWidget(bar);
         layout->addSpacing(-4);
@@ -291,29 +293,31 @@ QWidget* ReportsPage::buildRegion(const QString& region,
     QWidget* header = ReportParts::row(&headerRow, 8);
     QBoxLayout* titles = nullptr;
     QWidget* titleBox = ReportParts::column(&titles, 2);
-    titles->addWidget(ReportParts::text(region, ReportParts::sized(20, 600), ReportParts::primary(), "reportsRegionName"));
-    titles->addWidget(ReportParts::text(ReportRules::subjectCountLabel(count), TextStyles::bodySmall,
-                           ReportParts::tertiary(), "reportsRegionCount"));
+    titles->addWidget(ReportParts::text(region, ReportParts::sized(20, 600), ReportParts::primary(),
+                                        "reportsRegionName"));
+    titles->addWidget(ReportParts::text(ReportRules::subjectCountLabel(count),
+                                        TextStyles::bodySmall, ReportParts::tertiary(),
+                                        "reportsRegionCount"));
     headerRow->addWidget(titleBox, 1);
-    headerRow->addWidget(new LineIconView(open ? AppIcons::chevronDown : AppIcons::chevronRight,
-                                          20, ReportParts::tertiary()));
+    headerRow->addWidget(new LineIconView(open ? AppIcons::chevronDown : AppIcons::chevronRight, 20,
+                                          ReportParts::tertiary()));
     DecoratedTapSurface* tap = ReportParts::card({.onTap = [this, region] { toggleRegion(region); },
-                                     .accessibleName = region,
-                                     .padding = 12});
+                                                  .accessibleName = region,
+                                                  .padding = 12});
     tap->box()->addWidget(header);
     layout->addWidget(tap);
     if (open) {
         for (auto it = districts.cbegin(); it != districts.cend(); ++it) {
             layout->addSpacing(12);
-            layout->addWidget(ReportParts::text(it.key(), ReportParts::sized(12, 600).withSpacing(0.6), ReportParts::tertiary(),
-                                   "reportsDistrict"));
+            layout->addWidget(ReportParts::text(it.key(),
+                                                ReportParts::sized(12, 600).withSpacing(0.6),
+                                                ReportParts::tertiary(), "reportsDistrict"));
             for (const SubjectReportRow& row : it.value()) {
                 layout->addSpacing(8);
                 layout->addWidget(buildStripCard(
                     row.subjectId, row.subjectName,
-                    row.subjectCategory.isEmpty()
-                        ? QString()
-                        : ReportRules::humanCategory(row.subjectCategory),
+                    row.subjectCategory.isEmpty() ? QString()
+                                                  : ReportRules::humanCategory(row.subjectCategory),
                     ReportRules::stripLines(row.yesterday, row.lastWeek, row.lastMonth,
                                             row.olderCount)));
             }
@@ -329,10 +333,11 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
     const QColor colour = stripColorFor(key);
     DecoratedTapSurface* stripCard = ReportParts::card({.spacing = 8});
     stripCard->setObjectName(u"reportsStripCard"_s);
-    stripCard->box()->addWidget(ReportParts::text(name, ReportParts::sized(20, 600), ReportParts::primary(), "reportsCardName"));
+    stripCard->box()->addWidget(ReportParts::text(name, ReportParts::sized(20, 600),
+                                                  ReportParts::primary(), "reportsCardName"));
     if (!caption.isEmpty()) {
-        stripCard->box()->addWidget(
-            ReportParts::text(caption, TextStyles::bodySmall, ReportParts::tertiary(), "reportsCardCaption"));
+        stripCard->box()->addWidget(ReportParts::text(
+            caption, TextStyles::bodySmall, ReportParts::tertiary(), "reportsCardCaption"));
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ReportRules::StripLine& line = lines.at(i);
@@ -348,16 +353,20 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
         });
         marker->setFixedSize(4, 20);
         rowLayout->addWidget(marker, 0, Qt::AlignTop);
-        StyledTextLabel* label =
-            ReportParts::text(line.label, ReportParts::sized(16, 600), line.active ? ReportParts::primary() : ReportParts::tertiary(), "reportsStripLabel");
+        StyledTextLabel* label = ReportParts::text(
+            line.label, ReportParts::sized(16, 600),
+            line.active ? ReportParts::primary() : ReportParts::tertiary(), "reportsStripLabel");
         label->setFixedWidth(100);
         rowLayout->addWidget(label, 0, Qt::AlignTop);
-        rowLayout->addWidget(ReportParts::text(line.text, TextStyles::bodyMedium,
-                                  line.active ? ReportParts::secondary() : ReportParts::tertiary(), "reportsStripText"),
-                             1);
+        rowLayout->addWidget(
+            ReportParts::text(line.text, TextStyles::bodyMedium,
+                              line.active ? ReportParts::secondary() : ReportParts::tertiary(),
+                              "reportsStripText"),
+            1);
         if (opens) {
-            rowLayout->addWidget(new LineIconView(AppIcons::chevronRight, 16, ReportParts::tertiary()), 0,
-                                 Qt::AlignVCenter);
+            rowLayout->addWidget(
+                new LineIconView(AppIcons::chevronRight, 16, ReportParts::tertiary()), 0,
+                Qt::AlignVCenter);
             auto* tap = new DecoratedTapSurface(Qt::Vertical, QMarginsF(0, 4, 0, 4),
                                                 [](const QWidget*) { return BoxDecoration{}; });
             tap->box()->addWidget(content);
@@ -376,22 +385,25 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
 QWidget* ReportsPage::buildSpecialCard(const SpecialReportItem& item)
 {
     const QColor colour = stripColorFor(item.id);
-    DecoratedTapSurface* special = ReportParts::card({.accent = ReportParts::fixed(colour),
-                                         .onTap = [this, route = item.detailRoute] { open(route); },
-                                         .accessibleName = item.title,
-                                         .orientation = Qt::Horizontal});
+    DecoratedTapSurface* special =
+        ReportParts::card({.accent = ReportParts::fixed(colour),
+                           .onTap = [this, route = item.detailRoute] { open(route); },
+                           .accessibleName = item.title,
+                           .orientation = Qt::Horizontal});
     special->setObjectName(u"reportsSpecialCard"_s);
     QBoxLayout* texts = nullptr;
     QWidget* textBox = ReportParts::column(&texts, 4);
-    texts->addWidget(ReportParts::text(item.capabilityLabel, ReportParts::sized(12, 600).withSpacing(0.6), ReportParts::tertiary(),
-                          "reportsSpecialLabel"));
-    texts->addWidget(ReportParts::text(item.title, ReportParts::sized(16, 600), ReportParts::primary(), "reportsSpecialTitle"));
+    texts->addWidget(ReportParts::text(item.capabilityLabel,
+                                       ReportParts::sized(12, 600).withSpacing(0.6),
+                                       ReportParts::tertiary(), "reportsSpecialLabel"));
+    texts->addWidget(ReportParts::text(item.title, ReportParts::sized(16, 600),
+                                       ReportParts::primary(), "reportsSpecialTitle"));
     if (item.subtitle && !item.subtitle->isEmpty()) {
-        texts->addWidget(
-            ReportParts::text(*item.subtitle, TextStyles::bodyMedium, ReportParts::secondary(), "reportsSpecialSubtitle"));
+        texts->addWidget(ReportParts::text(*item.subtitle, TextStyles::bodyMedium,
+                                           ReportParts::secondary(), "reportsSpecialSubtitle"));
     }
     special->box()->addWidget(textBox, 1);
-    special->box()->addWidget(new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()), 0,
-                              Qt::AlignVCenter);
+    special->box()->addWidget(new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()),
+                              0, Qt::AlignVCenter);
     return special;
 }

@@ -67,6 +67,8 @@ public:
                      PlayerFactory createPlayer, QObject* parent = nullptr);
     ~DigestController() override;
 
+    // None for the latest digest.
+    [[nodiscard]] const std::optional<QString>& digestId() const { return m_id; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] const std::optional<Digest>& digest() const { return m_digest; }
     [[nodiscard]] bool isGenerating() const { return m_generate.isPending(); }

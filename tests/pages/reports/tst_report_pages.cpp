@@ -7,7 +7,7 @@
 #include "services/tst_dio_client_support.h"
 
 #include "pages/reports/audit_page.h"
-#include "pages/reports/audit_report_page.h"
+#include "pages/reports/audit_detail_page.h"
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/report_detail_page.h"
 #include "pages/reports/reports_page.h"
@@ -62,7 +62,8 @@ QString isoDaysAgo(double days)
 
 ordered_json subjectsIndex()
 {
-    const ordered_json slot = {{"id", "r-week"}, {"summary", "Turnout pressure eased in the north."}};
+    const ordered_json slot = {{"id", "r-week"},
+                               {"summary", "Turnout pressure eased in the north."}};
     return {{"data",
              {{"subjects",
                {{{"subjectId", "s1"},
@@ -93,8 +94,8 @@ ordered_json specials(const char* capability)
 {
     return {{"rows",
              {{{"id", std::string(capability) + "-1"},
-               {"capabilityLabel", capability == std::string("sm_audit") ? "SOCIAL AUDIT"
-                                                                          : "MENTIONS DOSSIER"},
+               {"capabilityLabel",
+                capability == std::string("sm_audit") ? "SOCIAL AUDIT" : "MENTIONS DOSSIER"},
                {"title", "Week of March 9"},
                {"subtitle", "42 mentions across news and social"},
                {"status", "COMPLETED"},
@@ -151,7 +152,9 @@ ordered_json analysis()
                 {"riskSignals", {"A boycott call is circulating."}}}}}},
             {"recommendations",
              {{"me",
-               {{{"priority", "critical"}, {"action", "Answer the boycott call"}, {"rationale", "It spreads."}},
+               {{{"priority", "critical"},
+                 {"action", "Answer the boycott call"},
+                 {"rationale", "It spreads."}},
                 {{"priority", "Critical"}, {"action", "Refresh the bio"}}}}}}};
 }
 
@@ -176,10 +179,11 @@ ordered_json auditReport(const char* status, bool withAnalysis = true)
 ordered_json digestsPage()
 {
     const auto digest = [](const char* id, const char* type, const char* at, bool audio) {
-        ordered_json d = {{"id", id},
-                          {"digestType", type},
-                          {"content", "## Morning\n**Turnout** pledges rose again; two hubs opened."},
-                          {"createdAt", at}};
+        ordered_json d = {
+            {"id", id},
+            {"digestType", type},
+            {"content", "## Morning\n**Turnout** pledges rose again; two hubs opened."},
+            {"createdAt", at}};
         if (audio) {
             d["audioUrl"] = "https://cdn.example/a.mp3";
         }
@@ -249,7 +253,9 @@ private Q_SLOTS:
         m_fixture.fake().on("GET", u"/reports/r1"_qs, FakeService::Reply::json(detailReport()));
         auto* page = show(detailPage());
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
-        QVERIFY(showsText(page, u"I don't have specific suggestions for the next period \u2014 the briefing is calm."_qs));
+        QVERIFY(showsText(
+            page,
+            u"I don't have specific suggestions for the next period \u2014 the briefing is calm."_qs));
         QVERIFY(showsText(page, u"1 pending action resolved  ·  3 tasks completed"_qs));
         QVERIFY(showsText(page, u"Revenue  ·  Target: 12.50 k"_qs));
         QVERIFY(showsText(page, u"Generated 2 weeks ago"_qs));
@@ -274,7 +280,7 @@ private Q_SLOTS:
     void auditSections()
     {
         using namespace ReportPagesTest;
-        std::unique_ptr<QWidget> block(AuditReportPage::buildPerUser(analysis(), u"me"_qs));
+        std::unique_ptr<QWidget> block(AuditDetailPage::buildPerUser(analysis(), u"me"_qs));
         auto* post = block->findChild<StyledTextLabel*>(u"auditPostText"_qs);
         QVERIFY(post);
         QCOMPARE(post->text(), QString(100, u'p') + u"..."_qs);
@@ -283,15 +289,15 @@ private Q_SLOTS:
             legend.append(label->text());
         }
         QCOMPARE(legend, (QStringList{u"Positive 1%"_qs, u"Neutral 0%"_qs, u"Negative 0%"_qs}));
-        std::unique_ptr<QWidget> other(AuditReportPage::buildPerUser(analysis(), u"p1"_qs));
+        std::unique_ptr<QWidget> other(AuditDetailPage::buildPerUser(analysis(), u"p1"_qs));
         QVERIFY(other->findChildren<QWidget*>(u"auditSection"_qs).isEmpty());
         // A value of another shape gives an empty body, never a failure.
         const ordered_json odd = {{"narratives", {{"me", "not a list"}}},
                                   {"audienceIntelligence", {{"me", {{"sentimentBreakdown", 7}}}}},
                                   {"executiveBriefing", 12}};
-        std::unique_ptr<QWidget> oddBlock(AuditReportPage::buildPerUser(odd, u"me"_qs));
+        std::unique_ptr<QWidget> oddBlock(AuditDetailPage::buildPerUser(odd, u"me"_qs));
         QCOMPARE(oddBlock->findChildren<QWidget*>(u"auditSection"_qs).size(), 2);
-        std::unique_ptr<QWidget> overview(AuditReportPage::buildOverview(odd));
+        std::unique_ptr<QWidget> overview(AuditDetailPage::buildOverview(odd));
         QVERIFY(showsText(overview.get(), u"No briefing available."_qs) ||
                 overview->findChildren<StyledTextLabel*>().size() > 0);
     }
@@ -308,7 +314,8 @@ private Q_SLOTS:
         for (auto* tab : page->findChildren<QWidget*>(u"auditTab"_qs)) {
             tabs.append(tab->accessibleName());
         }
-        QCOMPARE(tabs, (QStringList{u"Overview"_qs, u"You"_qs, u"Competitor 1"_qs, u"Rua Bakery"_qs}));
+        QCOMPARE(tabs,
+                 (QStringList{u"Overview"_qs, u"You"_qs, u"Competitor 1"_qs, u"Rua Bakery"_qs}));
         QVERIFY(showsText(page, u"3 users"_qs));
         page->selectTab(1);
         QTRY_VERIFY(page->findChild<QWidget*>(u"auditPerUser"_qs));
@@ -325,7 +332,8 @@ private Q_SLOTS:
         for (auto* label : page->findChildren<StyledTextLabel*>(u"digestType"_qs)) {
             titles.append(label->text());
         }
-        QCOMPARE(titles, (QStringList{u"Early Morning Brief"_qs, u"Daily Brief"_qs, u"Afternoon Brief"_qs}));
+        QCOMPARE(titles, (QStringList{u"Early Morning Brief"_qs, u"Daily Brief"_qs,
+                                      u"Afternoon Brief"_qs}));
         QCOMPARE(page->findChildren<QWidget*>(u"digestAudioIcon"_qs).size(), 1);
     }
 
@@ -353,23 +361,30 @@ private Q_SLOTS:
         }
         FakeService& fake = m_fixture.fake();
         fake.on("GET", u"/reports"_qs, FakeService::Reply::json(subjectsIndex()));
-        fake.on("GET", u"/reports/special"_qs, FakeService::Reply::json(specials("mentions_dossier")));
+        fake.on("GET", u"/reports/special"_qs,
+                FakeService::Reply::json(specials("mentions_dossier")));
         fake.on("GET", u"/reports/r1"_qs, FakeService::Reply::json(detailReport()));
         fake.on("GET", u"/sm-audit/reports"_qs,
-                FakeService::Reply::json(
-                    {{"status", "success"},
-                     {"data", {auditReport("COMPLETED")["data"], auditReport("PROCESSING", false)["data"]}}}));
+                FakeService::Reply::json({{"status", "success"},
+                                          {"data",
+                                           {auditReport("COMPLETED")["data"],
+                                            auditReport("PROCESSING", false)["data"]}}}));
         fake.on("GET", u"/competitors"_qs,
-                FakeService::Reply::json(
-                    {{"status", "success"},
-                     {"data",
-                      {{"items",
-                        {{{"competitorUserId", "p1"},
-                          {"name", "Rua Bakery"},
-                          {"accounts", {{{"id", "a1"}, {"platform", "INSTAGRAM"}, {"platformHandle", "rua"}}}}}}}}}}));
-        fake.on("GET", u"/sm-audit/reports/a1"_qs, FakeService::Reply::json(auditReport("COMPLETED")));
-        fake.on("GET", u"/sm-audit/reports/a2"_qs, FakeService::Reply::json(auditReport("PROCESSING", false)));
-        fake.on("GET", u"/sm-audit/reports/a3"_qs, FakeService::Reply::json(auditReport("FAILED", false)));
+                FakeService::Reply::json({{"status", "success"},
+                                          {"data",
+                                           {{"items",
+                                             {{{"competitorUserId", "p1"},
+                                               {"name", "Rua Bakery"},
+                                               {"accounts",
+                                                {{{"id", "a1"},
+                                                  {"platform", "INSTAGRAM"},
+                                                  {"platformHandle", "rua"}}}}}}}}}}));
+        fake.on("GET", u"/sm-audit/reports/a1"_qs,
+                FakeService::Reply::json(auditReport("COMPLETED")));
+        fake.on("GET", u"/sm-audit/reports/a2"_qs,
+                FakeService::Reply::json(auditReport("PROCESSING", false)));
+        fake.on("GET", u"/sm-audit/reports/a3"_qs,
+                FakeService::Reply::json(auditReport("FAILED", false)));
         fake.on("GET", u"/digest/history"_qs, FakeService::Reply::json(digestsPage()));
         fake.on("GET", u"/digest/d1"_qs,
                 FakeService::Reply::json(digestsPage()["data"]["digests"][0]));
@@ -389,7 +404,8 @@ private Q_SLOTS:
             {u"digests"_s,
              [] {
                  return new DigestsListPage(
-                     {.controller = std::make_unique<DigestsHistoryController>(DigestRepository())});
+                     {.controller =
+                          std::make_unique<DigestsHistoryController>(DigestRepository())});
              }},
             {u"digest"_s, [this] { return digestPage(u"d1"_s); }},
         };
@@ -441,9 +457,9 @@ private:
         return new ReportsPage(
             ReportPagesTest::stateAt(u"/reports/x"_s),
             {.controller = std::make_unique<ReportsIndexController>(
-                 kind, ReportsIndexController::Services{
-                           ReportsService(),
-                           std::make_shared<MentionsDossierService>(DioClient::instance())}),
+                 kind, ReportsIndexController::Services{ReportsService(),
+                                                        std::make_shared<MentionsDossierService>(
+                                                            DioClient::instance())}),
              .open = opener()},
             lookup());
     }
@@ -465,9 +481,9 @@ private:
              .open = opener()},
             lookup());
     }
-    AuditReportPage* auditReportPage(const QString& id = u"a1"_s)
+    AuditDetailPage* auditReportPage(const QString& id = u"a1"_s)
     {
-        return new AuditReportPage(
+        return new AuditDetailPage(
             ReportPagesTest::stateAt(u"/audit/"_s + id),
             {.controller = std::make_unique<AuditReportController>(
                  AuditReportController::Services{AuditService(DioClient::instance()),

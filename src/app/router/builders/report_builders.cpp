@@ -2,7 +2,7 @@
 
 #include "pages/placeholder/route_args.h"
 #include "pages/reports/audit_page.h"
-#include "pages/reports/audit_report_page.h"
+#include "pages/reports/audit_detail_page.h"
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/report_detail_page.h"
 #include "pages/reports/reports_page.h"
@@ -91,7 +91,7 @@ QWidget* buildAuditDetailPage(const RouterState& state)
     AuditReportController::Services services{
         AuditService(DioClient::instance()), LeaseTimers::qtTimers(),
         [](const QUrl& url) { return UiBridge::instance().openExternal(url); }};
-    return new AuditReportPage(
+    return new AuditDetailPage(
         state,
         {.controller = std::make_unique<AuditReportController>(
              std::move(services), RouteArgs::path(state, u"reportId"_s).value_or(QString()))});

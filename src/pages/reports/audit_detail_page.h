@@ -17,7 +17,7 @@ struct RouterState;
 // One social-media audit: the skeleton, then "Report not found", the report being generated
 // (fetched again by its controller), the failed audit, or the report in one column or in tabs
 // (the overview and one per audited account). Publishes "audit.detail" while a report is shown.
-class AuditReportPage final : public QWidget {
+class AuditDetailPage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
@@ -26,9 +26,9 @@ public:
         std::function<void(QWidget* page)> close;
     };
 
-    AuditReportPage(const RouterState& state, Environment environment,
+    AuditDetailPage(const RouterState& state, Environment environment,
                     ScreenContextRegistrar::Lookup lookup = {}, QWidget* parent = nullptr);
-    ~AuditReportPage() override;
+    ~AuditDetailPage() override;
 
     [[nodiscard]] AuditReportController& controller() const { return *m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }

@@ -1,4 +1,4 @@
-#include "pages/reports/audit_report_page.h"
+#include "pages/reports/audit_detail_page.h"
 
 #include "pages/reports/report_parts.h"
 #include "state/reports/audit_rules.h"
@@ -75,7 +75,7 @@ QWidget* auditSection(QWidget* body, const QString& title, bool expanded = false
             target->setVisible(!target->isVisible());
             if (arrow) {
                 arrow->setIcon(target->isVisible() ? AppIcons::chevronUp : AppIcons::chevronDown,
-                              ReportParts::tertiary());
+                               ReportParts::tertiary());
             }
         }
     });
@@ -136,9 +136,9 @@ QWidget* narrativesBody(const ordered_json& value)
         QWidget* itemCard = auditBordered(&inner);
         QBoxLayout* head = nullptr;
         QWidget* headRow = ReportParts::row(&head, 8);
-        head->addWidget(ReportParts::text(auditText(item, "narrative"),
-                                          TextStyles::bodyMedium.withWeight(700)),
-                        1);
+        head->addWidget(
+            ReportParts::text(auditText(item, "narrative"), TextStyles::bodyMedium.withWeight(700)),
+            1);
         const QString trend = auditText(item, "engagementTrend");
         head->addWidget(ReportParts::text(trend, TextStyles::bodySmall,
                                           trend == u"rising"      ? auditGood()
@@ -208,7 +208,8 @@ QWidget* postItem(const ordered_json& item)
     if (!why) {
         why = AuditRules::text(item, "whyItFailed");
     }
-    inner->addWidget(ReportParts::text(why.value_or(QString()), TextStyles::caption, auditAdvice()));
+    inner->addWidget(
+        ReportParts::text(why.value_or(QString()), TextStyles::caption, auditAdvice()));
     return itemCard;
 }
 
@@ -232,7 +233,8 @@ QWidget* contentBody(const ordered_json& value)
     const ordered_json mix = AuditRules::object(value, "contentMix");
     if (mix.is_object()) {
         layout->addWidget(auditHeading(u"Content Mix"_s));
-        layout->addWidget(ReportParts::text(auditText(mix, "recommendation"), TextStyles::bodySmall));
+        layout->addWidget(
+            ReportParts::text(auditText(mix, "recommendation"), TextStyles::bodySmall));
     }
     return body;
 }
@@ -308,11 +310,12 @@ QWidget* audienceBody(const ordered_json& value)
             QBoxLayout* line = nullptr;
             QWidget* signalRow = ReportParts::row(&line, 8);
             line->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 14, auditBad()));
-            line->addWidget(ReportParts::text(signal.is_string()
-                                                  ? QString::fromStdString(signal.get<std::string>())
-                                                  : QString::fromStdString(signal.dump()),
-                                              TextStyles::bodySmall),
-                            1);
+            line->addWidget(
+                ReportParts::text(signal.is_string()
+                                      ? QString::fromStdString(signal.get<std::string>())
+                                      : QString::fromStdString(signal.dump()),
+                                  TextStyles::bodySmall),
+                1);
             layout->addWidget(signalRow);
         }
     }
@@ -349,13 +352,13 @@ QWidget* recommendationsBody(const ordered_json& value)
 
 } // namespace
 
-AuditReportPage::AuditReportPage(const RouterState& state, Environment environment,
+AuditDetailPage::AuditDetailPage(const RouterState& state, Environment environment,
                                  ScreenContextRegistrar::Lookup lookup, QWidget* parent)
     : QWidget(parent)
     , m_controller(std::move(environment.controller))
     , m_close(std::move(environment.close))
 {
-    setObjectName(u"AuditReportPage"_s);
+    setObjectName(u"AuditDetailPage"_s);
     if (!m_close) {
         m_close = [](QWidget* page) {
             if (RouterNavigator* navigator = shellNavigatorOf(page)) {
@@ -384,59 +387,60 @@ AuditReportPage::AuditReportPage(const RouterState& state, Environment environme
     params.title = u"Audit Report"_s;
     params.body = m_states;
     params.showBack = true;
-    QPointer<AuditReportPage> self(this);
-    params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* pdf = new TopBarIconButton(
-                AppIcons::arrowDownToLine, u"Download PDF"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->m_controller->downloadPdf());
-                    }
-                },
-                parent);
-            pdf->setObjectName(u"auditPdf"_s);
-            const auto follow = [self, pdf] {
-                pdf->setVisible(self && self->m_controller->report() &&
-                                self->m_controller->report()->isCompleted());
-            };
-            follow();
-            if (self) {
-                QObject::connect(self->m_controller.get(), &AuditReportController::changed, pdf,
-                                 follow);
-            }
-            return pdf;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* refresh = new TopBarIconButton(
-                AppIcons::refreshCw, u"Refresh"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->m_controller->fetch());
-                    }
-                },
-                parent);
-            refresh->setObjectName(u"auditReportRefresh"_s);
-            return refresh;
-        }};
+    QPointer<AuditDetailPage> self(this);
+    params.actions = {[self](QWidget* parent) -> QWidget* {
+                          auto* pdf = new TopBarIconButton(
+                              AppIcons::arrowDownToLine, u"Download PDF"_s,
+                              [self] {
+                                  if (self) {
+                                      AsyncErrors::detach(self->m_controller->downloadPdf());
+                                  }
+                              },
+                              parent);
+                          pdf->setObjectName(u"auditPdf"_s);
+                          const auto follow = [self, pdf] {
+                              pdf->setVisible(self && self->m_controller->report() &&
+                                              self->m_controller->report()->isCompleted());
+                          };
+                          follow();
+                          if (self) {
+                              QObject::connect(self->m_controller.get(),
+                                               &AuditReportController::changed, pdf, follow);
+                          }
+                          return pdf;
+                      },
+                      [self](QWidget* parent) -> QWidget* {
+                          auto* refresh = new TopBarIconButton(
+                              AppIcons::refreshCw, u"Refresh"_s,
+                              [self] {
+                                  if (self) {
+                                      AsyncErrors::detach(self->m_controller->fetch());
+                                  }
+                              },
+                              parent);
+                          refresh->setObjectName(u"auditReportRefresh"_s);
+                          return refresh;
+                      }};
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
 
     AuditReportController* controller = m_controller.get();
-    SingleEntityScreenContext::SerializeEntity entity = [controller]() -> std::optional<JsonObject> {
+    SingleEntityScreenContext::SerializeEntity entity =
+        [controller]() -> std::optional<JsonObject> {
         if (!controller->report()) {
             return std::nullopt;
         }
         return JsonObject(AuditReportController::serialize(*controller->report()));
     };
     const QString source = u"audit.detail"_s;
-    m_screenContext = lookup ? std::make_unique<SingleEntityScreenContext>(
-                                   this, std::move(lookup), state.path, source, std::move(entity),
-                                   u"This audit"_s)
-                             : std::make_unique<SingleEntityScreenContext>(
-                                   this, state, source, std::move(entity), u"This audit"_s);
-    connect(m_controller.get(), &AuditReportController::changed, this, &AuditReportPage::sync);
+    m_screenContext =
+        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
+                                                             source, std::move(entity),
+                                                             u"This audit"_s)
+               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
+                                                             u"This audit"_s);
+    connect(m_controller.get(), &AuditReportController::changed, this, &AuditDetailPage::sync);
     connect(m_controller.get(), &AuditReportController::tabsReset, this, [this] { m_tab = 0; });
     connect(m_controller.get(), &AuditReportController::toast, this,
             [this](bool, const QString& title, const QString& message) {
@@ -446,13 +450,13 @@ AuditReportPage::AuditReportPage(const RouterState& state, Environment environme
     AsyncErrors::detach(m_controller->fetch());
 }
 
-AuditReportPage::~AuditReportPage()
+AuditDetailPage::~AuditDetailPage()
 {
     m_screenContext.reset();
     m_controller.reset();
 }
 
-void AuditReportPage::sync()
+void AuditDetailPage::sync()
 {
     if (m_controller->isLoading()) {
         m_states->showLoading();
@@ -461,7 +465,7 @@ void AuditReportPage::sync()
     }
 }
 
-void AuditReportPage::selectTab(int index)
+void AuditDetailPage::selectTab(int index)
 {
     if (index < 0 || index >= m_controller->tabs().size()) {
         return;
@@ -470,30 +474,29 @@ void AuditReportPage::selectTab(int index)
     m_states->showContent(true);
 }
 
-QWidget* AuditReportPage::buildStatusHeader(const AuditReport& report) const
+QWidget* AuditDetailPage::buildStatusHeader(const AuditReport& report) const
 {
     QBoxLayout* layout = nullptr;
     QWidget* header = ReportParts::row(&layout, 12);
     header->setObjectName(u"auditStatusHeader"_s);
     const AuditRules::StatusTone tone = AuditRules::statusTone(report.status());
-    auto* badge = new ElegantToneChip(report.status(), tone == AuditRules::StatusTone::good
-                                                           ? ElegantTone::success
-                                                       : tone == AuditRules::StatusTone::bad
-                                                           ? ElegantTone::critical
-                                                           : ElegantTone::warning);
+    auto* badge = new ElegantToneChip(report.status(),
+                                      tone == AuditRules::StatusTone::good  ? ElegantTone::success
+                                      : tone == AuditRules::StatusTone::bad ? ElegantTone::critical
+                                                                            : ElegantTone::warning);
     badge->setObjectName(u"auditStatusBadge"_s);
     layout->addWidget(badge);
     layout->addWidget(ReportParts::text(report.dateRangeLabel(), TextStyles::bodyMedium,
                                         ReportParts::secondary(), "auditDateRange"));
     if (const std::optional<QString> users = AuditRules::userCountLabel(report)) {
-        layout->addWidget(
-            ReportParts::text(*users, TextStyles::bodyMedium, ReportParts::secondary(), "auditUsers"));
+        layout->addWidget(ReportParts::text(*users, TextStyles::bodyMedium,
+                                            ReportParts::secondary(), "auditUsers"));
     }
     layout->addStretch(1);
     return header;
 }
 
-QWidget* AuditReportPage::buildContent()
+QWidget* AuditDetailPage::buildContent()
 {
     const std::optional<AuditReport>& report = m_controller->report();
     QBoxLayout* layout = nullptr;
@@ -565,19 +568,20 @@ QWidget* AuditReportPage::buildContent()
     return ReportParts::scrolling(box, 1280, 0);
 }
 
-QWidget* AuditReportPage::buildOverview(const ordered_json& analysis)
+QWidget* AuditDetailPage::buildOverview(const ordered_json& analysis)
 {
     QBoxLayout* layout = nullptr;
     QWidget* block = ReportParts::column(&layout, 12);
     block->setObjectName(u"auditOverview"_s);
-    if (const QString teaser = auditText(analysis, "dashboardTeaser").trimmed(); !teaser.isEmpty()) {
-        layout->addWidget(
-            ReportParts::text(teaser, ReportParts::sized(20, 700), ReportParts::primary(), "auditTeaser"));
+    if (const QString teaser = auditText(analysis, "dashboardTeaser").trimmed();
+        !teaser.isEmpty()) {
+        layout->addWidget(ReportParts::text(teaser, ReportParts::sized(20, 700),
+                                            ReportParts::primary(), "auditTeaser"));
     }
     const std::optional<QString> briefing = AuditRules::text(analysis, "executiveBriefing");
-    layout->addWidget(auditSection(ReportParts::text(briefing.value_or(u"No briefing available."_s),
-                                                     TextStyles::bodyMedium),
-                                   u"Executive Briefing"_s, true));
+    layout->addWidget(auditSection(
+        ReportParts::text(briefing.value_or(u"No briefing available."_s), TextStyles::bodyMedium),
+        u"Executive Briefing"_s, true));
     if (analysis.is_object() && analysis.contains("competitiveAnalysis") &&
         !analysis["competitiveAnalysis"].is_null()) {
         layout->addWidget(auditSection(competitiveBody(analysis["competitiveAnalysis"]),
@@ -586,7 +590,7 @@ QWidget* AuditReportPage::buildOverview(const ordered_json& analysis)
     return block;
 }
 
-QWidget* AuditReportPage::buildPerUser(const ordered_json& analysis, const QString& userId)
+QWidget* AuditDetailPage::buildPerUser(const ordered_json& analysis, const QString& userId)
 {
     QBoxLayout* layout = nullptr;
     QWidget* block = ReportParts::column(&layout, 12);
