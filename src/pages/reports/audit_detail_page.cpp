@@ -80,6 +80,8 @@ QWidget* auditSection(QWidget* body, const QString& title, bool expanded = false
         }
     });
     auto* container = new CleanContainer(inner);
+    container->setPadding(QMarginsF(16, 12, 16, 12));
+    container->setFixedLogicalWidth(CleanContainer::kFill);
     container->setObjectName(u"auditSection"_s);
     container->setProperty("title", title);
     return container;
@@ -387,6 +389,7 @@ AuditDetailPage::AuditDetailPage(const RouterState& state, Environment environme
     params.title = u"Audit Report"_s;
     params.body = m_states;
     params.showBack = true;
+    params.scrollable = true;
     QPointer<AuditDetailPage> self(this);
     params.actions = {[self](QWidget* parent) -> QWidget* {
                           auto* pdf = new TopBarIconButton(
@@ -565,7 +568,7 @@ QWidget* AuditDetailPage::buildContent()
         layout->addWidget(buildPerUser(*analysis, ids.value(0)));
     }
     layout->addStretch(1);
-    return ReportParts::scrolling(box, 1280, 0);
+    return box;
 }
 
 QWidget* AuditDetailPage::buildOverview(const ordered_json& analysis)

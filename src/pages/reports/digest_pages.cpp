@@ -80,11 +80,14 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
                 area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 area->viewport()->setAutoFillBackground(false);
                 area->setObjectName(u"digestsScroll"_s);
-                auto* inner = new QWidget;
-                inner->setAutoFillBackground(false);
-                m_list = new QVBoxLayout(inner);
+                auto* column = new QWidget;
+                column->setAutoFillBackground(false);
+                m_list = new QVBoxLayout(column);
                 m_list->setContentsMargins(0, 16, 0, 24);
                 m_list->setSpacing(0);
+                QBoxLayout* outer = nullptr;
+                QWidget* inner = ReportParts::column(&outer, 0, QMargins(24, 0, 24, 0));
+                outer->addWidget(ReportParts::centred(column, 820));
                 area->setWidget(inner);
                 m_scroll = area;
                 connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -99,6 +102,7 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
     params.title = u"Your Digests"_s;
     params.body = m_states;
     params.showBack = true;
+    params.fullWidth = true;
     QPointer<DigestsListPage> self(this);
     params.actions = {[self](QWidget* parent) -> QWidget* {
         auto* refresh = new TopBarIconButton(
