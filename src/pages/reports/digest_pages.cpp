@@ -391,6 +391,7 @@ QWidget* DigestDetailPage::buildContent()
     auto* slotLayout = new QVBoxLayout(slot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     m_player = slot;
+    m_playerKey.clear();
     layout->addWidget(slot);
     syncPlayer();
     layout->addSpacing(8);
@@ -407,6 +408,20 @@ void DigestDetailPage::syncPlayer()
     if (!m_player) {
         return;
     }
+    const DigestController& c = *m_controller;
+    const bool busy = c.isBuffering() || c.isGenerating();
+    const QString key = QString::number(int(busy)) + QString::number(int(c.isPlaying()));
+    if (key == m_playerKey && m_playerTitle && m_playerSubtitle && m_slider) {
+        // Position and duration move often: the texts and the slider follow in place, so a
+        // drag in progress keeps its handle.
+        m_playerTitle->setText(c.playerTitle());
+        m_playerSubtitle->setText(c.playerSubtitle());
+        if (!m_slider->isSliderDown()) {
+            m_slider->setValue(int(std::lround(c.sliderValue() * 1000)));
+        }
+        return;
+    }
+    m_playerKey = key;
     QLayout* slot = m_player->layout();
     while (QLayoutItem* item = slot->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -456,10 +471,12 @@ QWidget* DigestDetailPage::buildPlayer()
     top->addWidget(button);
     QBoxLayout* texts = nullptr;
     QWidget* textBox = ReportParts::column(&texts, 2);
-    texts->addWidget(ReportParts::text(c.playerTitle(), ReportParts::sized(14, 600), digestWhite(),
-                                       "digestPlayerTitle"));
-    texts->addWidget(ReportParts::text(c.playerSubtitle(), ReportParts::sized(12), digestWhite(0.8),
-                                       "digestPlayerSubtitle"));
+    m_playerTitle = ReportParts::text(c.playerTitle(), ReportParts::sized(14, 600), digestWhite(),
+                                      "digestPlayerTitle");
+    texts->addWidget(m_playerTitle);
+    m_playerSubtitle = ReportParts::text(c.playerSubtitle(), ReportParts::sized(12),
+                                         digestWhite(0.8), "digestPlayerSubtitle");
+    texts->addWidget(m_playerSubtitle);
     top->addWidget(textBox, 1);
     card->box()->addWidget(topRow);
     auto* slider = new QSlider(Qt::Horizontal);
@@ -467,6 +484,7 @@ QWidget* DigestDetailPage::buildPlayer()
     slider->setAccessibleName(u"Position"_s);
     slider->setRange(0, 1000);
     slider->setValue(int(std::lround(c.sliderValue() * 1000)));
+    m_slider = slider;
     connect(slider, &QSlider::sliderMoved, this,
             [this](int value) { m_controller->seekTo(value / 1000.0); });
     card->box()->addWidget(slider);

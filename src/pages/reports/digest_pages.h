@@ -10,6 +10,8 @@
 #include <memory>
 
 class PageStates;
+class QSlider;
+class StyledTextLabel;
 #include <QScrollArea>
 #include <QVBoxLayout>
 class SingleEntityScreenContext;
@@ -76,5 +78,10 @@ private:
     QVBoxLayout* m_barSlot = nullptr;
     QString m_barKey;
     QPointer<QWidget> m_player;
+    // The player card's parts that follow the player without rebuilding the card.
+    QPointer<StyledTextLabel> m_playerTitle;
+    QPointer<StyledTextLabel> m_playerSubtitle;
+    QPointer<QSlider> m_slider;
+    QString m_playerKey;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
 };
