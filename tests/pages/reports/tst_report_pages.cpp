@@ -16,6 +16,7 @@
 #include "state/router_state.h"
 #include "state/theme_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/page_states.h"
 #include "utils/async_errors.h"
@@ -243,6 +244,42 @@ private Q_SLOTS:
         QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
         QCOMPARE(fake.count("GET", u"/reports"_qs), 3);
+    }
+
+    // "Compile mine now": the period menu, one request for "Last 7 days", the toast, then the
+    // dossiers again; the button refuses a second menu meanwhile.
+    void compileFromTheEmptyState()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/reports/special"_qs,
+                FakeService::Reply::json({{"rows", ordered_json::array()}}));
+        fake.on("POST", u"/dossier/mentions/self"_qs,
+                FakeService::Reply::json({{"status", "success"}}).withDelay(300ms));
+        auto* page = show(reportsPage(ReportRules::Kind::mentions));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::empty);
+        auto* button = page->findChild<QWidget*>(u"reportsCompile"_qs);
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = m_host->findChild<ElegantPopupMenu*>()));
+        QStringList labels;
+        for (const ElegantPopupItem& item : menu->items()) {
+            labels.append(item.label);
+        }
+        QCOMPARE(labels, (QStringList{u"Last 24 hours"_qs, u"Last 7 days"_qs, u"Last 30 days"_qs,
+                                      u"All time (up to a year)"_qs}));
+        // Down to the second row, then Enter.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(page->controller().isCompiling());
+        page->pickPeriodAndCompile(button);
+        QTRY_VERIFY(!page->controller().isCompiling());
+        const auto posts = fake.requestsTo("POST", u"/dossier/mentions/self"_qs);
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json().dump(), std::string(R"({"period":"7d"})"));
+        QCOMPARE(fake.count("GET", u"/reports/special"_qs), 2);
     }
 
     // The calm card, the counters, the metric line and the time written.
