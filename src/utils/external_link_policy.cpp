@@ -25,6 +25,18 @@ bool isAllowed(const QUrl& parsed)
            !parsed.host().isEmpty();
 }
 
+std::optional<QString> webAddress(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme();
+    if (!parsed.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        parsed.host().isEmpty()) {
+        return std::nullopt;
+    }
+    return parsed.toString(QUrl::FullyEncoded);
+}
+
 const QStringList& knownChannelAppSchemes()
 {
     static const QStringList schemes{

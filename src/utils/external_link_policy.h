@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QUrl;
 
 // Which outside links may be handed to the system: http, https and mailto only. Anything else
@@ -19,6 +21,10 @@ namespace ExternalLinkPolicy {
 // schemes with something after it. Refuses everything else, mailto included.
 [[nodiscard]] bool isAllowedChannelLink(const QString& url);
 [[nodiscard]] bool isAllowedChannelLink(const QUrl& url);
+
+// A web address the program fetches itself (an audio stream, a document): http or https with a
+// host, in its fully encoded form; none for anything else (a file, a device, a custom scheme).
+[[nodiscard]] std::optional<QString> webAddress(const QString& url);
 
 // True when allowed; otherwise writes "[<tag>] refused to open a <scheme>: link" and gives false.
 [[nodiscard]] bool checkAndLog(const QString& url, const QString& tag);

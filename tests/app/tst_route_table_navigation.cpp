@@ -7,6 +7,7 @@
 #include "state/decisions/decision_detail_controller.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "pages/inbox/approvals_pages.h"
+#include "pages/reports/reports_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "router_test_support.h"
@@ -62,6 +63,11 @@ QString builtPageArgument(QWidget* page, const QString& argument)
                          : page->findChild<DecisionDetailPage*>();
         rule && argument == u"id") {
         return rule->controller().id();
+    }
+    if (auto* reports = qobject_cast<ReportsPage*>(page) ? qobject_cast<ReportsPage*>(page)
+                                                         : page->findChild<ReportsPage*>();
+        reports && argument == u"kind") {
+        return ReportRules::kindName(reports->controller().kind());
     }
     return u"(not taken)"_s;
 }

@@ -3,6 +3,8 @@
 #include "models/ad_campaign_metrics.h"
 #include "models/message_template.h"
 #include "models/playbook_library_entry.h"
+#include "pages/reports/digest_pages.h"
+#include "pages/reports/reports_page.h"
 #include "pages/decisions/decisions_page.h"
 #include "state/decisions/decisions_list_controller.h"
 #include "pages/documents/documents_page.h"
@@ -389,6 +391,16 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         if (auto* approvals = qobject_cast<ApprovalsPage*>(page);
             approvals && name == u"filterView"_s) {
             return approvals->currentLens().id;
+        }
+        if (auto* reports = qobject_cast<ReportsPage*>(page); reports && name == u"kind"_s) {
+            return ReportRules::kindName(reports->controller().kind());
+        }
+        auto* digest = qobject_cast<DigestDetailPage*>(page);
+        if (!digest && page) {
+            digest = page->findChild<DigestDetailPage*>();
+        }
+        if (digest && name == u"id"_s) {
+            return digest->controller().digestId();
         }
         auto* conversation = qobject_cast<ConversationDetailPage*>(page);
         if (!conversation && page) {

@@ -4,7 +4,7 @@
 #include "app/router/builders/settings_builders.h"
 #include "pages/notes/note_pages.h"
 #include "app/router/builders/profile_builders.h"
-#include "pages/reports/report_pages.h"
+#include "app/router/builders/report_builders.h"
 
 using namespace Qt::Literals::StringLiterals;
 

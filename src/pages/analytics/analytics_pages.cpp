@@ -31,14 +31,3 @@ QWidget* buildCampaignsAnalyticsPage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"CampaignsAnalyticsPage"_s);
 }
-
-QWidget* buildAuditPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"AuditPage"_s);
-}
-
-QWidget* buildAuditDetailPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"AuditDetailPage"_s,
-                                  {{u"reportId"_s, RouteArgs::path(state, u"reportId"_s)}});
-}

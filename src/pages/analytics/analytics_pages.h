@@ -15,7 +15,3 @@ struct RouterState;
 [[nodiscard]] QWidget* buildAnalyticsPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildCampaignsAnalyticsPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildAuditPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildAuditDetailPage(const RouterState& state);

@@ -16,6 +16,7 @@
 #include "state/scope_context_view_model.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/external_link_policy.h"
 #include "utils/log_categories.h"
 
 #include <QTimer>
@@ -1113,12 +1114,11 @@ QCoro::Task<void> DashboardController::toggleAudio(HomeWidgetPreviewItem item)
     } else if (answer.value().isEmpty()) {
         failure = QStringLiteral("No audioUrl in response");
     } else {
-        const QUrl url(answer.value(), QUrl::StrictMode);
         // The player fetches the address itself: only web addresses, never a file or a device.
-        if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") ||
-            url.host().isEmpty()) {
+        const std::optional<QString> url = ExternalLinkPolicy::webAddress(answer.value());
+        if (!url) {
             failure = QStringLiteral("audioUrl is not an http(s) address");
-        } else if (!(m_player = m_services.createPlayer(url.toString(QUrl::FullyEncoded)))) {
+        } else if (!(m_player = m_services.createPlayer(*url))) {
             failure = QStringLiteral("no audio player available");
         }
     }

@@ -5,8 +5,8 @@
 class QWidget;
 struct RouterState;
 
-// The report and digest pages. Each builder returns a new page for its route; the caller owns it.
-// Until a real page lands its builder returns a PlaceholderPage titled with the class name.
+// The report, audit and digest pages. Each builder returns a new page for its route with its
+// controller; the caller owns it.
 
 // One ReportsKind: "subjects", "goals", "mentions" or "socialMedia".
 [[nodiscard]] QWidget* buildReportsPage(const RouterState& state, const QString& kind);
@@ -18,3 +18,6 @@ struct RouterState;
 
 // The digest of the path id; without one, the latest digest (shown in a band).
 [[nodiscard]] QWidget* buildDigestDetailPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildAuditPage(const RouterState& state);
+[[nodiscard]] QWidget* buildAuditDetailPage(const RouterState& state);

@@ -1,0 +1,372 @@
+#include "pages/reports/audit_page.h"
+
+#include "pages/reports/report_parts.h"
+#include "state/reports/audit_rules.h"
+#include "state/router_state.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant_picker.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ElegantTone auditToneOf(AuditRules::StatusTone tone)
+{
+    switch (tone) {
+    case AuditRules::StatusTone::good:
+        return ElegantTone::success;
+    case AuditRules::StatusTone::bad:
+        return ElegantTone::critical;
+    case AuditRules::StatusTone::watch:
+        break;
+    }
+    return ElegantTone::warning;
+}
+
+ReportParts::ColorSource auditAccent()
+{
+    return [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); };
+}
+
+DecoratedTapSurface* auditChip(const QString& label, bool selected, std::function<void()> onTap,
+                               const char* name)
+{
+    return ReportParts::chip(label, selected, std::move(onTap), name, auditAccent());
+}
+
+} // namespace
+
+AuditPage::AuditPage(const RouterState& state, Environment environment,
+                     ScreenContextRegistrar::Lookup lookup, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_open(std::move(environment.open))
+{
+    setObjectName(u"AuditPage"_s);
+    m_states = new PageStates({
+        .loading =
+            [] {
+                QBoxLayout* layout = nullptr;
+                QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
+                DecoratedTapSurface* hero = ReportParts::card({.spacing = 10});
+                hero->box()->addWidget(ReportParts::bar(20, 220));
+                hero->box()->addWidget(ReportParts::bar(14, 320));
+                hero->box()->addWidget(ReportParts::bar(44));
+                hero->box()->addWidget(ReportParts::bar(14, 160));
+                layout->addWidget(hero);
+                layout->addWidget(ReportParts::bar(14, 120));
+                for (int i = 0; i < 3; ++i) {
+                    layout->addWidget(ReportParts::bar(72, 0, 8));
+                }
+                layout->addStretch(1);
+                return box;
+            },
+        .content = [this] { return buildContent(); },
+    });
+    AppScaffold::Params params;
+    params.title = u"Competitive Intelligence"_s;
+    params.body = m_states;
+    params.showBack = true;
+    params.scrollable = true;
+    QPointer<AuditPage> self(this);
+    params.actions = {[self](QWidget* parent) -> QWidget* {
+        auto* refresh = new TopBarIconButton(
+            AppIcons::refreshCw, u"Refresh"_s,
+            [self] {
+                if (self) {
+                    AsyncErrors::detach(self->m_controller->load());
+                }
+            },
+            parent);
+        refresh->setObjectName(u"auditRefresh"_s);
+        return refresh;
+    }};
+    params.intro = PageIntroCard::Params{
+        .pageId = u"audit"_s,
+        .title = u"SM audit"_s,
+        .description = u"A point-in-time scan of your social accounts and your competitors' "
+                       "\u2014 what's working, what's missing."_s,
+        .eyebrow = u"What is your"_s,
+        .example = u"your competitors are posting 4\u00d7 more than you on Instagram; you're "
+                   "missing a YouTube presence entirely."_s,
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_controller.get(), &AuditController::changed, this, &AuditPage::sync);
+    connect(m_controller.get(), &AuditController::toast, this,
+            [this](bool success, const QString& title, const QString& message) {
+                if (success) {
+                    showSuccess(this, title, message);
+                } else {
+                    showError(this, title, message);
+                }
+            });
+    AuditController* controller = m_controller.get();
+    ScreenContextRegistrar::BuildScreenSnapshot build = [controller] {
+        return std::optional<ScreenSnapshot>(controller->snapshot());
+    };
+    m_screenContext = lookup
+                          ? std::make_unique<ScreenContextRegistrar>(this, std::move(lookup),
+                                                                     state.path, std::move(build))
+                          : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
+    sync();
+    AsyncErrors::detach(m_controller->load());
+}
+
+AuditPage::~AuditPage()
+{
+    m_screenContext.reset();
+    m_controller.reset();
+}
+
+void AuditPage::sync()
+{
+    if (m_controller->isLoading()) {
+        m_states->showLoading();
+    } else {
+        m_states->showContent(true);
+    }
+}
+
+QWidget* AuditPage::buildContent()
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 32));
+    box->setObjectName(u"auditContent"_s);
+    layout->addWidget(buildHero());
+    if (m_controller->reports().isEmpty()) {
+        ElegantEmptyState::Options empty;
+        empty.icon = AppIcons::fileText;
+        empty.title = u"No audits yet"_s;
+        empty.message = u"Your intelligence reports will appear here."_s;
+        auto* state = new ElegantEmptyState(empty);
+        state->setObjectName(u"auditEmpty"_s);
+        layout->addWidget(state);
+    } else {
+        layout->addWidget(ReportParts::text(u"PAST AUDITS"_s, TextStyles::sectionLabel,
+                                            ReportParts::tertiary(), "auditPastHeading"));
+        for (const AuditReport& report : m_controller->reports()) {
+            layout->addWidget(buildReportCard(report));
+        }
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* AuditPage::buildHero()
+{
+    AuditController& c = *m_controller;
+    DecoratedTapSurface* hero = ReportParts::card({.padding = 20, .spacing = 12});
+    hero->setObjectName(u"auditHero"_s);
+    QBoxLayout* head = nullptr;
+    QWidget* headRow = ReportParts::row(&head, 12);
+    head->addWidget(new LineIconView(AppIcons::target, 28, auditAccent()), 0, Qt::AlignTop);
+    QBoxLayout* titles = nullptr;
+    QWidget* titleBox = ReportParts::column(&titles, 2);
+    titles->addWidget(ReportParts::text(u"New Intelligence Audit"_s, ReportParts::sized(18, 600)));
+    titles->addWidget(
+        ReportParts::text(u"AI-powered competitive analysis across your social presence"_s,
+                          TextStyles::bodySmall, ReportParts::secondary()));
+    head->addWidget(titleBox, 1);
+    hero->box()->addWidget(headRow);
+
+    hero->box()->addWidget(ReportParts::text(u"Analysis Period"_s, TextStyles::labelSmallStrong,
+                                             ReportParts::secondary()));
+    QBoxLayout* chips = nullptr;
+    QWidget* chipRow = ReportParts::row(&chips, 8);
+    const QList<std::pair<QString, QString>> presets{{u"Last 7 days"_s, u"7d"_s},
+                                                     {u"Last 14 days"_s, u"14d"_s},
+                                                     {u"Last 30 days"_s, u"30d"_s},
+                                                     {u"Custom"_s, u"custom"_s}};
+    for (const auto& [label, key] : presets) {
+        chips->addWidget(auditChip(
+            label, c.preset() == key,
+            [this, key] {
+                if (key == u"custom") {
+                    m_controller->chooseCustom();
+                } else {
+                    m_controller->selectPreset(key);
+                }
+            },
+            "auditRangeChip"));
+    }
+    chips->addStretch(1);
+    hero->box()->addWidget(chipRow);
+
+    if (c.isCustomShown()) {
+        const QLocale locale = QLocale::c();
+        QBoxLayout* dates = nullptr;
+        QWidget* dateRow = ReportParts::row(&dates, 8);
+        dates->addWidget(auditChip(
+            locale.toString(c.rangeStart(), u"MMM d, yyyy"_s), false,
+            [this] { AsyncErrors::detach(pickStart()); }, "auditStart"));
+        dates->addWidget(
+            ReportParts::text(u"\u2014"_s, TextStyles::bodyMedium, ReportParts::secondary()));
+        dates->addWidget(auditChip(
+            locale.toString(c.rangeEnd(), u"MMM d, yyyy"_s), false,
+            [this] { AsyncErrors::detach(pickEnd()); }, "auditEnd"));
+        dates->addStretch(1);
+        hero->box()->addWidget(dateRow);
+    }
+
+    DecoratedTapSurface* toggle =
+        ReportParts::card({.onTap = [this] { m_controller->toggleIncludeCompetitors(); },
+                           .accessibleName = u"Include competitor analysis"_s,
+                           .padding = 10,
+                           .orientation = Qt::Horizontal});
+    toggle->setObjectName(u"auditInclude"_s);
+    toggle->setProperty("checked", c.includeCompetitors());
+    toggle->box()->addWidget(
+        new LineIconView(c.includeCompetitors() ? AppIcons::circleCheck : AppIcons::circle, 20,
+                         c.includeCompetitors() ? auditAccent() : ReportParts::tertiary()));
+    toggle->box()->addWidget(
+        ReportParts::text(u"Include competitor analysis"_s, TextStyles::bodyMedium), 1);
+    hero->box()->addWidget(toggle);
+    if (c.includeCompetitors()) {
+        if (c.competitors().isEmpty()) {
+            hero->box()->addWidget(ReportParts::text(
+                u"No competitors configured. All active competitors will be included "
+                "automatically."_s,
+                TextStyles::bodySmall.withWeight(400), ReportParts::secondary(),
+                "auditNoCompetitors"));
+        } else {
+            hero->box()->addWidget(buildCompetitors());
+        }
+    }
+
+    auto* generate = new PrimaryButton(u"Generate Intelligence Audit"_s);
+    generate->setObjectName(u"auditGenerate"_s);
+    generate->setAccessibleName(u"Generate Intelligence Audit"_s);
+    generate->setWidth(PrimaryButton::kFill);
+    if (c.isTriggering()) {
+        generate->setOnPressed({});
+    } else {
+        generate->setOnPressed([this] { AsyncErrors::detach(m_controller->trigger()); });
+    }
+    hero->box()->addWidget(generate);
+    return hero;
+}
+
+QWidget* AuditPage::buildCompetitors()
+{
+    AuditController& c = *m_controller;
+    DecoratedTapSurface* box = ReportParts::card({.padding = 12, .spacing = 8});
+    box->setObjectName(u"auditCompetitors"_s);
+    QBoxLayout* head = nullptr;
+    QWidget* headRow = ReportParts::row(&head, 8);
+    head->addWidget(ReportParts::text(u"Competitors"_s, TextStyles::labelSmallStrong), 1);
+    const QString link = c.allSelected() ? u"Deselect all"_s : u"Select all"_s;
+    auto* toggle = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(4, 2, 4, 2),
+                                           [](const QWidget*) { return BoxDecoration{}; });
+    toggle->setObjectName(u"auditSelectAll"_s);
+    toggle->box()->addWidget(ReportParts::text(link, TextStyles::labelMedium, auditAccent()));
+    toggle->setOnTap([this] { m_controller->toggleSelectAll(); });
+    toggle->setAccessibleName(link);
+    head->addWidget(toggle);
+    box->box()->addWidget(headRow);
+    QBoxLayout* chips = nullptr;
+    QWidget* chipColumn = ReportParts::column(&chips, 6);
+    for (const Competitor& row : c.competitors()) {
+        const bool selected = c.selectedIds().contains(row.competitorUserId);
+        DecoratedTapSurface* chip = auditChip(
+            row.name + u"  "_s + row.platform.toLower(), selected,
+            [this, id = row.competitorUserId] { m_controller->toggleCompetitor(id); },
+            "auditCompetitorChip");
+        chip->box()->insertWidget(
+            0, new LineIconView(selected ? AppIcons::squareCheckBig : AppIcons::square, 16,
+                                selected ? auditAccent() : ReportParts::tertiary()));
+        chips->addWidget(chip, 0, Qt::AlignLeft);
+    }
+    box->box()->addWidget(chipColumn);
+    return box;
+}
+
+QWidget* AuditPage::buildReportCard(const AuditReport& report)
+{
+    const AuditRules::StatusTone tone = AuditRules::statusTone(report.status());
+    DecoratedTapSurface* reportCard =
+        ReportParts::card({.onTap =
+                               [this, id = report.id()] {
+                                   if (const QString location = AuditRules::reportLocation(id);
+                                       !location.isEmpty() && m_open) {
+                                       m_open(location);
+                                   }
+                               },
+                           .accessibleName = AuditRules::statusWord(report.status()) +
+                                             u" audit, "_s + AuditRules::cardPeriod(report),
+                           .spacing = 6});
+    reportCard->setObjectName(u"auditReportCard"_s);
+    QBoxLayout* head = nullptr;
+    QWidget* headRow = ReportParts::row(&head, 8);
+    head->addWidget(new LineIconView(AppIcons::circleDot, 10, ReportParts::tone(auditToneOf(tone))),
+                    0, Qt::AlignVCenter);
+    head->addWidget(ReportParts::text(AuditRules::statusWord(report.status()),
+                                      TextStyles::labelMedium.withWeight(600),
+                                      ReportParts::tone(auditToneOf(tone)), "auditStatus"));
+    head->addWidget(ReportParts::text(AuditRules::cardPeriod(report), TextStyles::bodyMedium,
+                                      ReportParts::primary(), "auditPeriod"),
+                    1);
+    if (report.fields().userCount > 1) {
+        head->addWidget(new LineIconView(AppIcons::users, 14, ReportParts::secondary()));
+        head->addWidget(ReportParts::text(QString::number(report.fields().userCount),
+                                          TextStyles::bodySmall, ReportParts::secondary(),
+                                          "auditUserCount"));
+    }
+    head->addWidget(new LineIconView(AppIcons::chevronRight, 16, ReportParts::tertiary()));
+    reportCard->box()->addWidget(headRow);
+    if (const std::optional<QString> summary = report.displaySummary()) {
+        reportCard->box()->addWidget(ReportParts::text(*summary, TextStyles::bodySmall,
+                                                       ReportParts::secondary(), "auditSummary"));
+    }
+    if (!report.platforms().isEmpty()) {
+        QBoxLayout* platforms = nullptr;
+        QWidget* platformRow = ReportParts::row(&platforms, 6);
+        for (const QString& platform : report.platforms()) {
+            platforms->addWidget(ReportParts::text(platform.toLower(), TextStyles::caption,
+                                                   ReportParts::secondary(), "auditPlatform"));
+        }
+        platforms->addStretch(1);
+        reportCard->box()->addWidget(platformRow);
+    }
+    return reportCard;
+}
+
+QCoro::Task<void> AuditPage::pickStart()
+{
+    QPointer<AuditPage> self(this);
+    const auto [first, last] = m_controller->startBounds();
+    auto picking = showElegantDatePicker(this, first.startOfDay(), last.startOfDay(),
+                                         m_controller->rangeStart());
+    const std::optional<QDateTime> picked = co_await std::move(picking);
+    if (self && picked) {
+        self->m_controller->setCustomStart(picked->date());
+    }
+}
+
+QCoro::Task<void> AuditPage::pickEnd()
+{
+    QPointer<AuditPage> self(this);
+    const auto [first, last] = m_controller->endBounds();
+    auto picking = showElegantDatePicker(this, first.startOfDay(), last.startOfDay(),
+                                         m_controller->rangeEnd());
+    const std::optional<QDateTime> picked = co_await std::move(picking);
+    if (self && picked) {
+        self->m_controller->setCustomEnd(picked->date());
+    }
+}

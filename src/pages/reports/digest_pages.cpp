@@ -1,0 +1,492 @@
+#include "pages/reports/digest_pages.h"
+
+#include "pages/reports/report_parts.h"
+#include "state/reports/digest_rules.h"
+#include "state/router_state.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/keld_palette.h"
+#include "theme/text_styles.h"
+#include "theme/ui/circular_loader.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "widgets/mixins/single_entity_screen_context.h"
+#include "widgets/unified_markdown_widget.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ReportParts::ColorSource digestAccent()
+{
+    return [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); };
+}
+
+ReportParts::ColorSource digestWhite(double opacity = 1.0)
+{
+    return [opacity](const QWidget*) { return AppTheme::withOpacity(KeldPalette::white, opacity); };
+}
+
+} // namespace
+
+DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_open(std::move(environment.open))
+{
+    setObjectName(u"DigestsListPage"_s);
+    m_states = new PageStates({
+        .loading =
+            [] {
+                QBoxLayout* layout = nullptr;
+                QWidget* box = ReportParts::column(&layout, 12, QMargins(0, 16, 0, 16));
+                for (int i = 0; i < 5; ++i) {
+                    layout->addWidget(ReportParts::bar(100, 0, 16));
+                }
+                layout->addStretch(1);
+                return box;
+            },
+        .empty =
+            [] {
+                ElegantEmptyState::Options empty;
+                empty.icon = AppIcons::newspaper;
+                empty.title = u"No digests yet"_s;
+                empty.message = u"Your daily briefs will appear here."_s;
+                auto* state = new ElegantEmptyState(empty);
+                state->setObjectName(u"digestsEmpty"_s);
+                QBoxLayout* layout = nullptr;
+                QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 24, 0, 24));
+                layout->addWidget(state);
+                layout->addStretch(1);
+                return box;
+            },
+        .content =
+            [this] {
+                auto* area = new QScrollArea;
+                area->setFrameShape(QFrame::NoFrame);
+                area->setWidgetResizable(true);
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                area->viewport()->setAutoFillBackground(false);
+                area->setObjectName(u"digestsScroll"_s);
+                auto* column = new QWidget;
+                column->setAutoFillBackground(false);
+                m_list = new QVBoxLayout(column);
+                m_list->setContentsMargins(0, 16, 0, 24);
+                m_list->setSpacing(0);
+                QBoxLayout* outer = nullptr;
+                QWidget* inner = ReportParts::column(&outer, 0, QMargins(24, 0, 24, 0));
+                outer->addWidget(ReportParts::centred(column, 820));
+                area->setWidget(inner);
+                m_scroll = area;
+                connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                        &DigestsListPage::onScroll);
+                connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                        &DigestsListPage::onScroll);
+                fillList();
+                return area;
+            },
+    });
+    AppScaffold::Params params;
+    params.title = u"Your Digests"_s;
+    params.body = m_states;
+    params.showBack = true;
+    params.fullWidth = true;
+    QPointer<DigestsListPage> self(this);
+    params.actions = {[self](QWidget* parent) -> QWidget* {
+        auto* refresh = new TopBarIconButton(
+            AppIcons::refreshCw, u"Refresh"_s,
+            [self] {
+                if (self) {
+                    AsyncErrors::detach(self->m_controller->load());
+                }
+            },
+            parent);
+        refresh->setObjectName(u"digestsRefresh"_s);
+        return refresh;
+    }};
+    params.intro = PageIntroCard::Params{
+        .pageId = u"digests"_s,
+        .title = u"Digests"_s,
+        .description = u"The morning / midday / evening summary of what's happening in your "
+                       "world. Email + in-app."_s,
+        .eyebrow = u"What are your"_s,
+        .example = u"this morning's digest: \"Your opponent's manifesto leaked \u2014 here are the "
+                   "three commitments to watch.\""_s,
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_controller.get(), &DigestsHistoryController::changed, this, &DigestsListPage::sync);
+    sync();
+    AsyncErrors::detach(m_controller->load());
+}
+
+DigestsListPage::~DigestsListPage()
+{
+    m_controller.reset();
+}
+
+void DigestsListPage::sync()
+{
+    if (m_controller->isLoading()) {
+        m_states->showLoading();
+    } else if (m_controller->digests().isEmpty()) {
+        m_states->showEmpty();
+    } else if (m_states->phase() != PageStates::Phase::content) {
+        m_states->showContent();
+    } else {
+        // The list is refilled in place, so the reader's place stays.
+        fillList();
+    }
+}
+
+void DigestsListPage::fillList()
+{
+    if (!m_list) {
+        return;
+    }
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QList<DigestRules::DateGroup> groups = DigestRules::groupByDate(m_controller->digests());
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (i > 0) {
+            m_list->addSpacing(16);
+        }
+        m_list->addWidget(ReportParts::text(
+            groups.at(i).label, TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
+            ReportParts::secondary(), "digestsDate"));
+        m_list->addSpacing(8);
+        for (const Digest& digest : groups.at(i).digests) {
+            m_list->addWidget(buildCard(digest));
+            m_list->addSpacing(12);
+        }
+    }
+    if (m_controller->isLoadingMore()) {
+        auto* ring = new CircularLoader;
+        ring->setObjectName(u"digestsMore"_s);
+        ring->setLoaderSize(24);
+        m_list->addWidget(ring, 0, Qt::AlignHCenter);
+    }
+    m_list->addStretch(1);
+}
+
+void DigestsListPage::onScroll()
+{
+    if (!m_scroll) {
+        return;
+    }
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (bar->value() >= bar->maximum() - kLoadMoreDistance) {
+        AsyncErrors::detach(m_controller->loadMore());
+    }
+}
+
+QWidget* DigestsListPage::buildCard(const Digest& digest)
+{
+    DecoratedTapSurface* digestCard =
+        ReportParts::card({.onTap =
+                               [this, id = digest.id()] {
+                                   if (const QString location = DigestRules::digestLocation(id);
+                                       !location.isEmpty() && m_open) {
+                                       m_open(location);
+                                   }
+                               },
+                           .accessibleName = DigestRules::typeLabel(digest.digestType()) + u", "_s +
+                                             digest.timeOfDay(),
+                           .spacing = 12,
+                           .orientation = Qt::Horizontal});
+    digestCard->setObjectName(u"digestCard"_s);
+    auto* badge = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* w) {
+        BoxDecoration decoration;
+        decoration.fill = digestAccent()(w);
+        decoration.radius = CornerRadii::all(12);
+        return decoration;
+    });
+    badge->setFixedSize(48, 48);
+    auto* icon = new LineIconView(digest.hasAudio() ? AppIcons::playCircle : AppIcons::newspaper,
+                                  22, digestWhite());
+    icon->setObjectName(digest.hasAudio() ? u"digestAudioIcon"_s : u"digestIcon"_s);
+    badge->box()->addWidget(icon, 0, Qt::AlignCenter);
+    digestCard->box()->addWidget(badge, 0, Qt::AlignTop);
+    QBoxLayout* texts = nullptr;
+    QWidget* textBox = ReportParts::column(&texts, 4);
+    QBoxLayout* head = nullptr;
+    QWidget* headRow = ReportParts::row(&head, 8);
+    head->addWidget(ReportParts::text(DigestRules::typeLabel(digest.digestType()),
+                                      ReportParts::sized(16, 600), ReportParts::primary(),
+                                      "digestType"),
+                    1);
+    head->addWidget(ReportParts::text(digest.timeOfDay(), TextStyles::bodySmall,
+                                      ReportParts::secondary(), "digestTime"));
+    texts->addWidget(headRow);
+    texts->addWidget(ReportParts::text(digest.contentPreview(), TextStyles::bodySmall,
+                                       ReportParts::secondary(), "digestPreview"));
+    digestCard->box()->addWidget(textBox, 1);
+    digestCard->box()->addWidget(
+        new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()), 0, Qt::AlignVCenter);
+    return digestCard;
+}
+
+DigestDetailPage::DigestDetailPage(const RouterState& state, Environment environment,
+                                   ScreenContextRegistrar::Lookup lookup, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_open(std::move(environment.open))
+{
+    setObjectName(u"DigestDetailPage"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_barSlot = new QVBoxLayout;
+    m_barSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_barSlot);
+    m_states = new PageStates({
+        .loading =
+            [] {
+                QBoxLayout* column = nullptr;
+                QWidget* box = ReportParts::column(&column, 12, QMargins(24, 16, 24, 16));
+                column->addWidget(ReportParts::bar(80, 0, 16));
+                column->addSpacing(12);
+                for (int i = 0; i < 5; ++i) {
+                    column->addWidget(ReportParts::bar(16));
+                }
+                column->addStretch(1);
+                return box;
+            },
+        .empty =
+            [] {
+                QBoxLayout* column = nullptr;
+                QWidget* box = ReportParts::column(&column, 12);
+                box->setObjectName(u"digestEmpty"_s);
+                column->addStretch(1);
+                column->addWidget(
+                    new LineIconView(AppIcons::newspaper, 64, ReportParts::tertiary()), 0,
+                    Qt::AlignHCenter);
+                StyledTextLabel* title =
+                    ReportParts::text(u"No digest available"_s, ReportParts::sized(18, 600));
+                title->setAlignment(Qt::AlignHCenter);
+                column->addWidget(title);
+                StyledTextLabel* line =
+                    ReportParts::text(u"Check back later for your daily brief"_s,
+                                      TextStyles::bodyMedium, ReportParts::secondary());
+                line->setAlignment(Qt::AlignHCenter);
+                column->addWidget(line);
+                column->addStretch(2);
+                return box;
+            },
+        .content = [this] { return buildContent(); },
+    });
+    layout->addWidget(m_states, 1);
+
+    DigestController* controller = m_controller.get();
+    SingleEntityScreenContext::SerializeEntity entity =
+        [controller]() -> std::optional<JsonObject> {
+        if (!controller->digest()) {
+            return std::nullopt;
+        }
+        return JsonObject(DigestController::serialize(*controller->digest()));
+    };
+    const QString source = u"digests.detail"_s;
+    m_screenContext =
+        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
+                                                             source, std::move(entity),
+                                                             u"This digest"_s)
+               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
+                                                             u"This digest"_s);
+    connect(m_controller.get(), &DigestController::changed, this, &DigestDetailPage::sync);
+    connect(m_controller.get(), &DigestController::toast, this,
+            [this](bool, const QString& title, const QString& message) {
+                showError(this, title, message);
+            });
+    sync();
+    AsyncErrors::detach(m_controller->load());
+}
+
+DigestDetailPage::~DigestDetailPage()
+{
+    m_screenContext.reset();
+    m_controller.reset();
+}
+
+void DigestDetailPage::rebuildBar()
+{
+    const bool shown = m_controller->digest().has_value();
+    const QString key = m_controller->title() + (shown ? u"|history"_s : QString());
+    if (key == m_barKey) {
+        return;
+    }
+    m_barKey = key;
+    while (QLayoutItem* item = m_barSlot->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    PageTopBar::Params params;
+    params.title = m_controller->title();
+    params.showBack = true;
+    params.fallbackRoute = u"/dashboard"_s;
+    if (shown) {
+        auto* history = new TopBarIconButton(AppIcons::clock, u"View History"_s, [this] {
+            if (m_open) {
+                m_open(u"/digests"_s);
+            }
+        });
+        history->setObjectName(u"digestHistory"_s);
+        params.actions = {history};
+    }
+    auto* bar = new PageTopBar(std::move(params));
+    bar->setObjectName(u"digestTopBar"_s);
+    m_barSlot->addWidget(bar);
+}
+
+void DigestDetailPage::sync()
+{
+    rebuildBar();
+    if (m_controller->isLoading()) {
+        m_states->showLoading();
+    } else if (!m_controller->digest()) {
+        m_states->showEmpty();
+    } else if (m_states->phase() != PageStates::Phase::content) {
+        m_states->showContent();
+    } else {
+        syncPlayer();
+    }
+}
+
+QWidget* DigestDetailPage::buildContent()
+{
+    const Digest& digest = *m_controller->digest();
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 16, 0, 24));
+    box->setObjectName(u"digestContent"_s);
+    QBoxLayout* head = nullptr;
+    QWidget* headRow = ReportParts::row(&head, 8);
+    head->addWidget(ReportParts::text(digest.formattedDate(), ReportParts::sized(14, 600),
+                                      digestAccent(), "digestDate"));
+    head->addWidget(ReportParts::text(digest.timeOfDay(), ReportParts::sized(14),
+                                      ReportParts::secondary(), "digestTimeOfDay"));
+    head->addStretch(1);
+    layout->addWidget(headRow);
+    layout->addSpacing(16);
+    auto* slot = new QWidget;
+    auto* slotLayout = new QVBoxLayout(slot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    m_player = slot;
+    m_playerKey.clear();
+    layout->addWidget(slot);
+    syncPlayer();
+    layout->addSpacing(8);
+    auto* markdown =
+        new UnifiedMarkdownWidget(digest.content(), QMarginsF(), MarkdownWidgetVariant::digest);
+    markdown->setObjectName(u"digestMarkdown"_s);
+    layout->addWidget(markdown);
+    layout->addStretch(1);
+    return ReportParts::scrolling(box, 900, 24);
+}
+
+void DigestDetailPage::syncPlayer()
+{
+    if (!m_player) {
+        return;
+    }
+    const DigestController& c = *m_controller;
+    const bool busy = c.isBuffering() || c.isGenerating();
+    const QString key = QString::number(int(busy)) + QString::number(int(c.isPlaying()));
+    if (key == m_playerKey && m_playerTitle && m_playerSubtitle && m_slider) {
+        // Position and duration move often: the texts and the slider follow in place, so a
+        // drag in progress keeps its handle.
+        m_playerTitle->setText(c.playerTitle());
+        m_playerSubtitle->setText(c.playerSubtitle());
+        if (!m_slider->isSliderDown()) {
+            m_slider->setValue(int(std::lround(c.sliderValue() * 1000)));
+        }
+        return;
+    }
+    m_playerKey = key;
+    QLayout* slot = m_player->layout();
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    slot->addWidget(buildPlayer());
+}
+
+QWidget* DigestDetailPage::buildPlayer()
+{
+    DigestController& c = *m_controller;
+    auto* card =
+        new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16), [](const QWidget*) {
+            BoxDecoration decoration;
+            decoration.fill = elegantToneColor(ElegantTone::info).darker(260);
+            decoration.radius = CornerRadii::all(16);
+            return decoration;
+        });
+    card->setObjectName(u"digestPlayer"_s);
+    card->box()->setSpacing(10);
+    QBoxLayout* top = nullptr;
+    QWidget* topRow = ReportParts::row(&top, 12);
+    auto* button = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget*) {
+        BoxDecoration decoration;
+        decoration.fill = AppTheme::withOpacity(KeldPalette::white, 0.2);
+        decoration.radius = CornerRadii::all(24);
+        return decoration;
+    });
+    button->setFixedSize(48, 48);
+    button->setObjectName(u"digestPlay"_s);
+    const bool busy = c.isBuffering() || c.isGenerating();
+    button->setAccessibleName(c.isPlaying() ? u"Pause"_s : u"Play"_s);
+    if (busy) {
+        auto* ring = new CircularLoader;
+        ring->setLoaderSize(20);
+        ring->setColor(QColor::fromRgba(KeldPalette::white));
+        button->box()->addWidget(ring, 0, Qt::AlignCenter);
+    } else {
+        button->box()->addWidget(
+            new LineIconView(c.isPlaying() ? AppIcons::pause : AppIcons::play, 22, digestWhite()),
+            0, Qt::AlignCenter);
+    }
+    button->setOnTap([this] { AsyncErrors::detach(m_controller->togglePlayPause()); });
+    top->addWidget(button);
+    QBoxLayout* texts = nullptr;
+    QWidget* textBox = ReportParts::column(&texts, 2);
+    m_playerTitle = ReportParts::text(c.playerTitle(), ReportParts::sized(14, 600), digestWhite(),
+                                      "digestPlayerTitle");
+    texts->addWidget(m_playerTitle);
+    m_playerSubtitle = ReportParts::text(c.playerSubtitle(), ReportParts::sized(12),
+                                         digestWhite(0.8), "digestPlayerSubtitle");
+    texts->addWidget(m_playerSubtitle);
+    top->addWidget(textBox, 1);
+    card->box()->addWidget(topRow);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(u"digestSlider"_s);
+    slider->setAccessibleName(u"Position"_s);
+    slider->setRange(0, 1000);
+    slider->setValue(int(std::lround(c.sliderValue() * 1000)));
+    m_slider = slider;
+    connect(slider, &QSlider::sliderMoved, this,
+            [this](int value) { m_controller->seekTo(value / 1000.0); });
+    card->box()->addWidget(slider);
+    return card;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "state/reports/digest_controllers.h"
+#include "widgets/mixins/screen_context_registrar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class PageStates;
+class QSlider;
+class StyledTextLabel;
+#include <QScrollArea>
+#include <QVBoxLayout>
+class SingleEntityScreenContext;
+struct RouterState;
+
+// The digest history: cards grouped by day, the next page asked for 200 px before the end.
+class DigestsListPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLoadMoreDistance = 200;
+
+    struct Environment {
+        std::unique_ptr<DigestsHistoryController> controller;
+        std::function<void(const QString& location)> open;
+    };
+
+    explicit DigestsListPage(Environment environment, QWidget* parent = nullptr);
+    ~DigestsListPage() override;
+
+    [[nodiscard]] DigestsHistoryController& controller() const { return *m_controller; }
+    [[nodiscard]] PageStates* states() const { return m_states; }
+    [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
+
+private:
+    void sync();
+    void fillList();
+    void onScroll();
+    [[nodiscard]] QWidget* buildCard(const Digest& digest);
+
+    std::unique_ptr<DigestsHistoryController> m_controller;
+    std::function<void(const QString&)> m_open;
+    PageStates* m_states = nullptr;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<QVBoxLayout> m_list;
+};
+
+// One digest: date and time, the player of its spoken version and its markdown. Publishes
+// "digests.detail" while a digest is shown.
+class DigestDetailPage final : public QWidget {
+    Q_OBJECT
+public:
+    struct Environment {
+        std::unique_ptr<DigestController> controller;
+        std::function<void(const QString& location)> open;
+    };
+
+    DigestDetailPage(const RouterState& state, Environment environment,
+                     ScreenContextRegistrar::Lookup lookup = {}, QWidget* parent = nullptr);
+    ~DigestDetailPage() override;
+
+    [[nodiscard]] DigestController& controller() const { return *m_controller; }
+    [[nodiscard]] PageStates* states() const { return m_states; }
+
+private:
+    void sync();
+    void rebuildBar();
+    void syncPlayer();
+    [[nodiscard]] QWidget* buildContent();
+    [[nodiscard]] QWidget* buildPlayer();
+
+    std::unique_ptr<DigestController> m_controller;
+    std::function<void(const QString&)> m_open;
+    PageStates* m_states = nullptr;
+    QVBoxLayout* m_barSlot = nullptr;
+    QString m_barKey;
+    QPointer<QWidget> m_player;
+    // The player card's parts that follow the player without rebuilding the card.
+    QPointer<StyledTextLabel> m_playerTitle;
+    QPointer<StyledTextLabel> m_playerSubtitle;
+    QPointer<QSlider> m_slider;
+    QString m_playerKey;
+    std::unique_ptr<SingleEntityScreenContext> m_screenContext;
+};

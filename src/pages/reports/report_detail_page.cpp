@@ -1,0 +1,448 @@
+#include "pages/reports/report_detail_page.h"
+
+#include "pages/reports/report_parts.h"
+#include "state/router_state.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/text_action_button.h"
+#include "utils/async_errors.h"
+#include "widgets/mixins/single_entity_screen_context.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ElegantTone elegantOf(ReportRules::Tone tone)
+{
+    switch (tone) {
+    case ReportRules::Tone::success:
+        return ElegantTone::success;
+    case ReportRules::Tone::warning:
+        return ElegantTone::warning;
+    case ReportRules::Tone::critical:
+        return ElegantTone::critical;
+    case ReportRules::Tone::info:
+        return ElegantTone::info;
+    case ReportRules::Tone::neutral:
+        break;
+    }
+    return ElegantTone::neutral;
+}
+
+std::optional<ReportParts::ColorSource> accentOf(ReportRules::Tone tone)
+{
+    if (tone == ReportRules::Tone::neutral) {
+        return std::nullopt;
+    }
+    return ReportParts::tone(elegantOf(tone));
+}
+
+QWidget* detailSectionLabel(const QString& label)
+{
+    return ReportParts::text(label, TextStyles::sectionLabel, ReportParts::tertiary(),
+                             "reportSectionLabel");
+}
+
+QWidget* detailMessageCard(const QString& title, const QString& body, const char* name)
+{
+    DecoratedTapSurface* panel = ReportParts::card({.padding = 20, .spacing = 8});
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->box()->addWidget(ReportParts::text(title, ReportParts::sized(16, 600)));
+    if (!body.isEmpty()) {
+        panel->box()->addWidget(
+            ReportParts::text(body, TextStyles::bodyMedium, ReportParts::secondary()));
+    }
+    return panel;
+}
+
+} // namespace
+
+ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environment,
+                                   ScreenContextRegistrar::Lookup lookup, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_open(std::move(environment.open))
+{
+    setObjectName(u"ReportDetailPage"_s);
+    m_states = new PageStates({
+        .loading =
+            [] {
+                QBoxLayout* layout = nullptr;
+                QWidget* box = ReportParts::column(&layout, 20, QMargins(0, 24, 0, 24));
+                for (int i = 0; i < 3; ++i) {
+                    DecoratedTapSurface* placeholder = ReportParts::card({.spacing = 10});
+                    placeholder->box()->addWidget(ReportParts::bar(12, 120));
+                    placeholder->box()->addWidget(ReportParts::bar(18, 280));
+                    placeholder->box()->addWidget(ReportParts::bar(14));
+                    placeholder->box()->addWidget(ReportParts::bar(14, 240));
+                    layout->addWidget(placeholder);
+                }
+                return ReportParts::scrolling(box, 1280, 24);
+            },
+        .error =
+            [this](const QString&, std::function<void()>) {
+                DecoratedTapSurface* panel = ReportParts::card({.padding = 20, .spacing = 8});
+                panel->setObjectName(u"reportError"_s);
+                panel->box()->addWidget(ReportParts::text(
+                    u"I couldn't load this report."_s, ReportParts::sized(16, 600),
+                    ReportParts::primary(), "reportErrorTitle"));
+                panel->box()->addWidget(
+                    ReportParts::text(u"Try again in a moment, or check your connection."_s,
+                                      TextStyles::bodyMedium, ReportParts::secondary()));
+                auto* retry = new TextActionButton(
+                    u"Try again"_s, TextStyles::labelLarge,
+                    [](const QWidget* w) {
+                        return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
+                    },
+                    [this] { AsyncErrors::detach(m_controller->load()); });
+                retry->setObjectName(u"reportRetry"_s);
+                retry->setAccessibleName(u"Try again"_s);
+                panel->box()->addWidget(retry, 0, Qt::AlignLeft);
+                QBoxLayout* layout = nullptr;
+                QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 24, 0, 24));
+                layout->addWidget(panel);
+                return ReportParts::scrolling(box, 1280, 24);
+            },
+        .content = [this] { return buildContent(); },
+    });
+    PageChrome chrome;
+    chrome.title = m_controller->title();
+    chrome.showBack = true;
+    m_scaffold = new PageScaffold(m_states, chrome);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    ReportDetailController* controller = m_controller.get();
+    SingleEntityScreenContext::SerializeEntity entity =
+        [controller]() -> std::optional<JsonObject> {
+        if (!controller->report()) {
+            return std::nullopt;
+        }
+        return JsonObject(ReportDetailController::serialize(*controller->report()));
+    };
+    const QString source = u"reports.detail"_s;
+    m_screenContext =
+        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
+                                                             source, std::move(entity),
+                                                             u"This report"_s)
+               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
+                                                             u"This report"_s);
+    connect(m_controller.get(), &ReportDetailController::changed, this, &ReportDetailPage::sync);
+    sync();
+    AsyncErrors::detach(m_controller->load());
+}
+
+ReportDetailPage::~ReportDetailPage()
+{
+    m_screenContext.reset();
+    m_controller.reset();
+}
+
+void ReportDetailPage::sync()
+{
+    m_scaffold->setTitle(m_controller->title());
+    switch (m_controller->phase()) {
+    case ReportDetailController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case ReportDetailController::Phase::error:
+        m_states->showError(u"I couldn't load this report."_s);
+        break;
+    case ReportDetailController::Phase::content:
+        m_states->showContent(true);
+        break;
+    }
+}
+
+void ReportDetailPage::open(const QString& location)
+{
+    if (!location.isEmpty() && m_open) {
+        m_open(location);
+    }
+}
+
+QWidget* ReportDetailPage::buildContent()
+{
+    const ReportDetail& report = *m_controller->report();
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 24, 0, 0));
+    box->setObjectName(u"reportBody"_s);
+    if (!report.report()) {
+        layout->addWidget(detailMessageCard(
+            u"I couldn't read this report's body."_s,
+            u"The metadata is here but the saved content didn't parse. The next scheduled run "
+            "will fix this \u2014 nothing for you to do."_s,
+            "reportContentMissing"));
+    } else {
+        const QList<QWidget*> sections = buildSections(report, *report.report());
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            if (i > 0) {
+                layout->addSpacing(20);
+            }
+            layout->addWidget(sections.at(i));
+        }
+    }
+    layout->addSpacing(24);
+    StyledTextLabel* footer =
+        ReportParts::text(u"Generated "_s + ReportRules::timeAgo(report.generatedAt()),
+                          TextStyles::bodySmall, ReportParts::tertiary(), "reportGeneratedAt");
+    footer->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(footer);
+    layout->addSpacing(24);
+    return ReportParts::scrolling(box, 1280, 24);
+}
+
+QList<QWidget*> ReportDetailPage::buildSections(const ReportDetail& report,
+                                                const SubjectReport& body)
+{
+    QList<QWidget*> sections;
+    for (ReportRules::Section section : ReportRules::shownSections(body)) {
+        switch (section) {
+        case ReportRules::Section::whatImSeeing:
+            sections.append(buildSeeing(*body.whatImSeeing));
+            break;
+        case ReportRules::Section::whereYouStand:
+            sections.append(buildStanding(*body.whereYouStand));
+            break;
+        case ReportRules::Section::whatMoved:
+            sections.append(buildMoved(*body.whatMoved));
+            break;
+        case ReportRules::Section::whoElseMoved:
+            sections.append(buildWhoElse(*body.whoElseMoved));
+            break;
+        case ReportRules::Section::whatIdDoNext:
+            sections.append(buildNext(*body.whatIdDoNextWeek, report.period()));
+            break;
+        }
+    }
+    if (sections.isEmpty()) {
+        sections.append(
+            detailMessageCard(u"This period was quiet \u2014 no movement worth flagging."_s,
+                              QString(), "reportQuiet"));
+    }
+    return sections;
+}
+
+QWidget* ReportDetailPage::buildSeeing(const WhatImSeeing& seeing)
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* section = ReportParts::column(&layout, 8);
+    section->setObjectName(u"reportSeeing"_s);
+    layout->addWidget(detailSectionLabel(u"What I am seeing"_s));
+    DecoratedTapSurface* body = ReportParts::card({.spacing = 8});
+    const QString headline = seeing.headline.value_or(QString()).trimmed();
+    if (!headline.isEmpty()) {
+        body->box()->addWidget(ReportParts::text(headline, ReportParts::sized(20, 600),
+                                                 ReportParts::primary(), "reportHeadline"));
+        body->box()->addSpacing(4);
+    }
+    for (const QString& bullet : seeing.bullets) {
+        body->box()->addWidget(new ElegantBulletRow(bullet));
+    }
+    layout->addWidget(body);
+    return section;
+}
+
+QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* section = ReportParts::column(&layout, 8);
+    section->setObjectName(u"reportStanding"_s);
+    layout->addWidget(detailSectionLabel(u"Where you stand"_s));
+    for (const GoalProgressItem& goal : standing.goals) {
+        const ReportRules::Tone tone = ReportRules::goalStatusTone(goal.status);
+        DecoratedTapSurface* goalCard = ReportParts::card(
+            {.accent = accentOf(tone),
+             .onTap = [this, id = goal.goalId] { open(ReportRules::goalLocation(id)); },
+             .accessibleName = goal.name,
+             .spacing = 6});
+        goalCard->setObjectName(u"reportGoal"_s);
+        QBoxLayout* first = nullptr;
+        QWidget* firstRow = ReportParts::row(&first, 8);
+        first->addWidget(ReportParts::text(goal.name, ReportParts::sized(16, 600)), 1);
+        if (!goal.statusLabel.isEmpty()) {
+            first->addWidget(ReportParts::text(goal.statusLabel, ReportParts::sized(12, 700),
+                                               ReportParts::tone(elegantOf(tone))),
+                             0, Qt::AlignTop);
+        }
+        goalCard->box()->addWidget(firstRow);
+        const std::optional<QString> horizon = ReportRules::daysToHorizonLabel(goal);
+        if (!goal.metricName.isEmpty() || horizon) {
+            QBoxLayout* second = nullptr;
+            QWidget* secondRow = ReportParts::row(&second, 8);
+            if (!goal.metricName.isEmpty()) {
+                second->addWidget(ReportParts::text(ReportRules::metricLine(goal),
+                                                    TextStyles::bodyMedium,
+                                                    ReportParts::secondary(), "reportMetricLine"),
+                                  1);
+            } else {
+                second->addStretch(1);
+            }
+            if (horizon) {
+                second->addWidget(ReportParts::text(*horizon, ReportParts::sized(12),
+                                                    ReportParts::tertiary(), "reportHorizon"),
+                                  0, Qt::AlignTop);
+            }
+            goalCard->box()->addWidget(secondRow);
+        }
+        layout->addWidget(goalCard);
+    }
+    return section;
+}
+
+QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* section = ReportParts::column(&layout, 8);
+    section->setObjectName(u"reportMoved"_s);
+    layout->addWidget(detailSectionLabel(u"What moved this period"_s));
+    DecoratedTapSurface* body = ReportParts::card({.spacing = 6});
+    bool first = true;
+    const auto divide = [&] {
+        if (!first) {
+            body->box()->addSpacing(6);
+            QWidget* line = ReportParts::bar(1, 0, 0);
+            body->box()->addWidget(line);
+            body->box()->addSpacing(6);
+        }
+        first = false;
+    };
+    if (!moved.notes.isEmpty()) {
+        divide();
+        body->box()->addWidget(
+            ReportParts::text(u"Notes"_s, TextStyles::labelSmallStrong, ReportParts::secondary()));
+        for (const WhatMovedNote& note : moved.notes) {
+            DecoratedTapSurface* noteRow = ReportParts::card(
+                {.onTap = [this, id = note.id] { open(ReportRules::noteLocation(id)); },
+                 .accessibleName = note.title,
+                 .padding = 10,
+                 .spacing = 2});
+            noteRow->setObjectName(u"reportNote"_s);
+            noteRow->box()->addWidget(ReportParts::text(note.title, ReportParts::sized(16, 600)));
+            if (const QString snippet = note.snippet.value_or(QString()).trimmed();
+                !snippet.isEmpty()) {
+                noteRow->box()->addWidget(
+                    ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
+            }
+            body->box()->addWidget(noteRow);
+        }
+    }
+    if (!moved.mentions.isEmpty()) {
+        divide();
+        body->box()->addWidget(ReportParts::text(u"Mentions"_s, TextStyles::labelSmallStrong,
+                                                 ReportParts::secondary()));
+        for (const WhatMovedMention& mention : moved.mentions) {
+            DecoratedTapSurface* mentionRow =
+                ReportParts::card({.onTap =
+                                       [this, id = mention.conversationId] {
+                                           open(ReportRules::conversationLocation(id));
+                                       },
+                                   .accessibleName = mention.title,
+                                   .padding = 10,
+                                   .spacing = 2});
+            mentionRow->setObjectName(u"reportMention"_s);
+            QBoxLayout* head = nullptr;
+            QWidget* headRow = ReportParts::row(&head, 8);
+            head->addWidget(ReportParts::text(mention.title, ReportParts::sized(16, 600)), 1);
+            if (const QString sentiment = mention.sentiment.value_or(QString()).trimmed();
+                !sentiment.isEmpty()) {
+                auto* chip = new ElegantToneChip(sentiment,
+                                                 elegantOf(ReportRules::sentimentTone(sentiment)));
+                chip->setObjectName(u"reportSentiment"_s);
+                head->addWidget(chip, 0, Qt::AlignTop);
+            }
+            mentionRow->box()->addWidget(headRow);
+            if (const QString snippet = mention.snippet.trimmed(); !snippet.isEmpty()) {
+                mentionRow->box()->addWidget(
+                    ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
+            }
+            body->box()->addWidget(mentionRow);
+        }
+    }
+    if (const std::optional<QString> counters = ReportRules::countersLine(moved)) {
+        divide();
+        body->box()->addWidget(ReportParts::text(*counters, TextStyles::bodyMedium,
+                                                 ReportParts::secondary(), "reportCounters"));
+    }
+    layout->addWidget(body);
+    return section;
+}
+
+QWidget* ReportDetailPage::buildWhoElse(const WhoElseMoved& who)
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* section = ReportParts::column(&layout, 8);
+    section->setObjectName(u"reportWhoElse"_s);
+    layout->addWidget(detailSectionLabel(ReportRules::whoElseMovedTitle(who.framing)));
+    for (const TouchedSubjectActivity& subject : who.touchedSubjects) {
+        DecoratedTapSurface* subjectCard = ReportParts::card({.spacing = 6});
+        subjectCard->setObjectName(u"reportTouched"_s);
+        QBoxLayout* head = nullptr;
+        QWidget* headRow = ReportParts::row(&head, 8);
+        head->addWidget(ReportParts::text(subject.subjectName, ReportParts::sized(16, 600)), 1);
+        if (const QString label = ReportRules::relationshipLabel(subject.relationship);
+            !label.isEmpty()) {
+            head->addWidget(new ElegantToneChip(label, elegantOf(ReportRules::relationshipTone(
+                                                           subject.relationship))),
+                            0, Qt::AlignTop);
+        }
+        subjectCard->box()->addWidget(headRow);
+        if (const QString headline = subject.briefHeadline.value_or(QString()).trimmed();
+            !headline.isEmpty()) {
+            subjectCard->box()->addWidget(ReportParts::text(headline, ReportParts::sized(16)));
+        }
+        for (const QString& bullet : subject.briefBullets) {
+            subjectCard->box()->addWidget(new ElegantBulletRow(bullet));
+        }
+        if (subject.untracked) {
+            subjectCard->box()->addWidget(
+                ReportParts::text(u"Not being tracked closely \u2014 tap to start tracking."_s,
+                                  TextStyles::bodySmall, ReportParts::tertiary()));
+        }
+        layout->addWidget(subjectCard);
+    }
+    return section;
+}
+
+QWidget* ReportDetailPage::buildNext(const WhatIdDoNext& next, ReportPeriod period)
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* section = ReportParts::column(&layout, 8);
+    section->setObjectName(u"reportNext"_s);
+    layout->addWidget(detailSectionLabel(ReportRules::nextStepsTitle(period)));
+    if (next.actions.isEmpty()) {
+        layout->addWidget(detailMessageCard(
+            u"I don't have specific suggestions for the next period \u2014 the briefing is calm."_s,
+            QString(), "reportCalm"));
+        return section;
+    }
+    for (const NextWeekAction& action : next.actions) {
+        const ReportRules::Tone tone = ReportRules::actionTone(action.tone);
+        DecoratedTapSurface* actionCard = ReportParts::card(
+            {.accent = accentOf(tone), .spacing = 12, .orientation = Qt::Horizontal});
+        actionCard->setObjectName(u"reportAction"_s);
+        auto* chip =
+            new ElegantToneChip(ReportRules::actionChipLabel(action.tone), elegantOf(tone));
+        chip->setSolid(true);
+        actionCard->box()->addWidget(chip, 0, Qt::AlignTop);
+        QBoxLayout* texts = nullptr;
+        QWidget* textBox = ReportParts::column(&texts, 4);
+        texts->addWidget(ReportParts::text(action.title, ReportParts::sized(16, 600)));
+        if (const QString rationale = action.rationale.trimmed(); !rationale.isEmpty()) {
+            texts->addWidget(
+                ReportParts::text(rationale, TextStyles::bodyMedium, ReportParts::secondary()));
+        }
+        actionCard->box()->addWidget(textBox, 1);
+        layout->addWidget(actionCard);
+    }
+    return section;
+}

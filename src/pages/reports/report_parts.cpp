@@ -1,0 +1,211 @@
+#include "pages/reports/report_parts.h"
+
+#include "theme/app_theme.h"
+#include "theme/box_decoration.h"
+#include "theme/text_styles.h"
+#include "theme/ui/decorated_tap_surface.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+class AccentFollower final : public QObject {
+public:
+    AccentFollower(QWidget* stripe, QObject* parent)
+        : QObject(parent)
+        , m_stripe(stripe)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            m_stripe->setGeometry(0, 0, 4, static_cast<QWidget*>(watched)->height());
+            m_stripe->raise();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_stripe;
+};
+
+} // namespace
+
+namespace ReportParts {
+
+ColorSource primary()
+{
+    return [](const QWidget* w) { return AppTheme::txtPrimary(w); };
+}
+
+ColorSource secondary()
+{
+    return [](const QWidget* w) { return AppTheme::txtSecondary(w); };
+}
+
+ColorSource tertiary()
+{
+    return [](const QWidget* w) { return AppTheme::txtTertiary(w); };
+}
+
+ColorSource fixed(const QColor& colour)
+{
+    return [colour](const QWidget*) { return colour; };
+}
+
+ColorSource tone(ElegantTone value)
+{
+    if (value == ElegantTone::neutral) {
+        return secondary();
+    }
+    return [value](const QWidget*) { return elegantToneColor(value); };
+}
+
+StyledTextLabel* text(const QString& text, const TextStyle& style, ColorSource colour,
+                      const char* objectName)
+{
+    auto* label = new StyledTextLabel(text, style, std::move(colour));
+    label->setWordWrap(true);
+    if (objectName) {
+        label->setObjectName(QString::fromLatin1(objectName));
+    }
+    return label;
+}
+
+TextStyle sized(double size, int weight)
+{
+    return TextStyle{size, weight, 0, 1.4};
+}
+
+DecoratedTapSurface* card(const CardOptions& options)
+{
+    const std::optional<ColorSource> accent = options.accent;
+    auto* surface =
+        new DecoratedTapSurface(options.orientation,
+                                QMarginsF(options.padding + (accent ? 4 : 0), options.padding,
+                                          options.padding, options.padding),
+                                [](const QWidget* w) {
+                                    BoxDecoration decoration;
+                                    decoration.fill = AppTheme::bgCard(w);
+                                    decoration.borderColor = AppTheme::bdrNeutral(w);
+                                    decoration.borderWidth = 0.5;
+                                    decoration.radius = CornerRadii::all(8);
+                                    return decoration;
+                                });
+    surface->box()->setSpacing(int(options.spacing));
+    if (accent) {
+        // The accent bar lies over the card's left edge and follows its height.
+        auto* stripe = new DecoratedTapSurface(Qt::Vertical, {}, [accent](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill = (*accent)(w);
+            decoration.radius = CornerRadii{8, 0, 0, 8};
+            return decoration;
+        });
+        stripe->setParent(surface);
+        stripe->setAttribute(Qt::WA_TransparentForMouseEvents);
+        stripe->setObjectName(QStringLiteral("cardAccent"));
+        surface->installEventFilter(new AccentFollower(stripe, surface));
+    }
+    if (options.onTap) {
+        surface->setOnTap(options.onTap);
+        surface->setAccessibleName(options.accessibleName);
+    }
+    return surface;
+}
+
+QWidget* column(QBoxLayout** layout, double spacing, const QMargins& margins)
+{
+    auto* box = new QWidget;
+    auto* lay = new QVBoxLayout(box);
+    lay->setContentsMargins(margins);
+    lay->setSpacing(int(spacing));
+    if (layout) {
+        *layout = lay;
+    }
+    return box;
+}
+
+QWidget* row(QBoxLayout** layout, double spacing, const QMargins& margins)
+{
+    auto* box = new QWidget;
+    auto* lay = new QHBoxLayout(box);
+    lay->setContentsMargins(margins);
+    lay->setSpacing(int(spacing));
+    if (layout) {
+        *layout = lay;
+    }
+    return box;
+}
+
+QWidget* centred(QWidget* child, double maxWidth)
+{
+    child->setMaximumWidth(int(maxWidth));
+    QBoxLayout* layout = nullptr;
+    QWidget* box = row(&layout);
+    layout->addStretch(1);
+    layout->addWidget(child, 100);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* scrolling(QWidget* content, double maxWidth, int gutter)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    QBoxLayout* layout = nullptr;
+    QWidget* inner = column(&layout, 0, QMargins(gutter, 0, gutter, 0));
+    inner->setAutoFillBackground(false);
+    layout->addWidget(centred(content, maxWidth));
+    layout->addStretch(1);
+    area->setWidget(inner);
+    return area;
+}
+
+DecoratedTapSurface* chip(const QString& label, bool selected, std::function<void()> onTap,
+                          const char* objectName, ColorSource accent)
+{
+    auto* surface = new DecoratedTapSurface(
+        Qt::Horizontal, QMarginsF(12, 6, 12, 6), [selected, accent](const QWidget* w) {
+            BoxDecoration decoration;
+            decoration.fill =
+                selected ? AppTheme::withOpacity(accent(w), 0.12) : AppTheme::bgSecondary(w);
+            decoration.borderColor = selected ? accent(w) : AppTheme::bdrNeutral(w);
+            decoration.borderWidth = 0.5;
+            decoration.radius = CornerRadii::all(16);
+            return decoration;
+        });
+    surface->setObjectName(QString::fromLatin1(objectName));
+    surface->box()->setSpacing(6);
+    auto* caption = new StyledTextLabel(
+        label, selected ? TextStyles::labelMedium.withWeight(700) : TextStyles::labelMedium,
+        selected ? accent : primary());
+    caption->setWordWrap(false);
+    surface->box()->addWidget(caption);
+    surface->setOnTap(std::move(onTap));
+    surface->setAccessibleName(label);
+    surface->setProperty("selected", selected);
+    return surface;
+}
+
+QWidget* bar(double height, double width, double radius)
+{
+    auto* block = new DecoratedTapSurface(Qt::Vertical, {}, [radius](const QWidget* w) {
+        BoxDecoration decoration;
+        decoration.fill = AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.08);
+        decoration.radius = CornerRadii::all(radius);
+        return decoration;
+    });
+    block->setFixedHeight(int(height));
+    if (width > 0) {
+        block->setFixedWidth(int(width));
+    }
+    return block;
+}
+
+} // namespace ReportParts

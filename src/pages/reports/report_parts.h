@@ -1,0 +1,67 @@
+#pragma once
+
+#include "theme/text_style.h"
+#include "theme/ui/elegant/surfaces/elegant_tone.h"
+#include "theme/ui/styled_text_label.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DecoratedTapSurface;
+class QWidget;
+class QBoxLayout;
+
+// Small builders shared by the report, audit and digest pages: texts in the theme's roles, the
+// bordered card (optionally tappable, with an accent bar), column and row boxes.
+namespace ReportParts {
+
+using ColorSource = StyledTextLabel::ColorSource;
+
+[[nodiscard]] ColorSource primary();
+[[nodiscard]] ColorSource secondary();
+[[nodiscard]] ColorSource tertiary();
+[[nodiscard]] ColorSource fixed(const QColor& colour);
+[[nodiscard]] ColorSource tone(ElegantTone tone);
+
+// A wrapping label; `lines` above 0 caps it (one line cuts with an ellipsis).
+[[nodiscard]] StyledTextLabel* text(const QString& text, const TextStyle& style,
+                                    ColorSource colour = primary(),
+                                    const char* objectName = nullptr);
+[[nodiscard]] TextStyle sized(double size, int weight = 400);
+
+// A card: fill, hairline border, radius 8, padding 16; an accent colour draws a 4-px bar at its
+// left. With onTap it is a button named `accessibleName`.
+struct CardOptions {
+    std::optional<ColorSource> accent;
+    std::function<void()> onTap;
+    QString accessibleName;
+    double padding = 16;
+    double spacing = 8;
+    Qt::Orientation orientation = Qt::Vertical;
+};
+[[nodiscard]] DecoratedTapSurface* card(const CardOptions& options = {});
+
+// A column or row widget with its layout; no margins unless given.
+[[nodiscard]] QWidget* column(QBoxLayout** layout, double spacing = 0,
+                              const QMargins& margins = {});
+[[nodiscard]] QWidget* row(QBoxLayout** layout, double spacing = 0, const QMargins& margins = {});
+
+// `content` centred at most `maxWidth` wide with `gutter` each side, in a frameless scroll area
+// on the page background.
+[[nodiscard]] QWidget* scrolling(QWidget* content, double maxWidth, int gutter);
+// `child` centred at most `maxWidth` wide.
+[[nodiscard]] QWidget* centred(QWidget* child, double maxWidth);
+
+// A round chip named `label`: tinted in `accent` and bold when selected.
+[[nodiscard]] DecoratedTapSurface* chip(const QString& label, bool selected,
+                                        std::function<void()> onTap, const char* objectName,
+                                        ColorSource accent);
+
+// A placeholder bar of the loading skeletons: `width` 0 spans the row.
+[[nodiscard]] QWidget* bar(double height, double width = 0, double radius = 4);
+
+} // namespace ReportParts

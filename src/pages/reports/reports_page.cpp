@@ -1,0 +1,409 @@
+#include "pages/reports/reports_page.h"
+
+#include "pages/reports/report_parts.h"
+#include "state/router_state.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/strip_palette.h"
+#include "theme/text_styles.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr double kReportsColumnWidth = 820;
+
+QWidget* reportsCentred(QWidget* child, double maxWidth)
+{
+    return ReportParts::centred(child, maxWidth);
+}
+
+} // namespace
+
+ReportsPage::ReportsPage(const RouterState& state, Environment environment,
+                         ScreenContextRegistrar::Lookup lookup, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_open(std::move(environment.open))
+{
+    setObjectName(u"ReportsPage"_s);
+    const ReportRules::Kind kind = m_controller->kind();
+    m_states = new PageStates({
+        .loading =
+            [] {
+                QBoxLayout* layout = nullptr;
+                QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
+                for (int i = 0; i < 3; ++i) {
+                    layout->addWidget(ReportParts::bar(140, 0, 6));
+                }
+                layout->addStretch(1);
+                return reportsCentred(box, kReportsColumnWidth);
+            },
+        .empty = [this] { return buildEmpty(); },
+        .error = [this](const QString&, std::function<void()>) { return buildError(); },
+        .content = [this] { return buildContent(); },
+    });
+    AppScaffold::Params params;
+    params.title = ReportRules::pageTitle(kind);
+    params.body = m_states;
+    params.scrollable = true;
+    params.intro = PageIntroCard::Params{
+        .pageId = ReportRules::introId(kind),
+        .title = u"REPORTS"_s,
+        .description = ReportRules::introDescription(kind),
+        .eyebrow = u"What are"_s,
+        .example = ReportRules::introExample(kind),
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+
+    connect(m_controller.get(), &ReportsIndexController::changed, this, &ReportsPage::sync);
+    connect(m_controller.get(), &ReportsIndexController::toast, this,
+            [this](bool success, const QString& title, const QString& message) {
+                if (success) {
+                    showSuccess(this, title, message);
+                } else {
+                    showError(this, title, message);
+                }
+            });
+    ReportsIndexController* controller = m_controller.get();
+    ScreenContextRegistrar::BuildScreenSnapshot build = [controller] {
+        return std::optional<ScreenSnapshot>(controller->snapshot());
+    };
+    m_screenContext = lookup
+                          ? std::make_unique<ScreenContextRegistrar>(this, std::move(lookup),
+                                                                     state.path, std::move(build))
+                          : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
+    sync();
+    AsyncErrors::detach(m_controller->load());
+}
+
+ReportsPage::~ReportsPage()
+{
+    m_screenContext.reset();
+    m_controller.reset();
+}
+
+void ReportsPage::sync()
+{
+    switch (m_controller->phase()) {
+    case ReportsIndexController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case ReportsIndexController::Phase::error:
+        m_states->showError(u"I couldn't load your reports."_s);
+        break;
+    case ReportsIndexController::Phase::empty:
+        // The compile button follows the compiling flag itself.
+        m_states->showEmpty();
+        break;
+    case ReportsIndexController::Phase::content:
+        m_states->showContent(true);
+        break;
+    }
+}
+
+void ReportsPage::open(const QString& location)
+{
+    if (!location.isEmpty() && m_open) {
+        m_open(location);
+    }
+}
+
+void ReportsPage::toggleRegion(const QString& region)
+{
+    if (!m_openRegions.remove(region)) {
+        m_openRegions.insert(region);
+    }
+    m_states->showContent(true);
+}
+
+void ReportsPage::pickPeriodAndCompile(QWidget* anchor)
+{
+    if (m_controller->isCompiling()) {
+        return;
+    }
+    QList<ElegantPopupItem> items;
+    for (const auto& [label, value] : ReportRules::dossierPeriods()) {
+        ElegantPopupItem item;
+        item.value = value;
+        item.label = label;
+        item.icon = AppIcons::calendar;
+        items.append(item);
+    }
+    ElegantPopupOptions options;
+    options.align = PopupAlign::end;
+    options.menuWidth = 260;
+    QPointer<ReportsPage> self(this);
+    showElegantPopup(
+        anchor, std::move(items),
+        [self](const QVariant& value) {
+            if (self) {
+                AsyncErrors::detach(self->m_controller->compileSelfDossier(value.toString()));
+            }
+        },
+        options);
+}
+
+QWidget* ReportsPage::buildCompileButton()
+{
+    auto* button = new PrimaryButton(u"Compile mine now"_s);
+    button->setObjectName(u"reportsCompile"_s);
+    button->setAccessibleName(u"Compile mine now"_s);
+    if (!m_controller->isCompiling()) {
+        button->setOnPressed([this, button] { pickPeriodAndCompile(button); });
+    } else {
+        button->setOnPressed({});
+    }
+    connect(m_controller.get(), &ReportsIndexController::changed, button, [this, button] {
+        if (m_controller->isCompiling()) {
+            button->setOnPressed({});
+        } else {
+            button->setOnPressed([this, button] { pickPeriodAndCompile(button); });
+        }
+    });
+    return button;
+}
+
+QWidget* ReportsPage::buildError()
+{
+    DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
+    panel->setObjectName(u"reportsError"_s);
+    panel->box()->addWidget(ReportParts::text(u"I couldn't load your reports."_s,
+                                              TextStyles::cardHeading, ReportParts::primary(),
+                                              "reportsErrorTitle"));
+    auto* retry = new TextActionButton(
+        u"Try again"_s, TextStyles::labelLarge,
+        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); },
+        [this] { AsyncErrors::detach(m_controller->load()); });
+    retry->setObjectName(u"reportsRetry"_s);
+    retry->setAccessibleName(u"Try again"_s);
+    panel->box()->addWidget(retry, 0, Qt::AlignLeft);
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 32, 0, 32));
+    layout->addWidget(reportsCentred(panel, 480));
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* ReportsPage::buildEmpty()
+{
+    const ReportRules::Kind kind = m_controller->kind();
+    DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
+    panel->setObjectName(u"reportsEmpty"_s);
+    panel->box()->addWidget(ReportParts::text(u"NOTHING HERE YET"_s, TextStyles::sectionLabel,
+                                              ReportParts::tertiary(), "reportsEmptyLabel"));
+    panel->box()->addWidget(ReportParts::text(ReportRules::emptyText(kind), TextStyles::bodyMedium,
+                                              ReportParts::secondary(), "reportsEmptyText"));
+    if (kind == ReportRules::Kind::mentions) {
+        panel->box()->addWidget(buildCompileButton(), 0, Qt::AlignLeft);
+    }
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 32, 0, 32));
+    layout->addWidget(reportsCentred(panel, 480));
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* ReportsPage::buildContent()
+{
+    using ReportRules::Kind;
+    QBoxLayout* layout = nullptr;
+    QWidget* list = ReportParts::column(&layout, 20, QMargins(0, 16, 0, 32));
+    list->setObjectName(u"reportsList"_s);
+    switch (m_controller->kind()) {
+    case Kind::mentions: {
+        DecoratedTapSurface* bar = ReportParts::card({.orientation = Qt::Horizontal});
+        bar->setObjectName(u"reportsCompileBar"_s);
+        bar->box()->addWidget(
+            ReportParts::text(u"Want a fresh dossier on top of these?"_s, TextStyles::bodyMedium),
+            1);
+        bar->box()->addWidget(buildCompileButton(), 0, Qt::AlignVCenter);
+        layout->addWidget(bar);
+        layout->addSpacing(-4);
+        [[fallthrough]];
+    }
+    case Kind::socialMedia:
+        for (const SpecialReportItem& item : m_controller->specialRows()) {
+            layout->addWidget(buildSpecialCard(item));
+        }
+        break;
+    case Kind::subjects:
+        layout->addWidget(buildSubjects());
+        break;
+    case Kind::goals:
+        for (const GoalReportRow& goal : m_controller->index().goals) {
+            layout->addWidget(buildStripCard(
+                goal.goalId, goal.goalName,
+                goal.anchorSubjectName.isEmpty() ? QString() : u"on "_s + goal.anchorSubjectName,
+                ReportRules::stripLines(goal.yesterday, goal.lastWeek, goal.lastMonth,
+                                        goal.olderCount)));
+        }
+        break;
+    }
+    layout->addStretch(1);
+    return reportsCentred(list, kReportsColumnWidth);
+}
+
+QWidget* ReportsPage::buildSubjects()
+{
+    const ReportRules::SubjectGroups groups =
+        ReportRules::groupSubjects(m_controller->index().subjects);
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 16);
+    for (auto it = groups.regions.cbegin(); it != groups.regions.cend(); ++it) {
+        layout->addWidget(buildRegion(it.key(), it.value()));
+    }
+    for (const SubjectReportRow& row : groups.ungrouped) {
+        layout->addSpacing(4);
+        layout->addWidget(buildStripCard(
+            row.subjectId, row.subjectName,
+            row.subjectCategory.isEmpty() ? QString()
+                                          : ReportRules::humanCategory(row.subjectCategory),
+            ReportRules::stripLines(row.yesterday, row.lastWeek, row.lastMonth, row.olderCount)));
+    }
+    return box;
+}
+
+QWidget* ReportsPage::buildRegion(const QString& region,
+                                  const QMap<QString, QList<SubjectReportRow>>& districts)
+{
+    qsizetype count = 0;
+    for (const auto& rows : districts) {
+        count += rows.size();
+    }
+    const bool open = m_openRegions.contains(region);
+    QBoxLayout* layout = nullptr;
+    QWidget* section = ReportParts::column(&layout, 0);
+    section->setObjectName(u"reportsRegion"_s);
+    QBoxLayout* headerRow = nullptr;
+    QWidget* header = ReportParts::row(&headerRow, 8);
+    QBoxLayout* titles = nullptr;
+    QWidget* titleBox = ReportParts::column(&titles, 2);
+    titles->addWidget(ReportParts::text(region, ReportParts::sized(20, 600), ReportParts::primary(),
+                                        "reportsRegionName"));
+    titles->addWidget(ReportParts::text(ReportRules::subjectCountLabel(count),
+                                        TextStyles::bodySmall, ReportParts::tertiary(),
+                                        "reportsRegionCount"));
+    headerRow->addWidget(titleBox, 1);
+    headerRow->addWidget(new LineIconView(open ? AppIcons::chevronDown : AppIcons::chevronRight, 20,
+                                          ReportParts::tertiary()));
+    DecoratedTapSurface* tap = ReportParts::card({.onTap = [this, region] { toggleRegion(region); },
+                                                  .accessibleName = region,
+                                                  .padding = 12});
+    tap->box()->addWidget(header);
+    layout->addWidget(tap);
+    if (open) {
+        for (auto it = districts.cbegin(); it != districts.cend(); ++it) {
+            layout->addSpacing(12);
+            layout->addWidget(ReportParts::text(it.key(),
+                                                ReportParts::sized(12, 600).withSpacing(0.6),
+                                                ReportParts::tertiary(), "reportsDistrict"));
+            for (const SubjectReportRow& row : it.value()) {
+                layout->addSpacing(8);
+                layout->addWidget(buildStripCard(
+                    row.subjectId, row.subjectName,
+                    row.subjectCategory.isEmpty() ? QString()
+                                                  : ReportRules::humanCategory(row.subjectCategory),
+                    ReportRules::stripLines(row.yesterday, row.lastWeek, row.lastMonth,
+                                            row.olderCount)));
+            }
+        }
+    }
+    return section;
+}
+
+QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
+                                     const QString& caption,
+                                     const QList<ReportRules::StripLine>& lines)
+{
+    const QColor colour = stripColorFor(key);
+    DecoratedTapSurface* stripCard = ReportParts::card({.spacing = 8});
+    stripCard->setObjectName(u"reportsStripCard"_s);
+    stripCard->box()->addWidget(ReportParts::text(name, ReportParts::sized(20, 600),
+                                                  ReportParts::primary(), "reportsCardName"));
+    if (!caption.isEmpty()) {
+        stripCard->box()->addWidget(ReportParts::text(
+            caption, TextStyles::bodySmall, ReportParts::tertiary(), "reportsCardCaption"));
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ReportRules::StripLine& line = lines.at(i);
+        const bool opens = !line.reportId.isEmpty();
+        QBoxLayout* rowLayout = nullptr;
+        QWidget* content = ReportParts::row(&rowLayout, 12);
+        const QColor stripeColour = line.active ? colour : AppTheme::withOpacity(colour, 0.35);
+        auto* marker = new DecoratedTapSurface(Qt::Vertical, {}, [stripeColour](const QWidget*) {
+            BoxDecoration decoration;
+            decoration.fill = stripeColour;
+            decoration.radius = CornerRadii::all(2);
+            return decoration;
+        });
+        marker->setFixedSize(4, 20);
+        rowLayout->addWidget(marker, 0, Qt::AlignTop);
+        StyledTextLabel* label = ReportParts::text(
+            line.label, ReportParts::sized(16, 600),
+            line.active ? ReportParts::primary() : ReportParts::tertiary(), "reportsStripLabel");
+        label->setFixedWidth(100);
+        rowLayout->addWidget(label, 0, Qt::AlignTop);
+        rowLayout->addWidget(
+            ReportParts::text(line.text, TextStyles::bodyMedium,
+                              line.active ? ReportParts::secondary() : ReportParts::tertiary(),
+                              "reportsStripText"),
+            1);
+        if (opens) {
+            rowLayout->addWidget(
+                new LineIconView(AppIcons::chevronRight, 16, ReportParts::tertiary()), 0,
+                Qt::AlignVCenter);
+            auto* tap = new DecoratedTapSurface(Qt::Vertical, QMarginsF(0, 4, 0, 4),
+                                                [](const QWidget*) { return BoxDecoration{}; });
+            tap->box()->addWidget(content);
+            tap->setOnTap([this, id = line.reportId] { open(ReportRules::reportLocation(id)); });
+            tap->setAccessibleName(line.label + u": "_s + line.text);
+            tap->setObjectName(u"reportsStripRow"_s);
+            stripCard->box()->addWidget(tap);
+        } else {
+            content->setObjectName(u"reportsStripRow"_s);
+            stripCard->box()->addWidget(content);
+        }
+    }
+    return stripCard;
+}
+
+QWidget* ReportsPage::buildSpecialCard(const SpecialReportItem& item)
+{
+    const QColor colour = stripColorFor(item.id);
+    DecoratedTapSurface* special =
+        ReportParts::card({.accent = ReportParts::fixed(colour),
+                           .onTap = [this, route = item.detailRoute] { open(route); },
+                           .accessibleName = item.title,
+                           .orientation = Qt::Horizontal});
+    special->setObjectName(u"reportsSpecialCard"_s);
+    QBoxLayout* texts = nullptr;
+    QWidget* textBox = ReportParts::column(&texts, 4);
+    texts->addWidget(ReportParts::text(item.capabilityLabel,
+                                       ReportParts::sized(12, 600).withSpacing(0.6),
+                                       ReportParts::tertiary(), "reportsSpecialLabel"));
+    texts->addWidget(ReportParts::text(item.title, ReportParts::sized(16, 600),
+                                       ReportParts::primary(), "reportsSpecialTitle"));
+    if (item.subtitle && !item.subtitle->isEmpty()) {
+        texts->addWidget(ReportParts::text(*item.subtitle, TextStyles::bodyMedium,
+                                           ReportParts::secondary(), "reportsSpecialSubtitle"));
+    }
+    special->box()->addWidget(textBox, 1);
+    special->box()->addWidget(new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()),
+                              0, Qt::AlignVCenter);
+    return special;
+}

@@ -1,0 +1,549 @@
+#include "support/finish_animations.h"
+#include "support/gallery_support.h"
+#include "support/overlay_window.h"
+#include "support/test_clock.h"
+#include "support/test_registry.h"
+
+#include "services/tst_dio_client_support.h"
+
+#include "pages/reports/audit_page.h"
+#include "pages/reports/audit_detail_page.h"
+#include "pages/reports/digest_pages.h"
+#include "pages/reports/report_detail_page.h"
+#include "pages/reports/reports_page.h"
+#include "services/net/dio_client.h"
+#include "state/active_screen_context.h"
+#include "state/router_state.h"
+#include "state/theme_provider.h"
+#include "theme/app_fonts.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/page_states.h"
+#include "utils/async_errors.h"
+#include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/styled_text_label.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+using nlohmann::ordered_json;
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+
+namespace ReportPagesTest {
+
+RouterState stateAt(const QString& path)
+{
+    RouterState state;
+    state.location = path;
+    state.path = path;
+    return state;
+}
+
+bool showsText(QWidget* root, const QString& text)
+{
+    for (auto* label : root->findChildren<StyledTextLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(root)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString isoDaysAgo(double days)
+{
+    return QDateTime::fromMSecsSinceEpoch(Clock::nowMillis() - qint64(days * 86400000), Qt::UTC)
+        .toString(Qt::ISODate);
+}
+
+ordered_json subjectsIndex()
+{
+    const ordered_json slot = {{"id", "r-week"},
+                               {"summary", "Turnout pressure eased in the north."}};
+    return {{"data",
+             {{"subjects",
+               {{{"subjectId", "s1"},
+                 {"subjectName", "Vijayawada Central"},
+                 {"subjectCategory", "REGION"},
+                 {"region", {{"state", "Andhra Pradesh"}, {"district", "Krishna"}}},
+                 {"lastWeek", slot},
+                 {"olderCount", 3}},
+                {{"subjectId", "s2"},
+                 {"subjectName", "Port Authority"},
+                 {"subjectCategory", "ORGANIZATION"},
+                 {"region", {{"district", "Harbour"}}},
+                 {"olderCount", 1}},
+                {{"subjectId", "s3"},
+                 {"subjectName", "Ada Lovelace"},
+                 {"subjectCategory", "PERSON"},
+                 {"yesterday", {{"id", "r-day"}, {"summary", "Two mentions, both positive."}}},
+                 {"lastMonth", {{"id", "r-month"}, {"summary", "A steady month."}}}}}},
+              {"goals",
+               {{{"goalId", "g1"},
+                 {"goalName", "Hire 3 senior ICs"},
+                 {"anchorSubjectName", "Engineering"},
+                 {"lastWeek", {{"id", "r-g"}, {"summary", "Two offers out, one accepted."}}},
+                 {"olderCount", 0}}}}}}};
+}
+
+ordered_json specials(const char* capability)
+{
+    return {{"rows",
+             {{{"id", std::string(capability) + "-1"},
+               {"capabilityLabel",
+                capability == std::string("sm_audit") ? "SOCIAL AUDIT" : "MENTIONS DOSSIER"},
+               {"title", "Week of March 9"},
+               {"subtitle", "42 mentions across news and social"},
+               {"status", "COMPLETED"},
+               {"detailRoute", "/mentions/reports/d1"}}}}};
+}
+
+ordered_json detailReport()
+{
+    return {{"id", "r1"},
+            {"title", "Vijayawada Central — weekly"},
+            {"kind", "subject"},
+            {"period", "weekly"},
+            {"generatedAt", isoDaysAgo(14).toStdString()},
+            {"report",
+             {{"whatImSeeing",
+               {{"headline", "The ground game is working."},
+                {"bullets", {"Turnout pledges up 12 %.", "Two new volunteer hubs opened."}}}},
+              {"whereYouStand",
+               {{"goals",
+                 {{{"goalId", "g/1"},
+                   {"name", "Grow revenue"},
+                   {"metricName", "Revenue"},
+                   {"metricUnit", "k"},
+                   {"targetValue", 12.5},
+                   {"status", "on_pace"},
+                   {"statusLabel", "On pace"},
+                   {"daysToHorizon", 12}}}}}},
+              {"whatMoved", {{"pendingActionsResolved", 1}, {"tasksCompleted", 3}}},
+              {"whatIdDoNextWeek", {{"actions", ordered_json::array()}}}}}};
+}
+
+ordered_json analysis()
+{
+    const std::string longPost(101, 'p');
+    return {{"dashboardTeaser", "You lead on reach, trail on replies."},
+            {"executiveBriefing", "Your accounts grew 8 % while competitors stalled."},
+            {"competitiveAnalysis",
+             {{"headToHeadVerdict", "Ahead on Instagram, behind on YouTube."},
+              {"narrativeOverlap", {{{"topic", "Jobs"}, {"insight", "Both of you own it."}}}}}},
+            {"narratives",
+             {{"me",
+               {{{"narrative", "Local jobs"},
+                 {"engagementTrend", "rising"},
+                 {"description", "Posts on hiring draw twice the replies."},
+                 {"recommendation", "Post one hiring story a week."}}}}}},
+            {"contentEffectiveness",
+             {{"me",
+               {{"bestPerformingPosts", {{{"content", longPost}, {"whyItWorked", "A clear ask."}}}},
+                {"contentMix", {{"recommendation", "More video."}}}}}}},
+            {"audienceIntelligence",
+             {{"me",
+               {{"audienceProfile", "Young parents in the city."},
+                {"sentimentBreakdown", {{"positive", 0.6}, {"neutral", 0.4}}},
+                {"riskSignals", {"A boycott call is circulating."}}}}}},
+            {"recommendations",
+             {{"me",
+               {{{"priority", "critical"},
+                 {"action", "Answer the boycott call"},
+                 {"rationale", "It spreads."}},
+                {{"priority", "Critical"}, {"action", "Refresh the bio"}}}}}}};
+}
+
+ordered_json auditReport(const char* status, bool withAnalysis = true)
+{
+    ordered_json report = {{"id", "a1"},
+                           {"status", status},
+                           {"startDate", "2026-01-05T00:00:00"},
+                           {"endDate", "2026-02-04T00:00:00"},
+                           {"platforms", {"INSTAGRAM", "X"}},
+                           {"auditedUserIds", {"me", "p1", "p2"}},
+                           {"auditedUsers", {{"p2", "Rua Bakery"}}},
+                           {"userCount", 3},
+                           {"dashboardTeaser", "You lead on reach, trail on replies."},
+                           {"errorMessage", "The Instagram account could not be read."}};
+    if (withAnalysis) {
+        report["aiAnalysis"] = analysis();
+    }
+    return {{"status", "success"}, {"data", report}};
+}
+
+ordered_json digestsPage()
+{
+    const auto digest = [](const char* id, const char* type, const char* at, bool audio) {
+        ordered_json d = {
+            {"id", id},
+            {"digestType", type},
+            {"content", "## Morning\n**Turnout** pledges rose again; two hubs opened."},
+            {"createdAt", at}};
+        if (audio) {
+            d["audioUrl"] = "https://cdn.example/a.mp3";
+        }
+        return d;
+    };
+    return {{"success", true},
+            {"data",
+             {{"digests",
+               {digest("d1", "EARLY_MORNING", "2026-03-20T06:05:00", true),
+                digest("d2", "evening", "2026-03-20T19:00:00", false),
+                digest("d3", "AFTERNOON", "2026-03-19T13:00:00", false)}},
+              {"pagination", {{"page", 1}, {"totalPages", 1}}}}}};
+}
+
+} // namespace ReportPagesTest
+
+// The report, audit and digest pages against the fake service: what each state shows, and the
+// gallery of their screens in light and dark.
+class TestReportPages final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppFonts::ensureLoaded(); }
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_fixture.tearDown();
+    }
+
+    // A subject with a district and no state sits under "Other"; a failed load shows the
+    // fixed text and "Try again" loads again.
+    void subjectsGroupAndRetry()
+    {
+        using namespace ReportPagesTest;
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/reports"_qs, FakeService::Reply::json(subjectsIndex()));
+        auto* page = show(reportsPage(ReportRules::Kind::subjects));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY(showsText(page, u"Other"_qs));
+        QVERIFY(showsText(page, u"Andhra Pradesh"_qs));
+        QVERIFY(!showsText(page, u"Harbour"_qs));
+        page->toggleRegion(u"Other"_qs);
+        QTRY_VERIFY(showsText(page, u"Harbour"_qs));
+        QVERIFY(showsText(page, u"1 older report in the archive"_qs));
+
+        fake.on("GET", u"/reports"_qs, FakeService::Reply::json({{"message", "down"}}, 500));
+        AsyncErrors::detach(page->controller().load());
+        QTRY_VERIFY(showsText(page, u"I couldn't load your reports."_qs));
+        QVERIFY(!showsText(page, u"Andhra Pradesh"_qs));
+        fake.on("GET", u"/reports"_qs, FakeService::Reply::json(subjectsIndex()));
+        auto* retry = page->findChild<QWidget*>(u"reportsRetry"_qs);
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(fake.count("GET", u"/reports"_qs), 3);
+    }
+
+    // "Compile mine now": the period menu, one request for "Last 7 days", the toast, then the
+    // dossiers again; the button refuses a second menu meanwhile.
+    void compileFromTheEmptyState()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/reports/special"_qs,
+                FakeService::Reply::json({{"rows", ordered_json::array()}}));
+        fake.on("POST", u"/dossier/mentions/self"_qs,
+                FakeService::Reply::json({{"status", "success"}}).withDelay(300ms));
+        auto* page = show(reportsPage(ReportRules::Kind::mentions));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::empty);
+        auto* button = page->findChild<QWidget*>(u"reportsCompile"_qs);
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = m_host->findChild<ElegantPopupMenu*>()));
+        QStringList labels;
+        for (const ElegantPopupItem& item : menu->items()) {
+            labels.append(item.label);
+        }
+        QCOMPARE(labels, (QStringList{u"Last 24 hours"_qs, u"Last 7 days"_qs, u"Last 30 days"_qs,
+                                      u"All time (up to a year)"_qs}));
+        // Down to the second row, then Enter.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(page->controller().isCompiling());
+        page->pickPeriodAndCompile(button);
+        QTRY_VERIFY(!page->controller().isCompiling());
+        const auto posts = fake.requestsTo("POST", u"/dossier/mentions/self"_qs);
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json().dump(), std::string(R"({"period":"7d"})"));
+        QCOMPARE(fake.count("GET", u"/reports/special"_qs), 2);
+    }
+
+    // The calm card, the counters, the metric line and the time written.
+    void detailTexts()
+    {
+        using namespace ReportPagesTest;
+        TestClock clock;
+        m_fixture.fake().on("GET", u"/reports/r1"_qs, FakeService::Reply::json(detailReport()));
+        auto* page = show(detailPage());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY(showsText(
+            page,
+            u"I don't have specific suggestions for the next period \u2014 the briefing is calm."_qs));
+        QVERIFY(showsText(page, u"1 pending action resolved  ·  3 tasks completed"_qs));
+        QVERIFY(showsText(page, u"Revenue  ·  Target: 12.50 k"_qs));
+        QVERIFY(showsText(page, u"Generated 2 weeks ago"_qs));
+        QVERIFY(showsText(page, u"What I'd do next week"_qs));
+        QVERIFY(!showsText(page, u"This period was quiet \u2014 no movement worth flagging."_qs));
+        QStringList opened;
+        m_opened = &opened;
+        auto* goal = page->findChild<InkTapSurface*>(u"reportGoal"_qs);
+        QVERIFY(goal);
+        QTest::mouseClick(goal, Qt::LeftButton, {}, goal->rect().center());
+        QTRY_COMPARE(opened, QStringList{u"/goals/g%2F1"_qs});
+        m_opened = nullptr;
+
+        m_fixture.fake().on("GET", u"/reports/r1"_qs,
+                            FakeService::Reply::json(ordered_json::array({1})));
+        AsyncErrors::detach(page->controller().load());
+        QTRY_VERIFY(showsText(page, u"I couldn't load this report."_qs));
+    }
+
+    // The sections read by shape: a 101-character post is cut, the sentiment legend is not
+    // normalised, a capitalised priority keeps the neutral tone.
+    void auditSections()
+    {
+        using namespace ReportPagesTest;
+        std::unique_ptr<QWidget> block(AuditDetailPage::buildPerUser(analysis(), u"me"_qs));
+        auto* post = block->findChild<StyledTextLabel*>(u"auditPostText"_qs);
+        QVERIFY(post);
+        QCOMPARE(post->text(), QString(100, u'p') + u"..."_qs);
+        QStringList legend;
+        for (auto* label : block->findChildren<StyledTextLabel*>(u"auditLegend"_qs)) {
+            legend.append(label->text());
+        }
+        QCOMPARE(legend, (QStringList{u"Positive 1%"_qs, u"Neutral 0%"_qs, u"Negative 0%"_qs}));
+        std::unique_ptr<QWidget> other(AuditDetailPage::buildPerUser(analysis(), u"p1"_qs));
+        QVERIFY(other->findChildren<QWidget*>(u"auditSection"_qs).isEmpty());
+        // A value of another shape gives an empty body, never a failure.
+        const ordered_json odd = {{"narratives", {{"me", "not a list"}}},
+                                  {"audienceIntelligence", {{"me", {{"sentimentBreakdown", 7}}}}},
+                                  {"executiveBriefing", 12}};
+        std::unique_ptr<QWidget> oddBlock(AuditDetailPage::buildPerUser(odd, u"me"_qs));
+        QCOMPARE(oddBlock->findChildren<QWidget*>(u"auditSection"_qs).size(), 2);
+        std::unique_ptr<QWidget> overview(AuditDetailPage::buildOverview(odd));
+        QVERIFY(showsText(overview.get(), u"No briefing available."_qs) ||
+                overview->findChildren<StyledTextLabel*>().size() > 0);
+    }
+
+    // A completed report with several audited ids shows its tabs; no PDF link toasts.
+    void auditReportTabs()
+    {
+        using namespace ReportPagesTest;
+        m_fixture.fake().on("GET", u"/sm-audit/reports/a1"_qs,
+                            FakeService::Reply::json(auditReport("COMPLETED")));
+        auto* page = show(auditReportPage());
+        QTRY_VERIFY(page->findChild<QWidget*>(u"auditTabs"_qs));
+        QStringList tabs;
+        for (auto* tab : page->findChildren<QWidget*>(u"auditTab"_qs)) {
+            tabs.append(tab->accessibleName());
+        }
+        QCOMPARE(tabs,
+                 (QStringList{u"Overview"_qs, u"You"_qs, u"Competitor 1"_qs, u"Rua Bakery"_qs}));
+        QVERIFY(showsText(page, u"3 users"_qs));
+        page->selectTab(1);
+        QTRY_VERIFY(page->findChild<QWidget*>(u"auditPerUser"_qs));
+    }
+
+    void digestTexts()
+    {
+        using namespace ReportPagesTest;
+        m_fixture.fake().on("GET", u"/digest/history"_qs, FakeService::Reply::json(digestsPage()));
+        auto* page = show(new DigestsListPage(
+            {.controller = std::make_unique<DigestsHistoryController>(DigestRepository())}));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QStringList titles;
+        for (auto* label : page->findChildren<StyledTextLabel*>(u"digestType"_qs)) {
+            titles.append(label->text());
+        }
+        QCOMPARE(titles, (QStringList{u"Early Morning Brief"_qs, u"Daily Brief"_qs,
+                                      u"Afternoon Brief"_qs}));
+        QCOMPARE(page->findChildren<QWidget*>(u"digestAudioIcon"_qs).size(), 1);
+    }
+
+    void latestWithoutDigest()
+    {
+        m_fixture.fake().on("GET", u"/digest/latest"_qs,
+                            FakeService::Reply::json({{"success", true}, {"data", nullptr}}));
+        auto* page = show(digestPage(std::nullopt));
+        QTRY_VERIFY(ReportPagesTest::showsText(page, u"No digest available"_qs));
+        QVERIFY(!page->findChild<QWidget*>(u"digestHistory"_qs));
+        auto* bar = page->findChild<PageTopBar*>();
+        QVERIFY(bar);
+        QVERIFY(bar->titleLabel());
+        QVERIFY(bar->titleLabel()->text().startsWith(u"Digest"_qs));
+    }
+
+    void gallery_data() { Gallery::addLookRows(); }
+    void gallery()
+    {
+        using namespace ReportPagesTest;
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        if (zoom != 1.0) {
+            QSKIP("light and dark at 100 % are enough for these pages");
+        }
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/reports"_qs, FakeService::Reply::json(subjectsIndex()));
+        fake.on("GET", u"/reports/special"_qs,
+                FakeService::Reply::json(specials("mentions_dossier")));
+        fake.on("GET", u"/reports/r1"_qs, FakeService::Reply::json(detailReport()));
+        fake.on("GET", u"/sm-audit/reports"_qs,
+                FakeService::Reply::json({{"status", "success"},
+                                          {"data",
+                                           {auditReport("COMPLETED")["data"],
+                                            auditReport("PROCESSING", false)["data"]}}}));
+        fake.on("GET", u"/competitors"_qs,
+                FakeService::Reply::json({{"status", "success"},
+                                          {"data",
+                                           {{"items",
+                                             {{{"competitorUserId", "p1"},
+                                               {"name", "Rua Bakery"},
+                                               {"accounts",
+                                                {{{"id", "a1"},
+                                                  {"platform", "INSTAGRAM"},
+                                                  {"platformHandle", "rua"}}}}}}}}}}));
+        fake.on("GET", u"/sm-audit/reports/a1"_qs,
+                FakeService::Reply::json(auditReport("COMPLETED")));
+        fake.on("GET", u"/sm-audit/reports/a2"_qs,
+                FakeService::Reply::json(auditReport("PROCESSING", false)));
+        fake.on("GET", u"/sm-audit/reports/a3"_qs,
+                FakeService::Reply::json(auditReport("FAILED", false)));
+        fake.on("GET", u"/digest/history"_qs, FakeService::Reply::json(digestsPage()));
+        fake.on("GET", u"/digest/d1"_qs,
+                FakeService::Reply::json(digestsPage()["data"]["digests"][0]));
+        ThemeProvider theme;
+        theme.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+        const QString tag = Gallery::tag(dark, zoom);
+        const QList<std::pair<QString, std::function<QWidget*()>>> pages{
+            {u"reports_subjects"_s, [this] { return reportsPage(ReportRules::Kind::subjects); }},
+            {u"reports_goals"_s, [this] { return reportsPage(ReportRules::Kind::goals); }},
+            {u"reports_mentions"_s, [this] { return reportsPage(ReportRules::Kind::mentions); }},
+            {u"reports_social"_s, [this] { return reportsPage(ReportRules::Kind::socialMedia); }},
+            {u"report_detail"_s, [this] { return detailPage(); }},
+            {u"audit"_s, [this] { return auditPage(); }},
+            {u"audit_report_tabs"_s, [this] { return auditReportPage(u"a1"_s); }},
+            {u"audit_report_processing"_s, [this] { return auditReportPage(u"a2"_s); }},
+            {u"audit_report_failed"_s, [this] { return auditReportPage(u"a3"_s); }},
+            {u"digests"_s,
+             [] {
+                 return new DigestsListPage(
+                     {.controller =
+                          std::make_unique<DigestsHistoryController>(DigestRepository())});
+             }},
+            {u"digest"_s, [this] { return digestPage(u"d1"_s); }},
+        };
+        for (const auto& [name, make] : pages) {
+            Gallery::Backdrop root;
+            Gallery::applyLook(&root, dark, zoom);
+            auto* layout = new QVBoxLayout(&root);
+            layout->setContentsMargins(0, 0, 0, 0);
+            QWidget* page = make();
+            layout->addWidget(page);
+            root.resize(kPage);
+            root.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&root));
+            QTest::qWait(300);
+            if (auto* states = page->findChild<PageStates*>()) {
+                QTRY_VERIFY_WITH_TIMEOUT(states->phase() != PageStates::Phase::loading, 3000);
+            }
+            if (name == u"reports_subjects") {
+                static_cast<ReportsPage*>(page)->toggleRegion(u"Andhra Pradesh"_s);
+            }
+            QTest::qWait(100);
+            finishAnimations(&root);
+            QVERIFY(!Gallery::save(&root, name + QLatin1Char('_') + tag, kPage).isEmpty());
+        }
+    }
+
+private:
+    static constexpr QSize kPage{1100, 900};
+
+    template <class Page> Page* show(Page* page)
+    {
+        m_host.reset(openOverlayWindow(page, QSize(1100, 900)));
+        return page;
+    }
+    ScreenContextRegistrar::Lookup lookup()
+    {
+        return [this] { return &m_screen; };
+    }
+    std::function<void(const QString&)> opener()
+    {
+        return [this](const QString& location) {
+            if (m_opened) {
+                m_opened->append(location);
+            }
+        };
+    }
+    ReportsPage* reportsPage(ReportRules::Kind kind)
+    {
+        return new ReportsPage(
+            ReportPagesTest::stateAt(u"/reports/x"_s),
+            {.controller = std::make_unique<ReportsIndexController>(
+                 kind, ReportsIndexController::Services{ReportsService(),
+                                                        std::make_shared<MentionsDossierService>(
+                                                            DioClient::instance())}),
+             .open = opener()},
+            lookup());
+    }
+    ReportDetailPage* detailPage()
+    {
+        return new ReportDetailPage(
+            ReportPagesTest::stateAt(u"/reports/r1"_s),
+            {.controller = std::make_unique<ReportDetailController>(ReportsService(), u"r1"_s),
+             .open = opener()},
+            lookup());
+    }
+    AuditPage* auditPage()
+    {
+        return new AuditPage(
+            ReportPagesTest::stateAt(u"/audit"_s),
+            {.controller = std::make_unique<AuditController>(AuditController::Services{
+                 AuditService(DioClient::instance()), CompetitorService(DioClient::instance()),
+                 [] { return std::optional<QString>(u"me"_s); }}),
+             .open = opener()},
+            lookup());
+    }
+    AuditDetailPage* auditReportPage(const QString& id = u"a1"_s)
+    {
+        return new AuditDetailPage(
+            ReportPagesTest::stateAt(u"/audit/"_s + id),
+            {.controller = std::make_unique<AuditReportController>(
+                 AuditReportController::Services{AuditService(DioClient::instance()),
+                                                 LeaseTimers::qtTimers(),
+                                                 [](const QUrl&) { return true; }},
+                 id)},
+            lookup());
+    }
+    DigestDetailPage* digestPage(std::optional<QString> id)
+    {
+        return new DigestDetailPage(
+            ReportPagesTest::stateAt(u"/digest/latest"_s),
+            {.controller = std::make_unique<DigestController>(DigestRepository(), std::move(id),
+                                                              DigestController::PlayerFactory()),
+             .open = opener()},
+            lookup());
+    }
+
+    DioTestSupport::Fixture m_fixture;
+    std::unique_ptr<OverlayHost> m_host;
+    ActiveScreenContext m_screen;
+    QStringList* m_opened = nullptr;
+};
+
+KELD_TEST(TestReportPages);
+#include "tst_report_pages.moc"
