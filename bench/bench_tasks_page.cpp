@@ -22,6 +22,7 @@
 #include "state/office/tasks_controller.h"
 #include "state/task_state_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "utils/async_errors.h"
 #include "widgets/tasks/task_grid_view.h"
 #include "widgets/tasks/task_list.h"
@@ -29,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QListView>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
 
@@ -317,8 +317,7 @@ void BM_TasksListScrollFrame(benchmark::State& state)
         state.SkipWithError("the list did not open");
         return;
     }
-    auto* scroll = page->list()->findChild<QScrollArea*>();
-    benchScroll(state, page.get(), scroll->verticalScrollBar(),
+    benchScroll(state, page.get(), page->list()->view()->verticalScrollBar(),
                 benchScrollFrames()["bm_taskslistscrollframe"]);
 }
 BENCHMARK(BM_TasksListScrollFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -332,7 +331,7 @@ void BM_TasksBoardScrollFrame(benchmark::State& state)
     }
     // The first column's own scroller (the columns side by side, the largest first).
     QScrollBar* tallest = nullptr;
-    for (QScrollArea* scroll : page->board()->findChildren<QScrollArea*>()) {
+    for (LazyListView* scroll : page->board()->columnViews()) {
         QScrollBar* bar = scroll->verticalScrollBar();
         if (!tallest || bar->maximum() > tallest->maximum()) {
             tallest = bar;
