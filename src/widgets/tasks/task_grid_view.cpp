@@ -233,7 +233,7 @@ QWidget* TaskGridView::buildCard(const Task& task)
                                 [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     }
     // Pill, date and assignee run on as far as the card is wide, then on a second line.
-    auto* meta = new WrapLayout(nullptr, 6, 4);
+    auto* meta = new WrapLayout(nullptr, 6, 4, WrapLayout::RunAlignment::center);
     auto* pill = new TaskStatusPill(task.status(), nullptr, card);
     pill->setAccessibleName(u"Status: "_s + formatTaskStatus(task.status()));
     const QPointer<QWidget> self(this);
@@ -322,7 +322,8 @@ QWidget* TaskGridView::buildColumn(int index, int width)
     auto* list = new LazyListView(box);
     list->setObjectName(u"TaskBoardCards"_s);
     list->setPadding(QMarginsF(0, 0, 0, 60));
-    ThemedScrollBar::install(list);
+    // Wheel and keyboard scroll a column; a bar would take from the cards' width.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QList<Task> tasks = column.tasks;
     list->setRowBuilder([this, tasks](int row) -> QWidget* {
         return row >= 0 && row < tasks.size() ? buildCard(tasks[row]) : nullptr;
@@ -386,7 +387,7 @@ void TaskGridView::rebuild()
     auto* narrow = new QWidget;
     auto* layout = new QVBoxLayout(narrow);
     layout->setContentsMargins(0, 8, 0, 0);
-    auto* tabs = new WrapLayout(nullptr, 8, 8);
+    auto* tabs = new WrapLayout(nullptr, 8, 8, WrapLayout::RunAlignment::center);
     for (int i = 0; i < m_columns.size(); ++i) {
         const BoardColumn& column = m_columns[i];
         auto* tab = new TintedChoiceChip(
