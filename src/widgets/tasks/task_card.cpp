@@ -178,8 +178,10 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     if (m_task.childCount() > 0) {
         auto* percent = new StyledTextLabel(
             QString::number(m_task.completionPercent()) + u'%', TextStyles::captionEmphasis,
-            [completed](const QWidget*) {
-                return completed ? kTaskCardGreen : QColor(KeldPalette::blue600);
+            [completed](const QWidget* w) {
+                // Lightened in dark, as the accents are, to keep the contrast.
+                return AppTheme::accentText(w, completed ? kTaskCardGreen
+                                                         : QColor(KeldPalette::blue600));
             },
             this);
         titleRow->addWidget(percent);
@@ -219,8 +221,8 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     meta->addWidget(new TaskMetaSeparator(this));
     if (completed) {
         m_dateText = u"Completed "_s + formatCompletedAt(m_task.updatedAt());
-        meta->addWidget(
-            new TaskMetaIconLabel(AppIcons::check, m_dateText, kTaskCardGreen, false, this));
+        meta->addWidget(new TaskMetaIconLabel(
+            AppIcons::check, m_dateText, AppTheme::accentText(this, kTaskCardGreen), false, this));
     } else if (m_task.dueDate()) {
         m_dateText = formatTaskDueDate(m_task.dueDate()).value_or(QString());
         meta->addWidget(new TaskMetaIconLabel(AppIcons::calendar, m_dateText,
@@ -260,7 +262,7 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     auto* assignee = taskCardAction(
         letter + u"  "_s + (assigned ? *name : u"Unassigned"_s), u"Assignee"_s,
         [assigned](const QWidget* w) {
-            return assigned ? kTaskCardPurple : AppTheme::txtTertiary(w);
+            return assigned ? AppTheme::accentText(w, kTaskCardPurple) : AppTheme::txtTertiary(w);
         },
         [this] {
             AsyncErrors::detach(

@@ -41,12 +41,13 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
         return AppTheme::txtSecondary(context);
     }
     switch (column.tone->kind) {
+    // Lightened in dark, as the accents are, to keep the contrast.
     case TaskStatusTone::Kind::done:
-        return QColor(KeldPalette::green700);
+        return AppTheme::accentText(context, QColor(KeldPalette::green700));
     case TaskStatusTone::Kind::inProgress:
-        return QColor(KeldPalette::blue600);
+        return AppTheme::accentText(context, QColor(KeldPalette::blue600));
     case TaskStatusTone::Kind::blocked:
-        return kBoardRed;
+        return AppTheme::accentText(context, kBoardRed);
     case TaskStatusTone::Kind::tertiaryText:
         return AppTheme::txtTertiary(context);
     case TaskStatusTone::Kind::secondaryText:

@@ -243,10 +243,11 @@ QWidget* TaskList::buildHeader(const TaskGroup& group, bool open)
 {
     const bool folding = group.completed || group.cancelled;
     QColor colour = AppTheme::txtSecondary(this);
+    // The section tones are lightened in dark, as the accents are, to keep their contrast.
     if (group.blocked) {
-        colour = QColor(KeldPalette::red500);
+        colour = AppTheme::accentText(this, QColor(KeldPalette::red500));
     } else if (group.completed) {
-        colour = QColor(KeldPalette::green700);
+        colour = AppTheme::accentText(this, QColor(KeldPalette::green700));
     } else if (group.cancelled) {
         colour = AppTheme::txtTertiary(this);
     }

@@ -131,6 +131,7 @@ private Q_SLOTS:
             column->addWidget(new TaskCard(task, {}, task.id() == u"t-5"_s ? 1 : 0, false,
                                            {.toggleExpand = [] {}}));
         }
+        column->addStretch(1);
         Gallery::applyLook(&cards, dark, zoom);
         QVERIFY(!Gallery::save(&cards, u"tasks_cards_"_s + tag, QSize(900, 820)).isEmpty());
 
