@@ -103,27 +103,35 @@ void TaskCardSurface::paintEvent(QPaintEvent*)
         border = kTaskSurfaceRed;
         border.setAlphaF(0.3);
     }
-    const QColor fill = AppTheme::bgCard(this);
+    QColor fill = AppTheme::bgCard(this);
+    if (m_overdue) {
+        QColor wash = kTaskSurfaceRed;
+        wash.setAlphaF(0.03);
+        const double a = wash.alphaF();
+        fill = QColor::fromRgbF(fill.redF() * (1 - a) + wash.redF() * a,
+                                fill.greenF() * (1 - a) + wash.greenF() * a,
+                                fill.blueF() * (1 - a) + wash.blueF() * a);
+    }
     const double hairline = ZoomScope::px(this, kTaskSurfaceHairline);
     const double ratio = devicePixelRatioF();
-    // The box is drawn once per size and look and then copied: a list paints many cards a frame,
-    // and copying a picture costs far less than filling rounded shapes.
-    const QString key = u"task-card:%1x%2@%3:%4:%5:%6:%7"_s.arg(outer.width())
-                            .arg(outer.height())
+    // The box is drawn once per look as a small picture of its corners and edges, then stretched
+    // to the card's size with the inside filled plainly: a list paints many cards a frame, and
+    // filling rounded shapes or blending a whole card's picture costs far more.
+    const int corner = int(std::ceil(kRadius)) + 1;
+    const int side = 2 * corner + 1;
+    const QString key = u"task-card:%1@%2:%3:%4:%5"_s.arg(side)
                             .arg(ratio)
                             .arg(border.rgba())
                             .arg(fill.rgba())
-                            .arg(hairline)
-                            .arg(m_overdue ? 1 : 0);
+                            .arg(hairline);
     QPixmap box;
     if (!QPixmapCache::find(key, &box)) {
-        box = QPixmap(QSize(std::max(1, int(std::ceil(outer.width() * ratio))),
-                            std::max(1, int(std::ceil(outer.height() * ratio)))));
+        box = QPixmap(QSize(int(std::ceil(side * ratio)), int(std::ceil(side * ratio))));
         box.setDevicePixelRatio(ratio);
         box.fill(Qt::transparent);
         QPainter art(&box);
         art.setRenderHint(QPainter::Antialiasing);
-        const QRectF whole(QPointF(0, 0), QSizeF(outer.size()));
+        const QRectF whole(0, 0, side, side);
         const QRectF inner = whole.adjusted(hairline, hairline, -hairline, -hairline);
         QPainterPath inside;
         inside.addRoundedRect(inner, kRadius - hairline, kRadius - hairline);
@@ -133,15 +141,36 @@ void TaskCardSurface::paintEvent(QPaintEvent*)
         ring.setFillRule(Qt::OddEvenFill);
         art.fillPath(ring, border);
         art.fillPath(inside, fill);
-        if (m_overdue) {
-            QColor wash = kTaskSurfaceRed;
-            wash.setAlphaF(0.03);
-            art.fillPath(inside, wash);
-        }
         art.end();
         QPixmapCache::insert(key, box);
     }
-    painter.drawPixmap(outer.topLeft(), box);
+    if (outer.width() >= 2 * corner && outer.height() >= 2 * corner) {
+        const int x0 = outer.left();
+        const int y0 = outer.top();
+        const int w = outer.width();
+        const int h = outer.height();
+        const int midW = w - 2 * corner;
+        const int midH = h - 2 * corner;
+        // Source rectangles in the picture's own (device) pixels.
+        const auto src = [ratio](double x, double y, double sw, double sh) {
+            return QRectF(x * ratio, y * ratio, sw * ratio, sh * ratio);
+        };
+        const int far = corner + 1;
+        painter.drawPixmap(QRectF(x0, y0, corner, corner), box, src(0, 0, corner, corner));
+        painter.drawPixmap(QRectF(x0 + w - corner, y0, corner, corner), box,
+                           src(far, 0, corner, corner));
+        painter.drawPixmap(QRectF(x0, y0 + h - corner, corner, corner), box,
+                           src(0, far, corner, corner));
+        painter.drawPixmap(QRectF(x0 + w - corner, y0 + h - corner, corner, corner), box,
+                           src(far, far, corner, corner));
+        painter.drawPixmap(QRectF(x0 + corner, y0, midW, corner), box, src(corner, 0, 1, corner));
+        painter.drawPixmap(QRectF(x0 + corner, y0 + h - corner, midW, corner), box,
+                           src(corner, far, 1, corner));
+        painter.drawPixmap(QRectF(x0, y0 + corner, corner, midH), box, src(0, corner, corner, 1));
+        painter.drawPixmap(QRectF(x0 + w - corner, y0 + corner, corner, midH), box,
+                           src(far, corner, corner, 1));
+        painter.fillRect(QRect(x0 + corner, y0 + corner, midW, midH), fill);
+    }
     if (m_keyboardFocus && hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         const double w = ZoomScope::px(this, kTaskSurfaceRingWidth);
