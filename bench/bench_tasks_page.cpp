@@ -7,7 +7,8 @@
 // page's own; the steps come from the fake service.
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean time>" line per case and, for the
-// scrolling cases, "RESULT <case>_p99_ms=<99th percentile frame>".
+// scrolling cases, "RESULT <case>_p99_ms=<99th percentile frame>". The scrolling floor is the
+// same list view scrolled and painted the same way.
 //
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
 //      ninja -C build-bench bench_tasks_page &&
@@ -307,6 +308,37 @@ void benchScroll(benchmark::State& state, TasksPage* page, QScrollBar* bar,
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
     }
 }
+
+// The scrolling floor: the plain list view of the same titles scrolled and painted the same way,
+// so a busy machine shows in its frames as much as in the page's.
+void BM_TasksScrollFloor(benchmark::State& state)
+{
+    QStringList titles;
+    for (const Task& task : benchLoaded()) {
+        titles.append(task.title());
+    }
+    QStringListModel model(titles);
+    QListView view;
+    view.setModel(&model);
+    view.resize(kWidth, kHeight);
+    view.show();
+    benchSettle();
+    QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view.verticalScrollBar();
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    std::vector<double>& frames = benchScrollFrames()["bm_tasksscrollfloor"];
+    QElapsedTimer frame;
+    for (auto _ : state) {
+        frame.start();
+        const int next = bar->value() + 96;
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        benchSettle();
+        benchPaint(&view, canvas);
+        benchmark::ClobberMemory();
+        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+    }
+}
+BENCHMARK(BM_TasksScrollFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_TasksListScrollFrame(benchmark::State& state)
 {
