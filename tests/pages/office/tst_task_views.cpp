@@ -301,7 +301,8 @@ private Q_SLOTS:
         TaskList list(tasks, {}, &tree, {});
         list.resize(900, 700);
         list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
         QCOMPARE(list.rowCount(), 301);
         QTRY_VERIFY(!list.cards().isEmpty());
         QVERIFY(list.cards().size() < 30);
@@ -319,12 +320,16 @@ private Q_SLOTS:
         first->setFocus(Qt::TabFocusReason);
         QTest::keyClick(first, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->accessibleName(), u"Task t1001"_s);
-        // The extent follows the heights measured on the way; at its end is the last card.
+        // The focused card goes out of view; the list stays where it was scrolled.
         LazyListView* view = list.view();
+        view->scrollToOffset(view->maxScrollExtent());
+        QVERIFY(view->scrollOffset() > view->maxScrollExtent() / 2);
+        // The extent follows the heights measured on the way; at its end is the last card.
         for (int i = 0; i < 5; ++i) {
             view->scrollToOffset(view->maxScrollExtent());
             view->layoutNow();
         }
+        QCOMPARE(view->scrollOffset(), view->maxScrollExtent());
         QCOMPARE(list.cards().last()->task().id(), u"t1299"_s);
         QVERIFY(list.cards().size() < 30);
         QVERIFY(!list.cards().contains(first));

@@ -368,7 +368,9 @@ bool LazyListView::focusNextPrevChild(bool next)
 {
     const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
     QWidget* focused = QApplication::focusWidget();
-    if (!moved || !focused || !viewport()->isAncestorOf(focused)) {
+    // A row taken away while it has the focus hands it on through here too: that must not
+    // scroll the list back to where the focus went.
+    if (m_dropping || !moved || !focused || !viewport()->isAncestorOf(focused)) {
         return moved;
     }
     for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
@@ -446,7 +448,9 @@ void LazyListView::dropRow(int index)
     QPointer<QWidget> row = m_rows.take(index);
     if (row) {
         row->removeEventFilter(this);
+        m_dropping = true;
         row->hide();
+        m_dropping = false;
         // Later: the row may be the one whose tap is being handled.
         row->deleteLater();
     }

@@ -99,7 +99,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab and Backtab within the rows scroll the row taking the focus into view.
+    // Tab and Backtab within the rows scroll the row taking the focus into view (not a row that
+    // takes it because the focused one was scrolled away).
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -130,6 +131,7 @@ private:
     bool m_layoutAgain = false;
     bool m_layoutPending = false;
     bool m_refreshing = false;
+    bool m_dropping = false;
     double m_pull = 0;
     QTimer* m_pullReset = nullptr;
     RefreshIndicator* m_indicator = nullptr;
