@@ -7,7 +7,8 @@
 // page's own; the steps come from the fake service.
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean time>" line per case and, for the
-// scrolling cases, "RESULT <case>_p99_ms=<99th percentile frame>".
+// scrolling cases, "RESULT <case>_p99_ms=<99th percentile frame>". The scrolling floor is the
+// same list view scrolled and painted the same way.
 //
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
 //      ninja -C build-bench bench_tasks_page &&
@@ -22,6 +23,7 @@
 #include "state/office/tasks_controller.h"
 #include "state/task_state_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "utils/async_errors.h"
 #include "widgets/tasks/task_grid_view.h"
 #include "widgets/tasks/task_list.h"
@@ -29,7 +31,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QListView>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
 
@@ -308,6 +309,37 @@ void benchScroll(benchmark::State& state, TasksPage* page, QScrollBar* bar,
     }
 }
 
+// The scrolling floor: the plain list view of the same titles scrolled and painted the same way,
+// so a busy machine shows in its frames as much as in the page's.
+void BM_TasksScrollFloor(benchmark::State& state)
+{
+    QStringList titles;
+    for (const Task& task : benchLoaded()) {
+        titles.append(task.title());
+    }
+    QStringListModel model(titles);
+    QListView view;
+    view.setModel(&model);
+    view.resize(kWidth, kHeight);
+    view.show();
+    benchSettle();
+    QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view.verticalScrollBar();
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    std::vector<double>& frames = benchScrollFrames()["bm_tasksscrollfloor"];
+    QElapsedTimer frame;
+    for (auto _ : state) {
+        frame.start();
+        const int next = bar->value() + 96;
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        benchSettle();
+        benchPaint(&view, canvas);
+        benchmark::ClobberMemory();
+        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+    }
+}
+BENCHMARK(BM_TasksScrollFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 void BM_TasksListScrollFrame(benchmark::State& state)
 {
     auto controller = benchExpandedController(benchLoaded(), benchExpandedIds(benchLoaded()));
@@ -317,8 +349,7 @@ void BM_TasksListScrollFrame(benchmark::State& state)
         state.SkipWithError("the list did not open");
         return;
     }
-    auto* scroll = page->list()->findChild<QScrollArea*>();
-    benchScroll(state, page.get(), scroll->verticalScrollBar(),
+    benchScroll(state, page.get(), page->list()->view()->verticalScrollBar(),
                 benchScrollFrames()["bm_taskslistscrollframe"]);
 }
 BENCHMARK(BM_TasksListScrollFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -332,7 +363,7 @@ void BM_TasksBoardScrollFrame(benchmark::State& state)
     }
     // The first column's own scroller (the columns side by side, the largest first).
     QScrollBar* tallest = nullptr;
-    for (QScrollArea* scroll : page->board()->findChildren<QScrollArea*>()) {
+    for (LazyListView* scroll : page->board()->columnViews()) {
         QScrollBar* bar = scroll->verticalScrollBar();
         if (!tallest || bar->maximum() > tallest->maximum()) {
             tallest = bar;

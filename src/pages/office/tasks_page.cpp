@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/line_icon_view.h"
@@ -18,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,6 +58,34 @@ protected:
 
 private:
     bool m_dot = false;
+};
+
+// One card of the loading skeleton: a faint rounded box with the brand's bar at its left edge.
+class TasksSkeletonCard final : public QWidget {
+public:
+    explicit TasksSkeletonCard(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(100);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF box(rect());
+        const double radius = ZoomScope::px(this, 12);
+        QPainterPath card;
+        card.addRoundedRect(box, radius, radius);
+        painter.fillPath(card, AppTheme::subtleOverlay(this, 0.08));
+        painter.setClipPath(card);
+        QColor bar = AppTheme::color(KeldPalette::violet800);
+        bar.setAlphaF(0.35);
+        painter.fillRect(QRectF(0, 0, ZoomScope::px(this, 4), box.height()), bar);
+    }
 };
 
 } // namespace
@@ -246,13 +276,7 @@ QWidget* TasksPage::buildSkeleton()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     for (int i = 0; i < 5; ++i) {
-        auto* card = new QWidget(box);
-        card->setFixedHeight(100);
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(
-            u"background:rgba(128,128,128,0.08);border-left:4px solid rgba(106,61,148,0.35);"
-            "border-radius:12px;"_s);
-        column->addWidget(card);
+        column->addWidget(new TasksSkeletonCard(box));
     }
     column->addStretch(1);
     return box;

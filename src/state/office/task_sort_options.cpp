@@ -350,15 +350,17 @@ QList<BoardColumn> boardColumns(const QList<Task>& tasks, KanbanDimension dimens
     switch (dimension) {
     case KanbanDimension::byStatus: {
         QList<BoardColumn> columns;
+        QStringList statuses;
         for (const char* status : {"PENDING", "IN_PROGRESS", "BLOCKED", "COMPLETED", "CANCELLED"}) {
             const QString word = QLatin1String(status);
-            BoardColumn column{formatTaskStatus(word), taskStatusTone(word), {}};
-            for (const Task& task : tasks) {
-                if (task.status().toUpper() == word) {
-                    column.tasks.append(task);
-                }
+            statuses.append(word);
+            columns.append(BoardColumn{formatTaskStatus(word), taskStatusTone(word), {}});
+        }
+        for (const Task& task : tasks) {
+            const qsizetype at = statuses.indexOf(task.status().toUpper());
+            if (at >= 0) {
+                columns[at].tasks.append(task);
             }
-            columns.append(std::move(column));
         }
         return columns;
     }

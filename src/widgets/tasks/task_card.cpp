@@ -32,21 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor taskCardPriorityColor(const QString& priority, const QWidget* context)
-{
-    const QString upper = priority.toUpper();
-    if (upper == "HIGH"_L1 || upper == "URGENT"_L1) {
-        return QColor(KeldPalette::red500);
-    }
-    if (upper == "MEDIUM"_L1 || upper == "NORMAL"_L1) {
-        return QColor(KeldPalette::amber600);
-    }
-    if (upper == "LOW"_L1) {
-        return QColor(KeldPalette::green700);
-    }
-    return AppTheme::txtSecondary(context);
-}
-
 const QColor kTaskCardRed(0xE5, 0x3E, 0x3E);
 const QColor kTaskCardGreen(0x0F, 0x7B, 0x0F);
 const QColor kTaskCardPurple(0x6A, 0x3D, 0x94);
@@ -69,7 +54,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(taskCardPriorityColor(m_priority, this));
+        painter.setBrush(taskPriorityTone(m_priority, this));
         painter.drawRoundedRect(QRectF(rect()), 2, 2);
     }
 
@@ -149,18 +134,18 @@ TextActionButton* taskCardAction(const QString& text, const QString& accessibleN
 
 TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Actions actions,
                    QWidget* parent)
-    : QFrame(parent)
+    : TaskCardSurface(parent)
     , m_task(std::move(task))
     , m_members(std::move(members))
     , m_actions(std::move(actions))
 {
     setObjectName(u"TaskCard"_s);
     setAccessibleName(m_task.title());
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+    setOpenAction(m_actions.open);
     const bool completed = isCompleted();
     const QString status = m_task.status().toUpper();
     const bool overdue = isTaskOverdue(m_task.status(), m_task.dueDate());
+    setOverdue(overdue);
 
     // A step sits one level in per depth, the whole card with it.
     setContentsMargins(depth * kStepIndent, 0, 0, 0);
@@ -193,8 +178,10 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     if (m_task.childCount() > 0) {
         auto* percent = new StyledTextLabel(
             QString::number(m_task.completionPercent()) + u'%', TextStyles::captionEmphasis,
-            [completed](const QWidget*) {
-                return completed ? kTaskCardGreen : QColor(KeldPalette::blue600);
+            [completed](const QWidget* w) {
+                // Lightened in dark, as the accents are, to keep the contrast.
+                return AppTheme::accentText(w, completed ? kTaskCardGreen
+                                                         : QColor(KeldPalette::blue600));
             },
             this);
         titleRow->addWidget(percent);
@@ -207,13 +194,17 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
         body->addWidget(description);
     }
     if (!completed && m_task.lastProgressNote()) {
-        auto* note = new StyledTextLabel(
-            u"✎ "_s + m_task.lastProgressNote()->comment(), TextStyles::bodySmall,
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
+        auto* noteRow = new QHBoxLayout;
+        noteRow->setSpacing(6);
+        const auto muted = [](const QWidget* w) { return AppTheme::txtSecondary(w); };
+        noteRow->addWidget(new LineIconView(AppIcons::pencil, 12, muted, this), 0, Qt::AlignTop);
+        auto* note = new StyledTextLabel(m_task.lastProgressNote()->comment(),
+                                         TextStyles::bodySmall, muted, this);
         QFont italic = note->font();
         italic.setItalic(true);
         note->setFont(italic);
-        body->addWidget(note);
+        noteRow->addWidget(note, 1);
+        body->addLayout(noteRow);
     }
 
     auto* meta = new QHBoxLayout;
@@ -230,8 +221,8 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     meta->addWidget(new TaskMetaSeparator(this));
     if (completed) {
         m_dateText = u"Completed "_s + formatCompletedAt(m_task.updatedAt());
-        meta->addWidget(
-            new TaskMetaIconLabel(AppIcons::check, m_dateText, kTaskCardGreen, false, this));
+        meta->addWidget(new TaskMetaIconLabel(
+            AppIcons::check, m_dateText, AppTheme::accentText(this, kTaskCardGreen), false, this));
     } else if (m_task.dueDate()) {
         m_dateText = formatTaskDueDate(m_task.dueDate()).value_or(QString());
         meta->addWidget(new TaskMetaIconLabel(AppIcons::calendar, m_dateText,
@@ -271,7 +262,7 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     auto* assignee = taskCardAction(
         letter + u"  "_s + (assigned ? *name : u"Unassigned"_s), u"Assignee"_s,
         [assigned](const QWidget* w) {
-            return assigned ? kTaskCardPurple : AppTheme::txtTertiary(w);
+            return assigned ? AppTheme::accentText(w, kTaskCardPurple) : AppTheme::txtTertiary(w);
         },
         [this] {
             AsyncErrors::detach(
@@ -382,38 +373,4 @@ QString TaskCard::formatCompletedAt(const Timestamp& updatedAt)
         return QString::number(seconds / (24 * 3600)) + u"d ago"_s;
     }
     return formatTaskDueDate(updatedAt).value_or(QString());
-}
-
-void TaskCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && contentsRect().contains(event->position().toPoint()) &&
-        m_actions.open) {
-        m_actions.open();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void TaskCard::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool overdue = isTaskOverdue(m_task.status(), m_task.dueDate());
-    QColor fill = AppTheme::bgCard(this);
-    QColor border = AppTheme::txtTertiary(this);
-    border.setAlphaF(0.3);
-    if (overdue) {
-        fill = kTaskCardRed;
-        fill.setAlphaF(0.03);
-        border = kTaskCardRed;
-        border.setAlphaF(0.3);
-    }
-    QPainterPath path;
-    path.addRoundedRect(QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    if (overdue) {
-        painter.fillPath(path, AppTheme::bgCard(this));
-    }
-    painter.fillPath(path, fill);
-    painter.setPen(QPen(border, 0.5));
-    painter.drawPath(path);
 }

@@ -3,8 +3,8 @@
 #include "models/task.h"
 #include "models/user.h"
 #include "utils/timestamp.h"
+#include "widgets/tasks/task_card_surface.h"
 
-#include <QFrame>
 #include <QList>
 #include <QString>
 
@@ -25,7 +25,7 @@ class TaskTagChipRow;
 // copy of the task: every new version goes to `changed` (or, for a status change, is put in place
 // by `updateStatus`) and the list draws the card anew. While a status change runs the checkbox and
 // the pill ignore taps; the assignee and "No deadline" stay active.
-class TaskCard final : public QFrame {
+class TaskCard final : public TaskCardSurface {
     Q_OBJECT
 public:
     // How far a step's card sits in from its parent's, per depth, in logical pixels.
@@ -67,10 +67,6 @@ public:
     // The time since `updatedAt` (Clock): "Just now", "<n>m ago", "<n>h ago", "<n>d ago" under a
     // week, else the due-date caption of the day.
     [[nodiscard]] static QString formatCompletedAt(const Timestamp& updatedAt);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refreshUpdating();

@@ -6,20 +6,24 @@
 #include "theme/box_decoration.h"
 #include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
+#include "theme/ui/design_button.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
-#include "theme/ui/design_button.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_search_field.h"
+#include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/team_initial_tile.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/themed_scroll_bar.h"
+#include "utils/text_controller.h"
+#include "widgets/tasks/task_card_surface.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,9 +33,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kSheetIndigo(0x3D, 0x4A, 0x94);
 const QColor kSheetRed(0xE5, 0x3E, 0x3E);
 
+// The tone a status chip takes when picked.
 QColor taskSheetStatusColour(const QString& status, const QWidget* context)
 {
     const QString upper = status.toUpper();
@@ -47,17 +51,6 @@ QColor taskSheetStatusColour(const QString& status, const QWidget* context)
     return AppTheme::txtSecondary(context);
 }
 
-QColor taskSheetPriorityColour(const QString& priority)
-{
-    if (priority == "HIGH"_L1) {
-        return kSheetRed;
-    }
-    if (priority == "MEDIUM"_L1) {
-        return QColor(KeldPalette::amber600);
-    }
-    return QColor(KeldPalette::green700);
-}
-
 QSet<QString> taskSheetToggled(QSet<QString> set, const QString& value)
 {
     if (!set.remove(value)) {
@@ -66,27 +59,48 @@ QSet<QString> taskSheetToggled(QSet<QString> set, const QString& value)
     return set;
 }
 
-// A choice of the sheet: a rounded chip on the secondary background, or, chosen, tinted in its
-// colour with a check before the label. Colours are read at paint time.
+// A choice of the sheet: a rounded chip on the secondary surface under a light outline, or,
+// picked, tinted in its tone with a check before the label (the brand as the theme adapts it
+// when the chip has no tone of its own; a tone is lightened in dark as the accents are, so the
+// label keeps its contrast). Optionally a dot in `dot` before the label and a direction mark
+// after it. Colours are read at paint time.
 class TaskSheetChip final : public DesignButton {
 public:
-    TaskSheetChip(QString text, bool selected, QColor colour, std::function<void()> onTap)
-        : m_text(std::move(text))
-        , m_selected(selected)
-        , m_colour(colour)
+    enum class Mark { none, ascending, descending };
+
+    struct Look {
+        QString text;
+        bool selected = false;
+        std::optional<QColor> tone;
+        std::optional<QColor> dot;
+        Mark mark = Mark::none;
+    };
+
+    TaskSheetChip(Look look, std::function<void()> onTap)
+        : m_look(std::move(look))
     {
         setPressedCallback(std::move(onTap));
         setCheckable(true);
-        setChecked(selected);
-        setAccessibleName(m_text);
+        setChecked(m_look.selected);
+        QString name = m_look.text;
+        if (m_look.mark != Mark::none) {
+            name += m_look.mark == Mark::ascending ? u", ascending"_s : u", descending"_s;
+        }
+        setAccessibleName(name);
     }
 
     [[nodiscard]] QSize sizeHint() const override
     {
         const QFontMetricsF metrics(chipFont());
-        double width = metrics.horizontalAdvance(m_text) + 2 * kPaddingX;
-        if (m_selected) {
-            width += kCheckSide + kCheckGap;
+        double width = metrics.horizontalAdvance(m_look.text) + 2 * kPaddingX;
+        if (m_look.selected) {
+            width += kIconSide + kIconGap;
+        }
+        if (m_look.dot) {
+            width += kDotSide + kIconGap;
+        }
+        if (m_look.mark != Mark::none) {
+            width += kIconGap + kIconSide;
         }
         return {int(std::ceil(width)), int(std::ceil(metrics.height() + 2 * kPaddingY))};
     }
@@ -97,54 +111,107 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor fill = AppTheme::bgSecondary(this);
-        QColor border = AppTheme::txtTertiary(this);
-        border.setAlphaF(0.15);
-        QColor ink = AppTheme::txtPrimary(this);
-        if (m_selected) {
-            fill = m_colour;
-            fill.setAlphaF(0.1);
-            border = m_colour;
-            border.setAlphaF(0.3);
-            ink = m_colour;
-        } else if (isHovered()) {
-            border.setAlphaF(0.35);
+        const ChipStyle& rest = ChipStyles::neutral;
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        QColor fill = roleColor(tokens, rest.fill);
+        QColor border = roleColor(tokens, rest.border);
+        QColor ink = roleColor(tokens, rest.label);
+        if (isHovered()) {
+            border = AppTheme::txtTertiary(this);
+        }
+        if (m_look.selected) {
+            const ChipStyle& picked = ChipStyles::accent;
+            const QColor tone = m_look.tone ? AppTheme::accentText(this, *m_look.tone)
+                                            : roleColor(tokens, picked.label);
+            fill = tone;
+            fill.setAlphaF(picked.fillOpacity);
+            border = tone;
+            border.setAlphaF(picked.borderOpacity);
+            ink = tone;
         }
         painter.setPen(QPen(border, 1));
         painter.setBrush(fill);
-        painter.drawRoundedRect(box, 8, 8);
+        painter.drawRoundedRect(box, kRadius, kRadius);
         double x = kPaddingX;
-        if (m_selected) {
-            AppIcons::paint(painter,
-                            QRectF(x, (height() - kCheckSide) / 2.0, kCheckSide, kCheckSide),
+        if (m_look.selected) {
+            AppIcons::paint(painter, QRectF(x, (height() - kIconSide) / 2.0, kIconSide, kIconSide),
                             AppIcons::check, ink);
-            x += kCheckSide + kCheckGap;
+            x += kIconSide + kIconGap;
+        }
+        if (m_look.dot) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(*m_look.dot);
+            painter.drawEllipse(QRectF(x, (height() - kDotSide) / 2.0, kDotSide, kDotSide));
+            x += kDotSide + kIconGap;
         }
         painter.setFont(chipFont());
         painter.setPen(ink);
+        const double textWidth = QFontMetricsF(chipFont()).horizontalAdvance(m_look.text);
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         m_text);
+                         m_look.text);
+        if (m_look.mark != Mark::none) {
+            x += textWidth + kIconGap;
+            AppIcons::paint(
+                painter, QRectF(x, (height() - kIconSide) / 2.0, kIconSide, kIconSide),
+                m_look.mark == Mark::ascending ? AppIcons::chevronUp : AppIcons::chevronDown, ink);
+        }
         if (showsFocusRing()) {
-            paintFocusRing(painter, QRectF(rect()), CornerRadii::all(8), false);
+            paintFocusRing(painter, QRectF(rect()), CornerRadii::all(kRadius), false);
         }
     }
 
 private:
     static constexpr double kPaddingX = 10;
     static constexpr double kPaddingY = 5;
-    static constexpr double kCheckSide = 12;
-    static constexpr double kCheckGap = 4;
+    static constexpr double kIconSide = 12;
+    static constexpr double kIconGap = 4;
+    static constexpr double kDotSide = 8;
+    static constexpr double kRadius = 8;
 
     [[nodiscard]] QFont chipFont() const
     {
-        return ZoomScope::font(this,
-                               m_selected ? TextStyles::labelEmphasis : TextStyles::labelMedium);
+        return ZoomScope::font(this, m_look.selected ? TextStyles::labelEmphasis
+                                                     : TextStyles::labelMedium);
     }
 
-    QString m_text;
-    bool m_selected;
-    QColor m_colour;
+    Look m_look;
 };
+
+// A member row of the assignee section: the initial, the name from the left, a check at the end
+// when picked.
+QWidget* taskSheetMemberRow(const QString& initial, const QString& label, bool selected,
+                            std::function<void()> onTap)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    if (initial.isEmpty()) {
+        row->addWidget(new LineIconView(
+            AppIcons::users, 16, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    } else {
+        row->addWidget(
+            new TeamInitialTile(initial, 24, 12, TextStyles::labelSmallStrong, selected));
+    }
+    const auto ink = [selected](const QWidget* w) {
+        return selected ? roleColor(AppTheme::tokens(w), ChipStyles::accent.label)
+                        : AppTheme::txtPrimary(w);
+    };
+    row->addWidget(new StyledTextLabel(
+                       label, selected ? TextStyles::labelStrong : TextStyles::labelMedium, ink),
+                   1);
+    if (selected) {
+        row->addWidget(new LineIconView(AppIcons::check, 16, ink));
+    }
+    auto* button = new TextActionButton(line, [onTap = std::move(onTap)] { onTap(); });
+    // A list row: the content runs the whole width from the left, not centred like a label.
+    button->layout()->setAlignment(line, Qt::AlignVCenter);
+    button->setAccessibleName(label.isEmpty() ? u"Member"_s : label);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setPadding(QMarginsF(8, 6, 8, 6));
+    button->setRadius(CornerRadii::all(8));
+    return button;
+}
 
 } // namespace
 
@@ -157,30 +224,27 @@ TaskFilterSheet::TaskFilterSheet(Inputs inputs, QWidget* parent)
 {
     setObjectName(u"TaskFilterSheet"_s);
     auto* layout = new QVBoxLayout(this);
-    // The top margin holds the drag handle, which paintEvent draws.
-    layout->setContentsMargins(20, 24, 20, 20);
+    // The sheet frame around it draws the card and the handle and pads the body.
+    layout->setContentsMargins(4, 0, 4, 4);
     auto* header = new QHBoxLayout;
     header->addWidget(new StyledTextLabel(
                           u"Filter & Sort"_s, TextStyles::headlineSmall,
                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this),
                       1);
-    auto* clear = new QToolButton(this);
-    clear->setText(u"Clear All"_s);
+    auto* clear = new TextActionButton(
+        u"Clear All"_s, TextStyles::labelStrong,
+        [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; }, [this] { clearAll(); },
+        this);
     clear->setAccessibleName(u"Clear All"_s);
-    clear->setAutoRaise(true);
-    clear->setStyleSheet(u"QToolButton{color:%1;}"_s.arg(kSheetRed.name()));
-    connect(clear, &QToolButton::clicked, this, &TaskFilterSheet::clearAll);
+    clear->setPadding(QMarginsF(10, 6, 10, 6));
     m_clearAll = clear;
     header->addWidget(clear);
-    auto* apply = new QPushButton(u"Apply"_s, this);
-    apply->setAccessibleName(u"Apply"_s);
-    apply->setDefault(true);
-    apply->setStyleSheet(
-        u"QPushButton{background:%1;color:white;border-radius:8px;padding:6px 16px;}"_s.arg(
-            kSheetIndigo.name()));
-    connect(apply, &QPushButton::clicked, this, &TaskFilterSheet::apply);
-    m_apply = apply;
-    header->addWidget(apply);
+    header->addSpacing(4);
+    auto* applying = PrimaryButton::topBar(
+        u"Apply"_s, [this] { apply(); }, this);
+    applying->setAccessibleName(u"Apply"_s);
+    m_apply = applying;
+    header->addWidget(applying);
     layout->addLayout(header);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
@@ -189,29 +253,27 @@ TaskFilterSheet::TaskFilterSheet(Inputs inputs, QWidget* parent)
     ThemedScrollBar::install(m_scroll);
     auto* holder = new QWidget;
     m_bodyLayout = new QVBoxLayout(holder);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    // Room on the right for the scroll bar beside the sections.
+    m_bodyLayout->setContentsMargins(0, 0, 12, 0);
     m_scroll->setWidget(holder);
     // The sheet's own card shows through the sections.
     holder->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
     if (!m_inputs.members.isEmpty()) {
-        m_searchField = new QLineEdit(this);
-        m_searchField->setPlaceholderText(u"Search team members..."_s);
+        m_searchText = new TextController({}, this);
+        m_searchField = new PageSearchField(m_searchText, u"Search team members..."_s, this);
         m_searchField->setAccessibleName(u"Search team members"_s);
-        m_searchField->setClearButtonEnabled(true);
-        connect(m_searchField, &QLineEdit::textChanged, this, &TaskFilterSheet::setMemberSearch);
+        m_searchField->editor()->setAccessibleName(u"Search team members"_s);
+        m_searchField->setFillColor([](const QWidget* w) { return AppTheme::bgSecondary(w); });
+        connect(m_searchText, &TextController::textChanged, this,
+                &TaskFilterSheet::setMemberSearch);
     }
     rebuild();
 }
 
 QCoro::Task<void> TaskFilterSheet::show(QWidget* context, Inputs inputs)
 {
-    ElegantRawSheetOptions options;
-    options.backgroundColor = Qt::transparent;
-    auto showing = showElegantRawSheetValue(
-        context,
-        [inputs = std::move(inputs)](QWidget*) -> QWidget* { return new TaskFilterSheet(inputs); },
-        options);
+    auto showing = showElegantSheetValue(context, new TaskFilterSheet(std::move(inputs)));
     std::ignore = co_await std::move(showing);
 }
 
@@ -227,18 +289,6 @@ QSize TaskFilterSheet::sizeHint() const
         hint.setHeight(std::min(hint.height(), int(top->height() * kMaxWindowShare)));
     }
     return hint;
-}
-
-void TaskFilterSheet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.fillPath(roundedRectPath(QRectF(rect()), CornerRadii::top(20)), AppTheme::bgCard(this));
-    QColor handle = AppTheme::txtTertiary(this);
-    handle.setAlphaF(0.4);
-    painter.setBrush(handle);
-    painter.drawRoundedRect(QRectF((width() - 36) / 2.0, 10, 36, 4), 2, 2);
 }
 
 bool TaskFilterSheet::showsClearAll() const
@@ -348,12 +398,6 @@ void TaskFilterSheet::apply()
     }
 }
 
-QWidget* TaskFilterSheet::chip(const QString& text, bool selected, QColor colour,
-                               std::function<void()> onTap)
-{
-    return new TaskSheetChip(text, selected, colour, std::move(onTap));
-}
-
 void TaskFilterSheet::rebuild()
 {
     m_clearAll->setVisible(showsClearAll());
@@ -387,26 +431,38 @@ void TaskFilterSheet::rebuild()
     QList<QWidget*> sorts;
     for (const TaskSortOption option : {TaskSortOption::dueDate, TaskSortOption::priority,
                                         TaskSortOption::createdAt, TaskSortOption::alphabetical}) {
-        sorts.append(chip(sortChipText(option), option == m_sortOption, kSheetIndigo,
-                          [this, option] { chooseSort(option); }));
+        const bool picked = option == m_sortOption;
+        auto* sort =
+            new TaskSheetChip({.text = taskSortOptionLabel(option),
+                               .selected = picked,
+                               .mark = !picked           ? TaskSheetChip::Mark::none
+                                       : m_sortAscending ? TaskSheetChip::Mark::ascending
+                                                         : TaskSheetChip::Mark::descending},
+                              [this, option] { chooseSort(option); });
+        sort->setToolTip(sortChipText(option));
+        sorts.append(sort);
     }
     chipRow(sorts);
     section(u"STATUS"_s);
     QList<QWidget*> statuses;
     for (const char* status : {"PENDING", "IN_PROGRESS", "BLOCKED", "COMPLETED", "CANCELLED"}) {
         const QString value = QLatin1String(status);
-        statuses.append(chip(formatLabel(value), m_filters.statuses().contains(value),
-                             taskSheetStatusColour(value, this),
-                             [this, value] { toggleStatus(value); }));
+        statuses.append(new TaskSheetChip({.text = formatLabel(value),
+                                           .selected = m_filters.statuses().contains(value),
+                                           .tone = taskSheetStatusColour(value, this)},
+                                          [this, value] { toggleStatus(value); }));
     }
     chipRow(statuses);
     section(u"PRIORITY"_s);
     QList<QWidget*> priorities;
     for (const char* priority : {"HIGH", "MEDIUM", "LOW"}) {
         const QString value = QLatin1String(priority);
-        priorities.append(chip(u"● "_s + value, m_filters.priorities().contains(value),
-                               taskSheetPriorityColour(value),
-                               [this, value] { togglePriority(value); }));
+        const QColor tone = taskPriorityTone(value, this);
+        priorities.append(new TaskSheetChip({.text = value,
+                                             .selected = m_filters.priorities().contains(value),
+                                             .tone = tone,
+                                             .dot = tone},
+                                            [this, value] { togglePriority(value); }));
     }
     chipRow(priorities);
     section(u"DUE DATE"_s);
@@ -414,16 +470,17 @@ void TaskFilterSheet::rebuild()
     for (const TaskDueDateFilter filter :
          {TaskDueDateFilter::all, TaskDueDateFilter::overdue, TaskDueDateFilter::today,
           TaskDueDateFilter::thisWeek, TaskDueDateFilter::upcoming}) {
-        dues.append(chip(taskDueDateFilterLabel(filter), m_filters.dueDateFilter() == filter,
-                         kSheetIndigo, [this, filter] { chooseDueDate(filter); }));
+        dues.append(new TaskSheetChip({.text = taskDueDateFilterLabel(filter),
+                                       .selected = m_filters.dueDateFilter() == filter},
+                                      [this, filter] { chooseDueDate(filter); }));
     }
     chipRow(dues);
     if (!m_inputs.availableTags.isEmpty()) {
         section(u"TAGS"_s);
         QList<QWidget*> tags;
         for (const QString& tag : std::as_const(m_inputs.availableTags)) {
-            tags.append(chip(tag, m_filters.tags().contains(tag), kSheetIndigo,
-                             [this, tag] { toggleTag(tag); }));
+            tags.append(new TaskSheetChip({.text = tag, .selected = m_filters.tags().contains(tag)},
+                                          [this, tag] { toggleTag(tag); }));
         }
         chipRow(tags);
     }
@@ -441,19 +498,7 @@ void TaskFilterSheet::rebuild()
         }
         const auto row = [&](const QString& avatar, const QString& label, bool selected,
                              std::function<void()> onTap) {
-            auto* button =
-                new TextActionButton((avatar.isEmpty() ? QString() : u"("_s + avatar + u")  "_s) +
-                                         label + (selected ? u"   ✓"_s : QString()),
-                                     selected ? TextStyles::labelStrong : TextStyles::labelMedium,
-                                     [selected](const QWidget* w) {
-                                         return selected ? kSheetIndigo : AppTheme::txtPrimary(w);
-                                     },
-                                     [onTap = std::move(onTap)] { onTap(); });
-            button->setAccessibleName(label.isEmpty() ? u"Member"_s : label);
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            button->setPadding(QMarginsF(8, 8, 8, 8));
-            button->setRadius(CornerRadii::all(8));
-            column->addWidget(button);
+            column->addWidget(taskSheetMemberRow(avatar, label, selected, std::move(onTap)));
         };
         row(QString(), u"All Team Members"_s, !m_filters.assigneeId(),
             [this] { chooseAllMembers(); });
@@ -477,6 +522,6 @@ void TaskFilterSheet::rebuild()
     m_bodyLayout->addWidget(m_body);
     m_body->show();
     if (m_searchField && !m_search.isEmpty()) {
-        m_searchField->setFocus();
+        m_searchField->editor()->setFocus();
     }
 }

@@ -12,16 +12,18 @@
 
 #include <functional>
 
+class PageSearchField;
 class QAbstractButton;
-class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
+class TextController;
 
 // The "Filter & Sort" sheet of the tasks page. Works on a copy of the page's filter, sort option
 // and direction; "Apply" hands the three back (filters, then sort, then direction) and closes;
 // closing it any other way drops every change. "Clear All" shows while a filter is set or the
 // sort is not by due date (the direction alone does not count). It is as high as its content
-// up to 85 % of the window's height; past that the sections scroll under the header.
+// up to 85 % of the window's height; past that the sections scroll under the header. show()
+// opens it in the design system's sheet frame, at most 560 wide at the bottom centre.
 class TaskFilterSheet final : public QWidget {
     Q_OBJECT
 public:
@@ -75,12 +77,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void rebuild();
-    QWidget* chip(const QString& text, bool selected, QColor colour, std::function<void()> onTap);
 
     Inputs m_inputs;
     TaskFilters m_filters;
@@ -89,7 +87,8 @@ private:
     QString m_search;
     QAbstractButton* m_clearAll = nullptr;
     QAbstractButton* m_apply = nullptr;
-    QLineEdit* m_searchField = nullptr;
+    TextController* m_searchText = nullptr;
+    PageSearchField* m_searchField = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     QPointer<QWidget> m_body;

@@ -5,21 +5,28 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant/tinted_choice_chip.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
+#include "theme/ui/wrap_layout.h"
+#include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
 #include "utils/task_visuals.h"
 #include "widgets/task_meta_chips.h"
 #include "widgets/task_status_pill.h"
 #include "widgets/task_tag_chip.h"
+#include "widgets/tasks/task_card_surface.h"
 #include "widgets/tasks/task_pickers.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QColor kBoardRed(0xE5, 0x3E, 0x3E);
-const QColor kBoardOrange(0xD9, 0x75, 0x48);
 
 QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
 {
@@ -35,12 +41,13 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
         return AppTheme::txtSecondary(context);
     }
     switch (column.tone->kind) {
+    // Lightened in dark, as the accents are, to keep the contrast.
     case TaskStatusTone::Kind::done:
-        return QColor(KeldPalette::green700);
+        return AppTheme::accentText(context, QColor(KeldPalette::green700));
     case TaskStatusTone::Kind::inProgress:
-        return QColor(KeldPalette::blue600);
+        return AppTheme::accentText(context, QColor(KeldPalette::blue600));
     case TaskStatusTone::Kind::blocked:
-        return kBoardRed;
+        return AppTheme::accentText(context, kBoardRed);
     case TaskStatusTone::Kind::tertiaryText:
         return AppTheme::txtTertiary(context);
     case TaskStatusTone::Kind::secondaryText:
@@ -49,49 +56,31 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
     return AppTheme::txtSecondary(context);
 }
 
-QToolButton* taskBoardButton(const QString& text, const QString& name, QWidget* parent)
+// A flat inline action of a board card: a small label in `color`, tight padding.
+TextActionButton* taskBoardAction(const QString& text, const QString& accessibleName,
+                                  TextActionButton::ColorSource color, std::function<void()> onTap)
 {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setAccessibleName(name);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
+    auto* button =
+        new TextActionButton(text, TextStyles::labelSmall, std::move(color), std::move(onTap));
+    button->setPadding(QMarginsF(6, 2, 6, 2));
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
     return button;
 }
 
 // A board card: opens its task when pressed outside its controls.
-class TaskBoardCard final : public QFrame {
+class TaskBoardCard final : public TaskCardSurface {
 public:
-    explicit TaskBoardCard(std::function<void()> open, QWidget* parent = nullptr)
-        : QFrame(parent)
-        , m_open(std::move(open))
+    TaskBoardCard(std::function<void()> open, bool overdue)
     {
         setObjectName(u"TaskBoardCard"_s);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setFrameShape(QFrame::StyledPanel);
+        setOpenAction(std::move(open));
+        setOverdue(overdue);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && m_open) {
-            m_open();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Space) && m_open) {
-            m_open();
-            return;
-        }
-        QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_open;
 };
+
+// The gap under each board card.
+constexpr int kTaskBoardCardGap = 8;
 
 } // namespace
 
@@ -105,15 +94,17 @@ TaskGridView::TaskGridView(QList<Task> tasks, QList<User> members, Inputs inputs
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 0);
     auto* switcher = new QHBoxLayout;
+    QList<ElegantSegmentedOption> options;
     for (const KanbanDimension value :
          {KanbanDimension::byStatus, KanbanDimension::byTag, KanbanDimension::byAssignee}) {
-        auto* segment =
-            taskBoardButton(kanbanDimensionLabel(value), kanbanDimensionLabel(value), this);
-        segment->setCheckable(true);
-        connect(segment, &QToolButton::clicked, this, [this, value] { setDimension(value); });
-        m_switcher.append(segment);
-        switcher->addWidget(segment);
+        options.append({static_cast<int>(value), kanbanDimensionLabel(value)});
     }
+    m_switcher = new ElegantSegmentedControl(options, static_cast<int>(m_dimension), this);
+    m_switcher->setAccessibleName(u"Group the board"_s);
+    connect(m_switcher, &ElegantSegmentedControl::changed, this, [this](const QVariant& value) {
+        setDimension(static_cast<KanbanDimension>(value.toInt()));
+    });
+    switcher->addWidget(m_switcher);
     switcher->addStretch(1);
     layout->addLayout(switcher);
     m_area = new QVBoxLayout;
@@ -168,9 +159,27 @@ void TaskGridView::showColumn(int index)
     rebuild();
 }
 
+void TaskGridView::fillVisibleColumns()
+{
+    if (!m_row) {
+        return;
+    }
+    const int step = kColumnWidth + kColumnGap;
+    const int from = m_row->horizontalScrollBar()->value() - step;
+    const int to = m_row->horizontalScrollBar()->value() + std::max(width(), m_row->width()) + step;
+    for (int i = 0; i < m_columnLists.size(); ++i) {
+        LazyListView* list = m_columnLists[i];
+        const int left = i * step;
+        if (list && list->rowCount() == 0 && left < to && left + step > from) {
+            list->setRowCount(int(m_columns[i].tasks.size()));
+        }
+    }
+}
+
 void TaskGridView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fillVisibleColumns();
     const bool wide = width() >= kWideMinWidth;
     if (wide != m_wide) {
         m_wide = wide;
@@ -178,18 +187,27 @@ void TaskGridView::resizeEvent(QResizeEvent* event)
     }
 }
 
+QList<LazyListView*> TaskGridView::columnViews() const
+{
+    return m_content ? m_content->findChildren<LazyListView*>() : QList<LazyListView*>();
+}
+
 QWidget* TaskGridView::buildCard(const Task& task)
 {
-    auto* card = new TaskBoardCard([open = m_inputs.open, task] {
-        if (open) {
-            open(task);
-        }
-    });
-    card->setAccessibleName(task.title());
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(6);
     const bool overdue = isTaskOverdue(task.status(), task.dueDate());
+    auto* card = new TaskBoardCard(
+        [open = m_inputs.open, task] {
+            if (open) {
+                open(task);
+            }
+        },
+        overdue);
+    card->setAccessibleName(task.title());
+    // The gap to the next card lies in the bottom margin, outside what the card paints.
+    card->setContentsMargins(0, 0, 0, kTaskBoardCardGap);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 12, 10 + kTaskBoardCardGap);
+    column->setSpacing(6);
     if (task.childCount() > 0 || overdue) {
         auto* top = new QHBoxLayout;
         if (task.childCount() > 0) {
@@ -215,8 +233,8 @@ QWidget* TaskGridView::buildCard(const Task& task)
             new StyledTextLabel(*task.description(), TextStyles::bodySmall,
                                 [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     }
-    auto* meta = new QHBoxLayout;
-    meta->setSpacing(6);
+    // Pill, date and assignee run on as far as the card is wide, then on a second line.
+    auto* meta = new WrapLayout(nullptr, 6, 4, WrapLayout::RunAlignment::center);
     auto* pill = new TaskStatusPill(task.status(), nullptr, card);
     pill->setAccessibleName(u"Status: "_s + formatTaskStatus(task.status()));
     const QPointer<QWidget> self(this);
@@ -233,38 +251,38 @@ QWidget* TaskGridView::buildCard(const Task& task)
         }(pill, card, task, report));
     });
     meta->addWidget(pill);
-    meta->addWidget(new TaskMetaSeparator(card));
     const QString status = task.status().toUpper();
     if (task.dueDate()) {
         meta->addWidget(new TaskMetaIconLabel(
             AppIcons::calendar, formatTaskDueDate(task.dueDate()).value_or(QString()),
             overdue ? kBoardRed : AppTheme::txtSecondary(this), overdue, card));
     } else if (status != "COMPLETED"_L1 && status != "CANCELLED"_L1) {
-        auto* pick = taskBoardButton(u"No deadline"_s, u"Set a due date"_s, card);
-        connect(pick, &QToolButton::clicked, card, [card, task, report] {
-            AsyncErrors::detach(
-                [](QPointer<QWidget> context, Task task, auto report) -> QCoro::Task<void> {
-                    auto picking = pickTaskDueDate(context, task);
-                    report(co_await std::move(picking));
-                }(card, task, report));
-        });
+        auto* pick = taskBoardAction(
+            u"No deadline"_s, u"Set a due date"_s,
+            [](const QWidget* w) { return AppTheme::txtSecondary(w); },
+            [card, task, report] {
+                AsyncErrors::detach(
+                    [](QPointer<QWidget> context, Task task, auto report) -> QCoro::Task<void> {
+                        auto picking = pickTaskDueDate(context, task);
+                        report(co_await std::move(picking));
+                    }(card, task, report));
+            });
         meta->addWidget(pick);
-    } else {
-        meta->addWidget(new QWidget(card));
     }
-    meta->addWidget(new TaskMetaSeparator(card));
     const bool named = task.assignedToName() && !task.assignedToName()->isEmpty();
-    auto* assignee =
-        taskBoardButton(named ? *task.assignedToName() : u"Unassigned"_s, u"Assignee"_s, card);
-    connect(assignee, &QToolButton::clicked, card, [card, task, members = m_members, report] {
-        AsyncErrors::detach([](QPointer<QWidget> context, Task task, QList<User> members,
-                               auto report) -> QCoro::Task<void> {
-            auto picking = pickTaskAssignee(context, task, members);
-            report(co_await std::move(picking));
-        }(card, task, members, report));
-    });
+    auto* assignee = taskBoardAction(
+        named ? *task.assignedToName() : u"Unassigned"_s, u"Assignee"_s,
+        [named](const QWidget* w) {
+            return named ? AppTheme::txtPrimary(w) : AppTheme::txtTertiary(w);
+        },
+        [card, task, members = m_members, report] {
+            AsyncErrors::detach([](QPointer<QWidget> context, Task task, QList<User> members,
+                                   auto report) -> QCoro::Task<void> {
+                auto picking = pickTaskAssignee(context, task, members);
+                report(co_await std::move(picking));
+            }(card, task, members, report));
+        });
     meta->addWidget(assignee);
-    meta->addStretch(1);
     column->addLayout(meta);
     if (!task.effectiveTags().isEmpty()) {
         column->addWidget(new TaskTagChipRow(task.effectiveTags(), 3, card));
@@ -272,8 +290,9 @@ QWidget* TaskGridView::buildCard(const Task& task)
     return card;
 }
 
-QWidget* TaskGridView::buildColumn(const BoardColumn& column, int width)
+QWidget* TaskGridView::buildColumn(int index, int width)
 {
+    const BoardColumn& column = m_columns[index];
     auto* box = new QWidget;
     box->setObjectName(u"TaskBoardColumn"_s);
     if (width > 0) {
@@ -281,18 +300,17 @@ QWidget* TaskGridView::buildColumn(const BoardColumn& column, int width)
     }
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
     auto* header = new QHBoxLayout;
+    header->setContentsMargins(4, 0, 4, 0);
     const QColor tone = taskBoardTone(column, this);
     header->addWidget(new StyledTextLabel(column.title, TextStyles::labelStrong,
                                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
                       1);
     auto* count =
-        new StyledTextLabel(QString::number(column.tasks.size()), TextStyles::labelSmallStrong,
-                            [tone](const QWidget*) { return tone; });
-    QColor fill = tone;
-    fill.setAlphaF(0.1);
-    count->setStyleSheet(
-        u"background:%1;border-radius:8px;padding:1px 8px;"_s.arg(fill.name(QColor::HexArgb)));
+        new TintedBadge(QString::number(column.tasks.size()), TextStyles::labelSmallStrong,
+                        [tone](const QWidget*) { return tone; });
+    count->setObjectName(u"TaskBoardCount"_s);
     header->addWidget(count);
     layout->addLayout(header);
     if (column.tasks.isEmpty()) {
@@ -302,34 +320,33 @@ QWidget* TaskGridView::buildColumn(const BoardColumn& column, int width)
         layout->addStretch(1);
         return box;
     }
-    auto* scroll = new QScrollArea(box);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget;
-    auto* cards = new QVBoxLayout(list);
-    cards->setContentsMargins(0, 0, 0, 60);
-    cards->setSpacing(8);
-    for (const Task& task : column.tasks) {
-        cards->addWidget(buildCard(task));
+    auto* list = new LazyListView(box);
+    list->setObjectName(u"TaskBoardCards"_s);
+    list->setPadding(QMarginsF(0, 0, 0, 60));
+    // Wheel and keyboard scroll a column; a bar would take from the cards' width.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QList<Task> tasks = column.tasks;
+    list->setRowBuilder([this, tasks](int row) -> QWidget* {
+        return row >= 0 && row < tasks.size() ? buildCard(tasks[row]) : nullptr;
+    });
+    if (!m_row) {
+        list->setRowCount(int(tasks.size()));
     }
-    cards->addStretch(1);
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
+    m_columnLists[index] = list;
+    layout->addWidget(list, 1);
     return box;
 }
 
 void TaskGridView::rebuild()
 {
-    for (int i = 0; i < m_switcher.size(); ++i) {
-        m_switcher[i]->setChecked(i == static_cast<int>(m_dimension));
-    }
+    m_switcher->setValue(static_cast<int>(m_dimension));
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
     }
     m_columns = boardColumns(m_tasks, m_dimension);
+    m_row = nullptr;
+    m_columnLists = QList<QPointer<LazyListView>>(m_columns.size());
     if (m_tasks.isEmpty()) {
         m_content = new ElegantEmptyState({.title = u"No tasks to show"_s});
         m_area->addWidget(m_content);
@@ -341,19 +358,27 @@ void TaskGridView::rebuild()
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The columns scroll on their own; sideways the row scrolls when it is wider.
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        ThemedScrollBar::install(scroll);
+        scroll->viewport()->setAutoFillBackground(false);
         auto* row = new QWidget;
+        row->setAutoFillBackground(false);
         auto* columns = new QHBoxLayout(row);
-        columns->setContentsMargins(0, 8, 0, 0);
-        columns->setSpacing(20);
-        for (const BoardColumn& column : std::as_const(m_columns)) {
-            columns->addWidget(buildColumn(column, 320));
+        columns->setContentsMargins(0, 8, 0, 12);
+        columns->setSpacing(kColumnGap);
+        m_row = scroll;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            columns->addWidget(buildColumn(i, kColumnWidth));
         }
         columns->addStretch(1);
         scroll->setWidget(row);
+        connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                &TaskGridView::fillVisibleColumns);
         m_content = scroll;
         m_area->addWidget(m_content);
         m_content->show();
+        fillVisibleColumns();
         return;
     }
     // Fewer columns than the one shown: the last one.
@@ -363,26 +388,24 @@ void TaskGridView::rebuild()
     auto* narrow = new QWidget;
     auto* layout = new QVBoxLayout(narrow);
     layout->setContentsMargins(0, 8, 0, 0);
-    auto* tabs = new QHBoxLayout;
+    auto* tabs = new WrapLayout(nullptr, 8, 8, WrapLayout::RunAlignment::center);
     for (int i = 0; i < m_columns.size(); ++i) {
         const BoardColumn& column = m_columns[i];
-        auto* tab = taskBoardButton(column.title + u"  "_s + QString::number(column.tasks.size()),
-                                    column.title, narrow);
-        tab->setCheckable(true);
-        tab->setChecked(i == m_narrowIndex);
-        if (i == m_narrowIndex) {
-            tab->setStyleSheet(
-                u"QToolButton{color:%1;font-weight:700;border:1px solid rgba(217,117,72,0.4);"
-                "background:rgba(217,117,72,0.14);border-radius:12px;padding:4px 10px;}"_s.arg(
-                    kBoardOrange.name()));
-        }
-        connect(tab, &QToolButton::clicked, this, [this, i] { showColumn(i); });
+        auto* tab = new TintedChoiceChip(
+            {.label = column.title,
+             .hint = QString::number(column.tasks.size()),
+             .selected = i == m_narrowIndex,
+             .tint = AppTheme::accent,
+             .radius = 12},
+            [this, i] { showColumn(i); }, narrow);
+        tab->setAccessibleName(column.title + u", "_s + QString::number(column.tasks.size()) +
+                               (i == m_narrowIndex ? u", shown"_s : QString()));
         tabs->addWidget(tab);
     }
-    tabs->addStretch(1);
     layout->addLayout(tabs);
+    layout->addSpacing(8);
     if (!m_columns.isEmpty()) {
-        layout->addWidget(buildColumn(m_columns[m_narrowIndex], 0), 1);
+        layout->addWidget(buildColumn(m_narrowIndex, 0), 1);
     }
     m_content = narrow;
     m_area->addWidget(m_content);

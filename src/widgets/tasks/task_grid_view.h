@@ -11,18 +11,24 @@
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
+class ElegantSegmentedControl;
+class LazyListView;
+class QScrollArea;
 class QVBoxLayout;
 
 // The board form of the tasks page: a switcher "By status", "By tag", "By assignee" above
 // columns of compact task cards. From 900 logical pixels of its own width the columns stand side
 // by side (320 wide); below, one column at a time under a strip of tabs, the shown column kept
 // across rebuilds and moved to the last one when fewer remain. The stored dimension is read once
-// after the first paint and written only when the user picks another one.
+// after the first paint and written only when the user picks another one. Each column lists its
+// cards in a LazyListView: only the cards in view exist as widgets.
 class TaskGridView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWideMinWidth = 900;
+    // The wide board's columns and the gap between them, in logical pixels.
+    static constexpr int kColumnWidth = 320;
+    static constexpr int kColumnGap = 20;
 
     struct Inputs {
         std::function<void()> refresh;
@@ -44,15 +50,20 @@ public:
     [[nodiscard]] bool isWide() const { return m_wide; }
     [[nodiscard]] const QList<BoardColumn>& columns() const { return m_columns; }
     [[nodiscard]] int narrowIndex() const { return m_narrowIndex; }
-    [[nodiscard]] QList<QAbstractButton*> switcherButtons() const { return m_switcher; }
+    [[nodiscard]] ElegantSegmentedControl* switcher() const { return m_switcher; }
+    // The card lists of the columns shown (all of them wide, the shown one narrow).
+    [[nodiscard]] QList<LazyListView*> columnViews() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void loadDimension();
+    // Gives the columns that lie in (or next to) the visible part of the wide row their cards;
+    // columns further off stay empty until they are scrolled near.
+    void fillVisibleColumns();
     void rebuild();
-    QWidget* buildColumn(const BoardColumn& column, int width);
+    QWidget* buildColumn(int index, int width);
     QWidget* buildCard(const Task& task);
 
     QList<Task> m_tasks;
@@ -60,9 +71,11 @@ private:
     Inputs m_inputs;
     KanbanDimension m_dimension = KanbanDimension::byStatus;
     QList<BoardColumn> m_columns;
-    QList<QAbstractButton*> m_switcher;
+    ElegantSegmentedControl* m_switcher = nullptr;
     QVBoxLayout* m_area = nullptr;
     QPointer<QWidget> m_content;
+    QPointer<QScrollArea> m_row;
+    QList<QPointer<LazyListView>> m_columnLists;
     int m_narrowIndex = 0;
     bool m_wide = false;
 };

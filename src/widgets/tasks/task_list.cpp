@@ -6,20 +6,26 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
 #include "utils/task_visuals.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The gap under each card and placeholder.
+constexpr int kTaskListRowGap = 12;
 
 // One grey bar of a loading row, rounded at its ends.
 class TaskListPlaceholderBar final : public QWidget {
@@ -47,6 +53,33 @@ private:
     double m_alpha;
 };
 
+bool taskListSameCard(const Task& a, const Task& b)
+{
+    const auto note = [](const Task& task) {
+        return task.lastProgressNote() ? task.lastProgressNote()->comment() : QString();
+    };
+    return a.id() == b.id() && a.title() == b.title() && a.description() == b.description() &&
+           a.status() == b.status() && a.priority() == b.priority() && a.dueDate() == b.dueDate() &&
+           a.assignedTo() == b.assignedTo() && a.assignedToName() == b.assignedToName() &&
+           a.updatedAt() == b.updatedAt() && a.childCount() == b.childCount() &&
+           a.completionPercent() == b.completionPercent() &&
+           a.effectiveTags() == b.effectiveTags() && note(a) == note(b) &&
+           bool(a.lastProgressNote()) == bool(b.lastProgressNote());
+}
+
+bool taskListSameMembers(const QList<User>& a, const QList<User>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].id() != b[i].id() || a[i].name() != b[i].name()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tree, Actions actions,
@@ -60,15 +93,13 @@ TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tr
     setObjectName(u"TaskList"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
-    m_column = new QVBoxLayout(holder);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    m_view = new LazyListView(this);
+    m_view->setObjectName(u"TaskListRows"_s);
+    m_view->setPadding(QMarginsF(16, 0, 16, 24));
+    ThemedScrollBar::install(m_view);
+    layout->addWidget(m_view);
     m_groups = groupTasksByStatus(m_tasks);
+    m_view->setRowBuilder([this](int index) { return buildRow(index); });
     if (m_tree) {
         connect(m_tree, &TaskStateProvider::changed, this, &TaskList::rebuild);
     }
@@ -78,7 +109,12 @@ TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tr
 void TaskList::setTasks(QList<Task> tasks, QList<User> members)
 {
     m_tasks = std::move(tasks);
-    m_members = std::move(members);
+    if (!taskListSameMembers(m_members, members)) {
+        // Every card names its assignee from the members: none is kept.
+        m_members = std::move(members);
+        m_rows.clear();
+        m_view->replaceRows(0, m_view->rowCount(), 0);
+    }
     m_groups = groupTasksByStatus(m_tasks);
     rebuild();
 }
@@ -99,7 +135,13 @@ QList<TaskTreeRow> TaskList::rowsOf(const TaskGroup& group) const
 
 QList<TaskCard*> TaskList::cards() const
 {
-    return m_content ? m_content->findChildren<TaskCard*>() : QList<TaskCard*>();
+    QList<TaskCard*> cards;
+    for (const int index : m_view->builtRows()) {
+        if (auto* card = qobject_cast<TaskCard*>(m_view->rowWidget(index))) {
+            cards.append(card);
+        }
+    }
+    return cards;
 }
 
 void TaskList::toggleSection(bool completedSection)
@@ -108,9 +150,109 @@ void TaskList::toggleSection(bool completedSection)
     rebuild();
 }
 
-QWidget* TaskList::buildHeader(const TaskGroup& group, QColor colour, bool folding, bool open)
+QList<TaskList::Row> TaskList::flatten() const
 {
+    QList<Row> rows;
+    for (int g = 0; g < m_groups.size(); ++g) {
+        const TaskGroup& group = m_groups[g];
+        const bool folding = group.completed || group.cancelled;
+        const bool open = !folding || isSectionOpen(group.completed);
+        rows.append({.kind = Row::Kind::header,
+                     .group = g,
+                     .open = open,
+                     .title = group.title,
+                     .count = group.tasks.size()});
+        if (!open) {
+            continue;
+        }
+        for (const TaskTreeRow& row : rowsOf(group)) {
+            if (row.placeholder) {
+                rows.append({.kind = Row::Kind::placeholder, .group = g, .depth = row.depth});
+                continue;
+            }
+            const bool expanded = m_tree && m_tree->isExpanded(row.task->id());
+            rows.append({.kind = Row::Kind::card,
+                         .group = g,
+                         .depth = row.depth,
+                         .expanded = expanded,
+                         .task = row.task});
+        }
+    }
+    return rows;
+}
+
+bool TaskList::sameRow(const Row& a, const Row& b)
+{
+    if (a.kind != b.kind || a.depth != b.depth) {
+        return false;
+    }
+    switch (a.kind) {
+    case Row::Kind::header:
+        return a.title == b.title && a.count == b.count && a.open == b.open;
+    case Row::Kind::placeholder:
+        return true;
+    case Row::Kind::card:
+        return a.expanded == b.expanded && taskListSameCard(*a.task, *b.task);
+    }
+    return false;
+}
+
+void TaskList::rebuild()
+{
+    QList<Row> rows = flatten();
+    m_placeholders = int(std::count_if(rows.cbegin(), rows.cend(), [](const Row& row) {
+        return row.kind == Row::Kind::placeholder;
+    }));
+    // Only the rows between the unchanged start and end are built again.
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(rows.size(), m_rows.size());
+    while (head < shorter && sameRow(rows[head], m_rows[head])) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           sameRow(rows[rows.size() - 1 - tail], m_rows[m_rows.size() - 1 - tail])) {
+        ++tail;
+    }
+    const qsizetype removed = m_rows.size() - head - tail;
+    const qsizetype inserted = rows.size() - head - tail;
+    m_rows = std::move(rows);
+    if (removed > 0 || inserted > 0) {
+        m_view->replaceRows(int(head), int(removed), int(inserted));
+    }
+}
+
+QWidget* TaskList::buildRow(int index)
+{
+    if (index < 0 || index >= m_rows.size()) {
+        return nullptr;
+    }
+    const Row& row = m_rows[index];
+    switch (row.kind) {
+    case Row::Kind::header:
+        return buildHeader(m_groups.value(row.group), row.open);
+    case Row::Kind::placeholder:
+        return buildPlaceholder(row.depth);
+    case Row::Kind::card:
+        return buildCard(row);
+    }
+    return nullptr;
+}
+
+QWidget* TaskList::buildHeader(const TaskGroup& group, bool open)
+{
+    const bool folding = group.completed || group.cancelled;
+    QColor colour = AppTheme::txtSecondary(this);
+    // The section tones are lightened in dark, as the accents are, to keep their contrast.
+    if (group.blocked) {
+        colour = AppTheme::accentText(this, QColor(KeldPalette::red500));
+    } else if (group.completed) {
+        colour = AppTheme::accentText(this, QColor(KeldPalette::green700));
+    } else if (group.cancelled) {
+        colour = AppTheme::txtTertiary(this);
+    }
     auto* header = new QWidget;
+    header->setObjectName(u"TaskListHeader"_s);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 16, 4, 8);
     row->setSpacing(8);
@@ -141,13 +283,38 @@ QWidget* TaskList::buildHeader(const TaskGroup& group, QColor colour, bool foldi
     return header;
 }
 
+QWidget* TaskList::buildCard(const Row& row)
+{
+    const Task& task = *row.task;
+    TaskCard::Actions actions;
+    actions.open = [open = m_actions.open, task] {
+        if (open) {
+            open(task);
+        }
+    };
+    actions.changed = m_actions.changed;
+    actions.updateStatus = m_actions.updateStatus;
+    if (task.childCount() > 0 && m_tree) {
+        actions.toggleExpand = [tree = m_tree, id = task.id()] {
+            if (tree) {
+                AsyncErrors::detach(tree->toggleExpanded(id));
+            }
+        };
+    }
+    auto* card = new TaskCard(task, m_members, row.depth, row.expanded, actions);
+    // The gap to the next row lies in the card's bottom margin, outside what it paints.
+    const QMargins margins = card->contentsMargins();
+    card->setContentsMargins(margins.left(), margins.top(), margins.right(), kTaskListRowGap);
+    return card;
+}
+
 QWidget* TaskList::buildPlaceholder(int depth)
 {
     auto* card = new QWidget;
     card->setObjectName(u"TaskListPlaceholder"_s);
-    card->setFixedHeight(56);
+    card->setFixedHeight(56 + kTaskListRowGap);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(depth * TaskCard::kStepIndent + 12, 0, 12, 0);
+    row->setContentsMargins(depth * TaskCard::kStepIndent + 12, 0, 12, kTaskListRowGap);
     auto* longBar = new TaskListPlaceholderBar(0.25, card);
     auto* shortBar = new TaskListPlaceholderBar(0.15, card);
     shortBar->setFixedWidth(60);
@@ -155,65 +322,4 @@ QWidget* TaskList::buildPlaceholder(int depth)
     row->addSpacing(24);
     row->addWidget(shortBar);
     return card;
-}
-
-void TaskList::rebuild()
-{
-    if (m_content) {
-        // A card may be running the code that got here.
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_placeholders = 0;
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(16, 0, 16, 24);
-    column->setSpacing(0);
-    for (const TaskGroup& group : std::as_const(m_groups)) {
-        const bool folding = group.completed || group.cancelled;
-        const bool open = !folding || isSectionOpen(group.completed);
-        QColor colour = AppTheme::txtSecondary(this);
-        if (group.blocked) {
-            colour = QColor(KeldPalette::red500);
-        } else if (group.completed) {
-            colour = QColor(KeldPalette::green700);
-        } else if (group.cancelled) {
-            colour = AppTheme::txtTertiary(this);
-        }
-        column->addWidget(buildHeader(group, colour, folding, open));
-        const QList<TaskTreeRow> rows = rowsOf(group);
-        if (!open) {
-            continue;
-        }
-        for (const TaskTreeRow& row : rows) {
-            if (row.placeholder) {
-                ++m_placeholders;
-                column->addWidget(buildPlaceholder(row.depth));
-                column->addSpacing(12);
-                continue;
-            }
-            const Task task = *row.task;
-            TaskCard::Actions actions;
-            actions.open = [open = m_actions.open, task] {
-                if (open) {
-                    open(task);
-                }
-            };
-            actions.changed = m_actions.changed;
-            actions.updateStatus = m_actions.updateStatus;
-            if (task.childCount() > 0 && m_tree) {
-                actions.toggleExpand = [tree = m_tree, id = task.id()] {
-                    if (tree) {
-                        AsyncErrors::detach(tree->toggleExpanded(id));
-                    }
-                };
-            }
-            const bool expanded = m_tree && m_tree->isExpanded(task.id());
-            column->addWidget(new TaskCard(task, m_members, row.depth, expanded, actions));
-            column->addSpacing(12);
-        }
-    }
-    column->addStretch(1);
-    m_column->addWidget(m_content);
-    m_content->show();
 }

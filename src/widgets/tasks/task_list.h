@@ -9,13 +9,19 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVBoxLayout;
+#include <optional>
+
+class LazyListView;
 class TaskStateProvider;
 
 // The list form of the tasks page: the tasks in status sections ("Stuck", "Working on it" and
 // "Not started" open; "Done" and "Cancelled" folding, closed at first), each task a TaskCard,
 // sub-tasks of expanded tasks below them one level deeper (a placeholder row while they load),
 // all read from the page's task tree, which it redraws on. Draws nothing without tasks.
+//
+// The rows (section headers, cards, placeholders) are one flat list in a LazyListView: only the
+// rows in view exist as widgets, so a list of thousands costs the rows on screen. A redraw keeps
+// the widgets of the rows that did not change and the scroll offset.
 class TaskList final : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +40,11 @@ public:
     [[nodiscard]] const QList<TaskGroup>& groups() const { return m_groups; }
     // The rows of a group, folded or not.
     [[nodiscard]] QList<TaskTreeRow> rowsOf(const TaskGroup& group) const;
+    // The cards built now (the rows in view and a margin around them), in row order.
     [[nodiscard]] QList<TaskCard*> cards() const;
+    // Every row of the open sections, built or not: headers, cards and placeholders.
+    [[nodiscard]] int rowCount() const { return int(m_rows.size()); }
+    [[nodiscard]] LazyListView* view() const { return m_view; }
     [[nodiscard]] int placeholderCount() const { return m_placeholders; }
     [[nodiscard]] bool isSectionOpen(bool completedSection) const
     {
@@ -43,8 +53,25 @@ public:
     void toggleSection(bool completedSection);
 
 private:
+    // One row of the flat list.
+    struct Row {
+        enum class Kind { header, card, placeholder };
+        Kind kind = Kind::header;
+        int group = 0;
+        int depth = 0;
+        bool expanded = false;
+        bool open = false;
+        QString title;
+        qsizetype count = 0;
+        std::optional<Task> task;
+    };
+
     void rebuild();
-    QWidget* buildHeader(const TaskGroup& group, QColor colour, bool folding, bool open);
+    [[nodiscard]] QList<Row> flatten() const;
+    [[nodiscard]] static bool sameRow(const Row& a, const Row& b);
+    QWidget* buildRow(int index);
+    QWidget* buildHeader(const TaskGroup& group, bool open);
+    QWidget* buildCard(const Row& row);
     QWidget* buildPlaceholder(int depth);
 
     QList<Task> m_tasks;
@@ -52,8 +79,8 @@ private:
     QPointer<TaskStateProvider> m_tree;
     Actions m_actions;
     QList<TaskGroup> m_groups;
-    QVBoxLayout* m_column = nullptr;
-    QPointer<QWidget> m_content;
+    QList<Row> m_rows;
+    LazyListView* m_view = nullptr;
     int m_placeholders = 0;
     bool m_completedOpen = false;
     bool m_cancelledOpen = false;

@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 
 #include "pages/office/tasks_page.h"
+#include "theme/ui/elegant/elegant_sheet_frame.h"
 #include "theme/ui/page_states.h"
 #include "widgets/tasks/task_card.h"
 #include "widgets/tasks/task_filter_sheet.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
             column->addWidget(new TaskCard(task, {}, task.id() == u"t-5"_s ? 1 : 0, false,
                                            {.toggleExpand = [] {}}));
         }
+        column->addStretch(1);
         Gallery::applyLook(&cards, dark, zoom);
         QVERIFY(!Gallery::save(&cards, u"tasks_cards_"_s + tag, QSize(900, 820)).isEmpty());
 
@@ -141,15 +143,23 @@ private Q_SLOTS:
         }
         Gallery::Backdrop backdrop;
         auto* holder = new QVBoxLayout(&backdrop);
+        holder->setContentsMargins(0, 0, 0, 0);
         holder->addStretch(1);
         auto* sheet = new TaskFilterSheet(
-            {.filters = TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"BLOCKED"_s}}),
+            {.filters = TaskFilters::empty().copyWith(
+                 {.statuses = QSet<QString>{u"BLOCKED"_s}, .priorities = QSet<QString>{u"HIGH"_s}}),
+             .sortAscending = false,
              .members = members,
              .availableTags = {u"campaign"_s, u"print"_s, u"events"_s}});
-        // As high as it asks to be: at most 85 % of the window, the sections scrolling inside.
-        holder->addWidget(sheet);
+        // In the sheet frame the window shows it in: at most 560 wide at the bottom centre, as
+        // high as it asks to be up to 85 % of the window, the sections scrolling inside.
+        auto* frame = new ElegantSheetFrame(ElegantSheetFrame::Kind::standard, sheet);
+        frame->setFixedWidth(560);
+        holder->addWidget(frame, 0, Qt::AlignHCenter);
         Gallery::applyLook(&backdrop, dark, zoom);
-        QVERIFY(!Gallery::save(&backdrop, u"tasks_sheet_"_s + tag, QSize(640, 640)).isEmpty());
+        backdrop.resize(900, 700);
+        frame->setFixedHeight(frame->naturalHeight(560));
+        QVERIFY(!Gallery::save(&backdrop, u"tasks_sheet_"_s + tag, QSize(900, 700)).isEmpty());
     }
 };
 

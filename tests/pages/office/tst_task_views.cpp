@@ -12,6 +12,7 @@
 #include "services/stores/data_cache.h"
 #include "state/task_state_provider.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/task_tag_chip.h"
@@ -21,6 +22,9 @@
 #include "widgets/tasks/task_list.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHash>
 #include <QTest>
 
@@ -253,6 +257,9 @@ private Q_SLOTS:
         const Task parent = viewsTask("p", "PENDING", {{"childCount", 2}});
         tree.cacheTasks({parent});
         TaskList list({parent}, {}, &tree, {});
+        // Cards are made only for the rows in view: the list needs a size on screen.
+        list.resize(900, 700);
+        list.show();
         TestAwait::awaitTask(tree.toggleExpanded(u"p"_s));
         QCOMPARE(list.rowsOf(list.groups().first()).size(), 1);
         QCOMPARE(list.placeholderCount(), 0);
@@ -270,11 +277,97 @@ private Q_SLOTS:
     {
         TaskStateProvider tree;
         TaskList list({viewsTask("a", "COMPLETED"), viewsTask("b", "COMPLETED")}, {}, &tree, {});
+        list.resize(900, 700);
+        list.show();
         QCOMPARE(list.groups().size(), 1);
         QCOMPARE(list.groups().first().title, u"Done"_s);
         QVERIFY(list.cards().isEmpty());
         list.toggleSection(true);
         QTRY_COMPARE(list.cards().size(), 2);
+    }
+
+    // A long list makes cards only for the rows in view and reuses the rest as it scrolls; a
+    // redraw keeps the cards of the rows that did not change; Tab walks the cards in order and
+    // brings the focused one into view.
+    void listMakesCardsForTheRowsInView()
+    {
+        TaskStateProvider tree;
+        QList<Task> tasks;
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray id = "t" + QByteArray::number(1000 + i);
+            tasks.append(viewsTask(id.constData(), "PENDING", {{"childCount", i == 1 ? 1 : 0}}));
+        }
+        tree.cacheTasks(tasks);
+        TaskList list(tasks, {}, &tree, {});
+        list.resize(900, 700);
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QCOMPARE(list.rowCount(), 301);
+        QTRY_VERIFY(!list.cards().isEmpty());
+        QVERIFY(list.cards().size() < 30);
+        QCOMPARE(list.cards().first()->task().id(), u"t1000"_s);
+        TaskCard* first = list.cards().first();
+
+        // Expanding the second task rebuilds its row and adds one; the first card is kept.
+        m_fixture.fake().on("GET", u"/tasks"_s,
+                            QList<FakeService::Reply>{FakeService::Reply::hanging()});
+        auto expanding = tree.toggleExpanded(u"t1001"_s);
+        QCOMPARE(list.rowCount(), 302);
+        QCOMPARE(list.cards().first(), first);
+        QCOMPARE(list.placeholderCount(), 1);
+
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"Task t1001"_s);
+        // The focused card goes out of view; the list stays where it was scrolled.
+        LazyListView* view = list.view();
+        view->scrollToOffset(view->maxScrollExtent());
+        QVERIFY(view->scrollOffset() > view->maxScrollExtent() / 2);
+        // The extent follows the heights measured on the way; at its end is the last card.
+        for (int i = 0; i < 5; ++i) {
+            view->scrollToOffset(view->maxScrollExtent());
+            view->layoutNow();
+        }
+        QCOMPARE(view->scrollOffset(), view->maxScrollExtent());
+        QCOMPARE(list.cards().last()->task().id(), u"t1299"_s);
+        QVERIFY(list.cards().size() < 30);
+        QVERIFY(!list.cards().contains(first));
+    }
+
+    // The wide board fills the columns near the visible part of its row; the others get their
+    // cards when scrolled near.
+    void boardFillsTheColumnsInView()
+    {
+        QList<Task> tasks;
+        for (int i = 0; i < 10; ++i) {
+            const std::string tag = "tag" + std::to_string(i);
+            const std::string id = "b" + std::to_string(i);
+            tasks.append(viewsTask(id.c_str(), "PENDING", {{"effectiveTags", {tag}}}));
+        }
+        TaskGridView::Inputs inputs;
+        inputs.readDimension = [] { return std::optional<QString>(u"tag"_s); };
+        TaskGridView board(tasks, {}, inputs);
+        board.resize(1000, 600);
+        board.show();
+        QTRY_COMPARE(board.dimension(), KanbanDimension::byTag);
+        QVERIFY(board.isWide());
+        const auto filled = [&board] {
+            int n = 0;
+            for (LazyListView* column : board.columnViews()) {
+                n += column->rowCount() > 0 ? 1 : 0;
+            }
+            return n;
+        };
+        QCOMPARE(board.columnViews().size(), 10);
+        QVERIFY(filled() >= 3);
+        QCOMPARE(board.columnViews().last()->rowCount(), 0);
+        auto* row = board.findChild<QScrollArea*>();
+        QVERIFY(row);
+        row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+        QCOMPARE(board.columnViews().last()->rowCount(), 1);
+        QTRY_VERIFY(board.columnViews().last()->rowWidget(0));
+        QCOMPARE(board.columnViews().last()->rowWidget(0)->accessibleName(), u"Task b9"_s);
     }
 
     // The stored dimension is read after the first paint: a known one redraws the board, any

@@ -4,6 +4,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/zoom_scope.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -139,6 +140,34 @@ void LazyListView::rebuildRow(int index)
         --m_measuredCount;
         m_heights[index] = -1;
     }
+    relayout();
+}
+
+void LazyListView::replaceRows(int from, int removed, int inserted)
+{
+    from = std::clamp(from, 0, m_count);
+    removed = std::clamp(removed, 0, m_count - from);
+    inserted = std::max(0, inserted);
+    QHash<int, QPointer<QWidget>> moved;
+    for (const int index : builtRows()) {
+        if (index >= from && index < from + removed) {
+            dropRow(index);
+        } else if (index >= from + removed) {
+            moved.insert(index - removed + inserted, m_rows.take(index));
+        }
+    }
+    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it) {
+        m_rows.insert(it.key(), it.value());
+    }
+    for (int i = from; i < from + removed; ++i) {
+        if (m_heights[i] >= 0) {
+            m_measuredSum -= m_heights[i];
+            --m_measuredCount;
+        }
+    }
+    m_heights.remove(from, removed);
+    m_heights.insert(from, inserted, -1);
+    m_count += inserted - removed;
     relayout();
 }
 
@@ -335,6 +364,46 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
+bool LazyListView::focusNextPrevChild(bool next)
+{
+    const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
+    QWidget* focused = QApplication::focusWidget();
+    // A row taken away while it has the focus hands it on through here too: that must not
+    // scroll the list back to where the focus went.
+    if (m_dropping || !moved || !focused || !viewport()->isAncestorOf(focused)) {
+        return moved;
+    }
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+        if (it.value() && (it.value() == focused || it.value()->isAncestorOf(focused))) {
+            const QRect box = rowBox(it.key());
+            const int top = verticalScrollBar()->value();
+            const int bottom = top + viewport()->height();
+            if (box.top() < top) {
+                scrollToOffset(box.top());
+            } else if (box.bottom() > bottom) {
+                scrollToOffset(std::min(box.top(), box.bottom() - viewport()->height()));
+            }
+            break;
+        }
+    }
+    return moved;
+}
+
+void LazyListView::orderFocusChain()
+{
+    QWidget* previous = nullptr;
+    for (const int index : builtRows()) {
+        QWidget* row = m_rows.value(index);
+        if (!row) {
+            continue;
+        }
+        if (previous) {
+            QWidget::setTabOrder(previous, row);
+        }
+        previous = row;
+    }
+}
+
 void LazyListView::scheduleLayout()
 {
     if (m_layoutPending) {
@@ -379,7 +448,9 @@ void LazyListView::dropRow(int index)
     QPointer<QWidget> row = m_rows.take(index);
     if (row) {
         row->removeEventFilter(this);
+        m_dropping = true;
         row->hide();
+        m_dropping = false;
         // Later: the row may be the one whose tap is being handled.
         row->deleteLater();
     }
@@ -417,6 +488,7 @@ void LazyListView::relayout()
         const int from = scrollY - cache;
         const int to = scrollY + vh + cache;
         QSet<int> keep;
+        bool built = false;
         int y = pad.top();
         for (int i = 0; i < m_count; ++i) {
             int h = heightOf(i);
@@ -428,6 +500,7 @@ void LazyListView::relayout()
                         row->setParent(viewport());
                         row->installEventFilter(this);
                         m_rows.insert(i, row);
+                        built = true;
                     }
                 }
                 if (row) {
@@ -450,6 +523,9 @@ void LazyListView::relayout()
             if (!keep.contains(index)) {
                 dropRow(index);
             }
+        }
+        if (built && m_rows.size() > 1) {
+            orderFocusChain();
         }
         const int total = y + pad.bottom();
         QScrollBar* bar = verticalScrollBar();

@@ -52,6 +52,10 @@ public:
     void resetRows(int count);
     // Builds row `index` again (its content changed) when it is built.
     void rebuildRow(int index);
+    // Rows [from, from + removed) give way to `inserted` new ones, built when they come into view;
+    // the rows before and after keep their widgets and measured heights, and the scroll offset
+    // stays where it was (within the new extent).
+    void replaceRows(int from, int removed, int inserted);
     [[nodiscard]] int rowCount() const { return m_count; }
 
     // Logical padding around the rows.
@@ -95,6 +99,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Backtab within the rows scroll the row taking the focus into view (not a row that
+    // takes it because the focused one was scrolled away).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void scheduleLayout();
@@ -104,6 +111,8 @@ private:
     [[nodiscard]] int heightOf(int index) const;
     int measure(QWidget* row, int width) const;
     void dropRow(int index);
+    // The built rows in the focus chain in row order (rows built above the others came last).
+    void orderFocusChain();
     void placeIndicator();
     QCoro::Task<void> runRefresh();
 
@@ -122,6 +131,7 @@ private:
     bool m_layoutAgain = false;
     bool m_layoutPending = false;
     bool m_refreshing = false;
+    bool m_dropping = false;
     double m_pull = 0;
     QTimer* m_pullReset = nullptr;
     RefreshIndicator* m_indicator = nullptr;
