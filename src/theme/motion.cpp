@@ -51,6 +51,19 @@ void run(QVariantAnimation* animation, const QVariant& from, const QVariant& to,
     animation->start();
 }
 
+bool repeat(QVariantAnimation* animation, int ms)
+{
+    if (reduced()) {
+        animation->stop();
+        return false;
+    }
+    if (animation->state() != QAbstractAnimation::Running) {
+        animation->setDuration(ms);
+        animation->start();
+    }
+    return true;
+}
+
 } // namespace Motion
 
 ReducedMotion& ReducedMotion::instance()

@@ -24,6 +24,11 @@ namespace Motion {
 // end value is announced at once (valueChanged, then finished).
 void run(QVariantAnimation* animation, const QVariant& from, const QVariant& to, int ms,
          const QEasingCurve& curve);
+// Starts a repeating `animation` (its values, curve and loop count as the caller set them), each
+// round lasting `ms`, unless it runs already. While the desktop asks for less motion it is
+// stopped instead and stays where it stands: the caller draws its resting look. Answers whether
+// it runs.
+bool repeat(QVariantAnimation* animation, int ms);
 
 [[nodiscard]] bool reduced();
 
