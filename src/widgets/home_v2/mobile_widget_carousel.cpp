@@ -6,6 +6,7 @@
 #include "state/dashboard_widget_ordering.h"
 #include "state/navigation_sink.h"
 #include "state/scope_context_view_model.h"
+#include "theme/motion.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
@@ -145,15 +146,11 @@ MobileWidgetCarousel::MobileWidgetCarousel(QWidget* parent)
     m_header = new QWidget(this);
     m_viewport = new QWidget(this);
     m_pageAnimation = new QVariantAnimation(this);
-    m_pageAnimation->setDuration(kPageMs);
-    m_pageAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_pageAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setOffset(value.toDouble()); });
     m_breathAnimation = new QVariantAnimation(this);
     m_breathAnimation->setStartValue(0.0);
     m_breathAnimation->setEndValue(1.0);
-    // Up over 4 s and down over the next 4, ease-in-out both ways.
-    m_breathAnimation->setDuration(2 * kBreathMs);
     m_breathAnimation->setLoopCount(-1);
     connect(
         m_breathAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -281,10 +278,8 @@ WidgetTile* MobileWidgetCarousel::currentTile() const
 
 void MobileWidgetCarousel::updateBreathing()
 {
-    if (isBreathing()) {
-        if (m_breathAnimation->state() != QAbstractAnimation::Running) {
-            m_breathAnimation->start();
-        }
+    // Up over 4 s and down over the next 4, ease-in-out both ways; still with less motion.
+    if (isBreathing() && Motion::repeat(m_breathAnimation, 2 * kBreathMs)) {
         return;
     }
     if (m_breathAnimation->state() == QAbstractAnimation::Running) {
@@ -631,10 +626,8 @@ void MobileWidgetCarousel::showIndex(int index)
         return;
     }
     const int target = std::clamp(index, 0, n - 1);
-    m_pageAnimation->stop();
-    m_pageAnimation->setStartValue(m_offset);
-    m_pageAnimation->setEndValue(static_cast<double>(target));
-    m_pageAnimation->start();
+    Motion::run(m_pageAnimation, m_offset, static_cast<double>(target), kPageMs,
+                QEasingCurve::OutCubic);
 }
 
 void MobileWidgetCarousel::goNext()

@@ -1,6 +1,7 @@
 #include "widgets/home_v2/tile_parts.h"
 
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -21,9 +22,10 @@ TurningChevron::TurningChevron(const AppIcon& icon, double size, Colour colour, 
     setFixedSize(ZoomScope::pxi(this, size), ZoomScope::pxi(this, size));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(QString::fromLatin1(icon.name));
-    if (fromDegrees != toDegrees && durationMs > 0) {
+    const int ms = Motion::duration(durationMs);
+    if (fromDegrees != toDegrees && ms > 0) {
         auto* turn = new QVariantAnimation(this);
-        turn->setDuration(durationMs);
+        turn->setDuration(ms);
         turn->setEasingCurve(QEasingCurve::OutCubic);
         turn->setStartValue(fromDegrees);
         turn->setEndValue(toDegrees);

@@ -122,7 +122,7 @@ private:
 // The icon box of a header or small body: the card's SVG asset, else its glyph.
 [[nodiscard]] QWidget* iconBox(const HomeWidget& card, double padding);
 // A chevron that turns from one angle to another (degrees, clockwise) when it is made, so a row
-// rebuilt on its toggle still shows the turn.
+// rebuilt on its toggle still shows the turn; at once while the desktop asks for less motion.
 class TurningChevron final : public QWidget {
 public:
     TurningChevron(const AppIcon& icon, double size, Colour colour, double fromDegrees,

@@ -75,24 +75,27 @@ enum MoreEntry : int {
 };
 
 // The shade over a refreshing body: a rounded wash pulsing between 4 % and 12 %, 900 ms each
-// way. It catches the pointer so that the body takes no input while it refreshes.
+// way (still at 4 % with less motion). It catches the pointer so that the body takes no input
+// while it refreshes.
 class RefreshShade final : public QWidget {
 public:
+    static constexpr double kLow = 0.04;
+    static constexpr int kPulseMs = 900;
+
     explicit RefreshShade(QWidget* parent)
         : QWidget(parent)
     {
-        m_pulse.setStartValue(0.04);
+        m_pulse.setStartValue(kLow);
         m_pulse.setEndValue(0.12);
-        m_pulse.setDuration(900);
         m_pulse.setEasingCurve(QEasingCurve::InOutQuad);
         QObject::connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(); });
         QObject::connect(&m_pulse, &QVariantAnimation::finished, this, [this] {
             m_pulse.setDirection(m_pulse.direction() == QAbstractAnimation::Forward
                                      ? QAbstractAnimation::Backward
                                      : QAbstractAnimation::Forward);
-            m_pulse.start();
+            Motion::repeat(&m_pulse, kPulseMs);
         });
-        m_pulse.start();
+        Motion::repeat(&m_pulse, kPulseMs);
         setAccessibleName(QStringLiteral("Refreshing"));
     }
 
@@ -102,7 +105,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor colour = AppTheme::txtSecondary(this);
-        colour.setAlphaF(m_pulse.currentValue().toDouble());
+        const QVariant pulse = m_pulse.currentValue();
+        colour.setAlphaF(pulse.isValid() ? pulse.toDouble() : kLow);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawRoundedRect(rect(), ZoomScope::px(this, 8), ZoomScope::px(this, 8));
@@ -772,7 +776,7 @@ QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
     layout->addWidget(texts, 1);
     // Points down when closed and turns half a turn as the section opens.
     auto* chevron = new TurningChevron(AppIcons::chevronDown, 18, kTertiary, fromAngle, toAngle,
-                                       Motion::duration(kChevronTurnMs));
+                                       kChevronTurnMs);
     chevron->setObjectName(QStringLiteral("section-chevron:") + QString::number(index));
     layout->addWidget(chevron);
     return surface;
