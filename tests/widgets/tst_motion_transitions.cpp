@@ -6,6 +6,7 @@
 #include "models/home_widget.h"
 #include "pages/settings/connectors/setup_wizard_frame.h"
 #include "theme/motion.h"
+#include "theme/ui/elegant/question_card/question_option_pill.h"
 #include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/shell/animated_width_box.h"
 #include "widgets/artifact_panel/formats/deck_artifact_view.h"
@@ -150,6 +151,15 @@ Probe probe(const QString& control)
         p.read = [chevron] { return *chevron ? (*chevron)->angle() : 0.0; };
         p.to = 180;
         p.ms = 180;
+    } else if (control == u"answer chip") {
+        auto* chip =
+            new QuestionOptionPill(QuestionCardOption(QStringLiteral("a"), QStringLiteral("A")),
+                                   QuestionOptionPill::Look::multiSelect, false);
+        chip->setBlendMs(120);
+        hosted(host, chip);
+        p.start = [chip] { chip->setSelected(true); };
+        p.read = [chip] { return chip->blend(); };
+        p.ms = 120;
     } else if (control == u"flavour line") {
         const PersonaRole* role = findRoleById(u"founder");
         auto* strip = new OnboardingFlavorStrip(role);
@@ -201,7 +211,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reduced");
         for (const char* control :
              {"drop border", "deck zone", "onboarding tile", "progress fill", "panel slot",
-              "wizard pager", "disclosure chevron", "flavour line"}) {
+              "wizard pager", "disclosure chevron", "answer chip", "flavour line"}) {
             QTest::newRow(control) << QString::fromLatin1(control) << false;
             QTest::newRow(
                 qPrintable(QString::fromLatin1(control) + QStringLiteral(", less motion")))
