@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
@@ -160,6 +161,15 @@ Probe probe(const QString& control)
         p.start = [chip] { chip->setSelected(true); };
         p.read = [chip] { return chip->blend(); };
         p.ms = 120;
+    } else if (control == u"appearing detail") {
+        auto* detail = new QWidget;
+        hosted(host, detail);
+        p.start = [detail] { Motion::fadeIn(detail, 200, QEasingCurve::Linear); };
+        p.read = [detail] {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(detail->graphicsEffect());
+            return effect ? effect->opacity() : 1.0;
+        };
+        p.ms = 200;
     } else if (control == u"flavour line") {
         const PersonaRole* role = findRoleById(u"founder");
         auto* strip = new OnboardingFlavorStrip(role);
@@ -209,9 +219,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("reduced");
-        for (const char* control :
-             {"drop border", "deck zone", "onboarding tile", "progress fill", "panel slot",
-              "wizard pager", "disclosure chevron", "answer chip", "flavour line"}) {
+        for (const char* control : {"drop border", "deck zone", "onboarding tile", "progress fill",
+                                    "panel slot", "wizard pager", "disclosure chevron",
+                                    "answer chip", "appearing detail", "flavour line"}) {
             QTest::newRow(control) << QString::fromLatin1(control) << false;
             QTest::newRow(
                 qPrintable(QString::fromLatin1(control) + QStringLiteral(", less motion")))

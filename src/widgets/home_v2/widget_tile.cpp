@@ -64,6 +64,8 @@ using nlohmann::ordered_json;
 namespace TileParts {
 
 constexpr int kChevronTurnMs = 180;
+// A row's detail fades in over this long as it unfolds.
+constexpr int kAccordionMs = 200;
 
 enum MoreEntry : int {
     kRefresh,
@@ -1438,7 +1440,11 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item,
     }
     outer->addWidget(line);
     if (hasBlocks && open) {
-        outer->addWidget(expansion(*item.expansion()));
+        QWidget* detail = expansion(*item.expansion());
+        outer->addWidget(detail);
+        if (m_tile->m_justUnfolded == item.id()) {
+            Motion::fadeIn(detail, kAccordionMs, QEasingCurve::Linear);
+        }
     }
     return holder;
 }
@@ -2160,6 +2166,8 @@ void WidgetTile::toggleRow(const QString& rowId)
         m_unfolded.remove(rowId);
     } else {
         m_unfolded.insert(rowId);
+        m_justUnfolded = rowId;
     }
     rebuild();
+    m_justUnfolded.reset();
 }
