@@ -5,6 +5,7 @@
 #include "data/persona_catalogue.h"
 #include "models/home_widget.h"
 #include "pages/settings/connectors/setup_wizard_frame.h"
+#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/ui/elegant/question_card/question_option_pill.h"
 #include "theme/ui/pagination/shimmer_loader.h"
@@ -16,6 +17,7 @@
 #include "widgets/onboarding/onboarding_flavor_strip.h"
 #include "widgets/onboarding/onboarding_progress_strip.h"
 #include "widgets/onboarding/onboarding_tile_surface.h"
+#include "widgets/pulsing_dot.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -196,8 +198,8 @@ std::pair<std::unique_ptr<QWidget>, std::function<bool()>> repeating(const QStri
         auto* block = new ShimmerLoader(std::nullopt, 14, 4);
         hosted(host.get(), block);
         runs = [block] { return block->isAnimating(); };
-    } else if (control == u"flavour dot") {
-        auto* dot = new OnboardingFlavorDot;
+    } else if (control == u"pulsing dot") {
+        auto* dot = new PulsingDot({KeldPalette::indigo700, 6, 0.45, 0.35, 600});
         hosted(host.get(), dot);
         runs = [dot] { return dot->isPulsing(); };
     }
@@ -266,7 +268,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("reduced");
-        for (const char* control : {"refresh glyph", "skeleton sweep", "flavour dot"}) {
+        for (const char* control : {"refresh glyph", "skeleton sweep", "pulsing dot"}) {
             QTest::newRow(control) << QString::fromLatin1(control) << false;
             QTest::newRow(
                 qPrintable(QString::fromLatin1(control) + QStringLiteral(", less motion")))

@@ -7,17 +7,17 @@
 #include "theme/motion.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
+#include "widgets/pulsing_dot.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
 
-void setLabelOpacity(QWidget* label, double opacity)
+void setFlavorLineOpacity(QWidget* label, double opacity)
 {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(label->graphicsEffect());
     if (opacity >= 1.0) {
@@ -36,56 +36,6 @@ void setLabelOpacity(QWidget* label, double opacity)
 
 } // namespace
 
-OnboardingFlavorDot::OnboardingFlavorDot(QWidget* parent)
-    : QWidget(parent)
-    , m_pulse(new QVariantAnimation(this))
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_pulse->setStartValue(kLow);
-    m_pulse->setKeyValueAt(0.5, 1.0);
-    m_pulse->setEndValue(kLow);
-    m_pulse->setLoopCount(-1);
-    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_opacity = value.toDouble();
-        update();
-    });
-}
-
-bool OnboardingFlavorDot::isPulsing() const
-{
-    return m_pulse->state() == QAbstractAnimation::Running;
-}
-
-QSize OnboardingFlavorDot::sizeHint() const
-{
-    const int side = ZoomScope::pxi(this, 6);
-    return {side, side};
-}
-
-void OnboardingFlavorDot::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!Motion::repeat(m_pulse, kPulseMs)) {
-        m_opacity = 1.0;
-    }
-}
-
-void OnboardingFlavorDot::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_pulse->stop();
-}
-
-void OnboardingFlavorDot::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(KeldPalette::indigo700, 0.45 * m_opacity));
-    painter.drawEllipse(QRectF(rect()));
-}
-
 OnboardingFlavorStrip::OnboardingFlavorStrip(const PersonaRole* role,
                                              std::chrono::milliseconds interval, QWidget* parent)
     : QWidget(parent)
@@ -99,7 +49,7 @@ OnboardingFlavorStrip::OnboardingFlavorStrip(const PersonaRole* role,
                             ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 8));
     row->setSpacing(ZoomScope::pxi(this, 10));
     row->addStretch(1);
-    m_dot = new OnboardingFlavorDot;
+    m_dot = new PulsingDot({KeldPalette::indigo700, 6, 0.45, 0.35, kDotHalfCycleMs});
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
     // The two lines of a cross-fade lie in one cell, the new one above.
     auto* lines = new QWidget;
@@ -167,12 +117,12 @@ void OnboardingFlavorStrip::applyCrossFade(double t)
     m_crossFade = t;
     if (t >= 1.0) {
         m_leaving->hide();
-        setLabelOpacity(m_leaving, 1.0);
-        setLabelOpacity(m_label, 1.0);
+        setFlavorLineOpacity(m_leaving, 1.0);
+        setFlavorLineOpacity(m_label, 1.0);
         return;
     }
-    setLabelOpacity(m_label, QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t));
-    setLabelOpacity(m_leaving, 1.0 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(t));
+    setFlavorLineOpacity(m_label, QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t));
+    setFlavorLineOpacity(m_leaving, 1.0 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(t));
 }
 
 void OnboardingFlavorStrip::setRole(const PersonaRole* role)

@@ -8,34 +8,9 @@
 
 struct PersonaRole;
 class StyledTextLabel;
-class QGraphicsOpacityEffect;
+class PulsingDot;
 class QTimer;
 class QVariantAnimation;
-
-// The strip's dot: 6 across in indigo at 45 %, its opacity running from 0.35 to 1 and back over
-// kPulseMs while it is shown (still, at full, with less motion).
-class OnboardingFlavorDot final : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kPulseMs = 1200;
-    static constexpr double kLow = 0.35;
-
-    explicit OnboardingFlavorDot(QWidget* parent = nullptr);
-
-    [[nodiscard]] double opacity() const { return m_opacity; }
-    [[nodiscard]] bool isPulsing() const;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    QVariantAnimation* m_pulse = nullptr;
-    double m_opacity = 1.0;
-};
 
 // One line at a time of the picked persona's working lines with a pulsing dot, a new random
 // line (never the same one twice in a row) every interval, the new line cross-fading over the
@@ -46,6 +21,7 @@ class OnboardingFlavorStrip final : public QWidget {
 public:
     static constexpr std::chrono::milliseconds kDefaultInterval{4000};
     static constexpr int kCrossFadeMs = 280;
+    static constexpr int kDotHalfCycleMs = 600;
 
     explicit OnboardingFlavorStrip(const PersonaRole* role,
                                    std::chrono::milliseconds interval = kDefaultInterval,
@@ -59,7 +35,8 @@ public:
     void tick();
     // How far the current line has come in over the one before, 0 to 1 (1 when it is alone).
     [[nodiscard]] double crossFade() const { return m_crossFade; }
-    [[nodiscard]] OnboardingFlavorDot* dot() const { return m_dot; }
+    // 6 across in indigo at 45 %, between 0.35 and full and back over 1.2 s.
+    [[nodiscard]] PulsingDot* dot() const { return m_dot; }
 
 private:
     void seed();
@@ -71,7 +48,7 @@ private:
     std::mt19937 m_random;
     int m_index = 0;
     QTimer* m_timer = nullptr;
-    OnboardingFlavorDot* m_dot = nullptr;
+    PulsingDot* m_dot = nullptr;
     StyledTextLabel* m_label = nullptr;
     // The line going out during a cross-fade, under the new one.
     StyledTextLabel* m_leaving = nullptr;
