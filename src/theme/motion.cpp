@@ -7,7 +7,11 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QVariantAnimation>
+#include <QWidget>
 
 namespace {
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -49,6 +53,39 @@ void run(QVariantAnimation* animation, const QVariant& from, const QVariant& to,
     animation->setEasingCurve(curve);
     animation->setDuration(duration(ms));
     animation->start();
+}
+
+bool repeat(QVariantAnimation* animation, int ms)
+{
+    if (reduced()) {
+        animation->stop();
+        return false;
+    }
+    if (animation->state() != QAbstractAnimation::Running) {
+        animation->setDuration(ms);
+        animation->start();
+    }
+    return true;
+}
+
+void fadeIn(QWidget* widget, int ms, const QEasingCurve& curve)
+{
+    if (reduced()) {
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    // Owned by the widget, so that taking the effect off at the end leaves it alone.
+    auto* fade = new QPropertyAnimation(effect, "opacity", widget);
+    QObject::connect(fade, &QAbstractAnimation::finished, widget,
+                     [widget, effect = QPointer<QGraphicsOpacityEffect>(effect)] {
+                         if (effect && widget->graphicsEffect() == effect) {
+                             widget->setGraphicsEffect(nullptr);
+                         }
+                     });
+    QObject::connect(fade, &QAbstractAnimation::finished, fade, &QObject::deleteLater);
+    run(fade, 0.0, 1.0, ms, curve);
 }
 
 } // namespace Motion

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QVariantAnimation;
+class QWidget;
 
 // How long a transition of the design system runs, with the desktop's wish for less motion
 // honoured: while the desktop has its animations turned off, every duration is zero and a
@@ -24,6 +25,16 @@ namespace Motion {
 // end value is announced at once (valueChanged, then finished).
 void run(QVariantAnimation* animation, const QVariant& from, const QVariant& to, int ms,
          const QEasingCurve& curve);
+// Starts a repeating `animation` (its values, curve and loop count as the caller set them), each
+// round lasting `ms`, unless it runs already. While the desktop asks for less motion it is
+// stopped instead and stays where it stands: the caller draws its resting look. Answers whether
+// it runs.
+bool repeat(QVariantAnimation* animation, int ms);
+// Fades a widget that has just appeared in from transparent over duration(ms) on `curve`,
+// through an opacity effect that is taken off at the end (a widget left with one keeps drawing
+// through a buffer). Does nothing while the desktop asks for less motion. Takes the place of any
+// graphics effect the widget had.
+void fadeIn(QWidget* widget, int ms, const QEasingCurve& curve);
 
 [[nodiscard]] bool reduced();
 

@@ -1,20 +1,27 @@
 #include "widgets/pulsing_dot.h"
 
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/zoom_scope.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
 
 PulsingDot::PulsingDot(QWidget* parent)
+    : PulsingDot(Look{}, parent)
+{
+}
+
+PulsingDot::PulsingDot(Look look, QWidget* parent)
     : QWidget(parent)
+    , m_look(look)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 double PulsingDot::opacity() const
 {
-    return 0.45 + 0.55 * m_value;
+    return m_look.low + (1 - m_look.low) * m_value;
 }
 
 bool PulsingDot::isPulsing() const
@@ -24,7 +31,7 @@ bool PulsingDot::isPulsing() const
 
 QSize PulsingDot::sizeHint() const
 {
-    const int side = ZoomScope::pxi(this, kSize);
+    const int side = ZoomScope::pxi(this, m_look.size);
     return {side, side};
 }
 
@@ -32,9 +39,8 @@ void PulsingDot::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_pulse) {
-        // Made on first use; 0 → 1 → 0 is one cycle of 1.8 s.
+        // Made on first use; 0 → 1 → 0 is one cycle.
         m_pulse = new QVariantAnimation(this);
-        m_pulse->setDuration(2 * kHalfCycleMs);
         m_pulse->setStartValue(0.0);
         m_pulse->setKeyValueAt(0.5, 1.0);
         m_pulse->setEndValue(0.0);
@@ -44,7 +50,9 @@ void PulsingDot::showEvent(QShowEvent* event)
             update();
         });
     }
-    m_pulse->start();
+    if (!Motion::repeat(m_pulse, 2 * m_look.halfCycleMs)) {
+        m_value = 1;
+    }
 }
 
 void PulsingDot::hideEvent(QHideEvent* event)
@@ -60,7 +68,7 @@ void PulsingDot::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(AppTheme::errorRed, opacity()));
+    painter.setBrush(AppTheme::withOpacity(m_look.colour, m_look.alpha * opacity()));
     const double side = qMin(width(), height());
     painter.drawEllipse(QRectF((width() - side) / 2, (height() - side) / 2, side, side));
 }

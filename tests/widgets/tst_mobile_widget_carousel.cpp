@@ -4,14 +4,19 @@
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
+#include "../services/event_waits.h"
+#include "../theme/animation_clock.h"
+
 #include "services/stores/preferences_store.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
+#include "theme/motion.h"
 #include "support/await_task.h"
 #include "widgets/home_v2/mobile_widget_carousel.h"
 #include "widgets/home_v2/widget_tile.h"
 
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -202,6 +207,50 @@ private Q_SLOTS:
                               Qt::LeftButton);
             QTRY_COMPARE(carousel->currentIndex(), index + 1);
         }
+    }
+
+    // Moving off the first card fades the previous chevron in over time (the header is drawn
+    // anew on each move); with less motion it is there at once.
+    void chevronsFadeInAndOut_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion on") << false;
+        QTest::newRow("less motion") << true;
+    }
+    void chevronsFadeInAndOut()
+    {
+        QFETCH(bool, reduced);
+        AnimationClock::Driver clock;
+        clock.take();
+        MobileWidgetCarousel::Config config;
+        config.cards = CarouselTest::cards(3);
+        MobileWidgetCarousel* carousel = open(config);
+        AnimationClock::finishRunning();
+        const auto previous = [carousel] {
+            QWidget* button = carousel->headerButton(QStringLiteral("Previous insight"));
+            const auto* effect =
+                button ? qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect()) : nullptr;
+            return effect ? effect->opacity() : 0.0;
+        };
+        QCOMPARE(previous(), 0.0);
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        carousel->showIndex(1);
+        QList<double> seen;
+        for (int step = 0; step < 40 && carousel->currentIndex() != 1; ++step) {
+            EventWaits::runQueued();
+            clock.jump(20);
+        }
+        QCOMPARE(carousel->currentIndex(), 1);
+        for (int step = 0; step < 20; ++step) {
+            EventWaits::runQueued();
+            seen.append(previous());
+            clock.jump(20);
+        }
+        ReducedMotion::instance().setReducedForTesting(std::nullopt);
+        QCOMPARE(seen.last(), 0.55);
+        const bool between =
+            std::any_of(seen.cbegin(), seen.cend(), [](double o) { return o > 0.0 && o < 0.55; });
+        QCOMPARE(between, !reduced);
     }
 
     // On the last of seven the host removes two: the last of five is current.

@@ -5,6 +5,7 @@
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -177,8 +178,6 @@ void ConversationDetailPage::buildHeader()
     details->addWidget(detailLine(AppIcons::clock, m_createdLabel));
     m_details->setMaximumHeight(0);
     m_animation = new QPropertyAnimation(m_details, "maximumHeight", this);
-    m_animation->setDuration(kDetailsAnimationMs);
-    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
 }
 
 QString ConversationDetailPage::title() const
@@ -266,10 +265,9 @@ void ConversationDetailPage::toggleDetails()
         m_chevron->setIcon(m_detailsExpanded ? AppIcons::chevronUp : AppIcons::chevronDown,
                            ConversationDetailParts::secondary);
     }
-    m_animation->stop();
-    m_animation->setStartValue(m_details->maximumHeight());
-    m_animation->setEndValue(m_detailsExpanded ? m_details->sizeHint().height() : 0);
-    m_animation->start();
+    Motion::run(m_animation, m_details->maximumHeight(),
+                m_detailsExpanded ? m_details->sizeHint().height() : 0, kDetailsAnimationMs,
+                QEasingCurve::InOutCubic);
 }
 
 void ConversationDetailPage::resizeEvent(QResizeEvent* event)

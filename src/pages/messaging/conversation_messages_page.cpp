@@ -8,6 +8,7 @@
 #include "state/messaging_thread_conversation_data_source.h"
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
 #include "theme/text_styles.h"
@@ -430,16 +431,13 @@ void ConversationMessagesPage::scrollToBottom()
         self->m_view->syncNow();
         QScrollBar* bar = self->m_view->scrollBar();
         auto* animation = new QVariantAnimation(self);
-        animation->setDuration(300);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setStartValue(bar->value());
-        animation->setEndValue(bar->maximum());
         QPointer<QScrollBar> guard(bar);
         connect(animation, &QVariantAnimation::valueChanged, self, [guard](const QVariant& v) {
             if (guard) {
                 guard->setValue(v.toInt());
             }
         });
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        connect(animation, &QAbstractAnimation::finished, animation, &QObject::deleteLater);
+        Motion::run(animation, bar->value(), bar->maximum(), kScrollMs, QEasingCurve::OutCubic);
     });
 }

@@ -47,6 +47,7 @@ public:
     };
 
     static constexpr int kTakeoverMs = 600;
+    static constexpr int kScrollMs = 300;
     static constexpr int kExpandedContentWidth = 920;
     static constexpr int kExpandedBottomPadding = 144;
 

@@ -3,6 +3,7 @@
 #include "pages/onboarding/onboarding_step_controls.h"
 #include "services/rest/connections/oauth_asset_picker.h"
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -315,6 +316,10 @@ QWidget* OnboardingConnectPage::providerTile(const PersonaConnectionEntry& entry
                                                   TextStyles::note, Ink::tertiary);
         reading->setObjectName(QStringLiteral("connect-reading-posts"));
         column->addWidget(reading);
+        // It fades in when it first shows for this provider, not on every redraw after that.
+        if (m_readingShownFor != entry.provider) {
+            Motion::fadeIn(reading, kReadingFadeMs, QEasingCurve::OutCubic);
+        }
     }
     QWidget* action = tileAction(
         isConnected(entry.provider)
@@ -489,6 +494,7 @@ void OnboardingConnectPage::render()
     }
     }
     m_column->addStretch(1);
+    m_readingShownFor = justConnected();
 }
 
 // ==== conditional connect =======================================================================

@@ -109,7 +109,11 @@ private:
     [[nodiscard]] QWidget* providerTile(const PersonaConnectionEntry& entry);
     [[nodiscard]] QWidget* companyPicker();
 
+    static constexpr int kReadingFadeMs = 280;
+
     ConnectController* m_controller = nullptr;
+    // The provider whose "reading your posts" line the last drawing showed.
+    std::optional<QString> m_readingShownFor;
 };
 
 // "/onboarding/conditional-connect": the accounts the picked outcomes rely on that are not

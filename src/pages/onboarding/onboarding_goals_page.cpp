@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/elegant_tick_box.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/turning_chevron.h"
 #include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
@@ -126,9 +127,12 @@ QWidget* proposalCard(const GoalProposalItem& item, bool selected, bool odd,
     return card;
 }
 
-QWidget* sectionHeader(const QString& label, int total, int picked, bool expanded,
+// The chevron stands upright while the section is open and a quarter turn anticlockwise while
+// it is folded; a header drawn again after its tap turns from where the last one stood.
+QWidget* sectionHeader(const QString& label, int total, int picked, bool expanded, bool wasExpanded,
                        std::function<void()> onTap)
 {
+    constexpr int kTurnMs = 150;
     auto* pill = new TintedBadge(picked > 0 ? QString::number(picked) + QStringLiteral(" of ") +
                                                   QString::number(total) + QStringLiteral(" picked")
                                             : QString::number(total),
@@ -138,8 +142,8 @@ QWidget* sectionHeader(const QString& label, int total, int picked, bool expande
     pill->setObjectName(QStringLiteral("goal-section-pill"));
     auto* button = new TextActionButton(
         hbox({stretchText(label, TextStyles::labelStrong, Ink::secondary), pill,
-              new LineIconView(expanded ? AppIcons::chevronDown : AppIcons::chevronRight, 16,
-                               &AppTheme::txtTertiary)}),
+              new TurningChevron(AppIcons::chevronDown, 16, &AppTheme::txtTertiary,
+                                 wasExpanded ? 0 : -90, expanded ? 0 : -90, kTurnMs)}),
         std::move(onTap));
     button->setObjectName(QStringLiteral("goal-section"));
     button->setAccessibleName(label);
@@ -751,7 +755,7 @@ QWidget* OnboardingGoalsPage::buildList()
         }
         const bool expanded = !m_collapsed.contains(group.subjectId);
         column->addWidget(sectionHeader(group.subjectLabel, int(group.proposals.size()), picked,
-                                        expanded,
+                                        expanded, !m_drawnCollapsed.contains(group.subjectId),
                                         [this, id = group.subjectId] { toggleSection(id); }));
         if (!expanded) {
             continue;
@@ -768,7 +772,7 @@ QWidget* OnboardingGoalsPage::buildList()
             picked += m_selection.contains(GoalProposalConfig::ungroupedKey(i)) ? 1 : 0;
         }
         column->addWidget(sectionHeader(QStringLiteral("For you"), int(m_ungrouped.size()), picked,
-                                        !m_ungroupedCollapsed,
+                                        !m_ungroupedCollapsed, !m_drawnUngroupedCollapsed,
                                         [this] { toggleUngroupedSection(); }));
         if (!m_ungroupedCollapsed) {
             for (int i = 0; i < m_ungrouped.size(); ++i) {
@@ -850,6 +854,8 @@ QWidget* OnboardingGoalsPage::buildList()
     auto* footer = hbox({status, next}, 12);
     footer->setObjectName(QStringLiteral("goals-footer"));
     column->addWidget(footer);
+    m_drawnCollapsed = m_collapsed;
+    m_drawnUngroupedCollapsed = m_ungroupedCollapsed;
     return box;
 }
 

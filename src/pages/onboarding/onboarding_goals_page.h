@@ -147,4 +147,7 @@ private:
     std::optional<QList<GoalProposalItem>> m_pendingUngrouped;
     QSet<QString> m_collapsed;
     bool m_ungroupedCollapsed = false;
+    // The folding the last drawing of the list showed, for the chevrons' turn.
+    QSet<QString> m_drawnCollapsed;
+    bool m_drawnUngroupedCollapsed = false;
 };

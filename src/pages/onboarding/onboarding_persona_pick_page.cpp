@@ -4,6 +4,7 @@
 #include "state/onboarding/persona_pick_rules.h"
 #include "state/vertical_onboarding_provider.h"
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -137,17 +138,18 @@ private:
 
 // A section that replaces another fades in over 260 ms while its slot's top margin closes, a
 // short upward slide. The effect is removed at the end: a section left with one would keep
-// drawing through an offscreen buffer.
+// drawing through an offscreen buffer. With less motion asked for, the section is simply there.
+constexpr int kPersonaEnterMs = 260;
+
 void personaEnter(QWidget* section, QVBoxLayout* slot)
 {
+    if (Motion::reduced()) {
+        return;
+    }
     auto* effect = new QGraphicsOpacityEffect(section);
     effect->setOpacity(0);
     section->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(260);
-    fade->setEasingCurve(QEasingCurve::OutCubic);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
     const int lift = ZoomScope::pxi(section, 12);
     const QPointer<QVBoxLayout> guard(slot);
     slot->setContentsMargins(0, lift, 0, 0);
@@ -163,7 +165,7 @@ void personaEnter(QWidget* section, QVBoxLayout* slot)
         }
         section->setGraphicsEffect(nullptr);
     });
-    fade->start();
+    Motion::run(fade, 0.0, 1.0, kPersonaEnterMs, QEasingCurve::OutCubic);
 }
 
 // A wide tile: icon, title and description, and a trailing mark.

@@ -9,6 +9,7 @@
 #include "widgets/onboarding/connection_plan_rows.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -19,6 +20,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/turning_chevron.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "widgets/common/context_utils.h"
@@ -382,10 +384,12 @@ QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, 
     }
     headRow->addWidget(texts, 1);
     const bool open = m_controller->expanded().contains(entry.id);
+    const bool wasOpen = m_drawnOpen.contains(entry.id);
     if (entry.hasDetail()) {
+        // Turns upside down as the detail opens, and back as it closes.
         auto* chevron = new TextActionButton(
-            new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18,
-                             &AppTheme::txtTertiary),
+            new TurningChevron(AppIcons::chevronDown, 18, &AppTheme::txtTertiary, wasOpen ? 180 : 0,
+                               open ? 180 : 0, kChevronTurnMs),
             [this, id = entry.id] { toggleExpanded(id); });
         chevron->setObjectName(QStringLiteral("subject-chevron"));
         chevron->setAccessibleName(
@@ -397,6 +401,9 @@ QWidget* OnboardingSubjectsPage::subjectCard(const SubjectProposalEntry& entry, 
     if (open) {
         if (QWidget* detail = detailArea(entry)) {
             column->addWidget(detail);
+            if (!wasOpen) {
+                Motion::fadeIn(detail, kDetailFadeMs, QEasingCurve::Linear);
+            }
         }
     }
     TickCard card;
@@ -514,4 +521,5 @@ void OnboardingSubjectsPage::render()
     }
     }
     m_column->addStretch(1);
+    m_drawnOpen = m_controller->expanded();
 }

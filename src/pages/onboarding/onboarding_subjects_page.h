@@ -129,4 +129,9 @@ private:
 
     SubjectsController* m_controller = nullptr;
     QPointer<ElegantTextField> m_customField;
+    // The subjects whose detail the last drawing showed open: a card drawn again turns its
+    // chevron and fades its detail in only when it has just opened.
+    QSet<QString> m_drawnOpen;
+    static constexpr int kChevronTurnMs = 150;
+    static constexpr int kDetailFadeMs = 200;
 };

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
+#include "theme/motion.h"
 #include "theme/text_style.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -44,9 +45,6 @@ DashboardCardCell::DashboardCardCell(const HomeWidget& card, const QString& modu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scope);
     setAcceptDrops(true);
-    m_glow.setDuration(140);
-    m_glow.setStartValue(0.0);
-    m_glow.setEndValue(1.0);
     QObject::connect(&m_glow, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
@@ -111,9 +109,8 @@ void DashboardCardCell::paintEvent(QPaintEvent*)
 
 void DashboardCardCell::glow(bool on)
 {
-    m_glow.stop();
-    m_glow.setDirection(on ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
-    m_glow.start();
+    Motion::run(&m_glow, m_glow.currentValue().toDouble(), on ? 1.0 : 0.0, kGlowMs,
+                QEasingCurve::Linear);
     raise();
 }
 

@@ -20,6 +20,9 @@ class StyledTextLabel;
 // that takes another card of the dashboard, drawing a warm border while one hovers over it.
 class DashboardCardCell final : public QWidget {
 public:
+    // The border comes and goes over this long.
+    static constexpr int kGlowMs = 140;
+
     // `moduleId` is the card's key in the dashboard's screen snapshot.
     DashboardCardCell(const HomeWidget& card, const QString& moduleId, WidgetTile::Params params,
                       std::function<void(const QString& draggedId)> onDrop);
@@ -31,6 +34,8 @@ public:
     void detach();
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
+    // How strongly the drop border shows now, 0 to 1.
+    [[nodiscard]] double glowStrength() const { return m_glow.currentValue().toDouble(); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
+#include "theme/motion.h"
 #include "theme/text_style.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
@@ -142,7 +143,6 @@ RefreshButton::RefreshButton(bool busy, std::function<void()> onPressed)
 {
     m_spin.setStartValue(0.0);
     m_spin.setEndValue(360.0);
-    m_spin.setDuration(900);
     m_spin.setLoopCount(-1);
     QObject::connect(&m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
     setBusy(busy);
@@ -152,9 +152,9 @@ void RefreshButton::setBusy(bool busy)
 {
     setEnabled(!busy);
     setToolTip(busy ? QStringLiteral("Refreshing…") : QStringLiteral("Refresh dashboard"));
-    if (busy && m_spin.state() != QAbstractAnimation::Running) {
-        m_spin.start();
-    } else if (!busy) {
+    if (busy) {
+        Motion::repeat(&m_spin, kTurnMs);
+    } else {
         m_spin.stop();
     }
     update();

@@ -28,8 +28,11 @@ namespace DashboardPageParts {
 [[nodiscard]] QString switchTip(DashboardViewMode current);
 
 // The refresh action: while busy its glyph turns once every 900 ms and it cannot be pressed.
+// With less motion asked for, the glyph stands still.
 class RefreshButton final : public TopBarIconButton {
 public:
+    static constexpr int kTurnMs = 900;
+
     RefreshButton(bool busy, std::function<void()> onPressed);
     void setBusy(bool busy);
     [[nodiscard]] bool isSpinning() const { return m_spin.state() == QAbstractAnimation::Running; }

@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
 #include "theme/keld_palette.h"
+#include "theme/motion.h"
 #include "theme/text_style.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/barrier_surface.h"
@@ -90,6 +91,8 @@ public:
 // sliding in from beyond the right edge over 240 ms (ease-out cubic).
 class SideDrawerSurface final : public BarrierSurface {
 public:
+    static constexpr int kSlideMs = 240;
+
     explicit SideDrawerSurface(QWidget* drawer)
         : BarrierSurface(KeldPalette::alpha(KeldPalette::black, 0x40), nullptr)
         , m_drawer(drawer)
@@ -97,10 +100,6 @@ public:
         setAccessibleName(kTitle);
         m_drawer->setParent(this);
         m_slide = new QVariantAnimation(this);
-        m_slide->setStartValue(0.0);
-        m_slide->setEndValue(1.0);
-        m_slide->setDuration(240);
-        m_slide->setEasingCurve(QEasingCurve::OutCubic);
         QObject::connect(m_slide, &QVariantAnimation::valueChanged, this,
                          [this](const QVariant& v) {
                              m_t = v.toDouble();
@@ -122,7 +121,7 @@ protected:
         BarrierSurface::showEvent(event);
         if (!m_started) {
             m_started = true;
-            m_slide->start();
+            Motion::run(m_slide, 0.0, 1.0, kSlideMs, QEasingCurve::OutCubic);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
+#include "theme/motion.h"
 #include "theme/text_style.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_draggable_sheet.h"
@@ -33,10 +34,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 namespace CarouselLocal {
@@ -54,10 +57,28 @@ void setOpacity(QWidget* widget, double opacity)
     effect->setOpacity(opacity);
 }
 
-// Shown or invisible and inert; keeps its room so the header does not jump.
-void setPresent(QWidget* widget, bool present, double opacity)
+// The opacity a header control is drawn at now; none for a control without its fade yet.
+std::optional<double> drawnOpacity(const QWidget* widget)
 {
-    setOpacity(widget, present ? opacity : 0.0);
+    const auto* effect =
+        widget ? qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect()) : nullptr;
+    return effect ? std::optional<double>(effect->opacity()) : std::nullopt;
+}
+
+// Shown or invisible and inert; keeps its room so the header does not jump. Given the opacity
+// the control it replaces was drawn at, it fades from there over 200 ms (the header is rebuilt on
+// every change); it takes or leaves the pointer at once.
+void setPresent(QWidget* widget, bool present, double opacity,
+                std::optional<double> from = std::nullopt)
+{
+    constexpr int kFadeMs = 200;
+    const double target = present ? opacity : 0.0;
+    setOpacity(widget, from.value_or(target));
+    if (from && *from != target) {
+        auto* fade = new QPropertyAnimation(widget->graphicsEffect(), "opacity", widget);
+        QObject::connect(fade, &QAbstractAnimation::finished, fade, &QObject::deleteLater);
+        Motion::run(fade, *from, target, kFadeMs, QEasingCurve::Linear);
+    }
     widget->setEnabled(present);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents, !present);
     widget->setFocusPolicy(present ? Qt::TabFocus : Qt::NoFocus);
@@ -145,15 +166,11 @@ MobileWidgetCarousel::MobileWidgetCarousel(QWidget* parent)
     m_header = new QWidget(this);
     m_viewport = new QWidget(this);
     m_pageAnimation = new QVariantAnimation(this);
-    m_pageAnimation->setDuration(kPageMs);
-    m_pageAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_pageAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setOffset(value.toDouble()); });
     m_breathAnimation = new QVariantAnimation(this);
     m_breathAnimation->setStartValue(0.0);
     m_breathAnimation->setEndValue(1.0);
-    // Up over 4 s and down over the next 4, ease-in-out both ways.
-    m_breathAnimation->setDuration(2 * kBreathMs);
     m_breathAnimation->setLoopCount(-1);
     connect(
         m_breathAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -281,10 +298,8 @@ WidgetTile* MobileWidgetCarousel::currentTile() const
 
 void MobileWidgetCarousel::updateBreathing()
 {
-    if (isBreathing()) {
-        if (m_breathAnimation->state() != QAbstractAnimation::Running) {
-            m_breathAnimation->start();
-        }
+    // Up over 4 s and down over the next 4, ease-in-out both ways; still with less motion.
+    if (isBreathing() && Motion::repeat(m_breathAnimation, 2 * kBreathMs)) {
         return;
     }
     if (m_breathAnimation->state() == QAbstractAnimation::Running) {
@@ -350,6 +365,9 @@ void MobileWidgetCarousel::rebuildHeader()
     const int position = n == 0 ? 0 : std::clamp(m_index + 1, 1, n);
     const bool compiling = m_config.loading && n == 0;
     const bool refreshing = m_config.refreshing && n > 0;
+    const std::optional<double> prevWas = CarouselLocal::drawnOpacity(m_prev);
+    const std::optional<double> nextWas = CarouselLocal::drawnOpacity(m_next);
+    const std::optional<double> scopeWas = CarouselLocal::drawnOpacity(m_scopeButton);
     delete m_header->layout();
     qDeleteAll(m_header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     m_prev = m_next = m_scopeButton = nullptr;
@@ -384,16 +402,16 @@ void MobileWidgetCarousel::rebuildHeader()
     }
     QPointer<MobileWidgetCarousel> self(this);
     const auto chevron = [&](const AppIcon& icon, const QString& tip, bool enabled,
-                             std::function<void()> go) {
+                             std::optional<double> was, std::function<void()> go) {
         auto* button = new TopBarIconButton(icon, tip, std::move(go));
         button->setToolTip(tip);
         button->setMinimumSize(ZoomScope::pxi(this, 36), ZoomScope::pxi(this, 36));
-        CarouselLocal::setPresent(button, enabled, 0.55);
+        CarouselLocal::setPresent(button, enabled, 0.55, was);
         return button;
     };
     row->addSpacing(ZoomScope::pxi(this, 40));
     m_prev = chevron(AppIcons::chevronLeft, QStringLiteral("Previous insight"),
-                     n > 1 && position > 1, [self] {
+                     n > 1 && position > 1, prevWas, [self] {
                          if (self) {
                              self->goPrev();
                          }
@@ -405,7 +423,7 @@ void MobileWidgetCarousel::rebuildHeader()
     row->addWidget(m_text, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 6));
     m_next = chevron(AppIcons::chevronRight, QStringLiteral("Next insight"), n > 1 && position < n,
-                     [self] {
+                     nextWas, [self] {
                          if (self) {
                              self->goNext();
                          }
@@ -430,7 +448,7 @@ void MobileWidgetCarousel::rebuildHeader()
         focused ? QStringLiteral("Focused on ") + focused->name() : QStringLiteral("What you run");
     scope->setToolTip(tip);
     scope->setAccessibleName(hasSubjects ? tip : QString());
-    CarouselLocal::setPresent(scope, hasSubjects, 1.0);
+    CarouselLocal::setPresent(scope, hasSubjects, 1.0, scopeWas);
     m_scopeButton = scope;
     row->addWidget(scope, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -631,10 +649,8 @@ void MobileWidgetCarousel::showIndex(int index)
         return;
     }
     const int target = std::clamp(index, 0, n - 1);
-    m_pageAnimation->stop();
-    m_pageAnimation->setStartValue(m_offset);
-    m_pageAnimation->setEndValue(static_cast<double>(target));
-    m_pageAnimation->start();
+    Motion::run(m_pageAnimation, m_offset, static_cast<double>(target), kPageMs,
+                QEasingCurve::OutCubic);
 }
 
 void MobileWidgetCarousel::goNext()

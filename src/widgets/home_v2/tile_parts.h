@@ -6,6 +6,7 @@
 #include "theme/text_style.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/turning_chevron.h"
 #include "theme/zoom_scope.h"
 
 #include <QColor>
@@ -121,25 +122,8 @@ private:
                                           std::function<void()> onTap);
 // The icon box of a header or small body: the card's SVG asset, else its glyph.
 [[nodiscard]] QWidget* iconBox(const HomeWidget& card, double padding);
-// A chevron that turns from one angle to another (degrees, clockwise) when it is made, so a row
-// rebuilt on its toggle still shows the turn.
-class TurningChevron final : public QWidget {
-public:
-    TurningChevron(const AppIcon& icon, double size, Colour colour, double fromDegrees,
-                   double toDegrees, int durationMs);
-    [[nodiscard]] double angle() const { return m_angle; }
-    [[nodiscard]] double targetAngle() const { return m_target; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    AppIcon m_icon;
-    double m_size;
-    Colour m_colour;
-    double m_angle;
-    double m_target;
-};
+// The turning chevron of the design system, under its old name.
+using TurningChevron = ::TurningChevron;
 
 // The rotated chevron of a folding row or section.
 [[nodiscard]] PaintedPressable* chevron(const QString& name, bool open,

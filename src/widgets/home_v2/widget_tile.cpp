@@ -64,6 +64,8 @@ using nlohmann::ordered_json;
 namespace TileParts {
 
 constexpr int kChevronTurnMs = 180;
+// A row's detail fades in over this long as it unfolds.
+constexpr int kAccordionMs = 200;
 
 enum MoreEntry : int {
     kRefresh,
@@ -75,24 +77,27 @@ enum MoreEntry : int {
 };
 
 // The shade over a refreshing body: a rounded wash pulsing between 4 % and 12 %, 900 ms each
-// way. It catches the pointer so that the body takes no input while it refreshes.
+// way (still at 4 % with less motion). It catches the pointer so that the body takes no input
+// while it refreshes.
 class RefreshShade final : public QWidget {
 public:
+    static constexpr double kLow = 0.04;
+    static constexpr int kPulseMs = 900;
+
     explicit RefreshShade(QWidget* parent)
         : QWidget(parent)
     {
-        m_pulse.setStartValue(0.04);
+        m_pulse.setStartValue(kLow);
         m_pulse.setEndValue(0.12);
-        m_pulse.setDuration(900);
         m_pulse.setEasingCurve(QEasingCurve::InOutQuad);
         QObject::connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(); });
         QObject::connect(&m_pulse, &QVariantAnimation::finished, this, [this] {
             m_pulse.setDirection(m_pulse.direction() == QAbstractAnimation::Forward
                                      ? QAbstractAnimation::Backward
                                      : QAbstractAnimation::Forward);
-            m_pulse.start();
+            Motion::repeat(&m_pulse, kPulseMs);
         });
-        m_pulse.start();
+        Motion::repeat(&m_pulse, kPulseMs);
         setAccessibleName(QStringLiteral("Refreshing"));
     }
 
@@ -102,7 +107,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor colour = AppTheme::txtSecondary(this);
-        colour.setAlphaF(m_pulse.currentValue().toDouble());
+        const QVariant pulse = m_pulse.currentValue();
+        colour.setAlphaF(pulse.isValid() ? pulse.toDouble() : kLow);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawRoundedRect(rect(), ZoomScope::px(this, 8), ZoomScope::px(this, 8));
@@ -772,7 +778,7 @@ QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
     layout->addWidget(texts, 1);
     // Points down when closed and turns half a turn as the section opens.
     auto* chevron = new TurningChevron(AppIcons::chevronDown, 18, kTertiary, fromAngle, toAngle,
-                                       Motion::duration(kChevronTurnMs));
+                                       kChevronTurnMs);
     chevron->setObjectName(QStringLiteral("section-chevron:") + QString::number(index));
     layout->addWidget(chevron);
     return surface;
@@ -1434,7 +1440,11 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item,
     }
     outer->addWidget(line);
     if (hasBlocks && open) {
-        outer->addWidget(expansion(*item.expansion()));
+        QWidget* detail = expansion(*item.expansion());
+        outer->addWidget(detail);
+        if (m_tile->m_justUnfolded == item.id()) {
+            Motion::fadeIn(detail, kAccordionMs, QEasingCurve::Linear);
+        }
     }
     return holder;
 }
@@ -2156,6 +2166,8 @@ void WidgetTile::toggleRow(const QString& rowId)
         m_unfolded.remove(rowId);
     } else {
         m_unfolded.insert(rowId);
+        m_justUnfolded = rowId;
     }
     rebuild();
+    m_justUnfolded.reset();
 }

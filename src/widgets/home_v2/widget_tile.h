@@ -228,6 +228,8 @@ private:
     bool m_showsAnalysis = false;
     int m_suggestionCount = 0;
     QSet<QString> m_unfolded;
+    // The row whose tap is being drawn now: its detail fades in.
+    std::optional<QString> m_justUnfolded;
     // Key of the suggestions block whose further actions are shown.
     QString m_suggestionsOpenKey;
     int m_buildCount = 0;

@@ -2,6 +2,7 @@
 
 #include "state/onboarding/ingestion_poll_controller.h"
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
 #include "theme/ui/asset_icon_view.h"
@@ -157,12 +158,7 @@ IngestionProgressStrip::IngestionProgressStrip(IngestionPollController* controll
     m_opacity->setOpacity(1.0);
     setGraphicsEffect(m_opacity);
     m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
-    m_fade->setDuration(static_cast<int>(IngestionPollController::kFadeDuration.count()));
-    m_fade->setStartValue(1.0);
-    m_fade->setEndValue(0.0);
-    m_fade->setEasingCurve(QEasingCurve::OutCubic);
     m_shimmer = new QVariantAnimation(this);
-    m_shimmer->setDuration(kShimmerMs);
     m_shimmer->setStartValue(0.0);
     m_shimmer->setEndValue(1.0);
     m_shimmer->setLoopCount(-1);
@@ -175,8 +171,11 @@ IngestionProgressStrip::IngestionProgressStrip(IngestionPollController* controll
 
     connect(m_controller, &IngestionPollController::changed, this,
             &IngestionProgressStrip::rebuild);
-    connect(m_controller, &IngestionPollController::fadeStarted, m_fade,
-            [this] { m_fade->start(); });
+    connect(m_controller, &IngestionPollController::fadeStarted, m_fade, [this] {
+        Motion::run(m_fade, 1.0, 0.0,
+                    static_cast<int>(IngestionPollController::kFadeDuration.count()),
+                    QEasingCurve::OutCubic);
+    });
     rebuild();
     m_controller->start();
 }
@@ -249,9 +248,10 @@ void IngestionProgressStrip::syncShimmer()
 {
     const bool wanted = m_dock && m_controller->isShown() && m_controller->hasActive();
     m_dockShimmer = wanted;
-    if (wanted && !isShimmering()) {
-        m_shimmer->start();
-    } else if (!wanted && isShimmering()) {
+    // Still with less motion.
+    if (wanted) {
+        Motion::repeat(m_shimmer, kShimmerMs);
+    } else {
         m_shimmer->stop();
     }
 }

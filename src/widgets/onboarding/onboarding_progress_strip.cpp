@@ -1,6 +1,7 @@
 #include "widgets/onboarding/onboarding_progress_strip.h"
 
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -85,8 +86,6 @@ OnboardingProgressStrip::OnboardingProgressStrip(Params params, QWidget* parent)
     column->addWidget(m_bar);
 
     m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(300);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_shownFraction = value.toDouble();
         m_bar->update();
@@ -148,9 +147,6 @@ void OnboardingProgressStrip::refresh()
     m_count->setText(QString::number(progress.completed) + QStringLiteral(" of ") +
                      QString::number(progress.total));
     m_count->setAccessibleName(m_count->text());
-    m_animation->stop();
-    m_animation->setStartValue(m_shownFraction);
-    m_animation->setEndValue(fraction());
-    m_animation->start();
+    Motion::run(m_animation, m_shownFraction, fraction(), kFillMs, QEasingCurve::OutCubic);
     setVisible(true);
 }

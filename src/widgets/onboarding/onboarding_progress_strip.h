@@ -11,11 +11,14 @@ class StyledTextLabel;
 
 // The header strip of the onboarding frame: the greeting, "Setup progress" with completed of
 // total, and a 6 px bar. It shows the progress record it was given, or the one its page hands
-// it later (setProgress moves it; the page reads the walker's progress). Shows nothing and
-// takes no space until it has a record and while total is 0.
+// it later (setProgress moves it; the page reads the walker's progress; the fill grows over
+// 300 ms, ease-out cubic). Shows nothing and takes no space until it has a record and while
+// total is 0.
 class OnboardingProgressStrip final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kFillMs = 300;
+
     struct Params {
         // None: nothing shows until setProgress().
         std::optional<WalkerProgress> progress;
@@ -35,6 +38,8 @@ public:
     [[nodiscard]] bool isReady() const { return m_params.progress.has_value(); }
     // completed / total, clamped to 0..1 (0 for total 0).
     [[nodiscard]] double fraction() const;
+    // The share the bar is filled to now, on its way to fraction().
+    [[nodiscard]] double shownFraction() const { return m_shownFraction; }
     [[nodiscard]] QString greeting() const;
 
 private:

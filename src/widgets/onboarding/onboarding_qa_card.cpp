@@ -29,6 +29,8 @@
 namespace QACardParts {
 
 constexpr QMarginsF kFramePadding{20, 20, 20, 20};
+// An answer chip moves to its picked look over this long.
+constexpr int kChipBlendMs = 120;
 
 StyledTextLabel* text(const QString& value, const TextStyle& style,
                       StyledTextLabel::ColorSource color)
@@ -314,6 +316,7 @@ QWidget* OnboardingQACard::questionView(const QANextResponse& turn)
             auto* chip = new QuestionOptionPill(QuestionCardOption(option, option), look,
                                                 c.isChosen(option));
             chip->setEnabled(!c.isSubmitting());
+            chip->setBlendMs(QACardParts::kChipBlendMs);
             connect(chip, &QuestionOptionPill::tapped, this,
                     [this, option] { m_controller->tapOption(option); });
             wrap->addWidget(chip);

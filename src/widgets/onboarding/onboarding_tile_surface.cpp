@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
+#include "theme/motion.h"
 #include "theme/zoom_scope.h"
 
 #include <QChildEvent>
@@ -14,10 +15,9 @@
 OnboardingTileSurface::OnboardingTileSurface(QColor accent, int animationMs, QWidget* parent)
     : ElegantPressable(parent)
     , m_accent(accent)
+    , m_animationMs(animationMs)
 {
     m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(animationMs);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_mix = value.toDouble();
         update();
@@ -70,10 +70,7 @@ void OnboardingTileSurface::addFollower(QWidget* follower)
 
 void OnboardingTileSurface::animateTo(double target)
 {
-    m_animation->stop();
-    m_animation->setStartValue(m_mix);
-    m_animation->setEndValue(target);
-    m_animation->start();
+    Motion::run(m_animation, m_mix, target, m_animationMs, QEasingCurve::OutCubic);
 }
 
 void OnboardingTileSurface::enterEvent(QEnterEvent* event)

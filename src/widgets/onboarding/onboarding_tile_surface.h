@@ -32,6 +32,8 @@ public:
     void setRadius(double radius) { m_radius = radius; }
     // Whether the look is drawn hovered (the pointer over a tappable panel).
     [[nodiscard]] bool looksHovered() const { return isHovered(); }
+    // How far the hovered look shows now, 0 to 1.
+    [[nodiscard]] double hoverMix() const { return m_mix; }
     // The opacity the panel is painted at now (1 or kDimmedOpacity).
     [[nodiscard]] double paintOpacity() const;
     // Lets children that follow the look (a chevron, a check) repaint with the panel.
@@ -54,6 +56,7 @@ private:
     bool m_filled = false;
     double m_radius = 14;
     double m_mix = 0;
+    int m_animationMs;
     QVariantAnimation* m_animation = nullptr;
     QList<QPointer<QWidget>> m_followers;
 };

@@ -1,12 +1,14 @@
 #include "widgets/onboarding/pampering_hook_strip.h"
 
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -83,16 +85,35 @@ void PamperingHookStrip::rebuild()
     setVisible(true);
     if (!m_animated) {
         m_animated = true;
+        // Fades in and slides up into place from 7 % of its height below (the space above the
+        // body closes); with less motion asked for, it is simply there.
+        if (Motion::reduced()) {
+            return;
+        }
         auto* effect = new QGraphicsOpacityEffect(m_body);
         effect->setOpacity(0);
         m_body->setGraphicsEffect(effect);
         auto* fade = new QPropertyAnimation(effect, "opacity", m_body);
-        fade->setDuration(kEntryMs);
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        fade->setEasingCurve(QEasingCurve::OutCubic);
-        QObject::connect(fade, &QPropertyAnimation::finished, m_body,
-                         [body = m_body] { body->setGraphicsEffect(nullptr); });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        const int lift = qRound(m_body->sizeHint().height() * kEntryLift);
+        const QMargins rest = layout()->contentsMargins();
+        const QPointer<QLayout> slot(layout());
+        slot->setContentsMargins(rest.left(), rest.top() + lift, rest.right(), rest.bottom());
+        QObject::connect(fade, &QVariantAnimation::valueChanged, m_body,
+                         [slot, rest, lift](const QVariant& value) {
+                             if (slot) {
+                                 slot->setContentsMargins(rest.left(),
+                                                          rest.top() +
+                                                              qRound(lift * (1 - value.toDouble())),
+                                                          rest.right(), rest.bottom());
+                             }
+                         });
+        QObject::connect(fade, &QPropertyAnimation::finished, m_body, [body = m_body, slot, rest] {
+            if (slot) {
+                slot->setContentsMargins(rest);
+            }
+            body->setGraphicsEffect(nullptr);
+        });
+        QObject::connect(fade, &QAbstractAnimation::finished, fade, &QObject::deleteLater);
+        Motion::run(fade, 0.0, 1.0, kEntryMs, QEasingCurve::OutCubic);
     }
 }

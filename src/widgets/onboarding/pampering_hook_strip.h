@@ -23,6 +23,8 @@ class PamperingHookStrip final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kEntryMs = 220;
+    // The slide starts this share of the body's height below its place.
+    static constexpr double kEntryLift = 0.07;
 
     explicit PamperingHookStrip(QList<PamperingHook> hooks = {}, double minimum = 0.6,
                                 QWidget* parent = nullptr);

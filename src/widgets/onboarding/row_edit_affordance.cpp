@@ -2,6 +2,7 @@
 
 #include "state/onboarding/row_patch_requests.h"
 #include "theme/app_icons.h"
+#include "theme/motion.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -121,7 +123,9 @@ RowEditAffordance::RowEditAffordance(Params params, QWidget* parent)
         });
         m_glyph->setIconColor([](const QWidget* w) { return AppTheme::txtTertiary(w); });
         m_glyphEffect = new QGraphicsOpacityEffect(m_glyph);
+        m_glyphEffect->setOpacity(glyphOpacity());
         m_glyph->setGraphicsEffect(m_glyphEffect);
+        m_glyphFade = new QPropertyAnimation(m_glyphEffect, "opacity", m_glyph);
         lineLayout->addWidget(m_glyph, 0, Qt::AlignTop);
     }
     m_column->addWidget(line);
@@ -171,10 +175,21 @@ double RowEditAffordance::glyphOpacity() const
     return 0;
 }
 
+double RowEditAffordance::shownGlyphOpacity() const
+{
+    return m_glyphEffect ? m_glyphEffect->opacity() : 0.0;
+}
+
 void RowEditAffordance::refreshGlyph()
 {
-    if (m_glyphEffect) {
-        m_glyphEffect->setOpacity(glyphOpacity());
+    // The glyph comes and goes over 150 ms.
+    if (m_glyphEffect && m_glyphFade) {
+        const double target = glyphOpacity();
+        if (target != m_glyphEffect->opacity() ||
+            m_glyphFade->state() == QAbstractAnimation::Running) {
+            Motion::run(m_glyphFade, m_glyphEffect->opacity(), target, kGlyphFadeMs,
+                        QEasingCurve::Linear);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 class ElegantCard;
 class ElegantTextField;
 class QGraphicsOpacityEffect;
+class QPropertyAnimation;
 class RowPatchRequests;
 class QVBoxLayout;
 class StyledTextLabel;
@@ -90,6 +91,9 @@ public:
     [[nodiscard]] const std::optional<RowPatchResult>& patchResult() const { return m_patchResult; }
     // The glyph's opacity now: 0 locked, 1 while the panel is open or the pointer is over the row.
     [[nodiscard]] double glyphOpacity() const;
+    // The opacity the glyph is drawn at now, on its way to glyphOpacity() (150 ms).
+    [[nodiscard]] double shownGlyphOpacity() const;
+    static constexpr int kGlyphFadeMs = 150;
     [[nodiscard]] TopBarIconButton* glyph() const { return m_glyph; }
     // The instruction field while the input panel shows, else null.
     [[nodiscard]] ElegantTextField* instructionField() const;
@@ -128,6 +132,7 @@ private:
     class QHBoxLayout* m_line = nullptr;
     TopBarIconButton* m_glyph = nullptr;
     QGraphicsOpacityEffect* m_glyphEffect = nullptr;
+    QPropertyAnimation* m_glyphFade = nullptr;
     QVBoxLayout* m_column = nullptr;
     QPointer<ElegantCard> m_panel;
     QPointer<ElegantTextField> m_field;

@@ -7,13 +7,18 @@
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
 
+#include "../../services/event_waits.h"
+#include "../../theme/animation_clock.h"
+
 #include "pages/onboarding/onboarding_important_dates_page.h"
 #include "pages/onboarding/onboarding_subjects_page.h"
 #include "services/platform/web_authenticator.h"
+#include "theme/motion.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QTest>
 #include <QUrlQuery>
@@ -78,6 +83,35 @@ void answerDialog(QWidget* page, const QString& text, const QString& name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The angle the chevron of the subject card named `label` stands at now, or -1 without one.
+double subjectChevronAngle(QWidget* page, const QString& label)
+{
+    // The drawing shown now: those of a drawing before wait to be deleted, hidden.
+    for (QWidget* button : page->findChildren<QWidget*>(QStringLiteral("subject-chevron"))) {
+        if (button->isVisibleTo(page) &&
+            button->accessibleName().endsWith(QStringLiteral(" of ") + label)) {
+            for (QObject* child : button->children()) {
+                if (qstrcmp(child->metaObject()->className(), "TurningChevron") == 0) {
+                    return child->property("angle").toDouble();
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+// The opacity `widget` is drawn at through the fades of it and its parents.
+double drawnOpacity(QWidget* widget)
+{
+    double opacity = 1;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect())) {
+            opacity *= effect->opacity();
+        }
+    }
+    return opacity;
+}
+
 } // namespace SubjectsDatesTest
 
 using namespace SubjectsDatesTest;
@@ -86,6 +120,55 @@ class TestOnboardingSubjectsDates final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { ToastLog::clear(); }
+    void cleanup() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+
+    // Opening a subject turns its chevron upside down and fades its detail in, over time; a
+    // redraw while it is open neither turns nor fades again; with less motion both land at once.
+    void subjectDetailOpensOverTime()
+    {
+        AnimationClock::Driver clock;
+        clock.take();
+        SubjectsStage<OnboardingSubjectsPage> stage;
+        stage.state(QStringLiteral("subjects"), kSubjects);
+        stage.open();
+        QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
+        EventWaits::runQueued();
+        QCOMPARE(subjectChevronAngle(stage.page.get(), QStringLiteral("Press")), 0.0);
+        stage.page->toggleExpanded(QStringLiteral("press"));
+        EventWaits::runQueued();
+        clock.jump(75);
+        const auto note = [&stage]() -> QWidget* {
+            for (QWidget* w :
+                 stage.page->findChildren<QWidget*>(QStringLiteral("subject-watch-note"))) {
+                if (w->isVisibleTo(stage.page.get())) {
+                    return w;
+                }
+            }
+            return nullptr;
+        };
+        QVERIFY(note());
+        const double turning = subjectChevronAngle(stage.page.get(), QStringLiteral("Press"));
+        QVERIFY2(turning > 0 && turning < 180, qPrintable(QString::number(turning)));
+        const double fading = drawnOpacity(note());
+        QVERIFY2(fading > 0 && fading < 1, qPrintable(QString::number(fading)));
+        AnimationClock::finishRunning();
+        QCOMPARE(subjectChevronAngle(stage.page.get(), QStringLiteral("Press")), 180.0);
+        QCOMPARE(drawnOpacity(note()), 1.0);
+
+        stage.page->togglePick(QStringLiteral("rev"));
+        EventWaits::runQueued();
+        QCOMPARE(subjectChevronAngle(stage.page.get(), QStringLiteral("Press")), 180.0);
+        QCOMPARE(drawnOpacity(note()), 1.0);
+
+        stage.page->toggleExpanded(QStringLiteral("press"));
+        AnimationClock::finishRunning();
+        ReducedMotion::instance().setReducedForTesting(true);
+        stage.page->toggleExpanded(QStringLiteral("press"));
+        EventWaits::runQueued();
+        QCOMPARE(subjectChevronAngle(stage.page.get(), QStringLiteral("Press")), 180.0);
+        QVERIFY(note());
+        QCOMPARE(drawnOpacity(note()), 1.0);
+    }
 
     void subjectsPicksAndCommit()
     {

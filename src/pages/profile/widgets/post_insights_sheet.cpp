@@ -52,14 +52,17 @@ QColor accent(const QWidget*)
 }
 
 // The right-hand panel: the full window height, kPanelWidth wide, sliding in from the right
-// edge over a darkened barrier that does not close it.
+// edge over 250 ms (ease-out) over a darkened barrier that does not close it.
 class RightPanelSurface final : public BarrierSurface {
 public:
+    static constexpr int kSlideMs = 250;
+
     explicit RightPanelSurface(QWidget* content)
         : BarrierSurface(ElegantDialogSurface::kBarrier, nullptr)
         , m_panel(new QWidget(this))
     {
         setAccessibleName(QStringLiteral("Close insights"));
+        setEnterMs(kSlideMs);
         m_panel->setObjectName(QStringLiteral("insightsPanel"));
         m_panel->setAutoFillBackground(false);
         auto* layout = new QVBoxLayout(m_panel);
@@ -77,9 +80,7 @@ protected:
     void place() override
     {
         const int width = std::min(ZoomScope::pxi(this, kPanelWidth), this->width());
-        // Ease-out slide from the right edge.
-        const double t = 1.0 - std::pow(1.0 - enterProgress(), 3.0);
-        const int x = this->width() - int(width * t);
+        const int x = this->width() - int(width * enterProgress());
         m_panel->setGeometry(x, 0, width, height());
     }
 

@@ -2,6 +2,7 @@
 
 #include "pages/auth/auth_form_parts.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -66,8 +67,6 @@ SetupStepPager::SetupStepPager(QWidget* parent)
     : QWidget(parent)
     , m_slide(new QVariantAnimation(this))
 {
-    m_slide->setDuration(kSlideMs);
-    m_slide->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_position = value.toDouble();
         place();
@@ -118,10 +117,7 @@ void SetupStepPager::setPage(int index)
         return;
     }
     m_target = index;
-    m_slide->stop();
-    m_slide->setStartValue(m_position);
-    m_slide->setEndValue(static_cast<double>(index));
-    m_slide->start();
+    Motion::run(m_slide, m_position, static_cast<double>(index), kSlideMs, QEasingCurve::OutCubic);
 }
 
 void SetupStepPager::resizeEvent(QResizeEvent* event)

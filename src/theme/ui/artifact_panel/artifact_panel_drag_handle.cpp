@@ -1,4 +1,5 @@
 #include "theme/ui/artifact_panel/artifact_panel_drag_handle.h"
+#include "theme/motion.h"
 
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
@@ -34,7 +35,6 @@ ArtifactPanelDragHandle::ArtifactPanelDragHandle(Callbacks callbacks, QWidget* p
     setAccessibleName(tr("Resize document panel"));
     setFixedWidth(kWidth);
     setCursor(Qt::SplitHCursor);
-    m_fade->setDuration(kDragHandleFadeMs);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_opacity = value.toDouble();
         update();
@@ -50,10 +50,7 @@ void ArtifactPanelDragHandle::followActive()
         return;
     }
     m_wasActive = active;
-    m_fade->stop();
-    m_fade->setStartValue(m_opacity);
-    m_fade->setEndValue(active ? 1.0 : 0.0);
-    m_fade->start();
+    Motion::run(m_fade, m_opacity, active ? 1.0 : 0.0, kDragHandleFadeMs, QEasingCurve::Linear);
 }
 
 void ArtifactPanelDragHandle::setDragging(bool dragging)

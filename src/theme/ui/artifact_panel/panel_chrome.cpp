@@ -1,4 +1,5 @@
 #include "theme/ui/artifact_panel/panel_chrome.h"
+#include "theme/motion.h"
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -31,7 +32,6 @@ PanelChromeButton::PanelChromeButton(AppIcon icon, std::function<void()> action,
     , m_action(std::move(action))
     , m_hoverAnimation(new QVariantAnimation(this))
 {
-    m_hoverAnimation->setDuration(kChromeFadeMs);
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_hoverProgress = v.toDouble();
         update();
@@ -79,10 +79,7 @@ void PanelChromeButton::enterEvent(QEnterEvent*)
         return;
     }
     m_hovered = true;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(1.0);
-    m_hoverAnimation->start();
+    Motion::run(m_hoverAnimation, m_hoverProgress, 1.0, kChromeFadeMs, QEasingCurve::Linear);
     Q_EMIT hoveredChanged(true);
 }
 
@@ -92,10 +89,7 @@ void PanelChromeButton::leaveEvent(QEvent*)
         return;
     }
     m_hovered = false;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(0.0);
-    m_hoverAnimation->start();
+    Motion::run(m_hoverAnimation, m_hoverProgress, 0.0, kChromeFadeMs, QEasingCurve::Linear);
     Q_EMIT hoveredChanged(false);
 }
 

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/barrier_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/zoom_scope.h"
 
@@ -22,10 +23,6 @@ BarrierSurface::BarrierSurface(QRgb barrier, QWidget* parent)
 {
     // A click on the barrier or on the card's empty space lands here, not on the window behind.
     setFocusPolicy(Qt::ClickFocus);
-    m_enterAnimation->setDuration(kEnterMs);
-    m_enterAnimation->setStartValue(0.0);
-    m_enterAnimation->setEndValue(1.0);
-    m_enterAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_enterAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_enter = v.toDouble();
         place();
@@ -67,7 +64,7 @@ void BarrierSurface::showEvent(QShowEvent* event)
     }
     m_started = true;
     place();
-    m_enterAnimation->start();
+    Motion::run(m_enterAnimation, 0.0, 1.0, m_enterMs, QEasingCurve::OutCubic);
 }
 
 void BarrierSurface::mousePressEvent(QMouseEvent* event)

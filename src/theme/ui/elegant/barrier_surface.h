@@ -12,7 +12,7 @@ class QVariantAnimation;
 // 150 ms while the card settles 8 px upwards. A press outside the card asks the route around the
 // surface to dismiss (the route decides whether it may); a press anywhere stays here, never
 // reaching the window behind. Subclasses lay the card out in place() and say where it is in
-// cardRect().
+// cardRect(). With less motion asked for, the surface is there at once.
 class BarrierSurface : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +29,10 @@ protected:
     // The barrier in a theme role, read at paint time.
     BarrierSurface(ColorRole barrier, QWidget* parent);
 
-    // From 0 to 1 over the entrance.
+    // From 0 to 1 over the entrance (eased out).
     [[nodiscard]] double enterProgress() const { return m_enter; }
+    // How long the entrance runs (kEnterMs unless set before the surface is first shown).
+    void setEnterMs(int ms) { m_enterMs = ms; }
     // A `width` × `height` box centred in the surface, lowered by what is left of the rise.
     [[nodiscard]] QRect centredBox(int width, int height) const;
     // Lays the card out again: on resizes, zoom changes and every frame of the entrance.
@@ -48,5 +50,6 @@ private:
     ColorRole m_barrierRole = nullptr;
     QVariantAnimation* m_enterAnimation = nullptr;
     double m_enter = 0;
+    int m_enterMs = kEnterMs;
     bool m_started = false;
 };

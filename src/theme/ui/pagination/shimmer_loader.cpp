@@ -1,6 +1,7 @@
 #include "theme/ui/pagination/shimmer_loader.h"
 
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
@@ -37,7 +38,6 @@ ShimmerLoader::ShimmerLoader(std::optional<double> width, double height, double 
     , m_controller(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_controller->setDuration(kPeriodMs);
     m_controller->setStartValue(kFrom);
     m_controller->setEndValue(kTo);
     m_controller->setEasingCurve(easeInOutSine());
@@ -184,9 +184,7 @@ void ShimmerLoader::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     watchWindow();
-    if (!isAnimating()) {
-        m_controller->start();
-    }
+    Motion::repeat(m_controller, kPeriodMs);
 }
 
 void ShimmerLoader::hideEvent(QHideEvent* event)

@@ -19,7 +19,8 @@ class QVariantAnimation;
 // last two are held to the room the layout has. A circle is a disc of the smaller side and
 // ignores the radius. Margin is space outside the block.
 //
-// The sweep runs only while the block is shown: hiding it (or a parent) stops the timer.
+// The sweep runs only while the block is shown: hiding it (or a parent) stops the timer. With
+// less motion asked for, the block stands plain, without its band.
 class ShimmerLoader final : public QWidget {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "theme/ui/shell/animated_width_box.h"
+#include "theme/motion.h"
 
 #include <QEasingCurve>
 #include <QVariantAnimation>
@@ -9,8 +10,6 @@ AnimatedWidthBox::AnimatedWidthBox(QWidget* parent)
     : QWidget(parent)
     , m_animation(new QVariantAnimation(this))
 {
-    m_animation->setDuration(kDurationMs);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { apply(value.toDouble()); });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
@@ -58,9 +57,7 @@ void AnimatedWidthBox::setTargetWidth(double width, bool animate)
         Q_EMIT settled();
         return;
     }
-    m_animation->setStartValue(m_current);
-    m_animation->setEndValue(width);
-    m_animation->start();
+    Motion::run(m_animation, m_current, width, kDurationMs, QEasingCurve::OutCubic);
 }
 
 bool AnimatedWidthBox::isAnimating() const

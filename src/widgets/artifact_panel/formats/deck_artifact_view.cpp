@@ -6,6 +6,7 @@
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/segmented_control.h"
@@ -38,6 +39,11 @@ DeckTapZone::DeckTapZone(Side side, std::function<void()> action, QWidget* paren
                                          : QStringLiteral("Next slide"));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    m_fade = new QVariantAnimation(this);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_opacity = value.toDouble();
+        update();
+    });
 }
 
 void DeckTapZone::setZoneEnabled(bool enabled)
@@ -64,7 +70,7 @@ void DeckTapZone::paintEvent(QPaintEvent*)
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(m_hovered ? 0.9 : 0.45);
+    p.setOpacity(m_opacity);
     const double diameter = 36;
     const double x = m_side == Side::left ? 12 : width() - 12 - diameter;
     const QRectF circle(x, (height() - diameter) / 2, diameter, diameter);
@@ -84,13 +90,13 @@ void DeckTapZone::paintEvent(QPaintEvent*)
 void DeckTapZone::enterEvent(QEnterEvent*)
 {
     m_hovered = true;
-    update();
+    Motion::run(m_fade, m_opacity, kHoverOpacity, kFadeMs, QEasingCurve::Linear);
 }
 
 void DeckTapZone::leaveEvent(QEvent*)
 {
     m_hovered = false;
-    update();
+    Motion::run(m_fade, m_opacity, kRestOpacity, kFadeMs, QEasingCurve::Linear);
 }
 
 void DeckTapZone::mouseReleaseEvent(QMouseEvent*)

@@ -19,21 +19,29 @@ class DeckArtifact;
 class PanelTextActionButton;
 class PreviewWebView;
 class QHBoxLayout;
+class QVariantAnimation;
 class SignedDownloadAction;
 class SignedWebPreview;
 
 // One tap zone of the deck preview: a side column that takes the pointer over it and, while
 // enabled, shows its chevron in a small dark circle at its outer edge (more opaque under the
-// pointer) and runs its action on a click. Disabled, it is invisible and ignores clicks.
+// pointer, fading over 120 ms) and runs its action on a click. Disabled, it is invisible and
+// ignores clicks.
 class DeckTapZone final : public QWidget {
     Q_OBJECT
 public:
     enum class Side { left, right };
+    static constexpr double kRestOpacity = 0.45;
+    static constexpr double kHoverOpacity = 0.9;
+    static constexpr int kFadeMs = 120;
+
     DeckTapZone(Side side, std::function<void()> action, QWidget* parent = nullptr);
 
     void setZoneEnabled(bool enabled);
     [[nodiscard]] bool isZoneEnabled() const { return m_enabled; }
     [[nodiscard]] bool isHovered() const { return m_hovered; }
+    // The glyph's opacity now, kRestOpacity to kHoverOpacity.
+    [[nodiscard]] double glyphOpacity() const { return m_opacity; }
     // Runs the action when enabled, as a click does.
     void press();
 
@@ -48,7 +56,8 @@ private:
     std::function<void()> m_action;
     bool m_enabled = true;
     bool m_hovered = false;
-    double m_opacity = 0.45;
+    double m_opacity = kRestOpacity;
+    QVariantAnimation* m_fade = nullptr;
 };
 
 // A deck in the panel: its stored page in presentation mode (its splash and editing chrome

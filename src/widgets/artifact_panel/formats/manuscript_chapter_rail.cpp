@@ -1,6 +1,7 @@
 #include "widgets/artifact_panel/formats/manuscript_chapter_rail.h"
 
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/delayed_tooltip.h"
@@ -69,6 +70,11 @@ public:
         setFixedHeight(int(std::ceil(8 + 14 * 1.4 + 8)));
         connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
                 qOverload<>(&QWidget::update));
+        connect(&m_hoverFade, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) {
+                    m_hover = value.toDouble();
+                    update();
+                });
     }
 
     [[nodiscard]] const QString& label() const { return m_label; }
@@ -79,10 +85,10 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (m_hovered) {
+        if (m_hover > 0) {
             QPainterPath path;
             path.addRoundedRect(QRectF(rect()), 4, 4);
-            p.fillPath(path, AppTheme::subtleOverlay(this, 0.05));
+            p.fillPath(path, AppTheme::subtleOverlay(this, 0.05 * m_hover));
         }
         const QColor accent = AppTheme::accentText(this, QColor::fromRgba(AppTheme::accent));
         if (m_active) {
@@ -110,15 +116,14 @@ protected:
             QFontMetricsF(titleFont).elidedText(m_label, Qt::ElideRight, available);
         p.drawText(QRectF(x, 0, available, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
+    // The hover wash comes and goes over 120 ms.
     void enterEvent(QEnterEvent*) override
     {
-        m_hovered = true;
-        update();
+        Motion::run(&m_hoverFade, m_hover, 1.0, kHoverMs, QEasingCurve::Linear);
     }
     void leaveEvent(QEvent*) override
     {
-        m_hovered = false;
-        update();
+        Motion::run(&m_hoverFade, m_hover, 0.0, kHoverMs, QEasingCurve::Linear);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -144,7 +149,9 @@ private:
     int m_index;
     bool m_active;
     bool m_beforeActive;
-    bool m_hovered = false;
+    static constexpr int kHoverMs = 120;
+    double m_hover = 0;
+    QVariantAnimation m_hoverFade;
     std::function<void()> m_onTap;
 };
 
@@ -208,8 +215,6 @@ ManuscriptChapterRail::ManuscriptChapterRail(std::shared_ptr<MarkdownBuffer> buf
     m_recompute.setSingleShot(true);
     m_recompute.setInterval(kRecomputeDelayMs);
     connect(&m_recompute, &QTimer::timeout, this, &ManuscriptChapterRail::recompute);
-    m_scroll->setDuration(320);
-    m_scroll->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_sheet->verticalScrollBar()->setValue(value.toInt());
     });
@@ -340,10 +345,7 @@ void ManuscriptChapterRail::scrollTo(int value)
 {
     QScrollBar* bar = m_sheet->verticalScrollBar();
     const int target = std::clamp(value, 0, bar->maximum());
-    m_scroll->stop();
-    m_scroll->setStartValue(bar->value());
-    m_scroll->setEndValue(target);
-    m_scroll->start();
+    Motion::run(m_scroll, bar->value(), target, kScrollMs, QEasingCurve::OutCubic);
 }
 
 void ManuscriptChapterRail::rebuildList()

@@ -27,6 +27,7 @@ public:
     static constexpr int kListMinWidth = 780;
     static constexpr int kListInset = 172;
     static constexpr int kRecomputeDelayMs = 300;
+    static constexpr int kScrollMs = 320;
 
     ManuscriptChapterRail(std::shared_ptr<MarkdownBuffer> buffer, bool editing,
                           QWidget* parent = nullptr);

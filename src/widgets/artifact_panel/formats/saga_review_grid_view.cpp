@@ -6,6 +6,7 @@
 #include "state/chat/chat_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -31,6 +32,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -142,17 +144,35 @@ public:
         setObjectName(QStringLiteral("sagaRowCheckbox"));
         setFixedSize(28, 28);
         setRadius(CornerRadii::all(6));
+        QObject::connect(&m_move, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) {
+                             m_shown = value.toDouble();
+                             update();
+                         });
     }
 
+    // A change of the tick moves over 120 ms; the first state and a change of enabled land at
+    // once.
     void setState(bool enabled, bool checked, std::function<void()> onToggle)
     {
+        const bool moves = m_stated && enabled == m_enabled && checked != m_checked;
+        m_stated = true;
         m_enabled = enabled;
         m_checked = checked;
         setOnTap(enabled ? std::move(onToggle) : std::function<void()>());
         setEnabled(enabled);
+        const double target = checked ? 1.0 : 0.0;
+        if (moves) {
+            Motion::run(&m_move, m_shown, target, kMoveMs, QEasingCurve::Linear);
+        } else {
+            m_move.stop();
+            m_shown = target;
+        }
         update();
     }
     [[nodiscard]] bool isChecked() const { return m_checked; }
+    // How far the box shows the tick now, 0 (empty) to 1 (filled).
+    [[nodiscard]] double tickShown() const { return m_shown; }
 
 protected:
     void paintBackground(QPainter& p, const QPainterPath&) override
@@ -161,22 +181,30 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(6, 6, -6, -6);
         QPainterPath path;
         path.addRoundedRect(box, 4, 4);
-        if (m_enabled && m_checked) {
+        const double filled = m_enabled ? m_shown : 0.0;
+        if (filled < 1) {
+            QColor border = AppTheme::txtSecondary(this);
+            border.setAlphaF((m_enabled ? 0.5 : 0.2) * (1 - filled));
+            p.setPen(QPen(border, 1.5));
+            p.drawPath(path);
+        }
+        if (filled > 0) {
+            p.setOpacity(filled);
             p.fillPath(path, sagaGridAccent());
             p.drawPixmap(box.topLeft().toPoint(),
                          AppIcons::pixmap(AppIcons::check, box.width(), AppTheme::bgCard(this),
                                           devicePixelRatioF()));
-            return;
+            p.setOpacity(1);
         }
-        QColor border = AppTheme::txtSecondary(this);
-        border.setAlphaF(m_enabled ? 0.5 : 0.2);
-        p.setPen(QPen(border, 1.5));
-        p.drawPath(path);
     }
 
 private:
+    static constexpr int kMoveMs = 120;
+    bool m_stated = false;
     bool m_enabled = false;
     bool m_checked = false;
+    double m_shown = 0;
+    QVariantAnimation m_move;
 };
 
 QWidget* sagaGridRow(std::initializer_list<QWidget*> widgets, int spacing = 8)

@@ -6,6 +6,7 @@
 #include "state/chat/chat_controller.h"
 #include "state/chat/chat_conversation_data_source.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/pagination/shimmer_loader.h"
@@ -261,9 +262,7 @@ void EmbeddedSetupSessionCanvas::scrollToBottom()
             return;
         }
         auto* animation = new QPropertyAnimation(bar, "value", bar);
-        animation->setDuration(300);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setEndValue(bar->maximum());
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        connect(animation, &QAbstractAnimation::finished, animation, &QObject::deleteLater);
+        Motion::run(animation, bar->value(), bar->maximum(), kScrollMs, QEasingCurve::OutCubic);
     });
 }

@@ -25,6 +25,9 @@ class TextController;
 class EmbeddedSetupSessionCanvas final : public QWidget {
     Q_OBJECT
 public:
+    // The transcript scrolls to its end over this long (ease-out).
+    static constexpr int kScrollMs = 300;
+
     struct Params {
         QString conversationId;
         QString openingMessage;

@@ -1,4 +1,5 @@
 #include "theme/ui/elegant/question_card/question_option_pill.h"
+#include "theme/motion.h"
 
 #include "theme/ui/accessible_role.h"
 
@@ -45,10 +46,6 @@ QuestionOptionPill::QuestionOptionPill(QuestionCardOption option, Look look, boo
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_animation->setDuration(kBlendMs);
-    m_animation->setEasingCurve(QEasingCurve::Linear);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_blend = value.toDouble();
         update();
@@ -68,7 +65,7 @@ void QuestionOptionPill::setSelected(bool selected)
     m_animation->stop();
     m_blend = 0;
     if (isVisible()) {
-        m_animation->start();
+        Motion::run(m_animation, 0.0, 1.0, m_blendMs, QEasingCurve::Linear);
     } else {
         m_blend = 1;
     }

@@ -12,7 +12,8 @@ class QVariantAnimation;
 // radius 8, a 1-wide border), the label in the 16 px body style: ChipStyles::neutral when not
 // picked; picked, ChipStyles::selected in the multi-select look (filled with the brand) and
 // ChipStyles::accent in the radio look (a brand tint). Colours are read at paint time. A change of
-// the picked state blends fill, border and label colour over 150 ms (linear); a press shows an ink
+// the picked state blends fill, border and label colour over 150 ms (linear; setBlendMs changes it,
+// and it is immediate while the desktop asks for less motion); a press shows an ink
 // ripple clipped to the radius. The pill keeps only its look: tapped() reports the tap and the
 // owner decides what is picked.
 class QuestionOptionPill final : public ElegantPressable {
@@ -34,6 +35,9 @@ public:
     [[nodiscard]] const QuestionCardOption& option() const { return m_option; }
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
+    void setBlendMs(int ms) { m_blendMs = ms; }
+    // How far the look has come from the previous state to the current one, 0 to 1.
+    [[nodiscard]] double blend() const { return m_blend; }
 
     struct Colors {
         QColor fill;
@@ -68,6 +72,7 @@ private:
     bool m_selected;
     // 0 shows the look of the previous state, 1 the current one.
     double m_blend = 1;
+    int m_blendMs = kBlendMs;
     QVariantAnimation* m_animation = nullptr;
     InkRipple* m_ripple = nullptr;
 };
