@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kNoPermission = QStringLiteral("You don't have permission to do this.");
+const QString kDetailNoPermission = QStringLiteral("You don't have permission to do this.");
 
 } // namespace
 
@@ -59,7 +59,7 @@ QCoro::Task<std::optional<ContactDetailController::Result>>
 ContactDetailController::addToLists(QStringList listIds)
 {
     if (!m_inputs.mayManageLists) {
-        co_return Result{false, kNoPermission};
+        co_return Result{false, kDetailNoPermission};
     }
     for (const QString& listId : listIds) {
         auto outcome =
@@ -78,7 +78,7 @@ QCoro::Task<std::optional<ContactDetailController::Result>>
 ContactDetailController::removeFromList(QString listId)
 {
     if (!m_inputs.mayManageLists) {
-        co_return Result{false, kNoPermission};
+        co_return Result{false, kDetailNoPermission};
     }
     auto outcome =
         co_await m_actions.run([&] { return m_inputs.removeFromList(listId, m_inputs.contactId); });
@@ -94,7 +94,7 @@ ContactDetailController::removeFromList(QString listId)
 QCoro::Task<std::optional<ContactDetailController::Result>> ContactDetailController::deleteContact()
 {
     if (!m_inputs.mayManageContacts) {
-        co_return Result{false, kNoPermission};
+        co_return Result{false, kDetailNoPermission};
     }
     auto outcome =
         co_await m_actions.run([&] { return m_inputs.deleteContact(m_inputs.contactId); });

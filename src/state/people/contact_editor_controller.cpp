@@ -8,12 +8,12 @@
 
 namespace {
 
-std::optional<QString> filled(const QString& text)
+std::optional<QString> editorFilled(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-bool sameDays(const QList<SpecialDay>& a, const QList<SpecialDay>& b)
+bool editorSameDays(const QList<SpecialDay>& a, const QList<SpecialDay>& b)
 {
     if (a.size() != b.size()) {
         return false;
@@ -92,7 +92,7 @@ bool ContactEditorController::hasUnsavedChanges(const ContactFormValues& values)
            values.email != stored.email || values.phone != stored.phone ||
            values.organization != stored.organization || values.title != stored.title ||
            values.tags != stored.tags || values.isPrivate != stored.isPrivate ||
-           !sameDays(values.specialDays, stored.specialDays);
+           !editorSameDays(values.specialDays, stored.specialDays);
 }
 
 ContactService::NewContact ContactEditorController::newContactOf(const ContactFormValues& values)
@@ -100,10 +100,10 @@ ContactService::NewContact ContactEditorController::newContactOf(const ContactFo
     ContactService::NewContact contact;
     contact.name = values.name;
     contact.description = values.description;
-    contact.email = filled(values.email);
-    contact.phone = filled(values.phone);
-    contact.organization = filled(values.organization);
-    contact.title = filled(values.title);
+    contact.email = editorFilled(values.email);
+    contact.phone = editorFilled(values.phone);
+    contact.organization = editorFilled(values.organization);
+    contact.title = editorFilled(values.title);
     contact.tags = PeopleRules::splitTags(values.tags);
     if (!values.specialDays.isEmpty()) {
         contact.specialDays = values.specialDays;

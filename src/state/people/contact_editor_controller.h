@@ -59,6 +59,7 @@ public:
     ~ContactEditorController() override;
 
     [[nodiscard]] bool isEditing() const { return !m_inputs.contactId.isEmpty(); }
+    [[nodiscard]] const QString& contactId() const { return m_inputs.contactId; }
     [[nodiscard]] Phase phase() const { return m_phase; }
     [[nodiscard]] const QString& error() const { return m_error; }
     [[nodiscard]] const std::optional<Contact>& contact() const { return m_contact; }

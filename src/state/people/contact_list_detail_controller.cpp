@@ -11,9 +11,9 @@
 
 namespace {
 
-const QString kNoPermission = QStringLiteral("You don't have permission to do this.");
+const QString kListsNoPermission = QStringLiteral("You don't have permission to do this.");
 
-std::optional<QString> queryOf(const QString& applied)
+std::optional<QString> membersQueryOf(const QString& applied)
 {
     return applied.isEmpty() ? std::nullopt : std::optional<QString>(applied);
 }
@@ -123,7 +123,7 @@ QCoro::Task<void> ContactListDetailController::load()
         co_return;
     }
     const PaginationParams request{.page = 1, .limit = kPageSize};
-    const std::optional<QString> search = queryOf(m_applied);
+    const std::optional<QString> search = membersQueryOf(m_applied);
     auto members = co_await m_membersLoad.run(
         [&] { return m_inputs.getMembers(m_inputs.listId, request, search); });
     if (members.dropped()) {
@@ -145,7 +145,7 @@ QCoro::Task<std::optional<QString>> ContactListDetailController::loadMembers(int
 {
     m_debounce.stop();
     const PaginationParams request{.page = page, .limit = kPageSize};
-    const std::optional<QString> search = queryOf(m_applied);
+    const std::optional<QString> search = membersQueryOf(m_applied);
     auto running =
         m_membersLoad.run([&] { return m_inputs.getMembers(m_inputs.listId, request, search); });
     Q_EMIT changed();
@@ -193,7 +193,7 @@ QCoro::Task<std::optional<ContactListDetailController::Result>>
 ContactListDetailController::removeMember(QString contactId)
 {
     if (!m_inputs.mayManage) {
-        co_return Result{false, kNoPermission};
+        co_return Result{false, kListsNoPermission};
     }
     auto outcome =
         co_await m_actions.run([&] { return m_inputs.removeMember(m_inputs.listId, contactId); });
@@ -216,7 +216,7 @@ ContactListDetailController::removeSelected()
         co_return std::nullopt;
     }
     if (!m_inputs.mayManage) {
-        co_return Result{false, kNoPermission};
+        co_return Result{false, kListsNoPermission};
     }
     m_removing = true;
     Q_EMIT changed();
@@ -253,7 +253,7 @@ ContactListDetailController::addMembers(QStringList contactIds)
         co_return std::nullopt;
     }
     if (!m_inputs.mayManage) {
-        co_return Result{false, kNoPermission};
+        co_return Result{false, kListsNoPermission};
     }
     auto outcome =
         co_await m_actions.run([&] { return m_inputs.addMembers(m_inputs.listId, contactIds); });
@@ -278,7 +278,7 @@ QCoro::Task<std::optional<ContactListDetailController::Result>>
 ContactListDetailController::deleteList()
 {
     if (!m_inputs.mayManage) {
-        co_return Result{false, kNoPermission};
+        co_return Result{false, kListsNoPermission};
     }
     auto outcome = co_await m_actions.run([&] { return m_inputs.deleteList(m_inputs.listId); });
     if (outcome.dropped()) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::optional<QString> queryOf(const QString& applied)
+std::optional<QString> pickerQueryOf(const QString& applied)
 {
     return applied.isEmpty() ? std::nullopt : std::optional<QString>(applied);
 }
@@ -77,7 +77,7 @@ QCoro::Task<void> ContactPickerController::loadFirstPage()
     m_moreLoad.cancel();
     m_error.clear();
     const PaginationParams request{.page = 1, .limit = kPageSize};
-    const std::optional<QString> search = queryOf(m_applied);
+    const std::optional<QString> search = pickerQueryOf(m_applied);
     auto running = m_firstLoad.run([&] { return m_inputs.combinedContacts(request, search); });
     Q_EMIT changed();
     auto outcome = co_await std::move(running);
@@ -100,7 +100,7 @@ QCoro::Task<void> ContactPickerController::loadMore()
         co_return;
     }
     const PaginationParams request{.page = m_lastPage + 1, .limit = kPageSize};
-    const std::optional<QString> search = queryOf(m_applied);
+    const std::optional<QString> search = pickerQueryOf(m_applied);
     auto running = m_moreLoad.run([&] { return m_inputs.combinedContacts(request, search); });
     Q_EMIT changed();
     auto outcome = co_await std::move(running);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::optional<QString> queryOf(const QString& applied)
+std::optional<QString> contactsQueryOf(const QString& applied)
 {
     return applied.isEmpty() ? std::nullopt : std::optional<QString>(applied);
 }
@@ -100,7 +100,7 @@ QCoro::Task<void> ContactsController::loadPeople(int page)
         : m_people.filter == Filter::privateOnly ? m_inputs.myContacts
                                                  : m_inputs.combinedContacts;
     const PaginationParams request{.page = page, .limit = kPageSize};
-    const std::optional<QString> search = queryOf(m_applied);
+    const std::optional<QString> search = contactsQueryOf(m_applied);
     auto outcome = co_await m_peopleLoad.run([&] { return fetch(request, search); });
     if (outcome.dropped()) {
         co_return;
@@ -127,7 +127,7 @@ QCoro::Task<void> ContactsController::loadLists(int page)
                                         ? m_inputs.myLists
                                         : m_inputs.combinedLists;
     const PaginationParams request{.page = page, .limit = kPageSize};
-    const std::optional<QString> search = queryOf(m_applied);
+    const std::optional<QString> search = contactsQueryOf(m_applied);
     auto outcome = co_await m_listsLoad.run([&] { return fetch(request, search); });
     if (outcome.dropped()) {
         co_return;

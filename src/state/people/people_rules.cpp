@@ -4,6 +4,8 @@
 #include "utils/format_utils.h"
 #include "utils/task_visuals.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
@@ -41,7 +43,7 @@ QString requiredError(const QString& text, const QString& message)
 
 namespace {
 
-QDate occurrenceIn(int year, int month, int day)
+QDate specialDayOccurrenceIn(int year, int month, int day)
 {
     if (month == 2 && day == 29 && !QDate::isLeapYear(year)) {
         return QDate(year, 3, 1);
@@ -56,9 +58,9 @@ int daysUntilNextOccurrence(const QDate& day, const QDate& today)
     if (!day.isValid() || !today.isValid()) {
         return -1;
     }
-    QDate next = occurrenceIn(today.year(), day.month(), day.day());
+    QDate next = specialDayOccurrenceIn(today.year(), day.month(), day.day());
     if (next < today) {
-        next = occurrenceIn(today.year() + 1, day.month(), day.day());
+        next = specialDayOccurrenceIn(today.year() + 1, day.month(), day.day());
     }
     return int(today.daysTo(next));
 }
@@ -166,6 +168,75 @@ QList<ContactListMember> distinctMembers(const QList<ContactListMember>& members
 int pageAfterRemoval(int currentPage, int shown, int removed)
 {
     return removed >= shown && currentPage > 1 ? currentPage - 1 : currentPage;
+}
+
+JsonObject contactEntity(const Contact& contact)
+{
+    nlohmann::ordered_json entity = nlohmann::ordered_json::object();
+    entity["id"] = contact.id().toStdString();
+    entity["name"] = contact.name().toStdString();
+    entity["type"] = wireText(contact.type()).toStdString();
+    const auto putFilled = [&entity](const char* key, const std::optional<QString>& value) {
+        if (value && !value->trimmed().isEmpty()) {
+            entity[key] = value->toStdString();
+        }
+    };
+    putFilled("email", contact.email());
+    putFilled("phone", contact.phone());
+    putFilled("organization", contact.organization());
+    if (!contact.tags().isEmpty()) {
+        nlohmann::ordered_json tags = nlohmann::ordered_json::array();
+        for (const QString& tag : contact.tags()) {
+            tags.push_back(tag.toStdString());
+        }
+        entity["tags"] = tags;
+    }
+    return JsonObject(std::move(entity));
+}
+
+JsonObject listEntity(const ContactList& list)
+{
+    nlohmann::ordered_json entity = nlohmann::ordered_json::object();
+    entity["id"] = list.id().toStdString();
+    entity["name"] = list.name().toStdString();
+    entity["type"] = wireText(list.type()).toStdString();
+    entity["memberCount"] = list.memberCount();
+    if (list.description() && !list.description()->trimmed().isEmpty()) {
+        entity["description"] = list.description()->toStdString();
+    }
+    if (!list.tags().isEmpty()) {
+        nlohmann::ordered_json tags = nlohmann::ordered_json::array();
+        for (const QString& tag : list.tags()) {
+            tags.push_back(tag.toStdString());
+        }
+        entity["tags"] = tags;
+    }
+    return JsonObject(std::move(entity));
+}
+
+QString entryText(const JsonObject& entry, const char* key, const QString& fallback)
+{
+    const nlohmann::ordered_json& json = entry.json();
+    if (!json.is_object() || !json.contains(key) || json[key].is_null()) {
+        return fallback;
+    }
+    const nlohmann::ordered_json& value = json[key];
+    if (value.is_string()) {
+        return QString::fromStdString(value.get<std::string>());
+    }
+    return QString::fromStdString(value.dump());
+}
+
+QString addressLine(const JsonObject& address)
+{
+    QStringList parts;
+    for (const char* key : {"street", "city", "state", "postalCode", "country"}) {
+        const QString part = entryText(address, key);
+        if (!part.isEmpty()) {
+            parts.append(part);
+        }
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 QString prospectMetaLine(const PipelineProspect& prospect)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/contact.h"
+#include "models/contact_list.h"
+#include "models/json_object.h"
 #include "models/contact_list_member.h"
 #include "models/special_day.h"
 
@@ -59,6 +61,19 @@ enum class SocialTone { twitter, linkedin, facebook, instagram, github, youtube 
 [[nodiscard]] QList<ContactListMember> distinctMembers(const QList<ContactListMember>& members);
 // The page to reload after removing `removed` members from a page that held `shown`.
 [[nodiscard]] int pageAfterRemoval(int currentPage, int shown, int removed);
+
+// What the detail pages tell the assistant of the entity shown: id, name, type, then the
+// e-mail, phone and organization when not blank and the tags when any (a contact); id, name,
+// type, memberCount, then the description when not blank and the tags when any (a list).
+[[nodiscard]] JsonObject contactEntity(const Contact& contact);
+[[nodiscard]] JsonObject listEntity(const ContactList& list);
+// The text of `key` in a metadata entry: a text as it is, another value in its text form,
+// `fallback` when absent or null.
+[[nodiscard]] QString entryText(const JsonObject& entry, const char* key,
+                                const QString& fallback = {});
+// An address on one line: street, city, state, postal code and country joined with ", ",
+// empty parts left out.
+[[nodiscard]] QString addressLine(const JsonObject& address);
 
 // The meta line of a prospect card ("Acme · Follow up Today · Last touch 3d ago"); empty when
 // it has no part.
