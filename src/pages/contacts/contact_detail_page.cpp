@@ -14,6 +14,7 @@
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_tick_box.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
@@ -124,11 +125,7 @@ QWidget* detailSectionCard(const QString& heading, const QList<QWidget*>& rows,
     column->addWidget(PeopleParts::sectionHeading(heading));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0) {
-            auto* divider = new QFrame;
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(QString());
-            column->addWidget(divider);
+            column->addWidget(new ElegantDivider);
         }
         column->addWidget(rows[i]);
     }
@@ -315,6 +312,7 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     params.title = u"Contact"_s;
     params.body = m_states;
     params.showBack = true;
+    params.scrollable = true;
     params.actions = {[self](QWidget* parent) -> QWidget* {
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
@@ -492,14 +490,7 @@ QWidget* ContactDetailPage::buildDetails(const Contact& contact)
     }
     column->addWidget(buildLists(contact));
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    return scroll;
+    return content;
 }
 
 QWidget* ContactDetailPage::buildHeader(const Contact& contact)
@@ -691,7 +682,7 @@ QWidget* ContactDetailPage::buildLists(const Contact& contact)
     auto* wrap = new QWidget;
     auto* flow = new WrapLayout(wrap, 8, 8);
     for (const ContactListInfo& list : contact.lists()) {
-        auto* chip = new QWidget;
+        auto* chip = new PeopleParts::PillBox;
         chip->setObjectName(u"listChip"_s);
         auto* line = new QHBoxLayout(chip);
         line->setContentsMargins(10, 4, 4, 4);
@@ -712,7 +703,7 @@ QWidget* ContactDetailPage::buildLists(const Contact& contact)
                 chip);
             line->addWidget(remove);
         }
-        flow->addWidget(new ElegantCard(chip));
+        flow->addWidget(chip);
     }
     column->addWidget(wrap);
     return section;

@@ -96,6 +96,7 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
     params.title = u"List"_s;
     params.body = m_states;
     params.showBack = true;
+    params.scrollable = true;
     params.actions = {[self](QWidget* parent) -> QWidget* {
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
@@ -228,14 +229,7 @@ QWidget* ContactListDetailPage::buildContent()
     }
     scrolledColumn->addWidget(buildRows());
     scrolledColumn->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scrolled->setAutoFillBackground(false);
-    scroll->setWidget(scrolled);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolled, 1);
     if (m_controller->totalPages() > 1) {
         const QPointer<ContactListDetailPage> self(this);
         auto* footer = new PaginationFooter(
@@ -344,7 +338,7 @@ QWidget* ContactListDetailPage::buildRows()
         leadLine->addWidget(selecting
                                 ? membersSelectionMark(selected)
                                 : PeopleParts::letterAvatar(PeopleRules::avatarLetter(name), 28));
-        leadLine->addWidget(PeopleParts::mutedCell(name, true), 1);
+        leadLine->addWidget(PeopleParts::mutedCell(name, true), 1, Qt::AlignVCenter);
         row->addCell(lead, 3);
         const std::optional<Contact>& contact = member.contact();
         row->addCell(PeopleParts::mutedCell(contact ? contact->displayTitle() : QString()), 3);

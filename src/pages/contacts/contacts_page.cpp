@@ -267,7 +267,7 @@ QWidget* ContactsPage::buildPeopleTable()
         nameRow->setSpacing(10);
         nameRow->addWidget(
             PeopleParts::letterAvatar(PeopleRules::avatarLetter(contact.name()), 28));
-        nameRow->addWidget(PeopleParts::mutedCell(contact.name(), true), 1);
+        nameRow->addWidget(PeopleParts::mutedCell(contact.name(), true), 1, Qt::AlignVCenter);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addCell(name, 3);
         row->addCell(PeopleParts::mutedCell(contact.displayTitle()), 3);
@@ -312,7 +312,7 @@ QWidget* ContactsPage::buildListsTable()
             return AppTheme::accentAdapted(w, QColor(PeopleColours::kIndigo));
         });
         nameRow->addWidget(badge);
-        nameRow->addWidget(PeopleParts::mutedCell(list.name(), true), 1);
+        nameRow->addWidget(PeopleParts::mutedCell(list.name(), true), 1, Qt::AlignVCenter);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addCell(name, 3);
         row->addCell(PeopleParts::mutedCell(list.description().value_or(QString())), 5);

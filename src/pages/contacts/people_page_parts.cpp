@@ -116,6 +116,7 @@ TableRow::TableRow(bool striped, bool last, QWidget* parent)
     , m_last(last)
 {
     m_row = new QHBoxLayout(this);
+    setPadding(QMarginsF(16, 10, 8, 10));
     m_row->setContentsMargins(16, 10, 8, 10);
     m_row->setSpacing(12);
     m_press = new QTimer(this);
@@ -134,7 +135,7 @@ void TableRow::addCell(QWidget* cell, int stretch, int fixed)
     if (stretch == 0 && fixed > 0) {
         cell->setFixedWidth(fixed);
     }
-    m_row->addWidget(cell, stretch);
+    m_row->addWidget(cell, stretch, Qt::AlignVCenter);
 }
 
 void TableRow::setOnLongPress(std::function<void()> onLongPress)
@@ -223,6 +224,21 @@ QWidget* sectionHeading(const QString& text)
 QWidget* textChip(const QString& text)
 {
     return new ElegantToneChip(text, ElegantTone::neutral);
+}
+
+PillBox::PillBox(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void PillBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(AppTheme::bdrLight(this), 1));
+    painter.setBrush(AppTheme::bgSecondary(this));
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 }
 
 QWidget* card(QWidget* content)

@@ -65,6 +65,15 @@ private:
 [[nodiscard]] QWidget* sectionHeading(const QString& text);
 // A chip with the text (and an optional icon before it).
 [[nodiscard]] QWidget* textChip(const QString& text);
+// A rounded pill on the secondary background, holding what its layout holds.
+class PillBox final : public QWidget {
+public:
+    explicit PillBox(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A card holding `content` with the standard card decoration.
 [[nodiscard]] QWidget* card(QWidget* content);
 // One entry of a choice sheet.

@@ -107,6 +107,7 @@ PipelinePage::PipelinePage(Environment environment, QWidget* parent)
     params.title = u"Pipeline"_s;
     params.body = m_states;
     params.showBack = true;
+    params.scrollable = true;
     params.maxContentWidth = 1280;
     params.intro = PageIntroCard::Params{
         .pageId = u"pipeline"_s,
@@ -216,12 +217,5 @@ QWidget* PipelinePage::buildList()
         column->addWidget(card);
     }
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    return scroll;
+    return content;
 }
