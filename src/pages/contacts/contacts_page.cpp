@@ -12,6 +12,7 @@
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -33,18 +35,6 @@ using Tab = ContactsController::Tab;
 using Filter = ContactsController::Filter;
 
 constexpr int kContactsTrailing = 56;
-
-QWidget* contactsTrailingIcons(bool isPrivate)
-{
-    auto* box = new QWidget;
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(PeopleParts::mutedIcon(PeopleParts::visibilityIcon(isPrivate), 15));
-    row->addWidget(PeopleParts::mutedIcon(AppIcons::chevronRight, 16));
-    return box;
-}
 
 QWidget* contactsScrolling(QWidget* content)
 {
@@ -59,6 +49,40 @@ QWidget* contactsScrolling(QWidget* content)
 }
 
 } // namespace
+
+struct ContactsPage::ContactRowParts {
+    PeopleParts::TableRow* row = nullptr;
+    PeopleParts::LetterAvatar* avatar = nullptr;
+    StyledTextLabel* cells[4] = {};
+    LineIconView* visibility = nullptr;
+};
+
+struct ContactsPage::ListRowParts {
+    PeopleParts::TableRow* row = nullptr;
+    StyledTextLabel* cells[3] = {};
+    LineIconView* visibility = nullptr;
+};
+
+// One tab's body: the skeleton, the empty state and the table with its footer, built once; a
+// load fills the rows in place.
+struct ContactsPage::TabView {
+    QStackedLayout* stack = nullptr;
+    QWidget* skeleton = nullptr;
+    QWidget* emptyHost = nullptr;
+    QVBoxLayout* emptySlot = nullptr;
+    QPointer<QWidget> empty;
+    QString emptyTitle;
+    QWidget* tableHost = nullptr;
+    QScrollArea* scroll = nullptr;
+    QVBoxLayout* rows = nullptr;
+    QVBoxLayout* footerSlot = nullptr;
+    QPointer<QWidget> footer;
+    int footerPage = -1;
+    int footerTotal = -1;
+    bool refreshQueued = false;
+    QList<ContactRowParts> contactRows;
+    QList<ListRowParts> listRows;
+};
 
 ContactsPage::ContactsPage(Environment environment, QWidget* parent)
     : QWidget(parent)
@@ -95,11 +119,41 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
     column->addWidget(m_search);
     auto* stackHost = new QWidget;
     m_stack = new QStackedLayout(stackHost);
+    m_people = std::make_unique<TabView>();
+    m_lists = std::make_unique<TabView>();
     for (Tab tab : {Tab::people, Tab::lists}) {
+        TabView& view = viewOf(tab);
         auto* page = new QWidget;
-        auto* slot = new QVBoxLayout(page);
-        slot->setContentsMargins(0, 0, 0, 0);
-        (tab == Tab::people ? m_peopleSlot : m_listsSlot) = slot;
+        view.stack = new QStackedLayout(page);
+        view.skeleton = buildSkeleton(tab);
+        view.stack->addWidget(view.skeleton);
+        view.emptyHost = new QWidget;
+        view.emptySlot = new QVBoxLayout(view.emptyHost);
+        view.emptySlot->setContentsMargins(0, 0, 0, 0);
+        view.stack->addWidget(view.emptyHost);
+        view.tableHost = new QWidget;
+        auto* tableColumn = new QVBoxLayout(view.tableHost);
+        tableColumn->setContentsMargins(0, 0, 0, 0);
+        tableColumn->setSpacing(0);
+        auto* table = new QWidget;
+        table->setObjectName(tab == Tab::people ? u"contactsTable"_s : u"listsTable"_s);
+        view.rows = new QVBoxLayout(table);
+        view.rows->setContentsMargins(0, 0, 0, 0);
+        view.rows->setSpacing(0);
+        view.rows->addWidget(
+            tab == Tab::people
+                ? PeopleParts::tableHeader(
+                      {u"Name"_s, u"Title / Organization"_s, u"Email"_s, u"Phone"_s}, {3, 3, 3, 2},
+                      kContactsTrailing)
+                : PeopleParts::tableHeader({u"Name"_s, u"Description"_s, u"Members"_s}, {3, 5, 2},
+                                           kContactsTrailing));
+        view.rows->addStretch(1);
+        view.scroll = static_cast<QScrollArea*>(contactsScrolling(table));
+        tableColumn->addWidget(view.scroll, 1);
+        view.footerSlot = new QVBoxLayout;
+        view.footerSlot->setContentsMargins(0, 0, 0, 0);
+        tableColumn->addLayout(view.footerSlot);
+        view.stack->addWidget(view.tableHost);
         m_stack->addWidget(page);
     }
     column->addWidget(stackHost, 1);
@@ -170,8 +224,24 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
 
-    connect(m_controller.get(), &ContactsController::changed, this, &ContactsPage::refresh);
-    refresh();
+    // Changes of one turn are drawn once, after it: a load that ends at once never shows the
+    // skeleton.
+    connect(m_controller.get(), &ContactsController::tabChanged, this, [this](Tab tab) {
+        TabView& view = viewOf(tab);
+        if (view.refreshQueued) {
+            return;
+        }
+        view.refreshQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, tab] {
+                viewOf(tab).refreshQueued = false;
+                refreshTab(tab);
+            },
+            Qt::QueuedConnection);
+    });
+    refreshTab(Tab::people);
+    refreshTab(Tab::lists);
     m_controller->start();
 }
 
@@ -185,150 +255,229 @@ void ContactsPage::setCurrentTab(Tab tab)
     m_search->setHint(tab == Tab::people ? u"Search contacts..."_s : u"Search lists..."_s);
 }
 
-void ContactsPage::refresh()
+ContactsPage::TabView& ContactsPage::viewOf(Tab tab)
 {
-    for (Tab tab : {Tab::people, Tab::lists}) {
-        QPointer<QWidget>& shown = tab == Tab::people ? m_peopleBody : m_listsBody;
-        if (shown) {
-            shown->hide();
-            shown->deleteLater();
-        }
-        shown = buildTab(tab);
-        (tab == Tab::people ? m_peopleSlot : m_listsSlot)->addWidget(shown);
-    }
+    return tab == Tab::people ? *m_people : *m_lists;
 }
 
-QWidget* ContactsPage::buildTab(Tab tab)
+void ContactsPage::refreshTab(Tab tab)
 {
+    TabView& view = viewOf(tab);
     if (m_controller->isLoading(tab)) {
-        return buildSkeleton(tab);
+        view.stack->setCurrentWidget(view.skeleton);
+        return;
     }
     const bool people = tab == Tab::people;
     const bool empty =
         people ? m_controller->people().rows.isEmpty() : m_controller->lists().rows.isEmpty();
     if (empty) {
-        const bool searched = !m_controller->appliedQuery().isEmpty();
+        showEmpty(view, tab);
+        return;
+    }
+    if (people) {
+        fillPeople(view);
+    } else {
+        fillLists(view);
+    }
+    placeFooter(view, tab);
+    view.scroll->verticalScrollBar()->setValue(0);
+    view.stack->setCurrentWidget(view.tableHost);
+}
+
+void ContactsPage::showEmpty(TabView& view, Tab tab)
+{
+    const bool searched = !m_controller->appliedQuery().isEmpty();
+    const bool people = tab == Tab::people;
+    QString title;
+    QString message;
+    if (people) {
+        title = searched ? u"No contacts found"_s : u"No contacts yet"_s;
+        message = searched ? u"Try adjusting your search terms"_s
+                           : u"Create your first contact to get started"_s;
+    } else {
+        title = searched ? u"No lists found"_s : u"No contact lists yet"_s;
+        message = searched ? u"Try adjusting your search terms"_s
+                           : u"Create your first contact list to get started"_s;
+    }
+    if (title != view.emptyTitle) {
+        if (view.empty) {
+            view.empty->hide();
+            view.empty->deleteLater();
+        }
         ElegantEmptyState::Options options;
         options.iconAsset = u"assets/icons/contacts.svg"_s;
-        if (people) {
-            options.title = searched ? u"No contacts found"_s : u"No contacts yet"_s;
-            options.message = searched ? u"Try adjusting your search terms"_s
-                                       : u"Create your first contact to get started"_s;
-        } else {
-            options.title = searched ? u"No lists found"_s : u"No contact lists yet"_s;
-            options.message = searched ? u"Try adjusting your search terms"_s
-                                       : u"Create your first contact list to get started"_s;
-        }
+        options.title = title;
+        options.message = message;
         auto* state = new ElegantEmptyState(options);
         state->setObjectName(people ? u"contactsEmpty"_s : u"listsEmpty"_s);
-        return state;
+        view.empty = state;
+        view.emptyTitle = title;
+        view.emptySlot->addWidget(state);
     }
-    auto* host = new QWidget;
-    auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(contactsScrolling(people ? buildPeopleTable() : buildListsTable()), 1);
+    view.stack->setCurrentWidget(view.emptyHost);
+}
+
+void ContactsPage::placeFooter(TabView& view, Tab tab)
+{
+    const bool people = tab == Tab::people;
     const int page = people ? m_controller->people().page : m_controller->lists().page;
     const int total = people ? m_controller->people().totalPages : m_controller->lists().totalPages;
-    if (total > 1) {
-        const QPointer<ContactsPage> self(this);
-        auto* footer = new PaginationFooter(page, total, [self, tab](int chosen) {
-            if (self) {
-                AsyncErrors::detach(self->m_controller->loadPage(tab, chosen));
-            }
-        });
-        footer->setObjectName(people ? u"contactsFooter"_s : u"listsFooter"_s);
-        column->addWidget(footer);
+    if (view.footer && view.footerPage == page && view.footerTotal == total) {
+        return;
     }
-    return host;
+    if (view.footer) {
+        view.footer->hide();
+        view.footer->deleteLater();
+    }
+    view.footerPage = page;
+    view.footerTotal = total;
+    if (total <= 1) {
+        view.footer = nullptr;
+        return;
+    }
+    const QPointer<ContactsPage> self(this);
+    auto* footer = new PaginationFooter(page, total, [self, tab](int chosen) {
+        if (self) {
+            AsyncErrors::detach(self->m_controller->loadPage(tab, chosen));
+        }
+    });
+    footer->setObjectName(people ? u"contactsFooter"_s : u"listsFooter"_s);
+    view.footer = footer;
+    view.footerSlot->addWidget(footer);
 }
 
-QWidget* ContactsPage::buildPeopleTable()
+void ContactsPage::fillPeople(TabView& view)
 {
-    auto* table = new QWidget;
-    table->setObjectName(u"contactsTable"_s);
-    auto* column = new QVBoxLayout(table);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const QList<int> stretches{3, 3, 3, 2};
-    column->addWidget(
-        PeopleParts::tableHeader({u"Name"_s, u"Title / Organization"_s, u"Email"_s, u"Phone"_s},
-                                 stretches, kContactsTrailing));
     const QList<Contact>& rows = m_controller->people().rows;
     const QPointer<ContactsPage> self(this);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Contact& contact = rows[i];
-        auto* row = new PeopleParts::TableRow(i % 2 == 1, i == rows.size() - 1);
-        row->setObjectName(u"contactRow"_s);
-        row->setAccessibleName(contact.name());
+    while (view.contactRows.size() < rows.size()) {
+        const int index = int(view.contactRows.size());
+        ContactRowParts parts;
+        parts.row = new PeopleParts::TableRow(index % 2 == 1, false);
+        parts.row->setObjectName(u"contactRow"_s);
         auto* name = new QWidget;
         auto* nameRow = new QHBoxLayout(name);
         nameRow->setContentsMargins(0, 0, 0, 0);
         nameRow->setSpacing(10);
-        nameRow->addWidget(
-            PeopleParts::letterAvatar(PeopleRules::avatarLetter(contact.name()), 28));
-        nameRow->addWidget(PeopleParts::mutedCell(contact.name(), true), 1, Qt::AlignVCenter);
+        parts.avatar =
+            static_cast<PeopleParts::LetterAvatar*>(PeopleParts::letterAvatar(QString(), 28));
+        nameRow->addWidget(parts.avatar);
+        parts.cells[0] = PeopleParts::mutedCell(QString(), true);
+        nameRow->addWidget(parts.cells[0], 1, Qt::AlignVCenter);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addCell(name, 3);
-        row->addCell(PeopleParts::mutedCell(contact.displayTitle()), 3);
-        row->addCell(PeopleParts::mutedCell(contact.email().value_or(QString())), 3);
-        row->addCell(PeopleParts::mutedCell(contact.phone().value_or(QString())), 2);
-        row->addCell(contactsTrailingIcons(contact.type() == ContactType::Private), 0,
-                     kContactsTrailing);
-        const QString id = contact.id();
-        row->setOnTap([self, id] {
-            if (self && self->m_env.push) {
-                self->m_env.push(u"/contacts/"_s + id);
+        parts.row->addCell(name, 3);
+        for (int c = 1; c < 4; ++c) {
+            parts.cells[c] = PeopleParts::mutedCell(QString());
+            parts.row->addCell(parts.cells[c], c == 3 ? 2 : 3);
+        }
+        auto* trailing = new QWidget;
+        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* trailingRow = new QHBoxLayout(trailing);
+        trailingRow->setContentsMargins(0, 0, 0, 0);
+        trailingRow->setSpacing(6);
+        parts.visibility =
+            new LineIconView(PeopleParts::visibilityIcon(false), 15,
+                             [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        trailingRow->addWidget(parts.visibility);
+        trailingRow->addWidget(PeopleParts::mutedIcon(AppIcons::chevronRight, 16));
+        parts.row->addCell(trailing, 0, kContactsTrailing);
+        parts.row->setOnTap([self, index] {
+            if (!self || !self->m_env.push) {
+                return;
+            }
+            const QList<Contact>& shown = self->m_controller->people().rows;
+            if (index < shown.size()) {
+                self->m_env.push(u"/contacts/"_s + shown[index].id());
             }
         });
-        column->addWidget(row);
+        view.rows->insertWidget(1 + index, parts.row);
+        view.contactRows.append(parts);
     }
-    column->addStretch(1);
-    return table;
+    for (qsizetype i = 0; i < view.contactRows.size(); ++i) {
+        ContactRowParts& parts = view.contactRows[i];
+        if (i >= rows.size()) {
+            parts.row->hide();
+            continue;
+        }
+        const Contact& contact = rows[i];
+        parts.row->setAccessibleName(contact.name());
+        parts.row->setLast(i == rows.size() - 1);
+        parts.avatar->setLetters(PeopleRules::avatarLetter(contact.name()));
+        PeopleParts::setMutedText(parts.cells[0], contact.name());
+        PeopleParts::setMutedText(parts.cells[1], contact.displayTitle());
+        PeopleParts::setMutedText(parts.cells[2], contact.email().value_or(QString()));
+        PeopleParts::setMutedText(parts.cells[3], contact.phone().value_or(QString()));
+        parts.visibility->setIcon(
+            PeopleParts::visibilityIcon(contact.type() == ContactType::Private),
+            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        parts.row->show();
+    }
 }
 
-QWidget* ContactsPage::buildListsTable()
+void ContactsPage::fillLists(TabView& view)
 {
-    auto* table = new QWidget;
-    table->setObjectName(u"listsTable"_s);
-    auto* column = new QVBoxLayout(table);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const QList<int> stretches{3, 5, 2};
-    column->addWidget(PeopleParts::tableHeader({u"Name"_s, u"Description"_s, u"Members"_s},
-                                               stretches, kContactsTrailing));
     const QList<ContactList>& rows = m_controller->lists().rows;
     const QPointer<ContactsPage> self(this);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ContactList& list = rows[i];
-        auto* row = new PeopleParts::TableRow(i % 2 == 1, i == rows.size() - 1);
-        row->setObjectName(u"listRow"_s);
-        row->setAccessibleName(list.name());
+    while (view.listRows.size() < rows.size()) {
+        const int index = int(view.listRows.size());
+        ListRowParts parts;
+        parts.row = new PeopleParts::TableRow(index % 2 == 1, false);
+        parts.row->setObjectName(u"listRow"_s);
         auto* name = new QWidget;
         auto* nameRow = new QHBoxLayout(name);
         nameRow->setContentsMargins(0, 0, 0, 0);
         nameRow->setSpacing(10);
-        auto* badge = new LineIconView(AppIcons::users, 16, [](const QWidget* w) {
+        nameRow->addWidget(new LineIconView(AppIcons::users, 16, [](const QWidget* w) {
             return AppTheme::accentAdapted(w, QColor(PeopleColours::kIndigo));
-        });
-        nameRow->addWidget(badge);
-        nameRow->addWidget(PeopleParts::mutedCell(list.name(), true), 1, Qt::AlignVCenter);
+        }));
+        parts.cells[0] = PeopleParts::mutedCell(QString(), true);
+        nameRow->addWidget(parts.cells[0], 1, Qt::AlignVCenter);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addCell(name, 3);
-        row->addCell(PeopleParts::mutedCell(list.description().value_or(QString())), 5);
-        row->addCell(PeopleParts::mutedCell(list.memberCountText()), 2);
-        row->addCell(contactsTrailingIcons(list.type() == ContactListType::Private), 0,
-                     kContactsTrailing);
-        const QString id = list.id();
-        row->setOnTap([self, id] {
-            if (self && self->m_env.push) {
-                self->m_env.push(u"/contact-lists/"_s + id);
+        parts.row->addCell(name, 3);
+        parts.cells[1] = PeopleParts::mutedCell(QString());
+        parts.row->addCell(parts.cells[1], 5);
+        parts.cells[2] = PeopleParts::mutedCell(QString());
+        parts.row->addCell(parts.cells[2], 2);
+        auto* trailing = new QWidget;
+        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* trailingRow = new QHBoxLayout(trailing);
+        trailingRow->setContentsMargins(0, 0, 0, 0);
+        trailingRow->setSpacing(6);
+        parts.visibility =
+            new LineIconView(PeopleParts::visibilityIcon(true), 15,
+                             [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        trailingRow->addWidget(parts.visibility);
+        trailingRow->addWidget(PeopleParts::mutedIcon(AppIcons::chevronRight, 16));
+        parts.row->addCell(trailing, 0, kContactsTrailing);
+        parts.row->setOnTap([self, index] {
+            if (!self || !self->m_env.push) {
+                return;
+            }
+            const QList<ContactList>& shown = self->m_controller->lists().rows;
+            if (index < shown.size()) {
+                self->m_env.push(u"/contact-lists/"_s + shown[index].id());
             }
         });
-        column->addWidget(row);
+        view.rows->insertWidget(1 + index, parts.row);
+        view.listRows.append(parts);
     }
-    column->addStretch(1);
-    return table;
+    for (qsizetype i = 0; i < view.listRows.size(); ++i) {
+        ListRowParts& parts = view.listRows[i];
+        if (i >= rows.size()) {
+            parts.row->hide();
+            continue;
+        }
+        const ContactList& list = rows[i];
+        parts.row->setAccessibleName(list.name());
+        parts.row->setLast(i == rows.size() - 1);
+        PeopleParts::setMutedText(parts.cells[0], list.name());
+        PeopleParts::setMutedText(parts.cells[1], list.description().value_or(QString()));
+        PeopleParts::setMutedText(parts.cells[2], list.memberCountText());
+        parts.visibility->setIcon(
+            PeopleParts::visibilityIcon(list.type() == ContactListType::Private),
+            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+        parts.row->show();
+    }
 }
 
 QWidget* ContactsPage::buildSkeleton(Tab tab)

@@ -45,11 +45,17 @@ Q_SIGNALS:
     void searchFocusChanged(bool focused);
 
 private:
-    void refresh();
-    [[nodiscard]] QWidget* buildTab(ContactsController::Tab tab);
-    [[nodiscard]] QWidget* buildPeopleTable();
-    [[nodiscard]] QWidget* buildListsTable();
+    struct ContactRowParts;
+    struct ListRowParts;
+    struct TabView;
+
+    void refreshTab(ContactsController::Tab tab);
+    void fillPeople(TabView& view);
+    void fillLists(TabView& view);
+    void showEmpty(TabView& view, ContactsController::Tab tab);
+    void placeFooter(TabView& view, ContactsController::Tab tab);
     [[nodiscard]] QWidget* buildSkeleton(ContactsController::Tab tab);
+    [[nodiscard]] TabView& viewOf(ContactsController::Tab tab);
 
     std::unique_ptr<ContactsController> m_controller;
     Environment m_env;
@@ -57,11 +63,9 @@ private:
     ContactsController::Tab m_tab = ContactsController::Tab::people;
     ElegantSegmentedControl* m_tabs = nullptr;
     PageSearchField* m_search = nullptr;
-    QVBoxLayout* m_peopleSlot = nullptr;
-    QVBoxLayout* m_listsSlot = nullptr;
     QStackedLayout* m_stack = nullptr;
-    QPointer<QWidget> m_peopleBody;
-    QPointer<QWidget> m_listsBody;
+    std::unique_ptr<TabView> m_people;
+    std::unique_ptr<TabView> m_lists;
     bool m_sheetOpen = false;
     bool m_searchFocused = false;
 };

@@ -27,79 +27,82 @@ namespace {
 constexpr int kPeopleTooltipDelayMs = 500;
 constexpr int kPeopleLongPressMs = 500;
 
-// A round avatar painted with its letters centred.
-class PeopleLetterAvatar final : public QWidget {
-public:
-    PeopleLetterAvatar(QString letters, double diameter, std::function<QColor(const QWidget*)> fill,
-                       std::function<QColor(const QWidget*)> ink)
-        : m_letters(std::move(letters))
-        , m_diameter(diameter)
-        , m_fill(std::move(fill))
-        , m_ink(std::move(ink))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        const int side = int(m_diameter);
-        setFixedSize(side, side);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = AppTheme::accentAdapted(this, QColor(PeopleColours::kIndigo));
-        fill.setAlphaF(0.1);
-        if (m_fill) {
-            fill = m_fill(this);
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawEllipse(rect());
-        QFont font = painter.font();
-        font.setPixelSize(int(m_diameter * 0.42));
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(m_ink ? m_ink(this)
-                             : AppTheme::accentAdapted(this, QColor(PeopleColours::kIndigo)));
-        painter.drawText(rect(), Qt::AlignCenter, m_letters);
-    }
-
-private:
-    QString m_letters;
-    double m_diameter;
-    std::function<QColor(const QWidget*)> m_fill;
-    std::function<QColor(const QWidget*)> m_ink;
-};
-
 } // namespace
 
 StyledTextLabel* mutedCell(const QString& text, bool strong)
 {
-    const bool empty = text.trimmed().isEmpty();
     auto* label =
-        new StyledTextLabel(empty ? QStringLiteral("\u2014") : text,
-                            strong ? TextStyles::labelStrong : TextStyles::bodySmall,
-                            [empty, strong](const QWidget* w) {
-                                if (empty) {
-                                    return AppTheme::txtMuted(w);
-                                }
-                                return strong ? AppTheme::txtPrimary(w) : AppTheme::txtSecondary(w);
-                            });
+        new StyledTextLabel(QString(), strong ? TextStyles::labelStrong : TextStyles::bodySmall);
+    label->setProperty("peopleStrong", strong);
     label->setWordWrap(false);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    if (!empty) {
-        label->setToolTip(text);
-        DelayedTooltip::install(label, kPeopleTooltipDelayMs);
-    }
+    DelayedTooltip::install(label, kPeopleTooltipDelayMs);
+    setMutedText(label, text);
     return label;
+}
+
+void setMutedText(StyledTextLabel* cell, const QString& text)
+{
+    const bool empty = text.trimmed().isEmpty();
+    const bool strong = cell->property("peopleStrong").toBool();
+    cell->setText(empty ? QStringLiteral("\u2014") : text);
+    cell->setColorSource([empty, strong](const QWidget* w) {
+        if (empty) {
+            return AppTheme::txtMuted(w);
+        }
+        return strong ? AppTheme::txtPrimary(w) : AppTheme::txtSecondary(w);
+    });
+    cell->setToolTip(empty ? QString() : text);
+}
+
+LetterAvatar::LetterAvatar(QString letters, double diameter,
+                           std::function<QColor(const QWidget*)> fill,
+                           std::function<QColor(const QWidget*)> ink)
+    : m_letters(std::move(letters))
+    , m_diameter(diameter)
+    , m_fill(std::move(fill))
+    , m_ink(std::move(ink))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int side = int(m_diameter);
+    setFixedSize(side, side);
+}
+
+void LetterAvatar::setLetters(const QString& letters)
+{
+    if (letters != m_letters) {
+        m_letters = letters;
+        update();
+    }
+}
+
+void LetterAvatar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = AppTheme::accentAdapted(this, QColor(PeopleColours::kIndigo));
+    fill.setAlphaF(0.1);
+    if (m_fill) {
+        fill = m_fill(this);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(rect());
+    QFont font = painter.font();
+    font.setPixelSize(int(m_diameter * 0.42));
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(m_ink ? m_ink(this)
+                         : AppTheme::accentAdapted(this, QColor(PeopleColours::kIndigo)));
+    painter.drawText(rect(), Qt::AlignCenter, m_letters);
 }
 
 QWidget* letterAvatar(const QString& letters, double diameter,
                       std::function<QColor(const QWidget*)> fill,
                       std::function<QColor(const QWidget*)> ink)
 {
-    return new PeopleLetterAvatar(letters, diameter, std::move(fill), std::move(ink));
+    return new LetterAvatar(letters, diameter, std::move(fill), std::move(ink));
 }
 
 QWidget* mutedIcon(const AppIcon& icon, double size)
@@ -136,6 +139,14 @@ void TableRow::addCell(QWidget* cell, int stretch, int fixed)
         cell->setFixedWidth(fixed);
     }
     m_row->addWidget(cell, stretch, Qt::AlignVCenter);
+}
+
+void TableRow::setLast(bool last)
+{
+    if (last != m_last) {
+        m_last = last;
+        update();
+    }
 }
 
 void TableRow::setOnLongPress(std::function<void()> onLongPress)

@@ -24,6 +24,25 @@ namespace PeopleParts {
 // A one-line cell: the text with an ellipsis and the full text as a tooltip after 500 ms; an
 // empty text shows a faded "—".
 [[nodiscard]] StyledTextLabel* mutedCell(const QString& text, bool strong = false);
+// Gives a mutedCell() another text.
+void setMutedText(StyledTextLabel* cell, const QString& text);
+
+// A round avatar with its letters centred.
+class LetterAvatar final : public QWidget {
+public:
+    LetterAvatar(QString letters, double diameter, std::function<QColor(const QWidget*)> fill,
+                 std::function<QColor(const QWidget*)> ink);
+    void setLetters(const QString& letters);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_letters;
+    double m_diameter;
+    std::function<QColor(const QWidget*)> m_fill;
+    std::function<QColor(const QWidget*)> m_ink;
+};
 // A round avatar of `diameter` with `letters` on `fill` (the accent at 10 % unless given).
 [[nodiscard]] QWidget* letterAvatar(const QString& letters, double diameter,
                                     std::function<QColor(const QWidget*)> fill = {},
@@ -41,6 +60,8 @@ public:
     // Adds a cell with `stretch` (a fixed width of `fixed` when the stretch is 0).
     void addCell(QWidget* cell, int stretch, int fixed = 0);
     void setOnLongPress(std::function<void()> onLongPress);
+    // Whether the row is the table's last (no divider under it).
+    void setLast(bool last);
 
 protected:
     void paintBackground(QPainter& painter, const QPainterPath& shape) override;

@@ -94,6 +94,7 @@ QCoro::Task<void> ContactsController::loadPeople(int page)
 {
     m_debounce.stop();
     m_people.loading = true;
+    Q_EMIT tabChanged(Tab::people);
     Q_EMIT changed();
     const Fetch<ContactsPage>& fetch =
         m_people.filter == Filter::publicOnly    ? m_inputs.publicContacts
@@ -114,6 +115,7 @@ QCoro::Task<void> ContactsController::loadPeople(int page)
         m_people.totalPages = int(outcome.value().pagination().totalPages());
     }
     m_people.loading = false;
+    Q_EMIT tabChanged(Tab::people);
     Q_EMIT changed();
 }
 
@@ -121,6 +123,7 @@ QCoro::Task<void> ContactsController::loadLists(int page)
 {
     m_debounce.stop();
     m_lists.loading = true;
+    Q_EMIT tabChanged(Tab::lists);
     Q_EMIT changed();
     const Fetch<ListsPage>& fetch = m_lists.filter == Filter::publicOnly ? m_inputs.publicLists
                                     : m_lists.filter == Filter::privateOnly
@@ -141,6 +144,7 @@ QCoro::Task<void> ContactsController::loadLists(int page)
         m_lists.totalPages = int(outcome.value().pagination().totalPages());
     }
     m_lists.loading = false;
+    Q_EMIT tabChanged(Tab::lists);
     Q_EMIT changed();
 }
 

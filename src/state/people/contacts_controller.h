@@ -86,6 +86,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The rows, page or loading flag of one tab changed (before changed()).
+    void tabChanged(ContactsController::Tab tab);
 
 private:
     void applyPendingSearch();
