@@ -4,7 +4,8 @@
 // out and painted) beside its floor, a plain list view given the same 25 names and painted.
 //
 // Prints "RESULT people.add_members_scroll_p99_ms=…", "RESULT people.page_change_ms=…",
-// "RESULT people.page_change_floor_ms=…" and their ratio "RESULT people.page_change_ratio=…".
+// "RESULT people.page_change_floor_ms=…", their ratio "RESULT people.page_change_ratio=…" and
+// the page's frame repainted unchanged, "RESULT people.page_paint_ms=…".
 //
 // Run: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELD_BUILD_BENCH=ON &&
 //      ninja -C build-bench bench_people_pages &&
@@ -144,22 +145,14 @@ double benchPageChanges()
     QImage canvas(kPageWidth, kPageHeight, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
     QElapsedTimer timer;
-    if (qEnvironmentVariableIsSet("PEOPLE_BENCH_PAINT")) {
-        std::vector<double> paints;
-        for (int i = 0; i < 50; ++i) {
-            timer.start();
-            benchPaint(page.get(), canvas);
-            paints.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        std::printf("paint alone %.3f\n", benchQuantile(paints, 0.5));
-        std::vector<double> settles;
-        for (int i = 0; i < 50; ++i) {
-            timer.start();
-            benchSettle();
-            settles.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        std::printf("settle alone %.3f\n", benchQuantile(settles, 0.5));
+    // The page's frame painted with nothing changed: what a page change cannot go under.
+    std::vector<double> paints;
+    for (int i = 0; i < 50; ++i) {
+        timer.start();
+        benchPaint(page.get(), canvas);
+        paints.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    benchResult("people.page_paint_ms", benchQuantile(paints, 0.5));
     for (int i = 0; i < kPageChanges; ++i) {
         const int next = i % kPages + 1;
         timer.start();

@@ -1,6 +1,7 @@
 #include "pages/contacts/contacts_page.h"
 
 #include "pages/contacts/people_page_parts.h"
+#include "pages/contacts/people_table_view.h"
 #include "state/people/people_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -36,32 +37,7 @@ using Filter = ContactsController::Filter;
 
 constexpr int kContactsTrailing = 56;
 
-QWidget* contactsScrolling(QWidget* content)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
-}
-
 } // namespace
-
-struct ContactsPage::ContactRowParts {
-    PeopleParts::TableRow* row = nullptr;
-    PeopleParts::LetterAvatar* avatar = nullptr;
-    StyledTextLabel* cells[4] = {};
-    LineIconView* visibility = nullptr;
-};
-
-struct ContactsPage::ListRowParts {
-    PeopleParts::TableRow* row = nullptr;
-    StyledTextLabel* cells[3] = {};
-    LineIconView* visibility = nullptr;
-};
 
 // One tab's body: the skeleton, the empty state and the table with its footer, built once; a
 // load fills the rows in place.
@@ -73,15 +49,12 @@ struct ContactsPage::TabView {
     QPointer<QWidget> empty;
     QString emptyTitle;
     QWidget* tableHost = nullptr;
-    QScrollArea* scroll = nullptr;
-    QVBoxLayout* rows = nullptr;
+    PeopleTableView* table = nullptr;
     QVBoxLayout* footerSlot = nullptr;
     QPointer<QWidget> footer;
     int footerPage = -1;
     int footerTotal = -1;
     bool refreshQueued = false;
-    QList<ContactRowParts> contactRows;
-    QList<ListRowParts> listRows;
 };
 
 ContactsPage::ContactsPage(Environment environment, QWidget* parent)
@@ -135,21 +108,35 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
         auto* tableColumn = new QVBoxLayout(view.tableHost);
         tableColumn->setContentsMargins(0, 0, 0, 0);
         tableColumn->setSpacing(0);
-        auto* table = new QWidget;
-        table->setObjectName(tab == Tab::people ? u"contactsTable"_s : u"listsTable"_s);
-        view.rows = new QVBoxLayout(table);
-        view.rows->setContentsMargins(0, 0, 0, 0);
-        view.rows->setSpacing(0);
-        view.rows->addWidget(
+        tableColumn->addWidget(
             tab == Tab::people
                 ? PeopleParts::tableHeader(
                       {u"Name"_s, u"Title / Organization"_s, u"Email"_s, u"Phone"_s}, {3, 3, 3, 2},
                       kContactsTrailing)
                 : PeopleParts::tableHeader({u"Name"_s, u"Description"_s, u"Members"_s}, {3, 5, 2},
                                            kContactsTrailing));
-        view.rows->addStretch(1);
-        view.scroll = static_cast<QScrollArea*>(contactsScrolling(table));
-        tableColumn->addWidget(view.scroll, 1);
+        view.table =
+            new PeopleTableView(tab == Tab::people ? QList<int>{3, 3, 3, 2} : QList<int>{3, 5, 2});
+        view.table->setObjectName(tab == Tab::people ? u"contactsTable"_s : u"listsTable"_s);
+        view.table->setAccessibleName(tab == Tab::people ? u"Contacts"_s : u"Contact lists"_s);
+        const QPointer<ContactsPage> opener(this);
+        view.table->setOnOpen([opener, tab](int row) {
+            if (!opener || !opener->m_env.push) {
+                return;
+            }
+            if (tab == Tab::people) {
+                const QList<Contact>& shown = opener->m_controller->people().rows;
+                if (row < shown.size()) {
+                    opener->m_env.push(u"/contacts/"_s + shown[row].id());
+                }
+            } else {
+                const QList<ContactList>& shown = opener->m_controller->lists().rows;
+                if (row < shown.size()) {
+                    opener->m_env.push(u"/contact-lists/"_s + shown[row].id());
+                }
+            }
+        });
+        tableColumn->addWidget(view.table, 1);
         view.footerSlot = new QVBoxLayout;
         view.footerSlot->setContentsMargins(0, 0, 0, 0);
         tableColumn->addLayout(view.footerSlot);
@@ -280,7 +267,7 @@ void ContactsPage::refreshTab(Tab tab)
         fillLists(view);
     }
     placeFooter(view, tab);
-    view.scroll->verticalScrollBar()->setValue(0);
+    view.table->scrollToTop();
     view.stack->setCurrentWidget(view.tableHost);
 }
 
@@ -348,136 +335,25 @@ void ContactsPage::placeFooter(TabView& view, Tab tab)
 
 void ContactsPage::fillPeople(TabView& view)
 {
-    const QList<Contact>& rows = m_controller->people().rows;
-    const QPointer<ContactsPage> self(this);
-    while (view.contactRows.size() < rows.size()) {
-        const int index = int(view.contactRows.size());
-        ContactRowParts parts;
-        parts.row = new PeopleParts::TableRow(index % 2 == 1, false);
-        parts.row->setObjectName(u"contactRow"_s);
-        auto* name = new QWidget;
-        auto* nameRow = new QHBoxLayout(name);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(10);
-        parts.avatar =
-            static_cast<PeopleParts::LetterAvatar*>(PeopleParts::letterAvatar(QString(), 28));
-        nameRow->addWidget(parts.avatar);
-        parts.cells[0] = PeopleParts::mutedCell(QString(), true);
-        nameRow->addWidget(parts.cells[0], 1, Qt::AlignVCenter);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        parts.row->addCell(name, 3);
-        for (int c = 1; c < 4; ++c) {
-            parts.cells[c] = PeopleParts::mutedCell(QString());
-            parts.row->addCell(parts.cells[c], c == 3 ? 2 : 3);
-        }
-        auto* trailing = new QWidget;
-        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* trailingRow = new QHBoxLayout(trailing);
-        trailingRow->setContentsMargins(0, 0, 0, 0);
-        trailingRow->setSpacing(6);
-        parts.visibility =
-            new LineIconView(PeopleParts::visibilityIcon(false), 15,
-                             [](const QWidget* w) { return AppTheme::txtTertiary(w); });
-        trailingRow->addWidget(parts.visibility);
-        trailingRow->addWidget(PeopleParts::mutedIcon(AppIcons::chevronRight, 16));
-        parts.row->addCell(trailing, 0, kContactsTrailing);
-        parts.row->setOnTap([self, index] {
-            if (!self || !self->m_env.push) {
-                return;
-            }
-            const QList<Contact>& shown = self->m_controller->people().rows;
-            if (index < shown.size()) {
-                self->m_env.push(u"/contacts/"_s + shown[index].id());
-            }
-        });
-        view.rows->insertWidget(1 + index, parts.row);
-        view.contactRows.append(parts);
+    QList<PeopleTableRow> rows;
+    for (const Contact& contact : m_controller->people().rows) {
+        rows.append({{contact.name(), contact.displayTitle(), contact.email().value_or(QString()),
+                      contact.phone().value_or(QString())},
+                     PeopleRules::avatarLetter(contact.name()),
+                     contact.type() == ContactType::Private});
     }
-    for (qsizetype i = 0; i < view.contactRows.size(); ++i) {
-        ContactRowParts& parts = view.contactRows[i];
-        if (i >= rows.size()) {
-            parts.row->hide();
-            continue;
-        }
-        const Contact& contact = rows[i];
-        parts.row->setAccessibleName(contact.name());
-        parts.row->setLast(i == rows.size() - 1);
-        parts.avatar->setLetters(PeopleRules::avatarLetter(contact.name()));
-        PeopleParts::setMutedText(parts.cells[0], contact.name());
-        PeopleParts::setMutedText(parts.cells[1], contact.displayTitle());
-        PeopleParts::setMutedText(parts.cells[2], contact.email().value_or(QString()));
-        PeopleParts::setMutedText(parts.cells[3], contact.phone().value_or(QString()));
-        parts.visibility->setIcon(
-            PeopleParts::visibilityIcon(contact.type() == ContactType::Private),
-            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
-        parts.row->show();
-    }
+    view.table->tableModel()->setRows(std::move(rows));
 }
 
 void ContactsPage::fillLists(TabView& view)
 {
-    const QList<ContactList>& rows = m_controller->lists().rows;
-    const QPointer<ContactsPage> self(this);
-    while (view.listRows.size() < rows.size()) {
-        const int index = int(view.listRows.size());
-        ListRowParts parts;
-        parts.row = new PeopleParts::TableRow(index % 2 == 1, false);
-        parts.row->setObjectName(u"listRow"_s);
-        auto* name = new QWidget;
-        auto* nameRow = new QHBoxLayout(name);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(10);
-        nameRow->addWidget(new LineIconView(AppIcons::users, 16, [](const QWidget* w) {
-            return AppTheme::accentAdapted(w, QColor(PeopleColours::kIndigo));
-        }));
-        parts.cells[0] = PeopleParts::mutedCell(QString(), true);
-        nameRow->addWidget(parts.cells[0], 1, Qt::AlignVCenter);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        parts.row->addCell(name, 3);
-        parts.cells[1] = PeopleParts::mutedCell(QString());
-        parts.row->addCell(parts.cells[1], 5);
-        parts.cells[2] = PeopleParts::mutedCell(QString());
-        parts.row->addCell(parts.cells[2], 2);
-        auto* trailing = new QWidget;
-        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* trailingRow = new QHBoxLayout(trailing);
-        trailingRow->setContentsMargins(0, 0, 0, 0);
-        trailingRow->setSpacing(6);
-        parts.visibility =
-            new LineIconView(PeopleParts::visibilityIcon(true), 15,
-                             [](const QWidget* w) { return AppTheme::txtTertiary(w); });
-        trailingRow->addWidget(parts.visibility);
-        trailingRow->addWidget(PeopleParts::mutedIcon(AppIcons::chevronRight, 16));
-        parts.row->addCell(trailing, 0, kContactsTrailing);
-        parts.row->setOnTap([self, index] {
-            if (!self || !self->m_env.push) {
-                return;
-            }
-            const QList<ContactList>& shown = self->m_controller->lists().rows;
-            if (index < shown.size()) {
-                self->m_env.push(u"/contact-lists/"_s + shown[index].id());
-            }
-        });
-        view.rows->insertWidget(1 + index, parts.row);
-        view.listRows.append(parts);
+    QList<PeopleTableRow> rows;
+    for (const ContactList& list : m_controller->lists().rows) {
+        rows.append({{list.name(), list.description().value_or(QString()), list.memberCountText()},
+                     QString(),
+                     list.type() == ContactListType::Private});
     }
-    for (qsizetype i = 0; i < view.listRows.size(); ++i) {
-        ListRowParts& parts = view.listRows[i];
-        if (i >= rows.size()) {
-            parts.row->hide();
-            continue;
-        }
-        const ContactList& list = rows[i];
-        parts.row->setAccessibleName(list.name());
-        parts.row->setLast(i == rows.size() - 1);
-        PeopleParts::setMutedText(parts.cells[0], list.name());
-        PeopleParts::setMutedText(parts.cells[1], list.description().value_or(QString()));
-        PeopleParts::setMutedText(parts.cells[2], list.memberCountText());
-        parts.visibility->setIcon(
-            PeopleParts::visibilityIcon(list.type() == ContactListType::Private),
-            [](const QWidget* w) { return AppTheme::txtTertiary(w); });
-        parts.row->show();
-    }
+    view.table->tableModel()->setRows(std::move(rows));
 }
 
 QWidget* ContactsPage::buildSkeleton(Tab tab)

@@ -45,8 +45,6 @@ Q_SIGNALS:
     void searchFocusChanged(bool focused);
 
 private:
-    struct ContactRowParts;
-    struct ListRowParts;
     struct TabView;
 
     void refreshTab(ContactsController::Tab tab);
