@@ -197,7 +197,7 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
                 parent);
         },
         [self](QWidget* parent) -> QWidget* {
-            return new TopBarIconButton(
+            auto* add = new TopBarIconButton(
                 AppIcons::plus, u"Add new"_s,
                 [self] {
                     if (self) {
@@ -205,6 +205,10 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
                     }
                 },
                 parent);
+            // Nothing to create without either management key.
+            add->setVisible(self && (self->m_controller->mayManageContacts() ||
+                                     self->m_controller->mayManageLists()));
+            return add;
         },
     };
     auto* layout = new QVBoxLayout(this);
