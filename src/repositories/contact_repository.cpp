@@ -41,11 +41,18 @@ void putTrimmedIfFilled(Json& body, const char* key, const std::optional<QString
     }
 }
 
-void putTrimmedIfGiven(Json& body, const char* key, const std::optional<QString>& value)
+void putTrimmedIfGiven(Json& body, const char* key, const std::optional<QString>& value,
+                       bool emptyAsNull = false)
 {
-    if (value) {
-        body[key] = JsonWrite::text(value->trimmed());
+    if (!value) {
+        return;
     }
+    const QString trimmed = value->trimmed();
+    if (emptyAsNull && trimmed.isEmpty()) {
+        body[key] = nullptr;
+        return;
+    }
+    body[key] = JsonWrite::text(trimmed);
 }
 
 Json createBody(const ContactRepository::NewContact& values)
@@ -75,10 +82,10 @@ Json updateBody(const ContactRepository::ContactChanges& changes)
     }
     putTrimmedIfGiven(body, "name", changes.name);
     putTrimmedIfGiven(body, "description", changes.description);
-    putTrimmedIfGiven(body, "email", changes.email);
-    putTrimmedIfGiven(body, "phone", changes.phone);
-    putTrimmedIfGiven(body, "organization", changes.organization);
-    putTrimmedIfGiven(body, "title", changes.title);
+    putTrimmedIfGiven(body, "email", changes.email, changes.clearEmptied);
+    putTrimmedIfGiven(body, "phone", changes.phone, changes.clearEmptied);
+    putTrimmedIfGiven(body, "organization", changes.organization, changes.clearEmptied);
+    putTrimmedIfGiven(body, "title", changes.title, changes.clearEmptied);
     if (changes.tags) {
         body["tags"] = JsonWrite::textList(*changes.tags);
     }

@@ -47,6 +47,9 @@ public:
         std::optional<QStringList> tags = {};
         std::optional<JsonObject> metadata = {};
         std::optional<QList<SpecialDay>> specialDays = {};
+        // Given texts of e-mail, phone, organization and title that are empty after trimming
+        // travel as null.
+        bool clearEmptied = false;
     };
 
     explicit ContactRepository(DioClient& client);

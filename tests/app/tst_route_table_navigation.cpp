@@ -3,6 +3,8 @@
 #include "app/app_router.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
+#include "pages/contacts/contact_detail_page.h"
+#include "pages/contacts/contact_form_page.h"
 #include "pages/decisions/decision_detail_page.h"
 #include "state/decisions/decision_detail_controller.h"
 #include "pages/conversations/conversation_detail_page.h"
@@ -68,6 +70,17 @@ QString builtPageArgument(QWidget* page, const QString& argument)
                                                          : page->findChild<ReportsPage*>();
         reports && argument == u"kind") {
         return ReportRules::kindName(reports->controller().kind());
+    }
+    if (auto* contact = qobject_cast<ContactDetailPage*>(page)
+                            ? qobject_cast<ContactDetailPage*>(page)
+                            : page->findChild<ContactDetailPage*>();
+        contact && argument == u"id") {
+        return contact->controller()->contactId();
+    }
+    if (auto* edit = qobject_cast<EditContactPage*>(page) ? qobject_cast<EditContactPage*>(page)
+                                                          : page->findChild<EditContactPage*>();
+        edit && argument == u"id") {
+        return edit->controller()->contactId();
     }
     return u"(not taken)"_s;
 }

@@ -5,6 +5,7 @@
 #include "models/playbook_library_entry.h"
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/reports_page.h"
+#include "pages/contacts/contact_detail_page.h"
 #include "pages/decisions/decisions_page.h"
 #include "state/decisions/decisions_list_controller.h"
 #include "pages/documents/documents_page.h"
@@ -370,6 +371,9 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (thread) {
             return threadArgument(*thread, name);
+        }
+        if (auto* contact = qobject_cast<ContactDetailPage*>(page); contact && name == u"id"_s) {
+            return contact->controller()->contactId();
         }
         if (auto* layout = qobject_cast<LayoutDetailPage*>(page)) {
             if (name == u"layoutId"_s) {

@@ -3,6 +3,7 @@
 #include "app/router/builders/decision_builders.h"
 #include "app/router/builders/mentions_builders.h"
 #include "app/router/builders/report_builders.h"
+#include "app/router/builders/people_builders.h"
 #include "pages/analytics/analytics_pages.h"
 #include "pages/contacts/contact_pages.h"
 #include "pages/goals/goal_pages.h"

@@ -134,6 +134,7 @@ QCoro::Task<Contact> ContactService::updateContact(QString id, ContactUpdate upd
             }
             changes.metadata = update.metadata;
             changes.specialDays = update.specialDays;
+            changes.clearEmptied = update.clearEmptied;
             return repository.updateContact(trimmed, changes);
         });
 }

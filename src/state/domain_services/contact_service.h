@@ -30,6 +30,9 @@ public:
         std::optional<QList<SpecialDay>> specialDays = {};
         std::optional<JsonObject> metadata = {};
         std::optional<ContactType> type = {};
+        // A given e-mail, phone, organization or title that is empty after trimming is sent as
+        // null, clearing the stored value (else as the empty text).
+        bool clearEmptied = false;
     };
 
     // The values of a new contact; email, phone, organization and title may be absent.

@@ -1,0 +1,221 @@
+#include "pages/pipeline/pipeline_page.h"
+
+#include "state/people/people_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/people_colours.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "utils/async_errors.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QWidget* pipelineStateCard(QWidget* icon, const QString& heading, const QString& text,
+                           QWidget* action = nullptr)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setSpacing(10);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* title = new StyledTextLabel(heading, TextStyles::headlineSmall);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto* body = new StyledTextLabel(text, TextStyles::bodyMedium,
+                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    body->setAlignment(Qt::AlignHCenter);
+    column->addWidget(body);
+    if (action) {
+        column->addSpacing(4);
+        column->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    auto* card = new ElegantCard(box);
+    card->setMaximumWidth(520);
+    auto* host = new QWidget;
+    auto* hostColumn = new QVBoxLayout(host);
+    hostColumn->addStretch(1);
+    hostColumn->addWidget(card, 0, Qt::AlignHCenter);
+    hostColumn->addStretch(2);
+    return host;
+}
+
+QWidget* pipelineBar(int width, int height, QWidget* context)
+{
+    auto* shape = new QWidget;
+    shape->setFixedSize(width, height);
+    shape->setAutoFillBackground(true);
+    QPalette palette = shape->palette();
+    palette.setColor(QPalette::Window, AppTheme::shimmerBg(context));
+    shape->setPalette(palette);
+    return shape;
+}
+
+} // namespace
+
+PipelinePage::PipelinePage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+{
+    setObjectName(u"PipelinePage"_s);
+    Q_ASSERT(m_controller);
+    const QPointer<PipelinePage> self(this);
+    PipelineController* controller = m_controller.get();
+    m_states = new PageStates({
+        .loading = [this] { return buildSkeleton(); },
+        .empty =
+            [] {
+                auto* icon = new LineIconView(AppIcons::trendingUp, 40, [](const QWidget*) {
+                    QColor tone(PeopleColours::kOverdue);
+                    tone.setAlphaF(0.6);
+                    return tone;
+                });
+                auto* state = pipelineStateCard(
+                    icon, u"No pipeline yet"_s,
+                    u"Tell me about a prospect in chat and I will start tracking it here."_s);
+                state->setObjectName(u"pipelineEmpty"_s);
+                return state;
+            },
+        .error =
+            [controller](const QString& message, std::function<void()>) {
+                auto* icon =
+                    new LineIconView(AppIcons::circleExclamationPoint, 40, [](const QWidget*) {
+                        return QColor(PeopleColours::kWarning);
+                    });
+                auto* retry = new PrimaryButton(
+                    u"Try again"_s, [controller] { AsyncErrors::detach(controller->load()); });
+                retry->setObjectName(u"pipelineRetry"_s);
+                auto* state =
+                    pipelineStateCard(icon, u"I couldn't load your pipeline"_s, message, retry);
+                state->setObjectName(u"pipelineError"_s);
+                return state;
+            },
+        .content = [this] { return buildList(); },
+    });
+    AppScaffold::Params params;
+    params.title = u"Pipeline"_s;
+    params.body = m_states;
+    params.showBack = true;
+    params.scrollable = true;
+    params.maxContentWidth = 1280;
+    params.intro = PageIntroCard::Params{
+        .pageId = u"pipeline"_s,
+        .title = u"Pipeline"_s,
+        .description = u"The people you are working toward a deal with, and where each one "
+                       "stands. Ask me in chat to log or update a prospect."_s,
+        .eyebrow = u"What is your"_s,
+        .example = u"A prospect at day 7, waiting on a proposal, follow up Friday."_s,
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(controller, &PipelineController::changed, this, &PipelinePage::refresh);
+    refresh();
+    AsyncErrors::detach(controller->load());
+}
+
+PipelinePage::~PipelinePage() = default;
+
+void PipelinePage::refresh()
+{
+    switch (m_controller->phase()) {
+    case PipelineController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case PipelineController::Phase::error:
+        m_states->showError(m_controller->error().value_or(QString()));
+        break;
+    case PipelineController::Phase::empty:
+        m_states->showEmpty();
+        break;
+    case PipelineController::Phase::content:
+        m_states->showContent(true);
+        break;
+    }
+}
+
+QWidget* PipelinePage::buildSkeleton()
+{
+    auto* box = new QWidget;
+    box->setObjectName(u"pipelineSkeleton"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    for (int i = 0; i < 5; ++i) {
+        auto* inner = new QWidget;
+        auto* bars = new QVBoxLayout(inner);
+        bars->setSpacing(8);
+        bars->addWidget(pipelineBar(200, 18, box));
+        bars->addWidget(pipelineBar(260, 14, box));
+        column->addWidget(new ElegantCard(inner));
+    }
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* PipelinePage::buildList()
+{
+    auto* content = new QWidget;
+    content->setObjectName(u"pipelineList"_s);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(8);
+    column->addWidget(new StyledTextLabel(
+        u"Read-only for now. Ask me in chat to log or update a prospect."_s, TextStyles::bodySmall,
+        [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+    for (const PipelineProspect& prospect : m_controller->data().prospects) {
+        auto* inner = new QWidget;
+        auto* lines = new QVBoxLayout(inner);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(4);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(8);
+        auto* name = new StyledTextLabel(prospect.name, TextStyles::titleMediumStrong);
+        name->setWordWrap(false);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        top->addWidget(name, 1);
+        if (prospect.isOverdue()) {
+            auto* chip = new ElegantToneChip(u"Overdue"_s, ElegantTone::warning);
+            chip->setObjectName(u"overdueChip"_s);
+            top->addWidget(chip);
+        }
+        if (prospect.stage) {
+            top->addWidget(new ElegantToneChip(*prospect.stage, ElegantTone::neutral));
+        }
+        lines->addLayout(top);
+        const QString meta = PeopleRules::prospectMetaLine(prospect);
+        if (!meta.isEmpty()) {
+            auto* metaLabel =
+                new StyledTextLabel(meta, TextStyles::bodySmall,
+                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+            metaLabel->setObjectName(u"prospectMeta"_s);
+            lines->addWidget(metaLabel);
+        }
+        if (prospect.nextAction && !prospect.nextAction->trimmed().isEmpty()) {
+            lines->addWidget(new StyledTextLabel(
+                u"Next: "_s + prospect.nextAction->trimmed(), TextStyles::bodySmall,
+                [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
+        }
+        auto* card = new ElegantCard(inner);
+        card->setObjectName(u"prospectCard"_s);
+        card->setAccessibleName(prospect.name);
+        card->setRadius(6);
+        if (prospect.isOverdue()) {
+            card->setAccent(QColor(PeopleColours::kOverdue));
+        }
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    return content;
+}

@@ -1,0 +1,140 @@
+#include "support/dialog_wait.h"
+#include "support/test_clock.h"
+#include "support/test_registry.h"
+
+#include "people_page_rig.h"
+
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/page_states.h"
+#include "utils/async_errors.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList shownButtons(QWidget* page)
+{
+    QStringList names;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (widget->inherits("TopBarIconButton") && widget->isVisibleTo(page)) {
+            names.append(widget->accessibleName());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class TestPeoplePages final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Special days 0, 1, 7, 8 and 31 days away against the injected clock: the badges and
+    // their tones; the network glyphs.
+    void detailCountdownsAndNetworks()
+    {
+        const TestClock clock(QDateTime(QDate(2024, 1, 1), QTime(10, 0)).toMSecsSinceEpoch() *
+                              1000);
+        auto page = PeopleRig::detailScreen();
+        page->resize(900, 1600);
+        page->show();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QStringList badges;
+        QList<ElegantTone> tones;
+        for (auto* chip : page->findChildren<ElegantToneChip*>(u"countdownBadge"_s)) {
+            badges.append(chip->label());
+            tones.append(chip->tone());
+        }
+        QCOMPARE(badges, (QStringList{u"Today!"_s, u"Tomorrow"_s, u"In 7 days"_s, u"In 8 days"_s}));
+        QCOMPARE(tones, (QList<ElegantTone>{ElegantTone::warning, ElegantTone::warning,
+                                            ElegantTone::warning, ElegantTone::success}));
+        QVERIFY(page->findChild<QWidget*>(u"socialGlyph_linkedin"_s));
+        QVERIFY(page->findChild<QWidget*>(u"contactInfoCard"_s));
+    }
+
+    // Inside a workspace without the management keys no change is offered.
+    void permissions_data()
+    {
+        QTest::addColumn<bool>("mayManage");
+        QTest::newRow("may manage") << true;
+        QTest::newRow("view only") << false;
+    }
+    void permissions()
+    {
+        QFETCH(bool, mayManage);
+        auto detail = PeopleRig::detailScreen(mayManage);
+        detail->resize(700, 1200);
+        detail->show();
+        QTRY_COMPARE(detail->states()->phase(), PageStates::Phase::content);
+        const QStringList actions = shownButtons(detail.get());
+        QCOMPARE(actions.contains(u"Edit"_s), mayManage);
+        QCOMPARE(actions.contains(u"Delete"_s), mayManage);
+        QCOMPARE(actions.contains(u"Add to list"_s), mayManage);
+        QCOMPARE(actions.contains(u"Remove from Vendors"_s), mayManage);
+
+        auto list = PeopleRig::listScreen(mayManage);
+        list->resize(700, 800);
+        list->show();
+        QTRY_COMPARE(list->states()->phase(), PageStates::Phase::content);
+        const QStringList listActions = shownButtons(list.get());
+        QCOMPARE(listActions.contains(u"Remove from list"_s), mayManage);
+        QCOMPARE(listActions.contains(u"Delete list"_s), mayManage);
+        QCOMPARE(listActions.contains(u"Add members"_s), mayManage);
+    }
+
+    // Validation runs on save only; a bad address stops the save before any call.
+    void formValidatesOnSave()
+    {
+        PeopleRig::FormRig rig;
+        auto page = rig.make({});
+        page->show();
+        page->field(u"name"_s)->setText(u"Leena"_s);
+        page->field(u"description"_s)->setText(u"Designer"_s);
+        page->field(u"email"_s)->setText(u"x@y"_s);
+        QVERIFY(page->field(u"email"_s)->shownError().isEmpty());
+        AsyncErrors::detach(page->saveContact());
+        QCOMPARE(page->field(u"email"_s)->shownError(), u"Invalid email format"_s);
+        QCOMPARE(*rig.saves, 0);
+        page->field(u"email"_s)->setText(u" leena@rao.in "_s);
+        AsyncErrors::detach(page->saveContact());
+        QTRY_COMPARE(*rig.saves, 1);
+    }
+
+    // Leaving an untouched edit asks nothing and answers no save (with nothing to pop back to,
+    // it goes to the contacts).
+    void untouchedEditLeavesWithoutAsking()
+    {
+        PeopleRig::FormRig rig;
+        auto page = rig.make(u"c1"_s);
+        page->show();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(page->field(u"tags"_s)->text(), u"design, vendor, vip"_s);
+        AsyncErrors::detach(page->handleBackPress());
+        QTRY_COMPARE(*rig.wentTo, QStringList{u"/contacts"_s});
+        QVERIFY(!page->findChild<ElegantDialogSurface*>());
+        QCOMPARE(*rig.saves, 0);
+    }
+
+    // Two members of one contact give one row; a member without its contact shows its id.
+    void memberRows()
+    {
+        auto list = PeopleRig::listScreen();
+        list->show();
+        QTRY_COMPARE(list->states()->phase(), PageStates::Phase::content);
+        QStringList names;
+        for (QWidget* row : list->findChildren<QWidget*>(u"memberRow"_s)) {
+            names.append(row->accessibleName());
+        }
+        QCOMPARE(names.size(), 5);
+        QCOMPARE(names.count(u"Leena Rao"_s), 1);
+        QVERIFY(names.contains(u"c-bare"_s));
+        list->controller()->selectAllOnPage();
+        QCOMPARE(list->controller()->selection().count(u"c1"_s), 1);
+    }
+};
+
+KELD_TEST(TestPeoplePages);
+#include "tst_people_pages.moc"
