@@ -11,23 +11,6 @@ QWidget* buildTaskDetailPageV2(const RouterState& state)
     return new TaskDetailPageV2(state);
 }
 
-QWidget* buildTeamPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"TeamPage"_s);
-}
-
-QWidget* buildTeamMemberDetailPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"TeamMemberDetailPage"_s,
-                                  {{u"userId"_s, RouteArgs::path(state, u"userId"_s)}});
-}
-
-QWidget* buildTeamMemberEditPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"TeamMemberEditPage"_s,
-                                  {{u"userId"_s, RouteArgs::path(state, u"userId"_s)}});
-}
-
 QWidget* buildCalendarPage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"CalendarPage"_s);

@@ -9,12 +9,6 @@ struct RouterState;
 
 [[nodiscard]] QWidget* buildTaskDetailPageV2(const RouterState& state);
 
-[[nodiscard]] QWidget* buildTeamPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildTeamMemberDetailPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildTeamMemberEditPage(const RouterState& state);
-
 [[nodiscard]] QWidget* buildCalendarPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildContentPage(const RouterState& state);

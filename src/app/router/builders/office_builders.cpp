@@ -1,6 +1,18 @@
 #include "app/router/builders/office_builders.h"
 
 #include "app/router/page_results.h"
+#include "pages/office/team_member_detail_page.h"
+#include "pages/office/team_member_edit_page.h"
+#include "pages/office/team_page.h"
+#include "pages/placeholder/route_args.h"
+#include "services/app_wide/service_locator.h"
+#include "services/net/repository_conventions.h"
+#include "services/rest/auth/auth_service.h"
+#include "state/navigation_sink.h"
+#include "state/office/team_list_controller.h"
+#include "state/office/team_member_controllers.h"
+#include "state/permission_utils.h"
+#include "theme/ui/shell/router_navigator.h"
 #include "pages/office/tasks_page.h"
 #include "services/rest/office/task_service.h"
 #include "services/rest/office/team_service.h"
@@ -42,4 +54,91 @@ QWidget* buildTasksPage(const RouterState& state)
     }
     environment.path = ScreenContextRegistrar::pathOf(state.location);
     return new TasksPage(std::move(environment));
+}
+
+namespace {
+
+// Who the signed-in user is towards the team's members.
+TeamMemberAccess officeTeamAccess(const RouterState& state)
+{
+    TeamMemberAccess access;
+    access.teamMember = PermissionUtils::isTeamMember(state.context);
+    access.mayManageTeam =
+        PermissionUtils::hasPermission(state.context, QStringLiteral("team_management"));
+    if (const std::optional<User>& user = ServiceLocator::instance().authService().currentUser()) {
+        access.selfUserId = user->id();
+    }
+    return access;
+}
+
+// Pushes "/team/member/<userId>" and `suffix`; an id that is no path segment opens nothing.
+void officeOpenMember(const QString& userId, const QString& suffix = {})
+{
+    try {
+        NavigationSink::instance().push(QStringLiteral("/team/member/") +
+                                        RepositoryConventions::pathSegment(userId) + suffix);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+QWidget* buildTeamPage(const RouterState&)
+{
+    TeamPage::Environment environment;
+    environment.controller = std::make_unique<TeamListController>(TeamListController::Inputs{
+        .fetchPage = [](PaginationParams page) { return TeamService::readTeamMembers(page); }});
+    environment.openMember = [](const QString& userId) { officeOpenMember(userId); };
+    return new TeamPage(std::move(environment));
+}
+
+QWidget* buildTeamMemberDetailPage(const RouterState& state)
+{
+    const QString userId = RouteArgs::path(state, QStringLiteral("userId")).value_or(QString());
+    TeamMemberDetailPage::Environment environment;
+    environment.controller =
+        std::make_unique<TeamMemberDetailController>(TeamMemberDetailController::Inputs{
+            .userId = userId,
+            .fetchDetails = [](QString id) { return TeamService::getTeamMemberDetails(id); },
+            .access = officeTeamAccess(state)});
+    environment.openEditor = [](const QString& id) {
+        officeOpenMember(id, QStringLiteral("/edit"));
+    };
+    if (RootStateHolders* holders = state.holders) {
+        environment.screenContext = [holders] { return &holders->activeScreenContext(); };
+    }
+    environment.path = ScreenContextRegistrar::pathOf(state.location);
+    return new TeamMemberDetailPage(std::move(environment));
+}
+
+QWidget* buildTeamMemberEditPage(const RouterState& state)
+{
+    TeamMemberEditController::Inputs inputs;
+    inputs.userId = RouteArgs::path(state, QStringLiteral("userId")).value_or(QString());
+    inputs.fetchDetails = [](QString id) { return TeamService::getTeamMemberDetails(id); };
+    inputs.updatePermissions = [](QString id, TeamPermissionCatalogue::Flags flags) {
+        return TeamService::updateMemberPermissions(std::move(id), std::move(flags));
+    };
+    inputs.updateProfile = [](QString id, std::optional<QString> introduction,
+                              std::optional<QString> role) {
+        return TeamService::updateMemberProfile(std::move(id), std::move(introduction),
+                                                std::move(role));
+    };
+    inputs.remove = [](QString id) { return TeamService::removeTeamMember(std::move(id)); };
+    inputs.access = officeTeamAccess(state);
+    TeamMemberEditPage::Environment environment;
+    environment.controller = std::make_unique<TeamMemberEditController>(std::move(inputs));
+    environment.close = [](QWidget* page) {
+        RouterNavigator* navigator = RouterNavigator::nearestOf(page);
+        if (navigator && navigator->canPop()) {
+            const QWidget* top = navigator->topWidget();
+            if (top == page || (top && top->isAncestorOf(page))) {
+                navigator->pop();
+                return;
+            }
+        }
+        NavigationSink::instance().go(QStringLiteral("/team"));
+    };
+    environment.goToTeam = [] { NavigationSink::instance().go(QStringLiteral("/team")); };
+    return new TeamMemberEditPage(std::move(environment));
 }

@@ -8,3 +8,10 @@ struct RouterState;
 
 // "/tasks": the tasks page over the app's task and team services and the preferences store.
 [[nodiscard]] QWidget* buildTasksPage(const RouterState& state);
+
+// "/team": the member list, paged, over the app's team service.
+[[nodiscard]] QWidget* buildTeamPage(const RouterState& state);
+// "/team/member/:userId": one member; "Edit" opens the editor.
+[[nodiscard]] QWidget* buildTeamMemberDetailPage(const RouterState& state);
+// "/team/member/:userId/edit": the member's role, introduction and permissions.
+[[nodiscard]] QWidget* buildTeamMemberEditPage(const RouterState& state);
