@@ -168,6 +168,7 @@ void TeamMemberDetailPage::rebuildFrame()
     params.title = wantedTitle;
     params.body = m_states;
     params.showBack = true;
+    params.scrollable = true;
     if (wantedEdit) {
         params.actions.append([self](QWidget* parent) -> QWidget* {
             auto* edit = new TextActionButton(
@@ -324,11 +325,6 @@ QWidget* TeamMemberDetailPage::buildContent()
     column->addWidget(stats);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
+    // The frame scrolls the body.
+    return content;
 }

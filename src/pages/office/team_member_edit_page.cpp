@@ -120,6 +120,7 @@ TeamMemberEditPage::TeamMemberEditPage(Environment environment, QWidget* parent)
     params.title = u"Edit team member"_s;
     params.body = m_states;
     params.showBack = true;
+    params.scrollable = true;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
@@ -281,13 +282,8 @@ QWidget* TeamMemberEditPage::buildContent()
     column->addWidget(buildFooter());
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
+    // The frame scrolls the body.
+    return content;
 }
 
 QWidget* TeamMemberEditPage::buildIdentityCard()

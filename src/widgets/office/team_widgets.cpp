@@ -202,7 +202,7 @@ TeamPermissionRow::TeamPermissionRow(Params params, QWidget* parent)
         return m_params.implied ? AppTheme::txtSecondary(c) : AppTheme::txtPrimary(c);
     });
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(m_label, 1);
+    layout->addWidget(m_label, 1, Qt::AlignVCenter);
     m_switch = new ElegantSwitch(m_params.value);
     m_switch->setAccessibleName(m_params.label);
     m_switch->setEnabled(isOperable());
