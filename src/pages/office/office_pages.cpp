@@ -11,11 +11,6 @@ QWidget* buildTaskDetailPageV2(const RouterState& state)
     return new TaskDetailPageV2(state);
 }
 
-QWidget* buildCalendarPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"CalendarPage"_s);
-}
-
 QWidget* buildContentPage(const RouterState&)
 {
     return new ContentPage();

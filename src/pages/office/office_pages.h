@@ -9,8 +9,6 @@ struct RouterState;
 
 [[nodiscard]] QWidget* buildTaskDetailPageV2(const RouterState& state);
 
-[[nodiscard]] QWidget* buildCalendarPage(const RouterState& state);
-
 [[nodiscard]] QWidget* buildContentPage(const RouterState& state);
 
 // All cameras, or the one of the path's camera id.

@@ -1,14 +1,17 @@
 #include "app/router/builders/office_builders.h"
 
 #include "app/router/page_results.h"
+#include "pages/office/calendar_page.h"
 #include "pages/office/team_member_detail_page.h"
 #include "pages/office/team_member_edit_page.h"
 #include "pages/office/team_page.h"
 #include "pages/placeholder/route_args.h"
+#include "repositories/calendar_event_repository.h"
 #include "services/app_wide/service_locator.h"
 #include "services/net/repository_conventions.h"
 #include "services/rest/auth/auth_service.h"
 #include "state/navigation_sink.h"
+#include "state/office/calendar_controller.h"
 #include "state/office/team_list_controller.h"
 #include "state/office/team_member_controllers.h"
 #include "state/permission_utils.h"
@@ -141,4 +144,22 @@ QWidget* buildTeamMemberEditPage(const RouterState& state)
     };
     environment.goToTeam = [] { NavigationSink::instance().go(QStringLiteral("/team")); };
     return new TeamMemberEditPage(std::move(environment));
+}
+
+QWidget* buildCalendarPage(const RouterState& state)
+{
+    CalendarPage::Environment environment;
+    // The repository itself: a failed read reaches the page as a failure, not as no events.
+    environment.controller = std::make_unique<CalendarController>(
+        CalendarController::Inputs{.fetchEvents = []() -> QCoro::Task<QList<TrackedEvent>> {
+            const CalendarEventRepository repository;
+            auto reading = repository.getEvents();
+            const PaginatedResponse<TrackedEvent> page = co_await std::move(reading);
+            co_return page.items();
+        }});
+    if (RootStateHolders* holders = state.holders) {
+        environment.screenContext = [holders] { return &holders->activeScreenContext(); };
+    }
+    environment.path = ScreenContextRegistrar::pathOf(state.location);
+    return new CalendarPage(std::move(environment));
 }

@@ -15,3 +15,5 @@ struct RouterState;
 [[nodiscard]] QWidget* buildTeamMemberDetailPage(const RouterState& state);
 // "/team/member/:userId/edit": the member's role, introduction and permissions.
 [[nodiscard]] QWidget* buildTeamMemberEditPage(const RouterState& state);
+// "/calendar": the active events over the calendar's event repository.
+[[nodiscard]] QWidget* buildCalendarPage(const RouterState& state);
