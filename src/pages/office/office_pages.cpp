@@ -15,9 +15,3 @@ QWidget* buildContentPage(const RouterState&)
 {
     return new ContentPage();
 }
-
-QWidget* buildCameraEnvironmentPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"CameraEnvironmentPage"_s,
-                                  {{u"cameraId"_s, RouteArgs::path(state, u"cameraId"_s)}});
-}

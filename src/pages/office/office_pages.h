@@ -10,6 +10,3 @@ struct RouterState;
 [[nodiscard]] QWidget* buildTaskDetailPageV2(const RouterState& state);
 
 [[nodiscard]] QWidget* buildContentPage(const RouterState& state);
-
-// All cameras, or the one of the path's camera id.
-[[nodiscard]] QWidget* buildCameraEnvironmentPage(const RouterState& state);

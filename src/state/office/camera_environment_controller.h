@@ -61,6 +61,8 @@ public:
     // The route names another camera: selects it as select() does.
     void setRouteCameraId(const std::optional<QString>& cameraId);
 
+    // The feed the route names; none on "/cameras".
+    [[nodiscard]] const std::optional<QString>& routeCameraId() const { return m_inputs.cameraId; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] const QList<CameraFeed>& feeds() const { return m_feeds; }
     [[nodiscard]] const std::optional<QString>& selectedId() const { return m_selectedId; }

@@ -1,7 +1,9 @@
 #include "app/router/builders/office_builders.h"
 
 #include "app/router/page_results.h"
+#include "data/demo_camera_source.h"
 #include "pages/office/calendar_page.h"
+#include "pages/office/camera_environment_page.h"
 #include "pages/office/team_member_detail_page.h"
 #include "pages/office/team_member_edit_page.h"
 #include "pages/office/team_page.h"
@@ -11,7 +13,10 @@
 #include "services/net/repository_conventions.h"
 #include "services/rest/auth/auth_service.h"
 #include "state/navigation_sink.h"
+#include "services/rest/office/camera_metrics_service.h"
 #include "state/office/calendar_controller.h"
+#include "state/office/camera_environment_controller.h"
+#include "state/team_context_view_model.h"
 #include "state/office/team_list_controller.h"
 #include "state/office/team_member_controllers.h"
 #include "state/permission_utils.h"
@@ -162,4 +167,29 @@ QWidget* buildCalendarPage(const RouterState& state)
     }
     environment.path = ScreenContextRegistrar::pathOf(state.location);
     return new CalendarPage(std::move(environment));
+}
+
+QWidget* buildCameraEnvironmentPage(const RouterState& state)
+{
+    CameraEnvironmentController::Inputs inputs;
+    QPointer<TeamContextViewModel> workspace =
+        state.holders ? &state.holders->teamContext() : nullptr;
+    inputs.personaLayoutId = [workspace]() -> std::optional<QString> {
+        return workspace ? workspace->activePersonaLayoutId() : std::nullopt;
+    };
+    inputs.feedsFor = [](const std::optional<QString>& layout) {
+        return DemoCameraSource(layout).feeds();
+    };
+    inputs.fetch = [](QString key, QPointer<QObject> owner) {
+        return CameraMetricsService::fetch(std::move(key), std::move(owner));
+    };
+    inputs.cameraId = RouteArgs::path(state, QStringLiteral("cameraId"));
+    auto controller = std::make_unique<CameraEnvironmentController>(std::move(inputs));
+    if (workspace) {
+        QObject::connect(workspace, &TeamContextViewModel::changed, controller.get(),
+                         &CameraEnvironmentController::workspaceChanged);
+    }
+    CameraEnvironmentPage::Environment environment;
+    environment.controller = std::move(controller);
+    return new CameraEnvironmentPage(std::move(environment));
 }

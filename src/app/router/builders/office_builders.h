@@ -17,3 +17,5 @@ struct RouterState;
 [[nodiscard]] QWidget* buildTeamMemberEditPage(const RouterState& state);
 // "/calendar": the active events over the calendar's event repository.
 [[nodiscard]] QWidget* buildCalendarPage(const RouterState& state);
+// "/cameras" and "/cameras/:cameraId": the active workspace's camera feeds.
+[[nodiscard]] QWidget* buildCameraEnvironmentPage(const RouterState& state);
