@@ -2,6 +2,7 @@
 #include "support/test_registry.h"
 
 #include "clock_lease_timers.h"
+#include "controller_close_check.h"
 #include "services/tst_dio_client_support.h"
 
 #include "config/demo_camera_feeds.h"
@@ -286,6 +287,16 @@ private Q_SLOTS:
                      .query.queryItemValue(u"camera"_s),
                  u"CAM_02"_s);
         QCOMPARE(cameras->subtitle(), u"6 cameras across 4 areas"_s);
+    }
+
+    // Closing the page while a reading is on its way aborts it and changes nothing after.
+    void closedMidFetch()
+    {
+        CameraRig rig;
+        ControllerCloseCheck::closesMidRequest<CameraEnvironmentController>(
+            m_fixture.fake(), "GET", u"/api/metrics"_s, rig.make(),
+            [](CameraEnvironmentController& cameras) { cameras.start(); });
+        QCOMPARE(rig.timers->running(), 0);
     }
 
 private:
