@@ -235,8 +235,9 @@ QWidget* TeamMemberDetailPage::buildContent()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(16);
-    headerRow->addWidget(new TeamAvatar(name.isEmpty() ? u"?"_s : name.left(1).toUpper(), role, 64),
-                         0, Qt::AlignTop);
+    auto* avatar = new TeamAvatar(name.isEmpty() ? u"?"_s : name.left(1).toUpper(), role, 64);
+    avatar->loadPicture(memberDetailText(details, "avatar"), m_env.loadAvatar);
+    headerRow->addWidget(avatar, 0, Qt::AlignTop);
     auto* who = new QVBoxLayout;
     who->setSpacing(4);
     who->addWidget(new StyledTextLabel(name.isEmpty() ? u"Unknown"_s : name,

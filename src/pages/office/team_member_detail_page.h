@@ -2,6 +2,7 @@
 
 #include "state/office/team_member_controllers.h"
 #include "widgets/mixins/screen_context_registrar.h"
+#include "widgets/office/team_widgets.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,6 +27,8 @@ public:
         std::unique_ptr<TeamMemberDetailController> controller;
         // Opens the member editor of this user id.
         std::function<void(const QString& userId)> openEditor;
+        // Fetches the avatar picture; none shows the initial only.
+        TeamAvatarLoader loadAvatar;
         // The width that chooses 3 or 2 columns of permissions; default: the window's.
         std::function<int(const QWidget* context)> windowWidth;
         // Where the page publishes its screen context; none publishes nothing.

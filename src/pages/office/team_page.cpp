@@ -227,12 +227,14 @@ void TeamPage::fillContent()
     int index = 0;
     for (const TeamMember& member : m_controller->members()) {
         const QString userId = member.userId();
-        grid->addWidget(makeTeamMemberCard(member,
-                                           [self, userId] {
-                                               if (self && self->m_env.openMember) {
-                                                   self->m_env.openMember(userId);
-                                               }
-                                           }),
+        grid->addWidget(makeTeamMemberCard(
+                            member,
+                            [self, userId] {
+                                if (self && self->m_env.openMember) {
+                                    self->m_env.openMember(userId);
+                                }
+                            },
+                            m_env.loadAvatar),
                         index / columns, index % columns);
         ++index;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/office/team_list_controller.h"
+#include "widgets/office/team_widgets.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -28,6 +29,8 @@ public:
         std::unique_ptr<TeamListController> controller;
         // Opens the detail page of the member of this user id.
         std::function<void(const QString& userId)> openMember;
+        // Fetches avatar pictures; none shows the initials only.
+        TeamAvatarLoader loadAvatar;
         // The width that chooses grid or column; default: the window's.
         std::function<int(const QWidget* context)> windowWidth;
     };

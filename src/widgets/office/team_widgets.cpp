@@ -9,11 +9,14 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
+#include "utils/async_errors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +28,23 @@ constexpr TextStyle kTeamTagStyle{10, 600, 0.3, 1.2};
 QString teamCardLetter(const QString& name)
 {
     return name.isEmpty() ? u"?"_s : name.left(1).toUpper();
+}
+
+// The arguments are the coroutine's own copies: it outlives the call that started it.
+QCoro::Task<void> teamAvatarLoad(QPointer<TeamAvatar> avatar, QString address,
+                                 TeamAvatarLoader loader)
+{
+    QImage picture;
+    try {
+        auto fetching = loader(address);
+        picture = co_await std::move(fetching);
+    } catch (const std::exception&) {
+        // The letter stays.
+        co_return;
+    }
+    if (avatar && !picture.isNull()) {
+        avatar->setPicture(picture);
+    }
 }
 
 } // namespace
@@ -109,9 +129,32 @@ void TeamAvatar::paintEvent(QPaintEvent*)
     painter.setBrush(AppTheme::withOpacity(colour, 0.08));
     const double inner = ZoomScope::px(this, m_diameter / 2 - 4);
     painter.drawEllipse(box.center(), inner, inner);
+    if (!m_picture.isNull()) {
+        QPainterPath circle;
+        circle.addEllipse(box.center(), inner, inner);
+        painter.setClipPath(circle);
+        const QRectF target(box.center().x() - inner, box.center().y() - inner, 2 * inner,
+                            2 * inner);
+        painter.drawImage(target, m_picture);
+        return;
+    }
     painter.setPen(AppTheme::withOpacity(colour, 0.80));
     painter.setFont(ZoomScope::font(this, TextStyles::rowHeading.withSize(m_diameter * 0.4)));
     painter.drawText(box, Qt::AlignCenter, m_letter);
+}
+
+void TeamAvatar::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void TeamAvatar::loadPicture(const QString& address, const TeamAvatarLoader& loader)
+{
+    if (address.isEmpty() || !loader) {
+        return;
+    }
+    AsyncErrors::detach(teamAvatarLoad(QPointer<TeamAvatar>(this), address, loader));
 }
 
 void TeamAvatar::changeEvent(QEvent* event)
@@ -141,14 +184,16 @@ QWidget* makeTeamStatTile(const QString& label, const QString& value, const QCol
     return card;
 }
 
-QWidget* makeTeamMemberCard(const TeamMember& member, std::function<void()> onOpen)
+QWidget* makeTeamMemberCard(const TeamMember& member, std::function<void()> onOpen,
+                            const TeamAvatarLoader& loader)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new TeamAvatar(teamCardLetter(member.name()), member.role(), 48), 0,
-                      Qt::AlignTop);
+    auto* avatar = new TeamAvatar(teamCardLetter(member.name()), member.role(), 48);
+    avatar->loadPicture(member.avatar().value_or(QString()), loader);
+    layout->addWidget(avatar, 0, Qt::AlignTop);
 
     auto* texts = new QWidget;
     texts->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,8 +3,11 @@
 #include "models/team_member.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
+
+#include <qcorotask.h>
 
 #include <functional>
 
@@ -12,6 +15,9 @@ class ElegantSwitch;
 class StyledTextLabel;
 
 // The controls of the team pages, fed plain values.
+
+// Fetches a picture for an avatar; throws when there is none.
+using TeamAvatarLoader = std::function<QCoro::Task<QImage>(QString address)>;
 
 // The colour of a role value: "ADMIN" blue, "MEMBER" orange, "VIEWER" green, any other the
 // secondary text colour of `context`.
@@ -46,6 +52,11 @@ public:
     TeamAvatar(QString letter, QString role, double diameter, QWidget* parent = nullptr);
 
     [[nodiscard]] const QString& letter() const { return m_letter; }
+    [[nodiscard]] bool showsPicture() const { return !m_picture.isNull(); }
+    // Shows the picture cut to the inner circle in place of the letter.
+    void setPicture(const QImage& picture);
+    // Loads `address` with `loader` and shows it; a failure keeps the letter.
+    void loadPicture(const QString& address, const TeamAvatarLoader& loader);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +66,7 @@ private:
     QString m_letter;
     QString m_role;
     double m_diameter;
+    QImage m_picture;
 };
 
 // One stat of the team page: the number in 26 px bold in its colour over the label.
@@ -63,7 +75,9 @@ private:
 
 // One member of the team page as a tappable card: the avatar, name and e-mail, the role, status
 // and "PRIMARY" tags, and a trailing chevron. `onOpen` runs on a tap (or Enter with focus).
-[[nodiscard]] QWidget* makeTeamMemberCard(const TeamMember& member, std::function<void()> onOpen);
+// `loader`, when given, fetches the member's avatar picture.
+[[nodiscard]] QWidget* makeTeamMemberCard(const TeamMember& member, std::function<void()> onOpen,
+                                          const TeamAvatarLoader& loader = {});
 
 // One permission row of the member editor: the label and a switch. An implied row shows its
 // stored value greyed and takes no change; a disabled row (a save runs) takes none either.

@@ -16,6 +16,7 @@
 #include "theme/ui/toast_log.h"
 #include "widgets/office/team_widgets.h"
 
+#include <QHash>
 #include <QScrollBar>
 #include <QTest>
 
@@ -153,6 +154,42 @@ private Q_SLOTS:
         QCOMPARE(cards.size(), 2);
         QTest::keyClick(cards.first(), Qt::Key_Return);
         QTRY_COMPARE(opened, QStringList{u"a"_s});
+    }
+
+    // An avatar picture that loads replaces the initial; one that fails keeps it.
+    void avatarPictures()
+    {
+        m_fixture.fake().on(
+            "GET", u"/teams/members"_s,
+            FakeService::Reply::json(
+                {{"status", "success"},
+                 {"data",
+                  {{"items",
+                    {{{"userId", "a"}, {"name", "Ann"}, {"avatar", "https://pictures.example/a"}},
+                     {{"userId", "b"}, {"name", "Ben"}, {"avatar", "https://pictures.example/b"}},
+                     {{"userId", "c"}, {"name", ""}}}},
+                   {"pagination", {{"page", 1}, {"hasNext", false}}}}}}));
+        TeamPage::Environment environment;
+        environment.controller = std::make_unique<TeamListController>(TeamListController::Inputs{
+            .fetchPage = [](PaginationParams page) { return TeamService::readTeamMembers(page); }});
+        environment.loadAvatar = [](QString address) -> QCoro::Task<QImage> {
+            if (address.endsWith(u"/b"_s)) {
+                throw std::runtime_error("not a picture");
+            }
+            QImage picture(8, 8, QImage::Format_ARGB32);
+            picture.fill(Qt::transparent);
+            co_return picture;
+        };
+        TeamPage page(std::move(environment));
+        QTRY_COMPARE(page.states()->phase(), PageStates::Phase::content);
+        QHash<QString, TeamAvatar*> byLetter;
+        for (TeamAvatar* avatar : page.states()->findChildren<TeamAvatar*>()) {
+            byLetter.insert(avatar->letter(), avatar);
+        }
+        QCOMPARE(byLetter.keys().size(), 3);
+        QTRY_VERIFY(byLetter.value(u"A"_s)->showsPicture());
+        QVERIFY(!byLetter.value(u"B"_s)->showsPicture());
+        QVERIFY(!byLetter.value(u"?"_s)->showsPicture());
     }
 
     // Two quick scrolls to the end ask for page 2 once.

@@ -10,6 +10,7 @@
 #include "pages/placeholder/route_args.h"
 #include "repositories/calendar_event_repository.h"
 #include "services/app_wide/service_locator.h"
+#include "services/net/remote_image_loader.h"
 #include "services/net/repository_conventions.h"
 #include "services/rest/auth/auth_service.h"
 #include "state/navigation_sink.h"
@@ -89,6 +90,12 @@ void officeOpenMember(const QString& userId, const QString& suffix = {})
     }
 }
 
+// Avatar pictures over the network, decoded at the largest avatar's size.
+TeamAvatarLoader officeAvatarLoader()
+{
+    return [](QString address) { return RemoteImageLoader::load(QUrl(address), QSize(128, 128)); };
+}
+
 } // namespace
 
 QWidget* buildTeamPage(const RouterState&)
@@ -97,6 +104,7 @@ QWidget* buildTeamPage(const RouterState&)
     environment.controller = std::make_unique<TeamListController>(TeamListController::Inputs{
         .fetchPage = [](PaginationParams page) { return TeamService::readTeamMembers(page); }});
     environment.openMember = [](const QString& userId) { officeOpenMember(userId); };
+    environment.loadAvatar = officeAvatarLoader();
     return new TeamPage(std::move(environment));
 }
 
@@ -109,6 +117,7 @@ QWidget* buildTeamMemberDetailPage(const RouterState& state)
             .userId = userId,
             .fetchDetails = [](QString id) { return TeamService::getTeamMemberDetails(id); },
             .access = officeTeamAccess(state)});
+    environment.loadAvatar = officeAvatarLoader();
     environment.openEditor = [](const QString& id) {
         officeOpenMember(id, QStringLiteral("/edit"));
     };
