@@ -1,7 +1,38 @@
 #include "config/demo_camera_feeds.h"
 
+#include "config/env_config.h"
+
 #include <array>
 #include <utility>
+
+namespace {
+
+// The media host of every build but a local one.
+constexpr const char* kDemoMediaHost = "https://media.quobel-keld.invalid";
+
+std::optional<QString>& demoMediaHostOverride()
+{
+    static std::optional<QString> host;
+    return host;
+}
+
+} // namespace
+
+QString demoMediaHost()
+{
+    if (const std::optional<QString>& host = demoMediaHostOverride()) {
+        return *host;
+    }
+    if (EnvConfig::isLocal()) {
+        return EnvConfig::apiBaseUrl();
+    }
+    return QString::fromLatin1(kDemoMediaHost);
+}
+
+void setDemoMediaHostOverride(std::optional<QString> host)
+{
+    demoMediaHostOverride() = std::move(host);
+}
 
 std::optional<QString> demoCameraStreamFor(const QString& cameraId)
 {
@@ -13,8 +44,7 @@ std::optional<QString> demoCameraStreamFor(const QString& cameraId)
     }};
     for (const auto& [camera, feed] : kFeeds) {
         if (cameraId == QLatin1String(camera)) {
-            return QString::fromLatin1(kDemoMediaHost) + QStringLiteral("/demo_feed/") +
-                   QString::fromLatin1(feed);
+            return demoMediaHost() + QStringLiteral("/demo_feed/") + QString::fromLatin1(feed);
         }
     }
     return std::nullopt;

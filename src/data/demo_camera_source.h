@@ -1,18 +1,28 @@
 #pragma once
 
+#include "data/camera_feed.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 // The demonstration camera feeds of a persona layout, from a fixed catalogue: "dashboard.poultry"
-// has six, "dashboard.restaurant" and "dashboard.retail" one each, any other or no layout none.
+// has six sheds, "dashboard.restaurant" and "dashboard.retail" one floor each, any other or no
+// layout none. The addresses follow the media host at the time of construction.
 class DemoCameraSource final {
 public:
     explicit DemoCameraSource(std::optional<QString> personaLayoutId);
 
-    [[nodiscard]] int feedCount() const { return m_feedCount; }
-    [[nodiscard]] bool hasFeeds() const { return m_feedCount > 0; }
+    // The feeds in rail order; empty for a layout outside the catalogue.
+    [[nodiscard]] const QList<CameraFeed>& feeds() const { return m_feeds; }
+    [[nodiscard]] int feedCount() const { return int(m_feeds.size()); }
+    [[nodiscard]] bool hasFeeds() const { return !m_feeds.isEmpty(); }
+
+    // The names of the demonstration café and mall.
+    static constexpr const char* kDemoCafe = "Harbour Café";
+    static constexpr const char* kDemoMall = "Riverside Mall";
 
 private:
-    int m_feedCount = 0;
+    QList<CameraFeed> m_feeds;
 };

@@ -5,6 +5,8 @@
 #include "models/conversation_handoff.h"
 #include "pages/contacts/contact_detail_page.h"
 #include "pages/contacts/contact_form_page.h"
+#include "pages/office/camera_environment_page.h"
+#include "pages/office/team_member_edit_page.h"
 #include "pages/decisions/decision_detail_page.h"
 #include "state/decisions/decision_detail_controller.h"
 #include "pages/conversations/conversation_detail_page.h"
@@ -81,6 +83,18 @@ QString builtPageArgument(QWidget* page, const QString& argument)
                                                           : page->findChild<EditContactPage*>();
         edit && argument == u"id") {
         return edit->controller()->contactId();
+    }
+    if (auto* cameras = qobject_cast<CameraEnvironmentPage*>(page)
+                            ? qobject_cast<CameraEnvironmentPage*>(page)
+                            : page->findChild<CameraEnvironmentPage*>();
+        cameras && argument == u"cameraId") {
+        return cameras->controller()->routeCameraId().value_or(QString());
+    }
+    if (auto* editor = qobject_cast<TeamMemberEditPage*>(page)
+                           ? qobject_cast<TeamMemberEditPage*>(page)
+                           : page->findChild<TeamMemberEditPage*>();
+        editor && argument == u"userId") {
+        return editor->controller()->userId();
     }
     return u"(not taken)"_s;
 }

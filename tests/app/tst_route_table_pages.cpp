@@ -24,6 +24,8 @@
 #include "pages/inbox/approvals_pages.h"
 #include "pages/inbox/email_pages.h"
 #include "pages/messaging/conversation_messages_page.h"
+#include "pages/office/camera_environment_page.h"
+#include "pages/office/team_member_edit_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/team/team_selector_page.h"
 #include "pages/unified_home_page.h"
@@ -384,6 +386,13 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         if (auto* workspace = qobject_cast<StudioWorkspacePage*>(page);
             workspace && name == u"fileId"_s) {
             return workspace->fileId();
+        }
+        if (auto* cameras = qobject_cast<CameraEnvironmentPage*>(page);
+            cameras && name == u"cameraId"_s) {
+            return cameras->controller()->routeCameraId();
+        }
+        if (auto* editor = qobject_cast<TeamMemberEditPage*>(page); editor && name == u"userId"_s) {
+            return editor->controller()->userId();
         }
         if (auto* decisions = qobject_cast<DecisionsPage*>(page); decisions && name == u"scope"_s) {
             return decisions->controller().scopeFilter();

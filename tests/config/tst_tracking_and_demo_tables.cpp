@@ -96,7 +96,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("camera");
         QTest::addColumn<QString>("stream");
-        const QString host = QString::fromLatin1(kDemoMediaHost);
+        const QString host = demoMediaHost();
         QTest::newRow("first") << "CAM_01" << host + QStringLiteral("/demo_feed/demo1");
         QTest::newRow("second") << "CAM_02" << host + QStringLiteral("/demo_feed/demo2");
         QTest::newRow("fourth") << "CAM_04" << host + QStringLiteral("/demo_feed/demo4");
@@ -110,7 +110,14 @@ private Q_SLOTS:
         QFETCH(QString, camera);
         QFETCH(QString, stream);
         QCOMPARE(demoCameraStreamFor(camera).value_or(QString()), stream);
-        QVERIFY(QString::fromLatin1(kDemoMediaHost).startsWith(QStringLiteral("https://")));
+        QVERIFY(demoMediaHost().startsWith(QStringLiteral("https://")));
+        // A test points the host at its own service.
+        setDemoMediaHostOverride(QStringLiteral("http://127.0.0.1:1"));
+        if (!stream.isEmpty()) {
+            QVERIFY(demoCameraStreamFor(camera).value_or(QString()).startsWith(
+                QStringLiteral("http://127.0.0.1:1/demo_feed/")));
+        }
+        setDemoMediaHostOverride(std::nullopt);
     }
 
     void profileStatKeepsItsPair()

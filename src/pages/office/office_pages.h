@@ -7,15 +7,4 @@ struct RouterState;
 // new page for its route; the caller owns it. Until a real page lands its builder returns a
 // PlaceholderPage titled with the class name.
 
-[[nodiscard]] QWidget* buildTeamPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildTeamMemberDetailPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildTeamMemberEditPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildCalendarPage(const RouterState& state);
-
 [[nodiscard]] QWidget* buildContentPage(const RouterState& state);
-
-// All cameras, or the one of the path's camera id.
-[[nodiscard]] QWidget* buildCameraEnvironmentPage(const RouterState& state);

@@ -126,6 +126,20 @@ QCoro::Task<PaginatedResponse<TeamMember>> TeamService::getTeamMembers(Paginatio
         teamServiceEmptyPage(request));
 }
 
+QCoro::Task<PaginatedResponse<TeamMember>> TeamService::readTeamMembers(PaginationParams request)
+{
+    HttpRequest get = HttpRequest::get(QStringLiteral("/teams/members"));
+    get.query = RepositoryConventions::pageQuery(request);
+    return RestCall::json(kTeamService.line(QStringLiteral("Failed to fetch team members: ")),
+                          std::move(get), [request](const Json& body) {
+                              if (!DomainReply::hasSuccessStatus(body)) {
+                                  throw JsonReadError(JsonReadError::Kind::Format, {},
+                                                      QStringLiteral("the reply is no success"));
+                              }
+                              return teamServicePage(body, request);
+                          });
+}
+
 QCoro::Task<std::optional<JsonObject>> TeamService::getTeamMemberDetails(QString memberId)
 {
     return RestCall::orElse(

@@ -28,6 +28,10 @@ public:
     // GET "/teams/members" with "page" and "limit"; the empty page (no pages) on any failure.
     [[nodiscard]] static QCoro::Task<PaginatedResponse<TeamMember>>
     getTeamMembers(PaginationParams request);
+    // The same request for a screen that tells a failed read from an empty team: a failure, or a
+    // reply that is no success envelope, is logged and reaches the caller.
+    [[nodiscard]] static QCoro::Task<PaginatedResponse<TeamMember>>
+    readTeamMembers(PaginationParams request);
     // GET "/teams/members/" + id; the reply's "data" object (keys such as "name", "firstName",
     // "email", "role") when its "status" is "success", else none. A failure is logged
     // ("[TeamService] Failed to fetch team member details: <error>") and gives none.

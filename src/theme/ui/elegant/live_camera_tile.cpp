@@ -218,6 +218,7 @@ void LiveCameraTile::buildBar()
         new StyledTextLabel(m_params.feedCaption, TextStyles::compactStrong,
                             [](const QWidget*) { return QColor::fromRgba(KeldPalette::white); });
     caption->setWordWrap(false);
+    m_caption = caption;
     row->addWidget(caption, 1);
     const auto add = [&](const AppIcon& icon, const QString& tip, std::function<void()> action) {
         auto* button = new ControlButton(icon, tip, std::move(action));
@@ -315,6 +316,15 @@ void LiveCameraTile::settleFailed()
     m_loading = false;
     dropView();
     refresh();
+}
+
+void LiveCameraTile::setFeedCaption(const QString& caption)
+{
+    m_params.feedCaption = caption;
+    setAccessibleName(caption.isEmpty() ? tr("Live camera") : caption);
+    if (m_caption) {
+        m_caption->setText(caption);
+    }
 }
 
 void LiveCameraTile::reload()

@@ -84,6 +84,9 @@ public:
     [[nodiscard]] double barOpacity() const;
 
     void reload();
+    // The caption follows the feed's state; the view stays as it is.
+    void setFeedCaption(const QString& caption);
+    [[nodiscard]] QString feedCaption() const { return m_params.feedCaption; }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -126,4 +129,5 @@ private:
     QPropertyAnimation* m_barFade = nullptr;
     bool m_barShown = true;
     Qt::ApplicationState m_appState = Qt::ApplicationActive;
+    QPointer<StyledTextLabel> m_caption;
 };

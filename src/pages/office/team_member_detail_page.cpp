@@ -1,0 +1,331 @@
+#include "pages/office/team_member_detail_page.h"
+
+#include "state/office/team_member_rules.h"
+#include "state/permission_utils.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/keld_palette.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "utils/async_errors.h"
+#include "utils/task_visuals.h"
+#include "widgets/mixins/single_entity_screen_context.h"
+#include "widgets/office/team_widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString memberDetailText(const JsonObject& details, const char* key)
+{
+    const nlohmann::ordered_json* value = details.find(key);
+    return value && value->is_string() ? QString::fromStdString(value->get<std::string>())
+                                       : QString();
+}
+
+QWidget* memberDetailPermissionCard(const QString& key, bool granted)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new LineIconView(
+        granted ? AppIcons::checkCircle : AppIcons::circle, 16, [granted](const QWidget* c) {
+            return granted ? AppTheme::withOpacity(QColor(KeldPalette::green700), 0.8)
+                           : AppTheme::withOpacity(AppTheme::txtSecondary(c), 0.3);
+        }));
+    const QString name = PermissionUtils::getPermissionDisplayName(key);
+    auto* label = new StyledTextLabel(
+        name, TextStyles::cardText.withWeight(granted ? 500 : 400), [granted](const QWidget* c) {
+            return granted ? AppTheme::txtPrimary(c)
+                           : AppTheme::withOpacity(AppTheme::txtSecondary(c), 0.5);
+        });
+    layout->addWidget(label, 1);
+    auto* card = new ElegantCard(row);
+    card->setAccessibleName(name + (granted ? u": granted"_s : u": not granted"_s));
+    return card;
+}
+
+QWidget* memberDetailStat(const QString& label, const QString& value, QRgb colour)
+{
+    return makeTeamStatTile(label, value, QColor(colour));
+}
+
+} // namespace
+
+TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"TeamMemberDetailPage"_s);
+    Q_ASSERT(m_controller);
+    m_states = new PageStates({
+        .loading = {},
+        .empty = {},
+        .error = [this](const QString& message,
+                        std::function<void()> retry) { return buildError(message, retry); },
+        .content = [this] { return buildContent(); },
+    });
+    m_frameColumn = new QVBoxLayout(this);
+    m_frameColumn->setContentsMargins(0, 0, 0, 0);
+    rebuildFrame();
+    if (m_env.screenContext) {
+        const QPointer<TeamMemberDetailPage> self(this);
+        m_screenContext = std::make_unique<SingleEntityScreenContext>(
+            this, m_env.screenContext, m_env.path, u"team.detail"_s,
+            [self]() -> std::optional<JsonObject> {
+                return self ? self->controller()->serialize() : std::nullopt;
+            },
+            u"This team member"_s);
+    }
+    connect(m_controller.get(), &TeamMemberDetailController::changed, this,
+            &TeamMemberDetailPage::refresh);
+    m_controller->start();
+}
+
+TeamMemberDetailPage::~TeamMemberDetailPage()
+{
+    m_screenContext.reset();
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+int TeamMemberDetailPage::windowWidth() const
+{
+    if (m_env.windowWidth) {
+        return m_env.windowWidth(this);
+    }
+    return window() ? window()->width() : width();
+}
+
+QString TeamMemberDetailPage::title() const
+{
+    const std::optional<JsonObject>& details = m_controller->details();
+    if (!details) {
+        return u"Member Details"_s;
+    }
+    const QString name = memberDetailText(*details, "name");
+    return name.isEmpty() ? u"Member"_s : name;
+}
+
+std::optional<ScreenSnapshot> TeamMemberDetailPage::publishedSnapshot() const
+{
+    return m_screenContext ? m_screenContext->buildSnapshot() : std::nullopt;
+}
+
+void TeamMemberDetailPage::refresh()
+{
+    rebuildFrame();
+    switch (m_controller->phase()) {
+    case TeamMemberDetailController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case TeamMemberDetailController::Phase::error: {
+        const QPointer<TeamMemberDetailController> controller = m_controller.get();
+        m_states->showError(m_controller->errorText(), [controller] {
+            if (controller) {
+                AsyncErrors::detach(controller->load());
+            }
+        });
+        break;
+    }
+    case TeamMemberDetailController::Phase::content:
+        m_states->showContent(true);
+        break;
+    }
+}
+
+void TeamMemberDetailPage::rebuildFrame()
+{
+    const QString wantedTitle = title();
+    const bool wantedEdit = m_controller->canEdit();
+    if (m_scaffold && wantedTitle == m_frameTitle && wantedEdit == m_frameEdit) {
+        return;
+    }
+    m_frameTitle = wantedTitle;
+    m_frameEdit = wantedEdit;
+    // The phases outlive the frame they sit in: a new title or action builds a new frame.
+    if (m_scaffold) {
+        m_states->setParent(nullptr);
+        delete m_scaffold;
+    }
+    const QPointer<TeamMemberDetailPage> self(this);
+    AppScaffold::Params params;
+    params.title = wantedTitle;
+    params.body = m_states;
+    params.showBack = true;
+    params.scrollable = true;
+    if (wantedEdit) {
+        params.actions.append([self](QWidget* parent) -> QWidget* {
+            auto* edit = new TextActionButton(
+                u"Edit"_s, TextStyles::labelLarge, AppTheme::txtPrimary,
+                [self] {
+                    if (self && self->m_env.openEditor) {
+                        self->m_env.openEditor(self->controller()->userId());
+                    }
+                },
+                parent);
+            edit->setAccessibleName(u"Edit"_s);
+            edit->setObjectName(u"teamMemberEdit"_s);
+            if (self) {
+                self->m_edit = edit;
+            }
+            return edit;
+        });
+    }
+    m_scaffold = new AppScaffold(std::move(params));
+    m_frameColumn->addWidget(m_scaffold);
+}
+
+QWidget* TeamMemberDetailPage::buildError(const QString& message, std::function<void()> retry)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+    layout->addWidget(
+        new LineIconView(AppIcons::circleExclamationPoint, 48, AppTheme::txtSecondary), 0,
+        Qt::AlignHCenter);
+    auto* text = new StyledTextLabel(message.isEmpty() ? u"Something went wrong"_s : message,
+                                     TextStyles::bodyMedium, AppTheme::txtSecondary);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* button = new PrimaryButton(u"Try Again"_s, std::move(retry));
+    button->setAccessibleName(u"Try Again"_s);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+    return box;
+}
+
+QWidget* TeamMemberDetailPage::buildContent()
+{
+    const JsonObject details = m_controller->details().value_or(JsonObject());
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 8, 16, 24);
+    column->setSpacing(20);
+
+    // Who they are.
+    const QString name = memberDetailText(details, "name");
+    const nlohmann::ordered_json* roleValue = details.find("role");
+    const QString role = roleValue && roleValue->is_string()
+                             ? QString::fromStdString(roleValue->get<std::string>())
+                             : u"MEMBER"_s;
+    const nlohmann::ordered_json* statusValue = details.find("status");
+    const QString status = statusValue && statusValue->is_string()
+                               ? QString::fromStdString(statusValue->get<std::string>())
+                               : u"ACTIVE"_s;
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(16);
+    auto* avatar = new TeamAvatar(name.isEmpty() ? u"?"_s : name.left(1).toUpper(), role, 64);
+    avatar->loadPicture(memberDetailText(details, "avatar"), m_env.loadAvatar);
+    headerRow->addWidget(avatar, 0, Qt::AlignTop);
+    auto* who = new QVBoxLayout;
+    who->setSpacing(4);
+    who->addWidget(new StyledTextLabel(name.isEmpty() ? u"Unknown"_s : name,
+                                       TextStyles::cardHeading, AppTheme::txtPrimary));
+    who->addWidget(new StyledTextLabel(memberDetailText(details, "email"), TextStyles::cardText,
+                                       AppTheme::txtSecondary));
+    const QString phone = memberDetailText(details, "phone");
+    if (!phone.isEmpty()) {
+        who->addWidget(new StyledTextLabel(phone, TextStyles::cardText, AppTheme::txtSecondary));
+    }
+    auto* tags = new QHBoxLayout;
+    tags->setContentsMargins(0, 4, 0, 0);
+    tags->setSpacing(8);
+    tags->addWidget(new TeamTag(PermissionUtils::getRoleDisplayName(role),
+                                [role](const QWidget* c) { return teamRoleColour(c, role); }));
+    tags->addWidget(new TeamTag(status, [status](const QWidget* c) {
+        return status == u"ACTIVE"_s ? QColor(KeldPalette::green700) : AppTheme::txtSecondary(c);
+    }));
+    const nlohmann::ordered_json* primary = details.find("isPrimary");
+    if (primary && primary->is_boolean() && primary->get<bool>()) {
+        tags->addWidget(new TeamTag(u"PRIMARY"_s,
+                                    [](const QWidget*) { return QColor(KeldPalette::indigo700); }));
+    }
+    if (const std::optional<QString> joined = TeamMemberRules::joinedText(details)) {
+        tags->addWidget(new TeamTag(*joined, AppTheme::txtSecondary));
+    }
+    tags->addStretch(1);
+    who->addLayout(tags);
+    headerRow->addLayout(who, 1);
+    column->addWidget(new ElegantCard(header));
+
+    const QString introduction = memberDetailText(details, "introduction");
+    if (!introduction.isEmpty()) {
+        auto* intro = new QWidget;
+        auto* introColumn = new QVBoxLayout(intro);
+        introColumn->setContentsMargins(0, 0, 0, 0);
+        introColumn->setSpacing(8);
+        introColumn->addWidget(new ElegantSectionLabel(u"Introduction"_s));
+        auto* text =
+            new StyledTextLabel(introduction, TextStyles::readingText, AppTheme::txtPrimary);
+        text->setWordWrap(true);
+        introColumn->addWidget(text);
+        column->addWidget(new ElegantCard(intro));
+    }
+
+    if (const auto categories = TeamMemberRules::detailCategories(details)) {
+        column->addWidget(
+            new StyledTextLabel(u"Permissions"_s, TextStyles::cardHeading, AppTheme::txtPrimary));
+        const int columns = windowWidth() >= 840 ? 3 : 2;
+        for (const TeamMemberRules::Category& category : *categories) {
+            column->addWidget(new ElegantSectionLabel(category.name));
+            auto* cards = new QWidget;
+            auto* grid = new QGridLayout(cards);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setSpacing(12);
+            int index = 0;
+            for (const TeamMemberRules::Permission& permission : category.permissions) {
+                grid->addWidget(memberDetailPermissionCard(permission.key, permission.granted),
+                                index / columns, index % columns);
+                ++index;
+            }
+            for (int c = 0; c < columns; ++c) {
+                grid->setColumnStretch(c, 1);
+            }
+            column->addWidget(cards);
+        }
+    }
+
+    column->addWidget(
+        new StyledTextLabel(u"Task Summary"_s, TextStyles::cardHeading, AppTheme::txtPrimary));
+    const TeamMemberRules::TaskSummary summary = TeamMemberRules::taskSummary(details);
+    auto* stats = new QWidget;
+    auto* statRow = new QHBoxLayout(stats);
+    statRow->setContentsMargins(0, 0, 0, 0);
+    statRow->setSpacing(12);
+    statRow->addWidget(memberDetailStat(u"Total"_s, summary.total, KeldPalette::indigo700), 1);
+    statRow->addWidget(
+        memberDetailStat(formatTaskStatus(u"PENDING"_s), summary.pending, KeldPalette::amber600),
+        1);
+    statRow->addWidget(memberDetailStat(formatTaskStatus(u"IN_PROGRESS"_s), summary.inProgress,
+                                        KeldPalette::blue600),
+                       1);
+    statRow->addWidget(memberDetailStat(formatTaskStatus(u"COMPLETED"_s), summary.completed,
+                                        KeldPalette::green700),
+                       1);
+    column->addWidget(stats);
+    column->addStretch(1);
+
+    // The frame scrolls the body.
+    return content;
+}

@@ -1,0 +1,300 @@
+#include "pages/office/team_page.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/keld_palette.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "utils/async_errors.h"
+#include "widgets/office/team_widgets.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QScrollArea* teamScroller(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+// A placeholder card drawn like a member card: a circle and two bars over two pills.
+class TeamSkeletonCard final : public QWidget {
+public:
+    TeamSkeletonCard()
+    {
+        setMinimumHeight(80);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QColor fill = AppTheme::bdrLight(this);
+        painter.setBrush(fill);
+        painter.drawEllipse(QRectF(0, 16, 48, 48));
+        painter.drawRoundedRect(QRectF(64, 16, 120, 14), 4, 4);
+        painter.setBrush(AppTheme::withOpacity(fill, 0.7));
+        painter.drawRoundedRect(QRectF(64, 38, 180, 10), 4, 4);
+        painter.drawRoundedRect(QRectF(64, 56, 50, 18), 6, 6);
+        painter.drawRoundedRect(QRectF(122, 56, 50, 18), 6, 6);
+    }
+};
+
+} // namespace
+
+TeamPage::TeamPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"TeamPage"_s);
+    Q_ASSERT(m_controller);
+    const QPointer<TeamPage> self(this);
+    m_states = new PageStates({
+        .loading = [this] { return buildSkeleton(); },
+        .empty =
+            [] {
+                return new ElegantEmptyState(
+                    {.icon = AppIcons::users,
+                     .iconAsset = u"assets/icons/profile.svg"_s,
+                     .title = u"No team members"_s,
+                     .message = u"Invite team members to collaborate on your campaigns."_s});
+            },
+        .error = [this](const QString& message,
+                        std::function<void()> retry) { return buildError(message, retry); },
+        .content = [this] { return buildContent(); },
+    });
+    AppScaffold::Params params;
+    params.title = u"Team"_s;
+    params.body = m_states;
+    params.showBack = true;
+    params.fullWidth = true;
+    params.maxContentWidth = AppScaffold::kNoWidthLimit;
+    params.intro = PageIntroCard::Params{
+        .pageId = u"team"_s,
+        .title = u"Team"_s,
+        .description =
+            u"The people working with you. Assign tasks, set permissions, see who's doing what."_s,
+        .eyebrow = u"Who is on your"_s,
+        .example = u"your campaign manager (full access), your social media admin (posts only), "
+                   "your data scientist (read-only)."_s,
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_controller.get(), &TeamListController::changed, this, &TeamPage::refresh);
+    m_controller->start();
+}
+
+TeamPage::~TeamPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+int TeamPage::windowWidth() const
+{
+    if (m_env.windowWidth) {
+        return m_env.windowWidth(this);
+    }
+    return window() ? window()->width() : width();
+}
+
+QList<QWidget*> TeamPage::memberCards() const
+{
+    QList<QWidget*> cards;
+    if (m_scroll && m_scroll->widget()) {
+        for (QWidget* card : m_scroll->widget()->findChildren<QWidget*>(u"TeamMemberCard"_s)) {
+            if (!card->isHidden() || !isVisible()) {
+                cards.append(card);
+            }
+        }
+    }
+    return cards;
+}
+
+void TeamPage::refresh()
+{
+    switch (m_controller->phase()) {
+    case TeamListController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case TeamListController::Phase::empty:
+        m_states->showEmpty();
+        break;
+    case TeamListController::Phase::error: {
+        const QPointer<TeamListController> controller = m_controller.get();
+        m_states->showError(m_controller->errorText(), [controller] {
+            if (controller) {
+                AsyncErrors::detach(controller->load());
+            }
+        });
+        break;
+    }
+    case TeamListController::Phase::content:
+        m_states->showContent();
+        fillContent();
+        break;
+    }
+}
+
+void TeamPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool grid = windowWidth() >= kGridMinWidth;
+    if (grid != m_grid && m_controller->phase() == TeamListController::Phase::content) {
+        fillContent();
+    }
+}
+
+QWidget* TeamPage::buildContent()
+{
+    auto* content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(16, 8, 16, 24);
+    m_column->setSpacing(16);
+    m_scroll = teamScroller(content);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TeamPage::onScrolled);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TeamPage::onScrolled);
+    return m_scroll;
+}
+
+void TeamPage::fillContent()
+{
+    if (!m_column) {
+        return;
+    }
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item->layout();
+        delete item;
+    }
+    m_grid = windowWidth() >= kGridMinWidth;
+    const TeamListController::RoleCounts counts = m_controller->roleCounts();
+    auto* stats = new QWidget;
+    auto* statRow = new QHBoxLayout(stats);
+    statRow->setContentsMargins(0, 0, 0, 0);
+    statRow->setSpacing(12);
+    statRow->addWidget(
+        makeTeamStatTile(u"Total"_s, QString::number(counts.total), QColor(KeldPalette::indigo700)),
+        1);
+    statRow->addWidget(
+        makeTeamStatTile(u"Admins"_s, QString::number(counts.admins), QColor(KeldPalette::blue600)),
+        1);
+    statRow->addWidget(makeTeamStatTile(u"Members"_s, QString::number(counts.members),
+                                        QColor(KeldPalette::terracotta500)),
+                       1);
+    if (counts.viewers > 0) {
+        statRow->addWidget(makeTeamStatTile(u"Viewers"_s, QString::number(counts.viewers),
+                                            QColor(KeldPalette::green700)),
+                           1);
+    }
+    m_column->addWidget(stats);
+
+    auto* cards = new QWidget;
+    auto* grid = new QGridLayout(cards);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(20);
+    grid->setVerticalSpacing(m_grid ? 20 : 12);
+    const int columns = m_grid ? 2 : 1;
+    const QPointer<TeamPage> self(this);
+    int index = 0;
+    for (const TeamMember& member : m_controller->members()) {
+        const QString userId = member.userId();
+        grid->addWidget(makeTeamMemberCard(
+                            member,
+                            [self, userId] {
+                                if (self && self->m_env.openMember) {
+                                    self->m_env.openMember(userId);
+                                }
+                            },
+                            m_env.loadAvatar),
+                        index / columns, index % columns);
+        ++index;
+    }
+    for (int c = 0; c < columns; ++c) {
+        grid->setColumnStretch(c, 1);
+    }
+    m_column->addWidget(cards);
+    if (m_controller->isLoadingMore()) {
+        auto* spinner = new IndeterminateSpinner(24, 2);
+        m_column->addWidget(spinner, 0, Qt::AlignHCenter);
+    }
+    m_column->addStretch(1);
+}
+
+void TeamPage::onScrolled()
+{
+    if (!m_scroll) {
+        return;
+    }
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadMoreDistance) {
+        AsyncErrors::detach(m_controller->loadMore());
+    }
+}
+
+QWidget* TeamPage::buildSkeleton()
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(12);
+    for (int i = 0; i < 5; ++i) {
+        auto* card = new ElegantCard(new TeamSkeletonCard);
+        card->setRadius(16);
+        layout->addWidget(card);
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* TeamPage::buildError(const QString& message, std::function<void()> retry)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+    layout->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 64,
+                                       [](const QWidget*) {
+                                           return AppTheme::withOpacity(QColor(KeldPalette::red500),
+                                                                        0.5);
+                                       }),
+                      0, Qt::AlignHCenter);
+    auto* text = new StyledTextLabel(message, TextStyles::headlineMedium, AppTheme::txtPrimary);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* button = new PrimaryButton(u"Try Again"_s, std::move(retry));
+    button->setAccessibleName(u"Try Again"_s);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+    return box;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "state/office/team_list_controller.h"
+#include "widgets/office/team_widgets.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class PageStates;
+class QGridLayout;
+class QVBoxLayout;
+
+// The page at "/team": the members of the workspace as cards under the counts per role, in two
+// columns from 840 px of window width and one below; the next page loads when the list is
+// scrolled within 200 px of its end. A tap on a card opens the member's detail page.
+class TeamPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kGridMinWidth = 840;
+    static constexpr int kLoadMoreDistance = 200;
+
+    struct Environment {
+        // The page's state (the route builder's).
+        std::unique_ptr<TeamListController> controller;
+        // Opens the detail page of the member of this user id.
+        std::function<void(const QString& userId)> openMember;
+        // Fetches avatar pictures; none shows the initials only.
+        TeamAvatarLoader loadAvatar;
+        // The width that chooses grid or column; default: the window's.
+        std::function<int(const QWidget* context)> windowWidth;
+    };
+
+    explicit TeamPage(Environment environment, QWidget* parent = nullptr);
+    ~TeamPage() override;
+
+    [[nodiscard]] TeamListController* controller() const { return m_controller.get(); }
+    [[nodiscard]] PageStates* states() const { return m_states; }
+    [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
+    // The cards are in two columns.
+    [[nodiscard]] bool isGrid() const { return m_grid; }
+    [[nodiscard]] QList<QWidget*> memberCards() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void fillContent();
+    void onScrolled();
+    [[nodiscard]] int windowWidth() const;
+    [[nodiscard]] QWidget* buildContent();
+    [[nodiscard]] QWidget* buildSkeleton();
+    [[nodiscard]] QWidget* buildError(const QString& message, std::function<void()> retry);
+
+    std::unique_ptr<TeamListController> m_controller;
+    Environment m_env;
+    PageStates* m_states = nullptr;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<QVBoxLayout> m_column;
+    bool m_grid = false;
+};
