@@ -80,6 +80,14 @@ void TestPdfCanvas::pagesAreDrawnAsTheyComeIntoSightWithinTheCacheBound()
     // One page at this width is about 2 MB: room for two and a half.
     const QImage sample = canvas->renderPage(0, 460);
     QVERIFY(hasInk(sample));
+    // Drawn on white paper, opaque, the text's edges blended into it.
+    QVERIFY(!sample.hasAlphaChannel());
+    QCOMPARE(sample.pixel(2, 2), qRgb(255, 255, 255));
+    bool black = false;
+    for (int y = 0; y < sample.height() && !black; ++y) {
+        black = sample.pixel(sample.width() / 4, y) == qRgb(0, 0, 0);
+    }
+    QVERIFY(black);
     const qint64 limit = sample.sizeInBytes() * 5 / 2;
     canvas->setPageCacheLimit(limit);
     QVERIFY(canvas->pageCacheBytes() <= limit);

@@ -1,12 +1,14 @@
 #include "widgets/pdf/pdf_document_canvas.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 
 #include <QAbstractScrollArea>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QRegion>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -102,24 +104,10 @@ bool PdfDocumentCanvas::setDocument(const QByteArray& bytes)
         m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0;
     if (ready) {
         // Reading every page's size takes long in a long document: the column is laid out with
-        // the first page's size for all until the worker has read them, after the pages in sight.
+        // the first page's size for all until the worker has read them, after the pages in sight
+        // (readPageSizes()).
         m_pointSizes.fill(m_document->pagePointSize(0), m_document->pageCount());
-        m_pool.start(
-            [this, document = m_document, cancelled = m_cancelled, generation = m_generation] {
-                QList<QSizeF> sizes;
-                const int pages = document->pageCount();
-                sizes.reserve(pages);
-                for (int page = 0; page < pages && !cancelled->load(); ++page) {
-                    sizes.append(document->pagePointSize(page));
-                }
-                if (cancelled->load()) {
-                    return;
-                }
-                QMetaObject::invokeMethod(
-                    this, [this, generation, sizes] { pageSizesRead(generation, sizes); },
-                    Qt::QueuedConnection);
-            },
-            -1);
+        m_sizesRead = false;
     }
     m_layoutWidth = 0;
     relayout();
@@ -199,25 +187,42 @@ QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width)
         return {};
     }
     const QSize pixels(width, qMax(1, qRound(points.height() * width / points.width())));
-    const QImage drawn = document->render(page, pixels);
-    if (drawn.isNull()) {
+    QImage drawn = document->render(page, pixels);
+    if (drawn.format() != QImage::Format_ARGB32) {
         return drawn;
     }
-    // On its white paper, opaque: a paint copies it without blending.
-    QImage paper(drawn.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
-    painter.drawImage(0, 0, drawn);
-    painter.end();
-    return paper;
+    // Laid on its white paper in place, opaque: a paint copies it without blending.
+    for (int y = 0; y < drawn.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 255) {
+                continue;
+            }
+            if (alpha == 0) {
+                line[x] = KeldPalette::white;
+                continue;
+            }
+            const int paper = 255 * (255 - alpha);
+            line[x] =
+                qRgb((qRed(pixel) * alpha + paper) / 255, (qGreen(pixel) * alpha + paper) / 255,
+                     (qBlue(pixel) * alpha + paper) / 255);
+        }
+    }
+    drawn.reinterpretAsFormat(QImage::Format_RGB32);
+    return drawn;
 }
 
 void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
 {
-    painter.fillRect(area, m_column->viewport()->palette().color(QPalette::Window));
+    const QColor canvas = m_column->viewport()->palette().color(QPalette::Window);
     if (m_tops.isEmpty()) {
+        painter.fillRect(area, canvas);
         return;
     }
+    // Each pixel painted once: the pages, then the canvas around them.
+    QRegion around(area);
     const int offset = m_column->verticalScrollBar()->value();
     const int width = m_layoutWidth;
     const QRect sight = area.translated(0, offset);
@@ -234,11 +239,16 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
         }
         last = page;
         const QRect onScreen = rect.translated(0, -offset);
-        painter.fillRect(onScreen, Qt::white);
+        const QRect painted = onScreen.intersected(area);
+        around -= painted;
         const quint64 key = cacheKey(page, width);
-        if (const QImage* image = m_cache.object(key)) {
-            painter.drawImage(onScreen.topLeft(), *image,
-                              QRect(QPoint(0, 0), onScreen.size()).intersected(image->rect()));
+        const QImage* image = m_cache.object(key);
+        if (!image || image->height() < rect.height()) {
+            painter.fillRect(painted, QColor(KeldPalette::white));
+        }
+        if (image) {
+            painter.drawImage(painted.topLeft(), *image,
+                              painted.translated(-onScreen.topLeft()).intersected(image->rect()));
             if (!m_shown.contains(key)) {
                 m_shown.insert(key);
                 shown.append(page);
@@ -247,12 +257,38 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
             requestPage(page, width);
         }
     }
-    for (int ahead = 1; last >= 0 && ahead <= kPagesAhead && last + ahead < m_tops.size();
-         ++ahead) {
-        requestPage(last + ahead, width);
+    for (const QRect& rect : around) {
+        painter.fillRect(rect, canvas);
+    }
+    // The pages below the sight are asked for once this frame is out: a drawing started during
+    // the paint would take the processor from it.
+    if (last >= 0 && !m_aheadQueued) {
+        m_aheadQueued = true;
+        QMetaObject::invokeMethod(this, &PdfDocumentCanvas::requestPagesAhead,
+                                  Qt::QueuedConnection);
+    }
+    if (!m_sizesRead) {
+        readPageSizes();
     }
     for (int page : shown) {
         Q_EMIT pageShown(page);
+    }
+}
+
+void PdfDocumentCanvas::requestPagesAhead()
+{
+    m_aheadQueued = false;
+    if (m_tops.isEmpty()) {
+        return;
+    }
+    const int width = m_layoutWidth;
+    const int bottom = m_column->verticalScrollBar()->value() + m_column->viewport()->height();
+    int last = 0;
+    while (last + 1 < m_tops.size() && m_tops[last + 1] <= bottom) {
+        ++last;
+    }
+    for (int ahead = 1; ahead <= kPagesAhead && last + ahead < m_tops.size(); ++ahead) {
+        requestPage(last + ahead, width);
     }
 }
 
@@ -280,6 +316,27 @@ void PdfDocumentCanvas::requestPage(int page, int width)
             },
             Qt::QueuedConnection);
     });
+}
+
+void PdfDocumentCanvas::readPageSizes()
+{
+    m_sizesRead = true;
+    m_pool.start(
+        [this, document = m_document, cancelled = m_cancelled, generation = m_generation] {
+            QList<QSizeF> sizes;
+            const int pages = document->pageCount();
+            sizes.reserve(pages);
+            for (int page = 0; page < pages && !cancelled->load(); ++page) {
+                sizes.append(document->pagePointSize(page));
+            }
+            if (cancelled->load()) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, generation, sizes] { pageSizesRead(generation, sizes); },
+                Qt::QueuedConnection);
+        },
+        -1);
 }
 
 void PdfDocumentCanvas::pageSizesRead(quint64 generation, const QList<QSizeF>& sizes)

@@ -47,6 +47,8 @@ private:
     void relayout();
     void paintPages(QPainter& painter, const QRect& area);
     void requestPage(int page, int width);
+    void requestPagesAhead();
+    void readPageSizes();
     void pageSizesRead(quint64 generation, const QList<QSizeF>& sizes);
     void pageRendered(quint64 generation, int page, int width, const QImage& image);
     [[nodiscard]] int pageWidth() const;
@@ -63,6 +65,8 @@ private:
     QList<int> m_tops;
     int m_layoutWidth = 0;
     int m_contentHeight = 0;
+    bool m_sizesRead = true;
+    bool m_aheadQueued = false;
     QCache<quint64, QImage> m_cache;
     QSet<quint64> m_pending;
     QSet<quint64> m_shown;
