@@ -6,7 +6,9 @@
 #include <QString>
 #include <QWidget>
 
-// A PDF shown page under page, fitted to its width, scrolling. Made by the PDF module.
+// A PDF shown page under page, fitted to its width, scrolling. Made by the PDF module. Pages are
+// drawn off the UI thread as they come into sight (and the next ones ahead of them), and kept in
+// a cache bounded in bytes.
 class PdfCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +21,13 @@ public:
     // One page drawn at `width` pixels wide, as the view draws it; a null image for a page that
     // does not exist.
     [[nodiscard]] virtual QImage renderPage(int page, int width) = 0;
+    // The bytes the drawn pages may hold at most, and what they hold now.
+    virtual void setPageCacheLimit(qint64 bytes) = 0;
+    [[nodiscard]] virtual qint64 pageCacheBytes() const = 0;
+
+Q_SIGNALS:
+    // A page's drawing was painted for the first time since it was drawn; emitted from the paint.
+    void pageShown(int page);
 
 protected:
     explicit PdfCanvas(QWidget* parent = nullptr)

@@ -1,56 +1,119 @@
 #include "widgets/pdf/pdf_document_canvas.h"
 
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 
+#include <QAbstractScrollArea>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
+#include <QRegion>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kPageSpacing = 8;
+constexpr int kMargin = 12;
+
+} // namespace
+
+// The scrolling column the pages are painted in; the canvas keeps everything else.
+class PdfPageColumn final : public QAbstractScrollArea {
+public:
+    explicit PdfPageColumn(PdfDocumentCanvas* canvas)
+        : QAbstractScrollArea(canvas)
+        , m_canvas(canvas)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        verticalScrollBar()->setSingleStep(40);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(viewport());
+        m_canvas->paintPages(painter, event->rect());
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        m_canvas->relayout();
+    }
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+
+private:
+    PdfDocumentCanvas* m_canvas;
+};
 
 PdfDocumentCanvas::PdfDocumentCanvas(QWidget* parent)
     : PdfCanvas(parent)
     , m_document(new QPdfDocument(this))
-    , m_view(new QPdfView(this))
+    , m_column(new PdfPageColumn(this))
+    , m_cache(kDefaultCacheBytes)
+    , m_cancelled(std::make_shared<std::atomic<bool>>(false))
 {
     setObjectName(QStringLiteral("PdfDocumentCanvas"));
+    // Qt PDF draws one page at a time whatever the threads; one worker keeps the order of sight.
+    m_pool.setMaxThreadCount(1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_view->setObjectName(QStringLiteral("PdfView"));
-    m_view->setAccessibleName(QStringLiteral("PDF"));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setPageSpacing(8);
-    m_view->setDocumentMargins(QMargins(12, 12, 12, 12));
-    m_view->setDocument(m_document);
+    m_column->setObjectName(QStringLiteral("PdfView"));
+    m_column->setAccessibleName(QStringLiteral("PDF"));
     auto applyColours = [this] {
-        QPalette palette = m_view->palette();
-        palette.setColor(QPalette::Dark, AppTheme::documentCanvas(this));
+        QPalette palette = m_column->viewport()->palette();
         palette.setColor(QPalette::Window, AppTheme::documentCanvas(this));
-        m_view->setPalette(palette);
-        m_view->viewport()->update();
+        m_column->viewport()->setPalette(palette);
+        m_column->viewport()->update();
     };
     applyColours();
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this, applyColours);
-    column->addWidget(m_view);
+    column->addWidget(m_column);
 }
 
 PdfDocumentCanvas::~PdfDocumentCanvas()
 {
-    m_view->setDocument(nullptr);
+    stopRendering();
     m_document->close();
+}
+
+void PdfDocumentCanvas::stopRendering()
+{
+    m_cancelled->store(true);
+    m_pool.clear();
+    m_pool.waitForDone();
+    m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    ++m_generation;
+    m_pending.clear();
 }
 
 bool PdfDocumentCanvas::setDocument(const QByteArray& bytes)
 {
+    stopRendering();
+    m_cache.clear();
+    m_shown.clear();
+    m_pointSizes.clear();
     m_document->close();
     m_buffer.close();
     m_bytes = bytes;
     m_buffer.setBuffer(&m_bytes);
     m_buffer.open(QIODevice::ReadOnly);
     m_document->load(&m_buffer);
-    return m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0;
+    const bool ready =
+        m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0;
+    if (ready) {
+        // Reading every page's size takes long in a long document: the column is laid out with
+        // the first page's size for all until the worker has read them, after the pages in sight
+        // (readPageSizes()).
+        m_pointSizes.fill(m_document->pagePointSize(0), m_document->pageCount());
+        m_sizesRead = false;
+    }
+    m_layoutWidth = 0;
+    relayout();
+    m_column->verticalScrollBar()->setValue(0);
+    m_column->viewport()->update();
+    return ready;
 }
 
 int PdfDocumentCanvas::pageCount() const
@@ -58,28 +121,279 @@ int PdfDocumentCanvas::pageCount() const
     return m_document->pageCount();
 }
 
+int PdfDocumentCanvas::pageWidth() const
+{
+    return qMax(1, m_column->viewport()->width() - 2 * kMargin);
+}
+
+int PdfDocumentCanvas::pageHeight(int page, int width) const
+{
+    const QSizeF points = m_pointSizes.value(page);
+    if (points.width() <= 0) {
+        return width;
+    }
+    return qMax(1, qRound(points.height() * width / points.width()));
+}
+
+void PdfDocumentCanvas::relayout()
+{
+    const int width = pageWidth();
+    if (width == m_layoutWidth && m_tops.size() == m_pointSizes.size()) {
+        return;
+    }
+    m_layoutWidth = width;
+    m_tops.resize(m_pointSizes.size());
+    int y = kMargin;
+    for (qsizetype page = 0; page < m_pointSizes.size(); ++page) {
+        m_tops[page] = y;
+        y += pageHeight(int(page), width) + kPageSpacing;
+    }
+    m_contentHeight = m_pointSizes.isEmpty() ? 0 : y - kPageSpacing + kMargin;
+    QScrollBar* bar = m_column->verticalScrollBar();
+    bar->setPageStep(m_column->viewport()->height());
+    bar->setRange(0, qMax(0, m_contentHeight - m_column->viewport()->height()));
+    m_column->viewport()->update();
+}
+
 int PdfDocumentCanvas::currentPage() const
 {
-    return m_view->pageNavigator()->currentPage();
+    const int y = m_column->verticalScrollBar()->value();
+    for (qsizetype page = 0; page < m_tops.size(); ++page) {
+        if (m_tops[page] + pageHeight(int(page), m_layoutWidth) + kPageSpacing > y + kMargin) {
+            return int(page);
+        }
+    }
+    return m_tops.isEmpty() ? 0 : int(m_tops.size() - 1);
 }
 
 void PdfDocumentCanvas::goToPage(int page)
 {
-    if (page < 0 || page >= m_document->pageCount()) {
+    if (page < 0 || page >= m_tops.size()) {
         return;
     }
-    m_view->pageNavigator()->jump(page, {}, m_view->pageNavigator()->currentZoom());
+    m_column->verticalScrollBar()->setValue(m_tops[page] - kMargin);
+}
+
+quint64 PdfDocumentCanvas::cacheKey(int page, int width)
+{
+    return (quint64(quint32(page)) << 32) | quint32(width);
+}
+
+QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width)
+{
+    // The page's own size: the column may still be laid out with the first page's.
+    const QSizeF points = document->pagePointSize(page);
+    if (points.width() <= 0 || width <= 0) {
+        return {};
+    }
+    const QSize pixels(width, qMax(1, qRound(points.height() * width / points.width())));
+    QImage drawn = document->render(page, pixels);
+    if (drawn.format() != QImage::Format_ARGB32) {
+        return drawn;
+    }
+    // Laid on its white paper in place, opaque: a paint copies it without blending.
+    for (int y = 0; y < drawn.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 255) {
+                continue;
+            }
+            if (alpha == 0) {
+                line[x] = KeldPalette::white;
+                continue;
+            }
+            const int paper = 255 * (255 - alpha);
+            line[x] =
+                qRgb((qRed(pixel) * alpha + paper) / 255, (qGreen(pixel) * alpha + paper) / 255,
+                     (qBlue(pixel) * alpha + paper) / 255);
+        }
+    }
+    drawn.reinterpretAsFormat(QImage::Format_RGB32);
+    return drawn;
+}
+
+void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
+{
+    const QColor canvas = m_column->viewport()->palette().color(QPalette::Window);
+    if (m_tops.isEmpty()) {
+        painter.fillRect(area, canvas);
+        return;
+    }
+    // Each pixel painted once: the pages, then the canvas around them.
+    QRegion around(area);
+    const int offset = m_column->verticalScrollBar()->value();
+    const int width = m_layoutWidth;
+    const QRect sight = area.translated(0, offset);
+    QList<int> shown;
+    int last = -1;
+    for (qsizetype index = 0; index < m_tops.size(); ++index) {
+        const int page = int(index);
+        const QRect rect(kMargin, m_tops[page], width, pageHeight(page, width));
+        if (rect.top() > sight.bottom()) {
+            break;
+        }
+        if (!rect.intersects(sight)) {
+            continue;
+        }
+        last = page;
+        const QRect onScreen = rect.translated(0, -offset);
+        const QRect painted = onScreen.intersected(area);
+        around -= painted;
+        const quint64 key = cacheKey(page, width);
+        const QImage* image = m_cache.object(key);
+        if (!image || image->height() < rect.height()) {
+            painter.fillRect(painted, QColor(KeldPalette::white));
+        }
+        if (image) {
+            painter.drawImage(painted.topLeft(), *image,
+                              painted.translated(-onScreen.topLeft()).intersected(image->rect()));
+            if (!m_shown.contains(key)) {
+                m_shown.insert(key);
+                shown.append(page);
+            }
+        } else {
+            requestPage(page, width);
+        }
+    }
+    for (const QRect& rect : around) {
+        painter.fillRect(rect, canvas);
+    }
+    // The pages below the sight are asked for once this frame is out: a drawing started during
+    // the paint would take the processor from it.
+    if (last >= 0 && !m_aheadQueued) {
+        m_aheadQueued = true;
+        QMetaObject::invokeMethod(this, &PdfDocumentCanvas::requestPagesAhead,
+                                  Qt::QueuedConnection);
+    }
+    if (!m_sizesRead) {
+        readPageSizes();
+    }
+    for (int page : shown) {
+        Q_EMIT pageShown(page);
+    }
+}
+
+void PdfDocumentCanvas::requestPagesAhead()
+{
+    m_aheadQueued = false;
+    if (m_tops.isEmpty()) {
+        return;
+    }
+    const int width = m_layoutWidth;
+    const int bottom = m_column->verticalScrollBar()->value() + m_column->viewport()->height();
+    int last = 0;
+    while (last + 1 < m_tops.size() && m_tops[last + 1] <= bottom) {
+        ++last;
+    }
+    for (int ahead = 1; ahead <= kPagesAhead && last + ahead < m_tops.size(); ++ahead) {
+        requestPage(last + ahead, width);
+    }
+}
+
+void PdfDocumentCanvas::requestPage(int page, int width)
+{
+    const quint64 key = cacheKey(page, width);
+    if (m_pending.contains(key) || m_cache.contains(key)) {
+        return;
+    }
+    m_pending.insert(key);
+    m_pool.start([this, document = m_document, cancelled = m_cancelled, generation = m_generation,
+                  page, width] {
+        if (cancelled->load()) {
+            return;
+        }
+        QImage image = drawPage(document, page, width);
+        if (cancelled->load()) {
+            return;
+        }
+        // Posted to the canvas: dropped with it when it goes first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, page, width, image = std::move(image)] {
+                pageRendered(generation, page, width, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PdfDocumentCanvas::readPageSizes()
+{
+    m_sizesRead = true;
+    m_pool.start(
+        [this, document = m_document, cancelled = m_cancelled, generation = m_generation] {
+            QList<QSizeF> sizes;
+            const int pages = document->pageCount();
+            sizes.reserve(pages);
+            for (int page = 0; page < pages && !cancelled->load(); ++page) {
+                sizes.append(document->pagePointSize(page));
+            }
+            if (cancelled->load()) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, generation, sizes] { pageSizesRead(generation, sizes); },
+                Qt::QueuedConnection);
+        },
+        -1);
+}
+
+void PdfDocumentCanvas::pageSizesRead(quint64 generation, const QList<QSizeF>& sizes)
+{
+    if (generation != m_generation || sizes.size() != m_pointSizes.size() ||
+        sizes == m_pointSizes) {
+        return;
+    }
+    const int page = currentPage();
+    m_pointSizes = sizes;
+    m_layoutWidth = 0;
+    relayout();
+    goToPage(page);
+}
+
+void PdfDocumentCanvas::pageRendered(quint64 generation, int page, int width, const QImage& image)
+{
+    if (generation != m_generation) {
+        return;
+    }
+    const quint64 key = cacheKey(page, width);
+    m_pending.remove(key);
+    if (image.isNull()) {
+        return;
+    }
+    m_cache.insert(key, new QImage(image), image.sizeInBytes());
+    m_shown.remove(key);
+    if (width != m_layoutWidth || page >= m_tops.size()) {
+        return;
+    }
+    const int offset = m_column->verticalScrollBar()->value();
+    m_column->viewport()->update(
+        QRect(kMargin, m_tops[page] - offset, width, pageHeight(page, width)));
 }
 
 QImage PdfDocumentCanvas::renderPage(int page, int width)
 {
-    if (page < 0 || page >= m_document->pageCount() || width <= 0) {
+    if (page < 0 || page >= m_pointSizes.size() || width <= 0) {
         return {};
     }
-    const QSizeF points = m_document->pagePointSize(page);
-    if (points.width() <= 0) {
-        return {};
+    const quint64 key = cacheKey(page, width);
+    if (const QImage* cached = m_cache.object(key)) {
+        return *cached;
     }
-    const QSize pixels(width, qMax(1, qRound(points.height() * width / points.width())));
-    return m_document->render(page, pixels);
+    QImage image = drawPage(m_document, page, width);
+    if (!image.isNull()) {
+        m_cache.insert(key, new QImage(image), image.sizeInBytes());
+    }
+    return image;
+}
+
+void PdfDocumentCanvas::setPageCacheLimit(qint64 bytes)
+{
+    m_cache.setMaxCost(qMax<qint64>(0, bytes));
+}
+
+qint64 PdfDocumentCanvas::pageCacheBytes() const
+{
+    return m_cache.totalCost();
 }

@@ -3,16 +3,29 @@
 #include "widgets/pdf_module.h"
 
 #include <QBuffer>
+#include <QCache>
+#include <QList>
+#include <QSet>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 class QPdfDocument;
-class QPdfView;
+class PdfPageColumn;
 
-// The PDF canvas over Qt PDF: every page in one scrolling column, fitted to the width, drawn
-// off the UI thread by the view as it comes into sight. The document reads from a copy of the
-// bytes that lives as long as the canvas.
+// The PDF canvas over Qt PDF: every page in one scrolling column, fitted to the width. A page is
+// drawn on a worker thread when it comes into sight, and the next pages below the sight ahead of
+// it; the drawings are kept in a cache bounded in bytes, the least recently used going first.
+// The document reads from a copy of the bytes that lives as long as the canvas; the canvas waits
+// for a drawing under way before the document closes, and drops the drawings still queued.
 class PdfDocumentCanvas final : public PdfCanvas {
     Q_OBJECT
 public:
+    static constexpr qint64 kDefaultCacheBytes = qint64(96) << 20;
+    // The pages drawn ahead below the last one in sight.
+    static constexpr int kPagesAhead = 2;
+
     explicit PdfDocumentCanvas(QWidget* parent = nullptr);
     ~PdfDocumentCanvas() override;
 
@@ -21,10 +34,43 @@ public:
     [[nodiscard]] int currentPage() const override;
     void goToPage(int page) override;
     [[nodiscard]] QImage renderPage(int page, int width) override;
+    void setPageCacheLimit(qint64 bytes) override;
+    [[nodiscard]] qint64 pageCacheBytes() const override;
 
 private:
+    friend class PdfPageColumn;
+
+    // The render jobs of one document share it; set when the document goes.
+    using Cancelled = std::shared_ptr<std::atomic<bool>>;
+
+    void stopRendering();
+    void relayout();
+    void paintPages(QPainter& painter, const QRect& area);
+    void requestPage(int page, int width);
+    void requestPagesAhead();
+    void readPageSizes();
+    void pageSizesRead(quint64 generation, const QList<QSizeF>& sizes);
+    void pageRendered(quint64 generation, int page, int width, const QImage& image);
+    [[nodiscard]] int pageWidth() const;
+    [[nodiscard]] int pageHeight(int page, int width) const;
+    [[nodiscard]] static quint64 cacheKey(int page, int width);
+    [[nodiscard]] static QImage drawPage(QPdfDocument* document, int page, int width);
+
     QByteArray m_bytes;
     QBuffer m_buffer;
     QPdfDocument* m_document;
-    QPdfView* m_view;
+    PdfPageColumn* m_column;
+    // The page sizes in points, read once per document, and the column laid out at a width.
+    QList<QSizeF> m_pointSizes;
+    QList<int> m_tops;
+    int m_layoutWidth = 0;
+    int m_contentHeight = 0;
+    bool m_sizesRead = true;
+    bool m_aheadQueued = false;
+    QCache<quint64, QImage> m_cache;
+    QSet<quint64> m_pending;
+    QSet<quint64> m_shown;
+    QThreadPool m_pool;
+    Cancelled m_cancelled;
+    quint64 m_generation = 0;
 };

@@ -1,0 +1,189 @@
+#include "support/test_registry.h"
+
+#include "widgets/pdf_module.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A document of `pages` A4 pages, each with its number in large type; `landscape` turns the
+// page of that index on its side.
+QByteArray pdfOf(int pages, int landscape = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(landscape == 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) {
+            writer.setPageOrientation(page == landscape ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait);
+            writer.newPage();
+        }
+        QFont font = painter.font();
+        font.setPixelSize(60);
+        painter.setFont(font);
+        painter.drawText(QPointF(60, 120), QStringLiteral("Page %1").arg(page + 1));
+        painter.fillRect(QRectF(60, 200, 300, 40), Qt::black);
+    }
+    painter.end();
+    return bytes;
+}
+
+bool hasInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPdfCanvas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagesAreDrawnAsTheyComeIntoSightWithinTheCacheBound();
+    void aPageOfAnotherSizeIsLaidOutAtItsOwnSize();
+    void closingTheViewWhileItDrawsIsSafe_data();
+    void closingTheViewWhileItDrawsIsSafe();
+};
+
+void TestPdfCanvas::pagesAreDrawnAsTheyComeIntoSightWithinTheCacheBound()
+{
+    QWidget window;
+    window.resize(500, 400);
+    PdfCanvas* canvas = PdfModule::createCanvas(&window);
+    QVERIFY2(canvas, qPrintable(PdfModule::errorText()));
+    canvas->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy shown(canvas, &PdfCanvas::pageShown);
+    QVERIFY(canvas->setDocument(pdfOf(12)));
+    QCOMPARE(canvas->pageCount(), 12);
+
+    // One page at this width is about 2 MB: room for two and a half.
+    const QImage sample = canvas->renderPage(0, 460);
+    QVERIFY(hasInk(sample));
+    // Drawn on white paper, opaque, the text's edges blended into it.
+    QVERIFY(!sample.hasAlphaChannel());
+    QCOMPARE(sample.pixel(2, 2), qRgb(255, 255, 255));
+    bool black = false;
+    for (int y = 0; y < sample.height() && !black; ++y) {
+        black = sample.pixel(sample.width() / 4, y) == qRgb(0, 0, 0);
+    }
+    QVERIFY(black);
+    const qint64 limit = sample.sizeInBytes() * 5 / 2;
+    canvas->setPageCacheLimit(limit);
+    QVERIFY(canvas->pageCacheBytes() <= limit);
+
+    for (int page = 0; page < canvas->pageCount(); ++page) {
+        canvas->goToPage(page);
+        QTRY_VERIFY2(shown.contains(QVariantList{page}), qPrintable(QString::number(page)));
+        QCOMPARE(canvas->currentPage(), page);
+        QVERIFY(canvas->pageCacheBytes() > 0);
+        QVERIFY2(canvas->pageCacheBytes() <= limit, qPrintable(QString::number(page)));
+    }
+    // A page gone from the cache is drawn again, whole, when it comes back into sight.
+    shown.clear();
+    canvas->goToPage(0);
+    QTRY_VERIFY(shown.contains(QVariantList{0}));
+    QVERIFY(canvas->pageCacheBytes() <= limit);
+    QVERIFY(hasInk(canvas->grab().toImage()));
+
+    // A smaller bound drops pages at once; no bound holds none.
+    canvas->setPageCacheLimit(sample.sizeInBytes());
+    QVERIFY(canvas->pageCacheBytes() <= sample.sizeInBytes());
+    canvas->setPageCacheLimit(0);
+    QCOMPARE(canvas->pageCacheBytes(), 0);
+    QVERIFY(hasInk(canvas->renderPage(3, 200)));
+    QCOMPARE(canvas->pageCacheBytes(), 0);
+    QVERIFY(canvas->renderPage(12, 200).isNull());
+    QVERIFY(canvas->renderPage(-1, 200).isNull());
+}
+
+void TestPdfCanvas::aPageOfAnotherSizeIsLaidOutAtItsOwnSize()
+{
+    QWidget window;
+    window.resize(500, 400);
+    PdfCanvas* canvas = PdfModule::createCanvas(&window);
+    QVERIFY(canvas);
+    canvas->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy shown(canvas, &PdfCanvas::pageShown);
+    QVERIFY(canvas->setDocument(pdfOf(6, 4)));
+    const QImage wide = canvas->renderPage(4, 400);
+    QVERIFY(wide.height() < wide.width());
+    const QImage tall = canvas->renderPage(5, 400);
+    QVERIFY(tall.height() > tall.width());
+    // Once every size is known, each page starts where the ones above it end.
+    QTRY_VERIFY(shown.contains(QVariantList{0}));
+    for (int page : {5, 4, 3}) {
+        canvas->goToPage(page);
+        QTRY_VERIFY(shown.contains(QVariantList{page}));
+        QCOMPARE(canvas->currentPage(), page);
+    }
+    // Another document replaces the first at once, from its first page.
+    shown.clear();
+    QVERIFY(canvas->setDocument(pdfOf(2)));
+    QCOMPARE(canvas->pageCount(), 2);
+    QCOMPARE(canvas->currentPage(), 0);
+    QTRY_VERIFY(shown.contains(QVariantList{0}));
+    QVERIFY(!canvas->setDocument(QByteArray("not a PDF")));
+}
+
+void TestPdfCanvas::closingTheViewWhileItDrawsIsSafe_data()
+{
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("at once") << 0 << false;
+    QTest::newRow("while drawing") << 2 << false;
+    QTest::newRow("after a new document") << 2 << true;
+}
+
+void TestPdfCanvas::closingTheViewWhileItDrawsIsSafe()
+{
+    QFETCH(int, waitMs);
+    QFETCH(bool, replaced);
+    const QByteArray bytes = pdfOf(30);
+    for (int round = 0; round < 5; ++round) {
+        auto* window = new QWidget;
+        window->resize(500, 1400);
+        QPointer<PdfCanvas> canvas = PdfModule::createCanvas(window);
+        QVERIFY(canvas);
+        canvas->setGeometry(window->rect());
+        window->show();
+        QVERIFY(canvas->setDocument(bytes));
+        // Several pages in sight and ahead: drawings queued and one under way.
+        canvas->repaint();
+        if (replaced) {
+            QVERIFY(canvas->setDocument(pdfOf(3)));
+            canvas->repaint();
+        }
+        QTest::qWait(waitMs);
+        delete window;
+        QVERIFY(!canvas);
+        // What the worker had finished was posted to the canvas, and goes with it.
+        QTest::qWait(20);
+        QCoreApplication::processEvents();
+    }
+}
+
+KELD_TEST(TestPdfCanvas);
+#include "tst_pdf_canvas.moc"
