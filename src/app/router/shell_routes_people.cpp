@@ -1,5 +1,6 @@
 #include "app/router/route_table_parts.h"
 
+#include "app/router/builders/supporter_builders.h"
 #include "app/router/builders/decision_builders.h"
 #include "app/router/builders/mentions_builders.h"
 #include "pages/analytics/analytics_pages.h"
@@ -7,7 +8,6 @@
 #include "pages/goals/goal_pages.h"
 #include "pages/reviews/review_pages.h"
 #include "pages/scheduled/scheduled_pages.h"
-#include "pages/supporters/supporter_pages.h"
 #include "pages/templates/template_pages.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -37,11 +37,6 @@ QWidget* buildEditContactPage(const RouterState& state)
                                   {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
 }
 
-QWidget* buildAssociatesPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"AssociatesPage"_s);
-}
-
 QWidget* buildPipelinePage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"PipelinePage"_s);

@@ -19,6 +19,4 @@ struct RouterState;
 
 [[nodiscard]] QWidget* buildEditContactPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildAssociatesPage(const RouterState& state);
-
 [[nodiscard]] QWidget* buildPipelinePage(const RouterState& state);

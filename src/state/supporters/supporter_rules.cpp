@@ -49,37 +49,9 @@ QString levelListLabel(SupportLevel level)
     return QStringLiteral("Regular");
 }
 
-QRgb levelTone(SupportLevel level)
-{
-    switch (level) {
-    case SupportLevel::sensitive:
-        return kBlue;
-    case SupportLevel::full:
-        return kGreen;
-    case SupportLevel::regular:
-        break;
-    }
-    return kOrange;
-}
-
 QString statusLabel(SupporterStatus status)
 {
     return supporterStatusWire(status);
-}
-
-QRgb statusTone(SupporterStatus status)
-{
-    switch (status) {
-    case SupporterStatus::pending:
-        return kAmber;
-    case SupporterStatus::confirmed:
-        return kGreen;
-    case SupporterStatus::declined:
-    case SupporterStatus::suspended:
-    case SupporterStatus::terminated:
-        break;
-    }
-    return kRed;
 }
 
 QString levelForCategory(const QString& category)

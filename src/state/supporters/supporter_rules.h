@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QRgb>
 #include <QString>
 #include <QStringList>
 
@@ -18,21 +17,10 @@
 // search of loaded supporters, tag suggestions and the dates and initials of the cards.
 namespace SupporterRules {
 
-// Tones of the supporter screens.
-inline constexpr QRgb kIndigo = 0xFF3D4A94;
-inline constexpr QRgb kPurple = 0xFF6A3D94;
-inline constexpr QRgb kBlue = 0xFF0078D4;
-inline constexpr QRgb kOrange = 0xFFD97548;
-inline constexpr QRgb kGreen = 0xFF0F7B0F;
-inline constexpr QRgb kAmber = 0xFFCA5D00;
-inline constexpr QRgb kRed = 0xFFE53E3E;
-
 // "Sensitive", "Regular", "Full": the label on supporter lists.
 [[nodiscard]] QString levelListLabel(SupportLevel level);
-[[nodiscard]] QRgb levelTone(SupportLevel level);
 // The status's wire name, in capitals.
 [[nodiscard]] QString statusLabel(SupporterStatus status);
-[[nodiscard]] QRgb statusTone(SupporterStatus status);
 
 // The level a relationship's category preselects on the edit page, as a wire value: "I" and
 // "FULL" give "FULL", "SENSITIVE" gives "SENSITIVE", anything else "REGULAR"; any letter case.

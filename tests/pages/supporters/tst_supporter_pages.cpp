@@ -1,0 +1,270 @@
+#include "support/overlay_window.h"
+#include "support/test_registry.h"
+
+#include "services/tst_dio_client_support.h"
+#include "supporter_page_fixtures.h"
+
+#include "app/router/page_results.h"
+#include "pages/supporters/edit_support_page.h"
+#include "pages/supporters/my_keld_card_page.h"
+#include "pages/supporters/my_leaders_page.h"
+#include "pages/supporters/support_join_page.h"
+#include "pages/supporters/support_url_entry_page.h"
+#include "theme/ui/clean_button.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "utils/async_errors.h"
+#include "utils/page_pop_value.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace SupporterPageFixtures;
+using Reply = FakeService::Reply;
+
+namespace {
+
+bool answerDialog(QWidget* host, const char* button)
+{
+    ElegantDialogSurface* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
+                         2000)) {
+        return false;
+    }
+    auto* found = dialog->findChild<QAbstractButton*>(QString::fromLatin1(button));
+    if (!found) {
+        return false;
+    }
+    found->click();
+    return true;
+}
+
+void typeInto(ElegantTextField* field, const QString& text)
+{
+    auto* editor = qobject_cast<QLineEdit*>(field->editor());
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+}
+
+bool reloads(const std::optional<QVariant>& value)
+{
+    return value && (value->toString() == QLatin1String("withdrawn") ||
+                     (value->metaType() == QMetaType::fromType<bool>() && value->toBool()));
+}
+
+} // namespace
+
+// The supporter pages over their controllers against the fake service: what the user sees after
+// each step and where each action leads.
+class TestSupporterPages final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+    }
+    void cleanup() { m_fixture.tearDown(); }
+
+    // Blank text says so and sends nothing; a 404 says the link was not found; a found card
+    // pushes its join page, and coming back shows the text, no error and "Continue" enabled.
+    void linkEntry()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/by-slug/nope"), Reply::json({}, 404));
+        fake.on("GET", QStringLiteral("/supporters/by-slug/dana-lee"),
+                Reply::json(success(card())));
+        QStringList pushed;
+        auto* page = new SupportUrlEntryPage(
+            {.controller = std::make_unique<SupportEntryController>(),
+             .push = [&](const QString& location) { pushed.append(location); },
+             .webHost = QStringLiteral("quobel-keld.invalid")});
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(800, 700)));
+        QVERIFY(host);
+        QCOMPARE(page->field()->hintText(), QStringLiteral("quobel-keld.invalid/support/…"));
+        page->continueButton()->click();
+        QCOMPARE(page->errorText(), QStringLiteral("Please paste a support link or slug."));
+        QCOMPARE(fake.requests().size(), 0);
+        typeInto(page->field(), QStringLiteral("https://x.org/support/nope"));
+        QCOMPARE(page->errorText(), QString());
+        page->continueButton()->click();
+        QTRY_COMPARE(page->errorText(),
+                     QStringLiteral("We couldn't find that support link. Make sure you copied it "
+                                    "in full."));
+        typeInto(page->field(), QStringLiteral("supporters/dana-lee"));
+        page->continueButton()->click();
+        QTRY_COMPARE(pushed, QStringList{QStringLiteral("/support-join/card-7")});
+        QCOMPARE(page->field()->text(), QStringLiteral("supporters/dana-lee"));
+        QCOMPARE(page->errorText(), QString());
+        QVERIFY(page->continueButton()->isEnabled());
+        QCOMPARE(page->continueButton()->text(), QStringLiteral("Continue"));
+    }
+
+    // Pledging shows the confirmed state; the office bot then goes home through
+    // "/supporter-home"; a pledge refused as already supporting shows its text.
+    void join_data()
+    {
+        QTest::addColumn<Reply>("pledge");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("pledged") << Reply::json(success({{"id", "r-1"}})) << true;
+        QTest::newRow("already supporting")
+            << Reply::json({{"message", "already supporting"}}, 400) << false;
+    }
+    void join()
+    {
+        QFETCH(Reply, pledge);
+        QFETCH(bool, confirmed);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/card/card-7"), Reply::json(success(card())));
+        fake.on("POST", QStringLiteral("/supporters/confirm"),
+                QList<Reply>{pledge, Reply::json(success({{"id", "r-1"}}))});
+        QStringList went;
+        auto* page = new SupportJoinPage(
+            {.controller = std::make_unique<SupportJoinController>(SupportJoinController::Inputs{
+                 .cardId = QStringLiteral("card-7"),
+                 .refreshSession = []() -> QCoro::Task<void> { co_return; }}),
+             .go = [&](const QString& location) { went.append(location); }});
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(800, 800)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        auto* pledgeButton = page->findChild<CleanButton*>(QStringLiteral("pledgeButton"));
+        QVERIFY(pledgeButton);
+        pledgeButton->click();
+        if (!confirmed) {
+            QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
+            QCOMPARE(page->states()->errorMessage(),
+                     QStringLiteral("You are already supporting this leader."));
+            return;
+        }
+        QTRY_VERIFY(page->findChild<CleanButton*>(QStringLiteral("officeBotButton")));
+        page->findChild<CleanButton*>(QStringLiteral("officeBotButton"))->click();
+        QTRY_COMPARE(went, QStringList{QStringLiteral("/supporter-home")});
+    }
+
+    // The leaders list loads again after a saved level or a withdrawal, not after the back
+    // arrow.
+    void leadersReload_data()
+    {
+        QTest::addColumn<QString>("leave"); // save, withdraw, back
+        QTest::addColumn<int>("loads");
+        QTest::newRow("saved") << "save" << 2;
+        QTest::newRow("withdrawn") << "withdraw" << 2;
+        QTest::newRow("back arrow") << "back" << 1;
+    }
+    void leadersReload()
+    {
+        QFETCH(QString, leave);
+        QFETCH(int, loads);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/my-leaders"),
+                Reply::json(success({{"leaders",
+                                      {{{"leader", {{"id", "l-1"}, {"name", "Dana Lee"}}},
+                                        {"category", "i"},
+                                        {"createdAt", "2026-01-01T00:00:00Z"}}}}})));
+        fake.on("PUT", QStringLiteral("/supporters/l-1/relationship"),
+                Reply::json(success({{"id", "r"}})));
+        fake.on("DELETE", QStringLiteral("/supporters/l-1/relationship"),
+                Reply::json(success({{"id", "r"}})));
+        auto* navigator = new RouterNavigator(QStringLiteral("test"));
+        QPointer<EditSupportPage> edit;
+        auto* page = new MyLeadersPage(
+            {.controller = std::make_unique<MyLeadersController>(),
+             .openEditSupport = [&edit](QWidget* context, MyLeadersController::EditTarget target)
+                 -> QCoro::Task<bool> {
+                 edit = new EditSupportPage(std::make_unique<EditSupportController>(
+                     EditSupportController::Inputs{.leaderId = target.leaderId,
+                                                   .leaderName = target.leaderName,
+                                                   .category = target.category}));
+                 auto opening = pushPageForResult(context, edit);
+                 const std::optional<QVariant> value = co_await std::move(opening);
+                 co_return reloads(value);
+             }});
+        navigator->push({page});
+        std::unique_ptr<QWidget> host(openOverlayWindow(navigator, QSize(1000, 800)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        AsyncErrors::detach(page->editSupport(page->controller()->entries().first()));
+        QTRY_VERIFY(edit);
+        QCOMPARE(edit->controller()->selectedLevel(), QStringLiteral("FULL"));
+        if (leave == QLatin1String("save")) {
+            edit->saveButton()->click();
+        } else if (leave == QLatin1String("withdraw")) {
+            edit->withdrawButton()->click();
+            QVERIFY(answerDialog(host.get(), "dialogConfirm"));
+        } else {
+            navigator->pop();
+        }
+        QTRY_COMPARE(navigator->depth(), 1);
+        QTRY_COMPARE(fake.count("GET", QStringLiteral("/supporters/my-leaders")), loads);
+        QTest::qWait(100);
+        QCOMPARE(fake.count("GET", QStringLiteral("/supporters/my-leaders")), loads);
+    }
+
+    // Cancelling the withdraw question sends nothing.
+    void withdrawCancelled()
+    {
+        auto* page = new EditSupportPage(std::make_unique<EditSupportController>(
+            EditSupportController::Inputs{.leaderId = QStringLiteral("l-1")}));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(900, 900)));
+        QVERIFY(host);
+        page->withdrawButton()->click();
+        QVERIFY(answerDialog(host.get(), "dialogCancel"));
+        QTest::qWait(50);
+        QCOMPARE(m_fixture.fake().requests().size(), 0);
+    }
+
+    // No card: no "Regenerate Card"; a card offers it, and "No. Cancel." sends nothing while
+    // "Yes. Generate New." asks for a new card.
+    void cardRegenerate()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/card"),
+                QList<Reply>{Reply::json({{"status", "error"}}), Reply::json(success(card()))});
+        fake.on("POST", QStringLiteral("/supporters/generate-card"), Reply::json(success(card())));
+        {
+            auto* empty = new MyKeldCardPage(
+                std::make_unique<KeldCardController>(KeldCardController::Inputs{}));
+            std::unique_ptr<QWidget> host(openOverlayWindow(empty, QSize(700, 900)));
+            QTRY_COMPARE(empty->states()->phase(), PageStates::Phase::empty);
+            QVERIFY(!empty->offersRegenerate());
+        }
+        auto* page =
+            new MyKeldCardPage(std::make_unique<KeldCardController>(KeldCardController::Inputs{}));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(700, 900)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY(page->offersRegenerate());
+        AsyncErrors::detach(page->confirmRegenerate());
+        QVERIFY(answerDialog(host.get(), "dialogCancel"));
+        QTest::qWait(50);
+        QCOMPARE(fake.count("POST", QStringLiteral("/supporters/generate-card")), 0);
+        AsyncErrors::detach(page->confirmRegenerate());
+        QVERIFY(answerDialog(host.get(), "dialogConfirm"));
+        QTRY_COMPARE(fake.count("POST", QStringLiteral("/supporters/generate-card")), 1);
+    }
+
+    // Without the management right no generation is offered.
+    void cardWithoutTheRight()
+    {
+        m_fixture.fake().on("GET", QStringLiteral("/supporters/card"),
+                            Reply::json({{"status", "error"}}));
+        auto* page = new MyKeldCardPage(
+            std::make_unique<KeldCardController>(KeldCardController::Inputs{.canGenerate = false}));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(700, 900)));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::empty);
+        QVERIFY(!page->findChild<CleanButton*>(QStringLiteral("generateCard")));
+    }
+
+private:
+    DioTestSupport::Fixture m_fixture;
+};
+
+KELD_TEST(TestSupporterPages);
+#include "tst_supporter_pages.moc"
