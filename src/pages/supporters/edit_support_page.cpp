@@ -53,8 +53,8 @@ public:
         row->addWidget(m_icon, 0, Qt::AlignTop);
         auto* texts = new QWidget;
         auto* column = SupporterParts::column(texts, 4);
-        column->addWidget(SupporterParts::text(SupporterRules::editLevelLabel(m_level),
-                                               TextStyles::rowTitle));
+        column->addWidget(
+            SupporterParts::text(SupporterRules::editLevelLabel(m_level), TextStyles::rowTitle));
         column->addWidget(SupporterParts::text(SupporterRules::editLevelDescription(m_level),
                                                TextStyles::bodySmall, AppTheme::txtSecondary));
         row->addWidget(texts, 1);
@@ -84,8 +84,8 @@ protected:
         const double d = ZoomScope::px(this, 18);
         const QRectF mark(ZoomScope::px(this, 16), ZoomScope::px(this, 16), d, d);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(m_selected ? indigo() : AppTheme::txtSecondary(this),
-                            ZoomScope::px(this, 2)));
+        painter.setPen(
+            QPen(m_selected ? indigo() : AppTheme::txtSecondary(this), ZoomScope::px(this, 2)));
         painter.drawEllipse(mark);
         if (m_selected) {
             painter.setPen(Qt::NoPen);
@@ -133,8 +133,7 @@ QWidget* sectionLabel(const QString& text)
 
 } // namespace
 
-EditSupportPage::EditSupportPage(std::unique_ptr<EditSupportController> controller,
-                                 QWidget* parent)
+EditSupportPage::EditSupportPage(std::unique_ptr<EditSupportController> controller, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller.release())
 {
@@ -151,8 +150,9 @@ EditSupportPage::EditSupportPage(std::unique_ptr<EditSupportController> controll
     const std::pair<const char*, AppIcon> levels[] = {
         {"SENSITIVE", AppIcons::eye}, {"REGULAR", AppIcons::users}, {"FULL", AppIcons::briefcase}};
     for (const auto& [level, icon] : levels) {
-        auto* option = new LevelOption(QString::fromLatin1(level), icon,
-                                       [this](const QString& chosen) { m_controller->select(chosen); });
+        auto* option =
+            new LevelOption(QString::fromLatin1(level), icon,
+                            [this](const QString& chosen) { m_controller->select(chosen); });
         m_options.append(option);
         column->addWidget(option);
     }
@@ -160,7 +160,7 @@ EditSupportPage::EditSupportPage(std::unique_ptr<EditSupportController> controll
                              [this] { AsyncErrors::detach(m_controller->save()); });
     m_save->setObjectName(QStringLiteral("saveSupport"));
     m_save->setAccessibleName(QStringLiteral("Save Changes"));
-    column->addWidget(m_save);
+    column->addWidget(SupporterParts::fullWidth(m_save));
     column->addSpacing(12);
     column->addWidget(sectionLabel(QStringLiteral("WITHDRAW")));
 
@@ -174,21 +174,21 @@ EditSupportPage::EditSupportPage(std::unique_ptr<EditSupportController> controll
         red.setAlphaF(0.7);
         return red;
     }));
-    heading->addWidget(SupporterParts::text(QStringLiteral("End your support relationship"),
-                                            TextStyles::rowTitle),
-                       1);
+    heading->addWidget(
+        SupporterParts::text(QStringLiteral("End your support relationship"), TextStyles::rowTitle),
+        1);
     withdrawColumn->addLayout(heading);
     withdrawColumn->addWidget(SupporterParts::text(
         QStringLiteral("Once you withdraw, you'll lose access to this leader's campaigns and "
                        "updates. You'll need their Keld Card to re-register."),
         TextStyles::bodySmall, AppTheme::txtSecondary));
-    m_withdraw = new CleanButton(QStringLiteral("Withdraw Your Support"),
-                                 CleanButtonVariant::outline,
-                                 [this] { AsyncErrors::detach(confirmWithdraw()); });
+    m_withdraw =
+        new CleanButton(QStringLiteral("Withdraw Your Support"), CleanButtonVariant::outline,
+                        [this] { AsyncErrors::detach(confirmWithdraw()); });
     m_withdraw->setObjectName(QStringLiteral("withdrawSupport"));
     m_withdraw->setAccessibleName(QStringLiteral("Withdraw Your Support"));
-    withdrawColumn->addWidget(m_withdraw);
-    column->addWidget(new CleanContainer(withdrawInner));
+    withdrawColumn->addWidget(SupporterParts::fullWidth(m_withdraw));
+    column->addWidget(SupporterParts::box(withdrawInner));
     column->addStretch(1);
 
     AppScaffold::Params params;
@@ -209,10 +209,9 @@ EditSupportPage::EditSupportPage(std::unique_ptr<EditSupportController> controll
         showInfo(this, QStringLiteral("Support withdrawn"));
         leave(QStringLiteral("withdrawn"));
     });
-    connect(m_controller, &EditSupportController::failed, this,
-            [this](const QString& title, const QString& message) {
-                showError(this, title, message);
-            });
+    connect(
+        m_controller, &EditSupportController::failed, this,
+        [this](const QString& title, const QString& message) { showError(this, title, message); });
     refresh();
 }
 
@@ -233,7 +232,7 @@ QWidget* EditSupportPage::buildHeader()
     column->addWidget(SupporterParts::text(QStringLiteral("Adjust your support settings"),
                                            TextStyles::bodySmall, AppTheme::txtSecondary));
     row->addWidget(texts, 1);
-    return new CleanContainer(inner);
+    return SupporterParts::box(inner);
 }
 
 void EditSupportPage::refresh()

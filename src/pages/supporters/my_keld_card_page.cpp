@@ -46,8 +46,8 @@ QWidget* roundAction(const QString& label, const AppIcon& icon, std::function<vo
     button->setAccessibleName(label);
     button->setObjectName(label);
     column->addWidget(button, 0, Qt::AlignHCenter);
-    column->addWidget(SupporterParts::text(label, TextStyles::caption, AppTheme::txtSecondary,
-                                           true, Qt::AlignHCenter));
+    column->addWidget(SupporterParts::text(label, TextStyles::caption, AppTheme::txtSecondary, true,
+                                           Qt::AlignHCenter));
     return box;
 }
 
@@ -61,23 +61,26 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MyKeldCardPage"));
     m_states = new PageStates({
-        .loading = [] {
-            auto* box = new QWidget;
-            auto* column = SupporterParts::column(box);
-            column->setContentsMargins(16, 16, 16, 16);
-            column->addWidget(SupporterParts::placeholderBlock(400, 20));
-            column->addStretch(1);
-            return box;
-        },
+        .loading =
+            [] {
+                auto* box = new QWidget;
+                auto* column = SupporterParts::column(box);
+                column->setContentsMargins(16, 16, 16, 16);
+                column->addWidget(SupporterParts::placeholderBlock(400, 20));
+                column->addStretch(1);
+                return box;
+            },
         .empty = [this] { return buildNoCard(); },
-        .error = [this](const QString& message, std::function<void()>) {
-            return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                AsyncErrors::detach(m_controller->load());
-            });
-        },
+        .error =
+            [this](const QString& message, std::function<void()>) {
+                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
+                    AsyncErrors::detach(m_controller->load());
+                });
+            },
         .content = [this] { return buildCard(); },
     });
     QPointer<MyKeldCardPage> self(this);
+    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     AppScaffold::Params params;
     params.title = QStringLiteral("My Keld Card");
     params.body = m_states;
@@ -142,8 +145,8 @@ void MyKeldCardPage::refresh()
     case KeldCardController::Phase::noCard:
         // The generate button follows the generating flag.
         m_states->showEmpty();
-        if (auto* button = m_states->current()->findChild<CleanButton*>(
-                QStringLiteral("generateCard"))) {
+        if (auto* button =
+                m_states->current()->findChild<CleanButton*>(QStringLiteral("generateCard"))) {
             const bool generating = m_controller->isGenerating();
             button->setText(generating ? QStringLiteral("Generating…")
                                        : QStringLiteral("Generate card"));
@@ -180,9 +183,9 @@ QWidget* MyKeldCardPage::buildNoCard()
 {
     QWidget* action = nullptr;
     if (m_controller->canGenerate()) {
-        auto* generate = new CleanButton(QStringLiteral("Generate card"),
-                                         CleanButtonVariant::primary,
-                                         [this] { AsyncErrors::detach(m_controller->generate()); });
+        auto* generate =
+            new CleanButton(QStringLiteral("Generate card"), CleanButtonVariant::primary,
+                            [this] { AsyncErrors::detach(m_controller->generate()); });
         generate->setObjectName(QStringLiteral("generateCard"));
         generate->setAccessibleName(QStringLiteral("Generate card"));
         generate->setAppIcon(AppIcons::plus);
@@ -212,13 +215,12 @@ QWidget* MyKeldCardPage::buildCard()
     preview->setContentsMargins(24, 24, 24, 24);
     if (const auto& leader = card.leader()) {
         if (leader->avatarUrl() && !leader->avatarUrl()->isEmpty()) {
-            preview->addWidget(new SupporterParts::InitialAvatar(
-                                   SupporterRules::initialOf(leader->name()), 64,
-                                   [](const QWidget*) {
-                                       return QColor::fromRgba(SupporterColours::kIndigo);
-                                   },
-                                   false),
-                               0, Qt::AlignHCenter);
+            preview->addWidget(
+                new SupporterParts::InitialAvatar(
+                    SupporterRules::initialOf(leader->name()), 64,
+                    [](const QWidget*) { return QColor::fromRgba(SupporterColours::kIndigo); },
+                    false),
+                0, Qt::AlignHCenter);
         }
         preview->addWidget(SupporterParts::text(leader->name(), TextStyles::rowHeading, {}, false,
                                                 Qt::AlignHCenter));
@@ -234,7 +236,7 @@ QWidget* MyKeldCardPage::buildCard()
     frame->setPadding(QMarginsF(16, 16, 16, 16));
     frame->setBorderRadius(12);
     preview->addWidget(frame, 0, Qt::AlignHCenter);
-    auto* previewBox = new CleanContainer(previewInner);
+    auto* previewBox = SupporterParts::box(previewInner);
     previewBox->setBorderRadius(20);
     column->addWidget(previewBox);
 
@@ -261,7 +263,7 @@ QWidget* MyKeldCardPage::buildCard()
     mono.setFamily(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     link->setFont(mono);
-    auto* linkBox = new CleanContainer(link);
+    auto* linkBox = SupporterParts::box(link);
     linkBox->setPadding(QMarginsF(14, 10, 14, 10));
     linkBox->setBackgroundColor(std::nullopt);
     linkBox->setBorderRadius(10);

@@ -25,13 +25,15 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
     m_states = new PageStates({
         .loading = [this] { return buildSkeleton(); },
         .empty = [this] { return buildEmpty(); },
-        .error = [this](const QString& message, std::function<void()>) {
-            return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                AsyncErrors::detach(m_controller->load());
-            });
-        },
+        .error =
+            [this](const QString& message, std::function<void()>) {
+                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
+                    AsyncErrors::detach(m_controller->load());
+                });
+            },
         .content = [this] { return buildList(); },
     });
+    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     AppScaffold::Params params;
     params.title = QStringLiteral("My Leaders");
     params.body = m_states;
@@ -101,17 +103,18 @@ QWidget* MyLeadersPage::buildSkeleton()
 
 QWidget* MyLeadersPage::buildEmpty()
 {
-    auto* scan = new CleanButton(QStringLiteral("Scan QR Code"), CleanButtonVariant::primary,
-                                 [this] { showInfo(this, QStringLiteral("QR Scanner coming soon")); });
+    auto* scan =
+        new CleanButton(QStringLiteral("Scan QR Code"), CleanButtonVariant::primary,
+                        [this] { showInfo(this, QStringLiteral("QR Scanner coming soon")); });
     scan->setAccessibleName(QStringLiteral("Scan QR Code"));
     auto* holder = new QWidget;
     auto* column = SupporterParts::column(holder);
     column->setContentsMargins(16, 24, 16, 24);
-    column->addWidget(new ElegantEmptyState({.icon = AppIcons::users,
-                                             .title = QStringLiteral("Not supporting anyone yet"),
-                                             .message = QStringLiteral(
-                                                 "Scan a Keld Card to pledge your support to a leader"),
-                                             .action = scan}));
+    column->addWidget(new ElegantEmptyState(
+        {.icon = AppIcons::users,
+         .title = QStringLiteral("Not supporting anyone yet"),
+         .message = QStringLiteral("Scan a Keld Card to pledge your support to a leader"),
+         .action = scan}));
     column->addStretch(1);
     return holder;
 }
@@ -122,9 +125,8 @@ QWidget* MyLeadersPage::buildList()
     auto* column = SupporterParts::column(body, 16);
     column->setContentsMargins(16, 16, 16, 24);
     for (const JsonObject& entry : m_controller->entries()) {
-        auto* card = new LeaderCard(entry.json(), [this, entry] {
-            AsyncErrors::detach(editSupport(entry));
-        });
+        auto* card = new LeaderCard(entry.json(),
+                                    [this, entry] { AsyncErrors::detach(editSupport(entry)); });
         column->addWidget(card);
     }
     column->addStretch(1);

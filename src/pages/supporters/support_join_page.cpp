@@ -35,16 +35,18 @@ SupportJoinPage::SupportJoinPage(Environment environment, QWidget* parent)
     m_controller->setParent(this);
     setObjectName(QStringLiteral("SupportJoinPage"));
     m_states = new PageStates({
-        .error = [this](const QString& message, std::function<void()>) {
-            return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                AsyncErrors::detach(m_controller->load());
-            });
-        },
-        .content = [this] {
-            return m_controller->phase() == SupportJoinController::Phase::confirmed
-                       ? buildConfirmed()
-                       : buildInitial();
-        },
+        .error =
+            [this](const QString& message, std::function<void()>) {
+                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
+                    AsyncErrors::detach(m_controller->load());
+                });
+            },
+        .content =
+            [this] {
+                return m_controller->phase() == SupportJoinController::Phase::confirmed
+                           ? buildConfirmed()
+                           : buildInitial();
+            },
     });
     auto* layout = SupporterParts::column(this);
     layout->addWidget(
@@ -103,14 +105,17 @@ QWidget* SupportJoinPage::buildLeaderCard()
         column->addWidget(SupporterParts::text(*leader.introduction(), TextStyles::bodyMedium,
                                                AppTheme::txtSecondary, false, Qt::AlignHCenter));
     }
-    auto* shaded = new CleanContainer(SupporterParts::text(
-        QStringLiteral("Show your support for this leader"), TextStyles::labelMedium, {}, false,
-        Qt::AlignHCenter));
+    auto* shaded = SupporterParts::box(
+        SupporterParts::text(QStringLiteral("Show your support for this leader"),
+                             TextStyles::labelMedium, {}, false, Qt::AlignHCenter));
     shaded->setPadding(QMarginsF(16, 12, 16, 12));
-    shaded->setBackgroundColor(QColor::fromRgba(SupporterColours::kIndigo).lighter(185));
+    QColor tint = QColor::fromRgba(SupporterColours::kIndigo);
+    tint.setAlphaF(0.08);
+    shaded->setBackgroundColor(tint);
+    shaded->setBorderColor(QColor(Qt::transparent));
     shaded->setBorderRadius(10);
     column->addWidget(shaded);
-    return new CleanContainer(inner);
+    return SupporterParts::box(inner);
 }
 
 QWidget* SupportJoinPage::buildInitial()
@@ -124,7 +129,7 @@ QWidget* SupportJoinPage::buildInitial()
     pledge->setObjectName(QStringLiteral("pledgeButton"));
     pledge->setAccessibleName(QStringLiteral("Pledge My Support"));
     pledge->setLoading(m_controller->isBusy());
-    column->addWidget(pledge);
+    column->addWidget(SupporterParts::fullWidth(pledge));
     column->addStretch(1);
     return SupporterParts::scrolling(body);
 }
@@ -135,32 +140,31 @@ QWidget* SupportJoinPage::buildConfirmed()
     auto* column = SupporterParts::column(body, 16);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
-    column->addWidget(new LineIconView(AppIcons::circleCheck, 64, [](const QWidget*) {
-                          return QColor::fromRgba(SupporterColours::kGreen);
-                      }),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new LineIconView(AppIcons::circleCheck, 64,
+                         [](const QWidget*) { return QColor::fromRgba(SupporterColours::kGreen); }),
+        0, Qt::AlignHCenter);
     column->addWidget(SupporterParts::text(QStringLiteral("Successfully Confirmed!"),
                                            TextStyles::headlineMedium, {}, false,
                                            Qt::AlignHCenter));
-    column->addWidget(SupporterParts::text(QStringLiteral("You are now supporting ") +
-                                               m_controller->leaderName() +
-                                               QStringLiteral(" as a Goal Supporter"),
-                                           TextStyles::bodyMedium, AppTheme::txtSecondary, false,
-                                           Qt::AlignHCenter));
+    column->addWidget(SupporterParts::text(
+        QStringLiteral("You are now supporting ") + m_controller->leaderName() +
+            QStringLiteral(" as a Goal Supporter"),
+        TextStyles::bodyMedium, AppTheme::txtSecondary, false, Qt::AlignHCenter));
     column->addSpacing(8);
     auto* office = new CleanButton(
         QStringLiteral("Register as Office Bot"), CleanButtonVariant::outline,
-        m_controller->isBusy()
-            ? std::function<void()>()
-            : std::function<void()>([this] { AsyncErrors::detach(m_controller->registerOfficeBot()); }));
+        m_controller->isBusy() ? std::function<void()>() : std::function<void()>([this] {
+            AsyncErrors::detach(m_controller->registerOfficeBot());
+        }));
     office->setObjectName(QStringLiteral("officeBotButton"));
     office->setAccessibleName(QStringLiteral("Register as Office Bot"));
-    column->addWidget(office);
+    column->addWidget(SupporterParts::fullWidth(office));
     auto* home = new CleanButton(QStringLiteral("Go to Home"), CleanButtonVariant::primary,
                                  [this] { AsyncErrors::detach(m_controller->goHome()); });
     home->setObjectName(QStringLiteral("goHomeButton"));
     home->setAccessibleName(QStringLiteral("Go to Home"));
-    column->addWidget(home);
+    column->addWidget(SupporterParts::fullWidth(home));
     column->addStretch(1);
     return SupporterParts::scrolling(body);
 }

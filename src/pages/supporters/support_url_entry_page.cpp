@@ -23,8 +23,8 @@ SupportUrlEntryPage::SupportUrlEntryPage(Environment environment, QWidget* paren
     m_controller->setParent(this);
     setObjectName(QStringLiteral("SupportUrlEntryPage"));
     auto* layout = SupporterParts::column(this);
-    layout->addWidget(new PageTopBar({.title = QStringLiteral("Support someone"),
-                                      .showBack = true}));
+    layout->addWidget(
+        new PageTopBar({.title = QStringLiteral("Support someone"), .showBack = true}));
 
     auto* content = new QWidget;
     content->setMaximumWidth(520);

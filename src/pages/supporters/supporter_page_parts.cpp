@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
+#include "theme/ui/clean_container.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -158,6 +159,19 @@ void InitialAvatar::paintEvent(QPaintEvent*)
     painter.drawText(box, Qt::AlignCenter, m_letter);
 }
 
+CleanContainer* box(QWidget* child)
+{
+    auto* container = new CleanContainer(child);
+    container->setFixedLogicalWidth(CleanContainer::kFill);
+    return container;
+}
+
+QWidget* fullWidth(QWidget* button)
+{
+    button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+    return button;
+}
+
 QWidget* placeholderBlock(double height, double radius)
 {
     return new PlaceholderBlock(height, radius);
@@ -168,8 +182,7 @@ QWidget* chip(const QString& label, Tone tone)
     return new TintedBadge(label, TextStyle{10, 600, 0.2, 1.3}, std::move(tone));
 }
 
-QWidget* errorPanel(const QString& message, const QString& retryLabel,
-                    std::function<void()> retry)
+QWidget* errorPanel(const QString& message, const QString& retryLabel, std::function<void()> retry)
 {
     auto* panel = new QWidget;
     auto* layout = column(panel, 12);
@@ -181,9 +194,9 @@ QWidget* errorPanel(const QString& message, const QString& retryLabel,
         return red;
     });
     layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(SupporterParts::text(message.isEmpty() ? QStringLiteral("Something went wrong")
-                                                             : message,
-                                           TextStyles::bodyMedium, {}, false, Qt::AlignHCenter));
+    layout->addWidget(
+        SupporterParts::text(message.isEmpty() ? QStringLiteral("Something went wrong") : message,
+                             TextStyles::bodyMedium, {}, false, Qt::AlignHCenter));
     auto* button = new PrimaryButton(retryLabel, std::move(retry));
     button->setAccessibleName(retryLabel);
     layout->addWidget(button, 0, Qt::AlignHCenter);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class CleanContainer;
 class QVBoxLayout;
 
 // The small pieces the supporter pages share: columns, avatars with an initial, chips, the
@@ -45,6 +46,11 @@ private:
     Tone m_tone;
     bool m_ringed;
 };
+
+// A hairline card as wide as its column, holding `child`.
+[[nodiscard]] CleanContainer* box(QWidget* child);
+// Makes `button` as wide as its column.
+QWidget* fullWidth(QWidget* button);
 
 // A rounded grey block of `height` (the loading placeholders).
 [[nodiscard]] QWidget* placeholderBlock(double height, double radius = 12);

@@ -14,8 +14,8 @@ namespace QrShareStandIn {
 
 QCoro::Task<QrShareResult> saveAs(QWidget* parent, QString path)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent ? parent->window() : nullptr,
-                                                   QStringLiteral("Save as…"));
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Save as…"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("PNG image (*.png)"));

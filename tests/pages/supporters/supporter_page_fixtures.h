@@ -25,8 +25,8 @@ inline QByteArray qrPng()
     for (int y = 0; y < 29; ++y) {
         for (int x = 0; x < 29; ++x) {
             const bool finder = (x < 7 && y < 7) || (x > 21 && y < 7) || (x < 7 && y > 21);
-            const bool dark = finder ? !(x % 6 == 1 || y % 6 == 1) || (x % 6 > 1 && y % 6 > 1 &&
-                                                                     x % 6 < 5 && y % 6 < 5)
+            const bool dark = finder ? !(x % 6 == 1 || y % 6 == 1) ||
+                                           (x % 6 > 1 && y % 6 > 1 && x % 6 < 5 && y % 6 < 5)
                                      : ((x * 7 + y * 13) % 5 < 2);
             image.setPixel(x, y, dark ? 0xff000000u : 0xffffffffu);
         }

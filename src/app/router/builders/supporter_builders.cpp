@@ -36,8 +36,8 @@ QCoro::Task<void> refreshSessionContext()
 
 QCoro::Task<bool> openEditSupport(QWidget* context, MyLeadersController::EditTarget target)
 {
-    auto* page = new EditSupportPage(
-        std::make_unique<EditSupportController>(EditSupportController::Inputs{
+    auto* page =
+        new EditSupportPage(std::make_unique<EditSupportController>(EditSupportController::Inputs{
             .leaderId = target.leaderId,
             .leaderName = target.leaderName,
             .category = target.category,
