@@ -8,6 +8,10 @@
 #include "pages/supporters/edit_support_page.h"
 #include "pages/supporters/my_keld_card_page.h"
 #include "pages/supporters/my_leaders_page.h"
+#include "pages/supporters/my_supporters_page.h"
+#include "support/overlay_window.h"
+#include "utils/async_errors.h"
+#include "widgets/supporters/supporter_widgets.h"
 #include "pages/supporters/support_join_page.h"
 #include "pages/supporters/support_url_entry_page.h"
 #include "theme/app_fonts.h"
@@ -50,33 +54,35 @@ private Q_SLOTS:
         fake.on("GET", QStringLiteral("/supporters/my-leaders"),
                 Reply::json(success(
                     {{"leaders",
-                      {{{"leader", {{"id", "l-1"}, {"name", "Dana Lee"},
-                                    {"email", "dana@example.org"},
-                                    {"introduction", "Councillor for the east ward."}}},
+                      {{{"leader",
+                         {{"id", "l-1"},
+                          {"name", "Dana Lee"},
+                          {"email", "dana@example.org"},
+                          {"introduction", "Councillor for the east ward."}}},
                         {"category", "I"},
                         {"createdAt", "2023-03-01T00:00:00Z"}},
-                       {{"leader", {{"id", "l-2"}, {"name", "Omar Haddad"},
-                                    {"email", "omar@example.org"}}},
+                       {{"leader",
+                         {{"id", "l-2"}, {"name", "Omar Haddad"}, {"email", "omar@example.org"}}},
                         {"category", "II"},
                         {"createdAt", "2022-11-20T00:00:00Z"}}}}})));
         fake.on("GET", QStringLiteral("/supporters/card"), Reply::json(success(card())));
 
         {
-            auto* page = new SupportUrlEntryPage(
-                {.controller = std::make_unique<SupportEntryController>(),
-                 .webHost = QStringLiteral("quobel-keld.invalid")});
+            auto* page =
+                new SupportUrlEntryPage({.controller = std::make_unique<SupportEntryController>(),
+                                         .webHost = QStringLiteral("quobel-keld.invalid")});
             std::unique_ptr<QWidget> owner(page);
             Gallery::applyLook(page, dark, zoom);
             page->show();
             page->continueButton()->click();
-            QVERIFY(!Gallery::save(page, QStringLiteral("support_entry_error_") + tag,
-                                   QSize(900, 640))
-                         .isEmpty());
+            QVERIFY(
+                !Gallery::save(page, QStringLiteral("support_entry_error_") + tag, QSize(900, 640))
+                     .isEmpty());
         }
         {
             auto* page = new SupportJoinPage(
-                {.controller = std::make_unique<SupportJoinController>(
-                     SupportJoinController::Inputs{
+                {.controller =
+                     std::make_unique<SupportJoinController>(SupportJoinController::Inputs{
                          .cardId = QStringLiteral("card-7"),
                          .refreshSession = []() -> QCoro::Task<void> { co_return; }}),
                  .go = [](const QString&) {}});
@@ -120,6 +126,37 @@ private Q_SLOTS:
             QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
             finishAnimations(page);
             QVERIFY(!Gallery::save(page, QStringLiteral("keld_card_") + tag, QSize(800, 1000))
+                         .isEmpty());
+        }
+        {
+            Json items = Json::array();
+            items.push_back(supporter("s1", "Ann Kerr", "REGULAR", "CONFIRMED", {"press", "door"}));
+            items.push_back(supporter("s2", "Bo Lind", "SENSITIVE", "PENDING"));
+            items.push_back(supporter("s3", "Chen Wei", "FULL", "CONFIRMED"));
+            items.push_back(supporter("s4", "", "REGULAR", "SUSPENDED"));
+            fake.on("GET", QStringLiteral("/supporters"),
+                    Reply::json(success(
+                        {{"items", items},
+                         {"pagination", {{"page", 1}, {"hasNext", false}}},
+                         {"metadata",
+                          {{"byLevel", {{"SENSITIVE", 9}, {"REGULAR", 31}, {"FULL", 7}}}}}})));
+            fake.on("GET", QStringLiteral("/supporters/tags"),
+                    Reply::json(success({{"tags", {"press", "door", "events"}}})));
+            auto* page = new MySupportersPage(
+                std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
+            std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1100, 900)));
+            QVERIFY(host);
+            Gallery::applyLook(host.get(), dark, zoom);
+            QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+            QVERIFY(
+                !Gallery::save(host.get(), QStringLiteral("my_supporters_") + tag, QSize(1100, 900))
+                     .isEmpty());
+            AsyncErrors::detach(page->openDetail(0));
+            QTRY_VERIFY(host->findChild<SupporterDetailBody*>());
+            QTest::qWait(400);
+            finishAnimations(host.get());
+            QVERIFY(!Gallery::save(host.get(), QStringLiteral("my_supporters_sheet_") + tag,
+                                   QSize(1100, 900))
                          .isEmpty());
         }
         fake.on("GET", QStringLiteral("/supporters/card"), Reply::json({{"status", "error"}}));

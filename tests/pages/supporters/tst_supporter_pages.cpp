@@ -8,9 +8,14 @@
 #include "pages/supporters/edit_support_page.h"
 #include "pages/supporters/my_keld_card_page.h"
 #include "pages/supporters/my_leaders_page.h"
+#include "pages/supporters/my_supporters_page.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
+#include "widgets/supporters/supporter_widgets.h"
 #include "pages/supporters/support_join_page.h"
 #include "pages/supporters/support_url_entry_page.h"
 #include "theme/ui/clean_button.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/styled_text_label.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
@@ -21,6 +26,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -260,6 +267,103 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(700, 900)));
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::empty);
         QVERIFY(!page->findChild<CleanButton*>(QStringLiteral("generateCard")));
+    }
+
+    // The stat row from "byLevel" ("Full" only above 0); the search filters what is loaded and
+    // sends nothing; a search without a match reads "No supporters found".
+    void supportersSearch()
+    {
+        FakeService& fake = m_fixture.fake();
+        Json items = Json::array();
+        items.push_back(supporter("s1", "Ann Kerr", "REGULAR", "CONFIRMED", {"press"}));
+        items.push_back(supporter("s2", "Bo Lind", "SENSITIVE", "PENDING"));
+        fake.on("GET", QStringLiteral("/supporters"),
+                Reply::json(
+                    success({{"items", items},
+                             {"pagination", {{"page", 1}, {"hasNext", false}}},
+                             {"metadata", {{"byLevel", {{"SENSITIVE", 1}, {"REGULAR", 4}}}}}})));
+        fake.on("GET", QStringLiteral("/supporters/tags"),
+                Reply::json(success({{"tags", {"press", "door"}}})));
+        auto* page = new MySupportersPage(
+            std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 900)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(page->statTexts(),
+                 (QStringList{QStringLiteral("Total 5"), QStringLiteral("Sensitive 1"),
+                              QStringLiteral("Regular 4")}));
+        QCOMPARE(page->filterControls()->filterPills().size(), 2);
+        QCOMPARE(page->builtCards(), 2);
+        const qsizetype sent = fake.requests().size();
+        typeInto(page->searchField(), QStringLiteral("KERR"));
+        QCOMPARE(page->builtCards(), 1);
+        typeInto(page->searchField(), QStringLiteral("nobody"));
+        QCOMPARE(page->builtCards(), 0);
+        auto* empty = page->findChild<ElegantEmptyState*>();
+        QVERIFY(empty);
+        QCOMPARE(empty->titleLabel()->text(), QStringLiteral("No supporters found"));
+        QCOMPARE(fake.requests().size(), sent);
+    }
+
+    // Cards are built as they scroll into view; at the end of what is built the next page is
+    // asked for once.
+    void supportersScrolling()
+    {
+        FakeService& fake = m_fixture.fake();
+        Json items = Json::array();
+        for (int i = 0; i < 45; ++i) {
+            const std::string id = "s" + std::to_string(i);
+            items.push_back(supporter(id.c_str(), ("Person " + std::to_string(i)).c_str(),
+                                      "REGULAR", "CONFIRMED"));
+        }
+        fake.on("GET", QStringLiteral("/supporters"),
+                Reply::json(
+                    success({{"items", items}, {"pagination", {{"page", 1}, {"hasNext", true}}}})));
+        fake.on("GET", QStringLiteral("/supporters/tags"), Reply::json(success({{"tags", {}}})));
+        auto* page = new MySupportersPage(
+            std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 700)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(page->builtCards(), MySupportersPage::kCardChunk);
+        QCOMPARE(page->filterControls()->filterPills().size(), 1);
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(page->builtCards(), 45);
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        bar->setValue(bar->maximum() - 1);
+        QTRY_COMPARE(fake.count("GET", QStringLiteral("/supporters")), 2);
+        const auto asked = fake.requestsTo("GET", QStringLiteral("/supporters"));
+        QCOMPARE(asked.last().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+    }
+
+    // The detail sheet offers tag changes only with the management right.
+    void supporterSheet_data()
+    {
+        QTest::addColumn<bool>("canManage");
+        QTest::newRow("manager") << true;
+        QTest::newRow("viewer") << false;
+    }
+    void supporterSheet()
+    {
+        QFETCH(bool, canManage);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters"),
+                Reply::json(
+                    success({{"items", {supporter("s1", "Ann", "FULL", "CONFIRMED", {"press"})}},
+                             {"pagination", {{"page", 1}, {"hasNext", false}}}})));
+        fake.on("GET", QStringLiteral("/supporters/tags"), Reply::json(success({{"tags", {}}})));
+        auto* page = new MySupportersPage(std::make_unique<MySupportersController>(
+            MySupportersController::Inputs{.canManage = canManage}));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 900)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        AsyncErrors::detach(page->openDetail(0));
+        QTRY_VERIFY(host->findChild<SupporterDetailBody*>());
+        auto* body = host->findChild<SupporterDetailBody*>();
+        QCOMPARE(body->findChild<QWidget*>(QStringLiteral("addTag")) != nullptr, canManage);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "pages/supporters/edit_support_page.h"
 #include "pages/supporters/my_keld_card_page.h"
 #include "pages/supporters/my_leaders_page.h"
+#include "pages/supporters/my_supporters_page.h"
 #include "pages/supporters/support_join_page.h"
 #include "pages/supporters/support_url_entry_page.h"
 #include "services/app_wide/service_locator.h"
@@ -73,7 +74,8 @@ QWidget* buildMyKeldCardPage(const RouterState& state)
 
 QWidget* buildMySupportersPageV2(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"MySupportersPageV2"_s);
+    return new MySupportersPage(std::make_unique<MySupportersController>(
+        MySupportersController::Inputs{.canManage = canManageSupporters(state)}));
 }
 
 QWidget* buildAssociatesPage(const RouterState& state)
