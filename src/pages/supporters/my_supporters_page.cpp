@@ -34,11 +34,11 @@ QWidget* statTile(const QString& label, qint64 count, QRgb tone)
     tile->setAccessibleName(label + QLatin1Char(' ') + QString::number(count));
     auto* column = SupporterParts::column(tile, 2);
     column->setContentsMargins(12, 12, 12, 12);
-    column->addWidget(SupporterParts::text(QString::number(count), TextStyle{24, 700, 0.0, 1.2},
-                                           [tone](const QWidget*) { return QColor::fromRgba(tone); },
-                                           true, Qt::AlignHCenter));
-    column->addWidget(SupporterParts::text(label, TextStyles::caption, AppTheme::txtSecondary,
-                                           true, Qt::AlignHCenter));
+    column->addWidget(SupporterParts::text(
+        QString::number(count), TextStyle{24, 700, 0.0, 1.2},
+        [tone](const QWidget*) { return QColor::fromRgba(tone); }, true, Qt::AlignHCenter));
+    column->addWidget(SupporterParts::text(label, TextStyles::caption, AppTheme::txtSecondary, true,
+                                           Qt::AlignHCenter));
     return SupporterParts::box(tile);
 }
 
@@ -53,21 +53,23 @@ MySupportersPage::MySupportersPage(std::unique_ptr<MySupportersController> contr
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MySupportersPageV2"));
     m_states = new PageStates({
-        .loading = [] {
-            auto* box = new QWidget;
-            auto* column = SupporterParts::column(box, 12);
-            column->setContentsMargins(16, 16, 16, 16);
-            for (int i = 0; i < 5; ++i) {
-                column->addWidget(SupporterParts::placeholderBlock(92, 14));
-            }
-            column->addStretch(1);
-            return box;
-        },
-        .error = [this](const QString& message, std::function<void()>) {
-            return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                AsyncErrors::detach(m_controller->load());
-            });
-        },
+        .loading =
+            [] {
+                auto* box = new QWidget;
+                auto* column = SupporterParts::column(box, 12);
+                column->setContentsMargins(16, 16, 16, 16);
+                for (int i = 0; i < 5; ++i) {
+                    column->addWidget(SupporterParts::placeholderBlock(92, 14));
+                }
+                column->addStretch(1);
+                return box;
+            },
+        .error =
+            [this](const QString& message, std::function<void()>) {
+                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
+                    AsyncErrors::detach(m_controller->load());
+                });
+            },
         .content = [this] { return buildContent(); },
     });
     m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -278,8 +280,9 @@ void MySupportersPage::rebuildList()
             {.icon = AppIcons::users,
              .title = searching ? QStringLiteral("No supporters found")
                                 : QStringLiteral("No supporters yet"),
-             .message = searching ? QStringLiteral("Try adjusting your search.")
-                                  : QStringLiteral("Share your Keld Card to recruit supporters.")}));
+             .message = searching
+                            ? QStringLiteral("Try adjusting your search.")
+                            : QStringLiteral("Share your Keld Card to recruit supporters.")}));
         return;
     }
     buildMoreCards();
@@ -290,9 +293,8 @@ void MySupportersPage::buildMoreCards()
     const QList<EnrichedSupporter>& shown = m_controller->shown();
     const int until = std::min<int>(int(shown.size()), m_built + kCardChunk);
     for (int i = m_built; i < until; ++i) {
-        m_list->layout()->addWidget(new SupporterCard(shown.at(i), [this, i] {
-            AsyncErrors::detach(openDetail(i));
-        }));
+        m_list->layout()->addWidget(
+            new SupporterCard(shown.at(i), [this, i] { AsyncErrors::detach(openDetail(i)); }));
     }
     m_built = until;
 }
@@ -325,17 +327,19 @@ QCoro::Task<void> MySupportersPage::openDetail(int index)
         [self, supporter](QWidget*, ElegantSheetScrollLink*) -> QWidget* {
             auto* body = new SupporterDetailBody(
                 supporter, self && self->m_controller->canManage(),
-                {.addTag = [self, supporter] {
-                     if (self) {
-                         AsyncErrors::detach(self->askForTag(supporter));
-                     }
-                 },
-                 .removeTag = [self, supporter](const QString& tag) {
-                     if (self) {
-                         AsyncErrors::detach(
-                             self->m_controller->removeTag(supporter.relationship().supporterId(), tag));
-                     }
-                 }});
+                {.addTag =
+                     [self, supporter] {
+                         if (self) {
+                             AsyncErrors::detach(self->askForTag(supporter));
+                         }
+                     },
+                 .removeTag =
+                     [self, supporter](const QString& tag) {
+                         if (self) {
+                             AsyncErrors::detach(self->m_controller->removeTag(
+                                 supporter.relationship().supporterId(), tag));
+                         }
+                     }});
             if (self) {
                 self->m_sheetBody = body;
             }

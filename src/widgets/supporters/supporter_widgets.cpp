@@ -88,10 +88,10 @@ QWidget* chipsRow(const EnrichedSupporter& supporter)
     layout->setSpacing(6);
     const SupportLevel level = supporter.relationship().supportLevel();
     const SupporterStatus status = supporter.relationship().status();
-    layout->addWidget(chipOf(SupporterRules::levelListLabel(level),
-                             fixed(SupporterColours::levelTone(level))));
-    layout->addWidget(chipOf(SupporterRules::statusLabel(status),
-                             fixed(SupporterColours::statusTone(status))));
+    layout->addWidget(
+        chipOf(SupporterRules::levelListLabel(level), fixed(SupporterColours::levelTone(level))));
+    layout->addWidget(
+        chipOf(SupporterRules::statusLabel(status), fixed(SupporterColours::statusTone(status))));
     layout->addStretch(1);
     return row;
 }
@@ -111,17 +111,17 @@ SupporterCard::SupporterCard(const EnrichedSupporter& supporter, std::function<v
     row->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 14),
                             ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 14));
     row->setSpacing(ZoomScope::pxi(this, 14));
-    row->addWidget(new RingedInitial(SupporterRules::initialOf(name),
-                                     SupporterColours::statusTone(supporter.relationship().status()),
-                                     48),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        new RingedInitial(SupporterRules::initialOf(name),
+                          SupporterColours::statusTone(supporter.relationship().status()), 48),
+        0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 4));
     column->addWidget(label(name, TextStyles::rowTitle, {}, true));
-    column->addWidget(label(supporter.supporter().email(), TextStyles::bodySmall,
-                            AppTheme::txtSecondary, true));
+    column->addWidget(
+        label(supporter.supporter().email(), TextStyles::bodySmall, AppTheme::txtSecondary, true));
     column->addWidget(chipsRow(supporter));
     if (!supporter.tags().isEmpty()) {
         auto* tags = new QWidget;
@@ -177,11 +177,10 @@ SupporterDetailBody::SupporterDetailBody(const EnrichedSupporter& supporter, boo
                                ZoomScope::pxi(this, 20), ZoomScope::pxi(this, 20));
     column->setSpacing(ZoomScope::pxi(this, 12));
     const QString& name = supporter.supporter().name();
-    column->addWidget(new RingedInitial(SupporterRules::initialOf(name),
-                                        SupporterColours::statusTone(
-                                            supporter.relationship().status()),
-                                        80),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new RingedInitial(SupporterRules::initialOf(name),
+                          SupporterColours::statusTone(supporter.relationship().status()), 80),
+        0, Qt::AlignHCenter);
     column->addWidget(label(name, TextStyles::headlineSmall, {}, false, Qt::AlignHCenter));
     column->addWidget(label(supporter.supporter().email(), TextStyles::bodySmall,
                             AppTheme::txtSecondary, false, Qt::AlignHCenter));
@@ -200,8 +199,8 @@ SupporterDetailBody::SupporterDetailBody(const EnrichedSupporter& supporter, boo
     }
     column->addLayout(header);
     if (supporter.tags().isEmpty()) {
-        column->addWidget(label(QStringLiteral("No tags yet"), TextStyles::bodySmall,
-                                AppTheme::txtTertiary));
+        column->addWidget(
+            label(QStringLiteral("No tags yet"), TextStyles::bodySmall, AppTheme::txtTertiary));
     } else {
         auto* tags = new QWidget;
         auto* wrap = new WrapLayout(tags);
@@ -214,10 +213,9 @@ SupporterDetailBody::SupporterDetailBody(const EnrichedSupporter& supporter, boo
             chipRow->addWidget(chipOf(tag, fixed(SupporterColours::kIndigo)), 0, Qt::AlignVCenter);
             if (canManage && intents.removeTag) {
                 const auto remove = intents.removeTag;
-                auto* removeButton = new TextActionButton(QStringLiteral("×"), TextStyles::labelMedium,
-                                                     AppTheme::txtSecondary, [remove, tag] {
-                    remove(tag);
-                });
+                auto* removeButton =
+                    new TextActionButton(QStringLiteral("×"), TextStyles::labelMedium,
+                                         AppTheme::txtSecondary, [remove, tag] { remove(tag); });
                 removeButton->setAccessibleName(QStringLiteral("Remove tag ") + tag);
                 chipRow->addWidget(removeButton, 0, Qt::AlignVCenter);
             }
@@ -291,13 +289,14 @@ void AddTagBody::suggest(const QString& typed)
         delete item;
     }
     for (const QString& suggestion : std::as_const(m_suggestions)) {
-        auto* button = new TextActionButton(suggestion, TextStyles::labelMedium, {}, [this, suggestion] {
-            m_field->setText(suggestion);
-            if (m_onText) {
-                m_onText(suggestion);
-            }
-            suggest(QString());
-        });
+        auto* button =
+            new TextActionButton(suggestion, TextStyles::labelMedium, {}, [this, suggestion] {
+                m_field->setText(suggestion);
+                if (m_onText) {
+                    m_onText(suggestion);
+                }
+                suggest(QString());
+            });
         layout->addWidget(button);
     }
 }

@@ -5,6 +5,7 @@
 #include "services/tst_dio_client_support.h"
 #include "supporter_page_fixtures.h"
 
+#include "pages/supporters/associates_page.h"
 #include "pages/supporters/edit_support_page.h"
 #include "pages/supporters/my_keld_card_page.h"
 #include "pages/supporters/my_leaders_page.h"
@@ -157,6 +158,28 @@ private Q_SLOTS:
             finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), QStringLiteral("my_supporters_sheet_") + tag,
                                    QSize(1100, 900))
+                         .isEmpty());
+        }
+        {
+            auto* page = new AssociatesPage(
+                {.makeBotTab =
+                     [] { return std::make_unique<BotTabController>(BotTabController::Inputs{}); },
+                 .makeSupportersTab =
+                     [] {
+                         return std::make_unique<SupportersTabController>(
+                             SupportersTabController::Inputs{});
+                     }});
+            std::unique_ptr<QWidget> owner(page);
+            Gallery::applyLook(page, dark, zoom);
+            page->show();
+            QTRY_VERIFY(page->botTab());
+            QTRY_COMPARE(page->botTab()->phase(), BotTabController::Phase::card);
+            QVERIFY(!Gallery::save(page, QStringLiteral("associates_bot_") + tag, QSize(1000, 1100))
+                         .isEmpty());
+            page->selectTab(AssociatesPage::Tab::supporters);
+            QTRY_COMPARE(page->supportersTab()->phase(), SupportersTabController::Phase::content);
+            QVERIFY(!Gallery::save(page, QStringLiteral("associates_supporters_") + tag,
+                                   QSize(1000, 1000))
                          .isEmpty());
         }
         fake.on("GET", QStringLiteral("/supporters/card"), Reply::json({{"status", "error"}}));

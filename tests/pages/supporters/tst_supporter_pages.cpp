@@ -5,6 +5,7 @@
 #include "supporter_page_fixtures.h"
 
 #include "app/router/page_results.h"
+#include "pages/supporters/associates_page.h"
 #include "pages/supporters/edit_support_page.h"
 #include "pages/supporters/my_keld_card_page.h"
 #include "pages/supporters/my_leaders_page.h"
@@ -58,6 +59,20 @@ void typeInto(ElegantTextField* field, const QString& text)
     editor->setFocus();
     editor->selectAll();
     QTest::keyClicks(editor, text);
+}
+
+AssociatesPage::Environment associates(bool canManage)
+{
+    return {.makeBotTab =
+                [canManage] {
+                    return std::make_unique<BotTabController>(
+                        BotTabController::Inputs{.canGenerate = canManage});
+                },
+            .makeSupportersTab =
+                [canManage] {
+                    return std::make_unique<SupportersTabController>(
+                        SupportersTabController::Inputs{.canManage = canManage});
+                }};
 }
 
 bool reloads(const std::optional<QVariant>& value)
@@ -364,6 +379,82 @@ private Q_SLOTS:
         QTRY_VERIFY(host->findChild<SupporterDetailBody*>());
         auto* body = host->findChild<SupporterDetailBody*>();
         QCOMPARE(body->findChild<QWidget*>(QStringLiteral("addTag")) != nullptr, canManage);
+    }
+
+    // The Bot tab: a failed card read shows the error with "Try Again" and no "Generate Card";
+    // "Refresh Card" asks first and "No. Cancel." sends nothing.
+    void associatesBotTab()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/card"),
+                QList<Reply>{Reply::json({}, 500), Reply::json(success(card()))});
+        fake.on("POST", QStringLiteral("/supporters/generate-card"), Reply::json(success(card())));
+        auto* page = new AssociatesPage(associates(true));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 900)));
+        QVERIFY(host);
+        QTRY_VERIFY(page->botTab());
+        QTRY_COMPARE(page->botTab()->phase(), BotTabController::Phase::error);
+        QVERIFY(!page->tabWidget()->findChild<CleanButton*>(QStringLiteral("generateCard")));
+        QTRY_VERIFY(page->tabWidget()->findChild<PrimaryButton*>());
+        page->tabWidget()->findChild<PrimaryButton*>()->click();
+        QTRY_COMPARE(page->botTab()->phase(), BotTabController::Phase::card);
+        QTRY_VERIFY(page->tabWidget()->findChild<CleanButton*>(QStringLiteral("refreshCard")));
+        page->tabWidget()->findChild<CleanButton*>(QStringLiteral("refreshCard"))->click();
+        QVERIFY(answerDialog(host.get(), "dialogCancel"));
+        QTest::qWait(50);
+        QCOMPARE(fake.count("POST", QStringLiteral("/supporters/generate-card")), 0);
+        page->tabWidget()->findChild<CleanButton*>(QStringLiteral("refreshCard"))->click();
+        QVERIFY(answerDialog(host.get(), "dialogConfirm"));
+        QTRY_COMPARE(fake.count("POST", QStringLiteral("/supporters/generate-card")), 1);
+    }
+
+    // Switching tabs starts the Supporters tab afresh; removal asks, then sends TERMINATED;
+    // without the right no removal is offered.
+    void associatesSupportersTab()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/card"), Reply::json(success(card())));
+        fake.on("GET", QStringLiteral("/supporters"),
+                Reply::json(success({{"items",
+                                      {supporter("s1", "Ann Kerr", "REGULAR", "CONFIRMED"),
+                                       supporter("s2", "Bo Lind", "SENSITIVE", "PENDING")}},
+                                     {"pagination", {{"page", 1}, {"hasNext", false}}}})));
+        fake.on("PUT", QStringLiteral("/supporters/s1/status"),
+                Reply::json(success({{"id", "s1"}})));
+        auto* page = new AssociatesPage(associates(true));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 900)));
+        QVERIFY(host);
+        QTRY_VERIFY(page->isShowingTabs());
+        page->selectTab(AssociatesPage::Tab::supporters);
+        QTRY_COMPARE(page->supportersTab()->phase(), SupportersTabController::Phase::content);
+        page->supportersTab()->setFilterKey(QStringLiteral("pending"));
+        page->supportersTab()->setSearch(QStringLiteral("ann"));
+        QCOMPARE(page->supportersTab()->phase(), SupportersTabController::Phase::empty);
+        page->selectTab(AssociatesPage::Tab::bot);
+        page->selectTab(AssociatesPage::Tab::supporters);
+        QTRY_COMPARE(page->supportersTab()->phase(), SupportersTabController::Phase::content);
+        QCOMPARE(page->supportersTab()->filterKey(), QStringLiteral("all"));
+        QCOMPARE(page->supportersTab()->search(), QString());
+        auto* remove = page->tabWidget()->findChild<CleanButton*>(QStringLiteral("remove-s1"));
+        QVERIFY(remove);
+        remove->click();
+        QVERIFY(answerDialog(host.get(), "dialogConfirm"));
+        QTRY_COMPARE(fake.count("PUT", QStringLiteral("/supporters/s1/status")), 1);
+        QCOMPARE(
+            QString::fromStdString(fake.requestsTo("PUT", QStringLiteral("/supporters/s1/status"))
+                                       .first()
+                                       .json()
+                                       .dump()),
+            QStringLiteral(R"({"status":"TERMINATED"})"));
+
+        auto* viewer = new AssociatesPage(associates(false));
+        std::unique_ptr<QWidget> other(openOverlayWindow(viewer, QSize(1000, 900)));
+        QTRY_VERIFY(viewer->isShowingTabs());
+        QTRY_COMPARE(viewer->botTab()->phase(), BotTabController::Phase::card);
+        QVERIFY(!viewer->tabWidget()->findChild<CleanButton*>(QStringLiteral("refreshCard")));
+        viewer->selectTab(AssociatesPage::Tab::supporters);
+        QTRY_COMPARE(viewer->supportersTab()->phase(), SupportersTabController::Phase::content);
+        QVERIFY(!viewer->tabWidget()->findChild<CleanButton*>(QStringLiteral("remove-s1")));
     }
 
 private:

@@ -2,7 +2,7 @@
 
 #include "app/router/page_results.h"
 #include "config/env_config.h"
-#include "pages/placeholder/route_args.h"
+#include "pages/supporters/associates_page.h"
 #include "pages/supporters/edit_support_page.h"
 #include "pages/supporters/my_keld_card_page.h"
 #include "pages/supporters/my_leaders_page.h"
@@ -80,7 +80,17 @@ QWidget* buildMySupportersPageV2(const RouterState& state)
 
 QWidget* buildAssociatesPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"AssociatesPage"_s);
+    const bool canManage = canManageSupporters(state);
+    AssociatesPage::Environment environment;
+    environment.makeBotTab = [canManage] {
+        return std::make_unique<BotTabController>(
+            BotTabController::Inputs{.canGenerate = canManage});
+    };
+    environment.makeSupportersTab = [canManage] {
+        return std::make_unique<SupportersTabController>(
+            SupportersTabController::Inputs{.canManage = canManage});
+    };
+    return new AssociatesPage(std::move(environment));
 }
 
 QWidget* buildSupportJoinPage(const RouterState& state)
