@@ -4,6 +4,7 @@
 #include "state/supporters/supporter_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
@@ -51,7 +52,7 @@ public:
         row->setSpacing(ZoomScope::pxi(this, 8));
         row->addStretch(1);
         const StyledTextLabel::ColorSource tone = [selected](const QWidget* w) {
-            return selected ? QColor(Qt::white) : AppTheme::txtSecondary(w);
+            return selected ? QColor::fromRgba(KeldPalette::white) : AppTheme::txtSecondary(w);
         };
         if (!asset.isEmpty()) {
             row->addWidget(new AssetIconView(asset, 18, tone));
