@@ -3,6 +3,7 @@
 #include "models/ad_campaign_metrics.h"
 #include "models/message_template.h"
 #include "models/playbook_library_entry.h"
+#include "pages/supporters/support_join_page.h"
 #include "pages/decisions/decisions_page.h"
 #include "state/decisions/decisions_list_controller.h"
 #include "pages/documents/documents_page.h"
@@ -368,6 +369,13 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (thread) {
             return threadArgument(*thread, name);
+        }
+        auto* join = qobject_cast<SupportJoinPage*>(page);
+        if (!join && page) {
+            join = page->findChild<SupportJoinPage*>();
+        }
+        if (join) {
+            return name == u"cardId"_s ? std::optional(join->controller()->cardId()) : std::nullopt;
         }
         if (auto* layout = qobject_cast<LayoutDetailPage*>(page)) {
             if (name == u"layoutId"_s) {

@@ -224,7 +224,8 @@ private Q_SLOTS:
     // without success is a failure and the confirmed state stays.
     void joinOfficeBot()
     {
-        m_fixture.storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3'600'000);
+        m_fixture.storeTokens(QStringLiteral("sup-access-7c1f9a"),
+                              QStringLiteral("sup-refresh-7c1f9a"), 3'600'000);
         FakeService& fake = m_fixture.fake();
         fake.on("GET", QStringLiteral("/supporters/card/card-7"),
                 Reply::json(success(cardJson("card-7", "l"))));

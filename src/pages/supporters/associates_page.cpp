@@ -3,6 +3,7 @@
 #include "pages/supporters/supporter_page_parts.h"
 #include "state/supporters/supporter_rules.h"
 #include "theme/app_icons.h"
+#include "theme/ui/accessible_role.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/supporter_colours.h"
@@ -46,6 +47,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(label);
         setObjectName(label);
+        AccessibleRole::set(this, QAccessible::Button);
+        AccessibleRole::setSelected(this, selected);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 8),
                                 ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 8));
@@ -124,10 +127,9 @@ QWidget* howItWorks()
     column->setContentsMargins(16, 16, 16, 16);
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
-    title->addWidget(new AssetIconView(QStringLiteral("assets/icons/help.svg"), 18,
-                                       AppTheme::txtSecondary));
-    title->addWidget(SupporterParts::text(QStringLiteral("How it works"), TextStyles::rowTitle),
-                     1);
+    title->addWidget(
+        new AssetIconView(QStringLiteral("assets/icons/help.svg"), 18, AppTheme::txtSecondary));
+    title->addWidget(SupporterParts::text(QStringLiteral("How it works"), TextStyles::rowTitle), 1);
     column->addLayout(title);
     const std::pair<const char*, const char*> steps[] = {
         {"Generate Card", "Create your unique Keld Card with QR code."},
@@ -138,10 +140,10 @@ QWidget* howItWorks()
     for (const auto& [stepTitle, line] : steps) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(new SupporterParts::InitialAvatar(QString::number(number++), 26,
-                                                         [](const QWidget*) { return purple(); },
-                                                         false),
-                       0, Qt::AlignTop);
+        row->addWidget(
+            new SupporterParts::InitialAvatar(
+                QString::number(number++), 26, [](const QWidget*) { return purple(); }, false),
+            0, Qt::AlignTop);
         auto* texts = new QWidget;
         auto* textColumn = SupporterParts::column(texts, 2);
         textColumn->addWidget(
@@ -208,13 +210,14 @@ void AssociatesPage::rebuildSelector()
     clearLayout(m_selector->layout());
     auto* row = static_cast<QHBoxLayout*>(m_selector->layout());
     row->setSpacing(12);
-    row->addWidget(new PurplePill(QStringLiteral("Bot"), m_tab == Tab::bot,
-                                  [this] { selectTab(Tab::bot); },
-                                  QStringLiteral("assets/icons/crown.svg")),
+    row->addWidget(new PurplePill(
+                       QStringLiteral("Bot"), m_tab == Tab::bot, [this] { selectTab(Tab::bot); },
+                       QStringLiteral("assets/icons/crown.svg")),
                    1);
-    row->addWidget(new PurplePill(QStringLiteral("Supporters"), m_tab == Tab::supporters,
-                                  [this] { selectTab(Tab::supporters); },
-                                  QStringLiteral("assets/icons/team.svg")),
+    row->addWidget(new PurplePill(
+                       QStringLiteral("Supporters"), m_tab == Tab::supporters,
+                       [this] { selectTab(Tab::supporters); },
+                       QStringLiteral("assets/icons/team.svg")),
                    1);
 }
 
@@ -276,16 +279,14 @@ void AssociatesPage::refreshBot()
         spinner->setColorSource([](const QWidget*) { return purple(); });
         column->addWidget(spinner, 0, Qt::AlignHCenter);
         column->addWidget(SupporterParts::text(QStringLiteral("Loading your Keld Card..."),
-                                               TextStyles::bodySmall, AppTheme::txtSecondary,
-                                               false, Qt::AlignHCenter));
+                                               TextStyles::bodySmall, AppTheme::txtSecondary, false,
+                                               Qt::AlignHCenter));
         break;
     }
     case BotTabController::Phase::error:
-        column->addWidget(SupporterParts::errorPanel(bot->error().value_or(QString()),
-                                                     QStringLiteral("Try Again"), [bot] {
-                                                         AsyncErrors::detach(
-                                                             bot->checkExistingCard());
-                                                     }));
+        column->addWidget(SupporterParts::errorPanel(
+            bot->error().value_or(QString()), QStringLiteral("Try Again"),
+            [bot] { AsyncErrors::detach(bot->checkExistingCard()); }));
         break;
     case BotTabController::Phase::noCard: {
         column->addWidget(new AssetIconView(QStringLiteral("assets/icons/crown.svg"), 40,
@@ -299,9 +300,9 @@ void AssociatesPage::refreshBot()
                            "team."),
             TextStyles::bodySmall, AppTheme::txtSecondary, false, Qt::AlignHCenter));
         if (bot->canGenerate()) {
-            auto* generate = new CleanButton(QStringLiteral("Generate Card"),
-                                             CleanButtonVariant::primary,
-                                             [bot] { AsyncErrors::detach(bot->generate()); });
+            auto* generate =
+                new CleanButton(QStringLiteral("Generate Card"), CleanButtonVariant::primary,
+                                [bot] { AsyncErrors::detach(bot->generate()); });
             generate->setObjectName(QStringLiteral("generateCard"));
             generate->setAccessibleName(QStringLiteral("Generate Card"));
             column->addWidget(generate, 0, Qt::AlignHCenter);
@@ -310,9 +311,8 @@ void AssociatesPage::refreshBot()
     }
     case BotTabController::Phase::card: {
         const MorvestaCard& card = *bot->card();
-        column->addWidget(SupporterParts::text(QStringLiteral("Your Keld Card"),
-                                               TextStyles::rowHeading, {}, false,
-                                               Qt::AlignHCenter));
+        column->addWidget(SupporterParts::text(
+            QStringLiteral("Your Keld Card"), TextStyles::rowHeading, {}, false, Qt::AlignHCenter));
         column->addWidget(SupporterParts::qrImage(
                               SupporterRules::qrBytes(card.qrCode(), /*cutDataUrl=*/true), 200),
                           0, Qt::AlignHCenter);
@@ -331,9 +331,9 @@ void AssociatesPage::refreshBot()
         buttons->addWidget(SupporterParts::fullWidth(copy), 1);
         column->addLayout(buttons);
         if (bot->canGenerate()) {
-            auto* refresh = new CleanButton(QStringLiteral("Refresh Card"),
-                                            CleanButtonVariant::outline,
-                                            [this] { AsyncErrors::detach(confirmRefresh()); });
+            auto* refresh =
+                new CleanButton(QStringLiteral("Refresh Card"), CleanButtonVariant::outline,
+                                [this] { AsyncErrors::detach(confirmRefresh()); });
             refresh->setObjectName(QStringLiteral("refreshCard"));
             refresh->setAccessibleName(QStringLiteral("Refresh Card"));
             column->addWidget(SupporterParts::fullWidth(refresh));
@@ -427,9 +427,10 @@ void AssociatesPage::refreshSupporters()
         clearLayout(chips->layout());
         auto* row = static_cast<QHBoxLayout*>(chips->layout());
         row->setSpacing(8);
-        const std::pair<const char*, const char*> keys[] = {
-            {"All", "all"}, {"Confirmed", "confirmed"}, {"Pending", "pending"},
-            {"Suspended", "suspended"}};
+        const std::pair<const char*, const char*> keys[] = {{"All", "all"},
+                                                            {"Confirmed", "confirmed"},
+                                                            {"Pending", "pending"},
+                                                            {"Suspended", "suspended"}};
         for (const auto& [label, key] : keys) {
             const QString value = QString::fromLatin1(key);
             row->addWidget(new PurplePill(QString::fromLatin1(label), tab->filterKey() == value,
@@ -446,9 +447,9 @@ void AssociatesPage::refreshSupporters()
         }
         return;
     case SupportersTabController::Phase::error:
-        layout->addWidget(SupporterParts::errorPanel(
-            tab->error().value_or(QString()), QStringLiteral("Try Again"),
-            [tab] { AsyncErrors::detach(tab->load()); }));
+        layout->addWidget(SupporterParts::errorPanel(tab->error().value_or(QString()),
+                                                     QStringLiteral("Try Again"),
+                                                     [tab] { AsyncErrors::detach(tab->load()); }));
         return;
     case SupportersTabController::Phase::empty: {
         const bool filtered = tab->isFiltered();
@@ -479,22 +480,22 @@ void AssociatesPage::refreshSupporters()
         auto* who = new QWidget;
         auto* whoColumn = SupporterParts::column(who, 2);
         whoColumn->addWidget(SupporterParts::text(name, TextStyles::rowTitle, {}, true));
-        whoColumn->addWidget(SupporterParts::text(supporter.supporter().email(),
-                                                  TextStyles::bodySmall, AppTheme::txtSecondary,
-                                                  true));
+        whoColumn->addWidget(SupporterParts::text(
+            supporter.supporter().email(), TextStyles::bodySmall, AppTheme::txtSecondary, true));
         top->addWidget(who, 1);
         const auto badge = SupporterColours::associatesBadge(relationship.status());
-        top->addWidget(SupporterParts::chip(
-                           SupporterRules::statusLabel(relationship.status()),
-                           badge ? SupporterParts::Tone([text = badge->text](const QWidget*) {
-                               return QColor::fromRgba(text);
-                           })
-                                 : SupporterParts::Tone(AppTheme::txtSecondary)),
-                       0, Qt::AlignTop);
+        top->addWidget(
+            SupporterParts::chip(SupporterRules::statusLabel(relationship.status()),
+                                 badge ? SupporterParts::Tone([text = badge->text](const QWidget*) {
+                                     return QColor::fromRgba(text);
+                                 })
+                                       : SupporterParts::Tone(AppTheme::txtSecondary)),
+            0, Qt::AlignTop);
         column->addLayout(top);
         column->addWidget(SupporterParts::text(
-            QStringLiteral("Level: ") + SupporterRules::levelListLabel(relationship.supportLevel()) +
-                QStringLiteral(" (") + relationship.subcategory().value_or(QStringLiteral("General")) +
+            QStringLiteral("Level: ") +
+                SupporterRules::levelListLabel(relationship.supportLevel()) + QStringLiteral(" (") +
+                relationship.subcategory().value_or(QStringLiteral("General")) +
                 QStringLiteral(")"),
             TextStyles::bodySmall));
         if (relationship.skills() && !relationship.skills()->isEmpty()) {
@@ -504,24 +505,22 @@ void AssociatesPage::refreshSupporters()
         }
         column->addWidget(SupporterParts::text(
             QStringLiteral("Joined: ") +
-                SupporterRules::joinedAgo(relationship.confirmedAt().value_or(relationship.createdAt()),
-                                          now),
+                SupporterRules::joinedAgo(
+                    relationship.confirmedAt().value_or(relationship.createdAt()), now),
             TextStyles::caption, AppTheme::txtTertiary));
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(12);
-        auto* edit = new CleanButton(QStringLiteral("Edit"), CleanButtonVariant::secondary,
-                                     [this, name] {
-                                         showInfo(this, QStringLiteral("Edit ") + name +
-                                                            QStringLiteral(" coming soon"));
-                                     });
+        auto* edit =
+            new CleanButton(QStringLiteral("Edit"), CleanButtonVariant::secondary, [this, name] {
+                showInfo(this, QStringLiteral("Edit ") + name + QStringLiteral(" coming soon"));
+            });
         edit->setAccessibleName(QStringLiteral("Edit ") + name);
         buttons->addWidget(SupporterParts::fullWidth(edit), 1);
         if (tab->canManage()) {
             const QString id = relationship.id();
-            auto* remove = new CleanButton(QStringLiteral("Remove"), CleanButtonVariant::outline,
-                                           [this, id, name] {
-                                               AsyncErrors::detach(confirmRemove(id, name));
-                                           });
+            auto* remove =
+                new CleanButton(QStringLiteral("Remove"), CleanButtonVariant::outline,
+                                [this, id, name] { AsyncErrors::detach(confirmRemove(id, name)); });
             remove->setAccessibleName(QStringLiteral("Remove ") + name);
             remove->setObjectName(QStringLiteral("remove-") + id);
             buttons->addWidget(SupporterParts::fullWidth(remove), 1);

@@ -3,6 +3,7 @@
 #include "pages/supporters/supporter_page_parts.h"
 #include "state/supporters/supporter_rules.h"
 #include "theme/app_icons.h"
+#include "theme/ui/accessible_role.h"
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
@@ -43,6 +44,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(SupporterRules::editLevelLabel(m_level));
         setAccessibleDescription(SupporterRules::editLevelDescription(m_level));
+        AccessibleRole::set(this, QAccessible::RadioButton);
+        AccessibleRole::setChecked(this, false);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(ZoomScope::pxi(this, 44), ZoomScope::pxi(this, 14),
                                 ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 14));
@@ -65,6 +68,7 @@ public:
     void setSelected(bool selected)
     {
         m_selected = selected;
+        AccessibleRole::setChecked(this, selected);
         update();
         m_icon->update();
     }

@@ -44,8 +44,8 @@ QWidget* statTile(const QString& label, qint64 count, QRgb tone)
 
 } // namespace
 
-MySupportersPage::MySupportersPage(std::unique_ptr<MySupportersController> controller,
-                                   QWidget* parent)
+MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> controller,
+                                       QWidget* parent)
     : QWidget(parent)
     , m_controller(controller.release())
 {
@@ -87,7 +87,7 @@ MySupportersPage::MySupportersPage(std::unique_ptr<MySupportersController> contr
     };
     auto* layout = SupporterParts::column(this);
     layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller, &MySupportersController::changed, this, &MySupportersPage::refresh);
+    connect(m_controller, &MySupportersController::changed, this, &MySupportersPageV2::refresh);
     connect(m_controller, &MySupportersController::tagsChanged, this, [this] {
         if (m_sheetBody) {
             if (ElegantRoute* route = ElegantRoute::of(m_sheetBody)) {
@@ -99,24 +99,24 @@ MySupportersPage::MySupportersPage(std::unique_ptr<MySupportersController> contr
     AsyncErrors::detach(m_controller->load());
 }
 
-MySupportersPage::~MySupportersPage() = default;
+MySupportersPageV2::~MySupportersPageV2() = default;
 
-ElegantTextField* MySupportersPage::searchField() const
+ElegantTextField* MySupportersPageV2::searchField() const
 {
     return m_search;
 }
 
-QScrollArea* MySupportersPage::scrollArea() const
+QScrollArea* MySupportersPageV2::scrollArea() const
 {
     return m_scroll;
 }
 
-ElegantListControls* MySupportersPage::filterControls() const
+ElegantListControls* MySupportersPageV2::filterControls() const
 {
     return m_controls;
 }
 
-void MySupportersPage::refresh()
+void MySupportersPageV2::refresh()
 {
     switch (m_controller->phase()) {
     case MySupportersController::Phase::loading:
@@ -132,7 +132,7 @@ void MySupportersPage::refresh()
     updateContent();
 }
 
-QWidget* MySupportersPage::buildContent()
+QWidget* MySupportersPageV2::buildContent()
 {
     auto* body = new QWidget;
     auto* column = SupporterParts::column(body, 12);
@@ -169,13 +169,13 @@ QWidget* MySupportersPage::buildContent()
     auto* scroll = static_cast<QScrollArea*>(SupporterParts::scrolling(body));
     m_scroll = scroll;
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &MySupportersPage::onScrolled);
+            &MySupportersPageV2::onScrolled);
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            &MySupportersPage::onScrolled);
+            &MySupportersPageV2::onScrolled);
     return scroll;
 }
 
-void MySupportersPage::updateContent()
+void MySupportersPageV2::updateContent()
 {
     if (!m_list) {
         return;
@@ -219,7 +219,7 @@ void MySupportersPage::updateContent()
     rebuildList();
 }
 
-void MySupportersPage::rebuildStats()
+void MySupportersPageV2::rebuildStats()
 {
     QLayout* layout = m_stats->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -246,7 +246,7 @@ void MySupportersPage::rebuildStats()
     }
 }
 
-QStringList MySupportersPage::statTexts() const
+QStringList MySupportersPageV2::statTexts() const
 {
     QStringList texts;
     if (!m_stats) {
@@ -263,7 +263,7 @@ QStringList MySupportersPage::statTexts() const
     return texts;
 }
 
-void MySupportersPage::rebuildList()
+void MySupportersPageV2::rebuildList()
 {
     QLayout* layout = m_list->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -288,7 +288,7 @@ void MySupportersPage::rebuildList()
     buildMoreCards();
 }
 
-void MySupportersPage::buildMoreCards()
+void MySupportersPageV2::buildMoreCards()
 {
     const QList<EnrichedSupporter>& shown = m_controller->shown();
     const int until = std::min<int>(int(shown.size()), m_built + kCardChunk);
@@ -299,7 +299,7 @@ void MySupportersPage::buildMoreCards()
     m_built = until;
 }
 
-void MySupportersPage::onScrolled()
+void MySupportersPageV2::onScrolled()
 {
     if (!m_scroll) {
         return;
@@ -315,7 +315,7 @@ void MySupportersPage::onScrolled()
     AsyncErrors::detach(m_controller->loadMore());
 }
 
-QCoro::Task<void> MySupportersPage::openDetail(int index)
+QCoro::Task<void> MySupportersPageV2::openDetail(int index)
 {
     if (index < 0 || index >= m_controller->shown().size()) {
         co_return;
@@ -349,7 +349,7 @@ QCoro::Task<void> MySupportersPage::openDetail(int index)
     (void)co_await std::move(showing);
 }
 
-QCoro::Task<void> MySupportersPage::askForTag(EnrichedSupporter supporter)
+QCoro::Task<void> MySupportersPageV2::askForTag(EnrichedSupporter supporter)
 {
     QPointer self(this);
     auto typed = std::make_shared<QString>();

@@ -19,16 +19,16 @@ class QVBoxLayout;
 // "My Supporters": counts by level, the local search, the level and tag filters the service
 // applies, the supporter cards (built as they scroll into view; the next page is asked for
 // within 200 px of the end) and a detail sheet per supporter with its tags.
-class MySupportersPage final : public QWidget {
+class MySupportersPageV2 final : public QWidget {
     Q_OBJECT
 public:
     // Cards built at a time as the list scrolls.
     static constexpr int kCardChunk = 30;
     static constexpr int kNearEnd = 200;
 
-    explicit MySupportersPage(std::unique_ptr<MySupportersController> controller,
-                              QWidget* parent = nullptr);
-    ~MySupportersPage() override;
+    explicit MySupportersPageV2(std::unique_ptr<MySupportersController> controller,
+                                QWidget* parent = nullptr);
+    ~MySupportersPageV2() override;
 
     [[nodiscard]] MySupportersController* controller() const { return m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }

@@ -2,6 +2,7 @@
 
 #include "state/supporters/supporter_rules.h"
 #include "theme/app_icons.h"
+#include "theme/ui/accessible_role.h"
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
@@ -107,6 +108,7 @@ SupporterCard::SupporterCard(const EnrichedSupporter& supporter, std::function<v
     setCursor(Qt::PointingHandCursor);
     const QString& name = supporter.supporter().name();
     setAccessibleName(name.isEmpty() ? supporter.supporter().email() : name);
+    AccessibleRole::set(this, QAccessible::Button);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 14),
                             ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 14));

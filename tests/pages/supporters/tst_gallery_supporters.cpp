@@ -143,7 +143,7 @@ private Q_SLOTS:
                           {{"byLevel", {{"SENSITIVE", 9}, {"REGULAR", 31}, {"FULL", 7}}}}}})));
             fake.on("GET", QStringLiteral("/supporters/tags"),
                     Reply::json(success({{"tags", {"press", "door", "events"}}})));
-            auto* page = new MySupportersPage(
+            auto* page = new MySupportersPageV2(
                 std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
             std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1100, 900)));
             QVERIFY(host);

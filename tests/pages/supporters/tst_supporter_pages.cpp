@@ -299,7 +299,7 @@ private Q_SLOTS:
                              {"metadata", {{"byLevel", {{"SENSITIVE", 1}, {"REGULAR", 4}}}}}})));
         fake.on("GET", QStringLiteral("/supporters/tags"),
                 Reply::json(success({{"tags", {"press", "door"}}})));
-        auto* page = new MySupportersPage(
+        auto* page = new MySupportersPageV2(
             std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
         std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);
@@ -335,12 +335,12 @@ private Q_SLOTS:
                 Reply::json(
                     success({{"items", items}, {"pagination", {{"page", 1}, {"hasNext", true}}}})));
         fake.on("GET", QStringLiteral("/supporters/tags"), Reply::json(success({{"tags", {}}})));
-        auto* page = new MySupportersPage(
+        auto* page = new MySupportersPageV2(
             std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
         std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 700)));
         QVERIFY(host);
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
-        QCOMPARE(page->builtCards(), MySupportersPage::kCardChunk);
+        QCOMPARE(page->builtCards(), MySupportersPageV2::kCardChunk);
         QCOMPARE(page->filterControls()->filterPills().size(), 1);
         QScrollBar* bar = page->scrollArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
@@ -370,7 +370,7 @@ private Q_SLOTS:
                     success({{"items", {supporter("s1", "Ann", "FULL", "CONFIRMED", {"press"})}},
                              {"pagination", {{"page", 1}, {"hasNext", false}}}})));
         fake.on("GET", QStringLiteral("/supporters/tags"), Reply::json(success({{"tags", {}}})));
-        auto* page = new MySupportersPage(std::make_unique<MySupportersController>(
+        auto* page = new MySupportersPageV2(std::make_unique<MySupportersController>(
             MySupportersController::Inputs{.canManage = canManage}));
         std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 900)));
         QVERIFY(host);

@@ -74,7 +74,7 @@ QWidget* buildMyKeldCardPage(const RouterState& state)
 
 QWidget* buildMySupportersPageV2(const RouterState& state)
 {
-    return new MySupportersPage(std::make_unique<MySupportersController>(
+    return new MySupportersPageV2(std::make_unique<MySupportersController>(
         MySupportersController::Inputs{.canManage = canManageSupporters(state)}));
 }
 
