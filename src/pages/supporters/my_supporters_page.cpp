@@ -18,9 +18,11 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "widgets/supporters/supporter_widgets.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -77,6 +79,26 @@ MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> c
     params.title = QStringLiteral("My Supporters");
     params.body = m_states;
     params.showBack = true;
+    QPointer<MySupportersPageV2> self(this);
+    // Shown while the search field has the focus; takes it away.
+    params.actions = {[self](QWidget* parent) -> QWidget* {
+        auto* hide = new TopBarIconButton(
+            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
+            [self] {
+                if (self && self->m_search && self->m_search->editor()) {
+                    self->m_search->editor()->clearFocus();
+                }
+            },
+            parent);
+        hide->setObjectName(QStringLiteral("hideKeyboard"));
+        const auto follow = [self, hide] {
+            hide->setVisible(self && self->m_search && self->m_search->editor() &&
+                             self->m_search->editor()->hasFocus());
+        };
+        QObject::connect(qApp, &QApplication::focusChanged, hide, follow);
+        follow();
+        return hide;
+    }};
     params.intro = PageIntroCard::Params{
         .pageId = QStringLiteral("my-supporters"),
         .title = QStringLiteral("Supporters"),
@@ -252,12 +274,13 @@ QStringList MySupportersPageV2::statTexts() const
     if (!m_stats) {
         return texts;
     }
-    for (QWidget* tile : m_stats->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (tile->isVisibleTo(m_stats) || !tile->isHidden()) {
-            const QWidget* inner = tile->findChild<QWidget*>();
-            if (inner && inner->objectName().startsWith(QLatin1String("stat-"))) {
-                texts.append(inner->accessibleName());
-            }
+    // The tiles of the row shown: those replaced were hidden on purpose until they are deleted.
+    for (const QWidget* tile : m_stats->findChildren<QWidget*>()) {
+        const QWidget* box = tile->parentWidget();
+        const bool replaced =
+            box && box->testAttribute(Qt::WA_WState_ExplicitShowHide) && box->isHidden();
+        if (tile->objectName().startsWith(QLatin1String("stat-")) && !replaced) {
+            texts.append(tile->accessibleName());
         }
     }
     return texts;

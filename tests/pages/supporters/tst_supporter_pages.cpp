@@ -320,6 +320,30 @@ private Q_SLOTS:
         QCOMPARE(fake.requests().size(), sent);
     }
 
+    // While the search field has the focus the frame offers "Hide keyboard", which takes it.
+    void supportersHideKeyboard()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters"),
+                Reply::json(success({{"items", {supporter("s1", "Ann", "FULL", "CONFIRMED")}},
+                                     {"pagination", {{"page", 1}, {"hasNext", false}}}})));
+        fake.on("GET", QStringLiteral("/supporters/tags"), Reply::json(success({{"tags", {}}})));
+        auto* page = new MySupportersPageV2(
+            std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(700, 900)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        auto* hide = page->findChild<QAbstractButton*>(QStringLiteral("hideKeyboard"));
+        QVERIFY(hide);
+        QVERIFY(!hide->isVisible());
+        host->activateWindow();
+        page->searchField()->editor()->setFocus();
+        QTRY_VERIFY(hide->isVisible());
+        hide->click();
+        QTRY_VERIFY(!page->searchField()->editor()->hasFocus());
+        QTRY_VERIFY(!hide->isVisible());
+    }
+
     // Cards are built as they scroll into view; at the end of what is built the next page is
     // asked for once.
     void supportersScrolling()
