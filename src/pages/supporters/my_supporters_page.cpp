@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
+#include "theme/zoom_scope.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
@@ -187,6 +188,8 @@ QWidget* MySupportersPageV2::buildContent()
     column->addSpacing(24);
     column->addStretch(1);
     m_built = 0;
+    m_listKey.clear();
+    m_listSize = 0;
 
     auto* scroll = static_cast<QScrollArea*>(SupporterParts::scrolling(body));
     m_scroll = scroll;
@@ -238,6 +241,19 @@ void MySupportersPageV2::updateContent()
     }
     m_controls->setFilters(filters);
     m_moreSpinner->setVisible(m_controller->isLoadingMore());
+    // A further page only adds cards at the end: the ones built stay, and so does the scroll.
+    QString key = m_controller->search() + QLatin1Char('|') +
+                  (level ? supportLevelWire(*level) : QString()) + QLatin1Char('|') +
+                  m_controller->selectedTags().join(QLatin1Char(','));
+    const QList<EnrichedSupporter>& shown = m_controller->shown();
+    key += QLatin1Char('|') + (shown.isEmpty() ? QString() : shown.first().relationship().id());
+    if (key == m_listKey && shown.size() >= m_listSize && m_built > 0) {
+        m_listSize = shown.size();
+        onScrolled();
+        return;
+    }
+    m_listKey = key;
+    m_listSize = shown.size();
     rebuildList();
 }
 
@@ -308,13 +324,17 @@ void MySupportersPageV2::rebuildList()
                             : QStringLiteral("Share your Keld Card to recruit supporters.")}));
         return;
     }
-    buildMoreCards();
+    // Enough to fill the view and the distance built ahead, at the least height of a card.
+    const int view = m_scroll ? m_scroll->viewport()->height() : height();
+    buildMoreCards(std::max(kCardChunk, (view + ZoomScope::pxi(this, kBuildAhead)) /
+                                                std::max(1, ZoomScope::pxi(this, kMinCardHeight)) +
+                                            1));
 }
 
-void MySupportersPageV2::buildMoreCards()
+void MySupportersPageV2::buildMoreCards(int count)
 {
     const QList<EnrichedSupporter>& shown = m_controller->shown();
-    const int until = std::min<int>(int(shown.size()), m_built + kCardChunk);
+    const int until = std::min<int>(int(shown.size()), m_built + count);
     for (int i = m_built; i < until; ++i) {
         m_list->layout()->addWidget(
             new SupporterCard(shown.at(i), [this, i] { AsyncErrors::detach(openDetail(i)); }));
@@ -328,14 +348,15 @@ void MySupportersPageV2::onScrolled()
         return;
     }
     QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (bar->value() < bar->maximum() - kNearEnd) {
-        return;
-    }
     if (m_built < m_controller->shown().size()) {
-        buildMoreCards();
+        if (bar->value() >= bar->maximum() - kBuildAhead) {
+            buildMoreCards(kCardChunk);
+        }
         return;
     }
-    AsyncErrors::detach(m_controller->loadMore());
+    if (bar->value() >= bar->maximum() - kNearEnd) {
+        AsyncErrors::detach(m_controller->loadMore());
+    }
 }
 
 QCoro::Task<void> MySupportersPageV2::openDetail(int index)

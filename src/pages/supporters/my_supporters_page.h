@@ -23,8 +23,12 @@ class MySupportersPageV2 final : public QWidget {
     Q_OBJECT
 public:
     // Cards built at a time as the list scrolls.
-    static constexpr int kCardChunk = 30;
+    static constexpr int kCardChunk = 2;
     static constexpr int kNearEnd = 200;
+    // Cards are built this far ahead of the end of what is built.
+    static constexpr int kBuildAhead = 600;
+    // The least height of a card with the gap after it, for the first cards of a list.
+    static constexpr int kMinCardHeight = 88;
 
     explicit MySupportersPageV2(std::unique_ptr<MySupportersController> controller,
                                 QWidget* parent = nullptr);
@@ -50,7 +54,7 @@ private:
     void updateContent();
     void rebuildStats();
     void rebuildList();
-    void buildMoreCards();
+    void buildMoreCards(int count);
     void onScrolled();
 
     MySupportersController* m_controller = nullptr;
@@ -63,4 +67,7 @@ private:
     QPointer<QWidget> m_moreSpinner;
     QPointer<QWidget> m_sheetBody;
     int m_built = 0;
+    // What the built cards show: the filters and the first supporter, and how many there were.
+    QString m_listKey;
+    qsizetype m_listSize = 0;
 };

@@ -14,10 +14,14 @@
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -81,6 +85,92 @@ private:
     double m_diameter;
 };
 
+// Chips painted in one widget on one line (the list's cards hold many; one widget each would
+// cost more than the card): each its label, 10-px semi-bold, in its tone on a 10 % tint.
+class PaintedChips final : public QWidget {
+public:
+    struct Chip {
+        QString text;
+        Tone tone;
+    };
+    explicit PaintedChips(QList<Chip> chips)
+        : m_chips(std::move(chips))
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QStringList names;
+        for (const Chip& chip : m_chips) {
+            names.append(chip.text);
+        }
+        setAccessibleName(names.join(QStringLiteral(", ")));
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(chipFont());
+        double width = 0;
+        for (const Chip& chip : m_chips) {
+            width += metrics.horizontalAdvance(chip.text) + ZoomScope::px(this, 12 + 6);
+        }
+        return {int(std::ceil(width)), int(std::ceil(metrics.height() + ZoomScope::px(this, 4)))};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(chipFont());
+        const QFontMetricsF metrics(painter.font());
+        const double padH = ZoomScope::px(this, 6);
+        const double gap = ZoomScope::px(this, 6);
+        const double h = metrics.height() + ZoomScope::px(this, 4);
+        double x = 0;
+        for (const Chip& chip : m_chips) {
+            const double w = metrics.horizontalAdvance(chip.text) + 2 * padH;
+            if (x + w > width()) {
+                break;
+            }
+            const QColor tone = chip.tone ? chip.tone(this) : AppTheme::txtSecondary(this);
+            QColor fill = tone;
+            fill.setAlphaF(0.1);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            const QRectF box(x, (height() - h) / 2, w, h);
+            painter.drawRoundedRect(box, ZoomScope::px(this, 4), ZoomScope::px(this, 4));
+            painter.setPen(tone);
+            painter.drawText(box, Qt::AlignCenter, chip.text);
+            x += w + gap;
+        }
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    [[nodiscard]] QFont chipFont() const
+    {
+        QFont font = this->font();
+        font.setPixelSize(std::max(1, int(std::lround(ZoomScope::px(this, 10)))));
+        font.setWeight(QFont::DemiBold);
+        return font;
+    }
+
+    QList<Chip> m_chips;
+};
+
+QWidget* paintedChips(const EnrichedSupporter& supporter)
+{
+    const SupportLevel level = supporter.relationship().supportLevel();
+    const SupporterStatus status = supporter.relationship().status();
+    return new PaintedChips(
+        {{SupporterRules::levelListLabel(level), fixed(SupporterColours::levelTone(level))},
+         {SupporterRules::statusLabel(status), fixed(SupporterColours::statusTone(status))}});
+}
+
 QWidget* chipsRow(const EnrichedSupporter& supporter)
 {
     auto* row = new QWidget;
@@ -124,15 +214,13 @@ SupporterCard::SupporterCard(const EnrichedSupporter& supporter, std::function<v
     column->addWidget(label(name, TextStyles::rowTitle, {}, true));
     column->addWidget(
         label(supporter.supporter().email(), TextStyles::bodySmall, AppTheme::txtSecondary, true));
-    column->addWidget(chipsRow(supporter));
+    column->addWidget(paintedChips(supporter));
     if (!supporter.tags().isEmpty()) {
-        auto* tags = new QWidget;
-        auto* wrap = new WrapLayout(tags);
-        wrap->setContentsMargins(0, 0, 0, 0);
+        QList<PaintedChips::Chip> tags;
         for (const QString& tag : supporter.tags()) {
-            wrap->addWidget(chipOf(tag, AppTheme::txtSecondary));
+            tags.append({tag, AppTheme::txtSecondary});
         }
-        column->addWidget(tags);
+        column->addWidget(new PaintedChips(std::move(tags)));
     }
     row->addWidget(texts, 1);
     row->addWidget(new LineIconView(AppIcons::chevronRight, 18, AppTheme::txtTertiary), 0,

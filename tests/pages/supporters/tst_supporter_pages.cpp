@@ -364,18 +364,28 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 700)));
         QVERIFY(host);
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
-        QCOMPARE(page->builtCards(), MySupportersPageV2::kCardChunk);
         QCOMPARE(page->filterControls()->filterPills().size(), 1);
         QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
-        bar->setValue(bar->maximum());
-        QTRY_COMPARE(page->builtCards(), 45);
-        QTRY_VERIFY(bar->maximum() > 0);
+        // Only the cards within reach of the view are built.
+        QTRY_VERIFY(bar->maximum() > MySupportersPageV2::kBuildAhead);
+        QTest::qWait(50);
+        QVERIFY(page->builtCards() < 45);
+        QCOMPARE(fake.count("GET", QStringLiteral("/supporters")), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                bar->setValue(bar->maximum());
+                return page->builtCards() == 45;
+            }(),
+            5000);
         bar->setValue(bar->maximum());
         bar->setValue(bar->maximum() - 1);
         QTRY_COMPARE(fake.count("GET", QStringLiteral("/supporters")), 2);
         const auto asked = fake.requestsTo("GET", QStringLiteral("/supporters"));
         QCOMPARE(asked.last().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+        // The further page adds to the cards built; the list does not start over.
+        QTRY_COMPARE(page->controller()->supporters().size(), 90);
+        QVERIFY(page->builtCards() >= 45);
+        QVERIFY(bar->value() > 0);
     }
 
     // The detail sheet offers tag changes only with the management right.
