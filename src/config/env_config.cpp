@@ -100,6 +100,11 @@ QString EnvConfig::smBaseUrl()
     return pick(overrides().sm, kSmPort, KELD_SM_URL);
 }
 
+QString EnvConfig::publicWebUrl()
+{
+    return QStringLiteral(KELD_WEB_URL);
+}
+
 void EnvConfig::setHostOverridesForTesting(const HostOverrides& value)
 {
     overrides() = value;

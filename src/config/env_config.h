@@ -27,6 +27,9 @@ public:
     [[nodiscard]] static QString authBaseUrl();
     [[nodiscard]] static QString aiBaseUrl();
     [[nodiscard]] static QString smBaseUrl();
+    // The service's public web address, on which support links live; the same in every
+    // environment.
+    [[nodiscard]] static QString publicWebUrl();
 
     static constexpr int kApiPort = 9999;
     static constexpr int kAuthPort = 9998;

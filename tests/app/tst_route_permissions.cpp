@@ -92,6 +92,31 @@ private Q_SLOTS:
         QVERIFY(m_env->toasts.isEmpty());
     }
 
+    // The supporter pages ask for the keys their menu entries name.
+    void supporterPagesNeedTheirKeys_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("my supporters") << "/my-supporters"
+                                       << "supporters_view";
+        QTest::newRow("associates") << "/associates"
+                                    << "supporters_view";
+        QTest::newRow("support card") << "/my-keld-card"
+                                      << "leader_support_view";
+    }
+    void supporterPagesNeedTheirKeys()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, key);
+        QWidget owner;
+        const NavigationContext context{&m_holders->teamContext(), 900, &owner};
+        m_env->joinTeam(*m_holders, {{key.toStdString(), false}, {"team_view", true}});
+        QCOMPARE(PermissionUtils::checkRoutePermission(context, route).value_or(QString()),
+                 QStringLiteral("/dashboard"));
+        m_env->joinTeam(*m_holders, {{key.toStdString(), true}, {"team_view", true}});
+        QCOMPARE(PermissionUtils::checkRoutePermission(context, route), std::nullopt);
+    }
+
     void outsideATeamEveryCheckPasses_data()
     {
         QTest::addColumn<QString>("key");

@@ -396,6 +396,9 @@ void TestRouteTable::routePermissionKeys_data()
     QTest::newRow("chat") << u"/chat"_s << u"/chat"_s;
     QTest::newRow("update detail") << u"/updates/:id"_s << u"/updates"_s;
     QTest::newRow("my leaders") << u"/my-leaders"_s << u"/my-leaders"_s;
+    QTest::newRow("my supporters") << u"/my-supporters"_s << u"/my-supporters"_s;
+    QTest::newRow("associates") << u"/associates"_s << u"/associates"_s;
+    QTest::newRow("support card") << u"/my-keld-card"_s << u"/my-keld-card"_s;
     QTest::newRow("brand kit") << u"/profile/brand-kit"_s << u"/profile/brand-kit"_s;
     QTest::newRow("what I make") << u"/profile/what-i-make"_s << u"/profile/what-i-make"_s;
     QTest::newRow("routines unchecked") << u"/routines"_s << QString();

@@ -6,6 +6,7 @@
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/reports_page.h"
 #include "pages/contacts/contact_detail_page.h"
+#include "pages/supporters/support_join_page.h"
 #include "pages/decisions/decisions_page.h"
 #include "state/decisions/decisions_list_controller.h"
 #include "pages/documents/documents_page.h"
@@ -376,6 +377,13 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (auto* contact = qobject_cast<ContactDetailPage*>(page); contact && name == u"id"_s) {
             return contact->controller()->contactId();
+        }
+        auto* join = qobject_cast<SupportJoinPage*>(page);
+        if (!join && page) {
+            join = page->findChild<SupportJoinPage*>();
+        }
+        if (join) {
+            return name == u"cardId"_s ? std::optional(join->controller()->cardId()) : std::nullopt;
         }
         if (auto* layout = qobject_cast<LayoutDetailPage*>(page)) {
             if (name == u"layoutId"_s) {

@@ -292,7 +292,7 @@ private Q_SLOTS:
                                                  QStringLiteral("The role lacks budgets:View")));
         column1->addWidget(Gallery::caption(QStringLiteral("profile card: 4 actions (overflow)")));
         column1->addSpacing(8);
-        MorvestaCard::Content card;
+        DesignSystem::MorvestaCard::Content card;
         auto* avatar = new QLabel;
         avatar->setFixedSize(QSize(44, 44) * zoom);
         avatar->setStyleSheet(
@@ -309,7 +309,7 @@ private Q_SLOTS:
             action->setAccessibleName(name);
             card.actions.append(action);
         }
-        column1->addWidget(new MorvestaCard(card));
+        column1->addWidget(new DesignSystem::MorvestaCard(card));
         column1->addStretch(1);
         grid->addLayout(column1, 0, 1);
         grid->setColumnStretch(0, 1);

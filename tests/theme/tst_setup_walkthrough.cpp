@@ -249,7 +249,7 @@ private Q_SLOTS:
         QFETCH(int, inlineCount);
         QFETCH(int, overflowCount);
         QStringList pressed;
-        MorvestaCard::Content content;
+        DesignSystem::MorvestaCard::Content content;
         content.title = QStringLiteral("Ada Lovelace");
         content.subtitle = QString();
         content.description = QStringLiteral("Analyst");
@@ -263,7 +263,7 @@ private Q_SLOTS:
         if (count == 4) {
             content.actions.last() = new QLabel(QStringLiteral("Not a button"));
         }
-        MorvestaCard card(content);
+        DesignSystem::MorvestaCard card(content);
         card.show();
         QCOMPARE(card.inlineActions().size(), inlineCount);
         QCOMPARE(card.overflowActions().size(), overflowCount);

@@ -1,12 +1,12 @@
 #include "app/router/route_table_parts.h"
 
 #include "app/app_router.h"
+#include "app/router/builders/supporter_builders.h"
 #include "app/router/builders/auth_builders.h"
 #include "app/router/builders/conversation_builders.h"
 #include "app/router/builders/onboarding_builders.h"
 #include "app/router/builders/studio_builders.h"
 #include "app/router/format_editor_registry.h"
-#include "pages/supporters/supporter_pages.h"
 
 #include <QPointer>
 #include <QTimer>

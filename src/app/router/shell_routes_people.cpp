@@ -1,15 +1,14 @@
 #include "app/router/route_table_parts.h"
 
+#include "app/router/builders/supporter_builders.h"
 #include "app/router/builders/decision_builders.h"
 #include "app/router/builders/mentions_builders.h"
 #include "app/router/builders/report_builders.h"
 #include "app/router/builders/people_builders.h"
 #include "pages/analytics/analytics_pages.h"
-#include "pages/contacts/contact_pages.h"
 #include "pages/goals/goal_pages.h"
 #include "pages/reviews/review_pages.h"
 #include "pages/scheduled/scheduled_pages.h"
-#include "pages/supporters/supporter_pages.h"
 #include "pages/templates/template_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,12 +81,15 @@ std::vector<RouteEntry> peopleShellRoutes()
         page(u"/contacts/:id"_s, buildContactDetailPage, T::platformAware, Band::no, contacts));
     routes.push_back(
         page(u"/contacts/:id/edit"_s, buildEditContactPage, T::platformAware, Band::no, contacts));
-    routes.push_back(page(u"/associates"_s, buildAssociatesPage, T::fade));
+    routes.push_back(
+        page(u"/associates"_s, buildAssociatesPage, T::fade, Band::no, u"/associates"_s));
     routes.push_back(page(u"/pipeline"_s, buildPipelinePage, T::fade));
     routes.push_back(
         page(u"/my-leaders"_s, buildMyLeadersPage, T::platformAware, Band::no, u"/my-leaders"_s));
-    routes.push_back(page(u"/my-keld-card"_s, buildMyKeldCardPage, T::platformAware));
-    routes.push_back(page(u"/my-supporters"_s, buildMySupportersPageV2, T::platformAware));
+    routes.push_back(page(u"/my-keld-card"_s, buildMyKeldCardPage, T::platformAware, Band::no,
+                          u"/my-keld-card"_s));
+    routes.push_back(page(u"/my-supporters"_s, buildMySupportersPageV2, T::platformAware, Band::no,
+                          u"/my-supporters"_s));
 
     // Reviews, ads, analytics, audits and mentions.
     routes.push_back(page(u"/reviews"_s, buildReviewsPage, T::fade));

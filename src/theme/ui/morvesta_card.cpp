@@ -44,6 +44,8 @@ QString actionName(const QWidget* action)
 }
 } // namespace
 
+namespace DesignSystem {
+
 MorvestaCard::MorvestaCard(const Content& content, QWidget* parent)
     : QWidget(parent)
     , m_onTap(content.onTap)
@@ -277,3 +279,5 @@ void MorvestaCard::changeEvent(QEvent* event)
     }
     QWidget::changeEvent(event);
 }
+
+} // namespace DesignSystem

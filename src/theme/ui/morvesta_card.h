@@ -10,6 +10,9 @@
 
 class QHBoxLayout;
 
+namespace DesignSystem {
+
+// A list card of the design system (in a namespace: the support-card record is MorvestaCard too).
 // A full-width hairline card (CleanContainer, padding 16, radius 16) with a leading control
 // (an avatar), the title (at most 2 lines), the optional subtitle (1 line) and description (at
 // most 3 lines), optional free content and a row of actions. With more than 3 actions the row
@@ -61,3 +64,5 @@ private:
     QWidget* m_body = nullptr;
     bool m_pressed = false;
 };
+
+} // namespace DesignSystem

@@ -506,7 +506,7 @@ private Q_SLOTS:
         QCOMPARE(requests.last().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
         // Twitter cards are not tappable; the add form reloads only after an add.
         QVERIFY(!page->findChild<QWidget*>(QStringLiteral("trackedProfileCard"))
-                     ->findChild<MorvestaCard*>()
+                     ->findChild<DesignSystem::MorvestaCard*>()
                      ->isTappable());
     }
 

@@ -117,7 +117,7 @@ QWidget* SocialProfileCard::buildCard()
         providerIconAsset(TrackedItemText::socialPlatformName(m_options.platform));
     const bool expandable =
         TrackedItemText::hasExpandableDescription(m_options.platform, m_profile.description);
-    MorvestaCard::Content content;
+    DesignSystem::MorvestaCard::Content content;
     content.leading = new TrackedAvatar(m_profile.avatarUrl, m_profile.title, asset, 20,
                                         TrackedAvatar::Style::list);
     content.title = m_profile.title;
@@ -142,7 +142,7 @@ QWidget* SocialProfileCard::buildCard()
         content.content = extra;
     }
     content.onTap = m_options.onTap;
-    auto* card = new MorvestaCard(content);
+    auto* card = new DesignSystem::MorvestaCard(content);
     card->setAccessibleName(m_profile.title);
     return SocialProfileCardParts::withRemove(card, m_options.onRemove);
 }

@@ -1,0 +1,273 @@
+#include "pages/supporters/my_keld_card_page.h"
+
+#include "pages/supporters/supporter_page_parts.h"
+#include "state/supporters/supporter_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/supporter_colours.h"
+#include "theme/text_styles.h"
+#include "theme/ui/clean_button.h"
+#include "theme/ui/clean_container.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "theme/zoom_scope.h"
+#include "utils/async_errors.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The QR bytes to show: the Base64 image, else an image carried in the data address.
+std::optional<QByteArray> shownQrBytes(const MorvestaCard& card)
+{
+    if (auto bytes = SupporterRules::qrBytes(card.qrCode(), /*cutDataUrl=*/false)) {
+        return bytes;
+    }
+    if (card.qrCodeDataUrl()) {
+        return SupporterRules::qrBytes(*card.qrCodeDataUrl(), /*cutDataUrl=*/true);
+    }
+    return std::nullopt;
+}
+
+// A 56-px round button with its label under it.
+QWidget* roundAction(const QString& label, const AppIcon& icon, std::function<void()> run)
+{
+    auto* box = new QWidget;
+    auto* column = SupporterParts::column(box, 8);
+    auto* button = new CleanButton(QString(), CleanButtonVariant::secondary, std::move(run));
+    button->setAppIcon(icon);
+    button->setPadding(QMarginsF(18, 18, 18, 18));
+    button->setAccessibleName(label);
+    button->setObjectName(label);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addWidget(SupporterParts::text(label, TextStyles::caption, AppTheme::txtSecondary, true,
+                                           Qt::AlignHCenter));
+    return box;
+}
+
+} // namespace
+
+MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller.release())
+{
+    Q_ASSERT(m_controller);
+    m_controller->setParent(this);
+    setObjectName(QStringLiteral("MyKeldCardPage"));
+    m_states = new PageStates({
+        .loading =
+            [] {
+                auto* box = new QWidget;
+                auto* column = SupporterParts::column(box);
+                column->setContentsMargins(16, 16, 16, 16);
+                column->addWidget(SupporterParts::placeholderBlock(400, 20));
+                column->addStretch(1);
+                return box;
+            },
+        .empty = [this] { return buildNoCard(); },
+        .error =
+            [this](const QString& message, std::function<void()>) {
+                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
+                    AsyncErrors::detach(m_controller->load());
+                });
+            },
+        .content = [this] { return buildCard(); },
+    });
+    QPointer<MyKeldCardPage> self(this);
+    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    AppScaffold::Params params;
+    params.title = QStringLiteral("My Keld Card");
+    params.body = m_states;
+    params.showBack = true;
+    params.maxContentWidth = 720;
+    params.intro = PageIntroCard::Params{
+        .pageId = QStringLiteral("quobel-card"),
+        .title = QStringLiteral("Your Keld Card"),
+        .description = QStringLiteral("A QR code that opens a public page of you — share at "
+                                      "events to grow your supporter base."),
+        .example = QStringLiteral("printed on the back of your business card, or shown at the "
+                                  "door of your next public event."),
+    };
+    params.actions = {[self](QWidget* parent) -> QWidget* {
+        auto* regenerate = new TopBarIconButton(
+            AppIcons::refreshCw, QStringLiteral("Regenerate Card"),
+            [self] {
+                if (self) {
+                    AsyncErrors::detach(self->confirmRegenerate());
+                }
+            },
+            parent);
+        regenerate->setObjectName(QStringLiteral("regenerateCard"));
+        const auto follow = [self, regenerate] {
+            regenerate->setVisible(self && self->offersRegenerate());
+        };
+        if (self) {
+            QObject::connect(self->m_controller, &KeldCardController::changed, regenerate, follow);
+        }
+        follow();
+        return regenerate;
+    }};
+    m_scaffold = new AppScaffold(std::move(params));
+    auto* layout = SupporterParts::column(this);
+    layout->addWidget(m_scaffold);
+
+    connect(m_controller, &KeldCardController::changed, this, &MyKeldCardPage::refresh);
+    connect(m_controller, &KeldCardController::toast, this,
+            [this](ToastVariant variant, const QString& title, const QString& message) {
+                SupporterParts::toast(this, variant, title, message);
+            });
+    refresh();
+    AsyncErrors::detach(m_controller->load());
+}
+
+MyKeldCardPage::~MyKeldCardPage() = default;
+
+bool MyKeldCardPage::offersRegenerate() const
+{
+    return m_controller->card().has_value() && m_controller->canGenerate();
+}
+
+void MyKeldCardPage::refresh()
+{
+    switch (m_controller->phase()) {
+    case KeldCardController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case KeldCardController::Phase::error:
+        m_states->showError(m_controller->error().value_or(QString()));
+        break;
+    case KeldCardController::Phase::noCard:
+        // The generate button follows the generating flag.
+        m_states->showEmpty();
+        if (auto* button =
+                m_states->current()->findChild<CleanButton*>(QStringLiteral("generateCard"))) {
+            const bool generating = m_controller->isGenerating();
+            button->setText(generating ? QStringLiteral("Generating…")
+                                       : QStringLiteral("Generate card"));
+            button->setLoading(generating);
+        }
+        break;
+    case KeldCardController::Phase::card:
+        m_states->showContent(/*rebuild=*/true);
+        break;
+    }
+}
+
+QCoro::Task<void> MyKeldCardPage::confirmRegenerate()
+{
+    if (m_controller->isGenerating() || !m_controller->canGenerate()) {
+        co_return;
+    }
+    QPointer self(this);
+    auto asking = showElegantConfirm(
+        this, QStringLiteral("Regenerate your Keld Card"), QStringLiteral("Yes. Generate New."),
+        {.body = QStringLiteral("This will make your current QR code link invalid. People with "
+                                "the old link won't be able to join. Are you sure that you want "
+                                "to continue?"),
+         .cancelLabel = QStringLiteral("No. Cancel.")});
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || answer != true) {
+        co_return;
+    }
+    auto generating = self->m_controller->generate();
+    co_await std::move(generating);
+}
+
+QWidget* MyKeldCardPage::buildNoCard()
+{
+    QWidget* action = nullptr;
+    if (m_controller->canGenerate()) {
+        auto* generate =
+            new CleanButton(QStringLiteral("Generate card"), CleanButtonVariant::primary,
+                            [this] { AsyncErrors::detach(m_controller->generate()); });
+        generate->setObjectName(QStringLiteral("generateCard"));
+        generate->setAccessibleName(QStringLiteral("Generate card"));
+        generate->setAppIcon(AppIcons::plus);
+        action = generate;
+    }
+    auto* holder = new QWidget;
+    auto* column = SupporterParts::column(holder);
+    column->setContentsMargins(16, 24, 16, 24);
+    column->addWidget(new ElegantEmptyState(
+        {.icon = AppIcons::layoutGrid,
+         .title = QStringLiteral("No Keld Card yet"),
+         .message = QStringLiteral("Generate your unique Keld Card to recruit supporters."),
+         .action = action}));
+    column->addStretch(1);
+    return holder;
+}
+
+QWidget* MyKeldCardPage::buildCard()
+{
+    const MorvestaCard& card = *m_controller->card();
+    auto* body = new QWidget;
+    auto* column = SupporterParts::column(body, 0);
+    column->setContentsMargins(16, 16, 16, 24);
+
+    auto* previewInner = new QWidget;
+    auto* preview = SupporterParts::column(previewInner, 12);
+    preview->setContentsMargins(24, 24, 24, 24);
+    if (const auto& leader = card.leader()) {
+        if (leader->avatarUrl() && !leader->avatarUrl()->isEmpty()) {
+            preview->addWidget(
+                new SupporterParts::InitialAvatar(
+                    SupporterRules::initialOf(leader->name()), 64,
+                    [](const QWidget*) { return QColor::fromRgba(SupporterColours::kIndigo); },
+                    false),
+                0, Qt::AlignHCenter);
+        }
+        preview->addWidget(SupporterParts::text(leader->name(), TextStyles::rowHeading, {}, false,
+                                                Qt::AlignHCenter));
+        if (leader->introduction() && !leader->introduction()->isEmpty()) {
+            auto* intro = new StyledTextLabel(*leader->introduction(), TextStyles::bodySmall,
+                                              AppTheme::txtSecondary);
+            intro->setAlignment(Qt::AlignHCenter);
+            intro->setWordWrap(true);
+            preview->addWidget(intro);
+        }
+    }
+    auto* frame = new CleanContainer(SupporterParts::qrImage(shownQrBytes(card), 200));
+    frame->setPadding(QMarginsF(16, 16, 16, 16));
+    frame->setBorderRadius(12);
+    preview->addWidget(frame, 0, Qt::AlignHCenter);
+    auto* previewBox = SupporterParts::box(previewInner);
+    previewBox->setBorderRadius(20);
+    column->addWidget(previewBox);
+
+    column->addSpacing(ZoomScope::pxi(body, 32));
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(ZoomScope::pxi(body, 32));
+    actions->addStretch(1);
+    actions->addWidget(roundAction(QStringLiteral("Copy Link"), AppIcons::copy,
+                                   [this] { m_controller->copyLink(); }));
+    actions->addWidget(roundAction(QStringLiteral("Download"), AppIcons::arrowDownToLine,
+                                   [this] { AsyncErrors::detach(m_controller->downloadQr()); }));
+    actions->addStretch(1);
+    column->addLayout(actions);
+
+    column->addSpacing(ZoomScope::pxi(body, 40));
+    column->addWidget(SupporterParts::text(QStringLiteral("Share this link to recruit supporters"),
+                                           TextStyles::labelMedium, AppTheme::txtSecondary, false,
+                                           Qt::AlignHCenter));
+    column->addSpacing(ZoomScope::pxi(body, 8));
+    auto* link = new StyledTextLabel(card.supportLink(), TextStyle{13, 400, 0.0, 1.4});
+    link->setWordWrap(false);
+    link->setObjectName(QStringLiteral("supportLink"));
+    QFont mono = link->font();
+    mono.setFamily(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    link->setFont(mono);
+    auto* linkBox = SupporterParts::box(link);
+    linkBox->setPadding(QMarginsF(14, 10, 14, 10));
+    linkBox->setBackgroundColor(std::nullopt);
+    linkBox->setBorderRadius(10);
+    column->addWidget(linkBox);
+    column->addStretch(1);
+    return SupporterParts::scrolling(body);
+}

@@ -1,0 +1,414 @@
+#include "pages/supporters/my_supporters_page.h"
+
+#include "pages/supporters/supporter_page_parts.h"
+#include "state/supporters/supporter_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/supporter_colours.h"
+#include "theme/text_styles.h"
+#include "theme/zoom_scope.h"
+#include "theme/ui/clean_container.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant/elegant_modal_sheet.h"
+#include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "widgets/supporters/supporter_widgets.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* statTile(const QString& label, qint64 count, QRgb tone)
+{
+    auto* tile = new QWidget;
+    tile->setObjectName(QStringLiteral("stat-") + label);
+    tile->setAccessibleName(label + QLatin1Char(' ') + QString::number(count));
+    auto* column = SupporterParts::column(tile, 2);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(SupporterParts::text(
+        QString::number(count), TextStyle{24, 700, 0.0, 1.2},
+        [tone](const QWidget*) { return QColor::fromRgba(tone); }, true, Qt::AlignHCenter));
+    column->addWidget(SupporterParts::text(label, TextStyles::caption, AppTheme::txtSecondary, true,
+                                           Qt::AlignHCenter));
+    return SupporterParts::box(tile);
+}
+
+} // namespace
+
+MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> controller,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller.release())
+{
+    Q_ASSERT(m_controller);
+    m_controller->setParent(this);
+    setObjectName(QStringLiteral("MySupportersPageV2"));
+    m_states = new PageStates({
+        .loading =
+            [] {
+                auto* box = new QWidget;
+                auto* column = SupporterParts::column(box, 12);
+                column->setContentsMargins(16, 16, 16, 16);
+                for (int i = 0; i < 5; ++i) {
+                    column->addWidget(SupporterParts::placeholderBlock(92, 14));
+                }
+                column->addStretch(1);
+                return box;
+            },
+        .error =
+            [this](const QString& message, std::function<void()>) {
+                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
+                    AsyncErrors::detach(m_controller->load());
+                });
+            },
+        .content = [this] { return buildContent(); },
+    });
+    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    AppScaffold::Params params;
+    params.title = QStringLiteral("My Supporters");
+    params.body = m_states;
+    params.showBack = true;
+    QPointer<MySupportersPageV2> self(this);
+    // Shown while the search field has the focus; takes it away.
+    params.actions = {[self](QWidget* parent) -> QWidget* {
+        auto* hide = new TopBarIconButton(
+            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
+            [self] {
+                if (self && self->m_search && self->m_search->editor()) {
+                    self->m_search->editor()->clearFocus();
+                }
+            },
+            parent);
+        hide->setObjectName(QStringLiteral("hideKeyboard"));
+        const auto follow = [self, hide] {
+            hide->setVisible(self && self->m_search && self->m_search->editor() &&
+                             self->m_search->editor()->hasFocus());
+        };
+        QObject::connect(qApp, &QApplication::focusChanged, hide, follow);
+        follow();
+        return hide;
+    }};
+    params.intro = PageIntroCard::Params{
+        .pageId = QStringLiteral("my-supporters"),
+        .title = QStringLiteral("Supporters"),
+        .description = QStringLiteral("People who've publicly said they back you and let me post "
+                                      "on their behalf when you broadcast."),
+        .eyebrow = QStringLiteral("Who are your"),
+        .example = QStringLiteral("the 47 supporters who let you co-post their rally photos."),
+    };
+    auto* layout = SupporterParts::column(this);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_controller, &MySupportersController::changed, this, &MySupportersPageV2::refresh);
+    connect(m_controller, &MySupportersController::tagsChanged, this, [this] {
+        if (m_sheetBody) {
+            if (ElegantRoute* route = ElegantRoute::of(m_sheetBody)) {
+                route->pop();
+            }
+        }
+    });
+    refresh();
+    AsyncErrors::detach(m_controller->load());
+}
+
+MySupportersPageV2::~MySupportersPageV2() = default;
+
+ElegantTextField* MySupportersPageV2::searchField() const
+{
+    return m_search;
+}
+
+QScrollArea* MySupportersPageV2::scrollArea() const
+{
+    return m_scroll;
+}
+
+ElegantListControls* MySupportersPageV2::filterControls() const
+{
+    return m_controls;
+}
+
+void MySupportersPageV2::refresh()
+{
+    switch (m_controller->phase()) {
+    case MySupportersController::Phase::loading:
+        m_states->showLoading();
+        return;
+    case MySupportersController::Phase::error:
+        m_states->showError(m_controller->error().value_or(QString()));
+        return;
+    case MySupportersController::Phase::content:
+        break;
+    }
+    m_states->showContent();
+    updateContent();
+}
+
+QWidget* MySupportersPageV2::buildContent()
+{
+    auto* body = new QWidget;
+    auto* column = SupporterParts::column(body, 12);
+    column->setContentsMargins(16, 16, 16, 24);
+    m_stats = new QWidget;
+    new QHBoxLayout(m_stats);
+    m_stats->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_stats);
+
+    m_search = new ElegantTextField;
+    m_search->setObjectName(QStringLiteral("supporterSearch"));
+    m_search->setAccessibleName(QStringLiteral("Search supporters"));
+    m_search->setHintText(QStringLiteral("Search supporters..."));
+    m_search->setPrefix(new LineIconView(AppIcons::search, 18, AppTheme::txtTertiary));
+    m_search->setText(m_controller->search());
+    connect(m_search, &ElegantTextField::textEdited, this,
+            [this](const QString& text) { m_controller->setSearch(text); });
+    column->addWidget(m_search);
+
+    m_controls = new ElegantListControls({});
+    column->addWidget(m_controls);
+
+    m_list = new QWidget;
+    SupporterParts::column(m_list, 12);
+    column->addWidget(m_list);
+    auto* spinner = new IndeterminateSpinner(20, 2);
+    spinner->setColorSource(AppTheme::txtSecondary);
+    m_moreSpinner = spinner;
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+    column->addStretch(1);
+    m_built = 0;
+    m_listKey.clear();
+    m_listSize = 0;
+
+    auto* scroll = static_cast<QScrollArea*>(SupporterParts::scrolling(body));
+    m_scroll = scroll;
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &MySupportersPageV2::onScrolled);
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &MySupportersPageV2::onScrolled);
+    return scroll;
+}
+
+void MySupportersPageV2::updateContent()
+{
+    if (!m_list) {
+        return;
+    }
+    rebuildStats();
+    QList<ListControlsDropdown> filters;
+    const std::optional<SupportLevel> level = m_controller->level();
+    ListControlsDropdown levels;
+    levels.label = level ? SupporterRules::levelListLabel(*level) : QStringLiteral("All levels");
+    levels.items.append({.value = QStringLiteral("all"),
+                         .label = QStringLiteral("All levels"),
+                         .selected = !level});
+    for (SupportLevel each : {SupportLevel::sensitive, SupportLevel::regular, SupportLevel::full}) {
+        levels.items.append({.value = supportLevelWire(each),
+                             .label = SupporterRules::levelListLabel(each),
+                             .selected = level == each});
+    }
+    levels.onSelected = [this](const QVariant& value) {
+        const QString wire = value.toString();
+        m_controller->setLevel(wire == QLatin1String("all")
+                                   ? std::nullopt
+                                   : std::optional(SupportLevelExtension::fromApiValue(wire)));
+    };
+    filters.append(levels);
+    if (!m_controller->allTags().isEmpty()) {
+        ListControlsDropdown tags;
+        tags.label = SupporterRules::tagsFilterLabel(m_controller->selectedTags());
+        tags.multiSelect = true;
+        for (const QString& tag : m_controller->allTags()) {
+            tags.items.append({.value = tag,
+                               .label = tag,
+                               .selected = m_controller->selectedTags().contains(tag)});
+        }
+        tags.onSelected = [this](const QVariant& value) {
+            m_controller->toggleTag(value.toString());
+        };
+        filters.append(tags);
+    }
+    m_controls->setFilters(filters);
+    m_moreSpinner->setVisible(m_controller->isLoadingMore());
+    // A further page only adds cards at the end: the ones built stay, and so does the scroll.
+    QString key = m_controller->search() + QLatin1Char('|') +
+                  (level ? supportLevelWire(*level) : QString()) + QLatin1Char('|') +
+                  m_controller->selectedTags().join(QLatin1Char(','));
+    const QList<EnrichedSupporter>& shown = m_controller->shown();
+    key += QLatin1Char('|') + (shown.isEmpty() ? QString() : shown.first().relationship().id());
+    if (key == m_listKey && shown.size() >= m_listSize && m_built > 0) {
+        m_listSize = shown.size();
+        onScrolled();
+        return;
+    }
+    m_listKey = key;
+    m_listSize = shown.size();
+    rebuildList();
+}
+
+void MySupportersPageV2::rebuildStats()
+{
+    QLayout* layout = m_stats->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const SupporterRules::LevelCounts counts = m_controller->counts();
+    auto* row = static_cast<QHBoxLayout*>(layout);
+    row->setSpacing(12);
+    row->addWidget(statTile(QStringLiteral("Total"), counts.total, SupporterColours::kIndigo), 1);
+    row->addWidget(statTile(QStringLiteral("Sensitive"), counts.sensitive,
+                            SupporterColours::levelTone(SupportLevel::sensitive)),
+                   1);
+    row->addWidget(statTile(QStringLiteral("Regular"), counts.regular,
+                            SupporterColours::levelTone(SupportLevel::regular)),
+                   1);
+    if (counts.full > 0) {
+        row->addWidget(statTile(QStringLiteral("Full"), counts.full,
+                                SupporterColours::levelTone(SupportLevel::full)),
+                       1);
+    }
+}
+
+QStringList MySupportersPageV2::statTexts() const
+{
+    QStringList texts;
+    if (!m_stats) {
+        return texts;
+    }
+    // The tiles of the row shown: those replaced were hidden on purpose until they are deleted.
+    for (const QWidget* tile : m_stats->findChildren<QWidget*>()) {
+        const QWidget* box = tile->parentWidget();
+        const bool replaced =
+            box && box->testAttribute(Qt::WA_WState_ExplicitShowHide) && box->isHidden();
+        if (tile->objectName().startsWith(QLatin1String("stat-")) && !replaced) {
+            texts.append(tile->accessibleName());
+        }
+    }
+    return texts;
+}
+
+void MySupportersPageV2::rebuildList()
+{
+    QLayout* layout = m_list->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_built = 0;
+    if (m_controller->shown().isEmpty()) {
+        const bool searching = !m_controller->search().isEmpty();
+        layout->addWidget(new ElegantEmptyState(
+            {.icon = AppIcons::users,
+             .title = searching ? QStringLiteral("No supporters found")
+                                : QStringLiteral("No supporters yet"),
+             .message = searching
+                            ? QStringLiteral("Try adjusting your search.")
+                            : QStringLiteral("Share your Keld Card to recruit supporters.")}));
+        return;
+    }
+    // Enough to fill the view and the distance built ahead, at the least height of a card.
+    const int view = m_scroll ? m_scroll->viewport()->height() : height();
+    buildMoreCards(std::max(kCardChunk, (view + ZoomScope::pxi(this, kBuildAhead)) /
+                                                std::max(1, ZoomScope::pxi(this, kMinCardHeight)) +
+                                            1));
+}
+
+void MySupportersPageV2::buildMoreCards(int count)
+{
+    const QList<EnrichedSupporter>& shown = m_controller->shown();
+    const int until = std::min<int>(int(shown.size()), m_built + count);
+    for (int i = m_built; i < until; ++i) {
+        m_list->layout()->addWidget(
+            new SupporterCard(shown.at(i), [this, i] { AsyncErrors::detach(openDetail(i)); }));
+    }
+    m_built = until;
+}
+
+void MySupportersPageV2::onScrolled()
+{
+    if (!m_scroll) {
+        return;
+    }
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (m_built < m_controller->shown().size()) {
+        if (bar->value() >= bar->maximum() - kBuildAhead) {
+            buildMoreCards(kCardChunk);
+        }
+        return;
+    }
+    if (bar->value() >= bar->maximum() - kNearEnd) {
+        AsyncErrors::detach(m_controller->loadMore());
+    }
+}
+
+QCoro::Task<void> MySupportersPageV2::openDetail(int index)
+{
+    if (index < 0 || index >= m_controller->shown().size()) {
+        co_return;
+    }
+    const EnrichedSupporter supporter = m_controller->shown().at(index);
+    QPointer self(this);
+    auto showing = showElegantDraggableSheetValue(
+        this,
+        [self, supporter](QWidget*, ElegantSheetScrollLink*) -> QWidget* {
+            auto* body = new SupporterDetailBody(
+                supporter, self && self->m_controller->canManage(),
+                {.addTag =
+                     [self, supporter] {
+                         if (self) {
+                             AsyncErrors::detach(self->askForTag(supporter));
+                         }
+                     },
+                 .removeTag =
+                     [self, supporter](const QString& tag) {
+                         if (self) {
+                             AsyncErrors::detach(self->m_controller->removeTag(
+                                 supporter.relationship().supporterId(), tag));
+                         }
+                     }});
+            if (self) {
+                self->m_sheetBody = body;
+            }
+            return body;
+        },
+        {.initialSize = 0.5, .maxSize = 0.8, .minSize = 0.3});
+    (void)co_await std::move(showing);
+}
+
+QCoro::Task<void> MySupportersPageV2::askForTag(EnrichedSupporter supporter)
+{
+    QPointer self(this);
+    auto typed = std::make_shared<QString>();
+    auto* body = new AddTagBody(m_controller->allTags(), supporter.tags(),
+                                [typed](const QString& text) { *typed = text; });
+    auto asking = showElegantConfirm(this, QStringLiteral("Add Tag"), QStringLiteral("Add"),
+                                     {.bodyWidget = body});
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || answer != true) {
+        co_return;
+    }
+    const QString tag = typed->trimmed();
+    if (tag.isEmpty()) {
+        co_return;
+    }
+    auto adding = self->m_controller->addTag(supporter.relationship().supporterId(), tag);
+    co_await std::move(adding);
+}
