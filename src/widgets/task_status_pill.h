@@ -8,7 +8,8 @@ class StyledTextLabel;
 
 // A task's status as a small pill: the status label in its tone, on the tone at 0.1 with a
 // 0.5 border at 0.22, radius 6, and an optional trailing widget (the task cards pass a chevron
-// where the pill opens a status menu). Takes no input itself.
+// where the pill opens a status menu). The tones are adapted to dark as the accents are, and the
+// label's colour reads at 4.5:1 at least on the fill over a card or a page. Takes no input itself.
 class TaskStatusPill final : public DecoratedTapSurface {
     Q_OBJECT
 public:
@@ -17,7 +18,8 @@ public:
 
     [[nodiscard]] const QString& status() const { return m_status; }
     [[nodiscard]] QString label() const;
-    // The status tone resolved against the theme around `context`.
+    // The label's colour: the status tone resolved against the theme around `context`, made
+    // readable on the pill's fill.
     [[nodiscard]] static QColor toneOf(const QString& status, const QWidget* context);
     [[nodiscard]] QColor tone() const { return toneOf(m_status, this); }
 

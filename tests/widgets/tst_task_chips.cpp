@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/bound_decision_row.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/styled_text_label.h"
 #include "widgets/calendar_event_card.h"
 #include "widgets/task_meta_chips.h"
 #include "widgets/task_status_pill.h"
@@ -14,6 +15,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +35,29 @@ TrackedEvent trackedEvent(std::optional<QString> description)
                              .date = Timestamp::fromMicrosSinceEpoch(
                                  TestClock::kDefaultStartMicros + 30LL * 3600 * 1000000, true),
                              .type = EventType::Meeting});
+}
+
+// `top` painted over the opaque `below`.
+QColor taskChipsOver(const QColor& top, const QColor& below)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
+                            float(top.greenF() * a + below.greenF() * (1 - a)),
+                            float(top.blueF() * a + below.blueF() * (1 - a)));
+}
+
+// The WCAG 2 contrast ratio of two opaque colours.
+double taskChipsContrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -84,6 +111,42 @@ private Q_SLOTS:
         TaskStatusPill pill(status);
         QCOMPARE(pill.label(), label);
         QCOMPARE(pill.tone() == AppTheme::txtSecondary(&pill), secondaryTone);
+    }
+
+    // Every status reads at WCAG AA (4.5:1) on its pill, in both themes and on both surfaces a
+    // pill sits on: the label's colour against the pill's fill over a card and over a page.
+    void statusPillContrast_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("dark");
+        for (const char* status :
+             {"PENDING", "IN_PROGRESS", "BLOCKED", "COMPLETED", "DONE", "CANCELLED", "ON_HOLD"}) {
+            for (const bool dark : {false, true}) {
+                QTest::addRow("%s %s", status, dark ? "dark" : "light")
+                    << QString::fromLatin1(status) << dark;
+            }
+        }
+    }
+    void statusPillContrast()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, dark);
+        QWidget root;
+        AppTheme::setScopeTheme(&root, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        auto* pill = new TaskStatusPill(status, nullptr, &root);
+        QCOMPARE(AppTheme::isDark(pill), dark);
+        auto* label = pill->findChild<StyledTextLabel*>();
+        QVERIFY(label);
+        const QColor text = label->textColor();
+        QCOMPARE(text, pill->tone());
+        const QColor fill = pill->decoration().fill;
+        for (const QColor& surface : {AppTheme::bgCard(pill), AppTheme::bg(pill)}) {
+            const QColor under = taskChipsOver(fill, surface);
+            const double ratio = taskChipsContrast(taskChipsOver(text, under), under);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                  .arg(text.name(QColor::HexArgb), under.name(),
+                                                       QString::number(ratio))));
+        }
     }
 
     void metaLabel()

@@ -17,6 +17,11 @@ enum MmpReply : quint64 { kMmpTime = 1, kMmpDuration = 2, kMmpPause = 3 };
 } // namespace
 
 MpvAudioPlayer::MpvAudioPlayer(const QString& source, QObject* parent)
+    : MpvAudioPlayer(source, Output::device, parent)
+{
+}
+
+MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* parent)
     : MediaPreviewPlayer(parent)
     , m_mpv(nullptr)
 {
@@ -32,6 +37,9 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, QObject* parent)
     }
     mpv_set_option_string(m_mpv, "vid", "no");
     mpv_set_option_string(m_mpv, "vo", "null");
+    if (output == Output::none) {
+        mpv_set_option_string(m_mpv, "ao", "null");
+    }
     mpv_set_option_string(m_mpv, "idle", "yes");
     mpv_set_option_string(m_mpv, "pause", "yes");
     mpv_set_option_string(m_mpv, "volume-max", "200");

@@ -10,7 +10,12 @@ struct mpv_handle;
 class MpvAudioPlayer final : public MediaPreviewPlayer {
     Q_OBJECT
 public:
+    // Where the sound goes: the system's audio output, or none (decoded and timed as if heard,
+    // for machines without a sound device).
+    enum class Output { device, none };
+
     explicit MpvAudioPlayer(const QString& source, QObject* parent = nullptr);
+    MpvAudioPlayer(const QString& source, Output output, QObject* parent = nullptr);
     ~MpvAudioPlayer() override;
 
     [[nodiscard]] bool isReady() const override { return m_ready; }

@@ -22,14 +22,19 @@
 #include "utils/async_errors.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/media/media_mpv_player.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 
 using nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -197,6 +202,35 @@ ordered_json digestsPage()
                 digest("d2", "evening", "2026-03-20T19:00:00", false),
                 digest("d3", "AFTERNOON", "2026-03-19T13:00:00", false)}},
               {"pagination", {{"page", 1}, {"totalPages", 1}}}}}};
+}
+
+// A mono 16-bit PCM WAV of `ms` milliseconds: a quiet 440 Hz tone at 8 kHz.
+QByteArray wavTone(int ms)
+{
+    constexpr int rate = 8000;
+    const int samples = rate * ms / 1000;
+    QByteArray out;
+    const auto put = [&out](auto value) {
+        const auto little = qToLittleEndian(value);
+        out.append(reinterpret_cast<const char*>(&little), sizeof little);
+    };
+    const quint32 dataBytes = quint32(samples) * 2;
+    out.append("RIFF");
+    put(quint32(36 + dataBytes));
+    out.append("WAVEfmt ");
+    put(quint32(16));
+    put(quint16(1)); // PCM
+    put(quint16(1)); // one channel
+    put(quint32(rate));
+    put(quint32(rate * 2)); // bytes a second
+    put(quint16(2));        // bytes a frame
+    put(quint16(16));       // bits a sample
+    out.append("data");
+    put(dataBytes);
+    for (int i = 0; i < samples; ++i) {
+        put(qint16(std::lround(3000 * std::sin(2 * std::numbers::pi * 440 * i / rate))));
+    }
+    return out;
 }
 
 } // namespace ReportPagesTest
@@ -387,6 +421,53 @@ private Q_SLOTS:
         QVERIFY(bar->titleLabel()->text().startsWith(u"Digest"_qs));
     }
 
+    // The spoken version, served by the service, plays through the real audio player (with no
+    // sound device: nothing is heard, the timing is kept) to its end: the duration is read, the
+    // position moves while playing, and at the end the player card offers play again.
+    void digestPlaysItsSpokenVersion()
+    {
+        using namespace ReportPagesTest;
+        constexpr qint64 kLengthMs = 600;
+        FakeService& fake = m_fixture.fake();
+        ordered_json digest = digestsPage()["data"]["digests"][0];
+        digest["audioUrl"] = fake.url(u"/audio/brief.wav"_s).toString().toStdString();
+        fake.on("GET", u"/digest/d1"_qs, FakeService::Reply::json(digest));
+        fake.on("GET", u"/audio/brief.wav"_qs,
+                FakeService::Reply::bytes(wavTone(int(kLengthMs)), 200, "audio/wav"));
+        auto* page = show(digestPage(u"d1"_s, [](const QString& url) {
+            return std::make_unique<MpvAudioPlayer>(url, MpvAudioPlayer::Output::none);
+        }));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        DigestController& controller = page->controller();
+        bool sawPlaying = false;
+        qint64 furthest = 0;
+        connect(&controller, &DigestController::changed, this, [&] {
+            if (controller.isPlaying()) {
+                sawPlaying = true;
+                furthest = std::max(furthest, controller.positionMs());
+            }
+        });
+        auto* play = page->findChild<QWidget*>(u"digestPlay"_qs);
+        QVERIFY(play);
+        QCOMPARE(play->accessibleName(), u"Play"_s);
+        QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+        QVERIFY(controller.player());
+        QSignalSpy finished(controller.player(), &MediaPreviewPlayer::finished);
+        QSignalSpy failed(controller.player(), &MediaPreviewPlayer::failed);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !failed.isEmpty(), 30000);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+        QVERIFY(sawPlaying);
+        QVERIFY(furthest > 0);
+        QVERIFY2(std::abs(controller.durationMs() - kLengthMs) <= 50,
+                 qPrintable(QString::number(controller.durationMs())));
+        QVERIFY(furthest <= controller.durationMs());
+        QVERIFY(!controller.isPlaying());
+        QVERIFY(!controller.isBuffering());
+        QTRY_VERIFY(page->findChild<QWidget*>(u"digestPlay"_qs) &&
+                    page->findChild<QWidget*>(u"digestPlay"_qs)->accessibleName() == u"Play"_s);
+        QVERIFY(fake.count("GET", u"/audio/brief.wav"_qs) >= 1);
+    }
+
     void gallery_data() { Gallery::addLookRows(); }
     void gallery()
     {
@@ -529,14 +610,14 @@ private:
                  id)},
             lookup());
     }
-    DigestDetailPage* digestPage(std::optional<QString> id)
+    DigestDetailPage* digestPage(std::optional<QString> id,
+                                 DigestController::PlayerFactory player = {})
     {
-        return new DigestDetailPage(
-            ReportPagesTest::stateAt(u"/digest/latest"_s),
-            {.controller = std::make_unique<DigestController>(DigestRepository(), std::move(id),
-                                                              DigestController::PlayerFactory()),
-             .open = opener()},
-            lookup());
+        return new DigestDetailPage(ReportPagesTest::stateAt(u"/digest/latest"_s),
+                                    {.controller = std::make_unique<DigestController>(
+                                         DigestRepository(), std::move(id), std::move(player)),
+                                     .open = opener()},
+                                    lookup());
     }
 
     DioTestSupport::Fixture m_fixture;
