@@ -161,6 +161,47 @@ private Q_SLOTS:
         }
     }
 
+    void aResetBeforeTheClientReadsIsAFailedFetch_data()
+    {
+        QTest::addColumn<int>("sentWithTheReset");
+        QTest::newRow("nothing more, then the reset") << 0;
+        QTest::newRow("one module, then the reset") << 1;
+        QTest::newRow("every other module, then the reset") << kModules - 1;
+    }
+
+    void aResetBeforeTheClientReadsIsAFailedFetch()
+    {
+        // The head and the first module are read; then more whole modules are written and the
+        // connection is reset in the same turn, before the client can read them. Such bytes may
+        // be read or lost with the reset, but the body always ends short of its length.
+        QFETCH(int, sentWithTheReset);
+        const QByteArray all = body();
+        const auto ends = eventEnds();
+        m.fake().on(
+            "GET", kStream,
+            Reply::bytes(all, 200, "text/event-stream").withCutAfter(ends.at(0), Cut::hang));
+        std::ignore = TestAwait::awaitTask(m_orchestrator->getAllWidgets());
+        QTRY_VERIFY_WITH_TIMEOUT(m_orchestrator->getShapeIdForModule(moduleId(0)).has_value(),
+                                 5000);
+        m.fake().resetHanging(all.mid(ends.at(0), ends.at(sentWithTheReset) - ends.at(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_orchestrator->isStreaming(), 5000);
+
+        QVERIFY(m_orchestrator->lastFetchError().has_value());
+        // The module read before the reset is kept; of those sent with it, a run from the first
+        // may be applied, each one whole, and none that was never sent.
+        int applied = 0;
+        while (applied < kModules && m_orchestrator->getShapeIdForModule(moduleId(applied))) {
+            QCOMPARE(m_orchestrator->getShapeIdForModule(moduleId(applied)),
+                     std::optional(QStringLiteral("shape-%1").arg(applied)));
+            ++applied;
+        }
+        QVERIFY2(applied >= 1 && applied <= 1 + sentWithTheReset,
+                 qPrintable(QString::number(applied)));
+        for (int i = applied; i < kModules; ++i) {
+            QCOMPARE(m_orchestrator->getShapeIdForModule(moduleId(i)), std::nullopt);
+        }
+    }
+
     void aSlowLineAppliesEveryModule()
     {
         m.fake().on("GET", kStream, streamed().withTrickle(1024));

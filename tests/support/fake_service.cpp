@@ -269,20 +269,24 @@ bool cutsAfterBytes(FakeService::Cut cut)
            cut == FakeService::Cut::hang;
 }
 
-// Ends the connection with a reset: no lingering, so the close sends RST instead of FIN.
+// Resets the connection now: no lingering, so the close sends RST instead of FIN.
+void abortWithReset(QTcpSocket* socket)
+{
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor >= 0) {
+        const linger noLinger{1, 0};
+        ::setsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_LINGER, &noLinger,
+                     sizeof noLinger);
+    }
+    socket->abort();
+}
+
+// Ends the connection with a reset, a moment after what was flushed.
 void resetConnection(QTcpSocket* socket)
 {
     socket->flush();
     // A moment for what was flushed to leave before the reset discards the rest.
-    QTimer::singleShot(std::chrono::milliseconds(20), socket, [socket] {
-        const qintptr descriptor = socket->socketDescriptor();
-        if (descriptor >= 0) {
-            const linger noLinger{1, 0};
-            ::setsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_LINGER, &noLinger,
-                         sizeof noLinger);
-        }
-        socket->abort();
-    });
+    QTimer::singleShot(std::chrono::milliseconds(20), socket, [socket] { abortWithReset(socket); });
 }
 
 // --- What the service hands out, for the check of what the tests leave on disk ---------------
@@ -1000,6 +1004,24 @@ void FakeService::endCut(QTcpSocket* socket, Cut how)
         socket->disconnectFromHost();
     }
     // A hanging connection stays busy: nothing more is read or written on it.
+}
+
+void FakeService::resetHanging(const QByteArray& bytes)
+{
+    std::vector<QTcpSocket*> hanging;
+    for (const auto& entry : m_connections) {
+        if (entry.second->hung && isOpen(entry.first)) {
+            hanging.push_back(entry.first);
+        }
+    }
+    for (QTcpSocket* socket : hanging) {
+        if (!bytes.isEmpty()) {
+            socket->write(bytes);
+            socket->flush();
+        }
+        // In the same turn as the write, with no moment for the client to read first.
+        abortWithReset(socket);
+    }
 }
 
 void FakeService::finishReply(QTcpSocket* socket, bool keepAlive)

@@ -168,6 +168,10 @@ public:
                                                     const QString& path) const;
     [[nodiscard]] int count(const QByteArray& method, const QString& path) const;
     void clearRequests();
+    // Writes `bytes` as they are (no chunk framing) on every connection whose reply hangs, and
+    // resets it at once: the client, on this thread, cannot read them before the reset arrives,
+    // and a reset discards what the client has not read yet. Empty: only resets them.
+    void resetHanging(const QByteArray& bytes = {});
     // The connections open now: one the client aborts closes, one whose reply hangs stays open.
     [[nodiscard]] int openConnectionCount() const { return int(m_connections.size()); }
     // Replies still on their way: requests received whose reply is waiting out its delay or is

@@ -279,9 +279,10 @@ bool isTransportError(QNetworkReply::NetworkError error)
 
 // The network access may end a reply whose connection broke off after the head without an error
 // (seen after a reset on a request it had sent again): a success whose body is shorter than the
-// length its head stated is a broken connection. Only a body the network access did not decode
-// is measured; a decoded one has another length than the one stated.
-bool bodyCutShort(const QNetworkReply& reply, const QByteArray& body)
+// length its head stated is a broken connection, whether the body was read at the end or handed
+// to a chunk reader as it came (`received` counts it either way). Only a body the network access
+// did not decode is measured; a decoded one has another length than the one stated.
+bool bodyCutShort(const QNetworkReply& reply, qint64 received)
 {
     if (reply.operation() == QNetworkAccessManager::HeadOperation) {
         return false;
@@ -292,7 +293,7 @@ bool bodyCutShort(const QNetworkReply& reply, const QByteArray& body)
     }
     bool ok = false;
     const qint64 stated = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
-    return ok && body.size() < stated;
+    return ok && received < stated;
 }
 
 QCoro::Task<void> refreshSessionContextQuietly()
@@ -501,7 +502,9 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     }
     // Set once the chunk reader has had enough: later bytes are dropped unread.
     const auto readerStopped = std::make_shared<bool>(false);
-    const auto handChunks = [raw, readerStopped, onChunk = request.onReplyChunk] {
+    // The body's bytes handed to the chunk reader, for the check of a body cut short.
+    const auto handed = std::make_shared<qint64>(0);
+    const auto handChunks = [raw, readerStopped, handed, onChunk = request.onReplyChunk] {
         if (*readerStopped) {
             raw->readAll();
             return;
@@ -512,6 +515,7 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
             return;
         }
         const QByteArray bytes = raw->readAll();
+        *handed += bytes.size();
         if (!bytes.isEmpty() && !onChunk(bytes)) {
             *readerStopped = true;
             // Not inside readyRead: abort() finishes the reply synchronously.
@@ -586,7 +590,8 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     }
     const QByteArray bytes = reply->readAll();
     const int status = statusAttribute.toInt();
-    if (status >= 200 && status <= 299 && !request.onReplyChunk && bodyCutShort(*reply, bytes)) {
+    const qint64 received = request.onReplyChunk ? *handed : bytes.size();
+    if (status >= 200 && status <= 299 && bodyCutShort(*reply, received)) {
         throw DioException(DioExceptionType::connectionError, request, std::nullopt,
                            QStringLiteral("The connection broke off before the whole reply "
                                           "arrived"));
