@@ -427,7 +427,8 @@ private Q_SLOTS:
     void digestPlaysItsSpokenVersion()
     {
         using namespace ReportPagesTest;
-        constexpr qint64 kLengthMs = 600;
+        // Long enough that a loaded machine still reports the position while it plays.
+        constexpr qint64 kLengthMs = 2500;
         FakeService& fake = m_fixture.fake();
         ordered_json digest = digestsPage()["data"]["digests"][0];
         digest["audioUrl"] = fake.url(u"/audio/brief.wav"_s).toString().toStdString();
