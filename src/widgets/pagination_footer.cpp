@@ -39,6 +39,9 @@ public:
 PaginationFooter::PaginationFooter(int currentPage, int totalPages,
                                    std::function<void(int page)> onPageChanged, QWidget* parent)
     : QWidget(parent)
+    , m_onPageChanged(std::move(onPageChanged))
+    , m_current(currentPage)
+    , m_total(totalPages)
 {
     setAccessibleName(QStringLiteral("Pages"));
     if (totalPages <= 1) {
@@ -49,35 +52,87 @@ PaginationFooter::PaginationFooter(int currentPage, int totalPages,
     }
     auto* flow = new WrapLayout(this, 4, 4, WrapLayout::RunAlignment::center);
     flow->setRunsCentered(true);
-    const auto report = [onPageChanged](int page) {
-        return [onPageChanged, page] {
-            if (onPageChanged) {
-                onPageChanged(page);
-            }
-        };
-    };
-    const auto addButton = [&](const QString& label, bool enabled, bool selected, int page) {
-        auto* button = new PaginationPageButton(label, enabled, selected, report(page));
-        flow->addWidget(button);
-        m_buttons.append(button);
-        m_entries.append(button);
-    };
-    addButton(QStringLiteral("Prev"), currentPage > 1, false, currentPage - 1);
-    for (const std::optional<int>& page : windowedPages(currentPage, totalPages)) {
-        if (page) {
-            addButton(QString::number(*page), true, *page == currentPage, *page);
-        } else {
-            auto* gap = new GapMarker;
-            flow->addWidget(gap);
-            m_entries.append(gap);
-        }
-    }
-    addButton(QStringLiteral("Next"), currentPage < totalPages, false, currentPage + 1);
-    m_buttons.first()->setAccessibleName(QStringLiteral("Previous page"));
-    m_buttons.last()->setAccessibleName(QStringLiteral("Next page"));
+    placeEntries();
     // Preferred, not fixed: a narrow footer wraps onto more runs and needs their height.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     applyMetrics();
+}
+
+void PaginationFooter::placeEntries()
+{
+    for (QWidget* entry : std::as_const(m_entries)) {
+        layout()->removeWidget(entry);
+        entry->hide();
+        // Later: the entry may be the button whose tap led here.
+        entry->deleteLater();
+    }
+    m_entries.clear();
+    m_buttons.clear();
+    m_targets.clear();
+    const auto addButton = [this](const QString& label, bool enabled, bool selected, int page) {
+        const int index = int(m_buttons.size());
+        auto* button = new PaginationPageButton(label, enabled, selected,
+                                                [this, index] { reportPage(index); });
+        layout()->addWidget(button);
+        m_buttons.append(button);
+        m_entries.append(button);
+        m_targets.append(page);
+    };
+    addButton(QStringLiteral("Prev"), m_current > 1, false, m_current - 1);
+    for (const std::optional<int>& page : windowedPages(m_current, m_total)) {
+        if (page) {
+            addButton(QString::number(*page), true, *page == m_current, *page);
+        } else {
+            auto* gap = new GapMarker;
+            layout()->addWidget(gap);
+            m_entries.append(gap);
+        }
+    }
+    addButton(QStringLiteral("Next"), m_current < m_total, false, m_current + 1);
+    m_buttons.first()->setAccessibleName(QStringLiteral("Previous page"));
+    m_buttons.last()->setAccessibleName(QStringLiteral("Next page"));
+}
+
+void PaginationFooter::reportPage(int button) const
+{
+    // Copied first: the owner may delete this footer.
+    const auto onPageChanged = m_onPageChanged;
+    const int page = m_targets.value(button);
+    if (onPageChanged) {
+        onPageChanged(page);
+    }
+}
+
+void PaginationFooter::setPages(int currentPage, int totalPages)
+{
+    if (m_empty || totalPages <= 1 || (currentPage == m_current && totalPages == m_total)) {
+        return;
+    }
+    const QList<std::optional<int>> window = windowedPages(currentPage, totalPages);
+    // The same shape: as many entries, the gaps where they were.
+    bool sameShape = window.size() + 2 == m_entries.size();
+    for (qsizetype i = 0; sameShape && i < window.size(); ++i) {
+        const bool isButton = qobject_cast<PaginationPageButton*>(m_entries[i + 1]) != nullptr;
+        sameShape = isButton == window[i].has_value();
+    }
+    m_current = currentPage;
+    m_total = totalPages;
+    if (!sameShape) {
+        placeEntries();
+        return;
+    }
+    m_buttons.first()->setState(QStringLiteral("Prev"), currentPage > 1, false);
+    m_targets.first() = currentPage - 1;
+    qsizetype button = 1;
+    for (const std::optional<int>& page : window) {
+        if (page) {
+            m_buttons[button]->setState(QString::number(*page), true, *page == currentPage);
+            m_targets[button] = *page;
+            ++button;
+        }
+    }
+    m_buttons.last()->setState(QStringLiteral("Next"), currentPage < totalPages, false);
+    m_targets.last() = currentPage + 1;
 }
 
 QList<std::optional<int>> PaginationFooter::windowedPages(int currentPage, int totalPages)

@@ -50,6 +50,26 @@ QColor PaginationPageButton::labelColor() const
     return m_selected ? AppTheme::color(AppTheme::brandPrimary) : AppTheme::txtPrimary(this);
 }
 
+void PaginationPageButton::setState(const QString& label, bool enabled, bool selected)
+{
+    if (label != m_label->text()) {
+        m_label->setText(label);
+        setAccessibleName(label);
+    }
+    if (enabled == m_enabled && selected == m_selected) {
+        return;
+    }
+    if (selected != m_selected) {
+        m_label->setTextStyle(TextStyles::labelEmphasis.withWeight(selected ? 600 : 500));
+    }
+    m_enabled = enabled;
+    m_selected = selected;
+    setOnTap(enabled && !selected ? std::function<void()>([this] { tap(); })
+                                  : std::function<void()>());
+    m_label->update();
+    update();
+}
+
 void PaginationPageButton::tap()
 {
     if (!m_enabled || m_selected || !m_onTap) {

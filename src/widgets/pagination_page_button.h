@@ -28,6 +28,9 @@ public:
     [[nodiscard]] QColor labelColor() const;
     // A tap as the pointer or the keyboard would give it.
     void tap();
+    // The button turned into another page's (the footer keeps its buttons across page changes);
+    // repaints only when something shown changed.
+    void setState(const QString& label, bool enabled, bool selected);
 
 protected:
     void paintBackground(QPainter& painter, const QPainterPath& outline) override;

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void taps_data();
     void taps();
     void disabledPrevLooksDisabled();
+    void setPagesMatchesAFreshFooter_data();
+    void setPagesMatchesAFreshFooter();
 };
 KELD_TEST(TestPaginationFooter);
 
@@ -100,6 +102,51 @@ void TestPaginationFooter::disabledPrevLooksDisabled()
     QCOMPARE(prev->labelColor(), AppTheme::withOpacity(AppTheme::txtTertiary(prev), 0.4));
     QCOMPARE(next->labelColor(), AppTheme::txtPrimary(next));
     QCOMPARE(footer.buttons().at(1)->labelColor(), AppTheme::color(AppTheme::brandPrimary));
+}
+
+void TestPaginationFooter::setPagesMatchesAFreshFooter_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("total");
+    QTest::newRow("the same shape: the buttons relabelled") << 10 << 20 << 40;
+    QTest::newRow("next page, gaps on both sides") << 5 << 6 << 40;
+    QTest::newRow("to the first page: the gap after 1 goes") << 6 << 1 << 40;
+    QTest::newRow("to the last page") << 1 << 40 << 40;
+    QTest::newRow("fewer pages in all") << 5 << 2 << 3;
+    QTest::newRow("more pages in all") << 2 << 2 << 12;
+    QTest::newRow("within a full window") << 2 << 6 << 7;
+}
+
+// A footer moved to another page shows, selects, enables and reports what a footer built for that
+// page would.
+void TestPaginationFooter::setPagesMatchesAFreshFooter()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, total);
+    QList<int> moved;
+    QList<int> fresh;
+    PaginationFooter footer(from, std::max(from, 8), [&moved](int page) { moved.append(page); });
+    footer.setPages(to, total);
+    const PaginationFooter expected(to, total, [&fresh](int page) { fresh.append(page); });
+    QCOMPARE(footer.currentPage(), to);
+    QCOMPARE(footer.totalPages(), total);
+    QCOMPARE(footer.texts(), expected.texts());
+    QCOMPARE(footer.buttons().size(), expected.buttons().size());
+    for (qsizetype i = 0; i < footer.buttons().size(); ++i) {
+        PaginationPageButton* button = footer.buttons().at(i);
+        PaginationPageButton* want = expected.buttons().at(i);
+        QCOMPARE(button->isSelected(), want->isSelected());
+        QCOMPARE(button->isButtonEnabled(), want->isButtonEnabled());
+        QCOMPARE(button->isTappable(), want->isTappable());
+        QCOMPARE(button->labelColor(), want->labelColor());
+        QCOMPARE(button->accessibleName(), want->accessibleName());
+        button->tap();
+        want->tap();
+    }
+    QCOMPARE(moved, fresh);
+    QVERIFY(!moved.isEmpty());
 }
 
 #include "tst_pagination_footer.moc"

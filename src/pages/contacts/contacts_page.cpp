@@ -271,6 +271,10 @@ void ContactsPage::refreshTab(Tab tab)
         fillLists(view);
     }
     placeFooter(view, tab);
+    // The rows were changed in place: the row that had the keyboard is another record now.
+    if (view.table->currentIndex().isValid()) {
+        view.table->setCurrentIndex(QModelIndex());
+    }
     view.table->scrollToTop();
     view.stack->setCurrentWidget(view.tableHost);
 }
@@ -314,6 +318,13 @@ void ContactsPage::placeFooter(TabView& view, Tab tab)
     const int page = people ? m_controller->people().page : m_controller->lists().page;
     const int total = people ? m_controller->people().totalPages : m_controller->lists().totalPages;
     if (view.footer && view.footerPage == page && view.footerTotal == total) {
+        return;
+    }
+    // Moved in place: a footer built anew lays the table's column out again and repaints it.
+    if (auto* shown = qobject_cast<PaginationFooter*>(view.footer.data()); shown && total > 1) {
+        shown->setPages(page, total);
+        view.footerPage = page;
+        view.footerTotal = total;
         return;
     }
     if (view.footer) {

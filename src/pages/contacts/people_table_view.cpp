@@ -10,11 +10,33 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 void PeopleTableModel::setRows(QList<PeopleTableRow> rows)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    // The rows a page change keeps are changed in place, not reset: a reset lays the view out
+    // again and repaints its scroll bar, which a page of the same length does not need.
+    const int before = int(m_rows.size());
+    const int after = int(rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows.erase(m_rows.begin() + after, m_rows.end());
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        for (int i = before; i < after; ++i) {
+            m_rows.append(std::move(rows[i]));
+        }
+        endInsertRows();
+    }
+    const int kept = std::min(before, after);
+    for (int i = 0; i < kept; ++i) {
+        m_rows[i] = std::move(rows[i]);
+    }
+    if (kept > 0) {
+        // Every role but the size: the rows keep their height, so the view need not lay out.
+        Q_EMIT dataChanged(index(0), index(kept - 1));
+    }
 }
 
 int PeopleTableModel::rowCount(const QModelIndex& parent) const

@@ -4,10 +4,13 @@
 
 #include "people_page_rig.h"
 
+#include "pages/contacts/people_table_view.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/page_states.h"
 #include "utils/async_errors.h"
+#include "widgets/pagination_footer.h"
+#include "widgets/pagination_page_button.h"
 
 #include <QTest>
 
@@ -24,6 +27,56 @@ QStringList shownButtons(QWidget* page)
         }
     }
     return names;
+}
+
+// Three pages of contacts: 25, 25 and 7.
+QCoro::Task<PaginatedResponse<Contact>> threePages(PaginationParams request, std::optional<QString>)
+{
+    const int page = int(request.page);
+    QList<Contact> items;
+    const int count = page == 3 ? 7 : page >= 1 && page < 3 ? 25 : 0;
+    for (int i = 0; i < count; ++i) {
+        const int n = (page - 1) * 25 + i;
+        items.append(Contact::fromJson(
+            nlohmann::ordered_json{{"id", "c" + std::to_string(n)},
+                                   {"name", "Person " + std::to_string(n)},
+                                   {"type", n % 2 == 0 ? "PRIVATE" : "PUBLIC"},
+                                   {"email", "p" + std::to_string(n) + "@example.org"}}));
+    }
+    co_return PeopleFixtures::pageOf(std::move(items), page, 3);
+}
+
+QStringList shownNames(const PeopleTableView* table)
+{
+    QStringList names;
+    const PeopleTableModel* model = table->tableModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QStringList cells =
+            model->index(row).data(PeopleTableModel::cellsRole).toStringList();
+        names.append(cells.value(0) + u'|' + cells.value(2));
+    }
+    return names;
+}
+
+QStringList expectedNames(int page)
+{
+    QStringList names;
+    for (int i = 0; i < (page == 3 ? 7 : 25); ++i) {
+        const int n = (page - 1) * 25 + i;
+        names.append(u"Person %1|p%1@example.org"_s.arg(n));
+    }
+    return names;
+}
+
+void tapPage(PaginationFooter* footer, const QString& label)
+{
+    for (PaginationPageButton* button : footer->buttons()) {
+        if (button->label() == label) {
+            button->tap();
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no footer button "_s + label));
 }
 
 } // namespace
@@ -116,6 +169,44 @@ private Q_SLOTS:
         QTRY_COMPARE(*rig.wentTo, QStringList{u"/contacts"_s});
         QVERIFY(!page->findChild<ElegantDialogSurface*>());
         QCOMPARE(*rig.saves, 0);
+    }
+
+    // The contacts table moved to a shorter page, a longer one and one of the same length shows
+    // that page's rows, no row keeping the keyboard, and its footer reports pages from there.
+    void contactsPageChanges()
+    {
+        ContactsController::Inputs inputs;
+        inputs.combinedContacts = threePages;
+        inputs.publicContacts = threePages;
+        inputs.myContacts = threePages;
+        inputs.combinedLists = PeopleRig::noLists;
+        inputs.publicLists = PeopleRig::noLists;
+        inputs.myLists = PeopleRig::noLists;
+        ContactsPage::Environment environment;
+        environment.controller = std::make_unique<ContactsController>(std::move(inputs));
+        environment.push = [](const QString&) {};
+        ContactsPage page(std::move(environment));
+        page.resize(1200, 900);
+        page.show();
+        auto* table = page.findChild<PeopleTableView*>(u"contactsTable"_s);
+        QVERIFY(table);
+        QTRY_COMPARE(shownNames(table), expectedNames(1));
+        for (const auto& [label, shown] : QList<std::pair<QString, int>>{
+                 {u"3"_s, 3}, {u"Prev"_s, 2}, {u"1"_s, 1}, {u"Next"_s, 2}}) {
+            table->setCurrentIndex(table->tableModel()->index(4));
+            auto* footer = page.findChild<PaginationFooter*>(u"contactsFooter"_s);
+            QVERIFY(footer);
+            tapPage(footer, label);
+            QTRY_COMPARE(page.controller()->people().page, shown);
+            QTRY_COMPARE(shownNames(table), expectedNames(shown));
+            QVERIFY(!table->currentIndex().isValid());
+            footer = page.findChild<PaginationFooter*>(u"contactsFooter"_s);
+            QVERIFY(footer);
+            QCOMPARE(footer->texts().join(u' '), u"Prev 1 2 3 Next"_s);
+            for (PaginationPageButton* button : footer->buttons()) {
+                QCOMPARE(button->isSelected(), button->label() == QString::number(shown));
+            }
+        }
     }
 
     // Two members of one contact give one row; a member without its contact shows its id.
