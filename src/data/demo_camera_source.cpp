@@ -179,16 +179,26 @@ QString demoFirstWord(const char* name)
     return QString::fromUtf8(name).split(u' ').value(0).toLower();
 }
 
-CameraFeed restaurantFeed()
+// A demo feed's identity: the camera named `label` in `area`, playing the demo media page
+// `demoPage`, its id the area's first word and `idSuffix`.
+CameraFeed demoFeed(const char* area, const QString& idSuffix, const QString& label,
+                    const QString& cameraKey, const QString& demoPage)
 {
-    const QString page = demoMediaHost() + u"/demo_feed/demo3"_s;
+    const QString page = demoMediaHost() + u"/demo_feed/"_s + demoPage;
     CameraFeed feed;
-    feed.id = demoFirstWord(DemoCameraSource::kDemoCafe) + u"-front-floor"_s;
-    feed.label = u"Front Floor"_s;
-    feed.area = QString::fromUtf8(DemoCameraSource::kDemoCafe);
-    feed.cameraKey = u"CAM_03"_s;
+    feed.id = demoFirstWord(area) + idSuffix;
+    feed.label = label;
+    feed.area = QString::fromUtf8(area);
+    feed.cameraKey = cameraKey;
     feed.embedUrl = page;
     feed.streamUrl = page;
+    return feed;
+}
+
+CameraFeed restaurantFeed()
+{
+    CameraFeed feed = demoFeed(DemoCameraSource::kDemoCafe, u"-front-floor"_s, u"Front Floor"_s,
+                               u"CAM_03"_s, u"demo3"_s);
     feed.tone = T::info;
     feed.trend = {6, 8, 9, 11, 13, 15, 16};
     feed.activity = u"Lunch rush building. Service zone fully staffed."_s;
@@ -218,14 +228,8 @@ CameraFeed restaurantFeed()
 
 CameraFeed retailFeed()
 {
-    const QString page = demoMediaHost() + u"/demo_feed/demo4"_s;
-    CameraFeed feed;
-    feed.id = demoFirstWord(DemoCameraSource::kDemoMall) + u"-concourse"_s;
-    feed.label = u"Main Concourse"_s;
-    feed.area = QString::fromUtf8(DemoCameraSource::kDemoMall);
-    feed.cameraKey = u"CAM_04"_s;
-    feed.embedUrl = page;
-    feed.streamUrl = page;
+    CameraFeed feed = demoFeed(DemoCameraSource::kDemoMall, u"-concourse"_s, u"Main Concourse"_s,
+                               u"CAM_04"_s, u"demo4"_s);
     feed.tone = T::info;
     feed.trend = {12, 15, 17, 19, 20, 21, 22};
     feed.activity = u"Steady mid-morning footfall. Info-desk queue forming."_s;

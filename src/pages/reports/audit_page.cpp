@@ -13,8 +13,6 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 
 #include <QLocale>
@@ -84,18 +82,11 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
     params.showBack = true;
     params.scrollable = true;
     QPointer<AuditPage> self(this);
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* refresh = new TopBarIconButton(
-            AppIcons::refreshCw, u"Refresh"_s,
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->m_controller->load());
-                }
-            },
-            parent);
-        refresh->setObjectName(u"auditRefresh"_s);
-        return refresh;
-    }};
+    params.actions = {ReportParts::refreshAction(u"auditRefresh"_s, [self] {
+        if (self) {
+            AsyncErrors::detach(self->m_controller->load());
+        }
+    })};
     params.intro = PageIntroCard::Params{
         .pageId = u"audit"_s,
         .title = u"SM audit"_s,
@@ -111,20 +102,13 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
     connect(m_controller.get(), &AuditController::changed, this, &AuditPage::sync);
     connect(m_controller.get(), &AuditController::toast, this,
             [this](bool success, const QString& title, const QString& message) {
-                if (success) {
-                    showSuccess(this, title, message);
-                } else {
-                    showError(this, title, message);
-                }
+                ReportParts::showToast(this, success, title, message);
             });
     AuditController* controller = m_controller.get();
     ScreenContextRegistrar::BuildScreenSnapshot build = [controller] {
         return std::optional<ScreenSnapshot>(controller->snapshot());
     };
-    m_screenContext = lookup
-                          ? std::make_unique<ScreenContextRegistrar>(this, std::move(lookup),
-                                                                     state.path, std::move(build))
-                          : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
+    m_screenContext = ReportParts::screenContext(this, std::move(lookup), state, std::move(build));
     sync();
     AsyncErrors::detach(m_controller->load());
 }

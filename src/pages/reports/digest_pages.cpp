@@ -104,18 +104,11 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
     params.showBack = true;
     params.fullWidth = true;
     QPointer<DigestsListPage> self(this);
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* refresh = new TopBarIconButton(
-            AppIcons::refreshCw, u"Refresh"_s,
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->m_controller->load());
-                }
-            },
-            parent);
-        refresh->setObjectName(u"digestsRefresh"_s);
-        return refresh;
-    }};
+    params.actions = {ReportParts::refreshAction(u"digestsRefresh"_s, [self] {
+        if (self) {
+            AsyncErrors::detach(self->m_controller->load());
+        }
+    })};
     params.intro = PageIntroCard::Params{
         .pageId = u"digests"_s,
         .title = u"Digests"_s,

@@ -1,14 +1,20 @@
 #include "pages/reports/report_parts.h"
 
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "state/router_state.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -206,6 +212,35 @@ QWidget* bar(double height, double width, double radius)
         block->setFixedWidth(int(width));
     }
     return block;
+}
+
+PageChrome::ActionFactory refreshAction(const QString& objectName, std::function<void()> refresh)
+{
+    return [objectName, refresh = std::move(refresh)](QWidget* parent) -> QWidget* {
+        auto* button = new TopBarIconButton(AppIcons::refreshCw, u"Refresh"_s, refresh, parent);
+        button->setObjectName(objectName);
+        return button;
+    };
+}
+
+void showToast(QWidget* page, bool success, const QString& title, const QString& message)
+{
+    if (success) {
+        showSuccess(page, title, message);
+    } else {
+        showError(page, title, message);
+    }
+}
+
+std::unique_ptr<ScreenContextRegistrar>
+screenContext(QWidget* page, ScreenContextRegistrar::Lookup lookup, const RouterState& state,
+              ScreenContextRegistrar::BuildScreenSnapshot build)
+{
+    if (lookup) {
+        return std::make_unique<ScreenContextRegistrar>(page, std::move(lookup), state.path,
+                                                        std::move(build));
+    }
+    return std::make_unique<ScreenContextRegistrar>(page, state, std::move(build));
 }
 
 } // namespace ReportParts

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "theme/text_style.h"
+#include "theme/ui/shell/page_chrome.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/mixins/screen_context_registrar.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DecoratedTapSurface;
 class QWidget;
 class QBoxLayout;
+struct RouterState;
 
 // Small builders shared by the report, audit and digest pages: texts in the theme's roles, the
 // bordered card (optionally tappable, with an accent bar), column and row boxes.
@@ -63,5 +67,17 @@ struct CardOptions {
 
 // A placeholder bar of the loading skeletons: `width` 0 spans the row.
 [[nodiscard]] QWidget* bar(double height, double width = 0, double radius = 4);
+
+// The top bar's refresh button named `objectName`; each tap runs `refresh`.
+[[nodiscard]] PageChrome::ActionFactory refreshAction(const QString& objectName,
+                                                      std::function<void()> refresh);
+
+// A controller's toast shown on `page`: a success toast or an error toast.
+void showToast(QWidget* page, bool success, const QString& title, const QString& message);
+
+// The page's screen context: through `lookup` when given, else the route's own.
+[[nodiscard]] std::unique_ptr<ScreenContextRegistrar>
+screenContext(QWidget* page, ScreenContextRegistrar::Lookup lookup, const RouterState& state,
+              ScreenContextRegistrar::BuildScreenSnapshot build);
 
 } // namespace ReportParts

@@ -13,7 +13,6 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/text_action_button.h"
-#include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 
 #include <QHBoxLayout>
@@ -73,20 +72,13 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
     connect(m_controller.get(), &ReportsIndexController::changed, this, &ReportsPage::sync);
     connect(m_controller.get(), &ReportsIndexController::toast, this,
             [this](bool success, const QString& title, const QString& message) {
-                if (success) {
-                    showSuccess(this, title, message);
-                } else {
-                    showError(this, title, message);
-                }
+                ReportParts::showToast(this, success, title, message);
             });
     ReportsIndexController* controller = m_controller.get();
     ScreenContextRegistrar::BuildScreenSnapshot build = [controller] {
         return std::optional<ScreenSnapshot>(controller->snapshot());
     };
-    m_screenContext = lookup
-                          ? std::make_unique<ScreenContextRegistrar>(this, std::move(lookup),
-                                                                     state.path, std::move(build))
-                          : std::make_unique<ScreenContextRegistrar>(this, state, std::move(build));
+    m_screenContext = ReportParts::screenContext(this, std::move(lookup), state, std::move(build));
     sync();
     AsyncErrors::detach(m_controller->load());
 }

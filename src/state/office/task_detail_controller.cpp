@@ -129,6 +129,18 @@ TaskDetailController::sendThenReload(std::function<QCoro::Task<std::optional<Tas
     co_return Sent::done;
 }
 
+QCoro::Task<TaskDetailController::Sent>
+TaskDetailController::sendUpdate(TaskService::TaskUpdate update, QString failure)
+{
+    if (!m_task) {
+        co_return Sent::dropped;
+    }
+    auto sending = sendThenReload(
+        [send = m_inputs.updateTask, id = m_task->id(), update] { return send(id, update); },
+        std::move(failure));
+    co_return co_await std::move(sending);
+}
+
 QCoro::Task<void> TaskDetailController::toggleDone()
 {
     if (!m_task) {
@@ -160,9 +172,7 @@ QCoro::Task<void> TaskDetailController::changePriority(QString priority)
     }
     TaskService::TaskUpdate update;
     update.priority = priority;
-    auto sending = sendThenReload(
-        [send = m_inputs.updateTask, id = m_task->id(), update] { return send(id, update); },
-        u"Could not change priority"_s);
+    auto sending = sendUpdate(std::move(update), u"Could not change priority"_s);
     co_await std::move(sending);
 }
 
@@ -224,9 +234,7 @@ QCoro::Task<void> TaskDetailController::saveTitle(QString typed)
     }
     TaskService::TaskUpdate update;
     update.title = *title;
-    auto sending = sendThenReload(
-        [send = m_inputs.updateTask, id = m_task->id(), update] { return send(id, update); },
-        u"Could not save the title"_s);
+    auto sending = sendUpdate(std::move(update), u"Could not save the title"_s);
     if (co_await std::move(sending) == Sent::refused) {
         m_titleDraft = typed;
         Q_EMIT changed();
@@ -246,9 +254,7 @@ QCoro::Task<void> TaskDetailController::saveDescription(QString typed)
     }
     TaskService::TaskUpdate update;
     update.description = *description;
-    auto sending = sendThenReload(
-        [send = m_inputs.updateTask, id = m_task->id(), update] { return send(id, update); },
-        u"Could not save the description"_s);
+    auto sending = sendUpdate(std::move(update), u"Could not save the description"_s);
     if (co_await std::move(sending) == Sent::refused) {
         m_descriptionDraft = typed;
         Q_EMIT changed();
@@ -266,9 +272,7 @@ QCoro::Task<void> TaskDetailController::changeAssignee(QString choice)
     }
     TaskService::TaskUpdate update;
     update.assignedTo = *assignee;
-    auto sending = sendThenReload(
-        [send = m_inputs.updateTask, id = m_task->id(), update] { return send(id, update); },
-        u"Could not assign"_s);
+    auto sending = sendUpdate(std::move(update), u"Could not assign"_s);
     co_await std::move(sending);
 }
 
@@ -283,9 +287,7 @@ QCoro::Task<void> TaskDetailController::addTag(QString typed)
     }
     TaskService::TaskUpdate update;
     update.tags = *tags;
-    auto sending = sendThenReload(
-        [send = m_inputs.updateTask, id = m_task->id(), update] { return send(id, update); },
-        u"Could not add tag"_s);
+    auto sending = sendUpdate(std::move(update), u"Could not add tag"_s);
     co_await std::move(sending);
 }
 
@@ -300,9 +302,7 @@ QCoro::Task<void> TaskDetailController::removeTag(QString tag)
     }
     TaskService::TaskUpdate update;
     update.tags = *tags;
-    auto sending = sendThenReload(
-        [send = m_inputs.updateTask, id = m_task->id(), update] { return send(id, update); },
-        u"Could not remove tag"_s);
+    auto sending = sendUpdate(std::move(update), u"Could not remove tag"_s);
     co_await std::move(sending);
 }
 

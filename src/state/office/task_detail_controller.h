@@ -134,6 +134,8 @@ private:
     // `failure`.
     QCoro::Task<Sent> sendThenReload(std::function<QCoro::Task<std::optional<Task>>()> call,
                                      QString failure);
+    // Sends `update` to the task's fields the same way.
+    QCoro::Task<Sent> sendUpdate(TaskService::TaskUpdate update, QString failure);
 
     Inputs m_inputs;
     Phase m_phase = Phase::loading;
