@@ -235,12 +235,12 @@ void SupporterCard::paintEvent(QPaintEvent*)
     painter.setBrush(AppTheme::bgCard(this));
     painter.setPen(QPen(hasFocus() ? AppTheme::txtSecondary(this) : AppTheme::bdrLight(this),
                         ZoomScope::px(this, hasFocus() ? 1.5 : 1)));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+    painter.drawRoundedRect(QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
 }
 
 void SupporterCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->pos()) && m_onOpen) {
+    if (contentsRect().contains(event->pos()) && m_onOpen) {
         const auto open = m_onOpen;
         open();
     }
