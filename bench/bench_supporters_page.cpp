@@ -1,7 +1,7 @@
 // My supporters over 2,000 loaded supporters: one search keystroke (the local filter, the stat
 // row, the pills and the first cards built again, laid out and painted) beside a plain list
 // view of the same names filtered by the same keystrokes, and scrolling 96 pixels a step with
-// each step painted (cards are built as they scroll into view).
+// each step painted (only the cards in view are built; past the end it starts again at the top).
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean time>" line per case and
 // "RESULT bm_supportersscrollframe_p99_ms=<99th percentile frame>".
@@ -22,7 +22,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QListView>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
@@ -168,7 +168,7 @@ void BM_SupportersScrollFrame(benchmark::State& state)
     for (auto _ : state) {
         frame.start();
         const int next = bar->value() + 96;
-        bar->setValue(next > bar->maximum() && page->builtCards() >= kSupporters ? 0 : next);
+        bar->setValue(next > bar->maximum() ? 0 : next);
         benchSettle();
         benchPaint(page.get(), canvas);
         benchmark::ClobberMemory();

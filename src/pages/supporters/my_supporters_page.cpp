@@ -17,18 +17,31 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "widgets/supporters/supporter_widgets.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// Whether the two supporters show the same card.
+bool sameCard(const EnrichedSupporter& a, const EnrichedSupporter& b)
+{
+    return a.relationship().id() == b.relationship().id() &&
+           a.relationship().status() == b.relationship().status() &&
+           a.relationship().supportLevel() == b.relationship().supportLevel() &&
+           a.supporter().name() == b.supporter().name() &&
+           a.supporter().email() == b.supporter().email() && a.tags() == b.tags();
+}
 
 QWidget* statTile(const QString& label, qint64 count, QRgb tone)
 {
@@ -129,9 +142,25 @@ ElegantTextField* MySupportersPageV2::searchField() const
     return m_search;
 }
 
-QScrollArea* MySupportersPageV2::scrollArea() const
+QAbstractScrollArea* MySupportersPageV2::scrollArea() const
 {
-    return m_scroll;
+    return m_view;
+}
+
+int MySupportersPageV2::builtCards() const
+{
+    int built = 0;
+    if (m_view) {
+        for (const int index : m_view->builtRows()) {
+            built += qobject_cast<SupporterCard*>(m_view->rowWidget(index)) ? 1 : 0;
+        }
+    }
+    return built;
+}
+
+SupporterCard* MySupportersPageV2::cardAt(int index) const
+{
+    return m_view ? qobject_cast<SupporterCard*>(m_view->rowWidget(index)) : nullptr;
 }
 
 ElegantListControls* MySupportersPageV2::filterControls() const
@@ -159,11 +188,14 @@ QWidget* MySupportersPageV2::buildContent()
 {
     auto* body = new QWidget;
     auto* column = SupporterParts::column(body, 12);
-    column->setContentsMargins(16, 16, 16, 24);
+    column->setContentsMargins(0, 16, 0, 0);
+    auto* head = new QWidget;
+    auto* headColumn = SupporterParts::column(head, 12);
+    headColumn->setContentsMargins(16, 0, 16, 0);
     m_stats = new QWidget;
     new QHBoxLayout(m_stats);
     m_stats->layout()->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_stats);
+    headColumn->addWidget(m_stats);
 
     m_search = new ElegantTextField;
     m_search->setObjectName(QStringLiteral("supporterSearch"));
@@ -173,36 +205,45 @@ QWidget* MySupportersPageV2::buildContent()
     m_search->setText(m_controller->search());
     connect(m_search, &ElegantTextField::textEdited, this,
             [this](const QString& text) { m_controller->setSearch(text); });
-    column->addWidget(m_search);
+    headColumn->addWidget(m_search);
 
     m_controls = new ElegantListControls({});
-    column->addWidget(m_controls);
+    headColumn->addWidget(m_controls);
+    column->addWidget(head);
 
-    m_list = new QWidget;
-    SupporterParts::column(m_list, 12);
-    column->addWidget(m_list);
+    m_view = new LazyListView;
+    m_view->setObjectName(QStringLiteral("supporterList"));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setAutoFillBackground(false);
+    m_view->setPadding(QMarginsF(16, 0, 16, 24));
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ThemedScrollBar::install(m_view);
+    m_view->setRowBuilder([this](int index) { return buildCard(index); });
+    column->addWidget(m_view, 1);
+
+    m_empty = new QWidget;
+    SupporterParts::column(m_empty)->setContentsMargins(16, 0, 16, 24);
+    m_empty->hide();
+    column->addWidget(m_empty, 1);
+
     auto* spinner = new IndeterminateSpinner(20, 2);
     spinner->setColorSource(AppTheme::txtSecondary);
     m_moreSpinner = spinner;
     column->addWidget(spinner, 0, Qt::AlignHCenter);
-    column->addSpacing(24);
-    column->addStretch(1);
-    m_built = 0;
-    m_listKey.clear();
-    m_listSize = 0;
+    m_filterKey.clear();
+    m_rows.clear();
 
-    auto* scroll = static_cast<QScrollArea*>(SupporterParts::scrolling(body));
-    m_scroll = scroll;
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+    connect(m_view, &LazyListView::scrolled, this, &MySupportersPageV2::onScrolled);
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             &MySupportersPageV2::onScrolled);
-    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            &MySupportersPageV2::onScrolled);
-    return scroll;
+    return body;
 }
 
 void MySupportersPageV2::updateContent()
 {
-    if (!m_list) {
+    if (!m_view) {
         return;
     }
     rebuildStats();
@@ -241,20 +282,12 @@ void MySupportersPageV2::updateContent()
     }
     m_controls->setFilters(filters);
     m_moreSpinner->setVisible(m_controller->isLoadingMore());
-    // A further page only adds cards at the end: the ones built stay, and so does the scroll.
-    QString key = m_controller->search() + QLatin1Char('|') +
-                  (level ? supportLevelWire(*level) : QString()) + QLatin1Char('|') +
-                  m_controller->selectedTags().join(QLatin1Char(','));
-    const QList<EnrichedSupporter>& shown = m_controller->shown();
-    key += QLatin1Char('|') + (shown.isEmpty() ? QString() : shown.first().relationship().id());
-    if (key == m_listKey && shown.size() >= m_listSize && m_built > 0) {
-        m_listSize = shown.size();
-        onScrolled();
-        return;
-    }
-    m_listKey = key;
-    m_listSize = shown.size();
-    rebuildList();
+    const QString key = m_controller->search() + QLatin1Char('|') +
+                        (level ? supportLevelWire(*level) : QString()) + QLatin1Char('|') +
+                        m_controller->selectedTags().join(QLatin1Char(','));
+    const bool sameFilters = key == m_filterKey;
+    m_filterKey = key;
+    rebuildList(sameFilters);
 }
 
 void MySupportersPageV2::rebuildStats()
@@ -302,58 +335,76 @@ QStringList MySupportersPageV2::statTexts() const
     return texts;
 }
 
-void MySupportersPageV2::rebuildList()
+void MySupportersPageV2::rebuildList(bool sameFilters)
 {
-    QLayout* layout = m_list->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
+    const QList<EnrichedSupporter>& shown = m_controller->shown();
+    QLayout* emptyLayout = m_empty->layout();
+    while (QLayoutItem* item = emptyLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
         }
         delete item;
     }
-    m_built = 0;
-    if (m_controller->shown().isEmpty()) {
+    if (shown.isEmpty()) {
         const bool searching = !m_controller->search().isEmpty();
-        layout->addWidget(new ElegantEmptyState(
+        emptyLayout->addWidget(new ElegantEmptyState(
             {.icon = AppIcons::users,
              .title = searching ? QStringLiteral("No supporters found")
                                 : QStringLiteral("No supporters yet"),
              .message = searching
                             ? QStringLiteral("Try adjusting your search.")
                             : QStringLiteral("Share your Keld Card to recruit supporters.")}));
+        static_cast<QVBoxLayout*>(emptyLayout)->addStretch(1);
+    }
+    m_empty->setVisible(shown.isEmpty());
+    m_view->setVisible(!shown.isEmpty());
+    if (!sameFilters) {
+        // Another search or filter: the list starts over at its top.
+        m_rows = shown;
+        m_view->resetRows(int(m_rows.size()));
+        onScrolled();
         return;
     }
-    // Enough to fill the view and the distance built ahead, at the least height of a card.
-    const int view = m_scroll ? m_scroll->viewport()->height() : height();
-    buildMoreCards(std::max(kCardChunk, (view + ZoomScope::pxi(this, kBuildAhead)) /
-                                                std::max(1, ZoomScope::pxi(this, kMinCardHeight)) +
-                                            1));
+    // A further page or a changed supporter: only the rows between the unchanged start and end
+    // are built again, and the scroll offset stays.
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(shown.size(), m_rows.size());
+    while (head < shorter && sameCard(shown[head], m_rows[head])) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           sameCard(shown[shown.size() - 1 - tail], m_rows[m_rows.size() - 1 - tail])) {
+        ++tail;
+    }
+    const qsizetype removed = m_rows.size() - head - tail;
+    const qsizetype inserted = shown.size() - head - tail;
+    m_rows = shown;
+    if (removed > 0 || inserted > 0) {
+        m_view->replaceRows(int(head), int(removed), int(inserted));
+    }
+    onScrolled();
 }
 
-void MySupportersPageV2::buildMoreCards(int count)
+QWidget* MySupportersPageV2::buildCard(int index)
 {
-    const QList<EnrichedSupporter>& shown = m_controller->shown();
-    const int until = std::min<int>(int(shown.size()), m_built + count);
-    for (int i = m_built; i < until; ++i) {
-        m_list->layout()->addWidget(
-            new SupporterCard(shown.at(i), [this, i] { AsyncErrors::detach(openDetail(i)); }));
+    if (index < 0 || index >= m_rows.size()) {
+        return nullptr;
     }
-    m_built = until;
+    auto* card = new SupporterCard(m_rows.at(index),
+                                   [this, index] { AsyncErrors::detach(openDetail(index)); });
+    // The gap to the next card lies in the card's bottom margin, outside what it paints.
+    card->setContentsMargins(0, 0, 0, ZoomScope::pxi(m_view, kCardGap));
+    return card;
 }
 
 void MySupportersPageV2::onScrolled()
 {
-    if (!m_scroll) {
+    if (!m_view || m_rows.isEmpty()) {
         return;
     }
-    QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (m_built < m_controller->shown().size()) {
-        if (bar->value() >= bar->maximum() - kBuildAhead) {
-            buildMoreCards(kCardChunk);
-        }
-        return;
-    }
+    QScrollBar* bar = m_view->verticalScrollBar();
     if (bar->value() >= bar->maximum() - kNearEnd) {
         AsyncErrors::detach(m_controller->loadMore());
     }

@@ -12,23 +12,25 @@
 class AppScaffold;
 class ElegantListControls;
 class ElegantTextField;
+class LazyListView;
 class PageStates;
-class QScrollArea;
-class QVBoxLayout;
+class QAbstractScrollArea;
+class SupporterCard;
 
 // "My Supporters": counts by level, the local search, the level and tag filters the service
-// applies, the supporter cards (built as they scroll into view; the next page is asked for
-// within 200 px of the end) and a detail sheet per supporter with its tags.
+// applies, the supporter cards (the next page is asked for within 200 px of the end) and a detail
+// sheet per supporter with its tags.
+//
+// The cards are rows of a LazyListView under the counts, search and filters: only the cards in
+// view (and a margin around them) exist, so scrolling a long list builds a card or two a frame
+// and lays out only those. A further page or a changed supporter keeps the cards of the rows that
+// did not change and the scroll offset; a new search or filter starts the list at its top.
 class MySupportersPageV2 final : public QWidget {
     Q_OBJECT
 public:
-    // Cards built at a time as the list scrolls.
-    static constexpr int kCardChunk = 2;
     static constexpr int kNearEnd = 200;
-    // Cards are built this far ahead of the end of what is built.
-    static constexpr int kBuildAhead = 600;
-    // The least height of a card with the gap after it, for the first cards of a list.
-    static constexpr int kMinCardHeight = 88;
+    // The gap under each card.
+    static constexpr int kCardGap = 12;
 
     explicit MySupportersPageV2(std::unique_ptr<MySupportersController> controller,
                                 QWidget* parent = nullptr);
@@ -37,10 +39,13 @@ public:
     [[nodiscard]] MySupportersController* controller() const { return m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
     [[nodiscard]] ElegantTextField* searchField() const;
-    [[nodiscard]] QScrollArea* scrollArea() const;
+    // The list's scroll area.
+    [[nodiscard]] QAbstractScrollArea* scrollArea() const;
     [[nodiscard]] ElegantListControls* filterControls() const;
-    // The cards built so far.
-    [[nodiscard]] int builtCards() const { return m_built; }
+    // The cards built now: those in view and a margin around them.
+    [[nodiscard]] int builtCards() const;
+    // The card of the shown supporter at `index` while it is built, else null.
+    [[nodiscard]] SupporterCard* cardAt(int index) const;
     // The stat tiles' labels with their counts ("Total 12", ...).
     [[nodiscard]] QStringList statTexts() const;
     // Opens the detail sheet of the shown supporter at `index`.
@@ -53,21 +58,20 @@ private:
     [[nodiscard]] QWidget* buildContent();
     void updateContent();
     void rebuildStats();
-    void rebuildList();
-    void buildMoreCards(int count);
+    void rebuildList(bool sameFilters);
+    [[nodiscard]] QWidget* buildCard(int index);
     void onScrolled();
 
     MySupportersController* m_controller = nullptr;
     PageStates* m_states = nullptr;
     QPointer<ElegantTextField> m_search;
-    QPointer<QScrollArea> m_scroll;
+    QPointer<LazyListView> m_view;
+    QPointer<QWidget> m_empty;
     QPointer<ElegantListControls> m_controls;
     QPointer<QWidget> m_stats;
-    QPointer<QWidget> m_list;
     QPointer<QWidget> m_moreSpinner;
     QPointer<QWidget> m_sheetBody;
-    int m_built = 0;
-    // What the built cards show: the filters and the first supporter, and how many there were.
-    QString m_listKey;
-    qsizetype m_listSize = 0;
+    // The filters the rows were made for, and the supporters they show.
+    QString m_filterKey;
+    QList<EnrichedSupporter> m_rows;
 };

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -232,15 +233,21 @@ void SupporterCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double r = ZoomScope::px(this, 14);
+    const double w = ZoomScope::px(this, hasFocus() ? 1.5 : 1);
+    // The border is the outer shape filled in its colour with the card filled inside it: two
+    // fills cost a fraction of stroking the outline, which dominated scrolling a long list.
+    const QRectF outer(contentsRect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hasFocus() ? AppTheme::txtSecondary(this) : AppTheme::bdrLight(this));
+    painter.drawRoundedRect(outer, r, r);
     painter.setBrush(AppTheme::bgCard(this));
-    painter.setPen(QPen(hasFocus() ? AppTheme::txtSecondary(this) : AppTheme::bdrLight(this),
-                        ZoomScope::px(this, hasFocus() ? 1.5 : 1)));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+    painter.drawRoundedRect(outer.adjusted(w, w, -w, -w), std::max(0.0, r - w),
+                            std::max(0.0, r - w));
 }
 
 void SupporterCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->pos()) && m_onOpen) {
+    if (contentsRect().contains(event->pos()) && m_onOpen) {
         const auto open = m_onOpen;
         open();
     }

@@ -10,7 +10,8 @@
 class ElegantTextField;
 
 // The supporter list's card: the avatar ringed in the status tone, the name, the e-mail, the level
-// and status chips and the supporter's tags. A click or Enter runs `onOpen`.
+// and status chips and the supporter's tags, painted within the contents rect (a list puts its gap
+// in the margins). A click or Enter runs `onOpen`.
 class SupporterCard final : public QWidget {
     Q_OBJECT
 public:

@@ -308,7 +308,8 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Total 5"), QStringLiteral("Sensitive 1"),
                               QStringLiteral("Regular 4")}));
         QCOMPARE(page->filterControls()->filterPills().size(), 2);
-        QCOMPARE(page->builtCards(), 2);
+        // The cards are built once the list has its size.
+        QTRY_COMPARE(page->builtCards(), 2);
         const qsizetype sent = fake.requests().size();
         typeInto(page->searchField(), QStringLiteral("KERR"));
         QCOMPARE(page->builtCards(), 1);
@@ -344,8 +345,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!hide->isVisible());
     }
 
-    // Cards are built as they scroll into view; at the end of what is built the next page is
-    // asked for once.
+    // Only the cards in view (and a margin) are built, named and in the focus chain; at the end of
+    // the list the next page is asked for once, and it adds to the list without starting over.
     void supportersScrolling()
     {
         FakeService& fake = m_fixture.fake();
@@ -366,26 +367,36 @@ private Q_SLOTS:
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
         QCOMPARE(page->filterControls()->filterPills().size(), 1);
         QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-        // Only the cards within reach of the view are built.
-        QTRY_VERIFY(bar->maximum() > MySupportersPageV2::kBuildAhead);
+        QTRY_VERIFY(bar->maximum() > MySupportersPageV2::kNearEnd);
+        QTRY_VERIFY(page->cardAt(0));
         QTest::qWait(50);
         QVERIFY(page->builtCards() < 45);
+        QVERIFY(!page->cardAt(44));
+        QCOMPARE(page->cardAt(0)->accessibleName(), QStringLiteral("Person 0"));
+        QCOMPARE(page->cardAt(0)->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(fake.count("GET", QStringLiteral("/supporters")), 1);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 bar->setValue(bar->maximum());
-                return page->builtCards() == 45;
+                return page->cardAt(44) != nullptr;
             }(),
             5000);
+        QVERIFY(!page->cardAt(0));
+        QCOMPARE(page->cardAt(44)->accessibleName(), QStringLiteral("Person 44"));
         bar->setValue(bar->maximum());
         bar->setValue(bar->maximum() - 1);
         QTRY_COMPARE(fake.count("GET", QStringLiteral("/supporters")), 2);
         const auto asked = fake.requestsTo("GET", QStringLiteral("/supporters"));
         QCOMPARE(asked.last().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
-        // The further page adds to the cards built; the list does not start over.
         QTRY_COMPARE(page->controller()->supporters().size(), 90);
-        QVERIFY(page->builtCards() >= 45);
         QVERIFY(bar->value() > 0);
+        QVERIFY(page->cardAt(44));
+        QVERIFY(page->builtCards() < 90);
+        // Enter on a card built after scrolling opens that supporter's sheet.
+        host->activateWindow();
+        page->cardAt(44)->setFocus();
+        QTest::keyClick(page->cardAt(44), Qt::Key_Return);
+        QTRY_VERIFY(host->findChild<SupporterDetailBody*>());
     }
 
     // The detail sheet offers tag changes only with the management right.
