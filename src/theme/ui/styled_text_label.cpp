@@ -150,9 +150,8 @@ int StyledTextLabel::heightForWidth(int width) const
         return int(std::ceil(lineHeight()));
     }
     const QFont font = currentFont();
-    const QString fontKey = font.toString();
-    if (m_lineCounts.text != m_text || m_lineCounts.fontKey != fontKey) {
-        m_lineCounts = LineCounts{fontKey, m_text, {}};
+    if (m_lineCounts.text != m_text || m_lineCounts.font != font) {
+        m_lineCounts = LineCounts{font, m_text, {}};
     }
     auto known = m_lineCounts.byWidth.constFind(width);
     if (known == m_lineCounts.byWidth.constEnd()) {
@@ -198,12 +197,11 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
 const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
                                                                  const QFont& font) const
 {
-    const QString fontKey = font.toString();
     if (m_shaped.width == width && m_shaped.wrap == m_wrap && m_shaped.text == m_text &&
-        m_shaped.fontKey == fontKey) {
+        m_shaped.font == font) {
         return m_shaped;
     }
-    m_shaped = ShapedLines{width, fontKey, m_text, m_wrap, layoutLines(width), {}};
+    m_shaped = ShapedLines{width, font, m_text, m_wrap, layoutLines(width), {}};
     m_shaped.shaped.reserve(m_shaped.lines.size());
     for (const WrappedLine& line : std::as_const(m_shaped.lines)) {
         QStaticText text(line.text);

@@ -3,6 +3,7 @@
 #include "theme/text_style.h"
 #include "theme/ui/text_lines.h"
 
+#include <QFont>
 #include <QHash>
 #include <QStaticText>
 #include <QWidget>
@@ -60,7 +61,7 @@ private:
     // font, the wrapping or the width changes.
     struct ShapedLines {
         double width = -1;
-        QString fontKey;
+        QFont font;
         QString text;
         bool wrap = true;
         QList<WrappedLine> lines;
@@ -69,7 +70,7 @@ private:
     const ShapedLines& shapedLines(double width, const QFont& font) const;
     // The number of lines at each width asked for, for the same text, font and wrapping.
     struct LineCounts {
-        QString fontKey;
+        QFont font;
         QString text;
         QHash<int, int> byWidth;
     };
