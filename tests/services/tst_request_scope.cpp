@@ -5,8 +5,12 @@
 
 #include "services/net/request_scope.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -176,6 +180,51 @@ private Q_SLOTS:
             QVERIFY(seen->dropped);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QTest::qWait(1);
+        }
+    }
+
+    // Requests cancelled just after they were sent, and new ones to the same place right after:
+    // the network access may still tell a cancelled reply it finished a second time, once its
+    // answer comes through. That late signal reaches nobody; each new request ends with its own
+    // answer, not early with an error and no status.
+    void aCancelledReplysLateFinishReachesNoNewerRequest()
+    {
+        m.fake().on("GET", QStringLiteral("/ok-too"),
+                    Reply::json(nlohmann::ordered_json::object()));
+        for (int round = 0; round < 200; ++round) {
+            auto token = std::make_shared<HttpCancelToken>();
+            auto first = HttpRequest::get(QStringLiteral("/ok"));
+            first.cancelToken = token;
+            auto second = HttpRequest::get(QStringLiteral("/ok-too"));
+            second.cancelToken = token;
+            const std::array cancelled{start(first), start(second)};
+            // The cancel comes in the same turn, a turn later, or once the answers are on their
+            // way.
+            if (round % 2 == 1) {
+                QCoreApplication::processEvents();
+            }
+            if (round % 4 > 1) {
+                QThread::msleep(2);
+            }
+            token->cancel();
+            const std::array newer{start(HttpRequest::get(QStringLiteral("/ok"))),
+                                   start(HttpRequest::get(QStringLiteral("/ok-too")))};
+            const auto allDone = [&] {
+                return std::ranges::all_of(cancelled, [](const auto& p) { return p->done; }) &&
+                       std::ranges::all_of(newer, [](const auto& p) { return p->done; });
+            };
+            QDeadlineTimer deadline(5000);
+            while (!allDone() && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            }
+            QVERIFY(allDone());
+            for (const auto& pending : newer) {
+                QVERIFY2(
+                    pending->response && pending->response->statusCode() == 200,
+                    qPrintable(QStringLiteral("round %1: %2")
+                                   .arg(round)
+                                   .arg(pending->error ? pending->error->message() : QString())));
+            }
         }
     }
 

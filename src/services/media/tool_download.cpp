@@ -2,6 +2,7 @@
 
 #include "services/net/dio_transfer_watch.h"
 #include "services/net/http_request.h"
+#include "utils/reply_finished.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -128,7 +129,7 @@ QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Opti
         deadline.start(options.totalTimeout);
     }
     if (!raw->isFinished()) {
-        co_await raw;
+        co_await replyFinished(raw);
     }
     deadline.stop();
     if (cancel && cancel->isCancelled()) {

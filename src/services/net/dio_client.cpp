@@ -19,6 +19,7 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 #include "utils/log_redaction.h"
+#include "utils/reply_finished.h"
 #include "utils/single_flight.h"
 #include "utils/token_expiry.h"
 #include "utils/settled.h"
@@ -555,7 +556,7 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
                                                    HttpRequest::kDefaultReceiveTotalTimeout),
                                                maxReplyBytes});
     if (!reply->isFinished()) {
-        co_await reply.get();
+        co_await replyFinished(reply.get());
     }
 
     if (cancelToken && cancelToken->isCancelled()) {

@@ -17,6 +17,7 @@
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 #include "utils/log_redaction.h"
+#include "utils/reply_finished.h"
 #include "utils/settled.h"
 
 #include <QNetworkAccessManager>
@@ -368,7 +369,7 @@ QCoro::Task<std::optional<bool>> ChatService::fetchRunStatus(QString conversatio
         request.setTransferTimeout(kRunStatusTimeoutMs);
         OwnedReply reply(m_network->get(request));
         if (!reply->isFinished()) {
-            co_await reply.get();
+            co_await replyFinished(reply.get());
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
@@ -421,7 +422,9 @@ QCoro::Task<void> ChatService::postStopRun(QString conversationId)
             const Json body{{"conversationId", conversationId.toStdString()}};
             QNetworkReply* reply = chatTransportBackgroundNetwork().post(
                 request, QByteArray::fromStdString(body.dump()));
-            co_await reply;
+            if (!reply->isFinished()) {
+                co_await replyFinished(reply);
+            }
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QString text = QString::fromUtf8(reply->readAll());
             const QString error = reply->errorString();
@@ -469,7 +472,7 @@ ChatService::commitSetupSession(QString conversationId, std::optional<QString> n
         }
         OwnedReply reply(m_network->post(request, QByteArray::fromStdString(body.dump())));
         if (!reply->isFinished()) {
-            co_await reply.get();
+            co_await replyFinished(reply.get());
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
