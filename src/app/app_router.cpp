@@ -1,6 +1,7 @@
 #include "app/app_router.h"
 
 #include "app/router/not_found_page.h"
+#include "app/router/page_results.h"
 #include "app/router/route_matcher.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
@@ -150,6 +151,26 @@ QString AppRouter::initialLocation()
     return QStringLiteral("/login");
 }
 
+namespace {
+
+// A push whose caller waits for the value the pushed page leaves the shell's stack with.
+QCoro::Task<std::optional<QVariant>> appRouterPushForResult(QPointer<AppRouter> router,
+                                                            QString location, std::any extra)
+{
+    if (!router) {
+        co_return std::nullopt;
+    }
+    auto waiting =
+        pushOntoForResult(router->shellNavigator(), [router, location, extra = std::move(extra)] {
+            if (router) {
+                router->push(location, extra);
+            }
+        });
+    co_return co_await std::move(waiting);
+}
+
+} // namespace
+
 std::unique_ptr<AppRouter> AppRouter::createRouter(RootStateHolders* holders)
 {
     const QString initial = initialLocation();
@@ -176,6 +197,11 @@ std::unique_ptr<AppRouter> AppRouter::createRouter(RootStateHolders* holders)
             if (guard) {
                 guard->push(location, extra);
             }
+        });
+    NavigationSink::instance().setResultPushHandler(
+        [guard = QPointer<AppRouter>(router.get())](const QString& location,
+                                                    const std::any& extra) {
+            return appRouterPushForResult(guard, location, extra);
         });
     // A new chat started from a page carries the page's snapshot and a draft prompt.
     ScreenContextDeeplinkButton::setNavigator(
@@ -239,6 +265,7 @@ AppRouter::~AppRouter()
         NavigationSink::instance().setHandler({});
         NavigationSink::instance().setPushHandler({});
         NavigationSink::instance().setExtraPushHandler({});
+        NavigationSink::instance().setResultPushHandler({});
     }
     releaseShell();
     delete m_root.data();

@@ -43,6 +43,22 @@ void NavigationSink::pushWithExtra(const QString& location, std::any extra)
     handler(location, extra);
 }
 
+QCoro::Task<std::optional<QVariant>> NavigationSink::pushForResult(QString location, std::any extra)
+{
+    if (!m_resultPushHandler) {
+        pushWithExtra(location, std::move(extra));
+        co_return std::nullopt;
+    }
+    const ResultHandler handler = m_resultPushHandler;
+    auto pushing = handler(location, extra);
+    co_return co_await std::move(pushing);
+}
+
+void NavigationSink::setResultPushHandler(ResultHandler handler)
+{
+    m_resultPushHandler = std::move(handler);
+}
+
 void NavigationSink::setExtraPushHandler(ExtraHandler handler)
 {
     m_extraPushHandler = std::move(handler);

@@ -7,7 +7,9 @@
 #include "pages/reports/reports_page.h"
 #include "pages/contacts/contact_detail_page.h"
 #include "pages/supporters/support_join_page.h"
+#include "state/scheduled/broadcast_controllers.h"
 #include "pages/decisions/decisions_page.h"
+#include "pages/scheduled/broadcast_pages.h"
 #include "state/decisions/decisions_list_controller.h"
 #include "pages/documents/documents_page.h"
 #include "pages/studio/studio_workspace_page.h"
@@ -374,6 +376,13 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (thread) {
             return threadArgument(*thread, name);
+        }
+        auto* saga = qobject_cast<BroadcastSagaDetailPage*>(page);
+        if (!saga && page) {
+            saga = page->findChild<BroadcastSagaDetailPage*>();
+        }
+        if (saga && name == u"conversationId"_s) {
+            return saga->controller().conversationId();
         }
         if (auto* contact = qobject_cast<ContactDetailPage*>(page); contact && name == u"id"_s) {
             return contact->controller()->contactId();

@@ -86,3 +86,22 @@ QCoro::Task<std::optional<QVariant>> pushLocationForResult(QWidget* context, QSt
     auto waiting = pageResultsAwait(navigator, page);
     co_return co_await std::move(waiting);
 }
+
+QCoro::Task<std::optional<QVariant>> pushOntoForResult(QPointer<RouterNavigator> navigator,
+                                                       std::function<void()> push)
+{
+    if (!navigator) {
+        co_return std::nullopt;
+    }
+    const QPointer<QWidget> before = navigator->topWidget();
+    push();
+    if (!navigator) {
+        co_return std::nullopt;
+    }
+    QWidget* page = navigator->topWidget();
+    if (!page || page == before.data()) {
+        co_return std::nullopt;
+    }
+    auto waiting = pageResultsAwait(navigator, page);
+    co_return co_await std::move(waiting);
+}

@@ -8,6 +8,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class RouterNavigator;
@@ -24,6 +25,11 @@ class RouterNavigator;
 // lands on top of the shell navigator around `context`; nothing at once when no page landed there.
 [[nodiscard]] QCoro::Task<std::optional<QVariant>> pushLocationForResult(QWidget* context,
                                                                          QString location);
+
+// Runs `push` and waits for the page that lands on top of `navigator`; nothing at once when no
+// page landed there or there is no navigator.
+[[nodiscard]] QCoro::Task<std::optional<QVariant>>
+pushOntoForResult(QPointer<RouterNavigator> navigator, std::function<void()> push);
 
 namespace PageResultsDetail {
 

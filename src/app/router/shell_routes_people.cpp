@@ -8,7 +8,7 @@
 #include "pages/analytics/analytics_pages.h"
 #include "pages/goals/goal_pages.h"
 #include "pages/reviews/review_pages.h"
-#include "pages/scheduled/scheduled_pages.h"
+#include "app/router/builders/scheduled_builders.h"
 #include "pages/templates/template_pages.h"
 
 using namespace Qt::Literals::StringLiterals;

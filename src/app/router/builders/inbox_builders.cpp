@@ -6,11 +6,16 @@
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
 #include "pages/placeholder/route_args.h"
+#include "pages/scheduled/broadcast_pages.h"
 #include "services/app_wide/service_locator.h"
+#include "services/app_wide/ui_bridge.h"
+#include "services/net/repository_conventions.h"
 #include "services/rest/auth/auth_service.h"
 #include "state/email_inbox_controller.h"
 #include "state/inbox/email_thread_controller.h"
+#include "state/navigation_sink.h"
 #include "state/root_state_holders.h"
+#include "state/scheduled/broadcast_controllers.h"
 #include "state/team_context_view_model.h"
 #include "utils/responsive_utils.h"
 
@@ -106,17 +111,37 @@ QWidget* buildAccountDetailPage(const RouterState& state)
          {u"post"_s, RouteArgs::nonEmptyQuery(state, u"post"_s)}});
 }
 
-QWidget* buildBroadcastActivityPage(const RouterState& state)
+QWidget* buildBroadcastActivityPage(const RouterState&)
 {
-    return RouteArgs::placeholder(state, u"BroadcastActivityPage"_s);
+    BroadcastActivityPage::Environment environment;
+    environment.controller =
+        std::make_unique<BroadcastActivityController>(BroadcastActivityController::Inputs{});
+    environment.openSaga = [](const QString& sagaId) {
+        try {
+            NavigationSink::instance().push(u"/broadcast/saga/"_s +
+                                            RepositoryConventions::pathSegment(sagaId));
+        } catch (const std::exception&) {
+            // An id that is no path segment opens nothing.
+        }
+    };
+    return new BroadcastActivityPage(std::move(environment));
 }
 
 QWidget* buildBroadcastSagaDetailPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(
-        state, u"BroadcastSagaDetailPage"_s,
-        {{u"sagaId"_s, RouteArgs::pathOr(state, u"sagaId"_s, QString())},
-         {u"conversationId"_s, RouteArgs::query(state, u"conversationId"_s)}});
+    BroadcastSagaDetailPage::Environment environment;
+    BroadcastSagaController::Inputs inputs;
+    inputs.sagaId = RouteArgs::pathOr(state, u"sagaId"_s, QString());
+    inputs.conversationId = RouteArgs::query(state, u"conversationId"_s);
+    inputs.openExternal = [](const QUrl& url) { UiBridge::instance().openExternal(url); };
+    environment.controller = std::make_unique<BroadcastSagaController>(std::move(inputs));
+    environment.push = [](const QString& location) { NavigationSink::instance().push(location); };
+    RootStateHolders* holders = state.holders;
+    environment.screenContext = [holders]() -> ActiveScreenContext* {
+        return holders ? &holders->activeScreenContext() : nullptr;
+    };
+    environment.routePath = state.path;
+    return new BroadcastSagaDetailPage(std::move(environment));
 }
 
 QWidget* buildUpdatesPage(const RouterState& state)

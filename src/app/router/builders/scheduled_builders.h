@@ -4,8 +4,7 @@ class QWidget;
 struct RouterState;
 
 // The pages of routines, follow-up plans and projects. Each builder returns a new page for its
-// route; the caller owns it. Until a real page lands its builder returns a PlaceholderPage titled
-// with the class name.
+// route, with its controller; the caller owns it.
 
 [[nodiscard]] QWidget* buildRoutinesPage(const RouterState& state);
 

@@ -1,0 +1,440 @@
+#include "pages/scheduled/scheduled_detail_pages.h"
+
+#include "pages/scheduled/scheduled_library_pages.h"
+#include "pages/scheduled/scheduled_page_parts.h"
+#include "state/scheduled/detail_controllers.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
+#include "utils/async_errors.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QColor detailSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+
+QColor detailTertiary(const QWidget* w)
+{
+    return AppTheme::txtTertiary(w);
+}
+
+void detailToasts(QWidget* page, ScheduledScreen* controller)
+{
+    QObject::connect(
+        controller, &ScheduledScreen::feedback, page,
+        [page](ScheduledScreen::Feedback kind, const QString& title, const QString& message) {
+            if (kind == ScheduledScreen::Feedback::success) {
+                showSuccess(page, title, message);
+            } else {
+                showError(page, title, message);
+            }
+        });
+}
+
+AppScaffold* detailFrame(QWidget* page, const QString& title, QWidget* body)
+{
+    AppScaffold::Params frame;
+    frame.title = title;
+    frame.body = body;
+    frame.showBack = true;
+    frame.fullWidth = true;
+    auto* scaffold = new AppScaffold(std::move(frame));
+    ScheduledParts::column(page, 0)->addWidget(scaffold);
+    return scaffold;
+}
+
+QWidget* detailIconRow(const AppIcon& icon, const QString& text, const QString& secondary = {})
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new LineIconView(icon, 16, detailSecondary), 0, Qt::AlignVCenter);
+    auto* texts = ScheduledParts::column(new QWidget, 2);
+    auto* name = new StyledTextLabel(text, TextStyles::rowTitle);
+    name->setObjectName(u"detailRowName"_s);
+    texts->addWidget(name);
+    if (!secondary.isEmpty()) {
+        texts->addWidget(new StyledTextLabel(secondary, TextStyles::caption, detailTertiary));
+    }
+    row->addWidget(texts->parentWidget(), 1);
+    return new ElegantCard(content);
+}
+
+AppIcon detailKindIcon(const QString& kind)
+{
+    if (kind == u"note"_s) {
+        return AppIcons::fileText;
+    }
+    if (kind == u"routine"_s) {
+        return AppIcons::alarmClock;
+    }
+    if (kind == u"sequence"_s) {
+        return AppIcons::send;
+    }
+    if (kind == u"subject"_s) {
+        return AppIcons::eye;
+    }
+    if (kind == u"task"_s) {
+        return AppIcons::squareCheckBig;
+    }
+    return AppIcons::link;
+}
+
+} // namespace
+
+// ---- Follow-up plan detail
+
+FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"FollowUpPlanDetailPage"_s);
+    QPointer<FollowUpPlanDetailPage> self(this);
+    PageStates::Builders builders;
+    builders.loading = [] { return ScheduledParts::skeleton(4, 2); };
+    builders.error = [self](const QString& message, std::function<void()>) {
+        return ScheduledParts::errorCard(u"I couldn't load this plan"_s, message, [self] {
+            if (self) {
+                AsyncErrors::detach(self->controller().load());
+            }
+        });
+    };
+    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
+    m_states = new PageStates(std::move(builders));
+    m_states->setObjectName(u"scheduledStates"_s);
+    m_frame = detailFrame(this, controller().title(), m_states);
+    FollowUpPlanDetailController* c = m_env.controller.get();
+    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    detailToasts(this, c);
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+FollowUpPlanDetailPage::~FollowUpPlanDetailPage() = default;
+
+void FollowUpPlanDetailPage::refresh()
+{
+    const FollowUpPlanDetailController& c = controller();
+    if (PageScaffold* bar = m_frame->pageScaffold()) {
+        bar->setTitle(c.title());
+    }
+    if (c.isLoading()) {
+        m_states->showLoading();
+    } else if (c.error()) {
+        m_states->showError(c.error()->isEmpty() ? u"Something went wrong."_s : *c.error());
+    } else {
+        m_states->showContent(true);
+    }
+}
+
+QWidget* FollowUpPlanDetailPage::buildContent()
+{
+    const FollowUpPlanDetailController& c = controller();
+    QList<std::function<QWidget*()>> rows;
+    if (const std::optional<Sequence>& plan = c.plan()) {
+        rows.append([plan = *plan]() -> QWidget* {
+            auto* box = new QWidget;
+            auto* column = ScheduledParts::column(box, 10);
+            const QString description = plan.description().value_or(QString()).trimmed();
+            if (!description.isEmpty()) {
+                auto* text =
+                    new StyledTextLabel(description, TextStyles::bodyMedium, detailSecondary);
+                text->setWordWrap(true);
+                column->addWidget(text);
+            }
+            QList<ScheduledPlanStep> steps;
+            for (const SequenceStep& step : plan.steps()) {
+                steps.append({step.offsetMinutes(), step.brief()});
+            }
+            column->addWidget(scheduledPlanSteps(steps, plan.stopOnReply()));
+            return box;
+        });
+    }
+    const bool nobody = c.enrollments().isEmpty();
+    rows.append([nobody]() -> QWidget* {
+        return new ElegantSectionLabel(nobody ? u"Nobody on this plan yet"_s
+                                              : u"Who's on this plan"_s);
+    });
+    if (nobody) {
+        rows.append([]() -> QWidget* {
+            auto* text =
+                new StyledTextLabel(u"Nobody is on this plan yet. Ask me in chat to add someone."_s,
+                                    TextStyles::cardText, detailSecondary);
+            text->setWordWrap(true);
+            text->setObjectName(u"planNoEnrollments"_s);
+            return new ElegantCard(text);
+        });
+    }
+    QPointer<FollowUpPlanDetailPage> self(this);
+    for (const SequenceEnrollment& enrollment : c.enrollments()) {
+        rows.append([self, enrollment]() -> QWidget* {
+            return self ? self->buildEnrollmentRow(enrollment) : new QWidget;
+        });
+    }
+    return ScheduledParts::list(
+        int(rows.size()), [rows](int i) { return rows.at(i)(); }, 12);
+}
+
+QWidget* FollowUpPlanDetailPage::buildEnrollmentRow(const SequenceEnrollment& enrollment)
+{
+    using A = FollowUpPlanDetailController::Action;
+    static const QHash<EnrollmentStatus, std::pair<QString, ElegantTone>> kChips = {
+        {EnrollmentStatus::active, {u"In progress"_s, ElegantTone::success}},
+        {EnrollmentStatus::waiting, {u"Waiting on you"_s, ElegantTone::warning}},
+        {EnrollmentStatus::paused, {u"Paused"_s, ElegantTone::warning}},
+        {EnrollmentStatus::replied, {u"Replied"_s, ElegantTone::info}},
+        {EnrollmentStatus::completed, {u"Done"_s, ElegantTone::neutral}},
+        {EnrollmentStatus::stopped, {u"Stopped"_s, ElegantTone::critical}},
+        {EnrollmentStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
+    const auto chipOf = kChips.value(enrollment.status());
+    QPointer<FollowUpPlanDetailPage> self(this);
+    auto items = [status = enrollment.status()] {
+        QList<ElegantPopupItem> items;
+        for (A action : FollowUpPlanDetailController::actionsFor(status)) {
+            switch (action) {
+            case A::pause:
+                items.append(ScheduledParts::item(u"Pause"_s, int(action)));
+                break;
+            case A::resume:
+                items.append(ScheduledParts::item(FollowUpPlanDetailController::resumeLabel(status),
+                                                  int(action)));
+                break;
+            case A::stop:
+                items.append(ScheduledParts::item(u"Stop"_s, int(action), true));
+                break;
+            }
+        }
+        return items;
+    };
+    auto chosen = [self, enrollment](const QVariant& value) {
+        if (!self) {
+            return;
+        }
+        const A action = A(value.toInt());
+        if (action == A::stop) {
+            AsyncErrors::detach(self->confirmStop(enrollment));
+        } else {
+            AsyncErrors::detach(self->controller().act(enrollment, action));
+        }
+    };
+    auto* content = new QWidget;
+    auto* column = ScheduledParts::column(content, 6);
+    auto* top = new QWidget;
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->setSpacing(10);
+    auto* who = ScheduledParts::column(new QWidget, 2);
+    const QString shown = enrollment.displayContact();
+    auto* name = new StyledTextLabel(shown, TextStyles::rowHeading);
+    name->setObjectName(u"enrollmentContact"_s);
+    who->addWidget(name);
+    const QString email = enrollment.contactEmail().value_or(QString()).trimmed();
+    if (!email.isEmpty() && email != shown) {
+        auto* second = new StyledTextLabel(email, TextStyles::caption, detailTertiary);
+        second->setObjectName(u"enrollmentEmail"_s);
+        who->addWidget(second);
+    }
+    topRow->addWidget(who->parentWidget(), 1);
+    topRow->addWidget(ScheduledParts::chip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
+    topRow->addWidget(
+        ScheduledParts::manageButton(items, chosen, !controller().isBusy(enrollment.id())), 0,
+        Qt::AlignTop);
+    column->addWidget(top);
+    const QString progress = controller().progressLine(enrollment);
+    if (!progress.isEmpty()) {
+        auto* line = new StyledTextLabel(progress, TextStyles::cardText, detailSecondary);
+        line->setObjectName(u"enrollmentProgress"_s);
+        column->addWidget(line);
+    }
+    const QString timing = FollowUpPlanDetailController::timingLine(enrollment);
+    if (!timing.isEmpty()) {
+        auto* line = new StyledTextLabel(timing, TextStyles::caption, detailTertiary);
+        line->setObjectName(u"enrollmentTiming"_s);
+        column->addWidget(line);
+    }
+    auto* card = new ElegantCard(content);
+    card->setProperty("enrollmentId", enrollment.id());
+    return card;
+}
+
+QCoro::Task<void> FollowUpPlanDetailPage::confirmStop(SequenceEnrollment enrollment)
+{
+    QPointer<FollowUpPlanDetailPage> self(this);
+    ElegantConfirmOptions options;
+    options.body = u"I'll stop sending this plan's messages to "_s + enrollment.displayContact() +
+                   u". You can't undo this here."_s;
+    options.cancelLabel = u"Keep going"_s;
+    auto asking = showElegantConfirm(
+        this, u"Stop this plan for "_s + enrollment.displayContact() + u'?', u"Stop"_s, options);
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || answer != true) {
+        co_return;
+    }
+    auto stopping =
+        self->controller().act(std::move(enrollment), FollowUpPlanDetailController::Action::stop);
+    co_await std::move(stopping);
+}
+
+// ---- Project detail
+
+ProjectDetailPage::ProjectDetailPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"ProjectDetailPage"_s);
+    QPointer<ProjectDetailPage> self(this);
+    PageStates::Builders builders;
+    builders.loading = [] { return ScheduledParts::skeleton(3, 1, 40); };
+    builders.error = [self](const QString& message, std::function<void()>) {
+        return ScheduledParts::errorCard(u"I couldn't load this project"_s, message, [self] {
+            if (self) {
+                self->controller().load();
+            }
+        });
+    };
+    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
+    m_states = new PageStates(std::move(builders));
+    m_states->setObjectName(u"scheduledStates"_s);
+    m_frame = detailFrame(this, controller().title(), m_states);
+    connect(m_env.controller.get(), &ScheduledScreen::changed, this, [this] { refresh(); });
+    refresh();
+    m_env.controller->load();
+}
+
+ProjectDetailPage::~ProjectDetailPage() = default;
+
+void ProjectDetailPage::refresh()
+{
+    const ProjectDetailController& c = controller();
+    if (PageScaffold* bar = m_frame->pageScaffold()) {
+        bar->setTitle(c.title());
+    }
+    if (c.isProjectLoading()) {
+        m_states->showLoading();
+    } else if (c.error()) {
+        m_states->showError(*c.error());
+    } else {
+        m_states->showContent(true);
+    }
+}
+
+QWidget* ProjectDetailPage::buildContent()
+{
+    const ProjectDetailController& c = controller();
+    QPointer<ProjectDetailController> controller(m_env.controller.get());
+    auto* content = new QWidget;
+    auto* column = ScheduledParts::column(content, 8);
+    column->setContentsMargins(0, 8, 0, 24);
+    if (const std::optional<Project>& project = c.project()) {
+        static const QHash<ProjectStatus, std::pair<QString, ElegantTone>> kChips = {
+            {ProjectStatus::active, {u"Active"_s, ElegantTone::success}},
+            {ProjectStatus::done, {u"Done"_s, ElegantTone::neutral}},
+            {ProjectStatus::abandoned, {u"Set aside"_s, ElegantTone::neutral}},
+            {ProjectStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
+        const auto chipOf = kChips.value(project->status());
+        auto* header = ScheduledParts::column(new QWidget, 8);
+        auto* top = new QHBoxLayout;
+        auto* name = new StyledTextLabel(project->name(), TextStyles::cardHeading);
+        name->setWordWrap(true);
+        top->addWidget(name, 1);
+        top->addWidget(ScheduledParts::chip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
+        header->addLayout(top);
+        const QString brief = project->brief().value_or(QString()).trimmed();
+        if (!brief.isEmpty()) {
+            auto* text = new StyledTextLabel(brief, TextStyles::bodyMedium, detailSecondary);
+            text->setWordWrap(true);
+            header->addWidget(text);
+        }
+        const QString due = project->targetDate().value_or(QString());
+        if (!due.trimmed().isEmpty()) {
+            auto* line = new QHBoxLayout;
+            line->setSpacing(6);
+            line->addWidget(new LineIconView(AppIcons::calendar, 13, detailTertiary));
+            auto* text = new StyledTextLabel(u"Due "_s + ScheduledRules::projectDate(due),
+                                             TextStyles::caption, detailTertiary);
+            text->setObjectName(u"projectDue"_s);
+            line->addWidget(text, 1);
+            header->addLayout(line);
+        }
+        column->addWidget(new ElegantCard(header->parentWidget()));
+        column->addSpacing(8);
+    }
+    column->addWidget(new ElegantSectionLabel(u"Linked items"_s));
+    if (c.areMembersLoading()) {
+        column->addWidget(ScheduledParts::skeleton(3, 1, 20));
+    } else if (c.membersFailed()) {
+        auto* failed = new QWidget;
+        failed->setObjectName(u"projectMembersError"_s);
+        auto* row = new QHBoxLayout(failed);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new StyledTextLabel(u"I couldn't load the linked items."_s,
+                                           TextStyles::cardText, detailSecondary),
+                       1);
+        auto* retry = new TextActionButton(
+            u"Try again"_s, TextStyles::actionLabel,
+            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
+            [controller] {
+                if (controller) {
+                    controller->retryMembers();
+                }
+            });
+        retry->setAccessibleName(u"Try again"_s);
+        retry->setObjectName(u"projectMembersRetry"_s);
+        row->addWidget(retry);
+        column->addWidget(new ElegantCard(failed));
+    } else if (c.members().isEmpty()) {
+        auto* none = new StyledTextLabel(u"Nothing linked yet. Ask me in chat to add notes, "
+                                         u"check-ins, or topics to this project."_s,
+                                         TextStyles::cardText, detailSecondary);
+        none->setWordWrap(true);
+        none->setObjectName(u"projectNothingLinked"_s);
+        column->addWidget(none);
+    } else {
+        for (const ScheduledRules::MemberGroup& group : ScheduledRules::groupMembers(c.members())) {
+            auto* label = new StyledTextLabel(group.label, TextStyles::caption, detailSecondary);
+            label->setObjectName(u"projectGroupLabel"_s);
+            column->addWidget(label);
+            for (const ProjectMember& member : group.members) {
+                column->addWidget(detailIconRow(detailKindIcon(group.kind), member.memberName(),
+                                                member.role().value_or(QString())));
+            }
+        }
+    }
+    const bool contextLoading = c.isContextLoading();
+    const QList<ProjectContextFile> files =
+        c.context() ? c.context()->files() : QList<ProjectContextFile>();
+    if (contextLoading || !files.isEmpty()) {
+        column->addSpacing(8);
+        column->addWidget(new ElegantSectionLabel(u"Files"_s));
+        if (contextLoading) {
+            column->addWidget(ScheduledParts::skeleton(1, 1, 20));
+        }
+        for (const ProjectContextFile& file : files) {
+            if (!contextLoading) {
+                column->addWidget(detailIconRow(AppIcons::file, file.name()));
+            }
+        }
+    }
+    column->addStretch(1);
+    return ScheduledParts::list(
+        1, [content](int) { return content; }, 0);
+}

@@ -1,0 +1,396 @@
+#include "pages/scheduled/scheduled_library_pages.h"
+
+#include "pages/scheduled/scheduled_page_parts.h"
+#include "state/scheduled/library_controllers.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/template_library_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/wrap_layout.h"
+#include "utils/async_errors.h"
+#include "utils/page_pop_value.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QColor librarySecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+
+QColor libraryTertiary(const QWidget* w)
+{
+    return AppTheme::txtTertiary(w);
+}
+
+void libraryToasts(QWidget* page, ScheduledScreen* controller)
+{
+    QObject::connect(
+        controller, &ScheduledScreen::feedback, page,
+        [page](ScheduledScreen::Feedback kind, const QString& title, const QString& message) {
+            if (kind == ScheduledScreen::Feedback::success) {
+                showSuccess(page, title, message);
+            } else {
+                showError(page, title, message);
+            }
+        });
+}
+
+// "Added", a spinner while this entry is added, else "+ Add" (disabled while another is).
+template <typename Entry, typename Controller>
+QWidget* libraryAddAffordance(QPointer<Controller> controller, const Entry& entry,
+                              const QString& tooltip)
+{
+    if (entry.imported()) {
+        return ScheduledParts::chip(u"Added"_s, ElegantTone::success);
+    }
+    const std::optional<QString> adding = controller ? controller->addingTag() : std::nullopt;
+    if (adding == entry.tag()) {
+        auto* spinner = new IndeterminateSpinner(16, 2);
+        spinner->setAccessibleName(u"Adding"_s);
+        return spinner;
+    }
+    const QString tag = entry.tag();
+    std::function<void()> add;
+    if (!adding) {
+        add = [controller, tag] {
+            if (controller) {
+                AsyncErrors::detach(controller->add(tag));
+            }
+        };
+    }
+    auto* button = new TextActionButton(
+        u"+ Add"_s, TextStyles::actionLabel,
+        [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, std::move(add));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setObjectName(u"libraryAdd"_s);
+    return button;
+}
+
+QWidget* libraryMeta(const QString& text)
+{
+    return new StyledTextLabel(text, TextStyles::caption, libraryTertiary);
+}
+
+} // namespace
+
+// ---- Check-in library
+
+CheckinLibraryPage::CheckinLibraryPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"CheckinLibraryPage"_s);
+    CheckinLibraryController* c = m_env.controller.get();
+    TemplateLibraryScaffold::Params params;
+    m_scaffold = new TemplateLibraryScaffold(std::move(params));
+    ScheduledParts::column(this, 0)->addWidget(m_scaffold);
+    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    libraryToasts(this, c);
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+CheckinLibraryPage::~CheckinLibraryPage() = default;
+
+void CheckinLibraryPage::refresh()
+{
+    QPointer<CheckinLibraryController> c(m_env.controller.get());
+    TemplateLibraryEntries::Accessors<CheckinLibraryEntry> with;
+    with.titleOf = [](const CheckinLibraryEntry& e) { return e.title(); };
+    with.summaryOf = [](const CheckinLibraryEntry& e) { return e.summary(); };
+    with.categoryOf = [](const CheckinLibraryEntry& e) { return e.category(); };
+    with.metaLineBuilder = [](QWidget*, const CheckinLibraryEntry& e) {
+        return libraryMeta(e.cadenceLabel());
+    };
+    with.actionBuilder = [c](QWidget*, const CheckinLibraryEntry& e) {
+        return libraryAddAffordance(c, e, u"Add to my check-ins"_s);
+    };
+    TemplateLibraryScaffold::Params params;
+    params.title = u"Check-in library"_s;
+    params.description = u"Ready-made check-ins for your line of work. Add one and turn it on "
+                         u"when you're ready, and I'll handle the rest."_s;
+    params.introId = u"routines.library"_s;
+    params.searchHint = u"Search check-ins"_s;
+    params.icon = AppIcons::alarmClock;
+    params.entries = TemplateLibraryEntries::of(controller().entries(), with);
+    params.loading = controller().isLoading();
+    params.error = controller().error();
+    params.onRefresh = [c]() -> QCoro::Task<void> {
+        if (c) {
+            return c->load(true);
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    };
+    m_scaffold->setParams(std::move(params));
+}
+
+// ---- Follow-up plan library
+
+FollowUpPlanLibraryPage::FollowUpPlanLibraryPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"FollowUpPlanLibraryPage"_s);
+    FollowUpPlanLibraryController* c = m_env.controller.get();
+    m_scaffold = new TemplateLibraryScaffold(TemplateLibraryScaffold::Params{});
+    ScheduledParts::column(this, 0)->addWidget(m_scaffold);
+    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    libraryToasts(this, c);
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+FollowUpPlanLibraryPage::~FollowUpPlanLibraryPage() = default;
+
+void FollowUpPlanLibraryPage::refresh()
+{
+    QPointer<FollowUpPlanLibraryController> c(m_env.controller.get());
+    QPointer<FollowUpPlanLibraryPage> self(this);
+    TemplateLibraryEntries::Accessors<FollowUpPlanLibraryEntry> with;
+    with.titleOf = [](const FollowUpPlanLibraryEntry& e) { return e.title(); };
+    with.summaryOf = [](const FollowUpPlanLibraryEntry& e) { return e.summary(); };
+    with.categoryOf = [](const FollowUpPlanLibraryEntry& e) { return e.category(); };
+    with.metaLineBuilder = [](QWidget*, const FollowUpPlanLibraryEntry& e) {
+        return libraryMeta(ScheduledRules::emailCountLabel(e.stepCount()));
+    };
+    with.actionBuilder = [c](QWidget*, const FollowUpPlanLibraryEntry& e) {
+        return libraryAddAffordance(c, e, u"Add to my follow-up plans"_s);
+    };
+    with.onOpen = [self](const FollowUpPlanLibraryEntry& e) {
+        if (self) {
+            AsyncErrors::detach(self->openReadView(e));
+        }
+    };
+    TemplateLibraryScaffold::Params params;
+    params.title = u"Follow-up plan library"_s;
+    params.description = u"Ready-made follow-up plans. Add one, then ask me in chat to enroll the "
+                         u"people you are waiting on."_s;
+    params.introId = u"sequences.library"_s;
+    params.searchHint = u"Search follow-up plans"_s;
+    params.icon = AppIcons::send;
+    params.entries = TemplateLibraryEntries::of(controller().entries(), with);
+    params.loading = controller().isLoading();
+    params.error = controller().error();
+    params.onRefresh = [c]() -> QCoro::Task<void> {
+        if (c) {
+            return c->load(true);
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    };
+    m_scaffold->setParams(std::move(params));
+}
+
+QCoro::Task<void> FollowUpPlanLibraryPage::openReadView(FollowUpPlanLibraryEntry entry)
+{
+    if (!m_env.openReadView) {
+        co_return;
+    }
+    QPointer<FollowUpPlanLibraryPage> self(this);
+    auto opening = m_env.openReadView(entry);
+    const std::optional<QVariant> result = co_await std::move(opening);
+    if (!self || !result || !result->toBool()) {
+        co_return;
+    }
+    auto reloading = self->controller().load(true);
+    co_await std::move(reloading);
+}
+
+// ---- Read view
+
+QWidget* scheduledPlanSteps(const QList<ScheduledPlanStep>& steps, bool stopOnReply)
+{
+    auto* box = new QWidget;
+    auto* column = ScheduledParts::column(box, 10);
+    column->addWidget(new ElegantSectionLabel(u"The plan"_s));
+    if (steps.isEmpty()) {
+        auto* none = new StyledTextLabel(u"This plan has no steps yet."_s, TextStyles::cardText,
+                                         librarySecondary);
+        none->setObjectName(u"planNoSteps"_s);
+        column->addWidget(none);
+    } else {
+        auto* chips = new QWidget;
+        auto* wrap = new WrapLayout(chips, 6, 6);
+        for (const ScheduledPlanStep& step : steps) {
+            wrap->addWidget(ScheduledParts::chip(
+                u"Day "_s + QString::number(ScheduledRules::stepDay(step.offsetMinutes)),
+                ElegantTone::info));
+        }
+        column->addWidget(chips);
+        for (const ScheduledPlanStep& step : steps) {
+            auto* line = new QWidget;
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(12);
+            auto* day = new StyledTextLabel(
+                u"Day "_s + QString::number(ScheduledRules::stepDay(step.offsetMinutes)),
+                TextStyles::labelStrong);
+            day->setFixedWidth(56);
+            row->addWidget(day, 0, Qt::AlignTop);
+            const QString brief = step.brief.value_or(QString()).trimmed();
+            auto* text = new StyledTextLabel(brief.isEmpty() ? u"A gentle nudge."_s : brief,
+                                             TextStyles::cardText, librarySecondary);
+            text->setWordWrap(true);
+            text->setObjectName(u"planStepBrief"_s);
+            row->addWidget(text, 1);
+            column->addWidget(line);
+        }
+    }
+    auto* rule = new StyledTextLabel(stopOnReply ? u"Stops automatically for anyone who replies."_s
+                                                 : u"Keeps going even after someone replies."_s,
+                                     TextStyles::note, libraryTertiary);
+    QFont italic = rule->font();
+    italic.setItalic(true);
+    rule->setFont(italic);
+    rule->setObjectName(u"planStopRule"_s);
+    column->addWidget(rule);
+    return new ElegantCard(box);
+}
+
+FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"FollowUpPlanLibraryReadPage"_s);
+    QPointer<FollowUpPlanLibraryReadPage> self(this);
+    PageStates::Builders builders;
+    builders.loading = [] { return ScheduledParts::skeleton(1, 4); };
+    builders.error = [](const QString& message, std::function<void()>) -> QWidget* {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        row->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 18, [](const QWidget*) {
+            return QColor::fromRgba(AppTheme::accent);
+        }));
+        auto* text = new StyledTextLabel(message, TextStyles::cardText);
+        text->setObjectName(u"scheduledErrorText"_s);
+        row->addWidget(text, 1);
+        auto* card = new ElegantCard(content);
+        card->setAccent(QColor::fromRgba(AppTheme::accent));
+        auto* box = new QWidget;
+        auto* column = ScheduledParts::column(box);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->addWidget(card);
+        column->addStretch(1);
+        return box;
+    };
+    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
+    m_states = new PageStates(std::move(builders));
+    m_states->setObjectName(u"scheduledStates"_s);
+    AppScaffold::Params frame;
+    frame.title = controller().title();
+    frame.body = m_states;
+    frame.showBack = true;
+    frame.fullWidth = true;
+    frame.onBack = [self] {
+        if (self) {
+            self->close();
+        }
+    };
+    m_frame = new AppScaffold(std::move(frame));
+    ScheduledParts::column(this, 0)->addWidget(m_frame);
+    FollowUpPlanReadController* c = m_env.controller.get();
+    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    libraryToasts(this, c);
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+FollowUpPlanLibraryReadPage::~FollowUpPlanLibraryReadPage() = default;
+
+void FollowUpPlanLibraryReadPage::close()
+{
+    RouterNavigator* navigator = RouterNavigator::nearestOf(this);
+    if (!navigator || !navigator->canPop()) {
+        return;
+    }
+    QWidget* top = navigator->topWidget();
+    // The page the navigator holds may be a frame around this one.
+    PagePopValue::set(this, controller().isAdded());
+    if (top) {
+        PagePopValue::set(top, controller().isAdded());
+    }
+    navigator->pop();
+}
+
+void FollowUpPlanLibraryReadPage::refresh()
+{
+    const FollowUpPlanReadController& c = controller();
+    if (PageScaffold* bar = m_frame->pageScaffold()) {
+        bar->setTitle(c.title());
+    }
+    if (c.isLoading()) {
+        m_states->showLoading();
+    } else if (c.error()) {
+        m_states->showError(*c.error());
+    } else {
+        m_states->showContent(true);
+    }
+}
+
+QWidget* FollowUpPlanLibraryReadPage::buildContent()
+{
+    const FollowUpPlanReadController& c = controller();
+    QPointer<FollowUpPlanReadController> controller(m_env.controller.get());
+    auto* content = new QWidget;
+    auto* column = ScheduledParts::column(content, 14);
+    column->setContentsMargins(0, 8, 0, 24);
+    auto* head = new QWidget;
+    auto* headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->addWidget(ScheduledParts::chip(c.categoryLabel(), ElegantTone::neutral), 0,
+                       Qt::AlignVCenter);
+    headRow->addStretch(1);
+    if (c.isAdded()) {
+        headRow->addWidget(ScheduledParts::chip(u"Added"_s, ElegantTone::success));
+    } else {
+        auto* add = new PrimaryButton(c.isAdding() ? QString() : u"Add this plan"_s, [controller] {
+            if (controller) {
+                AsyncErrors::detach(controller->add());
+            }
+        });
+        add->setAccessibleName(u"Add this plan"_s);
+        add->setObjectName(u"readAddPlan"_s);
+        add->setEnabled(!c.isAdding());
+        if (c.isAdding()) {
+            auto* spinner = new IndeterminateSpinner(14, 2, add);
+            spinner->move(16, 10);
+        }
+        headRow->addWidget(add);
+    }
+    column->addWidget(head);
+    const FollowUpPlanLibraryDetail& detail = *c.detail();
+    const QString summary = detail.summary().trimmed();
+    if (!summary.isEmpty()) {
+        auto* text = new StyledTextLabel(summary, TextStyles::bodyMedium, librarySecondary);
+        text->setWordWrap(true);
+        column->addWidget(text);
+    }
+    QList<ScheduledPlanStep> steps;
+    for (const FollowUpPlanLibraryStep& step : detail.steps()) {
+        steps.append({step.offsetMinutes(), step.brief()});
+    }
+    column->addWidget(scheduledPlanSteps(steps, detail.stopOnReply()));
+    column->addStretch(1);
+    return ScheduledParts::list(
+        1, [content](int) { return content; }, 0);
+}

@@ -1,0 +1,568 @@
+#include "pages/scheduled/scheduled_list_pages.h"
+
+#include "pages/scheduled/scheduled_page_parts.h"
+#include "state/scheduled/scheduled_list_controllers.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "utils/text_controller.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QColor listSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+
+QColor listTertiary(const QWidget* w)
+{
+    return AppTheme::txtTertiary(w);
+}
+
+QColor listWarning(const QWidget* w)
+{
+    return AppTheme::warningClr(w);
+}
+
+template <typename Page> void listPageToasts(Page* page, ScheduledScreen* controller)
+{
+    QObject::connect(
+        controller, &ScheduledScreen::feedback, page,
+        [page](ScheduledScreen::Feedback kind, const QString& title, const QString& message) {
+            if (kind == ScheduledScreen::Feedback::success) {
+                showSuccess(page, title, message);
+            } else {
+                showError(page, title, message);
+            }
+        });
+}
+
+// The first line of a row: the name, the status chip, the trailing buttons.
+QWidget* listTopLine(const QString& name, ElegantToneChip* chip, QList<QWidget*> trailing)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* title = new ClampedTextLabel(name, TextStyles::rowHeading, {}, 2);
+    title->setObjectName(u"scheduledRowName"_s);
+    row->addWidget(title, 1);
+    row->addWidget(chip, 0, Qt::AlignTop);
+    for (QWidget* w : trailing) {
+        row->addWidget(w, 0, Qt::AlignTop);
+    }
+    return line;
+}
+
+QWidget* listText(const QString& text, const TextStyle& style, ClampedTextLabel::ColorSource colour,
+                  std::optional<int> lines, const QString& name)
+{
+    auto* label = new ClampedTextLabel(text, style, std::move(colour), lines);
+    label->setObjectName(name);
+    return label;
+}
+
+template <typename Page>
+QWidget* listBody(Page* page, const QString& emptyLine, int count, std::function<QWidget*(int)> row)
+{
+    Q_UNUSED(page);
+    if (count == 0) {
+        return ScheduledParts::centredLine(emptyLine, u"scheduledNoMatch"_s);
+    }
+    return ScheduledParts::list(count, std::move(row), 12);
+}
+
+template <typename Controller> void listRefresh(ScheduledListShell* shell, const Controller& c)
+{
+    shell->setControlsVisible(c.controlsVisible());
+    switch (c.phase()) {
+    case ScheduledScreen::Phase::loading:
+        shell->states()->showLoading();
+        break;
+    case ScheduledScreen::Phase::error:
+        shell->states()->showError(c.errorText());
+        break;
+    case ScheduledScreen::Phase::empty:
+        shell->states()->showEmpty();
+        break;
+    case ScheduledScreen::Phase::content:
+        shell->states()->showContent(true);
+        break;
+    }
+}
+
+} // namespace
+
+// ---- Scheduled check-ins
+
+RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"RoutinesPage"_s);
+    QPointer<RoutinesPage> self(this);
+    auto openLibrary = [self] {
+        if (self && self->m_env.openLibrary) {
+            self->m_env.openLibrary();
+        }
+    };
+    ScheduledListShell::Params params;
+    params.title = u"Scheduled check-ins"_s;
+    params.intro.pageId = u"routines"_s;
+    params.intro.eyebrow = u"What are"_s;
+    params.intro.title = u"Scheduled check-ins"_s;
+    params.intro.description =
+        u"I run these check-ins for you automatically. Pause any of them whenever you want."_s;
+    params.intro.example =
+        u"Every morning at 7, pull the overnight numbers and flag anything odd."_s;
+    params.searchHint = u"Search your check-ins"_s;
+    params.extraLabel = u"Browse library"_s;
+    params.onExtra = openLibrary;
+    params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
+    params.builders.error = [self](const QString& message, std::function<void()>) {
+        return ScheduledParts::errorCard(u"I couldn't load your check-ins"_s, message, [self] {
+            if (self) {
+                AsyncErrors::detach(self->controller().load());
+            }
+        });
+    };
+    params.builders.empty = [openLibrary] {
+        return ScheduledParts::emptyCard(
+            AppIcons::alarmClock, u"No check-ins running yet"_s,
+            u"Ask me in chat to run something on a schedule and it will show up here."_s,
+            u"Browse the check-in library"_s, openLibrary);
+    };
+    params.builders.content = [self]() -> QWidget* {
+        return self ? self->buildContent() : new QWidget;
+    };
+    m_shell = new ScheduledListShell(std::move(params));
+    ScheduledParts::column(this, 0)->addWidget(m_shell);
+    RoutinesController* c = m_env.controller.get();
+    connect(m_shell->search(), &TextController::textChanged, c, &RoutinesController::setSearchText);
+    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    listPageToasts(this, c);
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+RoutinesPage::~RoutinesPage() = default;
+
+void RoutinesPage::refresh()
+{
+    listRefresh(m_shell, controller());
+}
+
+QWidget* RoutinesPage::buildContent()
+{
+    const QList<Routine> shown = controller().displayed();
+    QPointer<RoutinesPage> self(this);
+    return listBody(this, u"Nothing matches your search."_s, int(shown.size()),
+                    [self, shown](int i) -> QWidget* {
+                        return self ? self->buildRow(shown.at(i)) : new QWidget;
+                    });
+}
+
+QWidget* RoutinesPage::buildRow(const Routine& routine)
+{
+    using A = RoutinesController::Action;
+    static const QHash<RoutineStatus, std::pair<QString, ElegantTone>> kChips = {
+        {RoutineStatus::scheduled, {u"Active"_s, ElegantTone::success}},
+        {RoutineStatus::paused, {u"Paused"_s, ElegantTone::warning}},
+        {RoutineStatus::completed, {u"Done"_s, ElegantTone::neutral}},
+        {RoutineStatus::cancelled, {u"Stopped"_s, ElegantTone::critical}},
+        {RoutineStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
+    const auto chipOf = kChips.value(routine.status());
+    QPointer<RoutinesPage> self(this);
+    auto items = [status = routine.status()] {
+        QList<ElegantPopupItem> items;
+        for (A action : RoutinesController::actionsFor(status)) {
+            switch (action) {
+            case A::pause:
+                items.append(ScheduledParts::item(u"Pause"_s, int(action)));
+                break;
+            case A::resume:
+                items.append(ScheduledParts::item(u"Resume"_s, int(action)));
+                break;
+            case A::runNow:
+                items.append(ScheduledParts::item(u"Run now"_s, int(action)));
+                break;
+            case A::remove:
+                items.append(ScheduledParts::item(u"Remove"_s, int(action), true));
+                break;
+            }
+        }
+        return items;
+    };
+    auto chosen = [self, routine](const QVariant& value) {
+        if (!self) {
+            return;
+        }
+        const A action = A(value.toInt());
+        if (action == A::remove) {
+            AsyncErrors::detach(self->confirmRemove(routine));
+        } else {
+            AsyncErrors::detach(self->controller().act(routine, action));
+        }
+    };
+    auto* content = new QWidget;
+    auto* column = ScheduledParts::column(content, 6);
+    column->addWidget(listTopLine(
+        routine.name(), ScheduledParts::chip(chipOf.first, chipOf.second),
+        {ScheduledParts::manageButton(items, chosen, !controller().isBusy(routine.id()))}));
+    const QString description = routine.description().value_or(QString()).trimmed();
+    if (!description.isEmpty()) {
+        column->addWidget(listText(description, TextStyles::cardText, listSecondary, 2,
+                                   u"scheduledRowDescription"_s));
+    }
+    column->addWidget(listText(ScheduledRules::routineScheduleLine(routine), TextStyles::caption,
+                               listTertiary, std::nullopt, u"scheduledRowSchedule"_s));
+    if (!routine.lastErrorMessage().value_or(QString()).trimmed().isEmpty()) {
+        auto* warning =
+            new ClampedTextLabel(u"Last time it didn't finish. I'll try again on the next run."_s,
+                                 TextStyles::caption, listWarning);
+        warning->setItalic(true);
+        warning->setObjectName(u"scheduledRowWarning"_s);
+        column->addWidget(warning);
+    }
+    auto* card = ScheduledParts::card(content);
+    card->setProperty("routineId", routine.id());
+    return card;
+}
+
+QCoro::Task<void> RoutinesPage::confirmRemove(Routine routine)
+{
+    QPointer<RoutinesPage> self(this);
+    ElegantConfirmOptions options;
+    options.body =
+        u"I'll stop running this check-in. You can ask me to set it up again any time."_s;
+    options.cancelLabel = u"Keep it"_s;
+    auto asking =
+        showElegantConfirm(this, RoutinesController::removeQuestion(routine), u"Remove"_s, options);
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || answer != true) {
+        co_return;
+    }
+    auto removing = self->controller().act(std::move(routine), RoutinesController::Action::remove);
+    co_await std::move(removing);
+}
+
+// ---- Follow-up plans
+
+FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"FollowUpPlansPage"_s);
+    QPointer<FollowUpPlansPage> self(this);
+    auto openLibrary = [self] {
+        if (self && self->m_env.openLibrary) {
+            self->m_env.openLibrary();
+        }
+    };
+    ScheduledListShell::Params params;
+    params.title = u"Follow-up plans"_s;
+    params.intro.pageId = u"sequences"_s;
+    params.intro.eyebrow = u"What are"_s;
+    params.intro.title = u"Follow-up plans"_s;
+    params.intro.description =
+        u"Follow-up plans keep gentle pressure on the people you are waiting on. Every message "
+        u"waits for your approval before it goes out."_s;
+    params.intro.example = u"Nudge a prospect on day 0, day 3, and day 7 until they reply."_s;
+    params.searchHint = u"Search your follow-up plans"_s;
+    params.extraLabel = u"Browse library"_s;
+    params.onExtra = openLibrary;
+    params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
+    params.builders.error = [self](const QString& message, std::function<void()>) {
+        return ScheduledParts::errorCard(u"I couldn't load your follow-up plans"_s, message,
+                                         [self] {
+                                             if (self) {
+                                                 AsyncErrors::detach(self->controller().load());
+                                             }
+                                         });
+    };
+    params.builders.empty = [openLibrary] {
+        return ScheduledParts::emptyCard(
+            AppIcons::send, u"No follow-up plans yet"_s,
+            u"Ask me in chat to set up a follow-up plan for the people you are waiting on."_s,
+            u"Browse the plan library"_s, openLibrary);
+    };
+    params.builders.content = [self]() -> QWidget* {
+        return self ? self->buildContent() : new QWidget;
+    };
+    m_shell = new ScheduledListShell(std::move(params));
+    ScheduledParts::column(this, 0)->addWidget(m_shell);
+    FollowUpPlansController* c = m_env.controller.get();
+    connect(m_shell->search(), &TextController::textChanged, c,
+            &FollowUpPlansController::setSearchText);
+    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    listPageToasts(this, c);
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+FollowUpPlansPage::~FollowUpPlansPage() = default;
+
+void FollowUpPlansPage::refresh()
+{
+    listRefresh(m_shell, controller());
+}
+
+QWidget* FollowUpPlansPage::buildContent()
+{
+    const QList<Sequence> shown = controller().displayed();
+    QPointer<FollowUpPlansPage> self(this);
+    return listBody(this, u"Nothing matches your search."_s, int(shown.size()),
+                    [self, shown](int i) -> QWidget* {
+                        return self ? self->buildRow(shown.at(i)) : new QWidget;
+                    });
+}
+
+QWidget* FollowUpPlansPage::buildRow(const Sequence& plan)
+{
+    using A = FollowUpPlansController::Action;
+    static const QHash<SequenceStatus, std::pair<QString, ElegantTone>> kChips = {
+        {SequenceStatus::active, {u"Active"_s, ElegantTone::success}},
+        {SequenceStatus::paused, {u"Paused"_s, ElegantTone::warning}},
+        {SequenceStatus::archived, {u"Archived"_s, ElegantTone::neutral}},
+        {SequenceStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
+    const auto chipOf = kChips.value(plan.status());
+    QPointer<FollowUpPlansPage> self(this);
+    auto items = [status = plan.status()] {
+        QList<ElegantPopupItem> items;
+        for (A action : FollowUpPlansController::actionsFor(status)) {
+            switch (action) {
+            case A::pause:
+                items.append(ScheduledParts::item(u"Pause"_s, int(action)));
+                break;
+            case A::resume:
+                items.append(ScheduledParts::item(u"Resume"_s, int(action)));
+                break;
+            case A::archive:
+                items.append(ScheduledParts::item(u"Archive"_s, int(action), true));
+                break;
+            }
+        }
+        return items;
+    };
+    auto chosen = [self, plan](const QVariant& value) {
+        if (!self) {
+            return;
+        }
+        const A action = A(value.toInt());
+        if (action == A::archive) {
+            AsyncErrors::detach(self->confirmArchive(plan));
+        } else {
+            AsyncErrors::detach(self->controller().act(plan, action));
+        }
+    };
+    auto* content = new QWidget;
+    auto* column = ScheduledParts::column(content, 6);
+    column->addWidget(listTopLine(
+        plan.name(), ScheduledParts::chip(chipOf.first, chipOf.second),
+        {ScheduledParts::manageButton(items, chosen, !controller().isBusy(plan.id()))}));
+    const QString description = plan.description().value_or(QString()).trimmed();
+    if (!description.isEmpty()) {
+        column->addWidget(listText(description, TextStyles::cardText, listSecondary, 2,
+                                   u"scheduledRowDescription"_s));
+    }
+    column->addWidget(listText(ScheduledRules::planCountsLine(plan), TextStyles::caption,
+                               listTertiary, std::nullopt, u"scheduledRowCounts"_s));
+    const QString id = plan.id();
+    auto* card = ScheduledParts::card(
+        content,
+        [self, id] {
+            if (self && self->m_env.openPlan) {
+                self->m_env.openPlan(id);
+            }
+        },
+        plan.name());
+    card->setProperty("planId", id);
+    return card;
+}
+
+QCoro::Task<void> FollowUpPlansPage::confirmArchive(Sequence plan)
+{
+    QPointer<FollowUpPlansPage> self(this);
+    ElegantConfirmOptions options;
+    options.body = u"I'll stop nudging everyone on this plan. You can bring it back any time."_s;
+    options.cancelLabel = u"Keep it"_s;
+    auto asking = showElegantConfirm(this, FollowUpPlansController::archiveQuestion(plan),
+                                     u"Archive"_s, options);
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || answer != true) {
+        co_return;
+    }
+    auto archiving =
+        self->controller().act(std::move(plan), FollowUpPlansController::Action::archive);
+    co_await std::move(archiving);
+}
+
+// ---- Projects
+
+ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(u"ProjectsPage"_s);
+    QPointer<ProjectsPage> self(this);
+    ScheduledListShell::Params params;
+    params.title = u"Projects"_s;
+    params.intro.pageId = u"projects"_s;
+    params.intro.eyebrow = u"What are"_s;
+    params.intro.title = u"Projects"_s;
+    params.intro.description =
+        u"Projects are bounded pieces of work with a clear finish line. Deliverables, launches, "
+        u"events. Anything you and I are working toward together that has a done state."_s;
+    params.intro.example = u"Redesign the product page by end of August."_s;
+    params.searchHint = u"Search your projects"_s;
+    params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
+    params.builders.error = [self](const QString& message, std::function<void()>) {
+        return ScheduledParts::errorCard(u"I couldn't load your projects"_s, message, [self] {
+            if (self) {
+                AsyncErrors::detach(self->controller().load());
+            }
+        });
+    };
+    params.builders.empty = [] {
+        return ScheduledParts::emptyCard(AppIcons::briefcase, u"No projects yet"_s,
+                                         u"Ask me in chat to set up a project for any piece of "
+                                         u"work you want to track to completion."_s);
+    };
+    params.builders.content = [self]() -> QWidget* {
+        return self ? self->buildContent() : new QWidget;
+    };
+    m_shell = new ScheduledListShell(std::move(params));
+    ScheduledParts::column(this, 0)->addWidget(m_shell);
+    ProjectsController* c = m_env.controller.get();
+    connect(m_shell->search(), &TextController::textChanged, c, &ProjectsController::setSearchText);
+    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    listPageToasts(this, c);
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+ProjectsPage::~ProjectsPage() = default;
+
+void ProjectsPage::refresh()
+{
+    listRefresh(m_shell, controller());
+}
+
+QWidget* ProjectsPage::buildContent()
+{
+    const QList<Project> shown = controller().displayed();
+    QPointer<ProjectsPage> self(this);
+    return listBody(this, u"Nothing matches your search."_s, int(shown.size()),
+                    [self, shown](int i) -> QWidget* {
+                        return self ? self->buildRow(shown.at(i)) : new QWidget;
+                    });
+}
+
+QWidget* ProjectsPage::buildRow(const Project& project)
+{
+    using A = ProjectsController::Action;
+    static const QHash<ProjectStatus, std::pair<QString, ElegantTone>> kChips = {
+        {ProjectStatus::active, {u"Active"_s, ElegantTone::success}},
+        {ProjectStatus::done, {u"Done"_s, ElegantTone::neutral}},
+        {ProjectStatus::abandoned, {u"Set aside"_s, ElegantTone::neutral}},
+        {ProjectStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
+    const auto chipOf = kChips.value(project.status());
+    QPointer<ProjectsPage> self(this);
+    auto items = [status = project.status()] {
+        QList<ElegantPopupItem> items;
+        for (A action : ProjectsController::actionsFor(status)) {
+            switch (action) {
+            case A::markDone:
+                items.append(ScheduledParts::item(u"Mark done"_s, int(action)));
+                break;
+            case A::setAside:
+                items.append(ScheduledParts::item(u"Set aside"_s, int(action)));
+                break;
+            case A::remove:
+                items.append(ScheduledParts::item(u"Remove"_s, int(action), true));
+                break;
+            }
+        }
+        return items;
+    };
+    auto chosen = [self, project](const QVariant& value) {
+        if (!self) {
+            return;
+        }
+        const A action = A(value.toInt());
+        if (action == A::remove) {
+            AsyncErrors::detach(self->confirmRemove(project));
+        } else {
+            AsyncErrors::detach(self->controller().act(project, action));
+        }
+    };
+    QList<QWidget*> trailing;
+    if (project.hasManuscript()) {
+        const QString fileId = project.manuscriptFileUploadId().value_or(QString());
+        const QString projectId = project.id();
+        auto* studio =
+            new TopBarIconButton(AppIcons::fileText, u"Open studio"_s, [self, fileId, projectId] {
+                if (self && !fileId.isEmpty() && self->m_env.openStudio) {
+                    self->m_env.openStudio(fileId, projectId);
+                }
+            });
+        studio->setToolTip(u"Open studio"_s);
+        studio->setObjectName(u"scheduledOpenStudio"_s);
+        trailing.append(studio);
+    }
+    trailing.append(
+        ScheduledParts::manageButton(items, chosen, !controller().isBusy(project.id())));
+    auto* content = new QWidget;
+    auto* column = ScheduledParts::column(content, 6);
+    column->addWidget(
+        listTopLine(project.name(), ScheduledParts::chip(chipOf.first, chipOf.second), trailing));
+    const QString brief = project.brief().value_or(QString()).trimmed();
+    if (!brief.isEmpty()) {
+        column->addWidget(
+            listText(brief, TextStyles::cardText, listSecondary, 2, u"scheduledRowDescription"_s));
+    }
+    const QString meta = ProjectsController::metaLine(project);
+    if (!meta.isEmpty()) {
+        column->addWidget(
+            listText(meta, TextStyles::caption, listTertiary, std::nullopt, u"scheduledRowMeta"_s));
+    }
+    const QString id = project.id();
+    auto* card = ScheduledParts::card(
+        content,
+        [self, id] {
+            if (self && self->m_env.openProject) {
+                self->m_env.openProject(id);
+            }
+        },
+        project.name());
+    card->setProperty("projectId", id);
+    return card;
+}
+
+QCoro::Task<void> ProjectsPage::confirmRemove(Project project)
+{
+    QPointer<ProjectsPage> self(this);
+    ElegantConfirmOptions options;
+    options.body = u"I'll remove this project. This cannot be undone."_s;
+    options.cancelLabel = u"Keep it"_s;
+    auto asking =
+        showElegantConfirm(this, ProjectsController::removeQuestion(project), u"Remove"_s, options);
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || answer != true) {
+        co_return;
+    }
+    auto removing = self->controller().act(std::move(project), ProjectsController::Action::remove);
+    co_await std::move(removing);
+}

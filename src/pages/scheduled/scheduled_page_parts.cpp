@@ -1,0 +1,362 @@
+#include "pages/scheduled/scheduled_page_parts.h"
+
+#include "theme/app_theme.h"
+#include "theme/broadcast_colours.h"
+#include "theme/text_styles.h"
+#include "theme/ui/centered_list_view.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "utils/text_controller.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/top_bar_icon_button.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace ScheduledParts {
+
+namespace {
+
+// A grey bar of a placeholder card.
+class ScheduledBar final : public QWidget {
+public:
+    ScheduledBar(int height, int width)
+    {
+        setFixedHeight(height);
+        if (width > 0) {
+            setFixedWidth(width);
+        }
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppTheme::shimmerBg(this));
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+};
+
+class ScheduledAvatar final : public QWidget {
+public:
+    ScheduledAvatar(QString letter, int size)
+        : m_letter(std::move(letter))
+    {
+        setFixedSize(size, size);
+        setAccessibleName(m_letter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, width(), height());
+        fill.setColorAt(0, QColor::fromRgba(BroadcastColours::kBrand));
+        fill.setColorAt(1, QColor::fromRgba(BroadcastColours::kBrandEnd));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(QRectF(rect()));
+        QFont font = painter.font();
+        font.setPixelSize(qMax(9, height() * 2 / 5));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgba(BroadcastColours::kOnBrand));
+        painter.drawText(rect(), Qt::AlignCenter, m_letter);
+    }
+
+private:
+    QString m_letter;
+};
+
+class ScheduledPill final : public QWidget {
+public:
+    explicit ScheduledPill(ColorFn colour)
+        : m_colour(std::move(colour))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor tint = m_colour(this);
+        tint.setAlphaF(0.1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+
+private:
+    ColorFn m_colour;
+};
+
+QColor scheduledSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+
+} // namespace
+
+QVBoxLayout* column(QWidget* box, int spacing)
+{
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QWidget* skeleton(int cards, int bars, int barHeight)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("scheduledSkeleton"));
+    box->setAccessibleName(QStringLiteral("Loading"));
+    auto* layout = column(box, 12);
+    layout->setContentsMargins(16, 16, 16, 16);
+    for (int c = 0; c < cards; ++c) {
+        auto* inner = new QWidget;
+        auto* innerLayout = column(inner, 10);
+        for (int b = 0; b < bars; ++b) {
+            const int width = b == 0 ? (c == 0 ? 260 : 220) : 160 - 20 * (b - 1);
+            innerLayout->addWidget(new ScheduledBar(barHeight, qMax(width, 80)));
+        }
+        auto* frame = new ElegantCard(inner);
+        frame->setMaximumWidth(1280);
+        layout->addWidget(frame);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* errorCard(const QString& title, const QString& text, std::function<void()> retry,
+                   const QString& retryLabel)
+{
+    auto* content = new QWidget;
+    auto* layout = column(content, 10);
+    layout->addWidget(
+        new LineIconView(
+            AppIcons::triangleExclamationPoint, 28,
+            [](const QWidget*) { return QColor::fromRgba(BroadcastColours::kProjectWarning); }),
+        0, Qt::AlignHCenter);
+    auto* heading = new StyledTextLabel(title, TextStyles::cardHeading);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    heading->setObjectName(QStringLiteral("scheduledErrorTitle"));
+    layout->addWidget(heading);
+    auto* message = new StyledTextLabel(text, TextStyles::bodyMedium, scheduledSecondary);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setObjectName(QStringLiteral("scheduledErrorText"));
+    layout->addWidget(message);
+    if (retry) {
+        auto* again = new PrimaryButton(
+            retryLabel.isEmpty() ? QStringLiteral("Try again") : retryLabel, std::move(retry));
+        again->setObjectName(QStringLiteral("scheduledRetry"));
+        layout->addWidget(again, 0, Qt::AlignHCenter);
+    }
+    auto* frame = new ElegantCard(content);
+    frame->setMaximumWidth(480);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("scheduledError"));
+    auto* outer = column(box);
+    outer->setContentsMargins(24, 48, 24, 24);
+    outer->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch(1);
+    return box;
+}
+
+QWidget* emptyCard(const AppIcon& icon, const QString& title, const QString& text,
+                   const QString& linkLabel, std::function<void()> onLink)
+{
+    auto* content = new QWidget;
+    auto* layout = column(content, 10);
+    layout->setContentsMargins(8, 16, 8, 16);
+    layout->addWidget(
+        new LineIconView(icon, 32,
+                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
+        0, Qt::AlignHCenter);
+    auto* heading = new StyledTextLabel(title, TextStyles::cardHeading);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setObjectName(QStringLiteral("scheduledEmptyTitle"));
+    layout->addWidget(heading);
+    auto* message = new StyledTextLabel(text, TextStyles::bodyMedium, scheduledSecondary);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    if (!linkLabel.isEmpty()) {
+        auto* link = new TextActionButton(
+            linkLabel, TextStyles::actionLabel,
+            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, std::move(onLink));
+        link->setAccessibleName(linkLabel);
+        link->setObjectName(QStringLiteral("scheduledEmptyLink"));
+        layout->addWidget(link, 0, Qt::AlignHCenter);
+    }
+    auto* frame = new ElegantCard(content);
+    frame->setMaximumWidth(520);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("scheduledEmpty"));
+    auto* outer = column(box);
+    outer->setContentsMargins(24, 32, 24, 24);
+    outer->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch(1);
+    return box;
+}
+
+QWidget* centredLine(const QString& text, const QString& objectName)
+{
+    auto* box = new QWidget;
+    auto* layout = column(box);
+    layout->setContentsMargins(24, 32, 24, 24);
+    auto* line = new StyledTextLabel(text, TextStyles::bodyMedium, scheduledSecondary);
+    line->setAlignment(Qt::AlignCenter);
+    line->setObjectName(objectName);
+    layout->addWidget(line);
+    layout->addStretch(1);
+    return box;
+}
+
+ElegantToneChip* chip(const QString& label, ElegantTone tone)
+{
+    auto* chip = new ElegantToneChip(label, tone);
+    chip->setAccessibleName(label);
+    return chip;
+}
+
+QWidget* manageButton(std::function<QList<ElegantPopupItem>()> items,
+                      std::function<void(const QVariant&)> chosen, bool enabled)
+{
+    auto anchor = std::make_shared<QPointer<TopBarIconButton>>();
+    auto* button =
+        new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("Manage"),
+                             [anchor, items = std::move(items), chosen = std::move(chosen)] {
+                                 const QPointer<TopBarIconButton> at = *anchor;
+                                 if (!at) {
+                                     return;
+                                 }
+                                 QList<ElegantPopupItem> shown = items();
+                                 if (shown.isEmpty()) {
+                                     return;
+                                 }
+                                 ElegantPopupOptions options;
+                                 options.align = PopupAlign::end;
+                                 showElegantPopup(at, std::move(shown), chosen, options);
+                             });
+    *anchor = button;
+    button->setToolTip(QStringLiteral("Manage"));
+    button->setObjectName(QStringLiteral("scheduledManage"));
+    button->setEnabled(enabled);
+    return button;
+}
+
+ElegantPopupItem item(const QString& label, int value, bool destructive)
+{
+    ElegantPopupItem entry;
+    entry.label = label;
+    entry.value = value;
+    entry.destructive = destructive;
+    return entry;
+}
+
+QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing)
+{
+    CenteredListView::Params params;
+    params.itemCount = count;
+    params.padding = QMarginsF(16, 8, 16, 24);
+    params.itemBuilder = [row = std::move(row), spacing](QWidget*, int index) -> QWidget* {
+        auto* box = new QWidget;
+        auto* layout = column(box);
+        layout->setContentsMargins(0, 0, 0, spacing);
+        layout->addWidget(row(index));
+        return box;
+    };
+    auto* view = new CenteredListView(std::move(params));
+    view->setObjectName(QStringLiteral("scheduledList"));
+    return view;
+}
+
+QWidget* card(QWidget* content, std::function<void()> onTap, const QString& accessibleName)
+{
+    auto* frame = new ElegantCard(content);
+    if (onTap) {
+        frame->setOnTap(std::move(onTap));
+        frame->setAccessibleName(accessibleName);
+    }
+    return frame;
+}
+
+QWidget* avatar(const QString& name, int size)
+{
+    return new ScheduledAvatar(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), size);
+}
+
+QWidget* tonePill(const AppIcon& icon, const QString& label, ColorFn colour, bool small)
+{
+    auto* pill = new ScheduledPill(colour);
+    auto* row = new QHBoxLayout(pill);
+    row->setContentsMargins(small ? 8 : 10, small ? 3 : 5, small ? 8 : 10, small ? 3 : 5);
+    row->setSpacing(5);
+    row->addWidget(new LineIconView(icon, small ? 11 : 13, colour));
+    auto* text =
+        new StyledTextLabel(label, small ? TextStyles::badgeLabel : TextStyles::tagLabel, colour);
+    row->addWidget(text);
+    pill->setAccessibleName(label);
+    pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return pill;
+}
+
+} // namespace ScheduledParts
+
+ScheduledListShell::ScheduledListShell(Params params, QWidget* parent)
+    : QWidget(parent)
+    , m_search(new TextController({}, this))
+{
+    auto* body = new QWidget;
+    auto* layout = ScheduledParts::column(body, 0);
+    ElegantListControls::Params controls;
+    controls.searchController = m_search;
+    controls.searchHint = params.searchHint;
+    if (!params.extraLabel.isEmpty()) {
+        auto* extra = new TextActionButton(
+            params.extraLabel, TextStyles::actionLabel,
+            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
+            std::move(params.onExtra));
+        extra->setAccessibleName(params.extraLabel);
+        extra->setObjectName(QStringLiteral("scheduledExtraAction"));
+        controls.actions = {extra};
+    }
+    m_controls = new ElegantListControls(std::move(controls));
+    m_controls->setObjectName(QStringLiteral("scheduledControls"));
+    m_controls->hide();
+    layout->addWidget(m_controls);
+    m_states = new PageStates(std::move(params.builders));
+    m_states->setObjectName(QStringLiteral("scheduledStates"));
+    layout->addWidget(m_states, 1);
+
+    AppScaffold::Params frame;
+    frame.title = params.title;
+    frame.body = body;
+    frame.showBack = true;
+    frame.fullWidth = true;
+    frame.intro = params.intro;
+    auto* outer = ScheduledParts::column(this, 0);
+    outer->addWidget(new AppScaffold(std::move(frame)));
+}
+
+void ScheduledListShell::setControlsVisible(bool visible)
+{
+    m_controls->setVisible(visible);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "theme/app_icons.h"
+#include "theme/ui/elegant/surfaces/elegant_tone.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/page_intro_card.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class ElegantListControls;
+class ElegantToneChip;
+class TextController;
+class QVBoxLayout;
+class QWidget;
+
+// The pieces the scheduled-work pages share: placeholders, error and empty cards, the row card
+// with its "Manage" menu, a centred list. Each builder returns a new widget the caller owns.
+namespace ScheduledParts {
+
+using ColorFn = std::function<QColor(const QWidget*)>;
+
+// `cards` placeholder cards of `bars` grey bars each, in a centred column.
+[[nodiscard]] QWidget* skeleton(int cards, int bars, int barHeight = 12);
+// A centred card with a warning icon, the title, the text and "Try again".
+[[nodiscard]] QWidget* errorCard(const QString& title, const QString& text,
+                                 std::function<void()> retry, const QString& retryLabel = {});
+// The empty card: an icon, the title, the text and an optional text button.
+[[nodiscard]] QWidget* emptyCard(const AppIcon& icon, const QString& title, const QString& text,
+                                 const QString& linkLabel = {}, std::function<void()> onLink = {});
+// One centred line in secondary text.
+[[nodiscard]] QWidget* centredLine(const QString& text, const QString& objectName = {});
+[[nodiscard]] ElegantToneChip* chip(const QString& label, ElegantTone tone);
+// A "Manage" icon button that opens `items()` anchored to itself and aligned to its end; an empty
+// list opens nothing. `chosen` gets the value of the item picked.
+[[nodiscard]] QWidget* manageButton(std::function<QList<ElegantPopupItem>()> items,
+                                    std::function<void(const QVariant&)> chosen, bool enabled);
+// A popup item.
+[[nodiscard]] ElegantPopupItem item(const QString& label, int value, bool destructive = false);
+// A list centred on wide windows, rows built lazily; `spacing` below every row.
+[[nodiscard]] QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing = 12);
+// A card around `content`; tappable when `onTap` is set.
+[[nodiscard]] QWidget* card(QWidget* content, std::function<void()> onTap = {},
+                            const QString& accessibleName = {});
+// A column layout without margins on `box`.
+QVBoxLayout* column(QWidget* box, int spacing = 8);
+// A small circle on the brand gradient with the name's first letter.
+[[nodiscard]] QWidget* avatar(const QString& name, int size);
+// A pill with an icon and a label in `colour` on a 10 % tint of it.
+[[nodiscard]] QWidget* tonePill(const AppIcon& icon, const QString& label, ColorFn colour,
+                                bool small = false);
+
+} // namespace ScheduledParts
+
+// The frame of a scheduled-work list page: the app scaffold with its intro card, the search
+// controls (with one extra text action) shown only over rows, and the page-states host below.
+class ScheduledListShell final : public QWidget {
+    Q_OBJECT
+public:
+    struct Params {
+        QString title;
+        PageIntroCard::Params intro;
+        QString searchHint;
+        QString extraLabel;
+        std::function<void()> onExtra;
+        PageStates::Builders builders;
+    };
+
+    explicit ScheduledListShell(Params params, QWidget* parent = nullptr);
+
+    [[nodiscard]] TextController* search() const { return m_search; }
+    [[nodiscard]] PageStates* states() const { return m_states; }
+    [[nodiscard]] ElegantListControls* controls() const { return m_controls; }
+    void setControlsVisible(bool visible);
+
+private:
+    TextController* m_search = nullptr;
+    ElegantListControls* m_controls = nullptr;
+    PageStates* m_states = nullptr;
+};

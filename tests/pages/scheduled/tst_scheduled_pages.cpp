@@ -1,0 +1,296 @@
+#include "support/await_task.h"
+#include "support/finish_animations.h"
+#include "support/gallery_support.h"
+#include "support/overlay_window.h"
+#include "support/test_registry.h"
+#include "support/dialog_wait.h"
+#include "support/toast_titles.h"
+
+#include "services/tst_dio_client_support.h"
+
+#include "pages/scheduled/broadcast_pages.h"
+#include "pages/scheduled/scheduled_detail_pages.h"
+#include "pages/scheduled/scheduled_library_pages.h"
+#include "pages/scheduled/scheduled_list_pages.h"
+#include "state/scheduled/broadcast_controllers.h"
+#include "state/scheduled/detail_controllers.h"
+#include "state/scheduled/library_controllers.h"
+#include "state/scheduled/scheduled_list_controllers.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/shell/template_library_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/toast_log.h"
+#include "utils/async_errors.h"
+#include "widgets/remote_image_view.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using Reply = FakeService::Reply;
+using Json = nlohmann::ordered_json;
+
+namespace ScheduledPagesTest {
+
+QStringList shownTexts(const QWidget* root, const QString& name)
+{
+    QStringList out;
+    for (const StyledTextLabel* label : root->findChildren<StyledTextLabel*>(name)) {
+        if (label->isVisibleTo(root)) {
+            out.append(label->text());
+        }
+    }
+    return out;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Json routine(const char* id, const char* name, const char* status = "SCHEDULED")
+{
+    return Json{{"id", id}, {"name", name}, {"status", status}, {"cronExpression", "0 7 * * *"}};
+}
+
+Json sagaWithPosts(const QString& base)
+{
+    return Json{
+        {"conversationTitle", "Rally invite"},
+        {"status", "IN_PROGRESS"},
+        {"conversationId", "c-7"},
+        {"invokingUser", {{"name", "sam"}}},
+        {"createdAt", "2025-03-05T14:07:00Z"},
+        {"completedAt", "2025-03-05T15:30:00Z"},
+        {"posts",
+         Json::array(
+             {{{"platform", "twitter"},
+               {"status", "SUCCESS"},
+               {"user", {{"name", "Ada"}}},
+               {"content",
+                {{"text", "Join us on Friday at the town hall."},
+                 {"media",
+                  Json::array(
+                      {{{"url", (base + u"/media/ok.png"_s).toStdString()}, {"type", "image"}},
+                       {{"url", (base + u"/media/gone.png"_s).toStdString()}, {"type", "image"}},
+                       {{"url", "https://cdn.example/clip.mp4"}, {"type", "video"}}})}}},
+               {"postUrl", "https://x.example/p/1"}},
+              "not a post",
+              {{"platform", "TikTok"},
+               {"status", "PENDING_APPROVAL"},
+               {"content", {{"text", "Short clip"}}},
+               {"postUrl", "javascript:alert(1)"}},
+              {{"platform", "linkedin"}, {"status", "FAILED"}, {"error", "Token expired"}}})}};
+}
+
+} // namespace ScheduledPagesTest
+
+using namespace ScheduledPagesTest;
+
+// The scheduled-work pages against the fake service.
+class TestScheduledPages final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+        ToastLog::clear();
+    }
+    void cleanup() { m_fixture.tearDown(); }
+
+    void cancellingRemoveSendsNothing()
+    {
+        FakeService& fake = m_fixture.fake();
+        Json failing = routine("r1", "Morning numbers");
+        failing["lastErrorMessage"] = "upstream 502 from numbers-api";
+        fake.on("GET", u"/routines"_s, Reply::json({{"data", Json::array({failing})}}));
+        auto* page = new RoutinesPage(
+            {std::make_unique<RoutinesController>(RoutinesController::Inputs{}), {}});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(page->controller().records().size(), 1, 5000);
+        // The warning line, never the error itself.
+        QTRY_VERIFY(!page->findChildren<QWidget*>(u"scheduledRowWarning"_s).isEmpty());
+        QVERIFY(shownTexts(page, {}).join(u' ').indexOf(u"502"_s) < 0);
+        auto removing = page->confirmRemove(page->controller().records().first());
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        TestAwait::awaitTask(std::move(removing));
+        QCOMPARE(fake.count("DELETE", u"/routines/r1"_s), 0);
+        QVERIFY(shownToastTitles().isEmpty());
+    }
+
+    void theLibraryReloadsSilentlyAfterTheReadViewAdded()
+    {
+        FakeService& fake = m_fixture.fake();
+        const Json entry{{"tag", "warm"}, {"title", "Warm leads"}, {"stepCount", 3}};
+        Json added = entry;
+        added["imported"] = true;
+        fake.on(
+            "GET", u"/sequences/library"_s,
+            QList<Reply>{
+                Reply::json({{"status", "success"}, {"data", {{"items", Json::array({entry})}}}}),
+                Reply::json({{"status", "success"}, {"data", {{"items", Json::array({added})}}}})
+                    .withDelay(std::chrono::milliseconds(200))});
+        QStringList opened;
+        FollowUpPlanLibraryPage::Environment environment;
+        environment.controller = std::make_unique<FollowUpPlanLibraryController>(
+            FollowUpPlanLibraryController::Inputs{});
+        environment.openReadView =
+            [&opened](const FollowUpPlanLibraryEntry& e) -> QCoro::Task<std::optional<QVariant>> {
+            opened.append(e.tag());
+            return []() -> QCoro::Task<std::optional<QVariant>> { co_return QVariant(true); }();
+        };
+        auto* page = new FollowUpPlanLibraryPage(std::move(environment));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(page->controller().entries().size(), 1, 5000);
+        AsyncErrors::detach(page->openReadView(page->controller().entries().first()));
+        QCOMPARE(opened, QStringList({u"warm"_s}));
+        // While the silent reload runs the entries stay on screen.
+        QTRY_COMPARE(fake.count("GET", u"/sequences/library"_s), 2);
+        QVERIFY(!page->controller().isLoading());
+        QVERIFY(page->findChild<QWidget*>(u"scheduledSkeleton"_s) == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(page->controller().entries().first().imported(), 5000);
+    }
+
+    void sagaLinksAndMedia()
+    {
+        FakeService& fake = m_fixture.fake();
+        m_fixture.storeTokens(u"access-1"_s, u"refresh-1"_s, 3600 * 1000);
+        fake.on("GET", u"/media/ok.png"_s, Reply::bytes(pngBytes(), 200, "image/png"));
+        fake.on("GET", u"/media/gone.png"_s, Reply::empty(404));
+        fake.on("GET", u"/broadcast/saga/s1"_s,
+                Reply::json({{"status", "success"}, {"data", sagaWithPosts(fake.baseUrl())}}));
+        QStringList pushed;
+        auto build = [&](std::optional<QString> conversationId) {
+            BroadcastSagaDetailPage::Environment environment;
+            environment.controller = std::make_unique<BroadcastSagaController>(
+                BroadcastSagaController::Inputs{.sagaId = u"s1"_s,
+                                                .conversationId = std::move(conversationId),
+                                                .openExternal = [](const QUrl& url) {
+                                                    UiBridge::instance().openExternal(url);
+                                                }});
+            environment.push = [&pushed](const QString& location) { pushed.append(location); };
+            return new BroadcastSagaDetailPage(std::move(environment));
+        };
+        auto* page = build(std::nullopt);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 1400)));
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(page->controller().saga().has_value(), 5000);
+        QTRY_VERIFY(page->findChild<TextActionButton*>(u"sagaViewConversation"_s));
+        QTest::mouseClick(page->findChild<TextActionButton*>(u"sagaViewConversation"_s),
+                          Qt::LeftButton);
+        QCOMPARE(pushed, QStringList({u"/conversation/c-7?from=broadcast"_s}));
+        QCOMPARE(shownTexts(page, u"sagaCreated"_s), QStringList({u"Created: 5/3/2025 14:07"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(shownTexts(page, u"sagaPostsHeading"_s),
+                                  QStringList({u"POSTS (3)"_s}), 5000);
+        // The two pictures are fetched without the session's token; the video is a placeholder.
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", u"/media/ok.png"_s), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", u"/media/gone.png"_s), 1, 5000);
+        for (const char* path : {"/media/ok.png", "/media/gone.png"}) {
+            QVERIFY(!fake.requestsTo("GET", QString::fromLatin1(path))
+                         .first()
+                         .hasHeader("Authorization"));
+        }
+        QVERIFY(fake.requestsTo("GET", u"/broadcast/saga/s1"_s).first().hasHeader("Authorization"));
+        for (TextActionButton* link : page->findChildren<TextActionButton*>(u"postLiveLink"_s)) {
+            QTest::mouseClick(link, Qt::LeftButton);
+        }
+        QCOMPARE(m_fixture.m_opened.size(), 1);
+        QCOMPARE(m_fixture.m_opened.first(), QUrl(u"https://x.example/p/1"_s));
+
+        auto* fromNotice = build(QString());
+        std::unique_ptr<OverlayHost> other(openOverlayWindow(fromNotice, QSize(1000, 900)));
+        QTRY_VERIFY_WITH_TIMEOUT(fromNotice->controller().saga().has_value(), 5000);
+        QTest::qWait(20);
+        QVERIFY(!fromNotice->findChild<TextActionButton*>(u"sagaViewConversation"_s));
+    }
+
+    void broadcastsAppendAsTheListScrolls()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/broadcast/activity"_s, [](const FakeService::RecordedRequest& r) {
+            const int page = r.query.queryItemValue(u"page"_s).toInt();
+            Json items = Json::array();
+            for (int i = 0; i < 20; ++i) {
+                items.push_back({{"sagaId", "s" + std::to_string(page * 100 + i)},
+                                 {"conversationTitle", "Broadcast " + std::to_string(i)},
+                                 {"totalPosts", 3}});
+            }
+            return Reply::json({{"status", "success"},
+                                {"data", {{"items", items}, {"pagination", {{"totalPages", 3}}}}}});
+        });
+        QStringList opened;
+        auto* page = new BroadcastActivityPage(
+            {std::make_unique<BroadcastActivityController>(BroadcastActivityController::Inputs{}),
+             [&opened](const QString& id) { opened.append(id); }});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(page->controller().sagas().size(), 20, 5000);
+        for (int expected : {40, 60}) {
+            QTRY_VERIFY(page->list());
+            page->list()->scrollToOffset(page->list()->maxScrollExtent());
+            QTRY_COMPARE_WITH_TIMEOUT(page->controller().sagas().size(), expected, 5000);
+        }
+        page->list()->scrollToOffset(page->list()->maxScrollExtent());
+        QTest::qWait(100);
+        QCOMPARE(fake.count("GET", u"/broadcast/activity"_s), 3);
+        QCOMPARE(page->list()->rowCount(), 60);
+    }
+
+    void projectsOpenTheStudioAndShowAFailedMembersLoad()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/projects"_s,
+                Reply::json({{"data", Json::array({{{"id", "p1"},
+                                                    {"name", "Launch"},
+                                                    {"status", "active"},
+                                                    {"hasManuscript", true},
+                                                    {"manuscriptFileUploadId", "f-9"},
+                                                    {"targetDate", "2025-08-31"}}})}}));
+        QList<std::pair<QString, QString>> studio;
+        ProjectsPage::Environment environment;
+        environment.controller = std::make_unique<ProjectsController>(ProjectsController::Inputs{});
+        environment.openStudio = [&studio](const QString& file, const QString& project) {
+            studio.append({file, project});
+        };
+        auto* page = new ProjectsPage(std::move(environment));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(page->findChild<QWidget*>(u"scheduledOpenStudio"_s), 5000);
+        QTest::mouseClick(page->findChild<QWidget*>(u"scheduledOpenStudio"_s), Qt::LeftButton);
+        QTRY_COMPARE(studio.size(), 1);
+        QCOMPARE(studio.first(), std::make_pair(u"f-9"_s, u"p1"_s));
+
+        fake.on("GET", u"/projects/p1"_s,
+                Reply::json({{"data", {{"id", "p1"}, {"name", "Launch"}}}}));
+        fake.on("GET", u"/projects/p1/members"_s, Reply::json({{"message", "down"}}, 500));
+        fake.on("GET", u"/projects/p1/context"_s, Reply::json({{"data", Json::object()}}));
+        auto* detail = new ProjectDetailPage({std::make_unique<ProjectDetailController>(
+            ProjectDetailController::Inputs{.id = u"p1"_s})});
+        std::unique_ptr<OverlayHost> detailHost(openOverlayWindow(detail, QSize(1000, 700)));
+        QTRY_VERIFY_WITH_TIMEOUT(detail->findChild<QWidget*>(u"projectMembersError"_s), 5000);
+        QVERIFY(!detail->findChild<QWidget*>(u"projectNothingLinked"_s));
+    }
+
+private:
+    DioTestSupport::Fixture m_fixture;
+};
+
+KELD_TEST(TestScheduledPages);
+#include "tst_scheduled_pages.moc"
