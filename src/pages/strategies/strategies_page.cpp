@@ -318,6 +318,7 @@ QWidget* StrategiesPage::buildRow(const Strategy& strategy)
                                                         : strategy.name());
     button->setPadding({0, 0, 0, 0});
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->layout()->setAlignment(box, Qt::Alignment());
     auto* card = new ElegantCard(button);
     card->setObjectName(QStringLiteral("strategyRow"));
     auto* cell = new QWidget;

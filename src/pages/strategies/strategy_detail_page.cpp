@@ -82,6 +82,7 @@ QWidget* strategyLinkCard(const char* name, const AppIcon& icon, const QString& 
     button->setAccessibleName(title.isEmpty() ? text : title);
     button->setPadding({0, 0, 0, 0});
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->layout()->setAlignment(row, Qt::Alignment());
     auto* card = new ElegantCard(button);
     card->setObjectName(QString::fromLatin1(name));
     return card;
@@ -171,6 +172,7 @@ public:
             button->setAccessibleName(m_in.title);
             button->setObjectName(QStringLiteral("scopeToggle"));
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            button->layout()->setAlignment(head, Qt::Alignment());
             column->addWidget(button);
             m_rows = new QWidget;
             auto* rows = new QVBoxLayout(m_rows);
@@ -196,6 +198,7 @@ public:
                 open->setAccessibleName(name);
                 open->setPadding({0, 0, 0, 0});
                 open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+                open->layout()->setAlignment(item, Qt::Alignment());
                 rows->addWidget(open);
             }
             m_rows->setVisible(false);
