@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/strategy.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/text_action_button.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,9 +10,6 @@
 #include <qcorotask.h>
 
 #include <functional>
-
-class PrimaryButton;
-class TextActionButton;
 
 // A strategy the assistant proposed and nobody has started yet: its name, how it would reach
 // the goal, what it covers and when it would check in, with "Accept and run this" and "Skip for
