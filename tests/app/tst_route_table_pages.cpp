@@ -10,7 +10,9 @@
 #include "state/scheduled/broadcast_controllers.h"
 #include "pages/decisions/decisions_page.h"
 #include "pages/scheduled/broadcast_pages.h"
+#include "pages/strategies/strategies_page.h"
 #include "state/decisions/decisions_list_controller.h"
+#include "state/strategies/strategies_list_controller.h"
 #include "pages/documents/documents_page.h"
 #include "pages/studio/studio_workspace_page.h"
 #include "pages/profile/help_hub_page.h"
@@ -413,6 +415,10 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (auto* decisions = qobject_cast<DecisionsPage*>(page); decisions && name == u"scope"_s) {
             return decisions->controller().scopeFilter();
+        }
+        if (auto* strategies = qobject_cast<StrategiesPage*>(page);
+            strategies && name == u"goalId"_s) {
+            return strategies->controller().goalId();
         }
         if (auto* documents = qobject_cast<DocumentsPage*>(page);
             documents && name == u"recentOnly"_s) {

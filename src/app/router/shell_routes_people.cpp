@@ -2,6 +2,7 @@
 
 #include "app/router/builders/supporter_builders.h"
 #include "app/router/builders/decision_builders.h"
+#include "app/router/builders/goal_builders.h"
 #include "app/router/builders/mentions_builders.h"
 #include "app/router/builders/report_builders.h"
 #include "app/router/builders/people_builders.h"

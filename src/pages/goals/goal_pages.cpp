@@ -14,18 +14,6 @@ QWidget* buildGoalLibraryPage(const RouterState& state)
     return RouteArgs::placeholder(state, u"GoalLibraryPage"_s);
 }
 
-QWidget* buildStrategiesPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"StrategiesPage"_s,
-                                  {{u"goalId"_s, RouteArgs::query(state, u"goalId"_s)}});
-}
-
-QWidget* buildStrategyDetailPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"StrategyDetailPage"_s,
-                                  {{u"id"_s, RouteArgs::path(state, u"id"_s)}});
-}
-
 QWidget* buildSubjectsPage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"SubjectsPage"_s);

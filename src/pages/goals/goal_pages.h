@@ -12,10 +12,6 @@ struct RouterState;
 // Shown in a band.
 [[nodiscard]] QWidget* buildGoalLibraryPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildStrategiesPage(const RouterState& state);
-
-[[nodiscard]] QWidget* buildStrategyDetailPage(const RouterState& state);
-
 [[nodiscard]] QWidget* buildSubjectsPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildInputStreamsPage(const RouterState& state);

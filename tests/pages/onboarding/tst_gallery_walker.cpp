@@ -46,7 +46,10 @@ const QList<std::pair<QString, QByteArray>>& galleryBeats()
                   "'config':{'question':'Connect your inbox'}}"},
         {"goal_proposal",
          "{'moduleId':'goals','substepId':'g1','kind':'module','answerType':'goal-proposal',"
-         "'config':{'goalSpec':{'title':'Grow the newsletter to 5,000 readers'}}}"},
+         "'config':{'proposal':{'name':'Grow the newsletter to 5,000 readers',"
+         "'metricName':'Subscribers','metricUnit':'readers','targetValue':168,"
+         "'horizonKind':'window'},'ambiguities':[{'question':'Paid readers only?'}],"
+         "'reasoning':'You want the newsletter to carry the shop.','tree_id':'t1'}}"},
         {"banner", "{'moduleId':'brand','substepId':'tone','kind':'module','answerType':'slider',"
                    "'title':'Brand tone'}"},
         {"intro", "{'moduleId':'intro','substepId':'intro','kind':'meta'}"},

@@ -7,7 +7,6 @@
 #include "theme/ui/elegant/question_card/question_option_pill.h"
 #include "theme/ui/primary_button.h"
 #include "widgets/onboarding/onboarding_flavor_strip.h"
-#include "widgets/onboarding/substeps/goal_proposal_card.h"
 #include "widgets/onboarding/substeps/multi_select_card.h"
 #include "widgets/onboarding/substeps/single_select_card.h"
 #include "widgets/onboarding/substeps/substep_renderer_registry.h"
@@ -142,13 +141,6 @@ private Q_SLOTS:
         QTest::newRow("strategy without proposals")
             << int(SubstepAnswerType::strategyProposal) << QByteArray("{}")
             << QByteArray("{'acceptedStrategyIds':[],'skipped':true}");
-        QTest::newRow("goal with tree")
-            << int(SubstepAnswerType::goalProposal)
-            << QByteArray("{'goalSpec':{'title':'Grow'},'treeId':'t1'}")
-            << QByteArray("{'goalSpec':{'title':'Grow'},'accepted':false,'treeId':'t1'}");
-        QTest::newRow("goal without tree")
-            << int(SubstepAnswerType::goalProposal) << QByteArray("{}")
-            << QByteArray("{'goalSpec':{},'accepted':false}");
     }
 
     void standInsSkipWithTheirShape()

@@ -1,4 +1,3 @@
-#include "widgets/onboarding/substeps/goal_proposal_card.h"
 #include "widgets/onboarding/substeps/substep_stand_in_card.h"
 
 #include "theme/app_theme.h"
@@ -95,46 +94,3 @@ Json SubstepStandInCard::skipOutputs(SubstepAnswerType type)
     }
     return Json{{"skipped", true}};
 }
-
-namespace OnboardingSubsteps {
-
-GoalProposalCard::GoalProposalCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
-                                   QWidget* parent)
-    : QWidget(parent)
-    , m_onCommit(std::move(onCommit))
-{
-    setObjectName(QStringLiteral("goal-proposal-") + descriptor.substepId);
-    const Json config = descriptor.config;
-    QString heading = QStringLiteral("A goal for you");
-    const auto spec = config.find("goalSpec");
-    if (spec != config.end() && spec->is_object()) {
-        const QString title = SubstepConfig::text(*spec, "title");
-        if (!title.trimmed().isEmpty()) {
-            heading = title;
-        }
-    }
-    m_skip = standInFrame(this, heading,
-                          QStringLiteral("Goal proposals can be reviewed on the Goals page once "
-                                         "you're set up. Skip it for now."),
-                          [this, config] {
-                              const SubstepCommit commit = m_onCommit;
-                              if (commit) {
-                                  commit(SubstepResult{skipOutputs(config)});
-                              }
-                          });
-}
-
-Json GoalProposalCard::skipOutputs(const Json& config)
-{
-    Json outputs = Json::object();
-    const auto spec = config.is_object() ? config.find("goalSpec") : config.end();
-    outputs["goalSpec"] = config.is_object() && spec != config.end() ? *spec : Json(Json::object());
-    outputs["accepted"] = false;
-    const QString treeId = SubstepConfig::text(config, "treeId");
-    if (!treeId.isEmpty()) {
-        outputs["treeId"] = treeId.toStdString();
-    }
-    return outputs;
-}
-
-} // namespace OnboardingSubsteps

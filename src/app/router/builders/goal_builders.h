@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+struct RouterState;
+
+// The goal and strategy screens built on their controllers. Each builder returns a new page for
+// its route; the caller owns it.
+
+[[nodiscard]] QWidget* buildStrategiesPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildStrategyDetailPage(const RouterState& state);
