@@ -18,7 +18,7 @@ using namespace AuthTest;
 using namespace Qt::Literals::StringLiterals;
 using Reply = FakeService::Reply;
 using Transition = StrategyDetailController::Transition;
-using Feedback = StrategyDetailController::Feedback;
+using StrategyFeedback = StrategyDetailController::Feedback;
 
 namespace {
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
         feedback.clear();
         TestAwait::awaitTask(controller.run(Transition::resume));
         QCOMPARE(controller.strategy()->status(), StrategyStatus::paused);
-        QCOMPARE(feedback.first().at(0).value<Feedback>(), Feedback::error);
+        QCOMPARE(feedback.first().at(0).value<StrategyFeedback>(), StrategyFeedback::error);
         QCOMPARE(feedback.first().at(1).toString(), u"Could not resume this strategy"_s);
 
         fake.on("POST", u"/strategies/s1/abandon"_s, Reply::json(Json{{"message", "no"}}, 500));
