@@ -105,6 +105,16 @@ QString EnvConfig::publicWebUrl()
     return QStringLiteral(KELD_WEB_URL);
 }
 
+QString EnvConfig::updateBaseUrl()
+{
+    return pick(overrides().update, kApiPort, EnvConfigBuild::updateUrl());
+}
+
+QString EnvConfig::downloadPageUrl()
+{
+    return QString::fromUtf8(EnvConfigBuild::downloadPageUrl());
+}
+
 void EnvConfig::setHostOverridesForTesting(const HostOverrides& value)
 {
     overrides() = value;

@@ -30,6 +30,10 @@ public:
     // The service's public web address, on which support links live; the same in every
     // environment.
     [[nodiscard]] static QString publicWebUrl();
+    // The host of the desktop update manifest; locally the local service (on the API port).
+    [[nodiscard]] static QString updateBaseUrl();
+    // The page where the latest desktop build can be downloaded by hand.
+    [[nodiscard]] static QString downloadPageUrl();
 
     static constexpr int kApiPort = 9999;
     static constexpr int kAuthPort = 9998;
@@ -40,16 +44,23 @@ public:
     [[nodiscard]] static QString resolveUrl(Environment env, int localPort,
                                             const QString& productionUrl);
 
-    // Tests only: points the four hosts at other base URLs (the fake service). An empty text
+    // Tests only: points the hosts at other base URLs (the fake service). An empty text
     // removes the override of that host.
     struct HostOverrides {
         QString api;
         QString auth;
         QString ai;
         QString sm;
+        QString update;
     };
     static void setHostOverridesForTesting(const HostOverrides& overrides);
     static void setEnvironmentForTesting(Environment env);
 };
 
 [[nodiscard]] QString toString(Environment env);
+
+// Settings of this build that only the configuration reads (a generated source defines them).
+namespace EnvConfigBuild {
+[[nodiscard]] const char* updateUrl();
+[[nodiscard]] const char* downloadPageUrl();
+} // namespace EnvConfigBuild

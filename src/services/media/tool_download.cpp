@@ -3,8 +3,8 @@
 #include "services/net/dio_transfer_watch.h"
 #include "services/net/http_request.h"
 #include "utils/reply_finished.h"
+#include "utils/sha256_digest.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -43,6 +43,8 @@ bool isSecureAddress(const QUrl& url)
 
 namespace {
 
+constexpr qint64 kReadBufferBytes = 2 * 1024 * 1024;
+
 QString toolDownloadTooLarge(qint64 maxBytes)
 {
     return QStringLiteral("The reply was larger than %1 bytes").arg(maxBytes);
@@ -67,6 +69,9 @@ QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Opti
     wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                       QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* raw = network.get(wire);
+    // Bytes wait in the reply only until the next piece is taken: a large body never sits in
+    // memory whole when the taker falls behind the network.
+    raw->setReadBufferSize(kReadBufferBytes);
     // The reply may finish inside one of its own calls (abort() emits finished() at once), so
     // it is never deleted while that call runs.
     const auto deleteLater = [](QNetworkReply* r) {
@@ -102,6 +107,9 @@ QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Opti
                                  onReceived(received);
                              }
                          });
+    }
+    if (options.onProgress) {
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw, options.onProgress);
     }
     const quint64 abortId = cancel ? cancel->addAbort([target = QPointer<QNetworkReply>(raw)] {
         if (target) {
@@ -186,7 +194,7 @@ QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QStri
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         throw Error(false, QStringLiteral("Couldn't create the file: ") + file->errorString());
     }
-    const auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    const auto hash = std::make_shared<Sha256Digest>();
     const auto written = std::make_shared<qint64>(0);
     ToolDownloadSink sink = [file, hash, written, maxBytes](QByteArrayView piece,
                                                             QString& failure) {
@@ -199,7 +207,7 @@ QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QStri
             failure = QStringLiteral("Couldn't write the file: ") + file->errorString();
             return false;
         }
-        hash->addData(piece);
+        hash->add(piece);
         return true;
     };
     co_await toolDownloadRun(network, std::move(url), std::move(options), maxBytes,
@@ -208,7 +216,7 @@ QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QStri
         throw Error(false, QStringLiteral("Couldn't write the file: ") + file->errorString());
     }
     file->close();
-    co_return QString::fromLatin1(hash->result().toHex());
+    co_return hash->hex();
 }
 
 } // namespace ToolDownload

@@ -50,6 +50,9 @@ struct Options {
     std::shared_ptr<HttpCancelToken> cancelToken = {};
     // Called with the bytes received so far, never fewer than the call before.
     std::function<void(qint64 received)> onReceived = {};
+    // Called with each progress report: the bytes so far and the announced total (0 or less
+    // when the reply did not say).
+    std::function<void(qint64 received, qint64 total)> onProgress = {};
 };
 
 // The whole body of a 2xx reply, at most maxBytes of it (a longer one fails). Throws Error.

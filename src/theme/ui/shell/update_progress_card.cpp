@@ -173,8 +173,9 @@ void UpdateProgressCard::rebuild(const UpdateProgress& progress, const QString& 
                                        TextStyles::bodySmall, LabelStyles::muted);
         column->addWidget(m_detail);
         column->addSpacing(ZoomScope::pxi(this, 12));
-        m_action = new PrimaryButton(QStringLiteral("Restart to update"),
-                                     [] { UpdateService::instance().restartToUpdate(); });
+        m_action = new PrimaryButton(QStringLiteral("Restart to update"), [] {
+            AsyncErrors::detach(UpdateService::instance().restartToUpdate());
+        });
         break;
     case UpdatePhase::error:
     case UpdatePhase::idle:
