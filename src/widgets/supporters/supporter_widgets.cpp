@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/ui/accessible_role.h"
 #include "theme/ui/cached_paint.h"
+#include "theme/ui/elided_text_cache.h"
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
@@ -149,7 +150,7 @@ protected:
             const QRectF box(x, (height() - h) / 2, w, h);
             painter.drawRoundedRect(box, ZoomScope::px(this, 4), ZoomScope::px(this, 4));
             painter.setPen(tone);
-            painter.drawText(box, Qt::AlignCenter, chip.text);
+            chipTexts().draw(painter, box, chip.text, painter.font(), Qt::AlignCenter);
             x += w + gap;
         }
     }
@@ -162,6 +163,13 @@ protected:
     }
 
 private:
+    // The labels of every list's chips, shaped once: a list shows the same few on every card.
+    // Kept to the end of the process, never destroyed after the application's fonts are gone.
+    static ElidedTextCache& chipTexts()
+    {
+        static auto* texts = new ElidedTextCache(256);
+        return *texts;
+    }
     [[nodiscard]] QFont chipFont() const
     {
         QFont font = this->font();
