@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTest::newRow("fits with room") << "Ward volunteer 12" << 40 << true;
         QTest::newRow("fits exactly") << "Ward volunteer 12" << 0 << true;
         QTest::newRow("a few pixels short") << "Ward volunteer 12" << -4 << false;
-        QTest::newRow("far too long") << "volunteer12@example.org, evenings and weekends" << -150
-                                      << false;
+        QTest::newRow("far too long")
+            << "volunteer12@example.org, evenings and weekends" << -150 << false;
         QTest::newRow("empty") << "" << 10 << true;
     }
     void shownText()

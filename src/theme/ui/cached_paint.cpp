@@ -12,10 +12,8 @@ void CachedPaint::paint(QPainter& painter, const QRect& target, const QString& k
         return;
     }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString fullKey = key + QStringLiteral("|%1x%2@%3")
-                                      .arg(target.width())
-                                      .arg(target.height())
-                                      .arg(ratio);
+    const QString fullKey =
+        key + QStringLiteral("|%1x%2@%3").arg(target.width()).arg(target.height()).arg(ratio);
     QPixmap pixmap;
     if (!QPixmapCache::find(fullKey, &pixmap)) {
         pixmap = QPixmap(target.size() * ratio);
