@@ -38,7 +38,8 @@ constexpr std::array kRoutePermissions{
     Entry{"/my-leaders", "leader_support_view"},
     Entry{"/my-keld-card", "leader_support_view"},
     Entry{"/my-supporters", "supporters_view"},
-    Entry{"/associates", "supporters_view"},
+    // The drawer's key for the same page: an entry it shows opens, one it hides stays shut.
+    Entry{"/associates", "team_view"},
     Entry{"/goals", "goals_view"},
     Entry{"/profile/brand-kit", "brand_kit_view"},
     Entry{"/profile/what-i-make", "skill_usage"},

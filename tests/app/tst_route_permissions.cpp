@@ -99,8 +99,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::newRow("my supporters") << "/my-supporters"
                                        << "supporters_view";
-        QTest::newRow("associates") << "/associates"
-                                    << "supporters_view";
         QTest::newRow("support card") << "/my-keld-card"
                                       << "leader_support_view";
     }
@@ -115,6 +113,32 @@ private Q_SLOTS:
                  QStringLiteral("/dashboard"));
         m_env->joinTeam(*m_holders, {{key.toStdString(), true}, {"team_view", true}});
         QCOMPARE(PermissionUtils::checkRoutePermission(context, route), std::nullopt);
+    }
+
+    // The associates entry of the drawer and the route it opens decide alike: a member either
+    // sees the entry and gets the page, or neither.
+    void associatesEntryAndRouteAgree_data()
+    {
+        QTest::addColumn<bool>("teamView");
+        QTest::addColumn<bool>("supportersView");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("team view alone") << true << false << true;
+        QTest::newRow("supporters view alone") << false << true << false;
+        QTest::newRow("both") << true << true << true;
+        QTest::newRow("neither") << false << false << false;
+    }
+    void associatesEntryAndRouteAgree()
+    {
+        QFETCH(bool, teamView);
+        QFETCH(bool, supportersView);
+        QFETCH(bool, opens);
+        QWidget owner;
+        const NavigationContext context{&m_holders->teamContext(), 900, &owner};
+        m_env->joinTeam(*m_holders, {{"team_view", teamView}, {"supporters_view", supportersView}});
+        const QString route = QStringLiteral("/associates");
+        QCOMPARE(RoleBasedNavigation::canAccessRoute(context, route), opens);
+        QCOMPARE(PermissionUtils::checkRoutePermission(context, route),
+                 opens ? std::nullopt : std::optional(QStringLiteral("/dashboard")));
     }
 
     void outsideATeamEveryCheckPasses_data()

@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/people_colours.h"
+#include "theme/ui/cached_paint.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -108,9 +109,10 @@ void PeopleTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->fillRect(row, wash);
     }
     if (index.row() < index.model()->rowCount() - 1) {
-        painter->setPen(QPen(AppTheme::dividerClr(view), 1));
-        painter->drawLine(QPointF(row.left(), row.bottom() + 0.5),
-                          QPointF(row.right(), row.bottom() + 0.5));
+        // The pixel row under the row, filled: an antialiased line of the view's width costs
+        // many times more and covers the same pixels.
+        painter->fillRect(QRectF(row.left(), row.bottom(), row.width(), 1),
+                          AppTheme::dividerClr(view));
     }
     const QStringList cells = index.data(PeopleTableModel::cellsRole).toStringList();
     const QString letter = index.data(PeopleTableModel::letterRole).toString();
@@ -130,28 +132,28 @@ void PeopleTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             } else {
                 QColor fill = accent;
                 fill.setAlphaF(0.1);
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(fill);
-                painter->drawEllipse(badge);
+                CachedPaint::paint(*painter, badge.toAlignedRect(),
+                                   QStringLiteral("people-badge|%1").arg(fill.rgba(), 0, 16),
+                                   [&fill](QPainter& disc, const QSize& size) {
+                                       disc.setRenderHint(QPainter::Antialiasing);
+                                       disc.setPen(Qt::NoPen);
+                                       disc.setBrush(fill);
+                                       disc.drawEllipse(QRectF(QPointF(), size));
+                                   });
                 QFont letterFont = strong;
                 letterFont.setPixelSize(12);
-                painter->setFont(letterFont);
                 painter->setPen(accent);
-                painter->drawText(badge, Qt::AlignCenter, letter);
+                m_texts.draw(*painter, badge, letter, letterFont, Qt::AlignCenter);
             }
             cell.setLeft(badge.right() + 10);
         }
         const QString text = cells.value(c);
         const bool empty = text.trimmed().isEmpty();
         const QFont& font = c == 0 ? strong : regular;
-        painter->setFont(font);
         painter->setPen(empty    ? AppTheme::txtMuted(view)
                         : c == 0 ? AppTheme::txtPrimary(view)
                                  : AppTheme::txtSecondary(view));
-        const QString shown =
-            empty ? QStringLiteral("\u2014")
-                  : QFontMetrics(font).elidedText(text, Qt::ElideRight, int(cell.width()));
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        m_texts.draw(*painter, cell, empty ? QStringLiteral("\u2014") : text, font);
     }
     const QColor muted = AppTheme::txtTertiary(view);
     const double trailingLeft = row.right() - 8 - kTrailing;

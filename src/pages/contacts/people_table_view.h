@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/ui/elided_text_cache.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
@@ -54,6 +56,9 @@ public:
 
 private:
     QList<int> m_stretches;
+    // The cells' texts cut to their widths and shaped, kept across paints: a row painted again
+    // with the same texts only places glyphs.
+    mutable ElidedTextCache m_texts;
 };
 
 class PeopleTableView final : public QListView {

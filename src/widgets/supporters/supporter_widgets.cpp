@@ -3,6 +3,8 @@
 #include "state/supporters/supporter_rules.h"
 #include "theme/app_icons.h"
 #include "theme/ui/accessible_role.h"
+#include "theme/ui/cached_paint.h"
+#include "theme/ui/elided_text_cache.h"
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
@@ -62,22 +64,31 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tone = QColor::fromRgba(m_tone);
-        QColor fill = tone;
-        fill.setAlphaF(0.1);
-        QColor ring = tone;
-        ring.setAlphaF(0.4);
-        const double width = ZoomScope::px(this, 2);
-        painter.setPen(QPen(ring, width));
-        painter.setBrush(fill);
-        painter.drawEllipse(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2));
-        QFont font = painter.font();
+        QFont font = this->font();
         font.setPixelSize(std::max(1, int(ZoomScope::px(this, m_diameter * 0.4))));
         font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(tone);
-        painter.drawText(rect(), Qt::AlignCenter, m_letter);
+        const double width = ZoomScope::px(this, 2);
+        // The same few letters in the same tones on every card of a list: drawn once each.
+        const QString key = QStringLiteral("ringed-initial|%1|%2|%3|%4")
+                                .arg(m_letter)
+                                .arg(m_tone, 0, 16)
+                                .arg(width)
+                                .arg(font.key());
+        CachedPaint::paint(painter, rect(), key, [&](QPainter& into, const QSize& size) {
+            into.setRenderHint(QPainter::Antialiasing);
+            const QColor tone = QColor::fromRgba(m_tone);
+            QColor fill = tone;
+            fill.setAlphaF(0.1);
+            QColor ring = tone;
+            ring.setAlphaF(0.4);
+            into.setPen(QPen(ring, width));
+            into.setBrush(fill);
+            const QRectF box(QPointF(), size);
+            into.drawEllipse(box.adjusted(width / 2, width / 2, -width / 2, -width / 2));
+            into.setFont(font);
+            into.setPen(tone);
+            into.drawText(box, Qt::AlignCenter, m_letter);
+        });
     }
 
 private:
@@ -139,7 +150,7 @@ protected:
             const QRectF box(x, (height() - h) / 2, w, h);
             painter.drawRoundedRect(box, ZoomScope::px(this, 4), ZoomScope::px(this, 4));
             painter.setPen(tone);
-            painter.drawText(box, Qt::AlignCenter, chip.text);
+            chipTexts().draw(painter, box, chip.text, painter.font(), Qt::AlignCenter);
             x += w + gap;
         }
     }
@@ -152,6 +163,13 @@ protected:
     }
 
 private:
+    // The labels of every list's chips, shaped once: a list shows the same few on every card.
+    // Kept to the end of the process, never destroyed after the application's fonts are gone.
+    static ElidedTextCache& chipTexts()
+    {
+        static auto* texts = new ElidedTextCache(256);
+        return *texts;
+    }
     [[nodiscard]] QFont chipFont() const
     {
         QFont font = this->font();
@@ -231,18 +249,28 @@ SupporterCard::SupporterCard(const EnrichedSupporter& supporter, std::function<v
 void SupporterCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double r = ZoomScope::px(this, 14);
     const double w = ZoomScope::px(this, hasFocus() ? 1.5 : 1);
-    // The border is the outer shape filled in its colour with the card filled inside it: two
-    // fills cost a fraction of stroking the outline, which dominated scrolling a long list.
-    const QRectF outer(contentsRect());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(hasFocus() ? AppTheme::txtSecondary(this) : AppTheme::bdrLight(this));
-    painter.drawRoundedRect(outer, r, r);
-    painter.setBrush(AppTheme::bgCard(this));
-    painter.drawRoundedRect(outer.adjusted(w, w, -w, -w), std::max(0.0, r - w),
-                            std::max(0.0, r - w));
+    const QColor border = hasFocus() ? AppTheme::txtSecondary(this) : AppTheme::bdrLight(this);
+    const QColor fill = AppTheme::bgCard(this);
+    // The frame of every card of one size looks the same: filled once into a pixmap and copied
+    // after that. The border is the outer shape filled in its colour with the card filled
+    // inside it: two fills cost a fraction of stroking the outline.
+    const QString key = QStringLiteral("supporter-card|%1|%2|%3|%4")
+                            .arg(border.rgba(), 0, 16)
+                            .arg(fill.rgba(), 0, 16)
+                            .arg(r)
+                            .arg(w);
+    CachedPaint::paint(painter, contentsRect(), key, [&](QPainter& into, const QSize& size) {
+        into.setRenderHint(QPainter::Antialiasing);
+        const QRectF outer(QPointF(), size);
+        into.setPen(Qt::NoPen);
+        into.setBrush(border);
+        into.drawRoundedRect(outer, r, r);
+        into.setBrush(fill);
+        into.drawRoundedRect(outer.adjusted(w, w, -w, -w), std::max(0.0, r - w),
+                             std::max(0.0, r - w));
+    });
 }
 
 void SupporterCard::mouseReleaseEvent(QMouseEvent* event)
