@@ -201,3 +201,24 @@ void benchPaint(QWidget* widget, QImage& canvas)
     QPainter painter(&canvas);
     widget->render(&painter);
 }
+
+int benchRunSeries(const char* program, const char* prefix, const std::vector<BenchSeries>& series,
+                   const std::string& only)
+{
+    int failures = 0;
+    for (const BenchSeries& one : series) {
+        if (!only.empty() && std::string(one.key).find(only) == std::string::npos) {
+            continue;
+        }
+        const std::vector<double> values = one.run();
+        if (values.empty()) {
+            std::fprintf(stderr, "%s: %s did not complete\n", program, one.key);
+            ++failures;
+            continue;
+        }
+        const std::string key = std::string(prefix) + one.key;
+        benchResult((key + "_ms").c_str(), benchQuantile(values, 0.5));
+        benchResult((key + "_longest_ms").c_str(), benchQuantile(values, 1.0));
+    }
+    return failures;
+}

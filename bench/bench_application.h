@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // The application object of the in-process benchmarks. It times what the UI thread does: every
@@ -74,3 +75,14 @@ void benchSettle();
 void benchPaint(QWidget* widget, QImage& canvas);
 // One machine-readable result line: "RESULT <key>=<value>" on standard output.
 void benchResult(const char* key, double value);
+
+// One figure measured as a series of samples (milliseconds); an empty series is a failure.
+struct BenchSeries {
+    const char* key;
+    std::function<std::vector<double>()> run;
+};
+// Runs each series whose key holds `only` (every one when it is empty) and prints
+// "RESULT <prefix><key>_ms=<median>" and "RESULT <prefix><key>_longest_ms=<longest>"; a series
+// that fails is named on standard error. Returns how many failed.
+int benchRunSeries(const char* program, const char* prefix, const std::vector<BenchSeries>& series,
+                   const std::string& only);

@@ -542,6 +542,38 @@ private Q_SLOTS:
         QCOMPARE(controller.sliderValue(), 1.0);
     }
 
+    // A player that fails while it plays (no sound device, say) keeps reporting that it plays:
+    // the card stops showing it playing, the failure is told, and each later press tells it
+    // again without making a second player.
+    void digestPlayerFails()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on(
+            "GET", u"/digest/g1"_qs,
+            FakeService::Reply::json({{"id", "g1"}, {"audioUrl", "https://cdn.example/g1.mp3"}}));
+        auto log = std::make_shared<ReportsControllersTest::PlayerLog>();
+        DigestController controller(DigestRepository(), u"g1"_qs,
+                                    ReportsControllersTest::players(log));
+        ReportsControllersTest::Toasts toasts;
+        toasts.follow(controller);
+        TestAwait::awaitTask(controller.load());
+        TestAwait::awaitTask(controller.togglePlayPause());
+        QVERIFY(controller.isPlaying());
+        Q_EMIT log->last->failed(u"audio output initialization failed"_s);
+        QVERIFY(!controller.isPlaying());
+        QVERIFY(!controller.isBuffering());
+        QCOMPARE(toasts.seen.size(), 1);
+        QCOMPARE(toasts.seen.value(0).value(1), u"Failed to play audio"_qs);
+        QCOMPARE(controller.playerTitle(), u"Listen to your brief"_qs);
+        Q_EMIT log->last->stateChanged();
+        QVERIFY(!controller.isPlaying());
+        TestAwait::awaitTask(controller.togglePlayPause());
+        QCOMPARE(toasts.seen.size(), 2);
+        QCOMPARE(toasts.seen.value(1).value(1), u"Failed to play audio"_qs);
+        QVERIFY(!controller.isPlaying());
+        QCOMPARE(log->sources.size(), 1);
+    }
+
     void digestAudioRefused_data()
     {
         QTest::addColumn<QByteArray>("audioUrl");

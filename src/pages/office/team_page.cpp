@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -174,6 +176,12 @@ QWidget* TeamPage::buildContent()
 {
     auto* content = new QWidget;
     m_column = new QVBoxLayout(content);
+    m_stats = nullptr;
+    m_cards = nullptr;
+    m_lastBlock = nullptr;
+    m_lastBlockCount = 0;
+    m_spinner = nullptr;
+    m_shownIds.clear();
     m_column->setContentsMargins(16, 8, 16, 24);
     m_column->setSpacing(16);
     m_scroll = teamScroller(content);
@@ -187,15 +195,85 @@ void TeamPage::fillContent()
     if (!m_column) {
         return;
     }
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item->layout();
-        delete item;
+    const QList<TeamMember>& members = m_controller->members();
+    const bool grid = windowWidth() >= kGridMinWidth;
+    // A further page only adds members at the end: their cards join the grid, and the cards
+    // already shown stay as they are.
+    bool appending = m_cards && grid == m_grid && m_shownIds.size() <= members.size();
+    for (qsizetype i = 0; appending && i < m_shownIds.size(); ++i) {
+        appending = members.at(i).userId() == m_shownIds.at(i);
     }
-    m_grid = windowWidth() >= kGridMinWidth;
+    if (!appending) {
+        while (QLayoutItem* item = m_column->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item->layout();
+            delete item;
+        }
+        m_shownIds.clear();
+        m_grid = grid;
+        m_lastBlock = nullptr;
+        m_lastBlockCount = 0;
+        m_stats = nullptr;
+        auto* cards = new QWidget;
+        m_cards = new QVBoxLayout(cards);
+        m_cards->setContentsMargins(0, 0, 0, 0);
+        m_cards->setSpacing(m_grid ? 20 : 12);
+        m_column->addWidget(cards);
+        m_spinner = new IndeterminateSpinner(24, 2);
+        m_column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+        m_column->addStretch(1);
+    }
+    fillStats();
+    const int columns = m_grid ? 2 : 1;
+    qsizetype index = m_shownIds.size();
+    // The last block's open cell first, so that the grid has no hole between pages.
+    if (m_lastBlock && m_lastBlockCount % columns != 0 && index < members.size()) {
+        addMemberCard(m_lastBlock, m_lastBlockCount++, members.at(index++));
+    }
+    if (index < members.size()) {
+        // The new cards go into a block of their own, filled before it joins the page: the
+        // block is shown once, where cards added one by one would each lay out the whole list.
+        auto* block = new QWidget;
+        auto* blockGrid = new QGridLayout(block);
+        blockGrid->setContentsMargins(0, 0, 0, 0);
+        blockGrid->setHorizontalSpacing(20);
+        blockGrid->setVerticalSpacing(m_grid ? 20 : 12);
+        for (int c = 0; c < columns; ++c) {
+            blockGrid->setColumnStretch(c, 1);
+        }
+        m_lastBlock = blockGrid;
+        m_lastBlockCount = 0;
+        for (; index < members.size(); ++index) {
+            addMemberCard(blockGrid, m_lastBlockCount++, members.at(index));
+        }
+        m_cards->addWidget(block);
+    }
+    m_spinner->setVisible(m_controller->isLoadingMore());
+}
+
+void TeamPage::addMemberCard(QGridLayout* grid, int slot, const TeamMember& member)
+{
+    const int columns = m_grid ? 2 : 1;
+    const QPointer<TeamPage> self(this);
+    const QString userId = member.userId();
+    grid->addWidget(makeTeamMemberCard(
+                        member,
+                        [self, userId] {
+                            if (self && self->m_env.openMember) {
+                                self->m_env.openMember(userId);
+                            }
+                        },
+                        m_env.loadAvatar),
+                    slot / columns, slot % columns);
+    m_shownIds.append(userId);
+}
+
+void TeamPage::fillStats()
+{
+    // A new row in place of the old one, filled before it joins the page.
     const TeamListController::RoleCounts counts = m_controller->roleCounts();
     auto* stats = new QWidget;
     auto* statRow = new QHBoxLayout(stats);
@@ -215,38 +293,14 @@ void TeamPage::fillContent()
                                             QColor(KeldPalette::green700)),
                            1);
     }
-    m_column->addWidget(stats);
-
-    auto* cards = new QWidget;
-    auto* grid = new QGridLayout(cards);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(20);
-    grid->setVerticalSpacing(m_grid ? 20 : 12);
-    const int columns = m_grid ? 2 : 1;
-    const QPointer<TeamPage> self(this);
-    int index = 0;
-    for (const TeamMember& member : m_controller->members()) {
-        const QString userId = member.userId();
-        grid->addWidget(makeTeamMemberCard(
-                            member,
-                            [self, userId] {
-                                if (self && self->m_env.openMember) {
-                                    self->m_env.openMember(userId);
-                                }
-                            },
-                            m_env.loadAvatar),
-                        index / columns, index % columns);
-        ++index;
+    const int at = m_stats ? m_column->indexOf(m_stats.data()) : 0;
+    if (m_stats) {
+        m_column->removeWidget(m_stats);
+        m_stats->hide();
+        m_stats->deleteLater();
     }
-    for (int c = 0; c < columns; ++c) {
-        grid->setColumnStretch(c, 1);
-    }
-    m_column->addWidget(cards);
-    if (m_controller->isLoadingMore()) {
-        auto* spinner = new IndeterminateSpinner(24, 2);
-        m_column->addWidget(spinner, 0, Qt::AlignHCenter);
-    }
-    m_column->addStretch(1);
+    m_stats = stats;
+    m_column->insertWidget(std::max(at, 0), stats);
 }
 
 void TeamPage::onScrolled()

@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class IndeterminateSpinner;
 class PageStates;
 class QGridLayout;
 class QVBoxLayout;
@@ -51,6 +53,8 @@ protected:
 private:
     void refresh();
     void fillContent();
+    void fillStats();
+    void addMemberCard(QGridLayout* grid, int slot, const TeamMember& member);
     void onScrolled();
     [[nodiscard]] int windowWidth() const;
     [[nodiscard]] QWidget* buildContent();
@@ -62,5 +66,13 @@ private:
     PageStates* m_states = nullptr;
     QPointer<QScrollArea> m_scroll;
     QPointer<QVBoxLayout> m_column;
+    // The parts of the content that a further page adds to, and the members whose cards show.
+    QPointer<QWidget> m_stats;
+    QPointer<QVBoxLayout> m_cards;
+    // The block of cards last added, and how many cards it holds.
+    QPointer<QGridLayout> m_lastBlock;
+    int m_lastBlockCount = 0;
+    QPointer<IndeterminateSpinner> m_spinner;
+    QStringList m_shownIds;
     bool m_grid = false;
 };

@@ -13,7 +13,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -83,6 +83,9 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
                 auto* column = new QWidget;
                 column->setAutoFillBackground(false);
                 m_list = new QVBoxLayout(column);
+                m_more = nullptr;
+                m_shownIds.clear();
+                m_groupLabels.clear();
                 m_list->setContentsMargins(0, 16, 0, 24);
                 m_list->setSpacing(0);
                 QBoxLayout* outer = nullptr;
@@ -150,34 +153,84 @@ void DigestsListPage::fillList()
     if (!m_list) {
         return;
     }
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    const QList<Digest>& digests = m_controller->digests();
+    // A next page only adds digests at the end: when they fall on the last day shown or on
+    // days not shown yet, their cards join the list and the cards shown stay as they are.
+    bool appending = m_more && m_shownIds.size() <= digests.size();
+    for (qsizetype i = 0; appending && i < m_shownIds.size(); ++i) {
+        appending = digests.at(i).id() == m_shownIds.at(i);
     }
-    const QList<DigestRules::DateGroup> groups = DigestRules::groupByDate(m_controller->digests());
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        if (i > 0) {
-            m_list->addSpacing(16);
-        }
-        m_list->addWidget(ReportParts::text(
-            groups.at(i).label, TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
-            ReportParts::secondary(), "digestsDate"));
-        m_list->addSpacing(8);
-        for (const Digest& digest : groups.at(i).digests) {
-            m_list->addWidget(buildCard(digest));
-            m_list->addSpacing(12);
+    QStringList labels = m_groupLabels;
+    for (qsizetype i = m_shownIds.size(); appending && i < digests.size(); ++i) {
+        const QString label = digests.at(i).formattedDate();
+        if (labels.isEmpty() || labels.constLast() != label) {
+            appending = !labels.contains(label);
+            labels.append(label);
         }
     }
-    if (m_controller->isLoadingMore()) {
+    if (!appending) {
+        while (QLayoutItem* item = m_list->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+        m_shownIds.clear();
+        m_groupLabels.clear();
         auto* ring = new CircularLoader;
         ring->setObjectName(u"digestsMore"_s);
         ring->setLoaderSize(24);
+        m_more = ring;
         m_list->addWidget(ring, 0, Qt::AlignHCenter);
+        m_list->addStretch(1);
     }
-    m_list->addStretch(1);
+    if (m_shownIds.size() < digests.size()) {
+        // The new headings and cards go into a block of their own, filled before it joins the
+        // list: the block is shown once, where items added one by one would each lay out the
+        // whole list again.
+        auto* block = new QWidget;
+        auto* items = new QVBoxLayout(block);
+        items->setContentsMargins(0, 0, 0, 0);
+        items->setSpacing(0);
+        // Shown anew, the list is grouped whole; a next page continues the last group or
+        // starts new ones after it, as the grouping of the whole list would.
+        const QList<DigestRules::DateGroup> groups =
+            appending ? QList<DigestRules::DateGroup>{}
+                      : DigestRules::groupByDate(m_controller->digests());
+        QList<const Digest*> added;
+        if (appending) {
+            for (qsizetype i = m_shownIds.size(); i < digests.size(); ++i) {
+                added.append(&digests.at(i));
+            }
+        } else {
+            for (const DigestRules::DateGroup& group : groups) {
+                for (const Digest& digest : group.digests) {
+                    added.append(&digest);
+                }
+            }
+        }
+        for (const Digest* digest : added) {
+            const QString label = digest->formattedDate();
+            if (m_groupLabels.isEmpty() || m_groupLabels.constLast() != label) {
+                if (!m_groupLabels.isEmpty()) {
+                    items->addSpacing(16);
+                }
+                items->addWidget(ReportParts::text(
+                    label, TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
+                    ReportParts::secondary(), "digestsDate"));
+                items->addSpacing(8);
+                m_groupLabels.append(label);
+            }
+            items->addWidget(buildCard(*digest));
+            items->addSpacing(12);
+        }
+        for (qsizetype i = m_shownIds.size(); i < digests.size(); ++i) {
+            m_shownIds.append(digests.at(i).id());
+        }
+        m_list->insertWidget(m_list->indexOf(m_more.data()), block);
+    }
+    m_more->setVisible(m_controller->isLoadingMore());
 }
 
 void DigestsListPage::onScroll()
@@ -244,12 +297,6 @@ DigestDetailPage::DigestDetailPage(const RouterState& state, Environment environ
     , m_open(std::move(environment.open))
 {
     setObjectName(u"DigestDetailPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_barSlot = new QVBoxLayout;
-    m_barSlot->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_barSlot);
     m_states = new PageStates({
         .loading =
             [] {
@@ -286,7 +333,16 @@ DigestDetailPage::DigestDetailPage(const RouterState& state, Environment environ
             },
         .content = [this] { return buildContent(); },
     });
-    layout->addWidget(m_states, 1);
+    // The title, back control and "View History" go to the shell's top bar: the page draws no
+    // bar of its own.
+    PageChrome chrome;
+    chrome.title = m_controller->title();
+    chrome.showBack = true;
+    m_scaffold = new PageScaffold(m_states, chrome);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_scaffold, 1);
 
     DigestController* controller = m_controller.get();
     SingleEntityScreenContext::SerializeEntity entity =
@@ -318,42 +374,40 @@ DigestDetailPage::~DigestDetailPage()
     m_controller.reset();
 }
 
-void DigestDetailPage::rebuildBar()
+void DigestDetailPage::syncChrome()
 {
     const bool shown = m_controller->digest().has_value();
     const QString key = m_controller->title() + (shown ? u"|history"_s : QString());
-    if (key == m_barKey) {
+    if (key == m_chromeKey) {
         return;
     }
-    m_barKey = key;
-    while (QLayoutItem* item = m_barSlot->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    PageTopBar::Params params;
-    params.title = m_controller->title();
-    params.showBack = true;
-    params.fallbackRoute = u"/dashboard"_s;
+    m_chromeKey = key;
+    PageChrome chrome = m_scaffold->chrome();
+    chrome.title = m_controller->title();
+    chrome.showBack = true;
     if (shown) {
-        auto* history = new TopBarIconButton(AppIcons::clock, u"View History"_s, [this] {
-            if (m_open) {
-                m_open(u"/digests"_s);
-            }
-        });
-        history->setObjectName(u"digestHistory"_s);
-        params.actions = {history};
+        const QPointer<DigestDetailPage> self(this);
+        chrome.actions = PageChrome::makeActions({[self](QWidget* parent) -> QWidget* {
+            auto* history = new TopBarIconButton(
+                AppIcons::clock, u"View History"_s,
+                [self] {
+                    if (self && self->m_open) {
+                        self->m_open(u"/digests"_s);
+                    }
+                },
+                parent);
+            history->setObjectName(u"digestHistory"_s);
+            return history;
+        }});
+    } else {
+        chrome.actions = PageChrome::noActions();
     }
-    auto* bar = new PageTopBar(std::move(params));
-    bar->setObjectName(u"digestTopBar"_s);
-    m_barSlot->addWidget(bar);
+    m_scaffold->setChrome(std::move(chrome));
 }
 
 void DigestDetailPage::sync()
 {
-    rebuildBar();
+    syncChrome();
     if (m_controller->isLoading()) {
         m_states->showLoading();
     } else if (!m_controller->digest()) {

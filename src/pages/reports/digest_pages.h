@@ -4,11 +4,13 @@
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class PageScaffold;
 class PageStates;
 class QSlider;
 class StyledTextLabel;
@@ -46,6 +48,10 @@ private:
     PageStates* m_states = nullptr;
     QPointer<QScrollArea> m_scroll;
     QPointer<QVBoxLayout> m_list;
+    // The loader at the end of the list, and the digests and day headings shown above it.
+    QPointer<QWidget> m_more;
+    QStringList m_shownIds;
+    QStringList m_groupLabels;
 };
 
 // One digest: date and time, the player of its spoken version and its markdown. Publishes
@@ -67,7 +73,7 @@ public:
 
 private:
     void sync();
-    void rebuildBar();
+    void syncChrome();
     void syncPlayer();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildPlayer();
@@ -75,8 +81,8 @@ private:
     std::unique_ptr<DigestController> m_controller;
     std::function<void(const QString&)> m_open;
     PageStates* m_states = nullptr;
-    QVBoxLayout* m_barSlot = nullptr;
-    QString m_barKey;
+    PageScaffold* m_scaffold = nullptr;
+    QString m_chromeKey;
     QPointer<QWidget> m_player;
     // The player card's parts that follow the player without rebuilding the card.
     QPointer<StyledTextLabel> m_playerTitle;

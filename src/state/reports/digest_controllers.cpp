@@ -182,6 +182,11 @@ QCoro::Task<void> DigestController::togglePlayPause()
         m_digest.emplace(std::move(fields));
         Q_EMIT changed();
     }
+    if (m_player && m_playerFailed) {
+        // A player that failed plays nothing more: every press says so.
+        playbackFailed(u"the audio player failed earlier"_s);
+        co_return;
+    }
     if (!m_player) {
         // The player fetches the address itself: only web addresses, never a file or a device.
         const std::optional<QString> web = ExternalLinkPolicy::webAddress(*m_digest->audioUrl());
@@ -221,8 +226,9 @@ void DigestController::readPlayer()
     if (!m_player) {
         return;
     }
-    m_playing = m_player->isPlaying();
-    m_buffering = !m_player->isReady();
+    // A failed player may still report the state it had when it failed.
+    m_playing = !m_playerFailed && m_player->isPlaying();
+    m_buffering = !m_playerFailed && !m_player->isReady();
     m_position = m_player->positionMs();
     if (m_player->durationMs() > 0) {
         m_duration = m_player->durationMs();
@@ -233,8 +239,9 @@ void DigestController::readPlayer()
 void DigestController::playbackFailed(const QString& error)
 {
     consolePrint(lcContent(), u"[DigestDetail] Audio error: "_s + error);
+    m_playerFailed = m_player != nullptr;
     m_buffering = false;
-    m_playing = m_player && m_player->isPlaying();
+    m_playing = false;
     Q_EMIT changed();
     Q_EMIT toast(false, u"Failed to play audio"_s, QString());
 }

@@ -107,6 +107,8 @@ private:
     bool m_loading = true;
     bool m_playing = false;
     bool m_buffering = false;
+    // The player reported a failure: it plays nothing more.
+    bool m_playerFailed = false;
     qint64 m_position = 0;
     qint64 m_duration = 0;
     std::unique_ptr<MediaPreviewPlayer> m_player;

@@ -192,7 +192,8 @@ private Q_SLOTS:
         QVERIFY(!byLetter.value(u"?"_s)->showsPicture());
     }
 
-    // Two quick scrolls to the end ask for page 2 once.
+    // Two quick scrolls to the end ask for page 2 once; its members join the cards shown, which
+    // stay as they were, and the counts take them in.
     void scrollingAsksForTheNextPageOnce()
     {
         m_fixture.fake().on("GET", u"/teams/members"_s, [](const FakeService::RecordedRequest& r) {
@@ -207,12 +208,22 @@ private Q_SLOTS:
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
         QScrollBar* bar = page->scrollArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 400);
+        const QList<QWidget*> firstCards = page->memberCards();
+        QCOMPARE(firstCards.size(), 20);
         bar->setValue(bar->maximum());
         bar->setValue(bar->maximum() - 10);
         QTRY_COMPARE(page->controller()->members().size(), 25);
         const auto sent = m_fixture.fake().requestsTo("GET", u"/teams/members"_s);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.last().query.toString(), u"page=2&limit=20"_s);
+        QTRY_COMPARE(page->memberCards().size(), 25);
+        for (QWidget* card : firstCards) {
+            QVERIFY(page->memberCards().contains(card));
+        }
+        const QStringList texts = teamPagesTexts(page.get());
+        QVERIFY(texts.contains(u"Member p2m4"_s));
+        QVERIFY(texts.contains(u"25"_s));
+        QVERIFY(!texts.contains(u"20"_s));
     }
 
     // A failed read is the error with "Try Again", not the empty team; "Try Again" reads again.

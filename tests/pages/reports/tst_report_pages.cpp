@@ -11,6 +11,7 @@
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/report_detail_page.h"
 #include "pages/reports/reports_page.h"
+#include "models/digest.h"
 #include "services/net/dio_client.h"
 #include "state/active_screen_context.h"
 #include "state/router_state.h"
@@ -20,7 +21,9 @@
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/page_states.h"
 #include "utils/async_errors.h"
+#include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/media/media_mpv_player.h"
 
@@ -31,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -233,6 +237,30 @@ QByteArray wavTone(int ms)
     return out;
 }
 
+// The history's day headings ("#" and the day) and cards (their type label), top to bottom.
+QStringList historyLines(QWidget* page)
+{
+    QList<std::pair<int, QString>> lines;
+    for (auto* heading : page->findChildren<StyledTextLabel*>(u"digestsDate"_s)) {
+        if (heading->isVisibleTo(page)) {
+            lines.append({heading->mapTo(page, QPoint()).y(), u"#"_s + heading->text()});
+        }
+    }
+    for (auto* card : page->findChildren<QWidget*>(u"digestCard"_s)) {
+        if (card->isVisibleTo(page)) {
+            auto* type = card->findChild<StyledTextLabel*>(u"digestType"_s);
+            lines.append({card->mapTo(page, QPoint()).y(), type ? type->text() : QString()});
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList texts;
+    for (const auto& line : lines) {
+        texts.append(line.second);
+    }
+    return texts;
+}
+
 } // namespace ReportPagesTest
 
 // The report, audit and digest pages against the fake service: what each state shows, and the
@@ -408,17 +436,113 @@ private Q_SLOTS:
         QCOMPARE(page->findChildren<QWidget*>(u"digestAudioIcon"_qs).size(), 1);
     }
 
+    // The history read page by page: a next page's digests join the day heading they fall
+    // under, whether that day ends the list so far or was shown before it.
+    void digestHistoryPagesGroupByDay_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QStringList>("shown");
+        // Each digest is "<type>@<ISO time>"; each shown line a heading ("#<ISO day>") or a
+        // card's type label.
+        QTest::newRow("the last day goes on")
+            << QStringList{u"EVENING@2026-03-20T19:00:00"_s, u"AFTERNOON@2026-03-20T13:00:00"_s}
+            << QStringList{u"LATE_MORNING@2026-03-20T10:00:00"_s,
+                           u"EARLY_MORNING@2026-03-19T06:00:00"_s}
+            << QStringList{u"#2026-03-20T19:00:00"_s, u"Evening Brief"_s,
+                           u"Afternoon Brief"_s,      u"Late Morning Brief"_s,
+                           u"#2026-03-19T06:00:00"_s, u"Early Morning Brief"_s};
+        QTest::newRow("an earlier day again")
+            << QStringList{u"EVENING@2026-03-20T19:00:00"_s, u"AFTERNOON@2026-03-19T13:00:00"_s}
+            << QStringList{u"LATE_MORNING@2026-03-20T10:00:00"_s}
+            << QStringList{u"#2026-03-20T19:00:00"_s, u"Evening Brief"_s, u"Late Morning Brief"_s,
+                           u"#2026-03-19T13:00:00"_s, u"Afternoon Brief"_s};
+    }
+    void digestHistoryPagesGroupByDay()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, shown);
+        const auto page = [](const QStringList& digests, int number) {
+            ordered_json items = ordered_json::array();
+            for (const QString& digest : digests) {
+                const QStringList parts = digest.split(u'@');
+                items.push_back({{"id", (parts[0] + parts[1]).toStdString()},
+                                 {"digestType", parts[0].toStdString()},
+                                 {"content", "## Brief"},
+                                 {"createdAt", parts[1].toStdString()}});
+            }
+            return ordered_json{
+                {"success", true},
+                {"data",
+                 {{"digests", items}, {"pagination", {{"page", number}, {"totalPages", 2}}}}}};
+        };
+        const ordered_json one = page(first, 1);
+        const ordered_json two = page(second, 2);
+        m_fixture.fake().on("GET", u"/digest/history"_qs,
+                            [one, two](const FakeService::RecordedRequest& request) {
+                                return FakeService::Reply::json(
+                                    request.query.queryItemValue(u"page"_s) == u"2"_s ? two : one);
+                            });
+        auto* list = show(new DigestsListPage(
+            {.controller = std::make_unique<DigestsHistoryController>(DigestRepository())}));
+        QTRY_COMPARE(list->controller().digests().size(), first.size());
+        QTRY_COMPARE(list->states()->phase(), PageStates::Phase::content);
+        AsyncErrors::detach(list->controller().loadMore());
+        QTRY_COMPARE(list->controller().digests().size(), first.size() + second.size());
+        QTRY_VERIFY(!list->controller().isLoadingMore());
+        QStringList expected;
+        for (const QString& line : shown) {
+            if (line.startsWith(u'#')) {
+                expected.append(
+                    u"#"_s +
+                    Digest::fromJson({{"id", "x"}, {"createdAt", line.mid(1).toStdString()}})
+                        .formattedDate());
+            } else {
+                expected.append(line);
+            }
+        }
+        QTRY_COMPARE(ReportPagesTest::historyLines(list), expected);
+    }
+
     void latestWithoutDigest()
     {
         m_fixture.fake().on("GET", u"/digest/latest"_qs,
                             FakeService::Reply::json({{"success", true}, {"data", nullptr}}));
         auto* page = show(digestPage(std::nullopt));
         QTRY_VERIFY(ReportPagesTest::showsText(page, u"No digest available"_qs));
-        QVERIFY(!page->findChild<QWidget*>(u"digestHistory"_qs));
-        auto* bar = page->findChild<PageTopBar*>();
-        QVERIFY(bar);
-        QVERIFY(bar->titleLabel());
-        QVERIFY(bar->titleLabel()->text().startsWith(u"Digest"_qs));
+        auto* scaffold = page->findChild<PageScaffold*>();
+        QVERIFY(scaffold);
+        QCOMPARE(scaffold->chrome().title, std::optional<QString>(u"Digest"_s));
+        QVERIFY(scaffold->chrome().actions->isEmpty());
+    }
+
+    // The digest's title, back control and "View History" are published to the shell's top bar
+    // as the digest loads; the page draws no title row of its own under it.
+    void digestTitleGoesToTheShellBar()
+    {
+        using namespace ReportPagesTest;
+        m_fixture.fake().on("GET", u"/digest/d1"_qs,
+                            FakeService::Reply::json(digestsPage()["data"]["digests"][0]));
+        QStringList opened;
+        m_opened = &opened;
+        auto* page = show(digestPage(u"d1"_s));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY(!page->findChild<PageTopBar*>());
+        auto* scaffold = page->findChild<PageScaffold*>();
+        QVERIFY(scaffold);
+        const PageChrome& chrome = scaffold->chrome();
+        QCOMPARE(chrome.title, std::optional<QString>(u"Early Morning Brief"_s));
+        QCOMPARE(chrome.showBack, std::optional<bool>(true));
+        QCOMPARE(chrome.actions->size(), 1);
+        std::unique_ptr<QWidget> history(chrome.actions->first()(nullptr));
+        QVERIFY(history);
+        QCOMPARE(history->accessibleName(), u"View History"_s);
+        auto* button = qobject_cast<TopBarIconButton*>(history.get());
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(opened, QStringList{u"/digests"_s});
+        m_opened = nullptr;
     }
 
     // The spoken version, served by the service, plays through the real audio player (with no
