@@ -2,6 +2,7 @@
 
 #include "widgets/pdf_module.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
@@ -60,6 +61,7 @@ class TestPdfCanvas : public QObject {
 private Q_SLOTS:
     void pagesAreDrawnAsTheyComeIntoSightWithinTheCacheBound();
     void aPageOfAnotherSizeIsLaidOutAtItsOwnSize();
+    void aPageComingIntoSightShowsWhatItsWholeDrawingShows();
     void closingTheViewWhileItDrawsIsSafe_data();
     void closingTheViewWhileItDrawsIsSafe();
 };
@@ -146,6 +148,44 @@ void TestPdfCanvas::aPageOfAnotherSizeIsLaidOutAtItsOwnSize()
     QCOMPARE(canvas->currentPage(), 0);
     QTRY_VERIFY(shown.contains(QVariantList{0}));
     QVERIFY(!canvas->setDocument(QByteArray("not a PDF")));
+}
+
+// The part of a page in sight is drawn before the rest of it: what the view shows the moment the
+// page is first shown is what the page drawn whole shows there.
+void TestPdfCanvas::aPageComingIntoSightShowsWhatItsWholeDrawingShows()
+{
+    QWidget window;
+    window.resize(500, 400);
+    PdfCanvas* canvas = PdfModule::createCanvas(&window);
+    QVERIFY(canvas);
+    canvas->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto* column = canvas->findChild<QAbstractScrollArea*>();
+    QVERIFY(column);
+    QImage seen;
+    // Grabbed once the paint that showed it is over.
+    connect(
+        canvas, &PdfCanvas::pageShown, canvas,
+        [&seen, column](int page) {
+            if (page == 0 && seen.isNull()) {
+                seen = column->viewport()->grab().toImage();
+            }
+        },
+        Qt::QueuedConnection);
+    QVERIFY(canvas->setDocument(pdfOf(3)));
+    QTRY_VERIFY(!seen.isNull());
+    // The page is 24 px narrower than the view and starts 12 px in from its top left.
+    const int width = column->viewport()->width() - 24;
+    const QImage whole = canvas->renderPage(0, width);
+    QVERIFY(whole.height() > column->viewport()->height());
+    seen = seen.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < column->viewport()->height() - 12; y += 3) {
+        for (int x = 0; x < width; x += 3) {
+            QVERIFY2(seen.pixel(12 + x, 12 + y) == whole.pixel(x, y),
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestPdfCanvas::closingTheViewWhileItDrawsIsSafe_data()
