@@ -225,8 +225,8 @@ private Q_SLOTS:
             HostedEditorMessages::send(&view, QStringLiteral("quobelEditor"),
                                        Json{{"type", "requestExport"}});
             if (round == 0) {
-                QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("requestOriginalImage").size(),
-                                          qsizetype(1), kWebWait);
+                QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("requestOriginalImage").size(), qsizetype(1),
+                                          kWebWait);
                 const Json asked = inbox.ofType("requestOriginalImage").first();
                 HostedEditorMessages::send(
                     &view, QStringLiteral("quobelEditor"),

@@ -503,9 +503,9 @@ void ImageEditorPage::maybeSendInit()
     }
     m_initSent = true;
     m_sentTheme = currentTheme();
-    Json init{{"type", "init"},
-              {"imageBase64",
-               (m_preview ? m_preview->bytes : *m_imageBytes).toBase64().toStdString()}};
+    Json init{
+        {"type", "init"},
+        {"imageBase64", (m_preview ? m_preview->bytes : *m_imageBytes).toBase64().toStdString()}};
     if (m_preview) {
         init["width"] = m_preview->pictureSize.width();
         init["height"] = m_preview->pictureSize.height();

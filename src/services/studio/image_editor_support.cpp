@@ -242,8 +242,8 @@ QByteArray downscaleForBrandThumbnail(const QByteArray& bytes)
         // 1/2, 1/4 or 1/8 of its size directly, in a fraction of that.
         const QSize stored = reader.size();
         int divisor = 8;
-        while (divisor > 1 && std::max(stored.width(), stored.height()) / divisor <
-                                  2 * kBrandThumbnailSide) {
+        while (divisor > 1 &&
+               std::max(stored.width(), stored.height()) / divisor < 2 * kBrandThumbnailSide) {
             divisor /= 2;
         }
         if (divisor > 1) {

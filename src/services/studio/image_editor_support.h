@@ -72,6 +72,6 @@ struct EditorPreview {
 [[nodiscard]] std::optional<EditorPreview> editorPreview(const QByteArray& bytes, int longSide);
 // The same in a short-lived worker off the calling thread, as the brand thumbnails are made.
 [[nodiscard]] QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes,
-                                                                             int longSide);
+                                                                              int longSide);
 
 } // namespace ImageEditorSupport
