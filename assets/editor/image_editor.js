@@ -8,8 +8,13 @@
   var canvas = $('canvas');
   var ctx = canvas.getContext('2d');
 
+  // The picture is edited at its own size: the recipe's places and sizes are in its pixels, and
+  // an export draws the picture itself. On screen the canvas may show a reduced copy that the
+  // program sent for a large picture ("init" then gives the picture's size); the picture itself
+  // is asked for the first time it is needed (an export, a background removal).
   var state = {
-    base: null, baseBase64: null, fileName: '', ready: false, dirty: false,
+    base: null, baseBase64: null, shown: null, size: null, scale: 1,
+    fileName: '', ready: false, dirty: false,
     recipe: emptyRecipe(), color: '#ffffff', nextRequest: 1, pending: {}, drag: null
   };
 
@@ -73,45 +78,58 @@
     return 'image/svg+xml';
   }
 
+  // The picture's size in its own pixels, turned as the recipe turns it.
   function dims() {
-    var w = state.base ? state.base.naturalWidth : 800;
-    var h = state.base ? state.base.naturalHeight : 600;
+    var w = state.size ? state.size.w : 800;
+    var h = state.size ? state.size.h : 600;
     return state.recipe.rotate % 2 ? { w: h, h: w } : { w: w, h: h };
   }
 
-  function render() {
+  // The edit drawn into `target` at `scale` canvas pixels per picture pixel, from `image`.
+  function draw(target, scale, image) {
+    var c = target.getContext('2d');
     var d = dims();
-    if (canvas.width !== d.w) { canvas.width = d.w; }
-    if (canvas.height !== d.h) { canvas.height = d.h; }
-    ctx.save();
-    ctx.clearRect(0, 0, d.w, d.h);
-    if (state.base) {
+    var w = Math.max(1, Math.round(d.w * scale));
+    var h = Math.max(1, Math.round(d.h * scale));
+    if (target.width !== w) { target.width = w; }
+    if (target.height !== h) { target.height = h; }
+    c.save();
+    c.clearRect(0, 0, w, h);
+    c.scale(scale, scale);
+    if (image && state.size) {
       var a = state.recipe.adjust;
-      ctx.filter = 'brightness(' + (100 + a.brightness) + '%) contrast(' + (100 + a.contrast) +
+      c.filter = 'brightness(' + (100 + a.brightness) + '%) contrast(' + (100 + a.contrast) +
         '%) saturate(' + (100 + a.saturation) + '%)';
-      ctx.translate(d.w / 2, d.h / 2);
-      ctx.rotate(state.recipe.rotate * Math.PI / 2);
-      if (state.recipe.flipH) { ctx.scale(-1, 1); }
-      ctx.drawImage(state.base, -state.base.naturalWidth / 2, -state.base.naturalHeight / 2);
+      c.translate(d.w / 2, d.h / 2);
+      c.rotate(state.recipe.rotate * Math.PI / 2);
+      if (state.recipe.flipH) { c.scale(-1, 1); }
+      c.drawImage(image, -state.size.w / 2, -state.size.h / 2, state.size.w, state.size.h);
     }
-    ctx.restore();
+    c.restore();
     state.recipe.layers.forEach(function (layer) {
       if (layer.kind === 'text') {
-        ctx.save();
-        ctx.font = '600 ' + layer.size + 'px "' + layer.font + '", system-ui, sans-serif';
-        ctx.fillStyle = layer.color;
-        ctx.textBaseline = 'top';
-        ctx.shadowColor = 'rgba(0,0,0,0.25)';
-        ctx.shadowBlur = Math.max(2, layer.size / 12);
-        ctx.fillText(layer.text, layer.x, layer.y);
-        layer.w = ctx.measureText(layer.text).width;
+        c.save();
+        c.scale(scale, scale);
+        c.font = '600 ' + layer.size + 'px "' + layer.font + '", system-ui, sans-serif';
+        c.fillStyle = layer.color;
+        c.textBaseline = 'top';
+        c.shadowColor = 'rgba(0,0,0,0.25)';
+        // A shadow's blur is in canvas pixels, whatever the scale.
+        c.shadowBlur = Math.max(2, layer.size / 12) * scale;
+        c.fillText(layer.text, layer.x, layer.y);
+        layer.w = c.measureText(layer.text).width;
         layer.h = layer.size * 1.2;
-        ctx.restore();
+        c.restore();
       } else if (layer.kind === 'image' && layer.img) {
-        ctx.drawImage(layer.img, layer.x, layer.y, layer.w, layer.h);
+        c.save();
+        c.scale(scale, scale);
+        c.drawImage(layer.img, layer.x, layer.y, layer.w, layer.h);
+        c.restore();
       }
     });
   }
+
+  function render() { draw(canvas, state.scale, state.shown); }
 
   function refreshLayers() {
     var list = $('layers');
@@ -197,24 +215,68 @@
     return parts.length ? 'Edited: ' + parts.join(', ') : '';
   }
 
-  function exportImage() {
-    render();
-    var url = canvas.toDataURL('image/png');
-    post({ type: 'exportResult', imageBase64: url.slice(url.indexOf(',') + 1),
-      recipe: recipeForSave(), changeSummary: summary() });
+  // The picture itself, asked for once when only a reduced copy is shown.
+  function original() {
+    if (state.base || !state.shown) { return Promise.resolve(state.base); }
+    if (!state.originalLoad) {
+      state.originalLoad = request('requestOriginalImage').then(function (reply) {
+        var base64 = String(reply.imageBase64 || '');
+        return loadImage('data:' + sniffMime(base64) + ';base64,' + base64).then(function (img) {
+          state.base = img;
+          state.baseBase64 = base64;
+          return img;
+        });
+      });
+      state.originalLoad.catch(function () { state.originalLoad = null; });
+    }
+    return state.originalLoad;
   }
 
+  // Always the picture at its own size, never the reduced copy on screen.
+  function exportImage() {
+    original().then(function (image) {
+      var out = document.createElement('canvas');
+      draw(out, 1, image);
+      var url = out.toDataURL('image/png');
+      post({ type: 'exportResult', imageBase64: url.slice(url.indexOf(',') + 1),
+        recipe: recipeForSave(), changeSummary: summary() });
+    }).catch(function (error) {
+      log('export: ' + error.message);
+      post({ type: 'exportResult', imageBase64: '' });
+    });
+  }
+
+  // A new picture, shown from itself at the scale the canvas had.
   function setBase(base64) {
-    state.baseBase64 = base64;
     return loadImage('data:' + sniffMime(base64) + ';base64,' + base64).then(function (img) {
       state.base = img;
+      state.baseBase64 = base64;
+      state.shown = img;
+      state.size = { w: img.naturalWidth, h: img.naturalHeight };
+      state.originalLoad = null;
+    });
+  }
+
+  // A reduced copy of a picture of `width` × `height`.
+  function setPreview(base64, width, height) {
+    return loadImage('data:' + sniffMime(base64) + ';base64,' + base64).then(function (img) {
+      state.base = null;
+      state.baseBase64 = null;
+      state.shown = img;
+      state.size = { w: width, h: height };
+      state.scale = Math.min(1, img.naturalWidth / width);
+      state.originalLoad = null;
     });
   }
 
   function onInit(message) {
     document.documentElement.setAttribute('data-theme', message.theme === 'dark' ? 'dark' : 'light');
     state.fileName = String(message.fileName || '');
-    setBase(String(message.imageBase64 || ''))
+    var image = String(message.imageBase64 || '');
+    var width = Number(message.width) || 0;
+    var height = Number(message.height) || 0;
+    state.scale = 1;
+    (width > 0 && height > 0 ? setPreview(image, width, height) : setBase(image))
       .catch(function (error) { status(error.message); })
       .then(function () { return applyRecipe(message.recipe); })
       .then(function () {
@@ -368,10 +430,13 @@
       .catch(function (e) { status(e.message); });
   });
   $('removeBg').addEventListener('click', function () {
-    if (!state.baseBase64) { return; }
+    if (!state.shown) { return; }
     $('removeBg').disabled = true;
     status('Removing the background…');
-    request('requestRemoveBackground', { imageBase64: state.baseBase64 })
+    original()
+      .then(function () {
+        return request('requestRemoveBackground', { imageBase64: state.baseBase64 });
+      })
       .then(function (reply) { return setBase(reply.imageBase64); })
       .then(function () { status(''); edited(); }, function (e) { status(e.message); })
       .then(function () { $('removeBg').disabled = false; });
@@ -394,10 +459,12 @@
   });
 
   // Moving layers on the canvas.
+  // A pointer's place in the picture's own pixels.
   function canvasPoint(event) {
     var rect = canvas.getBoundingClientRect();
-    return { x: (event.clientX - rect.left) * canvas.width / rect.width,
-      y: (event.clientY - rect.top) * canvas.height / rect.height };
+    var d = dims();
+    return { x: (event.clientX - rect.left) * d.w / rect.width,
+      y: (event.clientY - rect.top) * d.h / rect.height };
   }
   canvas.addEventListener('pointerdown', function (event) {
     var p = canvasPoint(event);

@@ -187,6 +187,64 @@ private Q_SLOTS:
         QVERIFY(inbox.ofType("dirtyChanged").last().at("dirty") == Json(false));
     }
 
+    // Shown from a reduced copy, the picture is still edited and exported at its own size: the
+    // export asks for the picture itself first, once.
+    void theImageEditorAppExportsThePictureNotItsReducedCopy()
+    {
+        using namespace HostedEditorsTest;
+        HostedEditorWebView view;
+        view.resize(1000, 700);
+        view.show();
+        Inbox inbox;
+        connect(&view, &HostedEditorView::messageReceived, this,
+                [&inbox](const QByteArray& argument) { inbox.take(argument); });
+        QSignalSpy loaded(&view, &HostedEditorView::loadStopped);
+        HostedEditorSite site;
+        site.host = QStringLiteral("image-editor");
+        site.handlerName = QStringLiteral("quobelEditor");
+        site.files = HostedEditorMessages::readSiteFiles(
+            QStringLiteral(":/assets/editor/image_editor.html"));
+        view.loadSite(site);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWebWait);
+
+        const QByteArray copy = noisyPng(200, 150);
+        HostedEditorMessages::send(&view, QStringLiteral("quobelEditor"),
+                                   Json{{"type", "init"},
+                                        {"imageBase64", copy.toBase64().toStdString()},
+                                        {"width", 400},
+                                        {"height", 300},
+                                        {"fileName", "noise.png"},
+                                        {"theme", "light"}});
+        QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("ready").size(), qsizetype(1), kWebWait);
+        // The canvas shows the copy at its size; the picture is not asked for yet.
+        QCOMPARE(evaluate(view, QStringLiteral("document.getElementById('canvas').width")).toInt(),
+                 200);
+        QVERIFY(inbox.ofType("requestOriginalImage").isEmpty());
+
+        for (int round = 0; round < 2; ++round) {
+            HostedEditorMessages::send(&view, QStringLiteral("quobelEditor"),
+                                       Json{{"type", "requestExport"}});
+            if (round == 0) {
+                QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("requestOriginalImage").size(), qsizetype(1),
+                                          kWebWait);
+                const Json asked = inbox.ofType("requestOriginalImage").first();
+                HostedEditorMessages::send(
+                    &view, QStringLiteral("quobelEditor"),
+                    Json{{"type", "originalImage"},
+                         {"requestId", asked.at("requestId")},
+                         {"imageBase64", noisyPng(400, 300).toBase64().toStdString()}});
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("exportResult").size(), qsizetype(round + 1),
+                                      kWebWait);
+            const Json result = inbox.ofType("exportResult").last();
+            QImage exported;
+            QVERIFY(exported.loadFromData(QByteArray::fromBase64(
+                QByteArray::fromStdString(result.at("imageBase64").get<std::string>()))));
+            QCOMPARE(exported.size(), QSize(400, 300));
+        }
+        QCOMPARE(inbox.ofType("requestOriginalImage").size(), qsizetype(1));
+    }
+
     void theComposerAppSpeaksTheProtocol()
     {
         using namespace HostedEditorsTest;

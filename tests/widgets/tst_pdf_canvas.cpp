@@ -2,6 +2,7 @@
 
 #include "widgets/pdf_module.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -60,6 +63,7 @@ class TestPdfCanvas : public QObject {
 private Q_SLOTS:
     void pagesAreDrawnAsTheyComeIntoSightWithinTheCacheBound();
     void aPageOfAnotherSizeIsLaidOutAtItsOwnSize();
+    void aPageComingIntoSightShowsWhatItsWholeDrawingShows();
     void closingTheViewWhileItDrawsIsSafe_data();
     void closingTheViewWhileItDrawsIsSafe();
 };
@@ -146,6 +150,48 @@ void TestPdfCanvas::aPageOfAnotherSizeIsLaidOutAtItsOwnSize()
     QCOMPARE(canvas->currentPage(), 0);
     QTRY_VERIFY(shown.contains(QVariantList{0}));
     QVERIFY(!canvas->setDocument(QByteArray("not a PDF")));
+}
+
+// The part of a page in sight is drawn before the rest of it: what the view shows the moment the
+// page is first shown is what the page drawn whole shows there.
+void TestPdfCanvas::aPageComingIntoSightShowsWhatItsWholeDrawingShows()
+{
+    QWidget window;
+    window.resize(500, 400);
+    PdfCanvas* canvas = PdfModule::createCanvas(&window);
+    QVERIFY(canvas);
+    canvas->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto* column = canvas->findChild<QAbstractScrollArea*>();
+    QVERIFY(column);
+    QImage seen;
+    // Grabbed once the paint that showed it is over.
+    connect(
+        canvas, &PdfCanvas::pageShown, canvas,
+        [&seen, column](int page) {
+            if (page == 0 && seen.isNull()) {
+                seen = column->viewport()->grab().toImage();
+            }
+        },
+        Qt::QueuedConnection);
+    QVERIFY(canvas->setDocument(pdfOf(3)));
+    QTRY_VERIFY(!seen.isNull());
+    // The page is 24 px narrower than the view and starts 12 px in from its top left.
+    const int width = column->viewport()->width() - 24;
+    const QImage whole = canvas->renderPage(0, width);
+    QVERIFY(whole.height() > column->viewport()->height());
+    // The band and the whole page may blend a glyph's edge a little differently; a band out of
+    // place differs by far more at the edges of the black bar.
+    seen = seen.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < column->viewport()->height() - 12; y += 3) {
+        for (int x = 0; x < width; x += 3) {
+            const int difference =
+                std::abs(qGray(seen.pixel(12 + x, 12 + y)) - qGray(whole.pixel(x, y)));
+            QVERIFY2(difference <= 96,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(difference)));
+        }
+    }
 }
 
 void TestPdfCanvas::closingTheViewWhileItDrawsIsSafe_data()

@@ -59,6 +59,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace AccountsConnectionsPageDetail {
 
@@ -859,6 +860,7 @@ void AccountsConnectionsPage::rebuild()
     }
     const bool expanded = WidgetResponsive::isExpanded(this);
     m_builtExpanded = expanded;
+    m_earlierEntries = std::exchange(m_builtEntries, {});
     auto* parts = new QWidget(m_content);
     parts->setObjectName(QStringLiteral("accounts-parts"));
     m_parts = parts;
@@ -877,6 +879,8 @@ void AccountsConnectionsPage::rebuild()
         partsColumn->addWidget(buildSections());
     }
     partsColumn->addStretch(1);
+    // The earlier cards not taken over go with the old parts.
+    m_earlierEntries.clear();
     while (column->count() > 0) {
         delete column->takeAt(0);
     }
@@ -1025,7 +1029,7 @@ QWidget* AccountsConnectionsPage::buildSections()
             cells->setColumnStretch(0, 1);
             cells->setColumnStretch(1, 1);
             for (qsizetype i = 0; i < entries.size(); ++i) {
-                cells->addWidget(buildEntry(entries.at(i), true), int(i / 2), int(i % 2));
+                cells->addWidget(entryCard(entries.at(i), true), int(i / 2), int(i % 2));
             }
             if (entries.size() % 2 == 1) {
                 // Keeps a lone card at the width of the others.
@@ -1037,7 +1041,7 @@ QWidget* AccountsConnectionsPage::buildSections()
             list->setPadding(QMarginsF(0, 0, 0, 0));
             list->bodyLayout()->setSpacing(0);
             for (qsizetype i = 0; i < entries.size(); ++i) {
-                list->bodyLayout()->addWidget(buildEntry(entries.at(i), false));
+                list->bodyLayout()->addWidget(entryCard(entries.at(i), false));
                 if (i + 1 < entries.size()) {
                     list->bodyLayout()->addWidget(new ElegantDivider);
                 }
@@ -1047,6 +1051,51 @@ QWidget* AccountsConnectionsPage::buildSections()
         column->addSpacing(ZoomScope::pxi(sections, 8));
     }
     return sections;
+}
+
+QString AccountsConnectionsPage::entryLook(const ConnectorEntry& entry, bool expanded) const
+{
+    using namespace AccountsConnectionsPageDetail;
+    const QString key = connectionKeyOf(entry);
+    const std::optional<ProductConnection> status =
+        entry.product ? productStatus(*entry.product) : std::nullopt;
+    QString look = QString::number(int(expanded)) + QString::number(int(isBusy(key))) +
+                   QString::number(int(m_connectingKey.has_value())) +
+                   QString::number(int(isConnectorConnected(entry)));
+    if (status) {
+        look += QLatin1Char('|') + status->status() + QLatin1Char('|') +
+                QString::number(int(status->connected())) + QLatin1Char('|') +
+                QString::number(status->accountCount());
+        for (const ProductConnectionAccount& account : status->connections()) {
+            look += QLatin1Char('|') + account.id() + QLatin1Char('\x1f') +
+                    account.providerAccountId() + QLatin1Char('\x1f') +
+                    account.accountLabel().value_or(QString()) +
+                    QString::number(int(account.accountLabel().has_value()));
+        }
+    }
+    return look;
+}
+
+QWidget* AccountsConnectionsPage::entryCard(const ConnectorEntry& entry, bool expanded)
+{
+    using namespace AccountsConnectionsPageDetail;
+    const QString id = connectionKeyOf(entry) + QLatin1Char('\n') + entry.title;
+    const QString look = entryLook(entry, expanded);
+    if (m_builtEntries.contains(id)) {
+        // The same entry twice in one view: the second card is its own.
+        return buildEntry(entry, expanded);
+    }
+    const auto earlier = m_earlierEntries.constFind(id);
+    if (earlier != m_earlierEntries.constEnd() && earlier->card && earlier->look == look) {
+        QWidget* card = earlier->card;
+        m_earlierEntries.erase(earlier);
+        // The new layout takes it out of the old parts' layout as it adds it.
+        m_builtEntries.insert(id, BuiltEntry{card, look});
+        return card;
+    }
+    QWidget* card = buildEntry(entry, expanded);
+    m_builtEntries.insert(id, BuiltEntry{card, look});
+    return card;
 }
 
 QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool expanded)

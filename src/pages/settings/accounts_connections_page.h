@@ -6,6 +6,7 @@
 #include "models/product_connection.h"
 #include "state/settings/accounts_connections_controller.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -100,6 +101,11 @@ private:
     [[nodiscard]] QWidget* buildViewModeToggle();
     [[nodiscard]] QWidget* buildSections();
     [[nodiscard]] QWidget* buildEntry(const ConnectorEntry& entry, bool expanded);
+    // The entry's card: the one of the last build when it would look and act the same (a
+    // switch of the view regroups the same cards), else a new one.
+    [[nodiscard]] QWidget* entryCard(const ConnectorEntry& entry, bool expanded);
+    // All that an entry's card shows and does, as one text.
+    [[nodiscard]] QString entryLook(const ConnectorEntry& entry, bool expanded) const;
     [[nodiscard]] QWidget* buildConnectionActions(const ConnectorEntry& entry, bool connected,
                                                   bool expanded);
     [[nodiscard]] QWidget* buildProductActions(const ConnectorEntry& entry,
@@ -131,4 +137,11 @@ private:
     AppScaffold* m_scaffold = nullptr;
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_parts;
+    struct BuiltEntry {
+        QPointer<QWidget> card;
+        QString look;
+    };
+    // The cards of the last build by entry, and during a rebuild those of the one before.
+    QHash<QString, BuiltEntry> m_builtEntries;
+    QHash<QString, BuiltEntry> m_earlierEntries;
 };

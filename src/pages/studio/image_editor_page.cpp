@@ -29,7 +29,10 @@
 #include "utils/settled.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 
+#include <QBuffer>
 #include <QGridLayout>
+#include <QImageReader>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -37,6 +40,8 @@
 #include <QVBoxLayout>
 
 #include <qcorosignal.h>
+
+#include <algorithm>
 
 namespace ImageEditorPageParts {
 
@@ -327,10 +332,13 @@ void ImageEditorPage::syncBody()
     const bool failed = m_loadFailed && m_errorText;
     m_errorLabel->setText(m_errorText.value_or(QString()));
     m_errorPanel->setVisible(failed);
+    // The web view loads and runs hidden until its application is ready: a shown web view has
+    // the whole window composited through OpenGL on every frame of the cover's spinner, which
+    // with a software renderer takes more of the processor than the opening itself.
     if (m_view) {
-        m_view->setVisible(!failed);
+        m_view->setVisible(!failed && !m_loading);
     }
-    // Without the site the cover shows alone; with it, above the view while loading.
+    // Without the site the cover shows alone; with it, in the view's place while loading.
     m_cover->setVisible(!failed && (!m_site || m_loading));
     m_cover->raise();
     update();
@@ -373,8 +381,27 @@ QCoro::Task<void> ImageEditorPage::load()
         co_return;
     }
     m_recipe = std::move(recipe);
-    m_imageBytes = std::move(*bytes.value);
+    // A large picture is decoded and reduced off the interface thread; the web application
+    // would otherwise decode it whole and keep a canvas of its full size on screen.
+    QByteArray original = std::move(*bytes.value);
+    auto previewing = ImageEditorSupport::editorPreviewInWorker(original, previewSide());
+    std::optional<ImageEditorSupport::EditorPreview> preview = co_await std::move(previewing);
+    if (!self || !isShown()) {
+        co_return;
+    }
+    m_preview = std::move(preview);
+    m_imageBytes = std::move(original);
     maybeSendInit();
+}
+
+int ImageEditorPage::previewSide() const
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn) {
+        return 2048;
+    }
+    const QSize pixels = shownOn->size() * shownOn->devicePixelRatio();
+    return std::max(pixels.width(), pixels.height());
 }
 
 QCoro::Task<std::optional<Json>> ImageEditorPage::fetchRecipeIfAny()
@@ -476,10 +503,15 @@ void ImageEditorPage::maybeSendInit()
     }
     m_initSent = true;
     m_sentTheme = currentTheme();
-    Json init{{"type", "init"},
-              {"imageBase64", m_imageBytes->toBase64().toStdString()},
-              {"fileName", m_args.fileName.toStdString()},
-              {"theme", m_sentTheme.toStdString()}};
+    Json init{
+        {"type", "init"},
+        {"imageBase64", (m_preview ? m_preview->bytes : *m_imageBytes).toBase64().toStdString()}};
+    if (m_preview) {
+        init["width"] = m_preview->pictureSize.width();
+        init["height"] = m_preview->pictureSize.height();
+    }
+    init["fileName"] = m_args.fileName.toStdString();
+    init["theme"] = m_sentTheme.toStdString();
     if (m_recipe) {
         init["recipe"] = *m_recipe;
     }
@@ -590,7 +622,9 @@ void ImageEditorPage::onEditorMessage(const QByteArray& argumentJson)
     if (!imageEditorText(message, "requestId")) {
         return;
     }
-    if (*type == u"requestArtifactImage") {
+    if (*type == u"requestOriginalImage") {
+        answerOriginalImageRequest(*imageEditorText(message, "requestId"));
+    } else if (*type == u"requestArtifactImage") {
         AsyncErrors::detach(handleArtifactImageRequest(message, false));
     } else if (*type == u"requestBrandImage") {
         AsyncErrors::detach(handleArtifactImageRequest(message, true));
@@ -609,6 +643,17 @@ void ImageEditorPage::onEditorMessage(const QByteArray& argumentJson)
     } else if (*type == u"requestFont") {
         AsyncErrors::detach(handleFontRequest(message));
     }
+}
+
+void ImageEditorPage::answerOriginalImageRequest(const QString& requestId)
+{
+    if (!m_imageBytes) {
+        sendError(requestId, QStringLiteral("The image isn't loaded yet."));
+        return;
+    }
+    sendToEditor(Json{{"type", "originalImage"},
+                      {"requestId", requestId.toStdString()},
+                      {"imageBase64", m_imageBytes->toBase64().toStdString()}});
 }
 
 QCoro::Task<ImageEditorPage::ExportResult> ImageEditorPage::requestExport()
@@ -651,6 +696,17 @@ void ImageEditorPage::handleExportResult(const Json& message)
     if (!decoded) {
         pending->fail(QStringLiteral("The editor returned an unreadable image."));
         return;
+    }
+    // The reduced copy on screen is never stored as a version of the picture.
+    if (m_preview && m_preview->size != m_preview->pictureSize) {
+        QBuffer exported;
+        exported.setData(*decoded);
+        exported.open(QIODevice::ReadOnly);
+        const QSize size = QImageReader(&exported).size();
+        if (size == m_preview->size || size == m_preview->size.transposed()) {
+            pending->fail(QStringLiteral("The editor returned a reduced copy of the image."));
+            return;
+        }
     }
     std::optional<Json> recipe;
     if (const auto found = message.find("recipe"); found != message.end() && found->is_object()) {

@@ -2,6 +2,7 @@
 
 #include "models/brand_kit.h"
 #include "services/artifacts/image_editor_page_args.h"
+#include "services/studio/image_editor_support.h"
 #include "state/studio/editor_save_run.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 
@@ -106,6 +107,9 @@ private:
     void onThemeChanged();
     void recoverFromEditorCrash();
     void onEditorMessage(const QByteArray& argumentJson);
+    void answerOriginalImageRequest(const QString& requestId);
+    // The longer side of the copy the canvas shows of a large picture: the screen's.
+    [[nodiscard]] int previewSide() const;
     void sendToEditor(const Json& message);
     void sendError(const QString& requestId, const QString& message);
     void setFailed(const QString& text);
@@ -149,7 +153,10 @@ private:
     bool m_dirty = false;
     bool m_pageLoaded = false;
     bool m_initSent = false;
+    // The picture as fetched: what the editor edits and exports. A large one is shown from a
+    // reduced copy; the editor asks for the picture itself when it needs it.
     std::optional<QByteArray> m_imageBytes;
+    std::optional<ImageEditorSupport::EditorPreview> m_preview;
     QString m_sentTheme;
     std::optional<Json> m_recipe;
     std::optional<QHash<QString, QByteArray>> m_site;

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <qcorosignal.h>
@@ -183,10 +184,30 @@ QString MagazineEditorPage::currentDesignLanguage() const
 
 void MagazineEditorPage::setTab(Tab tab)
 {
-    if (m_tab != tab) {
-        m_tab = tab;
+    if (m_tab == tab) {
+        return;
+    }
+    m_tab = tab;
+    if (m_editor && m_shown == m_editor && m_tabStack) {
+        showTab();
+    } else {
         rebuild();
     }
+}
+
+void MagazineEditorPage::showTab()
+{
+    QPointer<QWidget> body = m_tabBodies.value(int(m_tab));
+    if (!body) {
+        body = buildTab(m_tab);
+        m_tabStack->addWidget(body);
+        m_tabBodies.insert(int(m_tab), body);
+    }
+    if (m_tabControl) {
+        m_tabControl->setValue(int(m_tab));
+    }
+    m_tabStack->setCurrentWidget(body);
+    Q_EMIT rebuilt();
 }
 
 void MagazineEditorPage::setPendingDesign(const QString& language)
@@ -680,6 +701,10 @@ void MagazineEditorPage::rebuild()
         m_shown->hide();
         m_shown->deleteLater();
     }
+    if (next != m_editor) {
+        m_editor.clear();
+        m_tabBodies.clear();
+    }
     m_shown = next;
     m_layout->addWidget(next);
     if (focused) {
@@ -744,6 +769,7 @@ QWidget* MagazineEditorPage::buildEditor()
                                               {int(Tab::design), u"Design"_s}},
                                              int(m_tab));
     tabs->setObjectName(u"magazineTabs"_s);
+    m_tabControl = tabs;
     tabs->setAccessibleName(u"Sections"_s);
     tabs->setMaximumWidth(640);
     connect(tabs, &ElegantSegmentedControl::changed, this, [self](const QVariant& value) {
@@ -766,23 +792,32 @@ QWidget* MagazineEditorPage::buildEditor()
     tabRow->addStretch(1);
     column->addLayout(tabRow);
 
-    QWidget* body = nullptr;
-    switch (m_tab) {
+    // The other tabs are built when first shown, and kept until the next rebuild.
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(u"magazineTabBody"_s);
+    QWidget* body = buildTab(m_tab);
+    stack->addWidget(body);
+    column->addWidget(stack, 1);
+    m_editor = editor;
+    m_tabStack = stack;
+    m_tabBodies.clear();
+    m_tabBodies.insert(int(m_tab), body);
+    return editor;
+}
+
+QWidget* MagazineEditorPage::buildTab(Tab tab)
+{
+    switch (tab) {
     case Tab::pages:
-        body = MagazineTabs::buildPagesTab(this);
-        break;
+        return MagazineTabs::buildPagesTab(this);
     case Tab::stories:
-        body = MagazineTabs::buildStoriesTab(this);
-        break;
+        return MagazineTabs::buildStoriesTab(this);
     case Tab::adSpaces:
-        body = MagazineTabs::buildAdSpacesTab(this);
-        break;
+        return MagazineTabs::buildAdSpacesTab(this);
     case Tab::design:
-        body = buildDesignTab();
         break;
     }
-    column->addWidget(body, 1);
-    return editor;
+    return buildDesignTab();
 }
 
 QWidget* MagazineEditorPage::buildDesignTab()

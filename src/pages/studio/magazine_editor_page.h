@@ -5,6 +5,7 @@
 #include "pages/studio/magazine_drafts.h"
 #include "services/net/request_scope.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -20,7 +21,9 @@
 #include <memory>
 #include <optional>
 
+class ElegantSegmentedControl;
 class MagazineArtifact;
+class QStackedWidget;
 class QVBoxLayout;
 
 // The full-screen editor of one magazine issue. The issue is laid out and stored by the
@@ -99,7 +102,11 @@ private:
     QCoro::Task<void> askToReload(QString message);
     void rebuild();
     [[nodiscard]] QWidget* buildEditor();
+    [[nodiscard]] QWidget* buildTab(Tab tab);
     [[nodiscard]] QWidget* buildDesignTab();
+    // Shows the tab `m_tab` in the editor shown, from the body built before for it when there
+    // is one: nothing but the tab changed since.
+    void showTab();
 
     std::shared_ptr<MagazineArtifact> m_artifact;
     Environment m_environment;
@@ -114,6 +121,11 @@ private:
     bool m_operationRunning = false;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_shown = nullptr;
+    // The editor of the last rebuild, its tab control, and the tab bodies built for it so far.
+    QPointer<QWidget> m_editor;
+    QPointer<ElegantSegmentedControl> m_tabControl;
+    QPointer<QStackedWidget> m_tabStack;
+    QHash<int, QPointer<QWidget>> m_tabBodies;
     // The control that should have the focus once an edit under way enables it again, and the
     // control that holds the focus meanwhile.
     std::optional<QStringList> m_pendingFocus;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -232,8 +233,26 @@ std::optional<QString> fontFormatFromFileName(const QString& fileName)
 
 QByteArray downscaleForBrandThumbnail(const QByteArray& bytes)
 {
-    QImage image;
-    if (!image.loadFromData(bytes)) {
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source);
+    if (reader.format() == "jpeg") {
+        // Decoding a large photograph whole takes a tenth of a second or more; JPEG decodes at
+        // 1/2, 1/4 or 1/8 of its size directly, in a fraction of that.
+        const QSize stored = reader.size();
+        int divisor = 8;
+        while (divisor > 1 &&
+               std::max(stored.width(), stored.height()) / divisor < 2 * kBrandThumbnailSide) {
+            divisor /= 2;
+        }
+        if (divisor > 1) {
+            reader.setScaledSize(QSize(std::max(1, stored.width() / divisor),
+                                       std::max(1, stored.height() / divisor)));
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
         return bytes;
     }
     const int width = image.width();
@@ -267,6 +286,50 @@ QCoro::Task<QByteArray> downscaleForBrandThumbnailInWorker(QByteArray bytes,
         }
         return downscaleForBrandThumbnail(input);
     });
+    co_return co_await future;
+}
+
+std::optional<EditorPreview> editorPreview(const QByteArray& bytes, int longSide)
+{
+    if (longSide <= 0 || looksLikeSvgText(bytes)) {
+        return std::nullopt;
+    }
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || reader.supportsAnimation() || reader.imageCount() > 1) {
+        return std::nullopt;
+    }
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize picture = turned ? stored.transposed() : stored;
+    if (std::max(picture.width(), picture.height()) <= longSide) {
+        return std::nullopt;
+    }
+    // The reader's scaled size is of the picture as stored, before its orientation turns it.
+    const QSize reduced = stored.scaled(longSide, longSide, Qt::KeepAspectRatio);
+    reader.setScaledSize(QSize(std::max(1, reduced.width()), std::max(1, reduced.height())));
+    reader.setQuality(100);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    const bool clear = image.hasAlphaChannel();
+    if (!image.save(&buffer, clear ? "PNG" : "JPEG", clear ? 80 : 90)) {
+        return std::nullopt;
+    }
+    return EditorPreview{std::move(out), image.size(), picture};
+}
+
+QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes, int longSide)
+{
+    QFuture<std::optional<EditorPreview>> future = QtConcurrent::run(
+        [input = std::move(bytes), longSide] { return editorPreview(input, longSide); });
     co_return co_await future;
 }
 

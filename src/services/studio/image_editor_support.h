@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
@@ -47,12 +48,30 @@ decodeMessage(const nlohmann::ordered_json* arg);
 [[nodiscard]] std::optional<QString> fontFormatFromFileName(const QString& fileName);
 
 // The image re-encoded as PNG, scaled (nearest neighbour) so that its longer side is at most
-// kBrandThumbnailSide; bytes that are no image come back unchanged.
+// kBrandThumbnailSide; bytes that are no image come back unchanged. A format that can decode at
+// a reduced size (JPEG) is decoded at the smallest such size still twice the thumbnail's.
 [[nodiscard]] QByteArray downscaleForBrandThumbnail(const QByteArray& bytes);
 // The same in a short-lived worker off the calling thread: the worker gets its own copy of the
 // bytes and shares nothing; the result comes back to the thread that awaits. `ranOn`, when
 // given, hears the worker's thread (checks and benchmarks).
 [[nodiscard]] QCoro::Task<QByteArray>
 downscaleForBrandThumbnailInWorker(QByteArray bytes, std::shared_ptr<const void*> ranOn = {});
+
+// A reduced copy of a large picture for the editor's canvas to show, while the picture itself
+// stays what is edited and saved.
+struct EditorPreview {
+    // JPEG, or PNG for a picture with transparency.
+    QByteArray bytes;
+    // The copy's size and the picture's own, both as shown (turned by the picture's orientation).
+    QSize size;
+    QSize pictureSize;
+};
+// The copy of the picture in `bytes` whose longer side is `longSide` pixels; none when the
+// picture's longer side is no more than that, or it is not a still picture that can be read
+// here (an SVG, an animation, damaged bytes): the editor is then given the picture itself.
+[[nodiscard]] std::optional<EditorPreview> editorPreview(const QByteArray& bytes, int longSide);
+// The same in a short-lived worker off the calling thread, as the brand thumbnails are made.
+[[nodiscard]] QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes,
+                                                                              int longSide);
 
 } // namespace ImageEditorSupport

@@ -29,6 +29,8 @@ ClampedTextLabel::ClampedTextLabel(const QString& text, const TextStyle& style,
 void ClampedTextLabel::setItalic(bool italic)
 {
     m_italic = italic;
+    m_wrappedWidth = -1;
+    m_widest = -1;
     updateGeometry();
     update();
 }
@@ -50,14 +52,29 @@ double ClampedTextLabel::lineHeight() const
     return m_style.lineHeight(ZoomScope::of(this));
 }
 
+const QStringList& ClampedTextLabel::linesAt(const QFont& font, int width) const
+{
+    if (width != m_wrappedWidth || font != m_wrappedFont) {
+        m_wrapped = lineTexts(wrapTextLines(m_text, font, width, m_maxLines));
+        m_wrappedFont = font;
+        m_wrappedWidth = width;
+    }
+    return m_wrapped;
+}
+
 QStringList ClampedTextLabel::shownLines(int width) const
 {
-    return lineTexts(wrapTextLines(m_text, currentFont(), width, m_maxLines));
+    return linesAt(currentFont(), width);
 }
 
 QSize ClampedTextLabel::sizeHint() const
 {
-    const double widest = widestParagraph(m_text, QFontMetricsF(currentFont()));
+    const QFont font = currentFont();
+    if (m_widest < 0 || font != m_measuredFont) {
+        m_widest = widestParagraph(m_text, QFontMetricsF(font));
+        m_measuredFont = font;
+    }
+    const double widest = m_widest;
     // Slack for the letter spacing counted after the last glyph.
     const int width =
         int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
@@ -88,7 +105,7 @@ void ClampedTextLabel::paintEvent(QPaintEvent*)
     const double box = lineHeight();
     const double baseline = centredBaseline(box, metrics);
     double y = 0;
-    for (const QString& line : shownLines(width())) {
+    for (const QString& line : linesAt(font, width())) {
         painter.drawText(QPointF(0, y + baseline), line);
         y += box;
     }

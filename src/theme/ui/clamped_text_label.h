@@ -41,10 +41,18 @@ protected:
 private:
     [[nodiscard]] QFont currentFont() const;
     [[nodiscard]] double lineHeight() const;
+    // The lines at `width` in `font`, wrapped once and kept until the width or font changes:
+    // layouts ask for the height at a width many times, and every paint needs the lines.
+    [[nodiscard]] const QStringList& linesAt(const QFont& font, int width) const;
 
     QString m_text;
     TextStyle m_style;
     ColorSource m_colorSource;
     std::optional<int> m_maxLines;
     bool m_italic = false;
+    mutable QFont m_wrappedFont;
+    mutable int m_wrappedWidth = -1;
+    mutable QStringList m_wrapped;
+    mutable QFont m_measuredFont;
+    mutable double m_widest = -1;
 };

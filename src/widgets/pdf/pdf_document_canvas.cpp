@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QRegion>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -57,6 +58,9 @@ PdfDocumentCanvas::PdfDocumentCanvas(QWidget* parent)
     setObjectName(QStringLiteral("PdfDocumentCanvas"));
     // Qt PDF draws one page at a time whatever the threads; one worker keeps the order of sight.
     m_pool.setMaxThreadCount(1);
+    // The worker waits for the next drawing as long as the canvas lives: a thread started for
+    // the first page would delay it.
+    m_pool.setExpiryTimeout(-1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_column->setObjectName(QStringLiteral("PdfView"));
@@ -179,7 +183,12 @@ quint64 PdfDocumentCanvas::cacheKey(int page, int width)
     return (quint64(quint32(page)) << 32) | quint32(width);
 }
 
-QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width)
+quint64 PdfDocumentCanvas::bandKey(int page, int width)
+{
+    return cacheKey(page, width) | (quint64(1) << 63);
+}
+
+QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, const QRect& rows)
 {
     // The page's own size: the column may still be laid out with the first page's.
     const QSizeF points = document->pagePointSize(page);
@@ -187,31 +196,44 @@ QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width)
         return {};
     }
     const QSize pixels(width, qMax(1, qRound(points.height() * width / points.width())));
-    QImage drawn = document->render(page, pixels);
+    const QRect band = rows.intersected(QRect(QPoint(0, 0), pixels));
+    const bool banded = !rows.isNull() && !band.isEmpty() && band.size() != pixels;
+    const QPoint offset = banded ? band.topLeft() : QPoint();
+    QImage drawn;
+    if (banded) {
+        QPdfDocumentRenderOptions options;
+        options.setScaledSize(pixels);
+        options.setScaledClipRect(band);
+        drawn = document->render(page, band.size(), options);
+    } else {
+        drawn = document->render(page, pixels);
+    }
     if (drawn.format() != QImage::Format_ARGB32) {
+        drawn.setOffset(offset);
         return drawn;
     }
-    // Laid on its white paper in place, opaque: a paint copies it without blending.
+    // Laid on its white paper in place, opaque: a paint copies it without blending. Qt's own
+    // conversion premultiplies the colours; white paper under a premultiplied pixel of alpha a
+    // then adds 255 - a to each colour, a loop the compiler turns into vector instructions.
+    drawn.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const int across = drawn.width();
     for (int y = 0; y < drawn.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb pixel = line[x];
-            const int alpha = qAlpha(pixel);
-            if (alpha == 255) {
-                continue;
-            }
-            if (alpha == 0) {
-                line[x] = KeldPalette::white;
-                continue;
-            }
-            const int paper = 255 * (255 - alpha);
-            line[x] =
-                qRgb((qRed(pixel) * alpha + paper) / 255, (qGreen(pixel) * alpha + paper) / 255,
-                     (qBlue(pixel) * alpha + paper) / 255);
+        auto* line = reinterpret_cast<quint32*>(drawn.scanLine(y));
+        for (int x = 0; x < across; ++x) {
+            const quint32 pixel = line[x];
+            const quint32 paper = 255u - (pixel >> 24);
+            line[x] = (pixel + paper * 0x00010101u) | 0xFF000000u;
         }
     }
     drawn.reinterpretAsFormat(QImage::Format_RGB32);
+    drawn.setOffset(offset);
     return drawn;
+}
+
+// Whether the drawn rows `band` of a page cover all of `painted`, both in the page's pixels.
+static bool pdfBandCovers(const QImage& band, const QRect& painted)
+{
+    return QRect(band.offset(), band.size()).contains(painted);
 }
 
 void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
@@ -226,6 +248,8 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
     const int offset = m_column->verticalScrollBar()->value();
     const int width = m_layoutWidth;
     const QRect sight = area.translated(0, offset);
+    // All that the viewport shows, whatever part of it this paint covers.
+    const QRect inView(0, offset, m_column->viewport()->width(), m_column->viewport()->height());
     QList<int> shown;
     int last = -1;
     for (qsizetype index = 0; index < m_tops.size(); ++index) {
@@ -242,20 +266,38 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
         const QRect painted = onScreen.intersected(area);
         around -= painted;
         const quint64 key = cacheKey(page, width);
+        const QRect inPage = painted.translated(-onScreen.topLeft());
         const QImage* image = m_cache.object(key);
         if (!image || image->height() < rect.height()) {
             painter.fillRect(painted, QColor(KeldPalette::white));
         }
         if (image) {
-            painter.drawImage(painted.topLeft(), *image,
-                              painted.translated(-onScreen.topLeft()).intersected(image->rect()));
+            painter.drawImage(painted.topLeft(), *image, inPage.intersected(image->rect()));
             if (!m_shown.contains(key)) {
                 m_shown.insert(key);
                 shown.append(page);
             }
-        } else {
-            requestPage(page, width);
+            continue;
         }
+        if (const QImage* band = m_cache.object(bandKey(page, width))) {
+            const QRect bandRect(band->offset(), band->size());
+            const QRect drawn = inPage.intersected(bandRect);
+            if (!drawn.isEmpty()) {
+                painter.drawImage(drawn.topLeft() + onScreen.topLeft(), *band,
+                                  drawn.translated(-band->offset()));
+            }
+            if (pdfBandCovers(*band, inPage) && !m_shown.contains(key)) {
+                m_shown.insert(key);
+                shown.append(page);
+            }
+        } else if (!m_pending.contains(key)) {
+            // What is in view of the page is drawn first; it is all the reader sees for now.
+            const QRect visible = rect.intersected(inView).translated(-rect.topLeft());
+            if (visible.height() < rect.height()) {
+                requestPage(page, width, visible);
+            }
+        }
+        requestPage(page, width);
     }
     for (const QRect& rect : around) {
         painter.fillRect(rect, canvas);
@@ -292,27 +334,28 @@ void PdfDocumentCanvas::requestPagesAhead()
     }
 }
 
-void PdfDocumentCanvas::requestPage(int page, int width)
+void PdfDocumentCanvas::requestPage(int page, int width, const QRect& rows)
 {
-    const quint64 key = cacheKey(page, width);
-    if (m_pending.contains(key) || m_cache.contains(key)) {
+    const quint64 full = cacheKey(page, width);
+    const quint64 key = rows.isNull() ? full : bandKey(page, width);
+    if (m_pending.contains(key) || m_cache.contains(key) || m_cache.contains(full)) {
         return;
     }
     m_pending.insert(key);
     m_pool.start([this, document = m_document, cancelled = m_cancelled, generation = m_generation,
-                  page, width] {
+                  key, page, width, rows] {
         if (cancelled->load()) {
             return;
         }
-        QImage image = drawPage(document, page, width);
+        QImage image = drawPage(document, page, width, rows);
         if (cancelled->load()) {
             return;
         }
         // Posted to the canvas: dropped with it when it goes first.
         QMetaObject::invokeMethod(
             this,
-            [this, generation, page, width, image = std::move(image)] {
-                pageRendered(generation, page, width, image);
+            [this, generation, key, page, width, image = std::move(image)] {
+                pageRendered(generation, key, page, width, image);
             },
             Qt::QueuedConnection);
     });
@@ -352,24 +395,32 @@ void PdfDocumentCanvas::pageSizesRead(quint64 generation, const QList<QSizeF>& s
     goToPage(page);
 }
 
-void PdfDocumentCanvas::pageRendered(quint64 generation, int page, int width, const QImage& image)
+void PdfDocumentCanvas::pageRendered(quint64 generation, quint64 key, int page, int width,
+                                     const QImage& image)
 {
     if (generation != m_generation) {
         return;
     }
-    const quint64 key = cacheKey(page, width);
     m_pending.remove(key);
     if (image.isNull()) {
         return;
     }
+    const quint64 full = cacheKey(page, width);
+    QRect changed(QPoint(0, 0), image.size());
+    if (key == full) {
+        m_cache.remove(bandKey(page, width));
+        m_shown.remove(full);
+    } else if (m_cache.contains(full)) {
+        return;
+    } else {
+        changed.translate(image.offset());
+    }
     m_cache.insert(key, new QImage(image), image.sizeInBytes());
-    m_shown.remove(key);
     if (width != m_layoutWidth || page >= m_tops.size()) {
         return;
     }
     const int offset = m_column->verticalScrollBar()->value();
-    m_column->viewport()->update(
-        QRect(kMargin, m_tops[page] - offset, width, pageHeight(page, width)));
+    m_column->viewport()->update(changed.translated(kMargin, m_tops[page] - offset));
 }
 
 QImage PdfDocumentCanvas::renderPage(int page, int width)

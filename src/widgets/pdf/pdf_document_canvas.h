@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCache>
 #include <QList>
+#include <QRect>
 #include <QSet>
 #include <QThreadPool>
 
@@ -17,6 +18,8 @@ class PdfPageColumn;
 // The PDF canvas over Qt PDF: every page in one scrolling column, fitted to the width. A page is
 // drawn on a worker thread when it comes into sight, and the next pages below the sight ahead of
 // it; the drawings are kept in a cache bounded in bytes, the least recently used going first.
+// A page that comes into sight undrawn has the band of it in sight drawn first, then the whole
+// page; the band stays in the cache until the page replaces it.
 // The document reads from a copy of the bytes that lives as long as the canvas; the canvas waits
 // for a drawing under way before the document closes, and drops the drawings still queued.
 class PdfDocumentCanvas final : public PdfCanvas {
@@ -46,15 +49,20 @@ private:
     void stopRendering();
     void relayout();
     void paintPages(QPainter& painter, const QRect& area);
-    void requestPage(int page, int width);
+    // `rows`, when given, asks for that band of the page only (in the page's pixels).
+    void requestPage(int page, int width, const QRect& rows = QRect());
     void requestPagesAhead();
     void readPageSizes();
     void pageSizesRead(quint64 generation, const QList<QSizeF>& sizes);
-    void pageRendered(quint64 generation, int page, int width, const QImage& image);
+    void pageRendered(quint64 generation, quint64 key, int page, int width, const QImage& image);
     [[nodiscard]] int pageWidth() const;
     [[nodiscard]] int pageHeight(int page, int width) const;
     [[nodiscard]] static quint64 cacheKey(int page, int width);
-    [[nodiscard]] static QImage drawPage(QPdfDocument* document, int page, int width);
+    [[nodiscard]] static quint64 bandKey(int page, int width);
+    // The page at `width`, or only its band `rows` (the image's offset then gives the band's
+    // top left in the page).
+    [[nodiscard]] static QImage drawPage(QPdfDocument* document, int page, int width,
+                                         const QRect& rows = QRect());
 
     QByteArray m_bytes;
     QBuffer m_buffer;

@@ -170,6 +170,42 @@ private Q_SLOTS:
         QVERIFY(stage.page->findChild<QWidget*>(QStringLiteral("accounts-view-mode")));
     }
 
+    // A switch of the view regroups the cards already built; a card whose connection changed is
+    // built anew and shows the change, in either view.
+    void aViewSwitchKeepsTheCardsAndAReloadRenewsTheChangedOne()
+    {
+        using namespace AccountsPageTest;
+        serve(m_fixture.fake(), ordered_json::array(),
+              parsed(R"({"data":[{"product":"meta_whatsapp","connected":true,"accountCount":3,
+                 "connections":[{"id":"c1","providerAccountId":"p1","accountLabel":"Shop"}]}]})"));
+        AccountsStage stage;
+        QVERIFY(stage.open());
+        const QPointer<QWidget> whatsApp = stage.entry(QStringLiteral("meta_whatsapp"));
+        const QPointer<QWidget> instagram = stage.entry(QStringLiteral("meta_instagram"));
+        QVERIFY(whatsApp);
+        QVERIFY(instagram);
+        stage.page->setViewMode(QStringLiteral("provider"));
+        QCOMPARE(stage.entry(QStringLiteral("meta_whatsapp")), whatsApp.data());
+        QCOMPARE(stage.entry(QStringLiteral("meta_instagram")), instagram.data());
+        QCOMPARE(stage.entryTitle(QStringLiteral("meta_whatsapp")), QStringLiteral("WhatsApp (3)"));
+
+        serve(m_fixture.fake(), ordered_json::array(),
+              parsed(R"({"data":[{"product":"meta_whatsapp","connected":true,"accountCount":2,
+                 "connections":[{"id":"c1","providerAccountId":"p1","accountLabel":"Shop"},
+                                {"id":"c2","providerAccountId":"p2"}]}]})"));
+        TestAwait::awaitTask(stage.page->fetchConnections());
+        QTRY_COMPARE(stage.entryTitle(QStringLiteral("meta_whatsapp")),
+                     QStringLiteral("WhatsApp (2)"));
+        QTRY_VERIFY(!whatsApp);
+        QCOMPARE(stage.entry(QStringLiteral("meta_instagram")), instagram.data());
+        auto* manage = stage.entry(QStringLiteral("meta_whatsapp"))
+                           ->findChild<TextActionButton*>(QStringLiteral("entry-manage"));
+        QVERIFY(manage);
+        QCOMPARE(manage->text(), QStringLiteral("Manage 2 accounts"));
+        stage.page->setViewMode(QStringLiteral("function"));
+        QCOMPARE(stage.entryTitle(QStringLiteral("meta_whatsapp")), QStringLiteral("WhatsApp (2)"));
+    }
+
     // The count is the product's account count; the manage link counts the listed accounts. A
     // read-only product that is connected stays under "Connected only".
     void productCountsAndManageLink()

@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -403,6 +404,72 @@ private Q_SLOTS:
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/doc-1/derived-version")),
                  0);
+    }
+
+    // A picture larger than the screen is shown from a reduced copy; the editor is given the
+    // picture itself when it asks, and an export at the copy's size is refused, never stored.
+    void aLargePictureIsShownReducedAndNeverSavedReduced_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("the copy's size") << true << false;
+        QTest::newRow("the copy's size turned") << true << true;
+        QTest::newRow("the picture's size") << false << false;
+    }
+    void aLargePictureIsShownReducedAndNeverSavedReduced()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(bool, turned);
+        const QByteArray large = ImageEditorPageTest::editorPng(6000, 30);
+        m_fixture.fake().on("GET", QStringLiteral("/files/photo.png"),
+                            FakeService::Reply::bytes(large, 200, "image/png"));
+        m_fixture.fake().on(
+            "POST", QStringLiteral("/documents/doc-1/derived-version"),
+            FakeService::Reply::json(Json{
+                {"boundArtifact",
+                 Json{{"artifactId", "doc-2"}, {"fileName", "photo.png"}, {"kind", "image"}}}}));
+        ImageEditorPage* page = openReady();
+        QVERIFY(m_view);
+        QCOMPARE(m_view->sentOfType("init").size(), qsizetype(1));
+        const Json init = m_view->sentOfType("init").first();
+        QVERIFY(init.at("width") == Json(6000));
+        QVERIFY(init.at("height") == Json(30));
+        QImage shown;
+        QVERIFY(shown.loadFromData(QByteArray::fromBase64(
+            QByteArray::fromStdString(init.at("imageBase64").get<std::string>()))));
+        const QSize screen = page->screen()->size() * page->screen()->devicePixelRatio();
+        QCOMPARE(shown.width(), std::max(screen.width(), screen.height()));
+        QVERIFY(shown.width() < 6000);
+
+        m_view->post(Json{{"type", "requestOriginalImage"}, {"requestId", "o1"}});
+        QCOMPARE(m_view->sentOfType("originalImage").size(), qsizetype(1));
+        const Json original = m_view->sentOfType("originalImage").first();
+        QVERIFY(original.at("requestId") == Json("o1"));
+        QCOMPARE(QByteArray::fromBase64(
+                     QByteArray::fromStdString(original.at("imageBase64").get<std::string>())),
+                 large);
+
+        m_view->post(Json{{"type", "dirtyChanged"}, {"dirty", true}});
+        bool saved = false;
+        bool finished = false;
+        auto run = [&]() -> QCoro::Task<void> {
+            saved = co_await page->save();
+            finished = true;
+        };
+        AsyncErrors::detach(run());
+        QTRY_COMPARE(m_view->sentOfType("requestExport").size(), qsizetype(1));
+        const QSize size = reduced ? shown.size() : QSize(6000, 30);
+        const QSize exported = turned ? size.transposed() : size;
+        const QString png = QString::fromLatin1(
+            ImageEditorPageTest::editorPng(exported.width(), exported.height()).toBase64());
+        m_view->post(Json{{"type", "exportResult"}, {"imageBase64", png.toStdString()}});
+        QTRY_VERIFY(finished);
+        QCOMPARE(saved, !reduced);
+        QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
+        QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/documents/doc-1/derived-version")),
+                 reduced ? 0 : 1);
+        QCOMPARE(shownToastTitles().contains(QStringLiteral("Could not save")), reduced);
+        QCOMPARE(page->isDirty(), reduced);
     }
 
     void aSecondSaveDerivesFromTheFirst()

@@ -14,6 +14,7 @@
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void aFailedOperationReloads();
     void theSameTemplateSendsNothing();
     void aRebuildKeepsTheFocusInTheEditor();
+    void aTabShownAgainIsTheOneBuiltUnlessAnEditCame();
     void aDuplicateUploadFailsTheFill();
     void aFillUploadsAndSendsTheAsset();
     void storyFormSaves_data();
@@ -381,6 +383,42 @@ void TestMagazineEditorPage::aRebuildKeepsTheFocusInTheEditor()
     TestAwait::awaitTask(page->swapTemplate(u"s2"_s, u"two-page-spread"_s));
     QTRY_VERIFY(page->busyKeys().isEmpty());
     QTRY_VERIFY(QApplication::focusWidget() && inPicker(QApplication::focusWidget()));
+}
+
+// Going back to a tab shows the body built for it before, with the tab control on it; an edit
+// builds the tabs anew from the edited issue.
+void TestMagazineEditorPage::aTabShownAgainIsTheOneBuiltUnlessAnEditCame()
+{
+    MagazineEditorPage* page = open();
+    QVERIFY(m_host);
+    QTRY_VERIFY(!page->isLoading());
+    const auto shownBody = [page](const QString& name) -> QWidget* {
+        auto* body = page->findChild<QWidget*>(name);
+        return body && body->isVisible() ? body : nullptr;
+    };
+    const auto tabControl = [page] {
+        return page->findChild<ElegantSegmentedControl*>(u"magazineTabs"_s);
+    };
+    QTRY_VERIFY(shownBody(u"magazinePagesTab"_s));
+    const QPointer<QWidget> pages = shownBody(u"magazinePagesTab"_s);
+    page->setTab(MagazineEditorPage::Tab::stories);
+    QVERIFY(shownBody(u"magazineStoriesTab"_s));
+    QVERIFY(!shownBody(u"magazinePagesTab"_s));
+    QVERIFY(tabControl()->value() == QVariant(int(MagazineEditorPage::Tab::stories)));
+    const QPointer<QWidget> stories = shownBody(u"magazineStoriesTab"_s);
+    page->setTab(MagazineEditorPage::Tab::pages);
+    QCOMPARE(shownBody(u"magazinePagesTab"_s), pages.data());
+    QVERIFY(tabControl()->value() == QVariant(int(MagazineEditorPage::Tab::pages)));
+    page->setTab(MagazineEditorPage::Tab::stories);
+    QCOMPARE(shownBody(u"magazineStoriesTab"_s), stories.data());
+
+    const QStringList before = storyIds(*page);
+    page->reorderStory(0, 2);
+    QVERIFY(storyIds(*page) != before);
+    QTRY_VERIFY(!stories);
+    QTRY_VERIFY(!pages);
+    QVERIFY(shownBody(u"magazineStoriesTab"_s));
+    QVERIFY(tabControl()->value() == QVariant(int(MagazineEditorPage::Tab::stories)));
 }
 
 void TestMagazineEditorPage::aDuplicateUploadFailsTheFill()
