@@ -86,7 +86,8 @@ bool writeAll(int fd, const char* data, size_t size)
                                       std::to_string(size) + "\r\n\r\n";
             bool ok = writeAll(fd, reply.data(), reply.size());
             for (long long left = size; ok && left > 0; left -= piece.size()) {
-                ok = writeAll(fd, piece.constData(), size_t(std::min<long long>(left, piece.size())));
+                ok = writeAll(fd, piece.constData(),
+                              size_t(std::min<long long>(left, piece.size())));
             }
         } else {
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
@@ -137,8 +138,8 @@ public:
     [[nodiscard]] double peakMiB()
     {
         sample();
-        std::fprintf(stderr, "resident: %lld KiB before, %lld KiB at the most\n",
-                     (long long)m_base, (long long)m_peak);
+        std::fprintf(stderr, "resident: %lld KiB before, %lld KiB at the most\n", (long long)m_base,
+                     (long long)m_peak);
         return double(std::max<qint64>(0, m_peak - m_base)) / 1024.0;
     }
 

@@ -25,7 +25,10 @@ struct Sha256Digest::State {
     State& operator=(const State&) = delete;
 };
 
-Sha256Digest::Sha256Digest() : m_state(std::make_unique<State>()) {}
+Sha256Digest::Sha256Digest()
+    : m_state(std::make_unique<State>())
+{
+}
 
 Sha256Digest::~Sha256Digest() = default;
 

@@ -62,8 +62,9 @@ private:
 
     Json linuxEntry(const QString& sha256 = digestOf(kInstaller))
     {
-        return Json{{"url", m_fake.url(QStringLiteral("/files/installer")).toString().toStdString()},
-                    {"sha256", sha256.toStdString()}};
+        return Json{
+            {"url", m_fake.url(QStringLiteral("/files/installer")).toString().toStdString()},
+            {"sha256", sha256.toStdString()}};
     }
 
     void usePlatform(const QString& key)
@@ -125,14 +126,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order");
-        QTest::newRow("pre-release ignored") << "1.4.0" << "1.4.0-rc.2" << 0;
-        QTest::newRow("build label ignored") << "1.2.3+9" << "1.2.3" << 0;
-        QTest::newRow("plus cut before dash") << "1.2.3+build-7" << "1.2.3" << 0;
-        QTest::newRow("short form") << "1.4" << "1.4.0" << 0;
-        QTest::newRow("fourth part ignored") << "1.4.0.9" << "1.4.0.1" << 0;
-        QTest::newRow("numbers not text") << "1.10.0" << "1.9.0" << 1;
-        QTest::newRow("lower patch") << "1.4.0" << "1.4.1+77" << -1;
-        QTest::newRow("unreadable part is 0") << "1.x.5" << "1.0.5" << 0;
+        QTest::newRow("pre-release ignored") << "1.4.0"
+                                             << "1.4.0-rc.2" << 0;
+        QTest::newRow("build label ignored") << "1.2.3+9"
+                                             << "1.2.3" << 0;
+        QTest::newRow("plus cut before dash") << "1.2.3+build-7"
+                                              << "1.2.3" << 0;
+        QTest::newRow("short form") << "1.4"
+                                    << "1.4.0" << 0;
+        QTest::newRow("fourth part ignored") << "1.4.0.9"
+                                             << "1.4.0.1" << 0;
+        QTest::newRow("numbers not text") << "1.10.0"
+                                          << "1.9.0" << 1;
+        QTest::newRow("lower patch") << "1.4.0"
+                                     << "1.4.1+77" << -1;
+        QTest::newRow("unreadable part is 0") << "1.x.5"
+                                              << "1.0.5" << 0;
     }
     void semverCompare()
     {
@@ -193,8 +202,7 @@ private Q_SLOTS:
         row("platform version of another type without one", "1.4.0",
             R"({"version": "1.5.0", "platforms": {"linux-x64": {"version": 2}}})",
             UpdateCheckOutcome::available, "1.5.0", false, false);
-        row("not an object", "1.4.0", R"(["1.5.0"])", UpdateCheckOutcome::error, "", false,
-            false);
+        row("not an object", "1.4.0", R"(["1.5.0"])", UpdateCheckOutcome::error, "", false, false);
     }
     void manifestOutcome()
     {
@@ -206,9 +214,9 @@ private Q_SLOTS:
         QFETCH(bool, downloadable);
         setRunning(running);
         QByteArray text = manifest;
-        text.replace("\"url\": \"@\"", "\"url\": \"" +
-                                           m_fake.url(QStringLiteral("/files/installer")).toString().toUtf8() +
-                                           '"');
+        text.replace("\"url\": \"@\"",
+                     "\"url\": \"" +
+                         m_fake.url(QStringLiteral("/files/installer")).toString().toUtf8() + '"');
         text.replace("\"sha256\": \"@\"", "\"sha256\": \"" + digestOf(kInstaller).toUtf8() + '"');
         serveManifest(Json::parse(text.toStdString()));
         QCOMPARE(int(check()), outcome);
@@ -236,7 +244,8 @@ private Q_SLOTS:
         m_fake.on("GET", QStringLiteral("/quobel/latest.json"), Reply::empty(500));
         QCOMPARE(check(), UpdateCheckOutcome::error);
         QCOMPARE(service().availableUpdate()->version, QStringLiteral("1.5.0"));
-        for (const auto& request : m_fake.requestsTo("GET", QStringLiteral("/quobel/latest.json"))) {
+        for (const auto& request :
+             m_fake.requestsTo("GET", QStringLiteral("/quobel/latest.json"))) {
             for (const QByteArray name : {"Authorization", "X-Brand", "x-client-type"}) {
                 QVERIFY2(!request.hasHeader(name), name.constData());
             }
@@ -286,13 +295,14 @@ private Q_SLOTS:
     // A digest that does not match removes the file; nothing can then be started.
     void wrongDigestDeletesTheFile()
     {
-        serveManifest({{"version", "1.5.0"},
-                       {"platforms", {{"linux-x64", linuxEntry(digestOf("other"))}}}});
+        serveManifest(
+            {{"version", "1.5.0"}, {"platforms", {{"linux-x64", linuxEntry(digestOf("other"))}}}});
         QCOMPARE(check(), UpdateCheckOutcome::available);
         TestAwait::awaitTask(service().startDownloadAndPrepare());
         QCOMPARE(service().progress().phase, UpdatePhase::error);
-        QCOMPARE(service().progress().errorMessage,
-                 std::optional<QString>(QStringLiteral("File verification failed. Please try again.")));
+        QCOMPARE(
+            service().progress().errorMessage,
+            std::optional<QString>(QStringLiteral("File verification failed. Please try again.")));
         QVERIFY(QDir(m_dir->filePath(QStringLiteral("private/updates"))).isEmpty());
         QVERIFY(!service().preparedInstallerPath());
         TestAwait::awaitTask(service().restartToUpdate());
@@ -314,26 +324,27 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(int, status);
         m_fake.on("GET", QStringLiteral("/files/broken"), Reply::empty(500));
-        m_fake.on("GET", QStringLiteral("/files/cut"), Reply::bytes(kInstaller).withCut(FakeService::Cut::midBody));
+        m_fake.on("GET", QStringLiteral("/files/cut"),
+                  Reply::bytes(kInstaller).withCut(FakeService::Cut::midBody));
         const QString url = address.startsWith(u'/') ? m_fake.url(address).toString() : address;
         Q_UNUSED(status);
-        serveManifest({{"version", "1.5.0"},
-                       {"platforms",
-                        {{"linux-x64",
-                          {{"url", url.toStdString()},
-                           {"sha256", digestOf(kInstaller).toStdString()}}}}}});
+        serveManifest(
+            {{"version", "1.5.0"},
+             {"platforms",
+              {{"linux-x64",
+                {{"url", url.toStdString()}, {"sha256", digestOf(kInstaller).toStdString()}}}}}});
         QCOMPARE(check(), UpdateCheckOutcome::available);
         TestAwait::awaitTask(service().startDownloadAndPrepare());
         QCOMPARE(service().progress().errorMessage,
                  std::optional<QString>(QStringLiteral("Download failed. Please try again.")));
-        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("private/updates/keld-update-installer"))));
+        QVERIFY(!QFile::exists(
+            m_dir->filePath(QStringLiteral("private/updates/keld-update-installer"))));
         // And again, once the host answers.
         m_fake.on("GET", QStringLiteral("/files/broken"), Reply::bytes(kInstaller));
         m_fake.on("GET", QStringLiteral("/files/cut"), Reply::bytes(kInstaller));
         TestAwait::awaitTask(service().startDownloadAndPrepare());
-        QCOMPARE(service().progress().phase, address.startsWith(u'/')
-                                                 ? UpdatePhase::readyToInstall
-                                                 : UpdatePhase::error);
+        QCOMPARE(service().progress().phase,
+                 address.startsWith(u'/') ? UpdatePhase::readyToInstall : UpdatePhase::error);
     }
 
     // Without a descriptor nothing is fetched and the progress stays; restart refuses outside
@@ -361,7 +372,8 @@ private Q_SLOTS:
         QCOMPARE(m_launches.size(), 1);
         QVERIFY(m_exits.isEmpty());
         QCOMPARE(service().progress().errorMessage,
-                 std::optional<QString>(QStringLiteral("Couldn't start the installer. Please try again.")));
+                 std::optional<QString>(
+                     QStringLiteral("Couldn't start the installer. Please try again.")));
         QVERIFY(QFile::exists(*service().preparedInstallerPath()));
     }
 
