@@ -1,6 +1,7 @@
 #include "models/home_widget_preview.h"
 
 #include "models/home_widget.h"
+#include "models/home_widget_decoded.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,7 +101,13 @@ QList<HomeWidgetPreviewItem> rowsUnder(const Json& metadata, const char* key)
 
 QList<HomeWidgetPreviewItem> previewItems(const HomeWidget& card)
 {
-    return previewItems(card.metadata());
+    const std::shared_ptr<HomeWidgetDecoded> decoded = decodedOf(card);
+    if (!decoded) {
+        return previewItems(card.metadata());
+    }
+    std::call_once(decoded->previewItemsOnce,
+                   [&] { decoded->previewItems = previewItems(card.metadata()); });
+    return decoded->previewItems;
 }
 
 QList<HomeWidgetPreviewItem> previewItems(const Json& metadata)

@@ -1,6 +1,7 @@
 #include "models/widget_tile_size.h"
 
 #include "models/home_widget.h"
+#include "models/home_widget_decoded.h"
 #include "models/home_widget_preview.h"
 #include "models/home_widget_visuals.h"
 #include "models/widget_action_queue.h"
@@ -71,12 +72,20 @@ QList<WidgetTileSize> supportedSizes(const Json& metadata)
 
 bool hasRenderableContent(const HomeWidget& card)
 {
-    // All three are decoded, so a malformed one fails the test whatever the others hold.
-    const std::optional<ActionQueue> queue = actionQueue(card);
-    const std::optional<HomeWidgetPreviewVisual> visual = previewVisual(card);
-    const QList<HomeWidgetPreviewItem> rows = previewItems(card);
-    return !rows.isEmpty() || (queue && !queue->items.isEmpty()) ||
-           (visual && !visual->stats.isEmpty());
+    const auto decode = [&card] {
+        // All three are decoded, so a malformed one fails the test whatever the others hold.
+        const std::optional<ActionQueue> queue = actionQueue(card);
+        const std::optional<HomeWidgetPreviewVisual> visual = previewVisual(card);
+        const QList<HomeWidgetPreviewItem> rows = previewItems(card);
+        return !rows.isEmpty() || (queue && !queue->items.isEmpty()) ||
+               (visual && !visual->stats.isEmpty());
+    };
+    const std::shared_ptr<HomeWidgetDecoded> decoded = decodedOf(card);
+    if (!decoded) {
+        return decode();
+    }
+    std::call_once(decoded->renderableOnce, [&] { decoded->renderable = decode(); });
+    return decoded->renderable;
 }
 
 } // namespace HomeWidgetPreview

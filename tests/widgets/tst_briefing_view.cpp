@@ -6,6 +6,7 @@
 #include "models/home_widget.h"
 #include "state/dashboard_config_view_model.h"
 #include "theme/strip_palette.h"
+#include "theme/ui/styled_text_label.h"
 #include "widgets/dashboard/briefing_rules.h"
 #include "widgets/dashboard/briefing_view.h"
 
@@ -284,6 +285,139 @@ private Q_SLOTS:
         // Opening a row draws it (and only it) again, with its chevron turning.
         view.toggleExpanded(QStringLiteral("news_watch"));
         QVERIFY(rowOf("news_watch") != news.data());
+    }
+
+    // Cards that arrive, leave or move change their own rows: the rail keeps its content and the
+    // rows of the cards that stay (whose colour and figures stay), and draws the rows and the
+    // area headings top to bottom in the rail's order, the open row's tabs under it.
+    void cardsInOrOutKeepTheOtherRows_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        // "<card id>:<area>", no area after an empty one.
+        QTest::newRow("one arrives last")
+            << QStringList{"a:money", "b:money"} << QStringList{"a:money", "b:money", "c:money"};
+        QTest::newRow("one arrives first")
+            << QStringList{"a:money", "b:money"} << QStringList{"c:money", "a:money", "b:money"};
+        QTest::newRow("one arrives in a new area between two")
+            << QStringList{"a:money", "b:people"}
+            << QStringList{"a:money", "b:people", "c:operations"};
+        QTest::newRow("one without an area arrives")
+            << QStringList{"a:money", "b:people"} << QStringList{"a:money", "c:", "b:people"};
+        QTest::newRow("one leaves the middle")
+            << QStringList{"a:money", "b:money", "c:money"} << QStringList{"a:money", "c:money"};
+        QTest::newRow("the last of an area leaves")
+            << QStringList{"a:money", "b:operations", "c:people"}
+            << QStringList{"a:money", "c:people"};
+        QTest::newRow("the open one leaves")
+            << QStringList{"a:money", "b:money", "c:money"} << QStringList{"a:money", "c:money"};
+        QTest::newRow("three change places") << QStringList{"a:money", "b:money", "c:money"}
+                                             << QStringList{"c:money", "a:money", "b:money"};
+        QTest::newRow("one moves to another area")
+            << QStringList{"a:money", "b:money", "c:people"}
+            << QStringList{"a:money", "b:people", "c:people"};
+    }
+    void cardsInOrOutKeepTheOtherRows()
+    {
+        using namespace BriefingViewTest;
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        const auto cardsOf = [](const QStringList& specs) {
+            QList<HomeWidget> cards;
+            for (const QString& spec : specs) {
+                const QStringList parts = spec.split(QLatin1Char(':'));
+                ordered_json meta{{"previewItems", items(2)}};
+                if (!parts.at(1).isEmpty()) {
+                    meta["area"] = parts.at(1).toStdString();
+                }
+                cards.append(card(parts.at(0), meta, parts.at(0).toUpper()));
+            }
+            return cards;
+        };
+        DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
+        params.cards = cardsOf(before);
+        params.buildTile = [](const HomeWidget&) { return new QWidget; };
+        DashboardBriefingView view(params);
+        view.resize(900, 1400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // "b" is open, so its tabs follow it wherever it goes.
+        view.toggleExpanded(QStringLiteral("b"));
+        const auto rowOf = [&view](const QString& id) {
+            return view.findChild<QWidget*>(QStringLiteral("railRow:") + id);
+        };
+        QHash<QString, QPointer<QWidget>> rows;
+        QHash<QString, QRgb> colours;
+        QHash<QString, QString> areas;
+        for (const QString& spec : before) {
+            const QString id = spec.section(QLatin1Char(':'), 0, 0);
+            rows.insert(id, rowOf(id));
+            colours.insert(id, view.moduleColor(id).rgba());
+            areas.insert(id, spec.section(QLatin1Char(':'), 1));
+            QVERIFY(rows.value(id));
+        }
+        QPointer<QWidget> content = view.scrollArea()->widget();
+        QPointer<ExpandedTabbedView> open = view.expandedView();
+        QVERIFY(open);
+
+        DashboardBriefingView::Params next = view.params();
+        next.cards = cardsOf(after);
+        view.setParams(next);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(view.scrollArea()->widget(), content.data());
+        bool openListed = false;
+        for (const QString& spec : after) {
+            const QString id = spec.section(QLatin1Char(':'), 0, 0);
+            openListed = openListed || id == u"b";
+            if (rows.contains(id) && colours.value(id) == view.moduleColor(id).rgba() &&
+                areas.value(id) == spec.section(QLatin1Char(':'), 1)) {
+                QCOMPARE(rowOf(id), rows.value(id).data());
+            }
+        }
+        QCOMPARE(view.expandedView() && view.expandedView() == open.data(), openListed);
+
+        // What is drawn, top to bottom: the headings and rows of the bands, the open row's tabs.
+        QWidget* rail = rowOf(QStringLiteral("a"))->parentWidget();
+        const auto drawn = [&view, rail] {
+            QList<std::pair<int, QString>> placed;
+            for (QWidget* child : rail->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(rail)) {
+                    continue;
+                }
+                const int y = child->mapTo(rail, QPoint(0, 0)).y();
+                const QString name = child->objectName();
+                if (name.startsWith(QLatin1String("railRow:"))) {
+                    placed.append({y, name.mid(8)});
+                } else if (name.startsWith(QLatin1String("expanded:"))) {
+                    placed.append({y, QStringLiteral("open ") + name.mid(9)});
+                } else if (auto* label = qobject_cast<StyledTextLabel*>(child);
+                           label && label->parentWidget() == rail &&
+                           view.bandLabels().contains(label->accessibleName())) {
+                    placed.append({y, QStringLiteral("band ") + label->accessibleName()});
+                }
+            }
+            std::stable_sort(placed.begin(), placed.end(),
+                             [](const auto& l, const auto& r) { return l.first < r.first; });
+            QStringList names;
+            for (const auto& [y, name] : placed) {
+                names.append(name);
+            }
+            return names;
+        };
+        QStringList expected;
+        for (const BriefingRules::RailBand& band : BriefingRules::railBands(view.railEntries())) {
+            if (band.label) {
+                expected.append(QStringLiteral("band ") + *band.label);
+            }
+            for (const BriefingRules::RailEntry& entry : band.entries) {
+                expected.append(entry.card.id());
+                if (entry.card.id() == u"b") {
+                    expected.append(QStringLiteral("open b"));
+                }
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(), expected, kWaitMs);
     }
 
     // Yesterday, Last week, Yesterday: two requests, each window once, with the subject and no

@@ -243,9 +243,13 @@ QString DashboardBody::snapshotKey(const HomeWidget& card) const
     return m_controller->shapeIdFor(card).value_or(card.id());
 }
 
-void DashboardBody::syncRegistry(const QList<HomeWidget>& visible)
+void DashboardBody::syncRegistry(const QList<HomeWidget>& visible,
+                                 const DashboardCardChanges* changes)
 {
     ScreenContextRegistry& registry = ScreenContextRegistry::dashboard();
+    // Only the cards this change brought or changed describe themselves anew; the others'
+    // entries still hold what they show.
+    const bool every = !changes || changes->reset;
     QSet<QString> shown;
     for (const HomeWidget& card : visible) {
         const QString key = snapshotKey(card);
@@ -253,7 +257,10 @@ void DashboardBody::syncRegistry(const QList<HomeWidget>& visible)
             continue;
         }
         shown.insert(key);
-        registry.registerModule(key, ScreenContextScope::moduleFor(card, key));
+        if (every || !m_registeredKeys.contains(key) || changes->updated.contains(card.id()) ||
+            changes->inserted.contains(card.id())) {
+            registry.registerModule(key, ScreenContextScope::moduleFor(card, key));
+        }
     }
     for (const QString& key : std::as_const(m_registeredKeys)) {
         if (!shown.contains(key)) {
@@ -391,7 +398,7 @@ void DashboardBody::redraw(const DashboardCardChanges* changes)
     }
     // Entering the cards draws every one.
     redrawCards(visible, entered ? nullptr : changes);
-    syncRegistry(visible);
+    syncRegistry(visible, entered ? nullptr : changes);
 }
 
 void DashboardBody::redrawCards(const QList<HomeWidget>& visible,

@@ -182,7 +182,8 @@ private:
     void redraw(const DashboardCardChanges* changes = nullptr);
     void redrawCards(const QList<HomeWidget>& visible, const DashboardCardChanges* changes);
     void refreshExpandedTile();
-    void syncRegistry(const QList<HomeWidget>& visible);
+    // Registers the shown cards' screen-context modules; `changes` null: every card anew.
+    void syncRegistry(const QList<HomeWidget>& visible, const DashboardCardChanges* changes);
     [[nodiscard]] QString snapshotKey(const HomeWidget& card) const;
     [[nodiscard]] WidgetTile::Params tileParams(const HomeWidget& card, bool withHandle);
 

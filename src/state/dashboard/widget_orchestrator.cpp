@@ -246,11 +246,8 @@ WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> provide
                 co_return;
             }
             const bool fresh = m_freshModules.contains(moduleId);
-            const std::optional<QString> hash = co_await m_cache->getModuleHash(moduleId);
-            if (!*alive) {
-                stopped = true;
-                co_return;
-            }
+            // Read from the cache only for a dismissed card, the one thing it decides.
+            std::optional<std::optional<QString>> moduleHash;
             for (const HomeWidget& card : made) {
                 const auto dismissed = m_dismissed.constFind(card.id());
                 if (dismissed == m_dismissed.cend()) {
@@ -258,7 +255,17 @@ WidgetOrchestrator::collect(std::vector<std::shared_ptr<WidgetProvider>> provide
                     ids.append(card.id());
                     continue;
                 }
-                if (!hash || hash->isEmpty() || *hash == *dismissed) {
+                const QString dismissedHash = *dismissed;
+                if (!moduleHash) {
+                    auto hashRead = m_cache->getModuleHash(moduleId);
+                    moduleHash = co_await std::move(hashRead);
+                    if (!*alive) {
+                        stopped = true;
+                        co_return;
+                    }
+                }
+                const std::optional<QString>& hash = *moduleHash;
+                if (!hash || hash->isEmpty() || *hash == dismissedHash) {
                     continue;
                 }
                 // The module changed since the dismissal: the card returns.

@@ -27,6 +27,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSet>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -548,82 +551,174 @@ void DashboardBriefingView::rebuild()
     m_bands = BriefingRules::railBands(
         BriefingRules::railEntries(cards, m_heroId, m_params.config, m_params.moduleShape));
     m_goals = BriefingRules::goalsCard(cards);
-    const QString layout_ = layoutKey();
-    if (layout_ == m_drawnLayoutKey && updateRowsInPlace()) {
-        return;
+    if (!m_content || m_contentZoom != ZoomScope::px(this, 1000)) {
+        buildContent();
     }
-    m_drawnLayoutKey = layout_;
-
     // The expanded view lives on while its card is listed, with what it fetched.
-    QPointer<ExpandedTabbedView> keep;
-    if (m_expanded && m_expandedId && m_expanded->cardId() == *m_expandedId) {
-        keep = m_expanded;
-        keep->setParent(nullptr);
-    } else if (m_expanded) {
-        m_expanded->deleteLater();
+    if (m_expanded && (!m_expandedId || m_expanded->cardId() != *m_expandedId)) {
+        m_expanded = nullptr;
     }
-    m_expanded = nullptr;
 
-    auto* content = new QWidget;
-    auto* centre = row(content, 24, 20, 24, 20);
-    auto* columnWidget = new QWidget;
-    columnWidget->setMaximumWidth(ZoomScope::pxi(columnWidget, kMaxWidth));
-    auto* layout = column(columnWidget, 0, 0, 0, 0, 0);
-    centre->addWidget(columnWidget, 1);
-
+    QList<SlotSpec> wanted;
+    bool expandedListed = false;
+    QPointer<DashboardBriefingView> self(this);
+    const auto gap = [&wanted](const QString& key, double logical, QWidget* zoomOf) {
+        wanted.append({key, nullptr, ZoomScope::pxi(zoomOf, logical)});
+    };
     if (heroAt) {
-        layout->addWidget(heroCard(cards.at(*heroAt)));
-        layout->addSpacing(ZoomScope::pxi(content, 32));
+        const HomeWidget hero = cards.at(*heroAt);
+        wanted.append({QStringLiteral("hero\x1f") + heroKey(),
+                       [self, hero] { return self->heroCard(hero); }});
+        gap(QStringLiteral("gap:hero"), 32, m_content);
     }
     for (const BriefingRules::RailBand& band : std::as_const(m_bands)) {
+        const QString bandKey = band.label.value_or(QString());
         if (band.label) {
-            layout->addWidget(quietLabel(*band.label));
-            layout->addSpacing(ZoomScope::pxi(content, 8));
+            const QString label = *band.label;
+            wanted.append(
+                {QStringLiteral("band\x1f") + label, [label] { return quietLabel(label); }});
+            gap(QStringLiteral("gap:band\x1f") + bandKey, 8, m_content);
         }
         for (int i = 0; i < band.entries.size(); ++i) {
             const BriefingRules::RailEntry& entry = band.entries.at(i);
+            const QString id = entry.card.id();
             if (i > 0) {
-                layout->addSpacing(ZoomScope::pxi(content, 8));
+                gap(QStringLiteral("gap:row\x1f") + id, 8, m_content);
             }
-            layout->addWidget(reusedRailRow(entry));
-            if (m_expandedId && *m_expandedId == entry.card.id()) {
-                if (keep) {
-                    keep->setCard(entry.card, m_colors);
-                    m_expanded = keep;
-                    keep = nullptr;
-                } else {
-                    m_expanded =
-                        new ExpandedTabbedView(entry.card, m_params.buildTile, m_params.updateTile,
-                                               m_colors, m_params.requests);
+            wanted.append({QStringLiteral("row\x1f") + id + QChar(0x1F) + railRowKey(entry),
+                           [self, entry] { return self->railRow(entry); }});
+            if (m_expandedId && *m_expandedId == id) {
+                expandedListed = true;
+                if (m_expanded) {
+                    m_expanded->setCard(entry.card, m_colors);
                 }
-                auto* indent = new QWidget;
-                auto* indentLayout = column(indent, 20, 8, 0, 8);
-                indentLayout->addWidget(m_expanded);
-                layout->addWidget(indent);
+                wanted.append({QStringLiteral("open\x1f") + id,
+                               [self, entry] { return self->expandedRow(entry); }});
             }
         }
-        layout->addSpacing(ZoomScope::pxi(content, 24));
+        gap(QStringLiteral("gap:end\x1f") + bandKey, 24, m_content);
     }
-    if (keep) {
-        keep->deleteLater();
-    }
-    m_goalLabels.clear();
     if (m_goals) {
-        layout->addWidget(goalsBand(*m_goals));
+        const HomeWidget goals = *m_goals;
+        wanted.append({QStringLiteral("goals\x1f") + goals.id() + QChar(0x1F) + goals.title() +
+                           QChar(0x1F) + QString::fromStdString(goals.metadata().dump()),
+                       [self, goals] {
+                           self->m_goalLabels.clear();
+                           return self->goalsBand(goals);
+                       }});
+    } else {
+        m_goalLabels.clear();
     }
-    layout->addStretch(1);
-
+    wanted.append({QStringLiteral("stretch"), nullptr, -1});
+    placeSlots(wanted);
+    if (!expandedListed) {
+        // Not listed any more: the view goes with its row, and a return opens a new one.
+        m_expanded = nullptr;
+    }
     m_drawnExpandedId = m_expandedId;
-    // The rows not drawn again go with the old content.
-    m_drawnRows = std::exchange(m_nextRows, {});
+}
+
+void DashboardBriefingView::buildContent()
+{
+    for (qsizetype i = m_slots.size() - 1; i >= 0; --i) {
+        dropSlot(i);
+    }
+    m_expanded = nullptr;
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* centre = row(content, 24, 20, 24, 20);
+    auto* columnWidget = new QWidget;
+    columnWidget->setMaximumWidth(ZoomScope::pxi(columnWidget, kMaxWidth));
+    m_column = column(columnWidget, 0, 0, 0, 0, 0);
+    centre->addWidget(columnWidget, 1);
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
-    content->setAutoFillBackground(false);
     if (old) {
         old->hide();
         old->deleteLater();
     }
     m_content = content;
+    m_contentZoom = ZoomScope::px(this, 1000);
+}
+
+void DashboardBriefingView::dropSlot(qsizetype at)
+{
+    Slot gone = m_slots.takeAt(at);
+    if (gone.spacer) {
+        m_column->removeItem(gone.spacer);
+        delete gone.spacer;
+    } else if (gone.widget) {
+        m_column->removeWidget(gone.widget);
+        // Out of the rail now, deleted later: a tap inside the row may be what is running.
+        gone.widget->hide();
+        gone.widget->setParent(nullptr);
+        gone.widget->deleteLater();
+    }
+}
+
+void DashboardBriefingView::placeSlots(QList<SlotSpec> wanted)
+{
+    // Keys that repeat get their count, so each names one item from build to build.
+    QSet<QString> keys;
+    for (SlotSpec& spec : wanted) {
+        const QString base = spec.key;
+        for (int n = 2; keys.contains(spec.key); ++n) {
+            spec.key = base + QLatin1Char('#') + QString::number(n);
+        }
+        keys.insert(spec.key);
+    }
+    for (qsizetype i = m_slots.size() - 1; i >= 0; --i) {
+        if (!keys.contains(m_slots.at(i).key) || (!m_slots.at(i).spacer && !m_slots.at(i).widget)) {
+            dropSlot(i);
+        }
+    }
+    for (qsizetype at = 0; at < wanted.size(); ++at) {
+        const SlotSpec& spec = wanted.at(at);
+        if (at < m_slots.size() && m_slots.at(at).key == spec.key) {
+            continue;
+        }
+        qsizetype found = -1;
+        for (qsizetype j = at + 1; j < m_slots.size(); ++j) {
+            if (m_slots.at(j).key == spec.key) {
+                found = j;
+                break;
+            }
+        }
+        if (found >= 0) {
+            // Moved: the same widget or spacing, taken out and put back here.
+            Slot moved = m_slots.takeAt(found);
+            QLayoutItem* item = m_column->takeAt(int(found));
+            m_column->insertItem(int(at), item);
+            m_slots.insert(at, std::move(moved));
+            continue;
+        }
+        Slot slot;
+        slot.key = spec.key;
+        if (spec.make) {
+            slot.widget = spec.make();
+            m_column->insertWidget(int(at), slot.widget);
+        } else {
+            if (spec.spacing < 0) {
+                m_column->insertStretch(int(at), 1);
+            } else {
+                m_column->insertSpacing(int(at), spec.spacing);
+            }
+            slot.spacer = m_column->itemAt(int(at))->spacerItem();
+        }
+        m_slots.insert(at, std::move(slot));
+    }
+}
+
+QWidget* DashboardBriefingView::expandedRow(const BriefingRules::RailEntry& entry)
+{
+    if (!m_expanded) {
+        m_expanded = new ExpandedTabbedView(entry.card, m_params.buildTile, m_params.updateTile,
+                                            m_colors, m_params.requests);
+    }
+    auto* indent = new QWidget;
+    auto* indentLayout = column(indent, 20, 8, 0, 8);
+    indentLayout->addWidget(m_expanded);
+    return indent;
 }
 
 QWidget* DashboardBriefingView::heroCard(const HomeWidget& card)
@@ -687,73 +782,24 @@ QWidget* DashboardBriefingView::heroCard(const HomeWidget& card)
     return surface;
 }
 
-QString DashboardBriefingView::layoutKey() const
+QString DashboardBriefingView::heroKey() const
 {
     const QChar sep(0x1F);
-    QStringList parts{m_heroId.value_or(QStringLiteral("-")),
-                      QString::number(int(m_hero.tone)),
-                      m_hero.title,
-                      m_hero.seeing.join(sep),
-                      m_hero.doingNext.value_or(QStringLiteral("-")),
-                      m_expandedId.value_or(QStringLiteral("-")),
-                      m_drawnExpandedId.value_or(QStringLiteral("-")),
-                      QString::number(ZoomScope::px(this, 1000))};
+    QStringList parts{m_heroId.value_or(QStringLiteral("-")), QString::number(int(m_hero.tone)),
+                      m_hero.title, m_hero.seeing.join(sep),
+                      m_hero.doingNext.value_or(QStringLiteral("-"))};
     for (const SuggestedAction& action : m_hero.actions) {
         parts << action.title << action.actionLabel << action.route;
     }
-    for (const BriefingRules::RailBand& band : m_bands) {
-        parts << QStringLiteral("band") << band.label.value_or(QStringLiteral("-"));
-        for (const BriefingRules::RailEntry& entry : band.entries) {
-            parts << entry.card.id();
-        }
-    }
-    if (m_goals) {
-        parts << m_goals->id() << m_goals->title()
-              << QString::fromStdString(m_goals->metadata().dump());
-    }
     return parts.join(sep);
-}
-
-bool DashboardBriefingView::updateRowsInPlace()
-{
-    if (!m_content) {
-        return false;
-    }
-    for (const BriefingRules::RailBand& band : std::as_const(m_bands)) {
-        for (const BriefingRules::RailEntry& entry : band.entries) {
-            const QString id = entry.card.id();
-            const auto drawn = m_drawnRows.find(id);
-            if (drawn == m_drawnRows.end() || !drawn->widget) {
-                return false;
-            }
-            if (m_expanded && m_expandedId && *m_expandedId == id) {
-                m_expanded->setCard(entry.card, m_colors);
-            }
-            const QString key = railRowKey(entry);
-            if (drawn->key == key) {
-                continue;
-            }
-            QWidget* old = drawn->widget;
-            QLayout* holder = old->parentWidget() ? old->parentWidget()->layout() : nullptr;
-            if (!holder) {
-                return false;
-            }
-            QWidget* fresh = railRow(entry);
-            delete holder->replaceWidget(old, fresh);
-            old->hide();
-            old->deleteLater();
-            *drawn = DrawnRow{key, fresh};
-        }
-    }
-    return true;
 }
 
 QString DashboardBriefingView::railRowKey(const BriefingRules::RailEntry& entry) const
 {
     const HomeWidget& card = entry.card;
     const QColor module = BriefingRules::colorForModule(BriefingRules::moduleIdOf(card), m_colors);
+    // Only whether it is open: the chevron turns when that changes, and a row drawn open stays.
     const bool open = m_expandedId && *m_expandedId == card.id();
-    const bool wasOpen = m_drawnExpandedId && *m_drawnExpandedId == card.id();
     const QChar sep(0x1F);
     return QStringList{QString::number(entry.count),
                        entry.label,
@@ -763,27 +809,8 @@ QString DashboardBriefingView::railRowKey(const BriefingRules::RailEntry& entry)
                        card.iconAsset().value_or(QString()),
                        QString::number(quint32(card.icon())),
                        open ? QStringLiteral("o") : QStringLiteral("c"),
-                       wasOpen ? QStringLiteral("o") : QStringLiteral("c"),
                        QString::number(ZoomScope::px(this, 1000))}
         .join(sep);
-}
-
-QWidget* DashboardBriefingView::reusedRailRow(const BriefingRules::RailEntry& entry)
-{
-    const QString id = entry.card.id();
-    const QString key = railRowKey(entry);
-    QWidget* widget = nullptr;
-    if (const auto drawn = m_drawnRows.find(id);
-        drawn != m_drawnRows.end() && drawn->key == key && drawn->widget) {
-        widget = drawn->widget;
-        // Out of the old content before that goes.
-        widget->setParent(nullptr);
-        m_drawnRows.erase(drawn);
-    } else {
-        widget = railRow(entry);
-    }
-    m_nextRows.insert(id, DrawnRow{key, widget});
-    return widget;
 }
 
 QWidget* DashboardBriefingView::railRow(const BriefingRules::RailEntry& entry)

@@ -19,6 +19,7 @@
 
 class DashboardConfigViewModel;
 class QScrollArea;
+class QSpacerItem;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -103,8 +104,8 @@ private:
 
 // The briefing mode of the home page: the hero card of the one card that most needs attention,
 // the rail of the other cards grouped by area (each row opens in place into its tabs), and the
-// goals band. Holds no data of its own; rebuilt from the card list by setParams(). Its only
-// state is the expanded row, which survives new card lists.
+// goals band. Holds no data of its own; redrawn from the card list by setParams(), which keeps
+// what did not change. Its only state is the expanded row, which survives new card lists.
 class DashboardBriefingView final : public QWidget {
     Q_OBJECT
 public:
@@ -151,19 +152,32 @@ public:
     QCoro::Task<void> openGoal(int index);
 
 private:
+    // One item of the rail's column: a widget or a spacing, with what it shows. An update keeps
+    // every item whose key stays, removes those that left and inserts the new ones where they
+    // belong, so a card that arrives, leaves or changes touches its own row only.
+    struct Slot {
+        QString key;
+        QPointer<QWidget> widget;
+        QSpacerItem* spacer = nullptr;
+    };
+    struct SlotSpec {
+        QString key;
+        // Makes the widget; null for a spacing of `spacing` pixels (-1: the closing stretch).
+        std::function<QWidget*()> make;
+        int spacing = 0;
+    };
+
     void rebuild();
+    // Starts an empty column (first build, or the zoom changed).
+    void buildContent();
+    void placeSlots(QList<SlotSpec> wanted);
+    void dropSlot(qsizetype at);
     [[nodiscard]] QWidget* heroCard(const HomeWidget& card);
     [[nodiscard]] QWidget* railRow(const BriefingRules::RailEntry& entry);
-    // The row for `entry`: the one drawn last time when nothing it shows has changed, so that an
-    // update of one card rebuilds that card's row only.
-    [[nodiscard]] QWidget* reusedRailRow(const BriefingRules::RailEntry& entry);
     [[nodiscard]] QString railRowKey(const BriefingRules::RailEntry& entry) const;
-    // What the build lays out besides the rows' own content: the hero, the bands and their
-    // rows' order, the open row, the goals card and the zoom. While it stays, an update only
-    // replaces the rows that changed.
-    [[nodiscard]] QString layoutKey() const;
-    [[nodiscard]] bool updateRowsInPlace();
+    [[nodiscard]] QString heroKey() const;
     [[nodiscard]] QWidget* goalsBand(const HomeWidget& card);
+    [[nodiscard]] QWidget* expandedRow(const BriefingRules::RailEntry& entry);
 
     Params m_params;
     std::optional<QString> m_expandedId;
@@ -177,13 +191,8 @@ private:
     std::optional<HomeWidget> m_goals;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
+    QVBoxLayout* m_column = nullptr;
+    double m_contentZoom = 0;
+    QList<Slot> m_slots;
     QPointer<ExpandedTabbedView> m_expanded;
-    struct DrawnRow {
-        QString key;
-        QPointer<QWidget> widget;
-    };
-    // The rows of the last build by card id, with what they showed.
-    QHash<QString, DrawnRow> m_drawnRows;
-    QHash<QString, DrawnRow> m_nextRows;
-    QString m_drawnLayoutKey;
 };

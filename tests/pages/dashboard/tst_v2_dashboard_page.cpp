@@ -558,6 +558,59 @@ private Q_SLOTS:
                                   DashboardPageTest::kWaitMs);
     }
 
+    // An update of a card scrolled out of view is applied all the same: once the card scrolls
+    // in, its tile shows the new rows, in the grid and in the list.
+    void anUpdateOffScreenShowsWhenScrolledIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("list") << "list";
+        QTest::newRow("grid") << "grid";
+    }
+    void anUpdateOffScreenShowsWhenScrolledIn()
+    {
+        using namespace DashboardPageTest;
+        QFETCH(QString, stored);
+        PreferencesStore::instance().setString(DashboardViewModes::preferenceKey(), stored);
+        QByteArray first;
+        for (const QString& module : kModules) {
+            const QByteArray id = module.toUtf8();
+            first += update(id.constData(), id.constData(), DashboardTest::rows(2));
+        }
+        const QString last = QStringLiteral("digest_daily");
+        fake().on(
+            "GET", QStringLiteral("/dashboard/stream"),
+            Reply::stream(
+                {{first, 0ms},
+                 {update("digest_daily", "digest_daily", DashboardTest::rows(5, "later")), 900ms},
+                 {QByteArray("event: complete\ndata: {}\n\n"), 0ms}},
+                200, "text/event-stream"));
+        registerOrchestrator();
+        auto stage = open(nullptr, QSize(1000, 200));
+        DashboardBody* body = stage->body;
+        QTRY_COMPARE_WITH_TIMEOUT(body->visibleIds().size(), kModules.size(), kWaitMs);
+        QCOMPARE(body->visibleIds().last(), last);
+        const auto shown = [body, last]() -> QWidget* { return body->tileFor(last); };
+        QTRY_VERIFY_WITH_TIMEOUT(shown() && shown()->isVisible(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown()->visibleRegion().isEmpty(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!body->isStreaming(), kWaitMs);
+        QWidget* target = shown();
+        QVERIFY(target->visibleRegion().isEmpty());
+
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = target->parentWidget(); up && !scroll; up = up->parentWidget()) {
+            scroll = qobject_cast<QScrollArea*>(up);
+        }
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(target);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown()->visibleRegion().isEmpty(), kWaitMs);
+        auto* tile = qobject_cast<WidgetTile*>(shown());
+        QVERIFY(tile);
+        QVERIFY(!tile->shownRowIds().isEmpty());
+        for (const QString& row : tile->shownRowIds()) {
+            QVERIFY2(row.startsWith(QLatin1String("later-")), qPrintable(row));
+        }
+    }
+
     // The view mode is kept in the preferences; the grid has 1, 2 or 3 columns by width.
     void viewModeAndColumns_data()
     {
