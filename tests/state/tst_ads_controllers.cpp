@@ -80,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(m_host->isListening());
         m_host->fake.on("POST", kCtlDaily, Reply::json(ctlSuccess(Json::array())));
         m_host->fake.on("POST", kCtlStats,
-                        Reply::json(ctlSuccess(Json::array(
-                            {ctlAccount("act-1", Json::array({ctlCampaign("cmp-1", "ACTIVE")}))}))));
+                        Reply::json(ctlSuccess(Json::array({ctlAccount(
+                            "act-1", Json::array({ctlCampaign("cmp-1", "ACTIVE")}))}))));
         m_host->fake.on("PUT", kCtlCampaign, Reply::json({{"success", true}}));
     }
     void cleanup() { m_host.reset(); }
@@ -101,8 +101,10 @@ private Q_SLOTS:
         QCOMPARE(ctlPlatformsOf(m_host->fake.requestsTo("POST", kCtlDaily)),
                  (QStringList{u"meta"_s, u"google"_s, u"linkedin"_s}));
         const Json body = stats.first().json();
-        const QDate start = QDate::fromString(QString::fromStdString(body["startDate"].get<std::string>()), Qt::ISODate);
-        const QDate end = QDate::fromString(QString::fromStdString(body["endDate"].get<std::string>()), Qt::ISODate);
+        const QDate start = QDate::fromString(
+            QString::fromStdString(body["startDate"].get<std::string>()), Qt::ISODate);
+        const QDate end = QDate::fromString(
+            QString::fromStdString(body["endDate"].get<std::string>()), Qt::ISODate);
         QCOMPARE(start.daysTo(end), 30);
 
         AdsPageController again(ads, [] { return true; });
@@ -132,10 +134,9 @@ private Q_SLOTS:
             if (platform == u"google") {
                 return google;
             }
-            return Reply::json(ctlSuccess(Json::array(
-                {ctlAccount(platform == u"meta" ? "m" : "l",
-                         Json::array({ctlCampaign(platform == u"meta" ? "m1" : "l1",
-                                                   "ACTIVE")}))})));
+            return Reply::json(ctlSuccess(Json::array({ctlAccount(
+                platform == u"meta" ? "m" : "l",
+                Json::array({ctlCampaign(platform == u"meta" ? "m1" : "l1", "ACTIVE")}))})));
         });
         AdsViewModel ads;
         AdsPageController page(ads, [] { return true; });
@@ -195,8 +196,10 @@ private Q_SLOTS:
         AdsViewModel ads;
         AdsChanges changes(ads);
         auto first = changes.setActive(ctlRecord(u"meta"_s), false);
-        const AdsNotice second = TestAwait::awaitTask(changes.setActive(ctlRecord(u"meta"_s), false), 5s);
-        QCOMPARE(second, AdsNotice::error(u"Couldn't pause this campaign. Try again in a moment."_s));
+        const AdsNotice second =
+            TestAwait::awaitTask(changes.setActive(ctlRecord(u"meta"_s), false), 5s);
+        QCOMPARE(second,
+                 AdsNotice::error(u"Couldn't pause this campaign. Try again in a moment."_s));
         const AdsNotice done = TestAwait::awaitTask(std::move(first), 5s);
         QCOMPARE(done, AdsNotice::success(u"Paused on meta."_s));
         QCOMPARE(m_host->fake.count("POST", kCtlStats), 3);
@@ -314,8 +317,8 @@ private Q_SLOTS:
         } else if (action == u"delete") {
             answer = TestAwait::awaitTask(changes.remove(campaign), 5s);
         } else {
-            answer = TestAwait::awaitTask(
-                changes.setWindows(campaign, {AdsRules::firstWindow()}), 5s);
+            answer =
+                TestAwait::awaitTask(changes.setWindows(campaign, {AdsRules::firstWindow()}), 5s);
         }
         QCOMPARE(answer, AdsNotice::error(text));
         QCOMPARE(m_host->fake.requestsTo("PUT", kCtlCampaign).size(), 0);
@@ -347,8 +350,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(broken.phase(), AdDetailController::Phase::error, 5000);
         QCOMPARE(broken.errorText(), u"Could not load your ads right now"_s);
         m_host->fake.on("POST", kCtlStats,
-                        Reply::json(ctlSuccess(Json::array(
-                            {ctlAccount("act-1", Json::array({ctlCampaign("cmp-1", "ACTIVE")}))}))));
+                        Reply::json(ctlSuccess(Json::array({ctlAccount(
+                            "act-1", Json::array({ctlCampaign("cmp-1", "ACTIVE")}))}))));
         broken.retry();
         QTRY_COMPARE_WITH_TIMEOUT(broken.phase(), AdDetailController::Phase::content, 5000);
     }
@@ -362,9 +365,11 @@ private Q_SLOTS:
             QList<Reply>{
                 Reply::json(ctlSuccess(Json::array({{{"adSets", Json::array({{{"id", "old"}}})}}})))
                     .withDelay(300ms),
-                Reply::json(ctlSuccess(Json::array({{{"adSets", Json::array({{{"id", "new"}}})}}})))});
-        m_host->fake.on("GET", u"/ads-management/ads"_s,
-                        Reply::json(ctlSuccess(Json::array({{{"ads", Json::array({{{"id", "ad1"}}})}}}))));
+                Reply::json(
+                    ctlSuccess(Json::array({{{"adSets", Json::array({{{"id", "new"}}})}}})))});
+        m_host->fake.on(
+            "GET", u"/ads-management/ads"_s,
+            Reply::json(ctlSuccess(Json::array({{{"ads", Json::array({{{"id", "ad1"}}})}}}))));
         AdsViewModel ads;
         AdDetailController detail(&ads, u"meta"_s, u"cmp-1"_s, ctlRecord(u"meta"_s));
         detail.open();
@@ -388,11 +393,11 @@ private Q_SLOTS:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("two accounts")
-            << Reply::json(ctlSuccess(Json::array({{{"displayName", "Shop"}, {"error", "expired"}},
-                                                {{"error", "denied"}}})))
+            << Reply::json(ctlSuccess(Json::array(
+                   {{{"displayName", "Shop"}, {"error", "expired"}}, {{"error", "denied"}}})))
             << QStringList{u"Shop: expired"_s, u"denied"_s};
-        QTest::newRow("whole request") << Reply::empty(500)
-                                       << QStringList{u"Could not load audiences right now"_s};
+        QTest::newRow("whole request")
+            << Reply::empty(500) << QStringList{u"Could not load audiences right now"_s};
     }
     void audienceFailures()
     {

@@ -12,7 +12,7 @@ using namespace AdsRules;
 namespace AdsRulesTest {
 
 AdCampaignMetrics rulesCampaign(const QString& id, const QString& platform, qint64 impressions,
-                           qint64 clicks, double spend, std::optional<CampaignStatus> status)
+                                qint64 clicks, double spend, std::optional<CampaignStatus> status)
 {
     AdCampaignMetrics c;
     c.id = id;
@@ -76,21 +76,21 @@ private Q_SLOTS:
                               u"double Google's right now."_s;
         QTest::newRow("biggest spend and a weak second")
             << rulesFigures({rulesRollup(AdsPlatform::meta, 10000, 300, 1200),
-                          rulesRollup(AdsPlatform::google, 10000, 100, 200)})
+                             rulesRollup(AdsPlatform::google, 10000, 100, 200)})
             << QStringList{u"You spent $1.4K on ads in this window, reaching 20.0K impressions "
                            u"(2.00% CTR)."_s,
                            u"Meta is your biggest spend at $1.2K."_s}
             << QStringList{u"This week: "_s + shift};
         QTest::newRow("a worst spend of exactly 100 gets no advice")
             << rulesFigures({rulesRollup(AdsPlatform::meta, 10000, 300, 1200),
-                          rulesRollup(AdsPlatform::google, 10000, 100, 100)})
+                             rulesRollup(AdsPlatform::google, 10000, 100, 100)})
             << QStringList{u"You spent $1.3K on ads in this window, reaching 20.0K impressions "
                            u"(2.00% CTR)."_s,
                            u"Meta is your biggest spend at $1.2K."_s}
             << QStringList{};
         QTest::newRow("the stronger converter and a small spend")
             << rulesFigures({rulesRollup(AdsPlatform::meta, 10000, 100, 900),
-                          rulesRollup(AdsPlatform::linkedin, 1000, 50, 40)})
+                             rulesRollup(AdsPlatform::linkedin, 1000, 50, 40)})
             << QStringList{u"You spent $940 on ads in this window, reaching 11.0K impressions "
                            u"(1.36% CTR)."_s,
                            u"Meta is your biggest spend at $900."_s,
@@ -101,7 +101,7 @@ private Q_SLOTS:
                            u"it stops muddying the signal."_s};
         QTest::newRow("impressions without spend; equal spends keep meta first")
             << rulesFigures({rulesRollup(AdsPlatform::meta, 500, 5, 0),
-                          rulesRollup(AdsPlatform::google, 500, 5, 0)})
+                             rulesRollup(AdsPlatform::google, 500, 5, 0)})
             << QStringList{u"1.0K impressions across your ads in this window (1.00% CTR)."_s,
                            u"Meta is your biggest spend at \u2014."_s}
             << QStringList{};
@@ -112,13 +112,14 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("nothing ran: the campaigns on file")
             << rulesFigures({}, {rulesCampaign(u"a"_s, u"meta"_s, 0, 0, 0, CampaignStatus::paused),
-                              rulesCampaign(u"b"_s, u"meta"_s, 0, 0, 0, CampaignStatus::paused),
-                              rulesCampaign(u"c"_s, u"google"_s, 0, 0, 0, std::nullopt)})
+                                 rulesCampaign(u"b"_s, u"meta"_s, 0, 0, 0, CampaignStatus::paused),
+                                 rulesCampaign(u"c"_s, u"google"_s, 0, 0, 0, std::nullopt)})
             << QStringList{u"You have 3 campaigns on file (2 paused, 1 without status info) "
                            u"\u2014 but none of them ran this window."_s}
             << QStringList{};
         QTest::newRow("nothing ran, only unlisted statuses")
-            << rulesFigures({}, {rulesCampaign(u"a"_s, u"meta"_s, 0, 0, 0, CampaignStatus::metaWithIssues)})
+            << rulesFigures(
+                   {}, {rulesCampaign(u"a"_s, u"meta"_s, 0, 0, 0, CampaignStatus::metaWithIssues)})
             << QStringList{} << QStringList{};
     }
     void synthesis()
@@ -141,14 +142,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("spend");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("dormant");
-        QTest::newRow("in review, nothing yet") << qint64(0) << qint64(0) << 0.0
-                                                << int(CampaignStatus::inReview) << false;
-        QTest::newRow("spinning up") << qint64(0) << qint64(0) << 0.0
-                                     << int(CampaignStatus::metaInProcess) << false;
-        QTest::newRow("paused with a click") << qint64(0) << qint64(1) << 0.0
-                                             << int(CampaignStatus::paused) << false;
-        QTest::newRow("paused, nothing") << qint64(0) << qint64(0) << 0.0
-                                         << int(CampaignStatus::paused) << true;
+        QTest::newRow("in review, nothing yet")
+            << qint64(0) << qint64(0) << 0.0 << int(CampaignStatus::inReview) << false;
+        QTest::newRow("spinning up")
+            << qint64(0) << qint64(0) << 0.0 << int(CampaignStatus::metaInProcess) << false;
+        QTest::newRow("paused with a click")
+            << qint64(0) << qint64(1) << 0.0 << int(CampaignStatus::paused) << false;
+        QTest::newRow("paused, nothing")
+            << qint64(0) << qint64(0) << 0.0 << int(CampaignStatus::paused) << true;
         QTest::newRow("no status, nothing") << qint64(0) << qint64(0) << 0.0 << -1 << true;
         QTest::newRow("no status, spend") << qint64(0) << qint64(0) << 0.5 << -1 << false;
     }
@@ -159,9 +160,10 @@ private Q_SLOTS:
         QFETCH(double, spend);
         QFETCH(int, status);
         QFETCH(bool, dormant);
-        const auto s = status < 0 ? std::nullopt
-                                  : std::optional<CampaignStatus>(CampaignStatus(status));
-        QCOMPARE(isDormant(rulesCampaign(u"x"_s, u"meta"_s, impressions, clicks, spend, s)), dormant);
+        const auto s =
+            status < 0 ? std::nullopt : std::optional<CampaignStatus>(CampaignStatus(status));
+        QCOMPARE(isDormant(rulesCampaign(u"x"_s, u"meta"_s, impressions, clicks, spend, s)),
+                 dormant);
         QCOMPARE(ctrTone(2.5), Tone::success);
         QCOMPARE(ctrTone(1.0), Tone::neutral);
         QCOMPARE(ctrTone(0.5), Tone::warning);
@@ -172,8 +174,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("an offset reads in UTC") << u"2025-03-05T23:30:00-05:00"_s
-                                                << u"Mar 6, 2025"_s;
+        QTest::newRow("an offset reads in UTC")
+            << u"2025-03-05T23:30:00-05:00"_s << u"Mar 6, 2025"_s;
         QTest::newRow("utc") << u"2024-12-31T00:10:00Z"_s << u"Dec 31, 2024"_s;
         QTest::newRow("date only") << u"2025-01-09"_s << u"Jan 9, 2025"_s;
         QTest::newRow("unreadable") << u"yesterday"_s << u"\u2014"_s;
@@ -189,9 +191,10 @@ private Q_SLOTS:
     // Sorting a copy by spend descending, ascending; equal keys keep the given order.
     void sorting()
     {
-        const QList<AdCampaignMetrics> rows{rulesCampaign(u"a"_s, u"meta"_s, 9, 0, 5, std::nullopt),
-                                            rulesCampaign(u"b"_s, u"meta"_s, 8, 0, 20, std::nullopt),
-                                            rulesCampaign(u"c"_s, u"meta"_s, 7, 0, 5, std::nullopt)};
+        const QList<AdCampaignMetrics> rows{
+            rulesCampaign(u"a"_s, u"meta"_s, 9, 0, 5, std::nullopt),
+            rulesCampaign(u"b"_s, u"meta"_s, 8, 0, 20, std::nullopt),
+            rulesCampaign(u"c"_s, u"meta"_s, 7, 0, 5, std::nullopt)};
         const auto ids = [](const QList<AdCampaignMetrics>& list) {
             QStringList out;
             for (const auto& c : list) {
@@ -200,7 +203,8 @@ private Q_SLOTS:
             return out;
         };
         QCOMPARE(ids(sortedRows(rows, Column::spend, true)), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
-        QCOMPARE(ids(sortedRows(rows, Column::spend, false)), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+        QCOMPARE(ids(sortedRows(rows, Column::spend, false)),
+                 (QStringList{u"a"_s, u"c"_s, u"b"_s}));
         QCOMPARE(ids(sortedRows(rows, Column::campaign, false)),
                  (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     }
@@ -210,8 +214,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("address");
-        QTest::newRow("meta") << u"meta"_s << u"act 1"_s
-                              << u"https://m.test/adsmanager/manage/campaigns/edit?campaign_ids=c%2F1%261"_s;
+        QTest::newRow("meta")
+            << u"meta"_s << u"act 1"_s
+            << u"https://m.test/adsmanager/manage/campaigns/edit?campaign_ids=c%2F1%261"_s;
         QTest::newRow("google") << u"google"_s << QString()
                                 << u"https://g.test/aw/campaigns?campaignId=c%2F1%261"_s;
         QTest::newRow("linkedin encodes the account")
@@ -231,8 +236,8 @@ private Q_SLOTS:
         if (!account.isNull()) {
             c.adAccountId = account;
         }
-        const auto url = externalEditUrl(c, {u"https://m.test"_s, u"https://g.test"_s,
-                                             u"https://l.test"_s});
+        const auto url =
+            externalEditUrl(c, {u"https://m.test"_s, u"https://g.test"_s, u"https://l.test"_s});
         QCOMPARE(url.value_or(QString()), address);
     }
 
@@ -314,8 +319,8 @@ private Q_SLOTS:
         QTest::newRow("full") << qint64(12400) << qint64(310) << 84.2 << -1
                               << u"Reached 12.4K people on Meta, drew 310 clicks (2.50% CTR) and "
                                  u"cost $84.20."_s;
-        QTest::newRow("impressions only") << qint64(900) << qint64(0) << 0.0 << -1
-                                          << u"Reached 900 people on Meta."_s;
+        QTest::newRow("impressions only")
+            << qint64(900) << qint64(0) << 0.0 << -1 << u"Reached 900 people on Meta."_s;
         QTest::newRow("no status")
             << qint64(0) << qint64(0) << 0.0 << -1
             << u"Meta hasn't reported any impressions for this campaign in the current window. "

@@ -41,7 +41,7 @@ namespace {
 const QColor kDetailAccent = QColor::fromRgba(KeldPalette::terracotta500);
 
 StyledTextLabel* detailText(const QString& value, const TextStyle& style,
-                      StyledTextLabel::ColorSource colour = AppTheme::txtPrimary)
+                            StyledTextLabel::ColorSource colour = AppTheme::txtPrimary)
 {
     auto* label = new StyledTextLabel(value, style, std::move(colour));
     label->setWordWrap(true);
@@ -73,7 +73,7 @@ QWidget* detailNote(const QString& value)
 }
 
 QWidget* detailMetricCell(const QString& label, const QString& value,
-                    std::optional<AdsRules::Tone> tone)
+                          std::optional<AdsRules::Tone> tone)
 {
     QVBoxLayout* layout = nullptr;
     QWidget* cell = detailColumn(&layout, 2);
@@ -205,10 +205,9 @@ void AdsSparkline::mouseMoveEvent(QMouseEvent* event)
     const int index = std::clamp(int(std::lround(fraction * (count - 1))), 0, count - 1);
     if (index != m_hovered) {
         m_hovered = index;
-        QToolTip::showText(event->globalPosition().toPoint(),
-                           m_points[index].first + u"\n"_s +
-                               AdsRules::compact(m_points[index].second),
-                           this);
+        QToolTip::showText(
+            event->globalPosition().toPoint(),
+            m_points[index].first + u"\n"_s + AdsRules::compact(m_points[index].second), this);
     }
 }
 
@@ -252,9 +251,10 @@ void AdDetailPage::rebuildFrame()
         .loading = [this] { return buildSkeleton(); },
         .empty =
             [] {
-                auto* label = detailText(u"I couldn't find that campaign. It may have been paused or "
-                                   u"removed since you last opened the list."_s,
-                                   TextStyles::cardText, AppTheme::txtSecondary);
+                auto* label =
+                    detailText(u"I couldn't find that campaign. It may have been paused or "
+                               u"removed since you last opened the list."_s,
+                               TextStyles::cardText, AppTheme::txtSecondary);
                 label->setObjectName(u"adDetailNotFound"_s);
                 label->setAlignment(Qt::AlignHCenter);
                 return label;
@@ -356,8 +356,8 @@ QWidget* AdDetailPage::buildBody()
     if (campaign.objective && !campaign.objective->isEmpty()) {
         chips->addWidget(detailNote(AdsRules::friendly(*campaign.objective)));
     }
-    chips->addWidget(detailText(u"Campaign \u00B7 "_s + campaign.id, TextStyles::caption,
-                          AdsParts::muted()));
+    chips->addWidget(
+        detailText(u"Campaign \u00B7 "_s + campaign.id, TextStyles::caption, AdsParts::muted()));
     layout->addWidget(chipRow);
 
     layout->addSpacing(8);
@@ -411,22 +411,23 @@ QWidget* AdDetailPage::buildTrend()
     QVBoxLayout* layout = nullptr;
     QWidget* content = detailColumn(&layout, 10);
     layout->addWidget(detailText(platform + u"'s daily impressions in this window"_s,
-                           TextStyles::cardText, AppTheme::txtSecondary));
+                                 TextStyles::cardText, AppTheme::txtSecondary));
     const auto sums = m_controller->dailySums();
     if (!sums.isEmpty()) {
         layout->addWidget(new AdsSparkline(sums));
     } else {
-        auto* empty = detailText(m_controller->isLoading() ? u"Fetching the trend..."_s
-                                                     : u"No daily data for this window yet."_s,
-                           TextStyles::caption, AdsParts::muted());
+        auto* empty =
+            detailText(m_controller->isLoading() ? u"Fetching the trend..."_s
+                                                 : u"No daily data for this window yet."_s,
+                       TextStyles::caption, AdsParts::muted());
         empty->setObjectName(u"adDetailTrendEmpty"_s);
         empty->setAlignment(Qt::AlignCenter);
         empty->setFixedHeight(180);
         layout->addWidget(empty);
     }
     layout->addWidget(detailFootnote(u"This is "_s + platform +
-                               u"-wide. The backend doesn't break daily numbers out per "
-                               u"campaign yet."_s));
+                                     u"-wide. The backend doesn't break daily numbers out per "
+                                     u"campaign yet."_s));
     auto* card = new ElegantCard(content);
     card->setObjectName(u"adDetailTrend"_s);
     return card;
@@ -461,12 +462,13 @@ QWidget* AdDetailPage::buildAudiences(const AdCampaignMetrics& campaign)
     }
     const bool linkedIn = platform == AdsPlatform::linkedin;
     if (result->adSets.isEmpty() && result->errors.isEmpty()) {
-        auto* empty = detailText(linkedIn ? u"LinkedIn doesn't break audiences out as a separate layer "
-                                      u"\u2014 their \"Campaign\" already sits at the audience "
-                                      u"tier, so the targeting numbers live on the campaign row "
-                                      u"above."_s
-                                    : u"No audiences set up under this campaign yet."_s,
-                           TextStyles::cardText, AppTheme::txtSecondary);
+        auto* empty =
+            detailText(linkedIn ? u"LinkedIn doesn't break audiences out as a separate layer "
+                                  u"\u2014 their \"Campaign\" already sits at the audience "
+                                  u"tier, so the targeting numbers live on the campaign row "
+                                  u"above."_s
+                                : u"No audiences set up under this campaign yet."_s,
+                       TextStyles::cardText, AppTheme::txtSecondary);
         empty->setObjectName(u"adSetsEmpty"_s);
         layout->addWidget(new ElegantCard(empty));
         return section;
@@ -487,9 +489,10 @@ QWidget* AdDetailPage::buildAudiences(const AdCampaignMetrics& campaign)
         card->setObjectName(u"adSetsList"_s);
         layout->addWidget(card);
         if (linkedIn) {
-            layout->addWidget(detailFootnote(u"LinkedIn doesn't break audiences out as a separate layer "
-                                       u"the way Meta and Google do \u2014 their \"Campaign\" "
-                                       u"already sits at the audience tier."_s));
+            layout->addWidget(
+                detailFootnote(u"LinkedIn doesn't break audiences out as a separate layer "
+                               u"the way Meta and Google do \u2014 their \"Campaign\" "
+                               u"already sits at the audience tier."_s));
         }
     }
     return section;
@@ -509,10 +512,9 @@ QWidget* AdDetailPage::buildAdSetRow(const AdSet& adSet)
     row->setProperty("adSetId", adSet.id);
     QVBoxLayout* left = nullptr;
     QWidget* leftBox = detailColumn(&left, 4);
-    left->addWidget(new ClampedTextLabel(adSet.name.isEmpty() ? u"(untitled audience)"_s
-                                                              : adSet.name,
-                                         TextStyles::cardText.withWeight(500),
-                                         AppTheme::txtPrimary, 2));
+    left->addWidget(
+        new ClampedTextLabel(adSet.name.isEmpty() ? u"(untitled audience)"_s : adSet.name,
+                             TextStyles::cardText.withWeight(500), AppTheme::txtPrimary, 2));
     WrapLayout* facts = nullptr;
     QWidget* factRow = detailWrapRow(&facts, 8);
     if (adSet.status) {
@@ -522,8 +524,9 @@ QWidget* AdDetailPage::buildAdSetRow(const AdSet& adSet)
         facts->addWidget(new RejectionIndicator(*adSet.rejection));
     }
     if (adSet.metrics) {
-        facts->addWidget(detailText(AdsRules::compact(adSet.metrics->impressions) + u" impressions"_s,
-                              TextStyles::caption, AppTheme::txtSecondary));
+        facts->addWidget(
+            detailText(AdsRules::compact(adSet.metrics->impressions) + u" impressions"_s,
+                       TextStyles::caption, AppTheme::txtSecondary));
     }
     const QString budget =
         AdsRules::budgetLabel(adSet.dailyBudget, adSet.lifetimeBudget,
@@ -538,13 +541,14 @@ QWidget* AdDetailPage::buildAdSetRow(const AdSet& adSet)
     row->box()->addWidget(leftBox, 1);
     if (adSet.metrics) {
         row->box()->addSpacing(12);
-        row->box()->addWidget(detailMetricCell(
-            u"Spend"_s,
-            formatMoney(adSet.metrics->spend, {.compact = true, .currency = adSet.metrics->currency}),
-            std::nullopt));
+        row->box()->addWidget(
+            detailMetricCell(u"Spend"_s,
+                             formatMoney(adSet.metrics->spend,
+                                         {.compact = true, .currency = adSet.metrics->currency}),
+                             std::nullopt));
         row->box()->addSpacing(12);
         row->box()->addWidget(detailMetricCell(u"CTR"_s, AdsRules::percentOf(adSet.metrics->ctr),
-                                         AdsRules::ctrTone(adSet.metrics->ctr)));
+                                               AdsRules::ctrTone(adSet.metrics->ctr)));
     }
     row->box()->addSpacing(8);
     row->box()->addWidget(new LineIconView(expanded ? AppIcons::chevronUp : AppIcons::chevronDown,
@@ -582,8 +586,8 @@ QWidget* AdDetailPage::buildAds(const QString& adSetId)
         return section;
     }
     if (result->ads.isEmpty() && result->errors.isEmpty()) {
-        layout->addWidget(new ElegantCard(detailText(u"No ads under this audience yet."_s,
-                                               TextStyles::cardText, AppTheme::txtSecondary)));
+        layout->addWidget(new ElegantCard(detailText(
+            u"No ads under this audience yet."_s, TextStyles::cardText, AppTheme::txtSecondary)));
         return section;
     }
     if (!result->errors.isEmpty()) {
@@ -656,10 +660,10 @@ QWidget* AdDetailPage::buildAdRow(const Ad& ad)
     }
     if (ad.metrics) {
         facts->addWidget(detailText(AdsRules::compact(ad.metrics->impressions) + u" impressions"_s,
-                              TextStyles::caption, AppTheme::txtSecondary));
+                                    TextStyles::caption, AppTheme::txtSecondary));
         if (ad.metrics->clicks > 0) {
             facts->addWidget(detailText(AdsRules::compact(ad.metrics->clicks) + u" clicks"_s,
-                                  TextStyles::caption, AppTheme::txtSecondary));
+                                        TextStyles::caption, AppTheme::txtSecondary));
         }
     }
     if (ad.creativeType && !ad.creativeType->isEmpty()) {
@@ -674,7 +678,7 @@ QWidget* AdDetailPage::buildAdRow(const Ad& ad)
             std::nullopt));
         layout->addSpacing(-4);
         layout->addWidget(detailMetricCell(u"CTR"_s, AdsRules::percentOf(ad.metrics->ctr),
-                                     AdsRules::ctrTone(ad.metrics->ctr)));
+                                           AdsRules::ctrTone(ad.metrics->ctr)));
     }
     return row;
 }

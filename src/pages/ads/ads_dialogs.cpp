@@ -33,7 +33,7 @@ const QColor kDialogAccent = QColor::fromRgba(KeldPalette::terracotta500);
 const QColor kDialogCritical = elegantToneColor(ElegantTone::critical);
 
 StyledTextLabel* dialogLabel(const QString& text, const TextStyle& style,
-                       StyledTextLabel::ColorSource colour, const char* name = nullptr)
+                             StyledTextLabel::ColorSource colour, const char* name = nullptr)
 {
     auto* l = new StyledTextLabel(text, style, std::move(colour));
     l->setWordWrap(true);
@@ -70,7 +70,7 @@ QCoro::Task<void> runAdsDialog(QWidget* context, ElegantDialogSurface* surface)
 // The surface around `make`'s content; the finish closes it and shows the notice on `context`.
 template <class Dialog>
 QCoro::Task<void> showAdsDialog(QWidget* context, AdCampaignMetrics campaign, AdsChanges changes,
-                             double maxWidth)
+                                double maxWidth)
 {
     auto* surface = new ElegantDialogSurface(nullptr, maxWidth);
     const QPointer<ElegantDialogSurface> guard(surface);
@@ -113,7 +113,8 @@ BudgetDialog::BudgetDialog(AdCampaignMetrics campaign, AdsChanges changes, AdsDi
     m_amount->setInputFormatters(
         {[](const QString&, const QString& after) { return AdsRules::amountCharacters(after); }});
     m_amount->setPrefix(dialogLabel(AdsRules::currencyHint(m_campaign.metrics.currency),
-                              TextStyles::bodyMedium, AppTheme::txtSecondary, "budgetPrefix"));
+                                    TextStyles::bodyMedium, AppTheme::txtSecondary,
+                                    "budgetPrefix"));
     connect(m_amount, &ElegantTextField::submitted, this, [this] {
         if (!m_saving) {
             save();
@@ -217,8 +218,8 @@ ScheduleDialog::ScheduleDialog(AdCampaignMetrics campaign, AdsChanges changes,
     m_fields = dialogColumnOf(fields, 12);
     layout->addWidget(fields);
     layout->addSpacing(8);
-    m_errorLabel = dialogLabel({}, TextStyles::cardText, [](const QWidget*) { return kDialogCritical; },
-                         "scheduleError");
+    m_errorLabel = dialogLabel(
+        {}, TextStyles::cardText, [](const QWidget*) { return kDialogCritical; }, "scheduleError");
     layout->addWidget(m_errorLabel);
     layout->addSpacing(12);
     m_cancel = ElegantDialogSurface::makeSecondaryButton(u"Cancel"_s, [this] {
@@ -336,18 +337,18 @@ void ScheduleDialog::rebuild()
         QVBoxLayout* column = dialogColumnOf(box, 6);
         column->addWidget(dialogLabel(title, TextStyles::rowTitle, AppTheme::txtSecondary));
         DecoratedTapSurface* tap = AdsParts::tapBox(
-            m_saving ? std::function<void()>()
-                     : std::function<void()>([this, forStart] {
-                           AsyncErrors::detach(openPicker(forStart));
-                       }),
+            m_saving ? std::function<void()>() : std::function<void()>([this, forStart] {
+                AsyncErrors::detach(openPicker(forStart));
+            }),
             title + u": "_s + (date ? AdsRules::displayDate(*date) : u"Pick a date"_s));
         tap->setObjectName(forStart ? u"scheduleStart"_s : u"scheduleEnd"_s);
         auto* row = tap->box();
         row->setSpacing(10);
         row->addWidget(new LineIconView(AppIcons::calendar, 16, AppTheme::txtSecondary));
-        row->addWidget(date ? dialogLabel(AdsRules::displayDate(*date), TextStyles::cardText,
-                                    AppTheme::txtPrimary)
-                            : dialogLabel(u"Pick a date"_s, TextStyles::cardText, AdsParts::muted()),
+        row->addWidget(date
+                           ? dialogLabel(AdsRules::displayDate(*date), TextStyles::cardText,
+                                         AppTheme::txtPrimary)
+                           : dialogLabel(u"Pick a date"_s, TextStyles::cardText, AdsParts::muted()),
                        1);
         if (date && !m_saving) {
             auto* clear = new TextActionButton(
@@ -488,13 +489,12 @@ QWidget* DaypartingDialog::windowCard(int index)
     QVBoxLayout* column = dialogColumnOf(content, 10);
     auto* head = new QHBoxLayout;
     head->addWidget(dialogLabel(u"Window "_s + QString::number(index + 1), TextStyles::rowTitle,
-                          AppTheme::txtSecondary),
+                                AppTheme::txtSecondary),
                     1);
     if (m_windows.size() > 1 && !m_saving) {
-        DecoratedTapSurface* remove =
-            AdsParts::tapBox([this, index] { removeWindow(index); },
-                             u"Remove window "_s + QString::number(index + 1), {4, 4, 4, 4}, 4,
-                             false, false);
+        DecoratedTapSurface* remove = AdsParts::tapBox(
+            [this, index] { removeWindow(index); },
+            u"Remove window "_s + QString::number(index + 1), {4, 4, 4, 4}, 4, false, false);
         remove->setObjectName(u"daypartingRemove"_s);
         remove->box()->addWidget(new LineIconView(AppIcons::close, 14, AppTheme::txtTertiary));
         head->addWidget(remove);
@@ -515,10 +515,10 @@ QWidget* DaypartingDialog::windowCard(int index)
         chip->setFixedSize(34, 34);
         TextStyle style = TextStyles::rowTitle;
         style.weight = on ? 700 : 500;
-        auto* letter = new StyledTextLabel(letters[day], style,
-                                           on ? StyledTextLabel::ColorSource(
-                                                    [](const QWidget*) { return kDialogAccent; })
-                                              : AdsParts::muted());
+        auto* letter = new StyledTextLabel(
+            letters[day], style,
+            on ? StyledTextLabel::ColorSource([](const QWidget*) { return kDialogAccent; })
+               : AdsParts::muted());
         letter->setAlignment(Qt::AlignCenter);
         chip->box()->addWidget(letter, 0, Qt::AlignCenter);
         days->addWidget(chip);
@@ -531,19 +531,18 @@ QWidget* DaypartingDialog::windowCard(int index)
         const QString title = start ? u"From"_s : u"To"_s;
         const int minutes = start ? window.startMinute : window.endMinute;
         DecoratedTapSurface* field = AdsParts::tapBox(
-            m_saving ? std::function<void()>()
-                     : std::function<void()>([this, index, start] {
-                           AsyncErrors::detach(pickTime(index, start));
-                       }),
+            m_saving ? std::function<void()>() : std::function<void()>([this, index, start] {
+                AsyncErrors::detach(pickTime(index, start));
+            }),
             title + u" "_s + AdsRules::timeText(minutes), {10, 8, 10, 8});
         field->setObjectName(start ? u"daypartingFrom"_s : u"daypartingTo"_s);
         auto* row = field->box();
         row->setSpacing(8);
         row->addWidget(dialogLabel(title, TextStyles::caption, AppTheme::txtTertiary));
         row->addWidget(new LineIconView(AppIcons::clock, 14, AppTheme::txtSecondary));
-        row->addWidget(dialogLabel(AdsRules::timeText(minutes), TextStyles::cardText,
-                             AppTheme::txtPrimary),
-                       1);
+        row->addWidget(
+            dialogLabel(AdsRules::timeText(minutes), TextStyles::cardText, AppTheme::txtPrimary),
+            1);
         times->addWidget(field, 1);
     }
     column->addLayout(times);
@@ -581,13 +580,14 @@ void DaypartingDialog::rebuild()
         }
         if (!m_error.isEmpty()) {
             m_body->addSpacing(8);
-            m_body->addWidget(dialogLabel(m_error, TextStyles::cardText,
-                                    [](const QWidget*) { return kDialogCritical; }, "daypartingError"));
+            m_body->addWidget(dialogLabel(
+                m_error, TextStyles::cardText, [](const QWidget*) { return kDialogCritical; },
+                "daypartingError"));
         }
         m_body->addSpacing(16);
     }
-    QWidget* close = ElegantDialogSurface::makeSecondaryButton(
-        linkedIn ? u"Close"_s : u"Cancel"_s, [this] {
+    QWidget* close =
+        ElegantDialogSurface::makeSecondaryButton(linkedIn ? u"Close"_s : u"Cancel"_s, [this] {
             if (!m_saving) {
                 m_finish(AdsNotice::none());
             }
@@ -596,7 +596,8 @@ void DaypartingDialog::rebuild()
     close->setEnabled(!m_saving);
     QList<QWidget*> buttons{close};
     if (!linkedIn) {
-        PrimaryButton* saveButton = ElegantDialogSurface::makePrimaryButton(u"Save"_s, [this] { save(); });
+        PrimaryButton* saveButton =
+            ElegantDialogSurface::makePrimaryButton(u"Save"_s, [this] { save(); });
         saveButton->setObjectName(u"daypartingSave"_s);
         setDialogBusy(saveButton, m_saving, u"Save"_s);
         buttons.append(saveButton);
@@ -604,8 +605,7 @@ void DaypartingDialog::rebuild()
     m_body->addWidget(ElegantDialogSurface::makeButtonRow(buttons, {12}));
 }
 
-QCoro::Task<void> showBudgetDialog(QWidget* context, AdCampaignMetrics campaign,
-                                   AdsChanges changes)
+QCoro::Task<void> showBudgetDialog(QWidget* context, AdCampaignMetrics campaign, AdsChanges changes)
 {
     auto showing = showAdsDialog<BudgetDialog>(context, std::move(campaign), changes, 420);
     co_await std::move(showing);

@@ -47,8 +47,8 @@ namespace {
 using AdsColumn = AdsRules::Column;
 
 StyledTextLabel* pageText(const QString& value, const TextStyle& style,
-                      StyledTextLabel::ColorSource colour = AppTheme::txtPrimary,
-                      bool wrap = true)
+                          StyledTextLabel::ColorSource colour = AppTheme::txtPrimary,
+                          bool wrap = true)
 {
     auto* label = new StyledTextLabel(value, style, std::move(colour));
     label->setWordWrap(wrap);
@@ -72,7 +72,7 @@ QWidget* pageCard(QWidget* child, const char* name)
 }
 
 QWidget* pageMetricCell(const AdCampaignMetrics& campaign, const QString& value,
-                    StyledTextLabel::ColorSource colour)
+                        StyledTextLabel::ColorSource colour)
 {
     const TextStyle style = TextStyles::cardText;
     auto* label = AdsRules::isDormant(campaign)
@@ -84,10 +84,9 @@ QWidget* pageMetricCell(const AdCampaignMetrics& campaign, const QString& value,
 
 const QList<std::pair<AdsTimeRange, QString>>& adsRanges()
 {
-    static const QList<std::pair<AdsTimeRange, QString>> list{
-        {AdsTimeRange::last7Days, u"7d"_s},
-        {AdsTimeRange::last30Days, u"30d"_s},
-        {AdsTimeRange::last90Days, u"90d"_s}};
+    static const QList<std::pair<AdsTimeRange, QString>> list{{AdsTimeRange::last7Days, u"7d"_s},
+                                                              {AdsTimeRange::last30Days, u"30d"_s},
+                                                              {AdsTimeRange::last90Days, u"90d"_s}};
     return list;
 }
 
@@ -234,8 +233,9 @@ QWidget* AdsPage::buildRange()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(pageText(u"Looking at"_s, TextStyles::cardText, AppTheme::txtSecondary, false),
-                      0, Qt::AlignVCenter);
+    layout->addWidget(
+        pageText(u"Looking at"_s, TextStyles::cardText, AppTheme::txtSecondary, false), 0,
+        Qt::AlignVCenter);
     QList<ElegantSegmentedOption> options;
     int selected = 0;
     for (int i = 0; i < adsRanges().size(); ++i) {
@@ -283,8 +283,8 @@ QWidget* AdsPage::buildSynthesis()
         QWidget* content = pageColumn(&inner, 8);
         inner->addWidget(new ElegantSectionLabel(u"What I am seeing"_s));
         inner->addWidget(pageText(u"Nothing is running yet \u2014 once an ad goes live I'll start "
-                              u"summarising spend, CTR and what's worth doing next here."_s,
-                              TextStyles::cardText, AppTheme::txtSecondary));
+                                  u"summarising spend, CTR and what's worth doing next here."_s,
+                                  TextStyles::cardText, AppTheme::txtSecondary));
         layout->addWidget(pageCard(content, "adsEmptySynthesis"));
         return box;
     }
@@ -317,9 +317,9 @@ QWidget* AdsPage::buildFilter()
     const QList<AdsPlatform>& selected = m_controller->selectedPlatforms();
     ListControlsDropdown dropdown;
     dropdown.multiSelect = true;
-    dropdown.label = selected.isEmpty()       ? u"All platforms"_s
-                     : selected.size() == 1   ? AdsRules::platformLabel(selected.first())
-                                              : QString::number(selected.size()) + u" platforms"_s;
+    dropdown.label = selected.isEmpty()     ? u"All platforms"_s
+                     : selected.size() == 1 ? AdsRules::platformLabel(selected.first())
+                                            : QString::number(selected.size()) + u" platforms"_s;
     for (const AdsPlatform platform : AdsRules::allPlatforms()) {
         ElegantPopupItem item;
         item.value = int(platform);
@@ -355,8 +355,8 @@ QWidget* AdsPage::buildCampaigns()
             return new QWidget;
         }
         content = pageCard(pageText(AdsRules::emptyCampaignsText(selected), TextStyles::cardText,
-                            AppTheme::txtSecondary),
-                       "adsEmptyCampaigns");
+                                    AppTheme::txtSecondary),
+                           "adsEmptyCampaigns");
     } else {
         content = buildTable(rows);
     }
@@ -435,11 +435,12 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
         [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
             const QString date = AdsRules::formatCreated(c.createdAt);
             return pageText(date, TextStyles::cardText,
-                        date == u"\u2014" ? AdsParts::muted() : AppTheme::txtPrimary, false);
+                            date == u"\u2014" ? AdsParts::muted() : AppTheme::txtPrimary, false);
         });
     add(AdsColumn::impressions, ElegantColumnSizeFixed{110}, Qt::AlignRight,
         [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-            return pageMetricCell(c, AdsRules::compact(c.metrics.impressions), AppTheme::txtPrimary);
+            return pageMetricCell(c, AdsRules::compact(c.metrics.impressions),
+                                  AppTheme::txtPrimary);
         });
     add(AdsColumn::spend, ElegantColumnSizeFixed{100}, Qt::AlignRight,
         [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
@@ -450,7 +451,7 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
     add(AdsColumn::ctr, ElegantColumnSizeFixed{80}, Qt::AlignRight,
         [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
             return pageMetricCell(c, AdsRules::pct(c.metrics.ctr / 100),
-                              AdsParts::toneColour(AdsRules::ctrTone(c.metrics.ctr)));
+                                  AdsParts::toneColour(AdsRules::ctrTone(c.metrics.ctr)));
         });
     if (m_controller->canManage()) {
         ElegantTableColumn<AdCampaignMetrics> menu;
@@ -509,8 +510,8 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
 
 void AdsPage::openMenu(QWidget* anchor, const AdCampaignMetrics& campaign)
 {
-    const bool active = campaign.status &&
-                        campaignStatusBucket(campaign.status) == CampaignStatusBucket::active;
+    const bool active =
+        campaign.status && campaignStatusBucket(campaign.status) == CampaignStatusBucket::active;
     const bool locked = campaign.accountLocked.value_or(false);
     const QList<std::tuple<QString, QString, bool>> entries{
         {u"edit"_s, u"Edit in Ads Manager"_s, true},

@@ -87,8 +87,8 @@ StyledTextLabel::ColorSource muted()
 
 ElegantToneChip* statusChip(CampaignStatus status)
 {
-    auto* chip = new ElegantToneChip(AdsRules::statusLabel(status),
-                                     toneOf(AdsRules::statusTone(status)));
+    auto* chip =
+        new ElegantToneChip(AdsRules::statusLabel(status), toneOf(AdsRules::statusTone(status)));
     chip->setObjectName(u"adsStatusChip"_s);
     return chip;
 }
@@ -137,8 +137,7 @@ ElegantCard* accountsBanner(const QStringList& lines)
 }
 
 DecoratedTapSurface* tapBox(std::function<void()> onTap, const QString& accessibleName,
-                            const QMarginsF& padding, double radius, bool selected,
-                            bool bordered)
+                            const QMarginsF& padding, double radius, bool selected, bool bordered)
 {
     auto* surface = new DecoratedTapSurface(
         Qt::Horizontal, padding, [radius, selected, bordered](const QWidget* w) {

@@ -8,6 +8,7 @@
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,7 +21,6 @@ CampaignsAnalyticsPage::CampaignsAnalyticsPage(QWidget* parent)
     auto* outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 32, 0, 32);
     auto* column = new QWidget;
-    column->setMaximumWidth(520);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -34,9 +34,9 @@ CampaignsAnalyticsPage::CampaignsAnalyticsPage(QWidget* parent)
     badge->box()->addWidget(new LineIconView(AppIcons::megaphone, 24, AppTheme::txtSecondary), 0,
                             Qt::AlignCenter);
     layout->addWidget(badge, 0, Qt::AlignHCenter);
-    auto* heading = new StyledTextLabel(u"Campaign reporting is on the way"_s,
-                                        TextStyles::nameTitle.withWeight(700),
-                                        AppTheme::txtPrimary);
+    auto* heading =
+        new StyledTextLabel(u"Campaign reporting is on the way"_s,
+                            TextStyles::nameTitle.withWeight(700), AppTheme::txtPrimary);
     heading->setObjectName(u"campaignsAnalyticsHeading"_s);
     heading->setAlignment(Qt::AlignHCenter);
     heading->setWordWrap(true);
@@ -49,7 +49,12 @@ CampaignsAnalyticsPage::CampaignsAnalyticsPage(QWidget* parent)
     note->setAlignment(Qt::AlignHCenter);
     note->setWordWrap(true);
     layout->addWidget(note);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
+    column->setMaximumWidth(520);
+    auto* band = new QHBoxLayout;
+    band->addStretch(1);
+    band->addWidget(column, 100);
+    band->addStretch(1);
+    outer->addLayout(band);
     outer->addStretch(1);
 
     AppScaffold::Params params;

@@ -19,13 +19,12 @@ QString adsAccountId(const AdCampaignMetrics& campaign)
 }
 
 AdsNotice adsAnswered(const AdsViewModel::MutationResult& result, const QString& success,
-                   const QString& fallback)
+                      const QString& fallback)
 {
     if (result.ok) {
         return AdsNotice::success(success);
     }
-    return AdsNotice::error(result.reason && !result.reason->isEmpty() ? *result.reason
-                                                                       : fallback);
+    return AdsNotice::error(result.reason && !result.reason->isEmpty() ? *result.reason : fallback);
 }
 
 std::optional<Timestamp> adsTimestampOf(const std::optional<QDate>& date)
@@ -44,8 +43,8 @@ std::optional<AdsNotice> AdsChanges::missingAccount(const AdCampaignMetrics& cam
     if (!adsAccountId(campaign).isEmpty()) {
         return std::nullopt;
     }
-    const QString what = action == u"delete" ? u"delete this"_s
-                         : action == u"pause" ? u"pause this"_s
+    const QString what = action == u"delete"   ? u"delete this"_s
+                         : action == u"pause"  ? u"pause this"_s
                          : action == u"resume" ? u"resume this"_s
                                                : action;
     return AdsNotice::error(u"I can't "_s + what +
@@ -65,10 +64,10 @@ QCoro::Task<AdsNotice> AdsChanges::setActive(AdCampaignMetrics campaign, bool ac
     const auto result = co_await std::move(change);
     if (active) {
         co_return adsAnswered(result, u"Live again on "_s + campaign.platform + u"."_s,
-                           u"Couldn't resume this campaign. Try again in a moment."_s);
+                              u"Couldn't resume this campaign. Try again in a moment."_s);
     }
     co_return adsAnswered(result, u"Paused on "_s + campaign.platform + u"."_s,
-                       u"Couldn't pause this campaign. Try again in a moment."_s);
+                          u"Couldn't pause this campaign. Try again in a moment."_s);
 }
 
 QCoro::Task<AdsNotice> AdsChanges::remove(AdCampaignMetrics campaign)
@@ -82,7 +81,7 @@ QCoro::Task<AdsNotice> AdsChanges::remove(AdCampaignMetrics campaign)
     auto change = m_ads->deleteCampaign(adsAccountId(campaign), campaign.id, campaign.platform);
     const auto result = co_await std::move(change);
     co_return adsAnswered(result, u"Deleted. The platform keeps a soft-archive copy."_s,
-                       u"Couldn't delete this campaign. Try again in a moment."_s);
+                          u"Couldn't delete this campaign. Try again in a moment."_s);
 }
 
 QCoro::Task<AdsNotice> AdsChanges::setBudget(AdCampaignMetrics campaign, QString cadence,
@@ -94,17 +93,16 @@ QCoro::Task<AdsNotice> AdsChanges::setBudget(AdCampaignMetrics campaign, QString
     if (!m_ads) {
         co_return AdsNotice::none();
     }
-    auto change = m_ads->setCampaignBudget(adsAccountId(campaign), campaign.id,
-                                           campaign.metrics.currency, campaign.platform, cadence,
-                                           amount);
+    auto change =
+        m_ads->setCampaignBudget(adsAccountId(campaign), campaign.id, campaign.metrics.currency,
+                                 campaign.platform, cadence, amount);
     const auto result = co_await std::move(change);
     co_return adsAnswered(result, AdsRules::budgetSuccess(campaign, cadence, amount),
-                       u"Couldn't update the budget. Try again in a moment."_s);
+                          u"Couldn't update the budget. Try again in a moment."_s);
 }
 
 QCoro::Task<AdsNotice> AdsChanges::setSchedule(AdCampaignMetrics campaign,
-                                               std::optional<QDate> start,
-                                               std::optional<QDate> end)
+                                               std::optional<QDate> start, std::optional<QDate> end)
 {
     if (auto missing = missingAccount(campaign, u"change the schedule"_s)) {
         co_return *missing;
@@ -112,11 +110,12 @@ QCoro::Task<AdsNotice> AdsChanges::setSchedule(AdCampaignMetrics campaign,
     if (!m_ads) {
         co_return AdsNotice::none();
     }
-    auto change = m_ads->setCampaignSchedule(adsAccountId(campaign), campaign.id, adsTimestampOf(end),
-                                             campaign.platform, adsTimestampOf(start));
+    auto change =
+        m_ads->setCampaignSchedule(adsAccountId(campaign), campaign.id, adsTimestampOf(end),
+                                   campaign.platform, adsTimestampOf(start));
     const auto result = co_await std::move(change);
     co_return adsAnswered(result, AdsRules::scheduleSuccess(campaign, start, end),
-                       u"Couldn't change the schedule. Try again in a moment."_s);
+                          u"Couldn't change the schedule. Try again in a moment."_s);
 }
 
 QCoro::Task<AdsNotice> AdsChanges::setWindows(AdCampaignMetrics campaign,
@@ -132,7 +131,7 @@ QCoro::Task<AdsNotice> AdsChanges::setWindows(AdCampaignMetrics campaign,
                                        AdsRules::windowsJson(windows));
     const auto result = co_await std::move(change);
     co_return adsAnswered(result, AdsRules::daypartingSuccess(campaign),
-                       AdsRules::daypartingFailure(campaign.platform));
+                          AdsRules::daypartingFailure(campaign.platform));
 }
 
 AdsPageController::AdsPageController(AdsViewModel& ads, std::function<bool()> canManage,
@@ -177,8 +176,8 @@ AdsRules::Figures AdsPageController::figures() const
     if (!m_ads) {
         return {};
     }
-    return {m_ads->totalSpend(), m_ads->totalImpressions(), m_ads->totalClicks(),
-            m_ads->rollups(), m_ads->campaigns()};
+    return {m_ads->totalSpend(), m_ads->totalImpressions(), m_ads->totalClicks(), m_ads->rollups(),
+            m_ads->campaigns()};
 }
 
 QStringList AdsPageController::observations() const
@@ -263,10 +262,8 @@ void AdsPageController::chooseRange(AdsTimeRange range)
     m_ads->setRange(range);
 }
 
-AdDetailController::AdDetailController(AdsViewModel* ads, QString platformText,
-                                       QString campaignId,
-                                       std::optional<AdCampaignMetrics> handedOver,
-                                       QObject* parent)
+AdDetailController::AdDetailController(AdsViewModel* ads, QString platformText, QString campaignId,
+                                       std::optional<AdCampaignMetrics> handedOver, QObject* parent)
     : QObject(parent)
     , m_ads(ads)
     , m_platformText(std::move(platformText))
@@ -379,7 +376,8 @@ void AdDetailController::fetchMissing()
     if (!shown) {
         return;
     }
-    if (!m_ads->adSetsFor(m_platform, shown->id) && !m_ads->isLoadingAdSets(m_platform, shown->id)) {
+    if (!m_ads->adSetsFor(m_platform, shown->id) &&
+        !m_ads->isLoadingAdSets(m_platform, shown->id)) {
         AsyncErrors::detach(m_ads->loadAdSetsFor(m_platform, shown->id));
     }
     for (const QString& adSetId : std::as_const(m_expanded)) {

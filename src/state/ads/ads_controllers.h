@@ -18,7 +18,6 @@
 #include <functional>
 #include <optional>
 
-
 // What a campaign change tells the user: a toast of this kind with this text, or nothing.
 struct AdsNotice {
     enum class Kind { none, success, error, warning };
@@ -26,9 +25,15 @@ struct AdsNotice {
     QString text;
 
     [[nodiscard]] static AdsNotice none() { return {}; }
-    [[nodiscard]] static AdsNotice success(QString text) { return {Kind::success, std::move(text)}; }
+    [[nodiscard]] static AdsNotice success(QString text)
+    {
+        return {Kind::success, std::move(text)};
+    }
     [[nodiscard]] static AdsNotice error(QString text) { return {Kind::error, std::move(text)}; }
-    [[nodiscard]] static AdsNotice warning(QString text) { return {Kind::warning, std::move(text)}; }
+    [[nodiscard]] static AdsNotice warning(QString text)
+    {
+        return {Kind::warning, std::move(text)};
+    }
     friend bool operator==(const AdsNotice&, const AdsNotice&) = default;
 };
 
@@ -39,7 +44,10 @@ struct AdsNotice {
 // before it shows the notice.
 class AdsChanges final {
 public:
-    explicit AdsChanges(AdsViewModel& ads) : m_ads(&ads) {}
+    explicit AdsChanges(AdsViewModel& ads)
+        : m_ads(&ads)
+    {
+    }
 
     [[nodiscard]] QCoro::Task<AdsNotice> setActive(AdCampaignMetrics campaign, bool active);
     // Run after the user confirmed.
@@ -47,9 +55,8 @@ public:
     // `amount` is the dialog's parsed amount; "DAILY" or "LIFETIME".
     [[nodiscard]] QCoro::Task<AdsNotice> setBudget(AdCampaignMetrics campaign, QString cadence,
                                                    double amount);
-    [[nodiscard]] QCoro::Task<AdsNotice> setSchedule(AdCampaignMetrics campaign,
-                                                     std::optional<QDate> start,
-                                                     std::optional<QDate> end);
+    [[nodiscard]] QCoro::Task<AdsNotice>
+    setSchedule(AdCampaignMetrics campaign, std::optional<QDate> start, std::optional<QDate> end);
     // The campaign's own id is sent where the endpoint names an audience.
     [[nodiscard]] QCoro::Task<AdsNotice> setWindows(AdCampaignMetrics campaign,
                                                     QList<AdsRules::TimeWindow> windows);

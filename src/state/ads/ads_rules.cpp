@@ -28,7 +28,7 @@ QString adsLabelOf(const QString& text)
 }
 
 QString adsMoney(double amount, const std::optional<QString>& currency = std::nullopt,
-              bool compactForm = true)
+                 bool compactForm = true)
 {
     return formatMoney(amount, {.compact = compactForm, .currency = currency});
 }
@@ -94,8 +94,7 @@ QString platformLabelOf(const QString& text)
 
 QString platformIcon(AdsPlatform platform)
 {
-    const QString brand =
-        platform == AdsPlatform::meta ? u"facebook"_s : adsPlatformName(platform);
+    const QString brand = platform == AdsPlatform::meta ? u"facebook"_s : adsPlatformName(platform);
     return u"assets/icons/"_s + brand + u".svg"_s;
 }
 
@@ -384,20 +383,17 @@ QStringList observations(const Figures& figures)
                                : double(figures.totalClicks) / double(figures.totalImpressions);
         if (figures.totalSpend > 0) {
             out.append(u"You spent "_s + adsMoney(figures.totalSpend) +
-                       u" on ads in this window, reaching "_s +
-                       compact(figures.totalImpressions) + u" impressions ("_s + pct(ctr) +
-                       u" CTR)."_s);
+                       u" on ads in this window, reaching "_s + compact(figures.totalImpressions) +
+                       u" impressions ("_s + pct(ctr) + u" CTR)."_s);
         } else if (figures.totalImpressions > 0) {
             out.append(compact(figures.totalImpressions) +
-                       u" impressions across your ads in this window ("_s + pct(ctr) +
-                       u" CTR)."_s);
+                       u" impressions across your ads in this window ("_s + pct(ctr) + u" CTR)."_s);
         }
         QList<PlatformRollup> bySpend = adsLiveRollups(figures.rollups);
         if (bySpend.size() >= 2) {
-            std::stable_sort(bySpend.begin(), bySpend.end(),
-                             [](const PlatformRollup& a, const PlatformRollup& b) {
-                                 return a.spend > b.spend;
-                             });
+            std::stable_sort(
+                bySpend.begin(), bySpend.end(),
+                [](const PlatformRollup& a, const PlatformRollup& b) { return a.spend > b.spend; });
             out.append(platformLabel(bySpend.first().platform) + u" is your biggest spend at "_s +
                        adsMoney(bySpend.first().spend) + u"."_s);
             QList<PlatformRollup> byCtr = bySpend;
@@ -408,8 +404,8 @@ QStringList observations(const Figures& figures)
             if (byCtr.first().platform != bySpend.first().platform &&
                 adsRollupCtr(byCtr.first()) > 0) {
                 out.append(platformLabel(byCtr.first().platform) +
-                           u" is converting the strongest at "_s + pct(adsRollupCtr(byCtr.first())) +
-                           u" CTR."_s);
+                           u" is converting the strongest at "_s +
+                           pct(adsRollupCtr(byCtr.first())) + u" CTR."_s);
             }
         }
         return out;
@@ -418,15 +414,15 @@ QStringList observations(const Figures& figures)
         return out;
     }
     const QList<std::pair<CampaignStatus, QString>> words{
-        {CampaignStatus::active, u"running"_s},     {CampaignStatus::paused, u"paused"_s},
-        {CampaignStatus::draft, u"draft"_s},        {CampaignStatus::inReview, u"in review"_s},
-        {CampaignStatus::rejected, u"rejected"_s},  {CampaignStatus::archived, u"archived"_s},
+        {CampaignStatus::active, u"running"_s},    {CampaignStatus::paused, u"paused"_s},
+        {CampaignStatus::draft, u"draft"_s},       {CampaignStatus::inReview, u"in review"_s},
+        {CampaignStatus::rejected, u"rejected"_s}, {CampaignStatus::archived, u"archived"_s},
     };
     QStringList parts;
     for (const auto& [status, word] : words) {
-        const auto count = std::count_if(
-            figures.campaigns.begin(), figures.campaigns.end(),
-            [status](const AdCampaignMetrics& c) { return c.status == status; });
+        const auto count =
+            std::count_if(figures.campaigns.begin(), figures.campaigns.end(),
+                          [status](const AdCampaignMetrics& c) { return c.status == status; });
         if (count > 0) {
             parts.append(QString::number(count) + u" "_s + word);
         }
@@ -465,7 +461,8 @@ QList<Advisory> recommendations(const Figures& figures)
                      });
     const PlatformRollup& best = byCtr.first();
     const PlatformRollup& worst = byCtr.last();
-    if (adsRollupCtr(best) > 0 && adsRollupCtr(worst) < adsRollupCtr(best) / 2 && worst.spend > 100) {
+    if (adsRollupCtr(best) > 0 && adsRollupCtr(worst) < adsRollupCtr(best) / 2 &&
+        worst.spend > 100) {
         const QString b = platformLabel(best.platform);
         const QString w = platformLabel(worst.platform);
         out.append({u"This week"_s,
@@ -589,8 +586,8 @@ QString budgetIntro(const AdCampaignMetrics& campaign)
 QString budgetSuccess(const AdCampaignMetrics& campaign, const QString& cadence, double amount)
 {
     const QString per = cadence == u"LIFETIME" ? u"lifetime cap"_s : u"day"_s;
-    return u"Bumped to "_s + adsMoney(amount, campaign.metrics.currency) + u"/"_s + per + u" on "_s +
-           adsLabelOf(campaign.platform) + u"."_s;
+    return u"Bumped to "_s + adsMoney(amount, campaign.metrics.currency) + u"/"_s + per +
+           u" on "_s + adsLabelOf(campaign.platform) + u"."_s;
 }
 
 QString scheduleIntro(const AdCampaignMetrics& campaign)
@@ -640,7 +637,8 @@ QString scheduleSuccess(const AdCampaignMetrics& campaign, const std::optional<Q
     } else if (end) {
         summary = u"ending "_s + displayDate(*end);
     }
-    return u"Schedule updated on "_s + adsLabelOf(campaign.platform) + u" \u2014 "_s + summary + u"."_s;
+    return u"Schedule updated on "_s + adsLabelOf(campaign.platform) + u" \u2014 "_s + summary +
+           u"."_s;
 }
 
 TimeWindow firstWindow()
@@ -744,8 +742,8 @@ QString describe(const AdCampaignMetrics& campaign, AdsPlatform platform)
     if (m.impressions != 0) {
         QString text = u"Reached "_s + compact(m.impressions) + u" people on "_s + p;
         if (m.clicks > 0) {
-            text += u", drew "_s + compact(m.clicks) + u" clicks ("_s + percentOf(m.ctr) +
-                    u" CTR)"_s;
+            text +=
+                u", drew "_s + compact(m.clicks) + u" clicks ("_s + percentOf(m.ctr) + u" CTR)"_s;
         }
         if (m.spend > 0) {
             text += u" and cost "_s + adsMoney(m.spend, m.currency, false);
@@ -755,7 +753,8 @@ QString describe(const AdCampaignMetrics& campaign, AdsPlatform platform)
     if (campaign.status) {
         switch (*campaign.status) {
         case CampaignStatus::metaPendingBillingInfo:
-            return p + u" paused this \u2014 billing info is missing. Update the card on file in "_s +
+            return p +
+                   u" paused this \u2014 billing info is missing. Update the card on file in "_s +
                    p + u" Ads Manager and it'll resume."_s;
         case CampaignStatus::metaCampaignPaused:
             return u"Parent campaign is paused on "_s + p +
@@ -809,8 +808,7 @@ QString describe(const AdCampaignMetrics& campaign, AdsPlatform platform)
                u"Either it's brand-new, paused, or the numbers haven't synced yet."_s;
 }
 
-QList<std::pair<QString, qint64>> dailySums(const QList<AdDailyMetric>& daily,
-                                            AdsPlatform platform)
+QList<std::pair<QString, qint64>> dailySums(const QList<AdDailyMetric>& daily, AdsPlatform platform)
 {
     QMap<QString, qint64> sums;
     const QString name = adsPlatformName(platform);

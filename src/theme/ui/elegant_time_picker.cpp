@@ -28,10 +28,10 @@ QCoro::Task<std::optional<QTime>> showElegantTimePicker(QWidget* context, QTime 
     const auto confirm = [guard] { ElegantDialogSurface::popWith(guard, true); };
     PrimaryButton* ok = ElegantDialogSurface::makePrimaryButton(QStringLiteral("OK"), confirm);
     ok->setObjectName(QStringLiteral("timePickerOk"));
-    surface->setContent(ElegantDialogSurface::makeColumn(
-        {ElegantDialogSurface::makeTitle(helpText), edit,
-         ElegantDialogSurface::makeButtonRow({cancel, ok}, {12})},
-        {12, 16}));
+    surface->setContent(
+        ElegantDialogSurface::makeColumn({ElegantDialogSurface::makeTitle(helpText), edit,
+                                          ElegantDialogSurface::makeButtonRow({cancel, ok}, {12})},
+                                         {12, 16}));
     surface->setMainAction(confirm, edit);
     // The field dies with the surface: its time is read when OK is pressed.
     auto picked = std::make_shared<QTime>(edit->time());

@@ -70,18 +70,20 @@ ordered_json statsFor(const QString& platform)
         rejected["rejection"] = {{"platformReason", "POLICY_1"},
                                  {"plainEnglish", "The image has too much text."},
                                  {"suggestedAction", "Use a cleaner image."}};
-        accounts.push_back({{"adAccountId", "act-m"},
-                            {"displayName", "Shop"},
-                            {"totalStats", {{"impressions", 10000}, {"clicks", 300}, {"spend", 1200}}},
-                            {"campaigns",
-                             {campaign("m1", "ACTIVE", 8000, 240, 1000), rejected,
-                              campaign("m3", "PAUSED", 0, 0, 0)}}});
+        accounts.push_back(
+            {{"adAccountId", "act-m"},
+             {"displayName", "Shop"},
+             {"totalStats", {{"impressions", 10000}, {"clicks", 300}, {"spend", 1200}}},
+             {"campaigns",
+              {campaign("m1", "ACTIVE", 8000, 240, 1000), rejected,
+               campaign("m3", "PAUSED", 0, 0, 0)}}});
     } else if (platform == u"google") {
-        accounts.push_back({{"adAccountId", "act-g"},
-                            {"displayName", "Shop Google"},
-                            {"accountLocked", true},
-                            {"totalStats", {{"impressions", 10000}, {"clicks", 100}, {"spend", 200}}},
-                            {"campaigns", {campaign("g1", "ACTIVE", 10000, 100, 200)}}});
+        accounts.push_back(
+            {{"adAccountId", "act-g"},
+             {"displayName", "Shop Google"},
+             {"accountLocked", true},
+             {"totalStats", {{"impressions", 10000}, {"clicks", 100}, {"spend", 200}}},
+             {"campaigns", {campaign("g1", "ACTIVE", 10000, 100, 200)}}});
     }
     return {{"success", true}, {"data", accounts}};
 }
@@ -444,25 +446,26 @@ private Q_SLOTS:
             QSKIP("light and dark at 100 % are enough for these pages");
         }
         FakeService& fake = m_fixture.fake();
-        fake.on("GET", u"/ads-management/adsets"_s,
-                FakeService::Reply::json(
-                    {{"success", true},
-                     {"data",
-                      {{{"adAccountId", "a"},
-                        {"adSets",
-                         {{{"id", "s1"},
-                           {"name", "Women 25-40, Chennai"},
-                           {"status", "ACTIVE"},
-                           {"dailyBudget", 1500},
-                           {"optimizationGoal", "LINK_CLICKS"},
-                           {"metrics", {{"impressions", 6400}, {"spend", 52.5}, {"ctr", 2.8}}}},
-                          {{"id", "s2"},
-                           {"name", "Lookalike 1%"},
-                           {"status", "PAUSED"},
-                           {"lifetimeBudget", 900},
-                           {"rejection", {{"platformReason", "P"}, {"plainEnglish", "Too much text"}}},
-                           {"metrics", {{"impressions", 1200}, {"spend", 0}, {"ctr", 0.4}}}}}}},
-                       {{"displayName", "Second account"}, {"error", "token expired"}}}}}));
+        fake.on(
+            "GET", u"/ads-management/adsets"_s,
+            FakeService::Reply::json(
+                {{"success", true},
+                 {"data",
+                  {{{"adAccountId", "a"},
+                    {"adSets",
+                     {{{"id", "s1"},
+                       {"name", "Women 25-40, Chennai"},
+                       {"status", "ACTIVE"},
+                       {"dailyBudget", 1500},
+                       {"optimizationGoal", "LINK_CLICKS"},
+                       {"metrics", {{"impressions", 6400}, {"spend", 52.5}, {"ctr", 2.8}}}},
+                      {{"id", "s2"},
+                       {"name", "Lookalike 1%"},
+                       {"status", "PAUSED"},
+                       {"lifetimeBudget", 900},
+                       {"rejection", {{"platformReason", "P"}, {"plainEnglish", "Too much text"}}},
+                       {"metrics", {{"impressions", 1200}, {"spend", 0}, {"ctr", 0.4}}}}}}},
+                   {{"displayName", "Second account"}, {"error", "token expired"}}}}}));
         fake.on("GET", u"/ads-management/ads"_s,
                 FakeService::Reply::json(
                     {{"success", true},
@@ -472,7 +475,8 @@ private Q_SLOTS:
                            {"name", "Carousel \u2014 summer"},
                            {"status", "ACTIVE"},
                            {"creativeType", "CAROUSEL"},
-                           {"metrics", {{"impressions", 3000}, {"clicks", 90}, {"spend", 30}, {"ctr", 3}}}},
+                           {"metrics",
+                            {{"impressions", 3000}, {"clicks", 90}, {"spend", 30}, {"ctr", 3}}}},
                           {{"id", "ad2"}, {"name", ""}, {"status", "IN_REVIEW"}}}}}}}}));
         ThemeProvider theme;
         theme.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
@@ -486,14 +490,22 @@ private Q_SLOTS:
             m_ads = std::make_unique<AdsViewModel>();
         };
         const QList<std::pair<QString, std::function<QWidget*()>>> pages{
-            {u"ads_overview"_s, [&] { fresh(); return adsPage(); }},
+            {u"ads_overview"_s,
+             [&] {
+                 fresh();
+                 return adsPage();
+             }},
             {u"ads_overview_google"_s,
              [&] {
                  auto* page = adsPage();
                  page->controller().togglePlatform(AdsPlatform::google);
                  return page;
              }},
-            {u"ads_overview_error"_s, [&] { failing(); return adsPage(); }},
+            {u"ads_overview_error"_s,
+             [&] {
+                 failing();
+                 return adsPage();
+             }},
             {u"ads_detail"_s,
              [&] {
                  fresh();
@@ -506,8 +518,8 @@ private Q_SLOTS:
              [&] { return detail(u"google"_s, u"nope"_s, std::nullopt); }},
             {u"ads_budget_dialog"_s,
              [&] {
-                 return dialogFrame(new BudgetDialog(record(u"google"_s, u"eur"_s),
-                                                     AdsChanges(*m_ads), {}));
+                 return dialogFrame(
+                     new BudgetDialog(record(u"google"_s, u"eur"_s), AdsChanges(*m_ads), {}));
              }},
             {u"ads_schedule_dialog"_s,
              [&] {
