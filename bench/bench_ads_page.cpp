@@ -147,8 +147,8 @@ void BM_AdsScrollFrame(benchmark::State& state)
     }
     QScrollArea* scroller = nullptr;
     for (auto* area : page->findChildren<QScrollArea*>()) {
-        if (!scroller || area->verticalScrollBar()->maximum() >
-                             scroller->verticalScrollBar()->maximum()) {
+        if (!scroller ||
+            area->verticalScrollBar()->maximum() > scroller->verticalScrollBar()->maximum()) {
             scroller = area;
         }
     }
