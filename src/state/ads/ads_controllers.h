@@ -157,6 +157,13 @@ public:
     [[nodiscard]] AdsPlatform platform() const { return m_platform; }
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] AdsViewModel* ads() const { return m_ads; }
+    // The route's platform text and campaign id as given, and the record it carried.
+    [[nodiscard]] const QString& routePlatform() const { return m_platformText; }
+    [[nodiscard]] const QString& campaignId() const { return m_campaignId; }
+    [[nodiscard]] const std::optional<AdCampaignMetrics>& handedOver() const
+    {
+        return m_handedOver;
+    }
     [[nodiscard]] QList<std::pair<QString, qint64>> dailySums() const;
     [[nodiscard]] bool isLoading() const;
 
