@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -18,13 +20,15 @@ const QString kLoadFailed = QStringLiteral("Could not load your ads right now");
 const QString kAdSetsFailed = QStringLiteral("Could not load audiences right now");
 const QString kAdsFailed = QStringLiteral("Could not load ads right now");
 
-// A failing request of one platform counts as an empty list.
-template <class T> QCoro::Task<QList<T>> orEmpty(QCoro::Task<QList<T>> request)
+// A failing request of one platform counts as an empty list; `failures` counts them.
+template <class T>
+QCoro::Task<QList<T>> orEmpty(QCoro::Task<QList<T>> request, std::shared_ptr<int> failures)
 {
     try {
         QList<T> result = co_await std::move(request);
         co_return result;
     } catch (const std::exception&) {
+        ++*failures;
         co_return QList<T>();
     }
 }
@@ -157,10 +161,12 @@ AdsViewModel::fetchFigures(std::shared_ptr<AnalyticsService> service, Timestamp 
                            Timestamp end)
 {
     const QList<AdsPlatform> platforms = statisticsPlatforms();
+    const auto statsFailures = std::make_shared<int>(0);
+    const auto dailyFailures = std::make_shared<int>(0);
     std::vector<QCoro::Task<QList<AdsAccountStatsResult>>> statsRequests;
     for (const AdsPlatform platform : platforms) {
         statsRequests.push_back(
-            orEmpty(service->getAdsStats(start, end, adsPlatformName(platform))));
+            orEmpty(service->getAdsStats(start, end, adsPlatformName(platform)), statsFailures));
     }
     QList<QList<AdsAccountStatsResult>> stats;
     for (auto& request : statsRequests) {
@@ -168,12 +174,17 @@ AdsViewModel::fetchFigures(std::shared_ptr<AnalyticsService> service, Timestamp 
     }
     std::vector<QCoro::Task<QList<AdsAccountDailyResult>>> dailyRequests;
     for (const AdsPlatform platform : platforms) {
-        dailyRequests.push_back(
-            orEmpty(service->getAdsDailyBreakdown(start, end, adsPlatformName(platform))));
+        dailyRequests.push_back(orEmpty(
+            service->getAdsDailyBreakdown(start, end, adsPlatformName(platform)), dailyFailures));
     }
     QList<QList<AdsAccountDailyResult>> daily;
     for (auto& request : dailyRequests) {
         daily.append(co_await std::move(request));
+    }
+    // One platform failing reads as a platform without accounts; all of them failing is a
+    // failed load, not an empty window.
+    if (*statsFailures == int(platforms.size())) {
+        throw std::runtime_error("every platform's statistics request failed");
     }
 
     Figures figures;

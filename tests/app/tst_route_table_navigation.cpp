@@ -3,6 +3,7 @@
 #include "app/app_router.h"
 #include "app/router/route_table.h"
 #include "models/conversation_handoff.h"
+#include "pages/ads/ad_detail_page.h"
 #include "pages/contacts/contact_detail_page.h"
 #include "pages/contacts/contact_form_page.h"
 #include "pages/office/camera_environment_page.h"
@@ -61,6 +62,11 @@ QString builtPageArgument(QWidget* page, const QString& argument)
     }
     if (thread && argument == u"name") {
         return thread->args().name.value_or(QString());
+    }
+    if (auto* ad = qobject_cast<AdDetailPage*>(page) ? qobject_cast<AdDetailPage*>(page)
+                                                     : page->findChild<AdDetailPage*>();
+        ad && argument == u"platform") {
+        return ad->controller().routePlatform();
     }
     if (auto* rule = qobject_cast<DecisionDetailPage*>(page)
                          ? qobject_cast<DecisionDetailPage*>(page)

@@ -3,6 +3,7 @@
 #include "models/ad_campaign_metrics.h"
 #include "models/message_template.h"
 #include "models/playbook_library_entry.h"
+#include "pages/ads/ad_detail_page.h"
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/reports_page.h"
 #include "pages/contacts/contact_detail_page.h"
@@ -385,6 +386,20 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (saga && name == u"conversationId"_s) {
             return saga->controller().conversationId();
+        }
+        if (auto* ad = qobject_cast<AdDetailPage*>(page)) {
+            const AdDetailController& controller = ad->controller();
+            if (name == u"platform"_s) {
+                return controller.routePlatform();
+            }
+            if (name == u"campaignId"_s) {
+                return controller.campaignId();
+            }
+            // The record handed over ("metrics"), shown by its id; a typed location has none.
+            if (name == u"metrics"_s && controller.handedOver()) {
+                return controller.handedOver()->id;
+            }
+            return std::nullopt;
         }
         if (auto* contact = qobject_cast<ContactDetailPage*>(page); contact && name == u"id"_s) {
             return contact->controller()->contactId();

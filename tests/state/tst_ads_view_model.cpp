@@ -127,13 +127,29 @@ private Q_SLOTS:
         QCOMPARE(m_host->fake.count("POST", kStats), 0);
     }
 
+    // One platform failing reads as a platform without accounts; all of them failing is a
+    // failed load with the page's error, not an empty window.
     void failingPlatformRequestsAreSilent()
     {
-        m_host->fake.on("POST", kStats, Reply::empty(500));
+        m_host->fake.on(
+            "POST", kStats,
+            statsByPlatform(
+                {{u"meta"_s, Reply::json(success(Json::array({{{"adAccountId", "m"}}})))},
+                 {u"google"_s, Reply::empty(500)},
+                 {u"linkedin"_s, Reply::bytes("{not json", 200, "application/json")}}));
         AdsViewModel ads;
         TestAwait::awaitTask(ads.load(), 5s);
         QVERIFY(ads.hasLoaded());
         QVERIFY(!ads.error());
+        QCOMPARE(ads.rollups().keys(), QStringList{u"meta"_s});
+    }
+    void everyPlatformFailingIsAnError()
+    {
+        m_host->fake.on("POST", kStats, Reply::empty(500));
+        AdsViewModel ads;
+        TestAwait::awaitTask(ads.load(), 5s);
+        QVERIFY(!ads.hasLoaded());
+        QCOMPARE(ads.error().value_or(QString()), u"Could not load your ads right now"_s);
         QVERIFY(ads.rollups().isEmpty());
     }
 

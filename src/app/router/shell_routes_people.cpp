@@ -1,6 +1,7 @@
 #include "app/router/route_table_parts.h"
 
 #include "app/router/builders/supporter_builders.h"
+#include "app/router/builders/ads_builders.h"
 #include "app/router/builders/decision_builders.h"
 #include "app/router/builders/goal_builders.h"
 #include "app/router/builders/mentions_builders.h"

@@ -1,0 +1,604 @@
+#include "pages/ads/ads_page.h"
+
+#include "models/money_format.h"
+#include "pages/ads/ads_dialogs.h"
+#include "pages/ads/ads_parts.h"
+#include "state/ads_view_model.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/keld_palette.h"
+#include "theme/text_styles.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/delayed_tooltip.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant/list_controls_dropdown.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
+#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/elegant_table/elegant_table.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "utils/external_link_policy.h"
+#include "widgets/ads/rejection_indicator.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using AdsColumn = AdsRules::Column;
+
+StyledTextLabel* pageText(const QString& value, const TextStyle& style,
+                          StyledTextLabel::ColorSource colour = AppTheme::txtPrimary,
+                          bool wrap = true)
+{
+    auto* label = new StyledTextLabel(value, style, std::move(colour));
+    label->setWordWrap(wrap);
+    return label;
+}
+
+QWidget* pageColumn(QVBoxLayout** layout, int spacing)
+{
+    auto* widget = new QWidget;
+    *layout = new QVBoxLayout(widget);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(spacing);
+    return widget;
+}
+
+QWidget* pageCard(QWidget* child, const char* name)
+{
+    auto* c = new ElegantCard(child);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QWidget* pageMetricCell(const AdCampaignMetrics& campaign, const QString& value,
+                        StyledTextLabel::ColorSource colour)
+{
+    const TextStyle style = TextStyles::cardText;
+    auto* label = AdsRules::isDormant(campaign)
+                      ? new StyledTextLabel(u"\u2014"_s, style, AdsParts::muted())
+                      : new StyledTextLabel(value, style, std::move(colour));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+const QList<std::pair<AdsTimeRange, QString>>& adsRanges()
+{
+    static const QList<std::pair<AdsTimeRange, QString>> list{{AdsTimeRange::last7Days, u"7d"_s},
+                                                              {AdsTimeRange::last30Days, u"30d"_s},
+                                                              {AdsTimeRange::last90Days, u"90d"_s}};
+    return list;
+}
+
+} // namespace
+
+AdsPage::AdsPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"AdsPage"_s);
+    m_states = new PageStates({
+        .loading = [this] { return buildSkeleton(); },
+        .content = [this] { return buildBody(); },
+    });
+    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), m_states);
+
+    AdsPageController* controller = m_controller.get();
+    PageChrome::ActionFactory reload = [controller](QWidget* parent) -> QWidget* {
+        auto* button = new TopBarIconButton(
+            AppIcons::refreshCw, u"Reload"_s,
+            [controller] { AsyncErrors::detach(controller->reload()); }, parent);
+        button->setObjectName(u"adsReload"_s);
+        button->setToolTip(u"Reload"_s);
+        button->setEnabled(!controller->isLoading());
+        QObject::connect(controller, &AdsPageController::changed, button,
+                         [button, controller] { button->setEnabled(!controller->isLoading()); });
+        return button;
+    };
+    AppScaffold::Params params;
+    params.title = u"Ads"_s;
+    params.body = m_snapshot;
+    params.scrollable = true;
+    params.showBack = true;
+    params.actions = {reload};
+    params.intro = PageIntroCard::Params{
+        .pageId = u"ads"_s,
+        .title = u"Ad spend"_s,
+        .description = u"What you're spending on Meta, Google, LinkedIn ads \u2014 and what each "
+                       u"rupee is buying you."_s,
+        .eyebrow = u"What is your"_s,
+        .example = u"your Meta Ads on the \"vote for change\" creative are getting \u20B94 per "
+                   u"click in Coimbatore South."_s,
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(controller, &AdsPageController::changed, this, &AdsPage::sync);
+    sync();
+}
+
+AdsPage::~AdsPage() = default;
+
+void AdsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_opened) {
+        return;
+    }
+    m_opened = true;
+    // After the first frame.
+    QTimer::singleShot(0, this, [this] { AsyncErrors::detach(m_controller->open()); });
+}
+
+void AdsPage::sync()
+{
+    m_snapshot->setInputs(snapshotInputs());
+    if (m_controller->phase() == AdsPageController::Phase::firstLoad) {
+        m_states->showLoading();
+    } else {
+        m_states->showContent(true);
+    }
+}
+
+ContextualListView::Inputs AdsPage::snapshotInputs() const
+{
+    return ContextualListView::inputsFor<AdCampaignMetrics>(
+        u"ads.list"_s, u"ads.list"_s, u"Ad campaigns"_s, u"campaigns"_s,
+        m_controller->allCampaigns(), AdsRules::snapshotItem, AdsRules::snapshotSummary,
+        AdsRules::emptySnapshotSummary());
+}
+
+QWidget* AdsPage::buildSkeleton()
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* box = pageColumn(&layout, 16);
+    box->setObjectName(u"adsSkeleton"_s);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->setSpacing(8);
+    rangeRow->addWidget(AdsParts::block(70, 12));
+    for (int i = 0; i < 3; ++i) {
+        rangeRow->addWidget(AdsParts::block(44, 28));
+    }
+    rangeRow->addStretch(1);
+    layout->addLayout(rangeRow);
+    for (int i = 0; i < 2; ++i) {
+        QVBoxLayout* inner = nullptr;
+        QWidget* lines = pageColumn(&inner, 10);
+        inner->addWidget(AdsParts::block(140, 12));
+        inner->addWidget(AdsParts::block(0, 12));
+        inner->addWidget(AdsParts::block(320, 12));
+        layout->addWidget(pageCard(lines, "adsSkeletonCard"));
+    }
+    layout->addWidget(AdsParts::block(0, 40));
+    QVBoxLayout* rows = nullptr;
+    QWidget* table = pageColumn(&rows, 12);
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) {
+            rows->addWidget(new ElegantDivider);
+        }
+        auto* row = new QHBoxLayout;
+        row->addWidget(AdsParts::block(220, 14));
+        row->addStretch(1);
+        row->addWidget(AdsParts::block(80, 14));
+        rows->addLayout(row);
+    }
+    layout->addWidget(pageCard(table, "adsSkeletonTable"));
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* AdsPage::buildBody()
+{
+    QVBoxLayout* layout = nullptr;
+    QWidget* body = pageColumn(&layout, 20);
+    body->setObjectName(u"adsBody"_s);
+    if (const auto error = m_controller->error()) {
+        layout->addWidget(AdsParts::errorBanner(*error, "adsErrorBanner"));
+    }
+    layout->addWidget(buildRange());
+    if (QWidget* synthesis = buildSynthesis()) {
+        layout->addWidget(synthesis);
+    }
+    layout->addWidget(buildFilter());
+    layout->addWidget(buildCampaigns());
+    layout->addStretch(1);
+    return body;
+}
+
+QWidget* AdsPage::buildRange()
+{
+    auto* row = new QWidget;
+    row->setObjectName(u"adsRange"_s);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(
+        pageText(u"Looking at"_s, TextStyles::cardText, AppTheme::txtSecondary, false), 0,
+        Qt::AlignVCenter);
+    QList<ElegantSegmentedOption> options;
+    int selected = 0;
+    for (int i = 0; i < adsRanges().size(); ++i) {
+        options.append({i, adsRanges()[i].second});
+        if (adsRanges()[i].first == m_controller->range()) {
+            selected = i;
+        }
+    }
+    auto* control = new ElegantSegmentedControl(options, selected);
+    control->setObjectName(u"adsRangeControl"_s);
+    control->setAccessibleName(u"Time range"_s);
+    AdsPageController* controller = m_controller.get();
+    connect(control, &ElegantSegmentedControl::changed, this, [controller](const QVariant& v) {
+        const int index = v.toInt();
+        if (index >= 0 && index < adsRanges().size()) {
+            controller->chooseRange(adsRanges()[index].first);
+        }
+    });
+    layout->addWidget(control, 0, Qt::AlignVCenter);
+    if (m_controller->isRefreshing()) {
+        auto* spinner = new IndeterminateSpinner(16, 2);
+        spinner->setObjectName(u"adsRangeSpinner"_s);
+        spinner->setColor(QColor::fromRgba(KeldPalette::terracotta500));
+        layout->addWidget(spinner);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* AdsPage::buildSynthesis()
+{
+    const QStringList observations = m_controller->observations();
+    const QList<AdsRules::Advisory> advice = m_controller->recommendations();
+    const bool nothingLoaded = m_controller->allCampaigns().isEmpty();
+    QVBoxLayout* layout = nullptr;
+    QWidget* box = pageColumn(&layout, 10);
+    box->setObjectName(u"adsSynthesis"_s);
+    if (observations.isEmpty() && advice.isEmpty()) {
+        // A failed load with nothing on file says so in its banner, not as an empty window.
+        if (m_controller->error() && nothingLoaded) {
+            delete box;
+            return nullptr;
+        }
+        QVBoxLayout* inner = nullptr;
+        QWidget* content = pageColumn(&inner, 8);
+        inner->addWidget(new ElegantSectionLabel(u"What I am seeing"_s));
+        inner->addWidget(pageText(u"Nothing is running yet \u2014 once an ad goes live I'll start "
+                                  u"summarising spend, CTR and what's worth doing next here."_s,
+                                  TextStyles::cardText, AppTheme::txtSecondary));
+        layout->addWidget(pageCard(content, "adsEmptySynthesis"));
+        return box;
+    }
+    if (!observations.isEmpty()) {
+        layout->addWidget(new ElegantSectionLabel(u"What I am seeing"_s));
+        QVBoxLayout* rows = nullptr;
+        QWidget* list = pageColumn(&rows, 8);
+        for (const QString& sentence : observations) {
+            auto* row = new ElegantBulletRow(sentence);
+            row->setObjectName(u"adsObservation"_s);
+            rows->addWidget(row);
+        }
+        layout->addWidget(pageCard(list, "adsObservations"));
+    }
+    if (!advice.isEmpty()) {
+        layout->addSpacing(6);
+        layout->addWidget(new ElegantSectionLabel(u"What I would do next"_s));
+        for (const AdsRules::Advisory& item : advice) {
+            auto* advisory =
+                new ElegantAdvisoryCard(item.label, item.text, AdsParts::toneOf(item.tone));
+            advisory->setObjectName(u"adsAdvisory"_s);
+            layout->addWidget(advisory);
+        }
+    }
+    return box;
+}
+
+QWidget* AdsPage::buildFilter()
+{
+    const QList<AdsPlatform>& selected = m_controller->selectedPlatforms();
+    ListControlsDropdown dropdown;
+    dropdown.multiSelect = true;
+    dropdown.label = selected.isEmpty()     ? u"All platforms"_s
+                     : selected.size() == 1 ? AdsRules::platformLabel(selected.first())
+                                            : QString::number(selected.size()) + u" platforms"_s;
+    for (const AdsPlatform platform : AdsRules::allPlatforms()) {
+        ElegantPopupItem item;
+        item.value = int(platform);
+        const bool live = AdsRules::isLivePlatform(platform);
+        item.label = AdsRules::platformLabel(platform) + (live ? QString() : u" (coming soon)"_s);
+        item.iconAsset = u":/"_s + AdsRules::platformIcon(platform);
+        item.enabled = live;
+        item.selected = selected.contains(platform);
+        dropdown.items.append(item);
+    }
+    AdsPageController* controller = m_controller.get();
+    dropdown.onSelected = [controller](const QVariant& value) {
+        controller->togglePlatform(AdsPlatform(value.toInt()));
+    };
+    auto* controls = new ElegantListControls({.filters = {dropdown}});
+    controls->setObjectName(u"adsFilter"_s);
+    return controls;
+}
+
+QWidget* AdsPage::buildCampaigns()
+{
+    const QList<AdsPlatform>& selected = m_controller->selectedPlatforms();
+    QVBoxLayout* layout = nullptr;
+    QWidget* section = pageColumn(&layout, 10);
+    section->setObjectName(u"adsCampaigns"_s);
+    layout->addWidget(new ElegantSectionLabel(AdsRules::sectionLabel(selected)));
+    const QList<AdCampaignMetrics> rows = m_controller->rows();
+    QWidget* content = nullptr;
+    if (rows.isEmpty()) {
+        if (m_controller->error() && m_controller->allCampaigns().isEmpty()) {
+            // The banner above says the load failed; "nothing is running" would be wrong.
+            delete section;
+            return new QWidget;
+        }
+        content = pageCard(pageText(AdsRules::emptyCampaignsText(selected), TextStyles::cardText,
+                                    AppTheme::txtSecondary),
+                           "adsEmptyCampaigns");
+    } else {
+        content = buildTable(rows);
+    }
+    if (m_controller->isRefreshing()) {
+        auto* dim = new QGraphicsOpacityEffect(content);
+        dim->setOpacity(0.55);
+        content->setGraphicsEffect(dim);
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        content->setEnabled(false);
+    }
+    layout->addWidget(content);
+    return section;
+}
+
+QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
+{
+    using Table = ElegantTable<AdCampaignMetrics>;
+    QList<ElegantTableColumn<AdCampaignMetrics>> columns;
+    QList<AdsColumn> keys;
+    const auto add = [&](AdsColumn key, ElegantColumnSize size, Qt::Alignment align,
+                         ElegantTableColumn<AdCampaignMetrics>::CellBuilder cell) {
+        ElegantTableColumn<AdCampaignMetrics> c;
+        c.label = AdsRules::columnLabel(key);
+        c.cellBuilder = std::move(cell);
+        c.sortValue = [](const AdCampaignMetrics&) { return std::optional<QVariant>(0); };
+        c.size = size;
+        c.align = align;
+        columns.append(c);
+        keys.append(key);
+    };
+    add(AdsColumn::campaign, ElegantColumnSizeFlex{4}, Qt::AlignLeft,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            QVBoxLayout* layout = nullptr;
+            QWidget* cell = pageColumn(&layout, 4);
+            layout->addWidget(new ClampedTextLabel(c.name.isEmpty() ? u"(untitled)"_s : c.name,
+                                                   TextStyles::cardText.withWeight(500),
+                                                   AppTheme::txtPrimary, 1));
+            const bool locked = c.accountLocked.value_or(false);
+            if (c.status || locked) {
+                auto* chips = new QHBoxLayout;
+                chips->setSpacing(6);
+                if (locked) {
+                    auto* chip = new ElegantToneChip(u"Locked"_s, ElegantTone::critical);
+                    chip->setObjectName(u"adsLockedChip"_s);
+                    chip->setToolTip(AdsRules::lockReason(c));
+                    DelayedTooltip::install(chip, 400);
+                    chips->addWidget(chip);
+                } else {
+                    chips->addWidget(AdsParts::statusChip(*c.status));
+                }
+                if (c.rejection) {
+                    chips->addWidget(new RejectionIndicator(*c.rejection));
+                }
+                chips->addStretch(1);
+                layout->addLayout(chips);
+            }
+            return cell;
+        });
+    add(AdsColumn::account, ElegantColumnSizeFlex{2}, Qt::AlignLeft,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            const QString account = AdsRules::accountText(c);
+            auto* label = new ClampedTextLabel(
+                account.isEmpty() ? u"\u2014"_s : account, TextStyles::cardText,
+                account.isEmpty() ? AdsParts::muted() : AppTheme::txtPrimary, 1);
+            if (!account.isEmpty()) {
+                label->setToolTip(account);
+                DelayedTooltip::install(label, 500);
+            }
+            return label;
+        });
+    add(AdsColumn::platform, ElegantColumnSizeContent{}, Qt::AlignLeft,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            return new ElegantToneChip(AdsRules::platformLabelOf(c.platform));
+        });
+    add(AdsColumn::created, ElegantColumnSizeFixed{110}, Qt::AlignLeft,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            const QString date = AdsRules::formatCreated(c.createdAt);
+            return pageText(date, TextStyles::cardText,
+                            date == u"\u2014" ? AdsParts::muted() : AppTheme::txtPrimary, false);
+        });
+    add(AdsColumn::impressions, ElegantColumnSizeFixed{110}, Qt::AlignRight,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            return pageMetricCell(c, AdsRules::compact(c.metrics.impressions),
+                                  AppTheme::txtPrimary);
+        });
+    add(AdsColumn::spend, ElegantColumnSizeFixed{100}, Qt::AlignRight,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            return pageMetricCell(
+                c, formatMoney(c.metrics.spend, {.compact = true, .currency = c.metrics.currency}),
+                AppTheme::txtPrimary);
+        });
+    add(AdsColumn::ctr, ElegantColumnSizeFixed{80}, Qt::AlignRight,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            return pageMetricCell(c, AdsRules::pct(c.metrics.ctr / 100),
+                                  AdsParts::toneColour(AdsRules::ctrTone(c.metrics.ctr)));
+        });
+    if (m_controller->canManage()) {
+        ElegantTableColumn<AdCampaignMetrics> menu;
+        QPointer<AdsPage> self(this);
+        menu.cellBuilder = [self](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+            auto* icon = new LineIconView(AppIcons::moreHorizontal, 18, AdsParts::muted());
+            auto* button = new TextActionButton(icon);
+            button->setPadding(QMarginsF(4, 4, 4, 4));
+            button->setFixedSize(28, 28);
+            button->setObjectName(u"adsKebab"_s);
+            button->setAccessibleName(u"Campaign actions"_s);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setOnPressed([self, button, c] {
+                if (self) {
+                    self->openMenu(button, c);
+                }
+            });
+            return button;
+        };
+        menu.size = ElegantColumnSizeFixed{36};
+        menu.align = Qt::AlignCenter;
+        columns.append(menu);
+    }
+    std::optional<ElegantTableSort> sort;
+    if (const auto current = m_controller->sort()) {
+        sort = ElegantTableSort{int(keys.indexOf(current->column)),
+                                current->descending ? ElegantSortDirection::descending
+                                                    : ElegantSortDirection::ascending};
+    }
+    AdsPageController* controller = m_controller.get();
+    Table::Options options;
+    options.rows = rows;
+    options.columns = columns;
+    options.sort = sort;
+    options.onSortChanged = [controller, keys](std::optional<ElegantTableSort> next) {
+        const auto current = controller->sort();
+        if (next && next->columnIndex >= 0 && next->columnIndex < keys.size()) {
+            controller->tapColumn(keys[next->columnIndex]);
+        } else if (current) {
+            controller->tapColumn(current->column);
+        }
+    };
+    auto open = m_env.open;
+    options.onRowTap = [open](const AdCampaignMetrics& c) {
+        if (open) {
+            open(u"/ads/"_s + c.platform + u"/"_s +
+                     QString::fromLatin1(QUrl::toPercentEncoding(c.id)),
+                 c);
+        }
+    };
+    options.rowLabel = AdsRules::rowLabel;
+    auto* table = new Table(options);
+    table->setObjectName(u"adsTable"_s);
+    return table;
+}
+
+void AdsPage::openMenu(QWidget* anchor, const AdCampaignMetrics& campaign)
+{
+    const bool active =
+        campaign.status && campaignStatusBucket(campaign.status) == CampaignStatusBucket::active;
+    const bool locked = campaign.accountLocked.value_or(false);
+    const QList<std::tuple<QString, QString, bool>> entries{
+        {u"edit"_s, u"Edit in Ads Manager"_s, true},
+        {u"pause"_s, u"Pause"_s, active && !locked},
+        {u"resume"_s, u"Resume"_s, !active && !locked},
+        {u"adjustBudget"_s, u"Adjust budget"_s, !locked},
+        {u"changeSchedule"_s, u"Change schedule"_s, !locked},
+        {u"setDayparting"_s, u"Time-of-day windows"_s, !locked},
+        {u"delete"_s, u"Delete"_s, !locked},
+    };
+    QList<ElegantPopupItem> items;
+    for (const auto& [value, label, enabled] : entries) {
+        ElegantPopupItem item;
+        item.value = value;
+        item.label = label;
+        item.enabled = enabled;
+        item.destructive = value == u"delete";
+        items.append(item);
+    }
+    QPointer<AdsPage> self(this);
+    ElegantPopupOptions options;
+    options.align = PopupAlign::end;
+    showElegantPopup(
+        anchor, items,
+        [self, campaign](const QVariant& value) {
+            if (self) {
+                self->runAction(campaign, value.toString());
+            }
+        },
+        options);
+}
+
+void AdsPage::runAction(const AdCampaignMetrics& campaign, const QString& action)
+{
+    AsyncErrors::detach(runActionAsync(campaign, action));
+}
+
+QCoro::Task<void> AdsPage::runActionAsync(AdCampaignMetrics campaign, QString action)
+{
+    QPointer<AdsPage> self(this);
+    AdsChanges& changes = m_controller->changes();
+    if (action == u"edit") {
+        const auto address = AdsRules::externalEditUrl(campaign, m_env.editorHosts);
+        if (!address) {
+            showWarning(this, u"No external editor wired for this platform yet."_s);
+            co_return;
+        }
+        // Only a web address reaches the launcher.
+        const auto web = ExternalLinkPolicy::webAddress(*address);
+        if (m_env.openExternal && web) {
+            m_env.openExternal(QUrl(*web, QUrl::StrictMode));
+        }
+        co_return;
+    }
+    if (action == u"pause" || action == u"resume") {
+        auto change = changes.setActive(campaign, action == u"resume");
+        const AdsNotice notice = co_await std::move(change);
+        if (self && self->isVisible()) {
+            AdsParts::showNotice(self, notice);
+        }
+        co_return;
+    }
+    if (action == u"adjustBudget" || action == u"changeSchedule" || action == u"setDayparting") {
+        const QString what = action == u"adjustBudget"     ? u"update the budget"_s
+                             : action == u"changeSchedule" ? u"change the schedule"_s
+                                                           : u"set the dayparting"_s;
+        if (auto missing = AdsChanges::missingAccount(campaign, what)) {
+            AdsParts::showNotice(this, *missing);
+            co_return;
+        }
+        auto dialog = action == u"adjustBudget"     ? showBudgetDialog(this, campaign, changes)
+                      : action == u"changeSchedule" ? showScheduleDialog(this, campaign, changes)
+                                                    : showDaypartingDialog(this, campaign, changes);
+        co_await std::move(dialog);
+        co_return;
+    }
+    if (action == u"delete") {
+        auto asking = showElegantConfirm(this, u"Delete this campaign?"_s, u"Delete"_s,
+                                         {.body = AdsRules::deleteConfirmText(campaign)});
+        const auto confirmed = co_await std::move(asking);
+        if (!self || confirmed != std::optional<bool>(true)) {
+            co_return;
+        }
+        auto change = self->m_controller->changes().remove(campaign);
+        const AdsNotice notice = co_await std::move(change);
+        if (self && self->isVisible()) {
+            AdsParts::showNotice(self, notice);
+        }
+    }
+}

@@ -1,0 +1,186 @@
+#include "pages/ads/ads_parts.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/surfaces/elegant_tone.h"
+#include "theme/keld_palette.h"
+#include "theme/text_styles.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/toasts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace AdsParts {
+
+namespace {
+
+const QColor kPartsAccent = QColor::fromRgba(KeldPalette::terracotta500);
+
+class AdsSkeletonBlock final : public QWidget {
+public:
+    AdsSkeletonBlock(double width, double height)
+    {
+        setFixedHeight(int(height));
+        if (width > 0) {
+            setFixedWidth(int(width));
+        } else {
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor grey = AppTheme::txtTertiary(this);
+        grey.setAlphaF(0.18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(grey);
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+};
+
+} // namespace
+
+ElegantTone toneOf(AdsRules::Tone tone)
+{
+    switch (tone) {
+    case AdsRules::Tone::critical:
+        return ElegantTone::critical;
+    case AdsRules::Tone::warning:
+        return ElegantTone::warning;
+    case AdsRules::Tone::success:
+        return ElegantTone::success;
+    case AdsRules::Tone::info:
+        return ElegantTone::info;
+    case AdsRules::Tone::neutral:
+        return ElegantTone::neutral;
+    }
+    return ElegantTone::neutral;
+}
+
+StyledTextLabel::ColorSource toneColour(AdsRules::Tone tone)
+{
+    switch (tone) {
+    case AdsRules::Tone::success:
+        return [](const QWidget*) { return QColor::fromRgba(KeldPalette::green600); };
+    case AdsRules::Tone::neutral:
+    case AdsRules::Tone::warning:
+        return [](const QWidget*) { return QColor::fromRgba(KeldPalette::terracotta500); };
+    default:
+        return [tone](const QWidget*) { return elegantToneColor(toneOf(tone)); };
+    }
+}
+
+StyledTextLabel::ColorSource muted()
+{
+    return [](const QWidget*) { return QColor::fromRgba(KeldPalette::sand600); };
+}
+
+ElegantToneChip* statusChip(CampaignStatus status)
+{
+    auto* chip =
+        new ElegantToneChip(AdsRules::statusLabel(status), toneOf(AdsRules::statusTone(status)));
+    chip->setObjectName(u"adsStatusChip"_s);
+    return chip;
+}
+
+ElegantCard* errorBanner(const QString& text, const char* objectName)
+{
+    auto* card = new ElegantCard;
+    card->setObjectName(QString::fromLatin1(objectName));
+    card->setAccent(kPartsAccent);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 16,
+                                       [](const QWidget*) { return kPartsAccent; }));
+    layout->addWidget(new StyledTextLabel(text, TextStyles::cardText, AppTheme::txtPrimary), 1);
+    card->setChild(row);
+    return card;
+}
+
+ElegantCard* accountsBanner(const QStringList& lines)
+{
+    auto* card = new ElegantCard;
+    card->setObjectName(u"adSetsErrorBanner"_s);
+    card->setAccent(kPartsAccent);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* head = new QWidget;
+    auto* headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->setSpacing(8);
+    headRow->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 14,
+                                        [](const QWidget*) { return kPartsAccent; }));
+    headRow->addWidget(new StyledTextLabel(AdsRules::accountsFailedHeading(int(lines.size())),
+                                           TextStyles::rowTitle, AppTheme::txtPrimary),
+                       1);
+    layout->addWidget(head);
+    for (const QString& line : lines) {
+        layout->addWidget(
+            new StyledTextLabel(u"\u2022 "_s + line, TextStyles::cardText, AppTheme::txtSecondary));
+    }
+    card->setChild(column);
+    return card;
+}
+
+DecoratedTapSurface* tapBox(std::function<void()> onTap, const QString& accessibleName,
+                            const QMarginsF& padding, double radius, bool selected, bool bordered)
+{
+    auto* surface = new DecoratedTapSurface(
+        Qt::Horizontal, padding, [radius, selected, bordered](const QWidget* w) {
+            BoxDecoration decoration;
+            if (!bordered) {
+                decoration.radius = CornerRadii::all(radius);
+                return decoration;
+            }
+            decoration.fill = AppTheme::bgCard(w);
+            decoration.borderColor = selected ? kPartsAccent : AppTheme::bdrNeutral(w);
+            decoration.borderWidth = selected ? 1.5 : 0.5;
+            decoration.radius = CornerRadii::all(radius);
+            return decoration;
+        });
+    surface->setRadius(CornerRadii::all(radius));
+    surface->setAccessibleName(accessibleName);
+    surface->setFocusPolicy(Qt::StrongFocus);
+    if (onTap) {
+        surface->setOnTap(std::move(onTap));
+    }
+    return surface;
+}
+
+QWidget* block(double width, double height)
+{
+    return new AdsSkeletonBlock(width, height);
+}
+
+void showNotice(QWidget* context, const AdsNotice& notice)
+{
+    switch (notice.kind) {
+    case AdsNotice::Kind::none:
+        return;
+    case AdsNotice::Kind::success:
+        showSuccess(context, notice.text);
+        return;
+    case AdsNotice::Kind::error:
+        showError(context, notice.text);
+        return;
+    case AdsNotice::Kind::warning:
+        showWarning(context, notice.text);
+        return;
+    }
+}
+
+} // namespace AdsParts

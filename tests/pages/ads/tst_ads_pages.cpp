@@ -1,0 +1,611 @@
+#include "support/finish_animations.h"
+#include "support/gallery_support.h"
+#include "support/overlay_window.h"
+#include "support/test_registry.h"
+
+#include "services/tst_dio_client_support.h"
+
+#include "pages/ads/ad_detail_page.h"
+#include "pages/ads/ads_dialogs.h"
+#include "pages/ads/ads_page.h"
+#include "pages/analytics/campaigns_analytics_page.h"
+#include "state/ads_view_model.h"
+#include "state/theme_provider.h"
+#include "theme/app_fonts.h"
+#include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
+#include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/elegant_table/elegant_table.h"
+#include "theme/ui/elegant_table/elegant_table_header_cell.h"
+#include "theme/ui/elegant_table/elegant_table_row.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/styled_text_label.h"
+#include "utils/async_errors.h"
+#include "widgets/ads/rejection_indicator.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+
+namespace AdsPagesTest {
+
+const QString kStats = u"/ads-analytics/stats"_s;
+const QString kDaily = u"/ads-analytics/daily"_s;
+
+ordered_json campaign(const char* id, const char* status, qint64 impressions, qint64 clicks,
+                      double spend)
+{
+    ordered_json c = {{"id", id},
+                      {"name", std::string("Campaign ") + id},
+                      {"metrics",
+                       {{"impressions", impressions},
+                        {"clicks", clicks},
+                        {"spend", spend},
+                        {"ctr", impressions ? 100.0 * double(clicks) / double(impressions) : 0.0}}},
+                      {"createdAt", "2025-03-05T10:00:00Z"}};
+    if (status) {
+        c["status"] = status;
+    }
+    return c;
+}
+
+// Meta spends 1,200 at 3 % CTR, Google 200 at 1 %, LinkedIn nothing; one locked account, one
+// dormant campaign and one rejected.
+ordered_json statsFor(const QString& platform)
+{
+    ordered_json accounts = ordered_json::array();
+    if (platform == u"meta") {
+        ordered_json rejected = campaign("m2", "REJECTED", 2000, 60, 200);
+        rejected["rejection"] = {{"platformReason", "POLICY_1"},
+                                 {"plainEnglish", "The image has too much text."},
+                                 {"suggestedAction", "Use a cleaner image."}};
+        accounts.push_back(
+            {{"adAccountId", "act-m"},
+             {"displayName", "Shop"},
+             {"totalStats", {{"impressions", 10000}, {"clicks", 300}, {"spend", 1200}}},
+             {"campaigns",
+              {campaign("m1", "ACTIVE", 8000, 240, 1000), rejected,
+               campaign("m3", "PAUSED", 0, 0, 0)}}});
+    } else if (platform == u"google") {
+        accounts.push_back(
+            {{"adAccountId", "act-g"},
+             {"displayName", "Shop Google"},
+             {"accountLocked", true},
+             {"totalStats", {{"impressions", 10000}, {"clicks", 100}, {"spend", 200}}},
+             {"campaigns", {campaign("g1", "ACTIVE", 10000, 100, 200)}}});
+    }
+    return {{"success", true}, {"data", accounts}};
+}
+
+FakeService::Handler statsHandler()
+{
+    return [](const FakeService::RecordedRequest& request) {
+        return FakeService::Reply::json(statsFor(request.query.queryItemValue(u"platform"_s)));
+    };
+}
+
+ordered_json dailyFor(const QString& platform)
+{
+    ordered_json days = ordered_json::array();
+    if (platform == u"meta") {
+        const int values[] = {300, 420, 380, 610, 540, 700, 650, 820};
+        for (int i = 0; i < 8; ++i) {
+            days.push_back({{"date", QDate(2025, 3, 1 + i).toString(Qt::ISODate).toStdString()},
+                            {"impressions", values[i]}});
+        }
+    }
+    return {{"success", true},
+            {"data", ordered_json::array({{{"adAccountId", "a"}, {"daily", days}}})}};
+}
+
+bool showsText(QWidget* root, const QString& text)
+{
+    for (auto* label : root->findChildren<StyledTextLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(root)) {
+            return true;
+        }
+    }
+    for (auto* label : root->findChildren<ClampedTextLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(root)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The table shown (a replaced one stays hidden until it is deleted).
+ElegantTable<AdCampaignMetrics>* tableOf(QWidget* page)
+{
+    for (auto* table : page->findChildren<ElegantTable<AdCampaignMetrics>*>(u"adsTable"_s)) {
+        if (!table->isHidden() && table->isVisibleTo(page)) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+QStringList rowIds(QWidget* page)
+{
+    QStringList ids;
+    if (auto* table = tableOf(page)) {
+        for (auto* row : table->rows()) {
+            ids.append(row->accessibleName().section(u", "_s, 0, 0).section(u' ', 1));
+        }
+    }
+    return ids;
+}
+
+AdCampaignMetrics record(const QString& platform, const QString& currency = {})
+{
+    AdCampaignMetrics c;
+    c.id = u"cmp-1"_s;
+    c.name = u"Spring sale"_s;
+    c.platform = platform;
+    c.adAccountId = u"act-1"_s;
+    c.status = CampaignStatus::active;
+    c.metrics.impressions = 12400;
+    c.metrics.clicks = 310;
+    c.metrics.ctr = 2.5;
+    c.metrics.spend = 84.2;
+    if (!currency.isEmpty()) {
+        c.metrics.currency = currency;
+    }
+    return c;
+}
+
+} // namespace AdsPagesTest
+
+// The ads pages against the fake service: what each state shows, the row menu and the dialogs,
+// and the gallery of their screens in light and dark.
+class TestAdsPages final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppFonts::ensureLoaded(); }
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+        FakeService& fake = m_fixture.fake();
+        fake.on("POST", AdsPagesTest::kStats, AdsPagesTest::statsHandler());
+        fake.on("POST", AdsPagesTest::kDaily, [](const FakeService::RecordedRequest& request) {
+            return FakeService::Reply::json(
+                AdsPagesTest::dailyFor(request.query.queryItemValue(u"platform"_s)));
+        });
+        m_ads = std::make_unique<AdsViewModel>();
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_ads.reset();
+        m_fixture.tearDown();
+    }
+
+    // The first frame loads; the synthesis names the biggest spend and the advice; Reload
+    // fetches again; a second visit shows the figures without a request.
+    void overviewLoadsOnceAndSummarises()
+    {
+        using namespace AdsPagesTest;
+        FakeService& fake = m_fixture.fake();
+        auto* page = show(adsPage());
+        QTRY_VERIFY(page->findChild<QWidget*>(u"adsBody"_s));
+        QTRY_VERIFY(!m_ads->isLoading());
+        QVERIFY(showsText(page, u"Meta is your biggest spend at $1.2K."_s));
+        QVERIFY(page->findChild<ElegantAdvisoryCard*>(u"adsAdvisory"_s));
+        QCOMPARE(page->findChild<ElegantAdvisoryCard*>(u"adsAdvisory"_s)->chip()->label(),
+                 u"This week"_s);
+        QCOMPARE(fake.count("POST", kStats), 3);
+
+        AsyncErrors::detach(page->controller().reload());
+        QTRY_COMPARE(fake.count("POST", kStats), 6);
+        QTRY_VERIFY(!m_ads->isLoading());
+
+        auto* again = show(adsPage());
+        QTRY_VERIFY(again->findChild<QWidget*>(u"adsBody"_s));
+        QTest::qWait(50);
+        QCOMPARE(fake.count("POST", kStats), 6);
+        QCOMPARE(again->snapshotView()->inputs().items.size(), 4);
+    }
+
+    // Three taps on "Spend", dormant dashes, the locked chip, the filter and the snapshot.
+    void campaignsTable()
+    {
+        using namespace AdsPagesTest;
+        auto* page = show(adsPage());
+        QTRY_VERIFY(tableOf(page));
+        const QStringList given = rowIds(page);
+        QCOMPARE(given, (QStringList{u"g1"_s, u"m1"_s, u"m2"_s, u"m3"_s}));
+        const auto tapSpend = [page] {
+            for (auto* cell : tableOf(page)->headerCells()) {
+                if (cell->label() == u"Spend") {
+                    cell->tap();
+                    return;
+                }
+            }
+            QFAIL("no Spend column");
+        };
+        tapSpend();
+        QCOMPARE(rowIds(page), (QStringList{u"m1"_s, u"g1"_s, u"m2"_s, u"m3"_s}));
+        tapSpend();
+        QCOMPARE(rowIds(page), (QStringList{u"m3"_s, u"g1"_s, u"m2"_s, u"m1"_s}));
+        tapSpend();
+        QCOMPARE(rowIds(page), given);
+
+        QCOMPARE(tableOf(page)->headerCells().size(), 8);
+        QVERIFY(showsText(page, u"\u2014"_s));
+        bool lockedShown = false;
+        for (auto* chip : tableOf(page)->findChildren<ElegantToneChip*>()) {
+            lockedShown = lockedShown || chip->label() == u"Locked";
+        }
+        QVERIFY(lockedShown);
+        // The locked google campaign is active, but its status never shows: "Running" appears
+        // only once, for m1.
+        int running = 0;
+        for (auto* chip : tableOf(page)->findChildren<ElegantToneChip*>(u"adsStatusChip"_s)) {
+            running += chip->label() == u"Running" ? 1 : 0;
+        }
+        QCOMPARE(running, 1);
+        QVERIFY(tableOf(page)->findChild<RejectionIndicator*>());
+
+        page->controller().togglePlatform(AdsPlatform::google);
+        QTRY_COMPARE(rowIds(page), QStringList{u"g1"_s});
+        QVERIFY(showsText(page, u"Google campaigns"_s));
+        QCOMPARE(page->snapshotView()->inputs().items.size(), 4);
+        QVERIFY(page->snapshotView()->inputs().summary.startsWith(u"4 campaigns \u00B7 spend "_s));
+    }
+
+    void withoutManagementNoMenu()
+    {
+        using namespace AdsPagesTest;
+        auto* page = show(adsPage(false));
+        QTRY_VERIFY(tableOf(page));
+        QCOMPARE(tableOf(page)->headerCells().size(), 7);
+        QVERIFY(!page->findChild<QWidget*>(u"adsKebab"_s));
+    }
+
+    // Every platform failing: the error banner and neither empty text.
+    void failedLoadShowsTheError()
+    {
+        using namespace AdsPagesTest;
+        m_fixture.fake().on("POST", kStats, FakeService::Reply::empty(500));
+        auto* page = show(adsPage());
+        QTRY_VERIFY(page->findChild<QWidget*>(u"adsErrorBanner"_s));
+        QVERIFY(showsText(page, u"Could not load your ads right now"_s));
+        QVERIFY(!page->findChild<QWidget*>(u"adsEmptyCampaigns"_s));
+    }
+
+    // The menu of a locked campaign offers only the editor; a dismissed delete sends nothing.
+    void rowMenu()
+    {
+        using namespace AdsPagesTest;
+        auto* page = show(adsPage());
+        QTRY_VERIFY(tableOf(page));
+        AdCampaignMetrics locked = record(u"google"_s);
+        locked.accountLocked = true;
+        auto* anchor = page->findChild<QWidget*>(u"adsKebab"_s);
+        QVERIFY(anchor);
+        page->openMenu(anchor, locked);
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = m_host->findChild<ElegantPopupMenu*>()));
+        QStringList enabled;
+        for (const auto& item : menu->items()) {
+            if (item.enabled) {
+                enabled.append(item.label);
+            }
+        }
+        QCOMPARE(enabled, QStringList{u"Edit in Ads Manager"_s});
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!m_host->findChild<ElegantPopupMenu*>());
+
+        page->runAction(record(u"meta"_s), u"delete"_s);
+        ElegantDialogSurface* confirm = nullptr;
+        QTRY_VERIFY((confirm = m_host->findChild<ElegantDialogSurface*>()));
+        QVERIFY(showsText(confirm, u"I'll archive \"Spring sale\" on meta. The platforms don't "
+                                   u"allow hard deletion, so the campaign stays in their records "
+                                   u"\u2014 but it stops running and falls out of your list."_s));
+        ElegantDialogSurface::popWith(confirm->findChild<QWidget*>(u"dialogCancel"_s));
+        QTRY_VERIFY(!m_host->findChild<ElegantDialogSurface*>());
+        QTest::qWait(50);
+        QCOMPARE(m_fixture.fake().count("DELETE", u"/ads-management/campaigns/cmp-1"_s), 0);
+
+        QStringList opened;
+        m_openedExternal = &opened;
+        page->runAction(record(u"linkedin"_s), u"edit"_s);
+        QCOMPARE(opened, QStringList{u"https://l.test/campaignmanager/accounts/act-1/campaigns/"
+                                     u"cmp-1/edit"_s});
+        m_openedExternal = nullptr;
+    }
+
+    // The amount field keeps digits and "." only; a bad amount stays in the dialog and sends
+    // nothing; a good one closes it after the change.
+    void budgetDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("dotted") << u"1.2.3"_s << u"Enter an amount greater than zero."_s;
+        QTest::newRow("zero") << u"0"_s << u"Enter an amount greater than zero."_s;
+        QTest::newRow("good") << u"25x00"_s << QString();
+    }
+    void budgetDialog()
+    {
+        using namespace AdsPagesTest;
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        m_fixture.fake().on("PUT", u"/ads-management/campaigns/cmp-1"_s,
+                            FakeService::Reply::json({{"success", true}}));
+        std::optional<AdsNotice> finished;
+        auto* dialog = new BudgetDialog(record(u"google"_s, u"eur"_s), AdsChanges(*m_ads),
+                                        [&finished](const AdsNotice& n) { finished = n; });
+        show(dialog);
+        auto* edit = dialog->amountField()->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(dialog->amountField()->text(), AdsRules::amountCharacters(typed));
+        dialog->save();
+        if (!error.isEmpty()) {
+            QCOMPARE(dialog->errorText(), error);
+            QTest::qWait(50);
+            QVERIFY(!finished);
+            QCOMPARE(m_fixture.fake().count("PUT", u"/ads-management/campaigns/cmp-1"_s), 0);
+            return;
+        }
+        QTRY_VERIFY(finished.has_value());
+        QCOMPARE(finished->text, u"Bumped to \u20AC2.5K/day on Google."_s);
+    }
+
+    // Windows: the second window's equal times are named; the LinkedIn dialog only explains.
+    void daypartingDialog()
+    {
+        using namespace AdsPagesTest;
+        std::optional<AdsNotice> finished;
+        auto* dialog = new DaypartingDialog(record(u"meta"_s), AdsChanges(*m_ads),
+                                            [&finished](const AdsNotice& n) { finished = n; });
+        show(dialog);
+        dialog->addWindow();
+        dialog->setStart(1, 17 * 60);
+        dialog->setEnd(1, 17 * 60);
+        dialog->save();
+        QCOMPARE(dialog->errorText(), u"Window 2: end time must be after the start time."_s);
+        QTRY_VERIFY(showsText(dialog, u"Window 2: end time must be after the start time."_s));
+        QVERIFY(!finished);
+        for (int i = 0; i < 6; ++i) {
+            dialog->addWindow();
+        }
+        QCOMPARE(dialog->windows().size(), 8);
+        QTRY_VERIFY(!dialog->findChild<QWidget*>(u"daypartingAdd"_s) ||
+                    !dialog->findChild<QWidget*>(u"daypartingAdd"_s)->isVisibleTo(dialog));
+
+        auto* linkedIn = new DaypartingDialog(record(u"linkedin"_s), AdsChanges(*m_ads), {});
+        show(linkedIn);
+        QTRY_VERIFY(!linkedIn->findChild<QWidget*>(u"daypartingSave"_s));
+        QVERIFY(!linkedIn->findChild<QWidget*>(u"daypartingWindow"_s));
+    }
+
+    void scheduleDialog()
+    {
+        using namespace AdsPagesTest;
+        auto* dialog = new ScheduleDialog(record(u"meta"_s), AdsChanges(*m_ads), {});
+        show(dialog);
+        dialog->save();
+        QCOMPARE(dialog->errorText(), u"Pick a start, an end, or both."_s);
+        dialog->pickEnd(QDate(2031, 4, 9));
+        QCOMPARE(dialog->errorText(), QString());
+        dialog->pickStart(QDate(2031, 5, 1));
+        QVERIFY(!dialog->end());
+    }
+
+    // From the table the record shows before any load; by path "Loading…", then the body.
+    void detailPage()
+    {
+        using namespace AdsPagesTest;
+        auto* handed = show(detail(u"meta"_s, u"m1"_s, record(u"meta"_s)));
+        QCOMPARE(handed->states()->phase(), PageStates::Phase::content);
+        QVERIFY(showsText(handed, u"Reached 12.4K people on Meta, drew 310 clicks (2.50% CTR) and "
+                                  u"cost $84.20."_s));
+        QCOMPARE(handed->title(), u"Spring sale"_s);
+
+        auto* byPath = show(detail(u"meta"_s, u"m1"_s, std::nullopt));
+        QCOMPARE(byPath->title(), u"Loading\u2026"_s);
+        QCOMPARE(byPath->states()->phase(), PageStates::Phase::loading);
+        QTRY_COMPARE(byPath->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(byPath->title(), u"Campaign m1"_s);
+        QVERIFY(byPath->findChild<AdsSparkline*>());
+        QCOMPARE(byPath->findChild<AdsSparkline*>()->points().size(), 8);
+    }
+
+    void detailAfterAFailedLoad()
+    {
+        using namespace AdsPagesTest;
+        m_fixture.fake().on("POST", kStats, FakeService::Reply::empty(500));
+        auto* page = show(detail(u"meta"_s, u"m1"_s, std::nullopt));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
+        QCOMPARE(page->states()->errorMessage(), u"Could not load your ads right now"_s);
+        m_fixture.fake().on("POST", kStats, statsHandler());
+        page->controller().retry();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+    }
+
+    void gallery_data() { Gallery::addLookRows(); }
+    void gallery()
+    {
+        using namespace AdsPagesTest;
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        if (zoom != 1.0) {
+            QSKIP("light and dark at 100 % are enough for these pages");
+        }
+        FakeService& fake = m_fixture.fake();
+        fake.on(
+            "GET", u"/ads-management/adsets"_s,
+            FakeService::Reply::json(
+                {{"success", true},
+                 {"data",
+                  {{{"adAccountId", "a"},
+                    {"adSets",
+                     {{{"id", "s1"},
+                       {"name", "Women 25-40, Chennai"},
+                       {"status", "ACTIVE"},
+                       {"dailyBudget", 1500},
+                       {"optimizationGoal", "LINK_CLICKS"},
+                       {"metrics", {{"impressions", 6400}, {"spend", 52.5}, {"ctr", 2.8}}}},
+                      {{"id", "s2"},
+                       {"name", "Lookalike 1%"},
+                       {"status", "PAUSED"},
+                       {"lifetimeBudget", 900},
+                       {"rejection", {{"platformReason", "P"}, {"plainEnglish", "Too much text"}}},
+                       {"metrics", {{"impressions", 1200}, {"spend", 0}, {"ctr", 0.4}}}}}}},
+                   {{"displayName", "Second account"}, {"error", "token expired"}}}}}));
+        fake.on("GET", u"/ads-management/ads"_s,
+                FakeService::Reply::json(
+                    {{"success", true},
+                     {"data",
+                      {{{"ads",
+                         {{{"id", "ad1"},
+                           {"name", "Carousel \u2014 summer"},
+                           {"status", "ACTIVE"},
+                           {"creativeType", "CAROUSEL"},
+                           {"metrics",
+                            {{"impressions", 3000}, {"clicks", 90}, {"spend", 30}, {"ctr", 3}}}},
+                          {{"id", "ad2"}, {"name", ""}, {"status", "IN_REVIEW"}}}}}}}}));
+        ThemeProvider theme;
+        theme.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+        const QString tag = Gallery::tag(dark, zoom);
+        const auto failing = [this] {
+            m_fixture.fake().on("POST", kStats, FakeService::Reply::empty(500));
+            m_ads = std::make_unique<AdsViewModel>();
+        };
+        const auto fresh = [this] {
+            m_fixture.fake().on("POST", kStats, statsHandler());
+            m_ads = std::make_unique<AdsViewModel>();
+        };
+        const QList<std::pair<QString, std::function<QWidget*()>>> pages{
+            {u"ads_overview"_s,
+             [&] {
+                 fresh();
+                 return adsPage();
+             }},
+            {u"ads_overview_google"_s,
+             [&] {
+                 auto* page = adsPage();
+                 page->controller().togglePlatform(AdsPlatform::google);
+                 return page;
+             }},
+            {u"ads_overview_error"_s,
+             [&] {
+                 failing();
+                 return adsPage();
+             }},
+            {u"ads_detail"_s,
+             [&] {
+                 fresh();
+                 AsyncErrors::detach(m_ads->load());
+                 auto* page = detail(u"meta"_s, u"cmp-1"_s, record(u"meta"_s));
+                 page->controller().toggleAdSet(u"s1"_s);
+                 return page;
+             }},
+            {u"ads_detail_not_found"_s,
+             [&] { return detail(u"google"_s, u"nope"_s, std::nullopt); }},
+            {u"ads_budget_dialog"_s,
+             [&] {
+                 return dialogFrame(
+                     new BudgetDialog(record(u"google"_s, u"eur"_s), AdsChanges(*m_ads), {}));
+             }},
+            {u"ads_schedule_dialog"_s,
+             [&] {
+                 auto* dialog = new ScheduleDialog(record(u"meta"_s), AdsChanges(*m_ads), {});
+                 dialog->pickStart(QDate(2031, 4, 1));
+                 return dialogFrame(dialog);
+             }},
+            {u"ads_dayparting_dialog"_s,
+             [&] {
+                 auto* dialog = new DaypartingDialog(record(u"meta"_s), AdsChanges(*m_ads), {});
+                 dialog->addWindow();
+                 dialog->setEnd(1, 10 * 60);
+                 dialog->save();
+                 return dialogFrame(dialog);
+             }},
+            {u"ads_dayparting_linkedin"_s,
+             [&] {
+                 return dialogFrame(
+                     new DaypartingDialog(record(u"linkedin"_s), AdsChanges(*m_ads), {}));
+             }},
+            {u"campaigns_analytics"_s, [] { return new CampaignsAnalyticsPage; }},
+        };
+        for (const auto& [name, make] : pages) {
+            Gallery::Backdrop root;
+            Gallery::applyLook(&root, dark, zoom);
+            auto* layout = new QVBoxLayout(&root);
+            layout->setContentsMargins(0, 0, 0, 0);
+            QWidget* page = make();
+            layout->addWidget(page);
+            root.resize(kPage);
+            root.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&root));
+            QTest::qWait(300);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_ads->isLoading(), 3000);
+            QTest::qWait(200);
+            finishAnimations(&root);
+            QVERIFY(!Gallery::save(&root, name + QLatin1Char('_') + tag, kPage).isEmpty());
+        }
+    }
+
+private:
+    static constexpr QSize kPage{1200, 1000};
+
+    template <class Page> Page* show(Page* page)
+    {
+        m_host.reset(openOverlayWindow(page, QSize(1200, 1000)));
+        return page;
+    }
+    AdsPage* adsPage(bool canManage = true)
+    {
+        AdsPage::Environment environment;
+        environment.controller =
+            std::make_unique<AdsPageController>(*m_ads, [canManage] { return canManage; });
+        environment.openExternal = [this](const QUrl& url) {
+            if (m_openedExternal) {
+                m_openedExternal->append(url.toString());
+            }
+            return true;
+        };
+        environment.editorHosts = {u"https://m.test"_s, u"https://g.test"_s, u"https://l.test"_s};
+        return new AdsPage(std::move(environment));
+    }
+    AdDetailPage* detail(const QString& platform, const QString& id,
+                         std::optional<AdCampaignMetrics> handed)
+    {
+        AdDetailPage::Environment environment;
+        environment.controller =
+            std::make_unique<AdDetailController>(m_ads.get(), platform, id, std::move(handed));
+        return new AdDetailPage(std::move(environment));
+    }
+    // A dialog's content on its card, centred as the dialog surface shows it.
+    static QWidget* dialogFrame(QWidget* content)
+    {
+        auto* frame = new QWidget;
+        auto* layout = new QVBoxLayout(frame);
+        auto* surface = new ElegantDialogSurface(content, 520);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(surface);
+        return frame;
+    }
+
+    DioTestSupport::Fixture m_fixture;
+    std::unique_ptr<OverlayHost> m_host;
+    std::unique_ptr<AdsViewModel> m_ads;
+    QStringList* m_openedExternal = nullptr;
+};
+
+KELD_TEST(TestAdsPages);
+#include "tst_ads_pages.moc"
