@@ -391,7 +391,8 @@ QWidget* MemoryPage::buildRow(const MemoryNote& item, RowKind kind)
         DecoratedTapSurface* chip = ReportParts::chip(
             u"Updated "_s + NoteRules::shortDate(when), false, [this, item] { openHistory(item); },
             "memoryHistoryChip", ReportParts::secondary());
-        card->layout()->addWidget(chip);
+        chip->setAccessibleName(u"Earlier versions of "_s + item.title());
+        static_cast<QBoxLayout*>(card->layout())->addWidget(chip, 0, Qt::AlignLeft);
     }
     return card;
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class ElegantTextField;
+#include "theme/ui/elegant/elegant_text_field.h"
 class PageStates;
 class QVBoxLayout;
 

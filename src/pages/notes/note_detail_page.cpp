@@ -304,11 +304,12 @@ void NoteDetailPage::rebuildBody()
         const Note& note = *c.note();
         DecoratedTapSurface* card = ReportParts::card({.padding = 20, .spacing = 10});
         card->setObjectName(u"noteView"_s);
+        card->layout()->addWidget(ReportParts::text(note.title(), TextStyles::headlineSmall,
+                                                    ReportParts::primary(), "noteViewTitle"));
         card->layout()->addWidget(
-            ReportParts::text(note.title() + (note.isPrivate() ? u"  🔒"_s : QString()),
-                              TextStyles::headlineSmall, ReportParts::primary(), "noteViewTitle"));
-        card->layout()->addWidget(ReportParts::text(u"Created "_s + note.formattedCreatedAt(),
-                                                    TextStyles::caption, ReportParts::tertiary()));
+            ReportParts::text(u"Created "_s + note.formattedCreatedAt() +
+                                  (note.isPrivate() ? u"  ·  Private"_s : QString()),
+                              TextStyles::caption, ReportParts::tertiary()));
         if (!note.tags().isEmpty()) {
             auto* chips = new QWidget;
             auto* wrap = new WrapLayout(chips, 6, 6);

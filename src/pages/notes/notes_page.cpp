@@ -244,7 +244,7 @@ QWidget* NotesPage::buildCard(const Note& note)
         title = (selected ? u"☑ "_s : u"☐ "_s) + title;
     }
     if (note.isPrivate()) {
-        title += u"  🔒"_s;
+        title += u"  · Private"_s;
     }
     StyledTextLabel* heading =
         ReportParts::text(title, TextStyles::rowTitle, ReportParts::primary());

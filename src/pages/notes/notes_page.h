@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class ElegantTextField;
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "widgets/pagination/paginated_list_view_base.h"
 class QVBoxLayout;
 
