@@ -4,6 +4,7 @@
 #include "models/message_template.h"
 #include "models/playbook_library_entry.h"
 #include "pages/ads/ad_detail_page.h"
+#include "pages/notes/note_detail_page.h"
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/reports_page.h"
 #include "pages/contacts/contact_detail_page.h"
@@ -403,6 +404,9 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (auto* contact = qobject_cast<ContactDetailPage*>(page); contact && name == u"id"_s) {
             return contact->controller()->contactId();
+        }
+        if (auto* note = qobject_cast<NoteDetailPage*>(page); note && name == u"id"_s) {
+            return note->controller().id();
         }
         auto* join = qobject_cast<SupportJoinPage*>(page);
         if (!join && page) {

@@ -7,6 +7,14 @@
 #include "pages/messaging/messaging_page.h"
 #include "pages/placeholder/route_args.h"
 #include "pages/scheduled/broadcast_pages.h"
+#include "pages/updates/notifications_page.h"
+#include "pages/updates/update_detail_page.h"
+#include "pages/updates/updates_page.h"
+#include "app/router/page_results.h"
+#include "services/platform/notification_service.h"
+#include "services/stores/preferences_store.h"
+#include "state/updates/update_rules.h"
+#include "utils/async_errors.h"
 #include "services/app_wide/service_locator.h"
 #include "services/app_wide/ui_bridge.h"
 #include "services/net/repository_conventions.h"
@@ -18,6 +26,8 @@
 #include "state/scheduled/broadcast_controllers.h"
 #include "state/team_context_view_model.h"
 #include "utils/responsive_utils.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -79,7 +89,11 @@ QWidget* buildAmplifyPage(const RouterState&)
 
 QWidget* buildNotificationsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"NotificationsPage"_s);
+    (void)state;
+    NotificationsController::Inputs inputs;
+    inputs.service = &ServiceLocator::instance().notificationService();
+    inputs.signedIn = [] { return ServiceLocator::instance().authService().hasCurrentUser(); };
+    return new NotificationsPage({std::make_unique<NotificationsController>(std::move(inputs))});
 }
 
 QWidget* buildPendingActionDetailPage(const RouterState& state)
@@ -144,13 +158,75 @@ QWidget* buildBroadcastSagaDetailPage(const RouterState& state)
     return new BroadcastSagaDetailPage(std::move(environment));
 }
 
+namespace {
+
+// The detail page of one update with its feedback row and its story timeline, whose order is
+// kept in the preferences.
+QWidget* buildUpdateDetail(const SocialUpdate& update)
+{
+    UpdateDetailPage::Environment environment;
+    environment.feedback = std::make_unique<OffTargetFeedbackController>(
+        NoteService(), []() -> std::optional<QString> {
+            const std::optional<User>& user =
+                ServiceLocator::instance().authService().currentUser();
+            return user ? std::optional(user->id()) : std::nullopt;
+        });
+    environment.timeline = [](const SocialUpdate& shown) {
+        StoryTimelineController::Inputs inputs;
+        inputs.updateId = shown.id();
+        inputs.siblings = shown.siblings();
+        inputs.siblingCount = shown.siblingCount();
+        inputs.developmentCount = shown.developmentCount();
+        inputs.publishedAt = shown.publishedAt();
+        inputs.readNewestFirst = [] {
+            return PreferencesStore::instance().getBool(
+                QString::fromLatin1(UpdateRules::kNewestFirstKey));
+        };
+        inputs.writeNewestFirst = [](bool newestFirst) {
+            (void)PreferencesStore::instance().setBool(
+                QString::fromLatin1(UpdateRules::kNewestFirstKey), newestFirst);
+        };
+        return std::make_unique<StoryTimelineController>(std::move(inputs));
+    };
+    return new UpdateDetailPage(update, std::move(environment));
+}
+
+QCoro::Task<void> pushUpdatePage(QPointer<QWidget> context, QWidget* page)
+{
+    if (!context) {
+        delete page;
+        co_return;
+    }
+    auto pushing = pushPageForResult(context, page);
+    co_await std::move(pushing);
+}
+
+} // namespace
+
 QWidget* buildUpdatesPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"UpdatesPage"_s);
+    UpdatesPage::Environment environment;
+    environment.controller = std::make_unique<UpdatesFeedController>();
+    environment.detailPage = buildUpdateDetail;
+    RootStateHolders* holders = state.holders;
+    environment.screenContext = [holders]() -> ActiveScreenContext* {
+        return holders ? &holders->activeScreenContext() : nullptr;
+    };
+    environment.pushPage = [](QWidget* context, QWidget* detail) {
+        AsyncErrors::detach(pushUpdatePage(context, detail));
+    };
+    return new UpdatesPage(std::move(environment));
 }
 
 QWidget* buildUpdateDetailByIdPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"UpdateDetailByIdPage"_s,
-                                  {{u"id"_s, RouteArgs::pathOr(state, u"id"_s, QString())}});
+    UpdateDetailByIdPage::Environment environment;
+    environment.controller =
+        std::make_unique<UpdateByIdController>(RouteArgs::pathOr(state, u"id"_s, QString()));
+    environment.detailPage = buildUpdateDetail;
+    RootStateHolders* holders = state.holders;
+    return new UpdateDetailByIdPage(state, std::move(environment),
+                                    [holders]() -> ActiveScreenContext* {
+                                        return holders ? &holders->activeScreenContext() : nullptr;
+                                    });
 }

@@ -2,7 +2,11 @@
 
 #include "app/router/page_results.h"
 #include "models/playbook_library_entry.h"
+#include "pages/memory/memory_page.h"
 #include "pages/placeholder/route_args.h"
+#include "services/rest/knowledge/memory_api.h"
+#include "state/dashboard/home_card_requests.h"
+#include "widgets/home_v2/memory_review_sheet.h"
 #include "pages/profile/brand_kit_page.h"
 #include "pages/profile/competitor_detail_page.h"
 #include "pages/profile/competitors_page.h"
@@ -158,7 +162,16 @@ QWidget* buildHelpHubItemsPage(const RouterState& state, const QString& itemType
 
 QWidget* buildMemoryPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"MemoryPage"_s);
+    (void)state;
+    MemoryPage::Environment environment;
+    environment.controller = std::make_unique<MemoryController>(MemoryApi::instance());
+    environment.review = [](QWidget* context, MemoryNote item) -> QCoro::Task<bool> {
+        auto reviewing = showMemoryReviewSheet(context, item.content(), item.id(), item.title(),
+                                               std::nullopt, HomeCardRequests::overServices());
+        const std::optional<MemoryReviewResult> result = co_await std::move(reviewing);
+        co_return result.has_value();
+    };
+    return new MemoryPage(std::move(environment));
 }
 
 QWidget* buildOperatesSubjectsPage(const RouterState& state)

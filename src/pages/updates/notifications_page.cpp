@@ -1,0 +1,258 @@
+#include "pages/updates/notifications_page.h"
+
+#include "pages/reports/report_parts.h"
+#include "state/updates/notification_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/ui/clean_notification_list_item.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+PageIntroCard::Params notificationsIntroCard()
+{
+    return {
+        .pageId = u"notifications"_s,
+        .title = u"Notifications"_s,
+        .description =
+            u"Everything I've flagged for you, in one inbox. Tap any row to act on it."_s,
+        .eyebrow = u"What are"_s,
+        .example = u"\"Approval requested for the Tuesday newsletter,\" or \"A reporter mentioned "
+                   "you on X.\""_s,
+    };
+}
+
+} // namespace
+
+NotificationsPage::NotificationsPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+{
+    setObjectName(u"NotificationsPage"_s);
+    m_states = new PageStates({
+        .loading = [this] { return buildSkeleton(); },
+        .empty = [this] { return buildEmpty(); },
+        .error = {},
+        .content = [this] { return buildList(); },
+    });
+    AppScaffold::Params params;
+    params.title = u"Notifications"_s;
+    params.body = m_states;
+    params.showBack = true;
+    params.intro = notificationsIntroCard();
+    QPointer<NotificationsPage> self(this);
+    params.actions = {
+        [self](QWidget* parent) -> QWidget* {
+            auto* button = new TopBarIconButton(
+                AppIcons::filter, u"Filter"_s,
+                [self] {
+                    if (self) {
+                        self->openTypeMenu();
+                    }
+                },
+                parent);
+            button->setObjectName(u"notificationsFilter"_s);
+            button->setToolTip(u"Filter"_s);
+            if (self) {
+                self->m_filterButton = button;
+            }
+            return button;
+        },
+        [self](QWidget* parent) -> QWidget* {
+            auto* button = new TopBarIconButton(
+                AppIcons::moreHorizontal, u"More"_s,
+                [self] {
+                    if (self) {
+                        self->openOverflowMenu();
+                    }
+                },
+                parent);
+            button->setObjectName(u"notificationsMore"_s);
+            button->setToolTip(u"More"_s);
+            if (self) {
+                self->m_moreButton = button;
+            }
+            return button;
+        },
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_controller.get(), &NotificationsController::changed, this, &NotificationsPage::sync);
+    connect(m_controller.get(), &NotificationsController::failed, this,
+            [this](const QString& message) { showError(this, message); });
+    sync();
+    AsyncErrors::detach(m_controller->fetch());
+}
+
+NotificationsPage::~NotificationsPage()
+{
+    m_controller.reset();
+}
+
+void NotificationsPage::sync()
+{
+    const QStringList groups = m_controller->selectedGroups();
+    if (m_filterButton) {
+        m_filterButton->setToolTip(groups.isEmpty() ? u"Filter"_s
+                                                    : NotificationRules::filterLabel(groups));
+        m_filterButton->setIconColor(
+            groups.isEmpty() ? TopBarIconButton::ColorSource()
+                             : TopBarIconButton::ColorSource([](const QWidget* w) {
+                                   return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
+                               }));
+    }
+    if (m_moreButton) {
+        m_moreButton->setEnabled(!m_controller->isMarkingAll());
+    }
+    if (m_controller->isLoading()) {
+        m_states->showLoading();
+    } else if (m_controller->visible().isEmpty()) {
+        m_states->showLoading();
+        m_states->showEmpty();
+    } else {
+        m_states->showContent(true);
+    }
+}
+
+QWidget* NotificationsPage::buildSkeleton()
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* column = ReportParts::column(&layout, 16, QMargins(24, 16, 24, 16));
+    for (int i = 0; i < 6; ++i) {
+        QBoxLayout* row = nullptr;
+        QWidget* line = ReportParts::row(&row, 12);
+        row->addWidget(ReportParts::bar(36, 36, 18));
+        QBoxLayout* bars = nullptr;
+        QWidget* text = ReportParts::column(&bars, 6);
+        bars->addWidget(ReportParts::bar(14, 220));
+        bars->addWidget(ReportParts::bar(12));
+        row->addWidget(text, 1);
+        layout->addWidget(line);
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* NotificationsPage::buildEmpty()
+{
+    const bool filtered =
+        !m_controller->selectedGroups().isEmpty() && !m_controller->notifications().isEmpty();
+    ElegantEmptyState::Options options;
+    options.icon = AppIcons::bell;
+    options.title = filtered ? u"Nothing matches this filter"_s : u"No notifications"_s;
+    options.message = filtered ? u"Try a different type."_s : u"You're all caught up."_s;
+    auto* state = new ElegantEmptyState(options);
+    state->setObjectName(u"notificationsEmpty"_s);
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(24, 48, 24, 24));
+    layout->addWidget(state);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* NotificationsPage::buildList()
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    auto* column = new QWidget;
+    column->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(column);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    for (const NotificationModel& notification : m_controller->visible()) {
+        CleanNotificationListItem::Options options;
+        options.title = notification.title();
+        options.message = notification.body();
+        options.createdAt = notification.timestamp();
+        options.isRead = notification.isRead();
+        options.type = NotificationRules::typeOf(notification);
+        options.onTap = [this, id = notification.id()] {
+            AsyncErrors::detach(m_controller->open(id));
+        };
+        auto* row = new CleanNotificationListItem(options);
+        row->setObjectName(u"notificationRow"_s);
+        row->setAccessibleName(notification.title());
+        list->addWidget(row);
+    }
+    list->addStretch(1);
+    area->setWidget(column);
+    area->setObjectName(u"notificationsList"_s);
+    return area;
+}
+
+void NotificationsPage::openTypeMenu()
+{
+    if (!m_filterButton) {
+        return;
+    }
+    QList<ElegantPopupItem> items;
+    const QList<AppIcon> icons{AppIcons::newspaper, AppIcons::messageSquare,
+                               AppIcons::messagesSquare, AppIcons::settings};
+    for (qsizetype i = 0; i < NotificationRules::groups().size(); ++i) {
+        const NotificationRules::Group& group = NotificationRules::groups().at(i);
+        ElegantPopupItem item;
+        item.value = group.key;
+        item.label = group.label;
+        item.icon = icons.at(i);
+        item.selected = m_controller->selectedGroups().contains(group.key);
+        items.append(item);
+    }
+    QPointer<NotificationsPage> self(this);
+    ElegantPopupOptions options;
+    options.align = PopupAlign::end;
+    options.multiSelect = true;
+    showElegantPopup(
+        m_filterButton, items,
+        [self](const QVariant& value) {
+            if (self) {
+                AsyncErrors::detach(self->m_controller->toggleGroup(value.toString()));
+            }
+        },
+        options);
+}
+
+void NotificationsPage::openOverflowMenu()
+{
+    if (!m_moreButton || m_controller->isMarkingAll()) {
+        return;
+    }
+    QList<ElegantPopupItem> items;
+    if (m_controller->hasUnread()) {
+        items.append({.value = u"markAllRead"_s,
+                      .label = u"Mark all as read"_s,
+                      .icon = AppIcons::checkCircle});
+    }
+    items.append(
+        {.value = u"help"_s, .label = u"What is this page?"_s, .icon = AppIcons::circleHelp});
+    QPointer<NotificationsPage> self(this);
+    ElegantPopupOptions options;
+    options.align = PopupAlign::end;
+    showElegantPopup(
+        m_moreButton, items,
+        [self](const QVariant& value) {
+            if (!self) {
+                return;
+            }
+            if (value.toString() == u"markAllRead"_s) {
+                AsyncErrors::detach(self->m_controller->markAllRead());
+            } else {
+                AsyncErrors::detach(showPageIntroSheet(self, notificationsIntroCard()));
+            }
+        },
+        options);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "state/updates/notifications_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class PageStates;
+class QVBoxLayout;
+class TopBarIconButton;
+
+// "Notifications": the inbox of what the assistant flagged, filtered by type groups; a tap marks
+// a notification read and goes where it points; the overflow menu offers "Mark all as read".
+class NotificationsPage final : public QWidget {
+    Q_OBJECT
+public:
+    struct Environment {
+        // Required; the page takes it over.
+        std::unique_ptr<NotificationsController> controller;
+    };
+
+    explicit NotificationsPage(Environment environment, QWidget* parent = nullptr);
+    ~NotificationsPage() override;
+
+    [[nodiscard]] NotificationsController& controller() const { return *m_controller; }
+    [[nodiscard]] PageStates* states() const { return m_states; }
+
+    void openTypeMenu();
+    void openOverflowMenu();
+
+private:
+    void sync();
+    [[nodiscard]] QWidget* buildSkeleton();
+    [[nodiscard]] QWidget* buildEmpty();
+    [[nodiscard]] QWidget* buildList();
+
+    std::unique_ptr<NotificationsController> m_controller;
+    PageStates* m_states = nullptr;
+    QPointer<TopBarIconButton> m_filterButton;
+    QPointer<TopBarIconButton> m_moreButton;
+};

@@ -1,0 +1,659 @@
+#include "pages/updates/update_detail_page.h"
+
+#include "pages/reports/report_parts.h"
+#include "state/navigation_sink.h"
+#include "state/router_state.h"
+#include "state/updates/update_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/circular_loader.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/elegant_modal_sheet.h"
+#include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/update_thumbnail.h"
+#include "theme/ui/wrap_layout.h"
+#include "utils/async_errors.h"
+#include "utils/external_link_policy.h"
+#include "utils/relative_time.h"
+#include "widgets/mixins/single_entity_screen_context.h"
+#include "widgets/unified_markdown_widget.h"
+
+#include <QDesktopServices>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ReportParts::ColorSource updateAccent()
+{
+    return [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); };
+}
+
+// A card with its heading.
+DecoratedTapSurface* updateHeadedCard(const QString& heading, const char* objectName)
+{
+    DecoratedTapSurface* card = ReportParts::card();
+    card->setObjectName(QLatin1String(objectName));
+    if (!heading.isEmpty()) {
+        card->layout()->addWidget(
+            ReportParts::text(heading, TextStyles::sectionLabel, ReportParts::secondary()));
+    }
+    return card;
+}
+
+QWidget* updateMarkdown(const QString& body)
+{
+    return new UnifiedMarkdownWidget(body, QMarginsF(), MarkdownWidgetVariant::conversation);
+}
+
+// A text toggle ("More on this", "Read the full post") that flips `expanded` and rebuilds.
+TextActionButton* updateToggle(const QString& label, std::function<void()> onPressed)
+{
+    auto* button =
+        new TextActionButton(label, TextStyles::labelStrong, updateAccent(), std::move(onPressed));
+    button->setAccessibleName(label);
+    return button;
+}
+
+} // namespace
+
+StoryTimelineSection::StoryTimelineSection(std::unique_ptr<StoryTimelineController> controller,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(controller))
+{
+    setObjectName(u"storyTimeline"_s);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_controller.get(), &StoryTimelineController::changed, this,
+            &StoryTimelineSection::rebuild);
+    rebuild();
+    AsyncErrors::detach(m_controller->start());
+}
+
+StoryTimelineSection::~StoryTimelineSection()
+{
+    m_controller.reset();
+}
+
+void StoryTimelineSection::rebuild()
+{
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    StoryTimelineController& c = *m_controller;
+    const QString heading = u"How this developed"_s;
+    if (c.isLoading()) {
+        DecoratedTapSurface* card = updateHeadedCard(heading, "timelineSkeleton");
+        for (double width : {0.0, 220.0, 140.0}) {
+            card->layout()->addWidget(ReportParts::bar(12, width));
+        }
+        m_layout->addWidget(card);
+        return;
+    }
+    if (c.isUnavailable()) {
+        DecoratedTapSurface* card = updateHeadedCard(heading, "timelineUnavailable");
+        card->layout()->addWidget(
+            ReportParts::text(u"I couldn't load the rest of this story right now."_s,
+                              TextStyles::bodyMedium, ReportParts::secondary()));
+        m_layout->addWidget(card);
+        return;
+    }
+    const UpdateRules::Timeline view = c.view();
+    if (view.total == 0) {
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    DecoratedTapSurface* card = updateHeadedCard(QString(), "timelineCard");
+    QBoxLayout* header = nullptr;
+    QWidget* headerRow = ReportParts::row(&header, 12);
+    QBoxLayout* titles = nullptr;
+    QWidget* titleBox = ReportParts::column(&titles, 2);
+    titles->addWidget(
+        ReportParts::text(heading, TextStyles::sectionLabel, ReportParts::secondary()));
+    titles->addWidget(ReportParts::text(UpdateRules::timelineHeader(view.total),
+                                        TextStyles::bodySmall, ReportParts::tertiary(),
+                                        "timelineCount"));
+    header->addWidget(titleBox, 1);
+    auto* order =
+        new ElegantSegmentedControl({{true, u"Newest"_s}, {false, u"Oldest"_s}}, c.isNewestFirst());
+    order->setObjectName(u"timelineOrder"_s);
+    order->setAccessibleName(u"Order of the timeline"_s);
+    connect(order, &ElegantSegmentedControl::changed, this,
+            [this](const QVariant& value) { m_controller->setNewestFirst(value.toBool()); });
+    header->addWidget(order, 0, Qt::AlignTop);
+    card->layout()->addWidget(headerRow);
+    for (const StoryDevelopment& development : view.rows) {
+        const bool open = m_expanded.contains(development.id);
+        const StoryTimelineController::Row row = c.row(development.id);
+        DecoratedTapSurface* item =
+            ReportParts::card({.onTap =
+                                   [this, id = development.id] {
+                                       if (m_expanded.removeOne(id)) {
+                                           rebuild();
+                                           return;
+                                       }
+                                       m_expanded.append(id);
+                                       rebuild();
+                                       AsyncErrors::detach(m_controller->open(id));
+                                   },
+                               .accessibleName = development.displayTitle(),
+                               .padding = 12,
+                               .spacing = 4});
+        item->setObjectName(u"timelineRow"_s);
+        item->setToolTip(UpdateRules::publishedTooltip(development));
+        QString first = (development.publishedAt ? formatRelativeTime(*development.publishedAt)
+                                                 : u"Undated"_s) +
+                        u"  ·  "_s + development.platformLabel();
+        if (UpdateRules::isNewer(development, c.publishedAt())) {
+            first += u"  newer"_s;
+        }
+        item->layout()->addWidget(
+            ReportParts::text(first, TextStyles::labelStrong, ReportParts::secondary()));
+        StyledTextLabel* title = ReportParts::text(development.displayTitle(),
+                                                   TextStyles::bodyMedium, ReportParts::primary());
+        item->layout()->addWidget(title);
+        if (open) {
+            if (row.loading) {
+                item->layout()->addWidget(ReportParts::text(
+                    u"Opening this one…"_s, TextStyles::bodySmall, ReportParts::tertiary()));
+            } else if (row.failed) {
+                item->layout()->addWidget(
+                    ReportParts::text(u"I couldn't load this one right now."_s,
+                                      TextStyles::bodySmall, ReportParts::tertiary()));
+            } else if (row.update) {
+                item->layout()->addWidget(ReportParts::text(
+                    UpdateRules::developmentBody(*row.update), TextStyles::bodySmall,
+                    ReportParts::secondary(), "timelineBody"));
+                if (development.source && !development.source->isEmpty()) {
+                    item->layout()->addWidget(ReportParts::text(u"↗ "_s + *development.source,
+                                                                TextStyles::caption,
+                                                                ReportParts::tertiary()));
+                }
+            }
+        }
+        card->layout()->addWidget(item);
+    }
+    if (view.offerShowAll) {
+        TextActionButton* all = updateToggle(u"Show all "_s + QString::number(view.total),
+                                             [this] { m_controller->showAll(); });
+        all->setObjectName(u"timelineShowAll"_s);
+        card->layout()->addWidget(all);
+    }
+    if (view.notShown > 0) {
+        card->layout()->addWidget(ReportParts::text(UpdateRules::notShownLine(view.notShown),
+                                                    TextStyles::bodySmall, ReportParts::tertiary(),
+                                                    "timelineNotShown"));
+    }
+    m_layout->addWidget(card);
+}
+
+UpdateDetailPage::UpdateDetailPage(SocialUpdate update, Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_update(std::move(update))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"UpdateDetailPage"_s);
+    if (!m_env.push) {
+        m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
+    }
+    if (!m_env.openExternal) {
+        m_env.openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    }
+    AppScaffold::Params params;
+    params.title = m_update.platformDisplayName();
+    params.body = buildBody();
+    params.showBack = true;
+    params.fullWidth = true;
+    if (!m_update.url().isEmpty()) {
+        QPointer<UpdateDetailPage> self(this);
+        params.actions = {[self](QWidget* parent) -> QWidget* {
+            auto* button = new TopBarIconButton(
+                AppIcons::externalLink, u"Open source"_s,
+                [self] {
+                    if (self) {
+                        self->openLink(self->m_update.url());
+                    }
+                },
+                parent);
+            button->setToolTip(u"Open source"_s);
+            button->setObjectName(u"updateOpenSource"_s);
+            return button;
+        }};
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_env.feedback.get(), &OffTargetFeedbackController::changed, this,
+            &UpdateDetailPage::syncOffTarget);
+}
+
+UpdateDetailPage::~UpdateDetailPage() = default;
+
+void UpdateDetailPage::openLink(const QString& url)
+{
+    // Only web addresses leave the app: a file, a script or a custom scheme is ignored.
+    if (const std::optional<QString> web = ExternalLinkPolicy::webAddress(url)) {
+        m_env.openExternal(QUrl(*web, QUrl::StrictMode));
+    }
+}
+
+QWidget* UpdateDetailPage::buildBody()
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* column = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 32));
+    layout->addWidget(buildHeader());
+    if (m_update.cardPersonalSummary() || m_update.cardBriefSummary()) {
+        layout->addWidget(buildSeeing());
+    }
+    if (!m_update.cardSuggestedPrompts().isEmpty()) {
+        layout->addWidget(buildNext());
+    }
+    if ((!m_update.siblings().isEmpty() || m_update.developmentCount() > 1) && m_env.timeline) {
+        if (auto controller = m_env.timeline(m_update)) {
+            layout->addWidget(new StoryTimelineSection(std::move(controller)));
+        }
+    }
+    if (m_update.imageUrl() && !m_update.imageUrl()->isEmpty()) {
+        auto* picture = new UpdateThumbnail(*m_update.imageUrl(), UpdateRules::isVideo(m_update));
+        picture->setObjectName(u"updatePicture"_s);
+        picture->setFixedHeight(240);
+        layout->addWidget(picture);
+    }
+    if (m_update.hasQuotedContext()) {
+        layout->addWidget(buildQuoted());
+    }
+    if (!m_update.cardKeyMoments().isEmpty() || !m_update.cardSpokenClaims().isEmpty()) {
+        layout->addWidget(buildTranscript());
+    } else if (!m_update.story().trimmed().isEmpty()) {
+        layout->addWidget(buildSaid());
+    }
+    if (!m_update.url().isEmpty()) {
+        layout->addWidget(buildSource());
+    }
+    if (m_update.engagement() && !m_update.engagement()->isEmpty()) {
+        layout->addWidget(buildEngagement());
+    }
+    layout->addWidget(buildOffTarget());
+    layout->addStretch(1);
+    return ReportParts::scrolling(column, 800, 24);
+}
+
+QWidget* UpdateDetailPage::buildHeader()
+{
+    DecoratedTapSurface* card = updateHeadedCard(QString(), "updateHeader");
+    card->layout()->addWidget(ReportParts::text(UpdateRules::metaLine(m_update),
+                                                TextStyles::labelStrong, ReportParts::secondary(),
+                                                "updateMeta"));
+    card->layout()->addWidget(
+        ReportParts::text(m_update.formattedDate(), TextStyles::caption, ReportParts::tertiary()));
+    card->layout()->addWidget(ReportParts::text(m_update.displayTitle(), TextStyles::headlineSmall,
+                                                ReportParts::primary(), "updateTitle"));
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildSeeing()
+{
+    DecoratedTapSurface* card = updateHeadedCard(u"What I am seeing"_s, "updateSeeing");
+    const std::optional<QString> personal = m_update.cardPersonalSummary();
+    const std::optional<QString> brief = m_update.cardBriefSummary();
+    card->layout()->addWidget(updateMarkdown(personal ? *personal : *brief));
+    if (personal && brief) {
+        QWidget* more = updateMarkdown(*brief);
+        more->setVisible(false);
+        TextActionButton* button = updateToggle(u"More on this"_s, {});
+        button->setOnPressed([more] { more->setVisible(!more->isVisible()); });
+        card->layout()->addWidget(button);
+        card->layout()->addWidget(more);
+    }
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildNext()
+{
+    DecoratedTapSurface* card = updateHeadedCard(u"What I would do next"_s, "updateNext");
+    auto* chips = new QWidget;
+    auto* wrap = new WrapLayout(chips, 8, 8);
+    for (const QString& prompt : m_update.cardSuggestedPrompts()) {
+        wrap->addWidget(ReportParts::chip(
+            prompt, false, [this, prompt] { m_env.push(UpdateRules::promptLocation(prompt)); },
+            "updatePrompt", updateAccent()));
+    }
+    card->layout()->addWidget(chips);
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildQuoted()
+{
+    DecoratedTapSurface* card = updateHeadedCard(QString(), "updateQuoted");
+    const QString quoted = m_update.quotedText().value_or(QString());
+    StyledTextLabel* body =
+        quoted.trimmed().isEmpty()
+            ? ReportParts::text(
+                  u"I couldn't load the original post — it may have been deleted or made private."_s,
+                  TextStyles::bodyMedium, ReportParts::tertiary())
+            : ReportParts::text(quoted, TextStyles::bodyMedium, ReportParts::primary());
+    body->setVisible(false);
+    TextActionButton* header = updateToggle(u"❝ "_s + UpdateRules::quotingLine(m_update), {});
+    header->setOnPressed([body] { body->setVisible(!body->isVisible()); });
+    card->layout()->addWidget(header);
+    card->layout()->addWidget(body);
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildTranscript()
+{
+    DecoratedTapSurface* card = updateHeadedCard(u"What was said"_s, "updateTranscript");
+    const QList<KeyMoment> moments = m_update.cardKeyMoments();
+    for (const KeyMoment& moment : moments) {
+        QString heading = moment.title;
+        if (moment.speaker && !moment.title.isEmpty()) {
+            heading = *moment.speaker + u" — "_s + moment.title;
+        }
+        QString line = moment.timestampLabel() + u"   "_s + heading;
+        if (!moment.summary.isEmpty()) {
+            line += u"\n"_s + moment.summary;
+        }
+        if (m_update.url().isEmpty()) {
+            card->layout()->addWidget(ReportParts::text(line, TextStyles::bodyMedium));
+        } else {
+            const QString link = moment.deepLink(m_update.url());
+            auto* row = new TextActionButton(line, TextStyles::bodyMedium, ReportParts::primary(),
+                                             [this, link] { openLink(link); });
+            row->setAccessibleName(line);
+            card->layout()->addWidget(row);
+        }
+    }
+    if (moments.isEmpty()) {
+        for (const SpokenClaim& claim : m_update.cardSpokenClaims()) {
+            card->layout()->addWidget(ReportParts::text(
+                u"<b>"_s + claim.speaker.toHtmlEscaped() + u":</b> "_s + claim.text.toHtmlEscaped(),
+                TextStyles::bodyMedium));
+        }
+    }
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildSaid()
+{
+    DecoratedTapSurface* card = updateHeadedCard(u"What was said"_s, "updateSaid");
+    if (UpdateRules::isVideo(m_update) && m_update.cardHasTranscript() == std::optional(false)) {
+        card->layout()->addWidget(
+            ReportParts::text(u"I could not get a transcript for this video, so I have "
+                              "not heard it. Below is the description the channel "
+                              "wrote, not what was said."_s,
+                              TextStyles::bodySmall, ReportParts::tertiary()));
+    }
+    const QString story = m_update.story().trimmed();
+    if (!UpdateRules::isLongStory(story)) {
+        card->layout()->addWidget(updateMarkdown(story));
+        return card;
+    }
+    QWidget* lead = updateMarkdown(UpdateRules::storyLead(story));
+    lead->setObjectName(u"updateLead"_s);
+    QWidget* whole = updateMarkdown(story);
+    whole->setVisible(false);
+    TextActionButton* button = updateToggle(u"Read the full post"_s, {});
+    button->setObjectName(u"updateReadAll"_s);
+    QPointer<TextActionButton> guard(button);
+    button->setOnPressed([lead, whole, guard] {
+        const bool expand = !whole->isVisible();
+        whole->setVisible(expand);
+        lead->setVisible(!expand);
+        if (guard) {
+            guard->setAccessibleName(expand ? u"Show less"_s : u"Read the full post"_s);
+        }
+    });
+    card->layout()->addWidget(lead);
+    card->layout()->addWidget(whole);
+    card->layout()->addWidget(button);
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildSource()
+{
+    DecoratedTapSurface* card = ReportParts::card({.onTap = [this] { openLink(m_update.url()); },
+                                                   .accessibleName = u"Open source"_s,
+                                                   .orientation = Qt::Horizontal});
+    card->setObjectName(u"updateSource"_s);
+    StyledTextLabel* url =
+        ReportParts::text(m_update.url(), TextStyles::bodySmall, ReportParts::secondary());
+    card->layout()->addWidget(url);
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildEngagement()
+{
+    DecoratedTapSurface* card = updateHeadedCard(u"How it travelled"_s, "updateEngagement");
+    auto* chips = new QWidget;
+    auto* wrap = new WrapLayout(chips, 8, 8);
+    const nlohmann::ordered_json& map = m_update.engagement()->json();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const QString value = it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                              : QString::fromStdString(it->dump());
+        wrap->addWidget(ReportParts::chip(QString::fromStdString(it.key()) + u": "_s + value, false,
+                                          {}, "updateEngagementChip", ReportParts::secondary()));
+    }
+    card->layout()->addWidget(chips);
+    return card;
+}
+
+QWidget* UpdateDetailPage::buildOffTarget()
+{
+    auto* slot = new QWidget;
+    slot->setObjectName(u"updateOffTarget"_s);
+    auto* layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_offTargetSlot = slot;
+    syncOffTarget();
+    return slot;
+}
+
+void UpdateDetailPage::syncOffTarget()
+{
+    if (!m_offTargetSlot) {
+        return;
+    }
+    QLayout* layout = m_offTargetSlot->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (m_env.feedback->isSent()) {
+        layout->addWidget(ReportParts::text(u"Thanks — noted."_s, TextStyles::bodyMedium,
+                                            ReportParts::secondary(), "offTargetDone"));
+        return;
+    }
+    auto* button = new TextActionButton(u"This was not what I needed"_s, TextStyles::bodyMedium,
+                                        ReportParts::secondary(), [this] { openOffTarget(); });
+    button->setObjectName(u"offTargetOpen"_s);
+    button->setAccessibleName(u"This was not what I needed"_s);
+    layout->addWidget(button);
+}
+
+void UpdateDetailPage::openOffTarget()
+{
+    QPointer<UpdateDetailPage> self(this);
+    const QString title = m_update.title();
+    auto send = [self, title](QString text) -> QCoro::Task<bool> {
+        if (!self) {
+            co_return true;
+        }
+        auto sending = self->m_env.feedback->send(title, text);
+        const OffTargetFeedbackController::Result result = co_await std::move(sending);
+        using Result = OffTargetFeedbackController::Result;
+        if (result == Result::sent && self) {
+            showSuccess(self, u"Noted. I will factor this in."_s);
+        }
+        if (result == Result::failed && self) {
+            // The sheet stays open with the text, so it can be sent again.
+            showError(self, u"I couldn't send that just now."_s);
+            co_return false;
+        }
+        co_return result != Result::ignored;
+    };
+    if (m_env.askOffTarget) {
+        m_env.askOffTarget(this, send);
+        return;
+    }
+    auto* form = new QWidget;
+    form->setObjectName(u"offTargetForm"_s);
+    auto* layout = new QVBoxLayout(form);
+    layout->setSpacing(12);
+    layout->addWidget(
+        ReportParts::text(u"A line is enough. It shapes what reaches you next time."_s,
+                          TextStyles::bodyMedium, ReportParts::secondary()));
+    auto* field = new ElegantTextField;
+    field->setObjectName(u"offTargetText"_s);
+    field->setHintText(u"Wrong angle, wrong business, already knew it..."_s);
+    field->setKeyboardType(ElegantTextField::KeyboardType::multiline);
+    field->setMinLines(2);
+    field->setMaxLines(3);
+    field->setAccessibleName(u"What was off"_s);
+    layout->addWidget(field);
+    QBoxLayout* actions = nullptr;
+    QWidget* row = ReportParts::row(&actions, 8);
+    actions->addStretch(1);
+    auto* cancel = new TextActionButton(u"Cancel"_s, TextStyles::labelStrong,
+                                        ReportParts::secondary(), [form] {
+                                            if (ElegantRoute* route = ElegantRoute::of(form)) {
+                                                route->pop(false);
+                                            }
+                                        });
+    cancel->setAccessibleName(u"Cancel"_s);
+    auto* sendButton = new PrimaryButton(u"Send"_s);
+    sendButton->setObjectName(u"offTargetSend"_s);
+    QPointer<QWidget> guard(form);
+    sendButton->setOnPressed([guard, field, sendButton, cancel, send] {
+        if (!guard || field->text().trimmed().isEmpty()) {
+            return;
+        }
+        auto run = [](QPointer<QWidget> form, ElegantTextField* field, PrimaryButton* button,
+                      TextActionButton* cancel,
+                      std::function<QCoro::Task<bool>(QString)> send) -> QCoro::Task<void> {
+            field->setEnabled(false);
+            button->setEnabled(false);
+            button->setText(u"Sending..."_s);
+            cancel->setEnabled(false);
+            auto sending = send(field->text());
+            const bool close = co_await std::move(sending);
+            if (!form) {
+                co_return;
+            }
+            if (close) {
+                if (ElegantRoute* route = ElegantRoute::of(form)) {
+                    route->pop(true);
+                }
+                co_return;
+            }
+            field->setEnabled(true);
+            button->setEnabled(true);
+            button->setText(u"Send"_s);
+            cancel->setEnabled(true);
+        };
+        AsyncErrors::detach(run(guard, field, sendButton, cancel, send));
+    });
+    actions->addWidget(cancel);
+    actions->addWidget(sendButton);
+    layout->addWidget(row);
+    auto showing = [](QWidget* context, QWidget* form) -> QCoro::Task<void> {
+        auto sheet = showElegantSheet<bool>(
+            context, form, {.title = u"What was off about this?"_s, .scrollable = true});
+        co_await std::move(sheet);
+    };
+    AsyncErrors::detach(showing(this, form));
+}
+
+UpdateDetailByIdPage::UpdateDetailByIdPage(const RouterState& state, Environment environment,
+                                           ScreenContextRegistrar::Lookup lookup, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"UpdateDetailByIdPage"_s);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    const QString source = u"updates.detail"_s;
+    SingleEntityScreenContext::SerializeEntity entity = [this]() -> std::optional<JsonObject> {
+        if (!m_controller->update()) {
+            return std::nullopt;
+        }
+        return UpdateRules::detailEntity(*m_controller->update());
+    };
+    m_context =
+        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
+                                                             source, std::move(entity),
+                                                             u"This update"_s)
+               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
+                                                             u"This update"_s);
+    connect(m_controller.get(), &UpdateByIdController::changed, this, &UpdateDetailByIdPage::sync);
+    sync();
+    AsyncErrors::detach(m_controller->load());
+}
+
+UpdateDetailByIdPage::~UpdateDetailByIdPage()
+{
+    m_context.reset();
+    m_controller.reset();
+}
+
+void UpdateDetailByIdPage::sync()
+{
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (m_controller->update() && m_env.detailPage) {
+        m_layout->addWidget(m_env.detailPage(*m_controller->update()));
+        return;
+    }
+    AppScaffold::Params params;
+    params.fullWidth = true;
+    QBoxLayout* layout = nullptr;
+    if (m_controller->isLoading()) {
+        params.title = u"Loading…"_s;
+        QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
+        layout->addWidget(ReportParts::bar(72));
+        layout->addWidget(ReportParts::bar(200));
+        for (double width : {0.0, 0.0, 320.0}) {
+            layout->addWidget(ReportParts::bar(14, width));
+        }
+        layout->addStretch(1);
+        params.body = ReportParts::centred(column, 800);
+        params.body->setObjectName(u"updateSkeleton"_s);
+    } else {
+        params.title = u"Update unavailable"_s;
+        QWidget* column = ReportParts::column(&layout, 0, QMargins(24, 24, 24, 24));
+        layout->addStretch(1);
+        layout->addWidget(ReportParts::text(m_controller->errorMessage().value_or(QString()),
+                                            TextStyles::bodyLarge, ReportParts::secondary(),
+                                            "updateError"),
+                          0, Qt::AlignHCenter);
+        layout->addStretch(1);
+        params.body = column;
+    }
+    m_layout->addWidget(new AppScaffold(std::move(params)));
+}

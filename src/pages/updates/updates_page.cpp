@@ -1,0 +1,389 @@
+#include "pages/updates/updates_page.h"
+
+#include "pages/reports/report_parts.h"
+#include "state/updates/update_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/circular_loader.h"
+#include "theme/ui/clean_update_list_item.h"
+#include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant_picker.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/wrap_layout.h"
+#include "utils/async_errors.h"
+
+#include <QDateTime>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString updatesAssetOf(const QString& slug)
+{
+    return u"assets/icons/"_s + slug + u".svg"_s;
+}
+
+QCoro::Task<std::optional<QDate>> pickUpdatesDay(QWidget* context, QDate initial)
+{
+    const QDateTime first(QDate(2020, 1, 1), QTime(0, 0));
+    const QDateTime last(QDate::currentDate(), QTime(0, 0));
+    auto picking = showElegantDatePicker(context, first, last, QDateTime(initial, QTime(0, 0)));
+    const std::optional<QDateTime> chosen = co_await std::move(picking);
+    co_return chosen ? std::optional(chosen->date()) : std::nullopt;
+}
+
+} // namespace
+
+UpdatesPage::UpdatesPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"UpdatesPage"_s);
+    if (!m_env.pickDay) {
+        m_env.pickDay = pickUpdatesDay;
+    }
+    m_states = new PageStates({
+        .loading = [] { return PageStates::defaultLoading(); },
+        .empty = [this] { return buildEmpty(); },
+        .error = {},
+        .content = [this] { return buildContent(); },
+    });
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_chipBar = new QWidget;
+    m_chipBar->setObjectName(u"updatesChips"_s);
+    new WrapLayout(m_chipBar, 8, 8);
+    m_chipBar->layout()->setContentsMargins(24, 8, 24, 8);
+    column->addWidget(m_chipBar);
+    column->addWidget(m_states, 1);
+    m_context = new ContextualListView(m_env.screenContext, contextInputs(), body);
+
+    AppScaffold::Params params;
+    params.title = u"Latest updates"_s;
+    params.body = m_context;
+    params.showBack = true;
+    params.fullWidth = true;
+    params.intro = PageIntroCard::Params{
+        .pageId = u"updates"_s,
+        .title = u"Important Developments"_s,
+        .description = u"A running newsfeed of everything moving in your world — what I picked up "
+                       "overnight, what's breaking, what your team did."_s,
+        .eyebrow = std::nullopt,
+        .example = u"\"Your opponent held a press conference at 4pm; here's what they said.\""_s,
+    };
+    QPointer<UpdatesPage> self(this);
+    params.actions = {
+        [self](QWidget* parent) -> QWidget* {
+            auto* button = new TopBarIconButton(
+                AppIcons::calendar, u"Choose a day"_s,
+                [self] {
+                    if (self) {
+                        self->openDayPicker();
+                    }
+                },
+                parent);
+            button->setObjectName(u"updatesDay"_s);
+            if (self) {
+                self->m_dayButton = button;
+                button->setToolTip(UpdateRules::dayText(self->m_controller->day()));
+            }
+            return button;
+        },
+        [self](QWidget* parent) -> QWidget* {
+            auto* button = new TopBarIconButton(
+                AppIcons::filter, u"Filter by platform"_s,
+                [self] {
+                    if (self) {
+                        self->openPlatformMenu();
+                    }
+                },
+                parent);
+            button->setObjectName(u"updatesFilter"_s);
+            button->setToolTip(u"Filter by platform"_s);
+            if (self) {
+                self->m_filterButton = button;
+            }
+            return button;
+        },
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+    connect(m_controller.get(), &UpdatesFeedController::changed, this, &UpdatesPage::sync);
+    sync();
+    AsyncErrors::detach(m_controller->freshLoad());
+}
+
+UpdatesPage::~UpdatesPage()
+{
+    m_controller.reset();
+}
+
+void UpdatesPage::sync()
+{
+    fillChips();
+    if (m_dayButton) {
+        m_dayButton->setToolTip(UpdateRules::dayText(m_controller->day()));
+        m_dayButton->setIconColor(m_controller->day()
+                                      ? TopBarIconButton::ColorSource([](const QWidget* w) {
+                                            return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
+                                        })
+                                      : TopBarIconButton::ColorSource());
+    }
+    if (m_filterButton) {
+        m_filterButton->setIconColor(!m_controller->selectedPlatforms().isEmpty()
+                                         ? TopBarIconButton::ColorSource([](const QWidget* w) {
+                                               return AppTheme::accentAdapted(w,
+                                                                              AppTheme::infoClr(w));
+                                           })
+                                         : TopBarIconButton::ColorSource());
+    }
+    m_context->setInputs(contextInputs());
+    switch (m_controller->phase()) {
+    case UpdatesFeedController::Phase::error:
+        m_states->showError(*m_controller->errorMessage(),
+                            [this] { AsyncErrors::detach(m_controller->freshLoad()); });
+        break;
+    case UpdatesFeedController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case UpdatesFeedController::Phase::empty:
+        // Every fresh load passes through loading, so the empty state is built for the
+        // filters of the load that emptied it.
+        m_states->showEmpty();
+        break;
+    case UpdatesFeedController::Phase::content:
+        if (m_states->phase() != PageStates::Phase::content) {
+            m_states->showContent();
+        } else {
+            fillList();
+        }
+        break;
+    }
+}
+
+ContextualListView::Inputs UpdatesPage::contextInputs() const
+{
+    const QList<int> selected = m_controller->selectedPlatforms();
+    ContextualListView::Inputs inputs{
+        u"updates.list"_s, u"updates.list"_s, u"Latest updates"_s, u"updates"_s, {}, {}};
+    for (const SocialUpdate& update : m_controller->updates()) {
+        inputs.items.append(UpdateRules::feedEntity(update));
+    }
+    inputs.summary = UpdateRules::feedSummary(m_controller->updates().size(), selected);
+    return inputs;
+}
+
+void UpdatesPage::fillChips()
+{
+    QLayout* layout = m_chipBar->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const auto accent = ReportParts::ColorSource(
+        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); });
+    const QList<int> selected = m_controller->selectedPlatforms();
+    for (int index : selected) {
+        const UpdateRules::Platform& platform = UpdateRules::platforms().at(index);
+        DecoratedTapSurface* chip = ReportParts::chip(
+            platform.label + u"  ×"_s, true,
+            [this, index] { AsyncErrors::detach(m_controller->choosePlatform(index)); },
+            "updatesPlatformChip", accent);
+        chip->setAccessibleName(u"Clear "_s + platform.label + u" filter"_s);
+        chip->setToolTip(u"Clear "_s + platform.label + u" filter"_s);
+        layout->addWidget(chip);
+    }
+    if (m_controller->day()) {
+        const QString text = UpdateRules::dayText(m_controller->day());
+        DecoratedTapSurface* chip = ReportParts::chip(
+            text + u"  ×"_s, true,
+            [this] { AsyncErrors::detach(m_controller->setDay(std::nullopt)); }, "updatesDayChip",
+            accent);
+        chip->setAccessibleName(u"Clear "_s + text + u" filter"_s);
+        chip->setToolTip(u"Clear "_s + text + u" filter"_s);
+        layout->addWidget(chip);
+    }
+    m_chipBar->setVisible(!selected.isEmpty() || m_controller->day());
+}
+
+QWidget* UpdatesPage::buildEmpty()
+{
+    const UpdateRules::EmptyState empty =
+        UpdateRules::emptyState(m_controller->selectedPlatforms(), m_controller->day());
+    ElegantEmptyState::Options options;
+    options.icon = AppIcons::newspaper;
+    if (empty.iconSlug != u"newspaper"_s) {
+        options.iconAsset = updatesAssetOf(empty.iconSlug);
+    }
+    options.title = empty.title;
+    options.message = empty.message;
+    if (empty.clearDate) {
+        auto* clear = new PrimaryButton(u"Clear date filter"_s, [this] {
+            AsyncErrors::detach(m_controller->setDay(std::nullopt));
+        });
+        clear->setObjectName(u"updatesClearDate"_s);
+        options.action = clear;
+    }
+    auto* state = new ElegantEmptyState(options);
+    state->setObjectName(u"updatesEmpty"_s);
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(24, 48, 24, 24));
+    layout->addWidget(state);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* UpdatesPage::buildContent()
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->viewport()->setAutoFillBackground(false);
+    area->setObjectName(u"updatesScroll"_s);
+    auto* column = new QWidget;
+    column->setAutoFillBackground(false);
+    m_list = new QVBoxLayout(column);
+    m_list->setContentsMargins(0, 16, 0, 24);
+    m_list->setSpacing(12);
+    QBoxLayout* outer = nullptr;
+    QWidget* inner = ReportParts::column(&outer, 0, QMargins(20, 0, 20, 0));
+    outer->addWidget(ReportParts::centred(column, 800));
+    area->setWidget(inner);
+    m_scroll = area;
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &UpdatesPage::onScroll);
+    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &UpdatesPage::onScroll);
+    fillList();
+    return area;
+}
+
+void UpdatesPage::fillList()
+{
+    if (!m_list) {
+        return;
+    }
+    // Rows already built stay: a further page only appends.
+    const QList<SocialUpdate>& updates = m_controller->updates();
+    QList<QWidget*> rows;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (QWidget* w = m_list->itemAt(i)->widget(); w && w->objectName() == u"updateRow"_s) {
+            rows.append(w);
+        }
+    }
+    if (rows.size() > updates.size()) {
+        rows.clear();
+    }
+    while (QLayoutItem* item = m_list->takeAt(rows.size())) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (qsizetype i = rows.size(); i < updates.size(); ++i) {
+        const SocialUpdate& update = updates.at(i);
+        CleanUpdateListItem::Options options;
+        options.title = update.displayTitle();
+        options.summary = UpdateRules::rowSummary(update);
+        options.platform = update.platformIconSlug();
+        options.date = update.formattedDate();
+        options.thumbnailUrl = update.imageUrl();
+        options.sourceLabel = update.sourceLabel();
+        options.score = update.relevanceScore();
+        options.reason = update.relevanceReason();
+        options.developmentCount = int(update.developmentCount());
+        options.isVideo = UpdateRules::isVideo(update);
+        options.onTap = [this, update] { openUpdate(update); };
+        auto* row = new CleanUpdateListItem(options);
+        row->setObjectName(u"updateRow"_s);
+        m_list->addWidget(row);
+    }
+    if (m_controller->isLoadingMore()) {
+        auto* ring = new CircularLoader;
+        ring->setObjectName(u"updatesMore"_s);
+        ring->setLoaderSize(24);
+        m_list->addWidget(ring, 0, Qt::AlignHCenter);
+    }
+    m_list->addStretch(1);
+}
+
+void UpdatesPage::onScroll()
+{
+    if (!m_scroll) {
+        return;
+    }
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadMoreDistance) {
+        AsyncErrors::detach(m_controller->loadMore());
+    }
+}
+
+void UpdatesPage::openUpdate(const SocialUpdate& update)
+{
+    if (!m_env.detailPage || !m_env.pushPage) {
+        return;
+    }
+    m_env.pushPage(this, m_env.detailPage(update));
+}
+
+void UpdatesPage::openPlatformMenu()
+{
+    if (!m_filterButton) {
+        return;
+    }
+    QList<ElegantPopupItem> items;
+    const QList<int> selected = m_controller->selectedPlatforms();
+    for (int i = 0; i < UpdateRules::platforms().size(); ++i) {
+        const UpdateRules::Platform& platform = UpdateRules::platforms().at(i);
+        ElegantPopupItem item;
+        item.value = i;
+        item.label = platform.label;
+        item.iconAsset = updatesAssetOf(platform.iconSlug);
+        item.selected = i == 0 ? selected.isEmpty() : selected.contains(i);
+        items.append(item);
+    }
+    QPointer<UpdatesPage> self(this);
+    ElegantPopupOptions options;
+    options.align = PopupAlign::end;
+    options.multiSelect = true;
+    showElegantPopup(
+        m_filterButton, items,
+        [self](const QVariant& value) {
+            if (self) {
+                AsyncErrors::detach(self->m_controller->choosePlatform(value.toInt()));
+            }
+        },
+        options);
+}
+
+void UpdatesPage::openDayPicker()
+{
+    QPointer<UpdatesPage> self(this);
+    const QDate initial = m_controller->day().value_or(QDate::currentDate());
+    auto picking = [](QPointer<UpdatesPage> page, QDate start) -> QCoro::Task<void> {
+        auto asking = page->m_env.pickDay(page, start);
+        const std::optional<QDate> day = co_await std::move(asking);
+        if (page && day) {
+            auto loading = page->m_controller->setDay(*day);
+            co_await std::move(loading);
+        }
+    };
+    AsyncErrors::detach(picking(self, initial));
+}

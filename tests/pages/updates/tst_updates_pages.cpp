@@ -1,0 +1,350 @@
+#include "support/await_task.h"
+#include "support/finish_animations.h"
+#include "support/gallery_support.h"
+#include "support/test_registry.h"
+
+#include "services/tst_dio_client_support.h"
+
+#include "pages/memory/memory_page.h"
+#include "pages/notes/note_detail_page.h"
+#include "pages/notes/notes_page.h"
+#include "pages/updates/notifications_page.h"
+#include "pages/updates/update_detail_page.h"
+#include "pages/updates/updates_page.h"
+#include "services/platform/notification_service.h"
+#include "services/rest/knowledge/memory_api.h"
+#include "state/active_screen_context.h"
+#include "state/router_state.h"
+#include "state/theme_provider.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
+#include "widgets/mixins/single_entity_screen_context.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+using nlohmann::ordered_json;
+using namespace Qt::Literals::StringLiterals;
+
+namespace UpdatesPagesTest {
+
+ordered_json item(const std::string& id, const std::string& title, const std::string& type,
+                  const std::string& story)
+{
+    return {{"id", id},
+            {"title", title},
+            {"story", story},
+            {"contentType", type},
+            {"source", "Harbour Gazette"},
+            {"url", "https://example.com/" + id},
+            {"relevanceScore", 8.4},
+            {"relevanceReason", "Your opponent is named."},
+            {"publishedAt", "2026-12-19T08:30:00Z"}};
+}
+
+ordered_json storyUpdate(int siblings, const std::string& story)
+{
+    ordered_json update = item("up-1", "Council moves the budget vote to Thursday", "news", story);
+    update["developmentCard"] = {
+        {"principalSummary", "The vote moved; your housing motion is now first."},
+        {"smartBrevitySummary", "Budget vote moved to Thursday."},
+        {"suggestedPrompts", {"Draft a statement on the housing motion"}}};
+    ordered_json list = ordered_json::array();
+    for (int i = 0; i < siblings; ++i) {
+        list.push_back({{"id", "s" + std::to_string(i)},
+                        {"title", "Council agenda update " + std::to_string(i + 1)},
+                        {"contentType", "news"},
+                        {"publishedAt", "2026-12-1" + std::to_string(i % 9) + "T09:00:00Z"}});
+    }
+    update["siblings"] = list;
+    update["siblingCount"] = siblings;
+    update["developmentCount"] = siblings + 1;
+    return update;
+}
+
+QStringList texts(QWidget* root)
+{
+    QStringList out;
+    for (auto* label : root->findChildren<StyledTextLabel*>()) {
+        if (label->isVisibleTo(root)) {
+            out.append(label->text());
+        }
+    }
+    for (auto* button : root->findChildren<TextActionButton*>()) {
+        if (button->isVisibleTo(root)) {
+            out.append(button->accessibleName());
+        }
+    }
+    return out;
+}
+
+} // namespace UpdatesPagesTest
+
+// The updates, notifications, notes and memory screens against the fake service: what the
+// detail pages show, the feedback row, and a gallery of the screens in light and dark.
+class TestUpdatesPages final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+    }
+    void cleanup() { m_fixture.tearDown(); }
+
+    // An id the service does not know: "Update unavailable" with its reason, and no snapshot.
+    void unknownUpdate()
+    {
+        m_fixture.fake().on("GET", u"/content/item/gone"_s,
+                            FakeService::Reply::json({{"message", "not found"}}, 404));
+        ActiveScreenContext context;
+        RouterState state;
+        state.path = u"/updates/gone"_s;
+        UpdateDetailByIdPage page(
+            state,
+            {std::make_unique<UpdateByIdController>(u"gone"_s),
+             [](const SocialUpdate& update) {
+                 return new UpdateDetailPage(
+                     update, {std::make_unique<OffTargetFeedbackController>(
+                                 NoteService(), [] { return std::optional<QString>(); })});
+             }},
+            [&context] { return &context; });
+        page.resize(900, 700);
+        page.show();
+        QTRY_VERIFY(!page.controller().isLoading());
+        QTRY_VERIFY(
+            UpdatesPagesTest::texts(&page).contains(u"This update is no longer available."_s));
+        QVERIFY(!page.screenContext().buildSnapshot().has_value());
+    }
+
+    // A long story shows its lead and "Read the full post"; the off-target row reads "Thanks —
+    // noted." once sent; a failed send keeps the form (the send answers false).
+    void detailCards()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("POST", u"/notes/feedback"_s,
+                QList<FakeService::Reply>{FakeService::Reply::json({{"m", 1}}, 500),
+                                          FakeService::Reply::json({{"status", "success"}})});
+        const QString story = QString(u"word "_s).repeated(120) + u"end"_s; // 603 characters
+        std::function<QCoro::Task<bool>(QString)> send;
+        UpdateDetailPage::Environment environment;
+        environment.feedback = std::make_unique<OffTargetFeedbackController>(
+            NoteService(), [] { return std::optional<QString>(u"me"_s); });
+        environment.askOffTarget = [&send](QWidget*, std::function<QCoro::Task<bool>(QString)> s) {
+            send = std::move(s);
+        };
+        UpdateDetailPage page(
+            SocialUpdate::fromJson(UpdatesPagesTest::storyUpdate(0, story.toStdString())),
+            std::move(environment));
+        page.resize(900, 900);
+        page.show();
+        QVERIFY(page.findChild<QWidget*>(u"updateLead"_s));
+        QVERIFY(UpdatesPagesTest::texts(&page).contains(u"Read the full post"_s));
+        page.openOffTarget();
+        QVERIFY(send);
+        QVERIFY(!TestAwait::awaitTask(send(u"Wrong angle"_s)));
+        QVERIFY(!page.feedback().isSent());
+        QVERIFY(TestAwait::awaitTask(send(u"Wrong angle"_s)));
+        QTRY_VERIFY(UpdatesPagesTest::texts(&page).contains(u"Thanks — noted."_s));
+        QCOMPARE(fake.count("POST", u"/notes/feedback"_s), 2);
+    }
+
+    void gallery_data() { Gallery::addLookRows(); }
+    void gallery()
+    {
+        using namespace UpdatesPagesTest;
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        if (zoom != 1.0) {
+            QSKIP("light and dark at 100 % are enough for these pages");
+        }
+        FakeService& fake = m_fixture.fake();
+        ordered_json feed = ordered_json::array(
+            {storyUpdate(3, "The council said on Friday that the vote would move."),
+             item("up-2", "Rival candidate posts on the harbour plan", "tweet",
+                  "We will keep the harbour open to everyone."),
+             item("up-3", "Local radio interview on housing", "youtube", "An interview.")});
+        fake.on("GET", u"/content/all"_s,
+                FakeService::Reply::json({{"data", feed}, {"hasNextPage", false}}));
+        fake.on("GET", u"/push-notification"_s,
+                FakeService::Reply::json(ordered_json::array(
+                    {{{"id", "n1"},
+                      {"title", "New article about you"},
+                      {"body", "Harbour Gazette: Council moves the budget vote"},
+                      {"timestamp", "2026-12-19T08:35:00Z"},
+                      {"read", false},
+                      {"data", {{"type", "NEW_NEWS"}}}},
+                     {{"id", "n2"},
+                      {"title", "Approval requested"},
+                      {"body", "The Tuesday newsletter is ready to send."},
+                      {"timestamp", "2026-12-18T16:00:00Z"},
+                      {"read", true},
+                      {"data", {{"type", "PENDING_APPROVAL"}}}}})));
+        const ordered_json note = {
+            {"id", "n1"},
+            {"title", "Rally notes"},
+            {"content", "Met Sam at the rally; his union has 4,000 members."},
+            {"tags", {"rally", "union"}},
+            {"isPrivate", true},
+            {"createdAt", "2026-12-18T08:00:00Z"},
+            {"updatedAt", "2026-12-18T08:00:00Z"}};
+        ordered_json second = note;
+        second["id"] = "n2";
+        second["title"] = "Egg yield";
+        second["content"] = "Shed 3 is down 12% this week; watch it for a week.";
+        second["isPrivate"] = false;
+        fake.on("GET", u"/notes"_s,
+                FakeService::Reply::json(
+                    {{"status", "success"}, {"data", {{"items", {note, second}}}}}));
+        fake.on("GET", u"/notes/n1"_s,
+                FakeService::Reply::json({{"status", "success"}, {"data", note}}));
+        fake.on("GET", u"/notes/memory"_s,
+                FakeService::Reply::json(
+                    {{"data",
+                      {{"pendingReview",
+                        {{"items",
+                          {{{"id", "m1"},
+                            {"title", "Prefers morning calls"},
+                            {"content", "You take calls\nbefore 10am."}}}}}},
+                       {"playbook",
+                        {{"items",
+                          {{{"id", "r1"},
+                            {"title", "Mornings"},
+                            {"content", "Never schedule meetings before 11am."},
+                            {"validFrom", "2026-12-03T10:00:00Z"},
+                            {"hasHistory", true}}}}}},
+                       {"dailyBriefs",
+                        {{"items",
+                          {{{"id", "d1"},
+                            {"title", "Friday, 19 December"},
+                            {"content", "Three items worth your time today."}}}}}}}}}));
+        fake.on("POST", u"/memory/recall"_s,
+                FakeService::Reply::json({{"data",
+                                           {{"chain",
+                                             {{{"title", "Mornings"},
+                                               {"content", "Before 11am."},
+                                               {"validFrom", "2026-12-03T10:00:00Z"},
+                                               {"current", true}},
+                                              {{"title", "Mornings"},
+                                               {"content", "Before 10am."},
+                                               {"validFrom", "2026-11-20T10:00:00Z"},
+                                               {"validUntil", "2026-12-03T10:00:00Z"}}}}}}}));
+        ThemeProvider theme;
+        theme.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+        const QString tag = Gallery::tag(dark, zoom);
+        NotificationService notifications;
+        RouterState noteState;
+        noteState.path = u"/notes/n1"_s;
+        const auto detail = [](int siblings) {
+            UpdateDetailPage::Environment environment;
+            environment.feedback = std::make_unique<OffTargetFeedbackController>(
+                NoteService(), [] { return std::optional<QString>(u"me"_s); });
+            environment.timeline = [](const SocialUpdate& shown) {
+                StoryTimelineController::Inputs inputs;
+                inputs.updateId = shown.id();
+                inputs.siblings = shown.siblings();
+                inputs.siblingCount = shown.siblingCount() + 2;
+                inputs.developmentCount = shown.developmentCount();
+                inputs.publishedAt = shown.publishedAt();
+                return std::make_unique<StoryTimelineController>(std::move(inputs));
+            };
+            return new UpdateDetailPage(
+                SocialUpdate::fromJson(
+                    storyUpdate(siblings, QString(u"word "_s).repeated(130).toStdString())),
+                std::move(environment));
+        };
+        const QList<std::pair<QString, std::function<QWidget*()>>> pages{
+            {u"updates_feed"_s,
+             [] {
+                 return new UpdatesPage({.controller = std::make_unique<UpdatesFeedController>()});
+             }},
+            {u"updates_feed_empty"_s,
+             [&fake] {
+                 fake.on("GET", u"/content/all"_s,
+                         FakeService::Reply::json({{"data", ordered_json::array()}}));
+                 return new UpdatesPage({.controller = std::make_unique<UpdatesFeedController>()});
+             }},
+            {u"update_detail"_s, [&detail] { return detail(12); }},
+            {u"notifications"_s,
+             [&notifications] {
+                 return new NotificationsPage({std::make_unique<NotificationsController>(
+                     NotificationsController::Inputs{&notifications, [] { return true; }})});
+             }},
+            {u"notes_selecting"_s,
+             [] {
+                 auto* page =
+                     new NotesPage({.controller = std::make_unique<NotesListController>()});
+                 QTimer::singleShot(400, page, [page] { page->longPress(u"n1"_s); });
+                 return page;
+             }},
+            {u"note_page"_s,
+             [&noteState] {
+                 return new NoteDetailPage(
+                     noteState, {.controller = std::make_unique<NoteDetailController>(u"n1"_s)},
+                     [] { return nullptr; });
+             }},
+            {u"memory"_s,
+             [] {
+                 return new MemoryPage(
+                     {.controller = std::make_unique<MemoryController>(MemoryApi::instance())});
+             }},
+            {u"memory_rule_sheet"_s,
+             [] {
+                 MemoryNote::Fields rule;
+                 rule.id = u"r1"_s;
+                 rule.title = u"Mornings"_s;
+                 rule.content = u"Never schedule meetings before 11am."_s;
+                 auto* box = new QWidget;
+                 auto* layout = new QVBoxLayout(box);
+                 layout->setContentsMargins(180, 120, 180, 120);
+                 layout->addWidget(
+                     new PlaybookRuleSheet({.controller = std::make_unique<PlaybookRuleController>(
+                                                MemoryApi::instance(), MemoryNote(rule))}));
+                 layout->addStretch(1);
+                 return box;
+             }},
+            {u"memory_history_sheet"_s,
+             [] {
+                 auto* box = new QWidget;
+                 auto* layout = new QVBoxLayout(box);
+                 layout->setContentsMargins(180, 120, 180, 120);
+                 layout->addWidget(new MemoryHistorySheet(
+                     std::make_unique<MemoryHistoryController>(MemoryApi::instance(), u"r1"_s)));
+                 layout->addStretch(1);
+                 return box;
+             }},
+        };
+        for (const auto& [name, make] : pages) {
+            Gallery::Backdrop root;
+            Gallery::applyLook(&root, dark, zoom);
+            auto* layout = new QVBoxLayout(&root);
+            layout->setContentsMargins(0, 0, 0, 0);
+            QWidget* page = make();
+            layout->addWidget(page);
+            root.resize(kPage);
+            root.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&root));
+            QTest::qWait(700);
+            if (auto* states = page->findChild<PageStates*>()) {
+                QTRY_VERIFY_WITH_TIMEOUT(states->phase() != PageStates::Phase::loading, 3000);
+            }
+            QTest::qWait(100);
+            finishAnimations(&root);
+            QVERIFY(!Gallery::save(&root, name + QLatin1Char('_') + tag, kPage).isEmpty());
+        }
+    }
+
+private:
+    static constexpr QSize kPage{1100, 900};
+    DioTestSupport::Fixture m_fixture;
+};
+
+KELD_TEST(TestUpdatesPages);
+#include "tst_updates_pages.moc"
