@@ -86,6 +86,7 @@ void MarkdownTextView::setContent(const QString& markdown, const MarkdownStyle& 
     }
     m_selFrom = m_selTo = {};
     m_layoutWidth = -1;
+    m_heightByWidth.clear();
     // The source's opening is name enough; the whole text is read through the view.
     setAccessibleName(markdown.left(200).simplified());
     updateGeometry();
@@ -172,8 +173,22 @@ void MarkdownTextView::layoutFor(int width) const
 
 int MarkdownTextView::heightForWidth(int width) const
 {
+    // One layout pass asks at more than one width (the least and the one given), and each other
+    // width lays the whole text out again: the height of each width asked is kept until the
+    // text changes.
+    width = std::max(width, 40);
+    for (const auto& [measured, height] : m_heightByWidth) {
+        if (measured == width) {
+            return height;
+        }
+    }
     layoutFor(width);
-    return int(std::ceil(m_height));
+    const int height = int(std::ceil(m_height));
+    if (m_heightByWidth.size() >= 4) {
+        m_heightByWidth.removeFirst();
+    }
+    m_heightByWidth.append({width, height});
+    return height;
 }
 
 std::optional<int> MarkdownTextView::expectedWidth() const

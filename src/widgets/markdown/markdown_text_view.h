@@ -81,6 +81,8 @@ private:
     mutable QList<Geometry> m_geometry;
     mutable int m_layoutWidth = -1;
     mutable double m_height = 0;
+    // The heights measured for the text as it stands, by width (a few of the latest).
+    mutable QList<std::pair<int, int>> m_heightByWidth;
     Position m_selFrom;
     Position m_selTo;
 };
