@@ -262,6 +262,24 @@ private Q_SLOTS:
         QVERIFY(card->width() >= 280 && card->width() <= 340);
     }
 
+    // A shown card that changes phase grows to hold its new content at once: the restart
+    // button of a finished download lies inside the card, not clipped under a bare strip.
+    void aShownCardFitsItsNextPhase()
+    {
+        auto* card = new UpdateProgressCard(m_page);
+        UpdateService::instance().publishCheckResult(update("1.2.0"), false);
+        UpdateService::instance().setProgress({UpdatePhase::downloading, 0.5, std::nullopt});
+        QVERIFY(card->isVisible());
+        UpdateService::instance().setProgress(
+            {UpdatePhase::readyToInstall, std::nullopt, std::nullopt});
+        QVERIFY(card->actionButton());
+        QVERIFY(card->actionButton()->isVisible());
+        const QRect inCard(card->actionButton()->mapTo(card, QPoint(0, 0)),
+                           card->actionButton()->size());
+        QVERIFY2(card->rect().contains(inCard), "the restart button lies outside the card");
+        QCOMPARE(card->geometry().bottom() + 1, m_page->height() - 80);
+    }
+
     void downloadBarFollowsFraction()
     {
         auto* card = new UpdateProgressCard(m_page);

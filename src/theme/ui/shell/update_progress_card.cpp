@@ -209,6 +209,9 @@ void UpdateProgressCard::replaceContent(QWidget* content)
     m_content = content;
     if (content) {
         bodyLayout()->addWidget(content);
+        // A layout shows a widget added to a shown parent only a turn later, and counts it for
+        // nothing until then: the card would be placed at the height of an empty body.
+        content->show();
     }
 }
 
