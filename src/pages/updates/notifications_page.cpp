@@ -46,6 +46,8 @@ NotificationsPage::NotificationsPage(Environment environment, QWidget* parent)
         .error = {},
         .content = [this] { return buildList(); },
     });
+    // The inbox fills the page from the top; a short list must not float in the middle.
+    m_states->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     AppScaffold::Params params;
     params.title = u"Notifications"_s;
     params.body = m_states;

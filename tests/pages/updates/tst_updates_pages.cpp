@@ -124,6 +124,31 @@ private Q_SLOTS:
         QVERIFY(!page.screenContext().buildSnapshot().has_value());
     }
 
+    // Two notifications sit at the top of the inbox, not in the middle of the page: the list
+    // reaches down to the page's bottom edge.
+    void inboxStartsAtTheTop()
+    {
+        m_fixture.fake().on(
+            "GET", u"/push-notification"_s,
+            FakeService::Reply::json(ordered_json::array(
+                {{{"id", "n1"}, {"title", "First"}, {"body", "One"}, {"read", false}},
+                 {{"id", "n2"}, {"title", "Second"}, {"body", "Two"}, {"read", true}}})));
+        NotificationService notifications;
+        NotificationsPage page({std::make_unique<NotificationsController>(
+            NotificationsController::Inputs{&notifications, [] { return true; }})});
+        page.resize(900, 700);
+        page.show();
+        QWidget* list = nullptr;
+        QTRY_VERIFY((list = page.findChild<QWidget*>(u"notificationsList"_s)) != nullptr);
+        QTRY_COMPARE(page.findChildren<QWidget*>(u"notificationRow"_s).size(), 2);
+        QApplication::processEvents();
+        const QRect shown(list->mapTo(&page, QPoint(0, 0)), list->size());
+        QVERIFY2(page.height() - shown.bottom() < 40,
+                 qPrintable(u"list ends at %1 of %2"_s.arg(shown.bottom()).arg(page.height())));
+        const QWidget* first = page.findChildren<QWidget*>(u"notificationRow"_s).first();
+        QCOMPARE(first->mapTo(list, QPoint(0, 0)).y(), 0);
+    }
+
     // A long story shows its lead and "Read the full post"; the off-target row reads "Thanks —
     // noted." once sent; a failed send keeps the form (the send answers false).
     void detailCards()
