@@ -3,7 +3,10 @@
 #include "theme/app_theme.h"
 #include "theme/broadcast_colours.h"
 #include "theme/text_styles.h"
+#include "theme/ui/band_box.h"
 #include "theme/ui/centered_list_view.h"
+#include "theme/ui/common/widget_responsive.h"
+#include "theme/zoom_scope.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "utils/text_controller.h"
@@ -22,6 +25,11 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+namespace {
+// The list's padding at its sides (logical pixels); the controls above it line up with it.
+constexpr double kListSidePadding = 16;
+} // namespace
 
 namespace ScheduledParts {
 
@@ -275,7 +283,7 @@ QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing)
 {
     CenteredListView::Params params;
     params.itemCount = count;
-    params.padding = QMarginsF(16, 8, 16, 24);
+    params.padding = QMarginsF(kListSidePadding, 8, kListSidePadding, 24);
     params.itemBuilder = [row = std::move(row), spacing](QWidget*, int index) -> QWidget* {
         auto* box = new QWidget;
         auto* layout = column(box);
@@ -341,7 +349,16 @@ ScheduledListShell::ScheduledListShell(Params params, QWidget* parent)
     m_controls = new ElegantListControls(std::move(controls));
     m_controls->setObjectName(QStringLiteral("scheduledControls"));
     m_controls->hide();
-    layout->addWidget(m_controls);
+    // The controls' card lines up with the list's rows: the rows' band less the list's side
+    // padding, plus the gutter the card keeps on each side when the page is wide.
+    layout->addWidget(new BandBox(m_controls, [](const QWidget* context, int available) {
+        const int rows = CenteredListView::bandWidthFor(context, available) -
+                         2 * ZoomScope::pxi(context, kListSidePadding);
+        if (!WidgetResponsive::isExpanded(context)) {
+            return rows;
+        }
+        return rows + 2 * ZoomScope::pxi(context, ElegantListControls::kCardGutter);
+    }));
     m_states = new PageStates(std::move(params.builders));
     m_states->setObjectName(QStringLiteral("scheduledStates"));
     layout->addWidget(m_states, 1);

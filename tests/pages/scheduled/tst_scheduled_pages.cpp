@@ -17,6 +17,7 @@
 #include "state/scheduled/library_controllers.h"
 #include "state/scheduled/scheduled_list_controllers.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/centered_list_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/template_library_scaffold.h"
@@ -132,6 +133,39 @@ private Q_SLOTS:
         TestAwait::awaitTask(std::move(removing));
         QCOMPARE(fake.count("DELETE", u"/routines/r1"_s), 0);
         QVERIFY(shownToastTitles().isEmpty());
+    }
+
+    // The search card above a list spans exactly the rows under it, on a wide page and a narrow
+    // one (where the controls lose their card and line up with the rows' edges).
+    void searchLinesUpWithTheRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1100;
+        QTest::newRow("narrow") << 700;
+    }
+    void searchLinesUpWithTheRows()
+    {
+        QFETCH(int, width);
+        m_fixture.fake().on("GET", u"/routines"_s,
+                            Reply::json({{"data", Json::array({routine("r1", "Morning numbers"),
+                                                               routine("r2", "Weekly digest")})}}));
+        auto* page = new RoutinesPage(
+            {std::make_unique<RoutinesController>(RoutinesController::Inputs{}), {}});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(width, 700)));
+        QVERIFY(host);
+        auto* list = page->findChild<CenteredListView*>(u"scheduledList"_s);
+        QTRY_VERIFY((list = page->findChild<CenteredListView*>(u"scheduledList"_s)) != nullptr);
+        QTRY_VERIFY(list->rowAt(0) != nullptr && list->rowAt(0)->isVisible());
+        auto* controls = page->findChild<QWidget*>(u"scheduledControls"_s);
+        QVERIFY(controls && controls->isVisible());
+        QApplication::processEvents();
+        QWidget* card = page->findChild<QWidget*>(u"controlsCard"_s);
+        const QWidget* band = card ? card : controls;
+        const QWidget* row = list->rowAt(0);
+        const int bandLeft = band->mapTo(page, QPoint(0, 0)).x();
+        const int rowLeft = row->mapTo(page, QPoint(0, 0)).x();
+        QCOMPARE(bandLeft, rowLeft);
+        QCOMPARE(bandLeft + band->width(), rowLeft + row->width());
     }
 
     void theLibraryReloadsSilentlyAfterTheReadViewAdded()
