@@ -133,21 +133,24 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     const int corner = int(std::ceil((largestRadius + reach) * scale)) + 2;
     const int margin = int(std::ceil(reach * scale)) + 2;
     const int side = 2 * corner + 1;
-    // A box too small to be cut (the picture would be nearly as large as the box itself) keeps its
-    // shadows whole, in one picture of its own size, while that picture stays small: boxes of one
-    // size and look (the tiles of a row, the chips of a list) then share it.
-    const bool uncut = width < 2 * side || height < 2 * side;
-    const int pictureWidth = uncut ? int(width) : side;
-    const int pictureHeight = uncut ? int(height) : side;
+    // Each direction is cut on its own: one too short to be cut (the picture would be nearly as
+    // long as the box) keeps its whole length, while the picture stays small. Boxes of one size
+    // and look (the tiles of a row, the chips of a list) then share a picture, and a wide, short
+    // card is cut along its width only.
+    const bool cutX = width >= 2 * side;
+    const bool cutY = height >= 2 * side;
+    const bool uncut = !cutX && !cutY;
+    const int pictureWidth = cutX ? side : int(width);
+    const int pictureHeight = cutY ? side : int(height);
     const int extentX = 2 * margin + pictureWidth + 1;
     const int extentY = 2 * margin + pictureHeight + 1;
-    if (uncut && qint64(extentX) * extentY > kLargestUncutPicture) {
+    if ((!cutX || !cutY) && qint64(extentX) * extentY > kLargestUncutPicture) {
         return false;
     }
     const QPointF whole(std::floor(box.left()), std::floor(box.top()));
     const QPointF phase = box.topLeft() - whole;
 
-    static QCache<QByteArray, ShadowPicture> pictures(1 << 20);
+    static QCache<QByteArray, ShadowPicture> pictures(8 << 20);
     const QByteArray key =
         shadowPictureKey(shadows, radius, scale, phase, QSize(pictureWidth, pictureHeight));
     ShadowPicture* picture = pictures.object(key);
@@ -174,18 +177,37 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
         }
     }
     const QImage& image = picture->image;
-    // Where the picture's columns and rows land: those before the cut keep the box's near side,
-    // those after it follow the far side, and the cut itself fills what lies between.
+    // Where the picture's columns and rows land. Along a cut direction those before the cut keep
+    // the box's near side, those after it follow the far side, and the cut itself fills what lies
+    // between. Along a whole direction the picture is as long as the box and lands as it is, in
+    // three parts so the middle of the box (under it, no shadow) is skipped.
+    const auto segments = [&](bool cut, int cutAt, int length, int shift, int boxLength,
+                              int(&sources)[4], int(&targets)[4]) {
+        if (cut) {
+            const int farShift = shift + boxLength - side;
+            const int s[4] = {0, cutAt, cutAt + 1, length};
+            const int t[4] = {shift, cutAt + shift, cutAt + 1 + farShift, length + farShift};
+            std::copy(std::begin(s), std::end(s), sources);
+            std::copy(std::begin(t), std::end(t), targets);
+            return;
+        }
+        const int near = std::min(cutAt, length / 2);
+        const int s[4] = {0, near, length - near, length};
+        for (int i = 0; i < 4; ++i) {
+            sources[i] = s[i];
+            targets[i] = s[i] + shift;
+        }
+    };
+    int columns[4];
+    int columnTargets[4];
+    int rows[4];
+    int rowTargets[4];
+    segments(cutX, picture->cutX, image.width(), int(whole.x()) - margin, int(width), columns,
+             columnTargets);
+    segments(cutY, picture->cutY, image.height(), int(whole.y()) - margin, int(height), rows,
+             rowTargets);
     const int shiftX = int(whole.x()) - margin;
     const int shiftY = int(whole.y()) - margin;
-    const int farShiftX = shiftX + int(width) - side;
-    const int farShiftY = shiftY + int(height) - side;
-    const int columns[4] = {0, picture->cutX, picture->cutX + 1, image.width()};
-    const int rows[4] = {0, picture->cutY, picture->cutY + 1, image.height()};
-    const int columnTargets[4] = {shiftX, picture->cutX + shiftX, picture->cutX + 1 + farShiftX,
-                                  image.width() + farShiftX};
-    const int rowTargets[4] = {shiftY, picture->cutY + shiftY, picture->cutY + 1 + farShiftY,
-                               image.height() + farShiftY};
 
     painter.save();
     // Draw in device pixels: undo the scale and translation under the painter's own transform.

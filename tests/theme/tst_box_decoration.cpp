@@ -66,6 +66,16 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
     // Too low to be cut, yet still under the size limit of a picture of its own.
     QTest::newRow("a long, low box")
         << QRectF(40, 40, 640, 30) << CornerRadii::all(8) << card << 1.0 << QPointF() << light << 1;
+    // Cut along one direction only: a card wide enough to be cut across but too low to be cut
+    // down (its picture keeps the card's height), and the other way round.
+    QTest::newRow("a wide card too low to be cut down")
+        << QRectF(40, 40, 620, 100) << CornerRadii::all(16) << card << 1.0 << QPointF() << light
+        << 1;
+    QTest::newRow("a tall, narrow box") << QRectF(40, 40, 90, 330) << CornerRadii::all(16) << card
+                                        << 1.0 << QPointF() << light << 1;
+    QTest::newRow("a wide, low card at a fraction of a pixel, two device pixels per point")
+        << QRectF(40.5, 40.25, 300, 60) << CornerRadii{20, 4, 0, 12} << skewed << 2.0
+        << QPointF(3, 5) << dark << 4;
 }
 
 // The pictures stand in for the outlines, cut in nine or whole: the same pixels but for rounding,

@@ -12,6 +12,7 @@
 #include "theme/ui/elegant_picker.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -19,9 +20,10 @@
 #include "utils/async_errors.h"
 
 #include <QDateTime>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QMarginsF>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -251,27 +253,50 @@ QWidget* UpdatesPage::buildEmpty()
 
 QWidget* UpdatesPage::buildContent()
 {
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->viewport()->setAutoFillBackground(false);
-    area->setObjectName(u"updatesScroll"_s);
-    auto* column = new QWidget;
-    column->setAutoFillBackground(false);
-    m_list = new QVBoxLayout(column);
-    m_list->setContentsMargins(0, 16, 0, 24);
-    m_list->setSpacing(12);
-    QBoxLayout* outer = nullptr;
-    QWidget* inner = ReportParts::column(&outer, 0, QMargins(20, 0, 20, 0));
-    outer->addWidget(ReportParts::centred(column, 800));
-    area->setWidget(inner);
-    m_scroll = area;
-    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &UpdatesPage::onScroll);
-    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &UpdatesPage::onScroll);
+    auto* list = new LazyListView;
+    list->setObjectName(u"updatesList"_s);
+    list->setPadding(QMarginsF(20, 16, 20, 24));
+    list->setBandRule([](double available) { return std::min(available, 800.0); });
+    list->setRowBuilder([this](int index) { return buildRow(index); });
+    m_list = list;
+    m_shownRows = 0;
+    m_shownRing = false;
+    connect(list, &LazyListView::scrolled, this, &UpdatesPage::onScroll);
     fillList();
-    return area;
+    return list;
+}
+
+QWidget* UpdatesPage::buildRow(int index)
+{
+    const QList<SocialUpdate>& updates = m_controller->updates();
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSpacing(0);
+    if (index >= updates.size()) {
+        auto* ring = new CircularLoader;
+        ring->setObjectName(u"updatesMore"_s);
+        ring->setLoaderSize(24);
+        layout->addWidget(ring, 0, Qt::AlignHCenter);
+        return box;
+    }
+    const SocialUpdate& update = updates.at(index);
+    CleanUpdateListItem::Options options;
+    options.title = update.displayTitle();
+    options.summary = UpdateRules::rowSummary(update);
+    options.platform = update.platformIconSlug();
+    options.date = update.formattedDate();
+    options.thumbnailUrl = update.imageUrl();
+    options.sourceLabel = update.sourceLabel();
+    options.score = update.relevanceScore();
+    options.reason = update.relevanceReason();
+    options.developmentCount = int(update.developmentCount());
+    options.isVideo = UpdateRules::isVideo(update);
+    options.onTap = [this, update] { openUpdate(update); };
+    auto* row = new CleanUpdateListItem(options);
+    row->setObjectName(u"updateRow"_s);
+    layout->addWidget(row);
+    return box;
 }
 
 void UpdatesPage::fillList()
@@ -279,58 +304,27 @@ void UpdatesPage::fillList()
     if (!m_list) {
         return;
     }
-    // Rows already built stay: a further page only appends.
-    const QList<SocialUpdate>& updates = m_controller->updates();
-    QList<QWidget*> rows;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (QWidget* w = m_list->itemAt(i)->widget(); w && w->objectName() == u"updateRow"_s) {
-            rows.append(w);
+    // Rows already shown stay: a further page only appends (the ring, when it showed, gives way
+    // to the first new row).
+    const int rows = int(m_controller->updates().size());
+    const bool ring = m_controller->isLoadingMore();
+    if (rows < m_shownRows) {
+        m_list->resetRows(rows + (ring ? 1 : 0));
+    } else {
+        const int from = m_shownRows;
+        const int removed = m_shownRing ? 1 : 0;
+        const int inserted = (rows - m_shownRows) + (ring ? 1 : 0);
+        if (removed > 0 || inserted > 0) {
+            m_list->replaceRows(from, removed, inserted);
         }
     }
-    if (rows.size() > updates.size()) {
-        rows.clear();
-    }
-    while (QLayoutItem* item = m_list->takeAt(rows.size())) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (qsizetype i = rows.size(); i < updates.size(); ++i) {
-        const SocialUpdate& update = updates.at(i);
-        CleanUpdateListItem::Options options;
-        options.title = update.displayTitle();
-        options.summary = UpdateRules::rowSummary(update);
-        options.platform = update.platformIconSlug();
-        options.date = update.formattedDate();
-        options.thumbnailUrl = update.imageUrl();
-        options.sourceLabel = update.sourceLabel();
-        options.score = update.relevanceScore();
-        options.reason = update.relevanceReason();
-        options.developmentCount = int(update.developmentCount());
-        options.isVideo = UpdateRules::isVideo(update);
-        options.onTap = [this, update] { openUpdate(update); };
-        auto* row = new CleanUpdateListItem(options);
-        row->setObjectName(u"updateRow"_s);
-        m_list->addWidget(row);
-    }
-    if (m_controller->isLoadingMore()) {
-        auto* ring = new CircularLoader;
-        ring->setObjectName(u"updatesMore"_s);
-        ring->setLoaderSize(24);
-        m_list->addWidget(ring, 0, Qt::AlignHCenter);
-    }
-    m_list->addStretch(1);
+    m_shownRows = rows;
+    m_shownRing = ring;
 }
 
-void UpdatesPage::onScroll()
+void UpdatesPage::onScroll(double offset, double maxExtent)
 {
-    if (!m_scroll) {
-        return;
-    }
-    const QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadMoreDistance) {
+    if (maxExtent > 0 && offset >= maxExtent - kLoadMoreDistance) {
         AsyncErrors::detach(m_controller->loadMore());
     }
 }

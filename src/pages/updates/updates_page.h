@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/updates/updates_feed_controller.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "widgets/chat/contextual_list_view.h"
 
 #include <QPointer>
@@ -10,9 +11,6 @@
 #include <memory>
 
 class PageStates;
-class QBoxLayout;
-#include <QScrollArea>
-class QVBoxLayout;
 class SocialUpdate;
 class TopBarIconButton;
 
@@ -42,7 +40,8 @@ public:
 
     [[nodiscard]] UpdatesFeedController& controller() const { return *m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
-    [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
+    // The feed's list while the content shows (it builds only the rows near the view).
+    [[nodiscard]] LazyListView* list() const { return m_list; }
     [[nodiscard]] ContextualListView* contextView() const { return m_context; }
 
     // The platform menu, anchored to its button.
@@ -54,7 +53,8 @@ private:
     void sync();
     void fillChips();
     void fillList();
-    void onScroll();
+    void onScroll(double offset, double maxExtent);
+    [[nodiscard]] QWidget* buildRow(int index);
     void openUpdate(const SocialUpdate& update);
     [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildContent();
@@ -67,6 +67,8 @@ private:
     QWidget* m_chipBar = nullptr;
     QPointer<TopBarIconButton> m_dayButton;
     QPointer<TopBarIconButton> m_filterButton;
-    QPointer<QScrollArea> m_scroll;
-    QPointer<QVBoxLayout> m_list;
+    QPointer<LazyListView> m_list;
+    // What the list shows: this many updates, then the loading ring when set.
+    int m_shownRows = 0;
+    bool m_shownRing = false;
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -43,24 +45,36 @@ void AssetIconView::paintTinted(QPainter& painter, const QRectF& rect, const QSt
 void AssetIconView::paintTintedFile(QPainter& painter, const QRectF& rect, const QString& path,
                                     const QColor& color)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) {
-        return;
-    }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize device(std::max(1, int(std::ceil(rect.width() * ratio))),
                        std::max(1, int(std::ceil(rect.height() * ratio))));
-    QImage image(device, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(device)));
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), color);
+    // The tinted picture is the same on every paint of one file, colour and size: rendered once
+    // and kept (lists paint the same few icons on every frame).
+    const QString key = QStringLiteral("asset-icon|%1|%2|%3x%4")
+                            .arg(path)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(device.width())
+                            .arg(device.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid()) {
+            return;
+        }
+        QImage image(device, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(device)));
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(image.rect(), color);
+        }
+        pixmap = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, pixmap);
     }
-    image.setDevicePixelRatio(ratio);
-    painter.drawImage(rect, image);
+    pixmap.setDevicePixelRatio(ratio);
+    painter.drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
 }
 
 QSize AssetIconView::sizeHint() const

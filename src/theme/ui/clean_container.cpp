@@ -1,6 +1,7 @@
 #include "theme/ui/clean_container.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/cached_paint.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/shadow_underlay.h"
 #include "theme/zoom_scope.h"
@@ -130,12 +131,33 @@ void CleanContainer::applyMetrics()
     update();
 }
 
+namespace {
+// The largest frame (in pixels) kept as a picture.
+constexpr qint64 kLargestKeptFrame = 1200 * 400;
+} // namespace
+
 void CleanContainer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     BoxDecoration d = scaledDecoration();
     d.shadows.clear();
-    d.paint(painter, rect());
+    // The frame's antialiased outline costs far more than a copy: a container of list size is
+    // drawn once per look and size and copied after that; a page-sized one is drawn as it is.
+    if (qint64(width()) * height() > kLargestKeptFrame) {
+        d.paint(painter, rect());
+        return;
+    }
+    const QString key = QStringLiteral("clean-container|%1|%2|%3|%4,%5,%6,%7")
+                            .arg(d.fill.rgba(), 0, 16)
+                            .arg(d.borderColor.rgba(), 0, 16)
+                            .arg(d.borderWidth)
+                            .arg(d.radius.topLeft)
+                            .arg(d.radius.topRight)
+                            .arg(d.radius.bottomRight)
+                            .arg(d.radius.bottomLeft);
+    CachedPaint::paint(painter, rect(), key, [&d](QPainter& into, const QSize& size) {
+        d.paint(into, QRectF(QPointF(0, 0), QSizeF(size)));
+    });
 }
 
 void CleanContainer::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 #include "theme/ui/rounded_path.h"
 #include "theme/zoom_scope.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,11 +15,33 @@
 #include <QPainterPath>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr double kDisc = 28;
 constexpr double kDiscOpacity = 0.45;
 constexpr double kPlaySize = 15;
 constexpr double kBrokenSize = 20;
+// A kept picture covers at most this many times the box (room for zoom and dense screens).
+constexpr double kKeptScale = 3;
+
+// Pictures loaded so far by address, reduced to cover kKeptScale boxes; the cost is in KiB.
+QCache<QString, QImage>& keptPictures()
+{
+    static QCache<QString, QImage> pictures(24 * 1024);
+    return pictures;
+}
+
+QImage reducedForKeeping(const QImage& image)
+{
+    const QSize cover(int(UpdateThumbnail::kWidth * kKeptScale),
+                      int(UpdateThumbnail::kHeight * kKeptScale));
+    if (image.width() <= cover.width() * 2 && image.height() <= cover.height() * 2) {
+        return image;
+    }
+    return image.scaled(cover, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+}
 } // namespace
 
 QNetworkAccessManager& UpdateThumbnail::network()
@@ -33,6 +56,7 @@ QNetworkAccessManager& UpdateThumbnail::network()
 
 UpdateThumbnail::UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent)
     : QWidget(parent)
+    , m_url(url)
     , m_isVideo(isVideo)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -42,6 +66,11 @@ UpdateThumbnail::UpdateThumbnail(const QString& url, bool isVideo, QWidget* pare
     if (!address.isValid() || (scheme != u"https" && scheme != u"http") ||
         address.host().isEmpty()) {
         m_phase = Phase::failed;
+        return;
+    }
+    if (const QImage* kept = keptPictures().object(m_url)) {
+        m_image = *kept;
+        m_phase = Phase::shown;
         return;
     }
     QNetworkRequest request(address);
@@ -72,6 +101,11 @@ void UpdateThumbnail::finish(QNetworkReply* reply)
     if (reply->error() == QNetworkReply::NoError) {
         image.loadFromData(reply->readAll());
     }
+    if (!image.isNull()) {
+        image = reducedForKeeping(image);
+        keptPictures().insert(m_url, new QImage(image),
+                              int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+    }
     setImageForTest(image);
 }
 
@@ -79,6 +113,7 @@ void UpdateThumbnail::setImageForTest(const QImage& image)
 {
     m_image = image;
     m_phase = image.isNull() ? Phase::failed : Phase::shown;
+    m_paintedFor.clear();
     update();
 }
 
@@ -89,10 +124,39 @@ QSize UpdateThumbnail::sizeHint() const
 
 void UpdateThumbnail::paintEvent(QPaintEvent*)
 {
+    // The box depends only on its size, the screen's density, the phase and the theme's two
+    // colours: it is painted into a pixmap once and copied after that.
+    const qreal ratio = devicePixelRatioF();
+    const QColor fill = AppTheme::bgSecondary(this);
+    const QColor glyph = AppTheme::txtSecondary(this);
+    QByteArray key;
+    key.reserve(48);
+    key.append(QByteArray::number(width()))
+        .append('x')
+        .append(QByteArray::number(height()))
+        .append('@')
+        .append(QByteArray::number(ratio))
+        .append(char('0' + int(m_phase)))
+        .append(QByteArray::number(fill.rgba()))
+        .append(QByteArray::number(glyph.rgba()));
+    if (key != m_paintedFor) {
+        const QSize device(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+        m_painted = QPixmap(device);
+        m_painted.setDevicePixelRatio(ratio);
+        m_painted.fill(Qt::transparent);
+        QPainter cache(&m_painted);
+        paintBox(cache, QRectF(0, 0, width(), height()));
+        cache.end();
+        m_paintedFor = key;
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, m_painted);
+}
+
+void UpdateThumbnail::paintBox(QPainter& p, const QRectF& box)
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box = rect();
     const QPainterPath clip = roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, kRadius)));
     p.setClipPath(clip);
     p.fillRect(box, AppTheme::bgSecondary(this));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,7 +14,9 @@ class QNetworkReply;
 // picture at `url` covering it once loaded; for a video a 28 disc of black at 0.45 in the centre
 // with the play glyph (15, white). A picture that cannot be loaded (also an address that is not
 // http or https) shows the image glyph (20, txtSecondary) over the fill. The download belongs to
-// the thumbnail and is aborted when it goes.
+// the thumbnail and is aborted when it goes. Pictures once loaded are kept, reduced, for the
+// thumbnails built later with the same address (a list rebuilding its rows asks for nothing
+// again), and the box is painted once per size and look.
 class UpdateThumbnail final : public QWidget {
     Q_OBJECT
 public:
@@ -43,9 +47,14 @@ protected:
 
 private:
     void finish(QNetworkReply* reply);
+    void paintBox(QPainter& p, const QRectF& box);
 
+    QString m_url;
     bool m_isVideo;
     Phase m_phase = Phase::loading;
     QImage m_image;
+    // The box as last painted, and what it was painted for.
+    QPixmap m_painted;
+    QByteArray m_paintedFor;
     QPointer<QNetworkReply> m_reply;
 };

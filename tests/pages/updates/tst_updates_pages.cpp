@@ -19,8 +19,11 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/update_thumbnail.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -122,6 +125,74 @@ private Q_SLOTS:
         QTRY_VERIFY(
             UpdatesPagesTest::texts(&page).contains(u"This update is no longer available."_s));
         QVERIFY(!page.screenContext().buildSnapshot().has_value());
+    }
+
+    // A feed of three pages of 30: only the rows near the view are built; scrolling to the end
+    // asks for the next page once, shows the ring while it runs, and appends its rows after the
+    // ones already shown.
+    void feedAppendsAPageNearItsEnd()
+    {
+        using namespace UpdatesPagesTest;
+        m_fixture.fake().on(
+            "GET", u"/content/all"_s, [](const FakeService::RecordedRequest& request) {
+                const int page = request.query.queryItemValue(u"page"_s).toInt();
+                ordered_json items = ordered_json::array();
+                for (int i = 0; i < 30; ++i) {
+                    const std::string id = "up-" + std::to_string(page * 30 + i);
+                    items.push_back(item(id, "Update " + id, "news", "A story."));
+                }
+                return FakeService::Reply::json({{"data", items}, {"hasNextPage", page < 2}});
+            });
+        UpdatesPage page({.controller = std::make_unique<UpdatesFeedController>()});
+        page.resize(900, 700);
+        page.show();
+        QTRY_VERIFY(page.list() != nullptr);
+        QTRY_COMPARE(page.list()->rowCount(), 30);
+        page.list()->layoutNow();
+        QVERIFY(page.list()->builtRowCount() < 30);
+        page.list()->scrollToOffset(page.list()->maxScrollExtent());
+        QTRY_COMPARE(page.controller().updates().size(), 60);
+        QTRY_COMPARE(page.list()->rowCount(), 60);
+        QCOMPARE(m_fixture.fake().requestsTo("GET", u"/content/all"_s).size(), 2);
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("GET", u"/content/all"_s)
+                     .last()
+                     .query.queryItemValue(u"page"_s),
+                 u"1"_s);
+        QCOMPARE(page.controller().updates().at(30).id(), u"up-30"_s);
+    }
+
+    // A picture once loaded is kept: a thumbnail built again for the same address (a row the
+    // feed rebuilt as it scrolled back) shows it at once and asks for nothing; a failed one is
+    // asked for again.
+    void thumbnailsKeepWhatTheyLoaded()
+    {
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/pictures/kept.png"_s, FakeService::Reply::bytes(png, 200, "image/png"));
+        fake.on("GET", u"/pictures/gone.png"_s, FakeService::Reply::empty(404));
+        const QString kept = fake.baseUrl() + u"/pictures/kept.png"_s;
+        const QString gone = fake.baseUrl() + u"/pictures/gone.png"_s;
+        {
+            UpdateThumbnail first(kept, false);
+            QTRY_COMPARE(first.phase(), UpdateThumbnail::Phase::shown);
+        }
+        UpdateThumbnail again(kept, false);
+        QCOMPARE(again.phase(), UpdateThumbnail::Phase::shown);
+        QCOMPARE(fake.requestsTo("GET", u"/pictures/kept.png"_s).size(), 1);
+        {
+            UpdateThumbnail failing(gone, false);
+            QTRY_COMPARE(failing.phase(), UpdateThumbnail::Phase::failed);
+        }
+        UpdateThumbnail retried(gone, false);
+        QCOMPARE(retried.phase(), UpdateThumbnail::Phase::loading);
+        QTRY_COMPARE(retried.phase(), UpdateThumbnail::Phase::failed);
+        QCOMPARE(fake.requestsTo("GET", u"/pictures/gone.png"_s).size(), 2);
     }
 
     // Two notifications sit at the top of the inbox, not in the middle of the page: the list
