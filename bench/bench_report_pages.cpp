@@ -26,6 +26,7 @@
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/reports_page.h"
 #include "repositories/digest_repository.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "services/artifacts/lease_timers.h"
 #include "services/net/dio_client.h"
 #include "services/rest/analytics/audit_service.h"
@@ -267,8 +268,8 @@ std::vector<double> benchDigestPaging()
         page->resize(kWidth, kHeight);
         page->show();
         DigestsHistoryController& controller = page->controller();
-        if (!benchWaitUntil(
-                [&] { return !controller.isLoading() && page->scrollArea() != nullptr; }, 10000)) {
+        if (!benchWaitUntil([&] { return !controller.isLoading() && page->list() != nullptr; },
+                            10000)) {
             return {};
         }
         page->layout()->activate();
@@ -277,8 +278,9 @@ std::vector<double> benchDigestPaging()
         for (int next = 2; next <= kDigestPages; ++next) {
             const qsizetype want = qsizetype(next) * kDigestPageSize;
             timer.start();
-            QScrollBar* bar = page->scrollArea()->verticalScrollBar();
-            bar->setValue(bar->maximum());
+            LazyListView* list = page->list();
+            list->layoutNow();
+            list->scrollToOffset(list->maxScrollExtent());
             if (!benchWaitUntil(
                     [&] {
                         return controller.digests().size() == want && !controller.isLoadingMore();

@@ -12,6 +12,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/toasts.h"
@@ -20,10 +21,15 @@
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/unified_markdown_widget.h"
 
+#include <QHash>
+#include <QMarginsF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,31 +80,17 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
             },
         .content =
             [this] {
-                auto* area = new QScrollArea;
-                area->setFrameShape(QFrame::NoFrame);
-                area->setWidgetResizable(true);
-                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                area->viewport()->setAutoFillBackground(false);
-                area->setObjectName(u"digestsScroll"_s);
-                auto* column = new QWidget;
-                column->setAutoFillBackground(false);
-                m_list = new QVBoxLayout(column);
-                m_more = nullptr;
-                m_shownIds.clear();
-                m_groupLabels.clear();
-                m_list->setContentsMargins(0, 16, 0, 24);
-                m_list->setSpacing(0);
-                QBoxLayout* outer = nullptr;
-                QWidget* inner = ReportParts::column(&outer, 0, QMargins(24, 0, 24, 0));
-                outer->addWidget(ReportParts::centred(column, 820));
-                area->setWidget(inner);
-                m_scroll = area;
-                connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                        &DigestsListPage::onScroll);
-                connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                        &DigestsListPage::onScroll);
+                auto* list = new LazyListView;
+                list->setObjectName(u"digestsList"_s);
+                list->setPadding(QMarginsF(24, 16, 24, 24));
+                list->setBandRule([](double available) { return std::min(available, 820.0); });
+                list->setRowBuilder([this](int index) { return buildRow(index); });
+                connect(list, &LazyListView::scrolled, this, &DigestsListPage::onScroll);
+                m_list = list;
+                m_rows.clear();
+                m_shown.clear();
                 fillList();
-                return area;
+                return list;
             },
     });
     AppScaffold::Params params;
@@ -148,99 +140,112 @@ void DigestsListPage::sync()
     }
 }
 
+QList<DigestsListPage::HistoryRow> DigestsListPage::historyRows() const
+{
+    // The whole list grouped by day, as the grouping rules order it.
+    QList<HistoryRow> rows;
+    const QList<DigestRules::DateGroup> groups = DigestRules::groupByDate(m_shown);
+    QHash<QString, qsizetype> indexOf;
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        indexOf.insert(m_shown.at(i).id(), i);
+    }
+    QString lastLabel;
+    for (const DigestRules::DateGroup& group : groups) {
+        for (const Digest& digest : group.digests) {
+            const qsizetype at = indexOf.value(digest.id(), -1);
+            if (at < 0) {
+                continue;
+            }
+            const QString label = digest.formattedDate();
+            if (rows.isEmpty() || label != lastLabel) {
+                rows.append({HistoryRow::Kind::heading, label, -1, rows.isEmpty()});
+                lastLabel = label;
+            }
+            rows.append({HistoryRow::Kind::card, digest.id(), at, false});
+        }
+    }
+    if (m_controller->isLoadingMore()) {
+        rows.append({HistoryRow::Kind::loader, {}, -1, false});
+    }
+    return rows;
+}
+
 void DigestsListPage::fillList()
 {
     if (!m_list) {
         return;
     }
-    const QList<Digest>& digests = m_controller->digests();
-    // A next page only adds digests at the end: when they fall on the last day shown or on
-    // days not shown yet, their cards join the list and the cards shown stay as they are.
-    bool appending = m_more && m_shownIds.size() <= digests.size();
-    for (qsizetype i = 0; appending && i < m_shownIds.size(); ++i) {
-        appending = digests.at(i).id() == m_shownIds.at(i);
+    m_shown = m_controller->digests();
+    QList<HistoryRow> rows = historyRows();
+    // A next page only adds digests at the end: while the rows shown stay the first rows of the
+    // new list, only the loader gives way to the new rows, and the cards shown stay as they are.
+    const auto sameRow = [](const HistoryRow& a, const HistoryRow& b) {
+        return a.kind == b.kind && a.key == b.key;
+    };
+    qsizetype kept = 0;
+    while (kept < m_rows.size() && kept < rows.size() &&
+           m_rows.at(kept).kind != HistoryRow::Kind::loader &&
+           sameRow(m_rows.at(kept), rows.at(kept))) {
+        ++kept;
     }
-    QStringList labels = m_groupLabels;
-    for (qsizetype i = m_shownIds.size(); appending && i < digests.size(); ++i) {
-        const QString label = digests.at(i).formattedDate();
-        if (labels.isEmpty() || labels.constLast() != label) {
-            appending = !labels.contains(label);
-            labels.append(label);
-        }
+    const bool hadLoader = !m_rows.isEmpty() && m_rows.constLast().kind == HistoryRow::Kind::loader;
+    const bool appends = kept == m_rows.size() - (hadLoader ? 1 : 0);
+    const int before = int(m_rows.size());
+    m_rows = std::move(rows);
+    if (before == 0 || !appends) {
+        m_list->resetRows(int(m_rows.size()));
+    } else {
+        m_list->replaceRows(int(kept), before - int(kept), int(m_rows.size() - kept));
     }
-    if (!appending) {
-        while (QLayoutItem* item = m_list->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        m_shownIds.clear();
-        m_groupLabels.clear();
+    QTimer::singleShot(0, this, &DigestsListPage::loadMoreWhenNearTheEnd);
+}
+
+QWidget* DigestsListPage::buildRow(int index)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(0);
+    if (index < 0 || index >= m_rows.size()) {
+        return box;
+    }
+    const HistoryRow& row = m_rows.at(index);
+    switch (row.kind) {
+    case HistoryRow::Kind::heading:
+        layout->setContentsMargins(0, row.first ? 0 : 16, 0, 8);
+        layout->addWidget(
+            ReportParts::text(row.key, TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
+                              ReportParts::secondary(), "digestsDate"));
+        break;
+    case HistoryRow::Kind::card:
+        layout->setContentsMargins(0, 0, 0, 12);
+        layout->addWidget(buildCard(m_shown.at(row.digest)));
+        break;
+    case HistoryRow::Kind::loader: {
+        layout->setContentsMargins(0, 0, 0, 0);
         auto* ring = new CircularLoader;
         ring->setObjectName(u"digestsMore"_s);
         ring->setLoaderSize(24);
-        m_more = ring;
-        m_list->addWidget(ring, 0, Qt::AlignHCenter);
-        m_list->addStretch(1);
+        layout->addWidget(ring, 0, Qt::AlignHCenter);
+        break;
     }
-    if (m_shownIds.size() < digests.size()) {
-        // The new headings and cards go into a block of their own, filled before it joins the
-        // list: the block is shown once, where items added one by one would each lay out the
-        // whole list again.
-        auto* block = new QWidget;
-        auto* items = new QVBoxLayout(block);
-        items->setContentsMargins(0, 0, 0, 0);
-        items->setSpacing(0);
-        // Shown anew, the list is grouped whole; a next page continues the last group or
-        // starts new ones after it, as the grouping of the whole list would.
-        const QList<DigestRules::DateGroup> groups =
-            appending ? QList<DigestRules::DateGroup>{}
-                      : DigestRules::groupByDate(m_controller->digests());
-        QList<const Digest*> added;
-        if (appending) {
-            for (qsizetype i = m_shownIds.size(); i < digests.size(); ++i) {
-                added.append(&digests.at(i));
-            }
-        } else {
-            for (const DigestRules::DateGroup& group : groups) {
-                for (const Digest& digest : group.digests) {
-                    added.append(&digest);
-                }
-            }
-        }
-        for (const Digest* digest : added) {
-            const QString label = digest->formattedDate();
-            if (m_groupLabels.isEmpty() || m_groupLabels.constLast() != label) {
-                if (!m_groupLabels.isEmpty()) {
-                    items->addSpacing(16);
-                }
-                items->addWidget(ReportParts::text(
-                    label, TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
-                    ReportParts::secondary(), "digestsDate"));
-                items->addSpacing(8);
-                m_groupLabels.append(label);
-            }
-            items->addWidget(buildCard(*digest));
-            items->addSpacing(12);
-        }
-        for (qsizetype i = m_shownIds.size(); i < digests.size(); ++i) {
-            m_shownIds.append(digests.at(i).id());
-        }
-        m_list->insertWidget(m_list->indexOf(m_more.data()), block);
     }
-    m_more->setVisible(m_controller->isLoadingMore());
+    return box;
 }
 
-void DigestsListPage::onScroll()
+void DigestsListPage::onScroll(double offset, double maxExtent)
 {
-    if (!m_scroll) {
-        return;
-    }
-    const QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (bar->value() >= bar->maximum() - kLoadMoreDistance) {
+    if (offset >= maxExtent - kLoadMoreDistance) {
         AsyncErrors::detach(m_controller->loadMore());
+    }
+}
+
+void DigestsListPage::loadMoreWhenNearTheEnd()
+{
+    // A list that does not fill its view (or ends within reach) asks for more as a scroll to
+    // its end would.
+    if (m_list) {
+        m_list->layoutNow();
+        onScroll(m_list->scrollOffset(), m_list->maxScrollExtent());
     }
 }
 
@@ -447,7 +452,7 @@ QWidget* DigestDetailPage::buildContent()
     markdown->setObjectName(u"digestMarkdown"_s);
     layout->addWidget(markdown);
     layout->addStretch(1);
-    return ReportParts::scrolling(box, 900, 24);
+    return ReportParts::scrolling(box, 900, 24, m_states->size());
 }
 
 void DigestDetailPage::syncPlayer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/reports/digest_controllers.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
@@ -14,8 +15,6 @@ class PageScaffold;
 class PageStates;
 class QSlider;
 class StyledTextLabel;
-#include <QScrollArea>
-#include <QVBoxLayout>
 class SingleEntityScreenContext;
 struct RouterState;
 
@@ -35,23 +34,35 @@ public:
 
     [[nodiscard]] DigestsHistoryController& controller() const { return *m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
-    [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
+    // The history's list while it shows (it builds only the rows near the view).
+    [[nodiscard]] LazyListView* list() const { return m_list; }
 
 private:
+    // One row of the list: a day's heading, a digest's card, or the loader at the end.
+    struct HistoryRow {
+        enum class Kind { heading, card, loader } kind = Kind::card;
+        // The heading's text, or the digest's id.
+        QString key;
+        qsizetype digest = -1;
+        bool first = false;
+    };
     void sync();
     void fillList();
-    void onScroll();
+    void onScroll(double offset, double maxExtent);
+    void loadMoreWhenNearTheEnd();
+    [[nodiscard]] QList<HistoryRow> historyRows() const;
+    [[nodiscard]] QWidget* buildRow(int index);
     [[nodiscard]] QWidget* buildCard(const Digest& digest);
 
     std::unique_ptr<DigestsHistoryController> m_controller;
     std::function<void(const QString&)> m_open;
     PageStates* m_states = nullptr;
-    QPointer<QScrollArea> m_scroll;
-    QPointer<QVBoxLayout> m_list;
-    // The loader at the end of the list, and the digests and day headings shown above it.
-    QPointer<QWidget> m_more;
-    QStringList m_shownIds;
-    QStringList m_groupLabels;
+    QPointer<LazyListView> m_list;
+    // What the list shows: the days' headings and the cards grouped under them, then the loader
+    // while a next page loads.
+    QList<HistoryRow> m_rows;
+    // The digests the rows were made from (cards refer to them by index).
+    QList<Digest> m_shown;
 };
 
 // One digest: date and time, the player of its spoken version and its markdown. Publishes

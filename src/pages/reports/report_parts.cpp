@@ -12,7 +12,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -157,9 +160,16 @@ QWidget* centred(QWidget* child, double maxWidth)
     return box;
 }
 
-QWidget* scrolling(QWidget* content, double maxWidth, int gutter)
+QWidget* scrolling(QWidget* content, double maxWidth, int gutter, QSize room)
 {
     auto* area = new QScrollArea;
+    if (room.isValid() && !room.isEmpty()) {
+        // Placed and shown later: sized now as it will be there (with the scroll bar a long text
+        // needs), so what measures itself inside measures once, at its real width.
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        area->resize(room);
+        area->viewport()->resize(std::max(1, room.width() - bar), room.height());
+    }
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

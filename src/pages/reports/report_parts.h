@@ -56,7 +56,9 @@ struct CardOptions {
 
 // `content` centred at most `maxWidth` wide with `gutter` each side, in a frameless scroll area
 // on the page background.
-[[nodiscard]] QWidget* scrolling(QWidget* content, double maxWidth, int gutter);
+// `room`, when known, is the size the scroll view will get where it is placed: laid out at it
+// from the start, a long text is measured once at its real width instead of at guesses.
+[[nodiscard]] QWidget* scrolling(QWidget* content, double maxWidth, int gutter, QSize room = {});
 // `child` centred at most `maxWidth` wide.
 [[nodiscard]] QWidget* centred(QWidget* child, double maxWidth);
 

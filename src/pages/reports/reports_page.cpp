@@ -10,13 +10,17 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 
 #include <QHBoxLayout>
+#include <QMarginsF>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,10 +58,12 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
         .error = [this](const QString&, std::function<void()>) { return buildError(); },
         .content = [this] { return buildContent(); },
     });
+    m_states->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     AppScaffold::Params params;
     params.title = ReportRules::pageTitle(kind);
     params.body = m_states;
-    params.scrollable = true;
+    // The content list scrolls itself.
+    params.scrollable = false;
     params.intro = PageIntroCard::Params{
         .pageId = ReportRules::introId(kind),
         .title = u"REPORTS"_s,
@@ -120,7 +126,35 @@ void ReportsPage::toggleRegion(const QString& region)
     if (!m_openRegions.remove(region)) {
         m_openRegions.insert(region);
     }
-    m_states->showContent(true);
+    if (!m_list || m_states->phase() != PageStates::Phase::content) {
+        m_states->showContent(true);
+        return;
+    }
+    // Only the region's own rows change: its header (the chevron) and what lies under it; the
+    // rows around keep their place and the list its scroll position.
+    std::vector<ContentRow> rows = contentRows();
+    const auto first = [&region](const std::vector<ContentRow>& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].region == region) {
+                return int(i);
+            }
+        }
+        return -1;
+    };
+    const auto count = [&region](const std::vector<ContentRow>& list) {
+        return int(std::count_if(list.begin(), list.end(), [&region](const ContentRow& row) {
+            return row.region == region;
+        }));
+    };
+    const int from = first(m_rows);
+    const int removed = count(m_rows);
+    const int inserted = count(rows);
+    m_rows = std::move(rows);
+    if (from < 0) {
+        m_list->resetRows(int(m_rows.size()));
+        return;
+    }
+    m_list->replaceRows(from, removed, inserted);
 }
 
 void ReportsPage::pickPeriodAndCompile(QWidget* anchor)
@@ -212,75 +246,129 @@ QWidget* ReportsPage::buildEmpty()
 
 QWidget* ReportsPage::buildContent()
 {
-    using ReportRules::Kind;
-    QBoxLayout* layout = nullptr;
-    QWidget* list = ReportParts::column(&layout, 20, QMargins(0, 16, 0, 32));
+    // The lists can run to hundreds of cards: only the rows near the view are built.
+    m_rows = contentRows();
+    auto* list = new LazyListView;
     list->setObjectName(u"reportsList"_s);
+    list->setPadding(QMarginsF(0, 16, 0, 32));
+    list->setBandRule([](double available) { return std::min(available, kReportsColumnWidth); });
+    list->setRowBuilder([this](int index) { return buildContentRow(index); });
+    list->resetRows(int(m_rows.size()));
+    m_list = list;
+    return list;
+}
+
+std::vector<ReportsPage::ContentRow> ReportsPage::contentRows()
+{
+    using ReportRules::Kind;
+    constexpr int kGap = 20;
+    std::vector<ContentRow> rows;
     switch (m_controller->kind()) {
-    case Kind::mentions: {
-        DecoratedTapSurface* bar = ReportParts::card({.orientation = Qt::Horizontal});
-        bar->setObjectName(u"reportsCompileBar"_s);
-        bar->box()->addWidget(
-            ReportParts::text(u"Want a fresh dossier on top of these?"_s, TextStyles::bodyMedium),
-            1);
-        bar->box()->addWidget(buildCompileButton(), 0, Qt::AlignVCenter);
-        layout->addWidget(bar);
-        layout->addSpacing(-4);
-        [[fallthrough]];
-    }
+    case Kind::mentions:
+        rows.push_back(
+            {[this] {
+                 DecoratedTapSurface* bar = ReportParts::card({.orientation = Qt::Horizontal});
+                 bar->setObjectName(u"reportsCompileBar"_s);
+                 bar->box()->addWidget(ReportParts::text(u"Want a fresh dossier on top of these?"_s,
+                                                         TextStyles::bodyMedium),
+                                       1, Qt::AlignVCenter);
+                 bar->box()->addWidget(buildCompileButton(), 0, Qt::AlignVCenter);
+                 return static_cast<QWidget*>(bar);
+             },
+             0,
+             {}});
+        for (const SpecialReportItem& item : m_controller->specialRows()) {
+            rows.push_back({[this, item] { return buildSpecialCard(item); }, kGap - 4, {}});
+        }
+        break;
     case Kind::socialMedia:
         for (const SpecialReportItem& item : m_controller->specialRows()) {
-            layout->addWidget(buildSpecialCard(item));
+            rows.push_back({[this, item] { return buildSpecialCard(item); }, kGap, {}});
         }
         break;
     case Kind::subjects:
-        layout->addWidget(buildSubjects());
+        appendSubjectRows(rows);
         break;
     case Kind::goals:
         for (const GoalReportRow& goal : m_controller->index().goals) {
-            layout->addWidget(buildStripCard(
-                goal.goalId, goal.goalName,
-                goal.anchorSubjectName.isEmpty() ? QString() : u"on "_s + goal.anchorSubjectName,
-                ReportRules::stripLines(goal.yesterday, goal.lastWeek, goal.lastMonth,
-                                        goal.olderCount)));
+            rows.push_back({[this, goal] {
+                                return buildStripCard(
+                                    goal.goalId, goal.goalName,
+                                    goal.anchorSubjectName.isEmpty()
+                                        ? QString()
+                                        : u"on "_s + goal.anchorSubjectName,
+                                    ReportRules::stripLines(goal.yesterday, goal.lastWeek,
+                                                            goal.lastMonth, goal.olderCount));
+                            },
+                            kGap,
+                            {}});
         }
         break;
     }
-    layout->addStretch(1);
-    return reportsCentred(list, kReportsColumnWidth);
+    if (!rows.empty()) {
+        rows.front().gap = 0;
+    }
+    return rows;
 }
 
-QWidget* ReportsPage::buildSubjects()
+void ReportsPage::appendSubjectRows(std::vector<ContentRow>& rows)
 {
     const ReportRules::SubjectGroups groups =
         ReportRules::groupSubjects(m_controller->index().subjects);
-    QBoxLayout* layout = nullptr;
-    QWidget* box = ReportParts::column(&layout, 16);
-    for (auto it = groups.regions.cbegin(); it != groups.regions.cend(); ++it) {
-        layout->addWidget(buildRegion(it.key(), it.value()));
-    }
-    for (const SubjectReportRow& row : groups.ungrouped) {
-        layout->addSpacing(4);
-        layout->addWidget(buildStripCard(
+    const auto card = [this](const SubjectReportRow& row) {
+        return buildStripCard(
             row.subjectId, row.subjectName,
             row.subjectCategory.isEmpty() ? QString()
                                           : ReportRules::humanCategory(row.subjectCategory),
-            ReportRules::stripLines(row.yesterday, row.lastWeek, row.lastMonth, row.olderCount)));
+            ReportRules::stripLines(row.yesterday, row.lastWeek, row.lastMonth, row.olderCount));
+    };
+    for (auto it = groups.regions.cbegin(); it != groups.regions.cend(); ++it) {
+        const QString region = it.key();
+        const QMap<QString, QList<SubjectReportRow>>& districts = it.value();
+        qsizetype count = 0;
+        for (const auto& inDistrict : districts) {
+            count += inDistrict.size();
+        }
+        rows.push_back(
+            {[this, region, count] { return buildRegionHeader(region, count); }, 16, region});
+        if (!m_openRegions.contains(region)) {
+            continue;
+        }
+        for (auto district = districts.cbegin(); district != districts.cend(); ++district) {
+            const QString name = district.key();
+            rows.push_back({[name] {
+                                return static_cast<QWidget*>(ReportParts::text(
+                                    name, ReportParts::sized(12, 600).withSpacing(0.6),
+                                    ReportParts::tertiary(), "reportsDistrict"));
+                            },
+                            12, region});
+            for (const SubjectReportRow& row : district.value()) {
+                rows.push_back({[card, row] { return card(row); }, 8, region});
+            }
+        }
     }
+    for (const SubjectReportRow& row : groups.ungrouped) {
+        rows.push_back({[card, row] { return card(row); }, 20, {}});
+    }
+}
+
+QWidget* ReportsPage::buildContentRow(int index)
+{
+    if (index < 0 || index >= int(m_rows.size())) {
+        return new QWidget;
+    }
+    const ContentRow& row = m_rows.at(size_t(index));
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, row.gap, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(row.build());
     return box;
 }
 
-QWidget* ReportsPage::buildRegion(const QString& region,
-                                  const QMap<QString, QList<SubjectReportRow>>& districts)
+QWidget* ReportsPage::buildRegionHeader(const QString& region, qsizetype count)
 {
-    qsizetype count = 0;
-    for (const auto& rows : districts) {
-        count += rows.size();
-    }
     const bool open = m_openRegions.contains(region);
-    QBoxLayout* layout = nullptr;
-    QWidget* section = ReportParts::column(&layout, 0);
-    section->setObjectName(u"reportsRegion"_s);
     QBoxLayout* headerRow = nullptr;
     QWidget* header = ReportParts::row(&headerRow, 8);
     QBoxLayout* titles = nullptr;
@@ -296,26 +384,9 @@ QWidget* ReportsPage::buildRegion(const QString& region,
     DecoratedTapSurface* tap = ReportParts::card({.onTap = [this, region] { toggleRegion(region); },
                                                   .accessibleName = region,
                                                   .padding = 12});
+    tap->setObjectName(u"reportsRegion"_s);
     tap->box()->addWidget(header);
-    layout->addWidget(tap);
-    if (open) {
-        for (auto it = districts.cbegin(); it != districts.cend(); ++it) {
-            layout->addSpacing(12);
-            layout->addWidget(ReportParts::text(it.key(),
-                                                ReportParts::sized(12, 600).withSpacing(0.6),
-                                                ReportParts::tertiary(), "reportsDistrict"));
-            for (const SubjectReportRow& row : it.value()) {
-                layout->addSpacing(8);
-                layout->addWidget(buildStripCard(
-                    row.subjectId, row.subjectName,
-                    row.subjectCategory.isEmpty() ? QString()
-                                                  : ReportRules::humanCategory(row.subjectCategory),
-                    ReportRules::stripLines(row.yesterday, row.lastWeek, row.lastMonth,
-                                            row.olderCount)));
-            }
-        }
-    }
-    return section;
+    return tap;
 }
 
 QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,

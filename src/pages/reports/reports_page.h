@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class LazyListView;
 class PageStates;
 class PrimaryButton;
 struct RouterState;
@@ -48,9 +50,17 @@ private:
     [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildError();
     [[nodiscard]] QWidget* buildCompileButton();
-    [[nodiscard]] QWidget* buildSubjects();
-    [[nodiscard]] QWidget* buildRegion(const QString& region,
-                                       const QMap<QString, QList<SubjectReportRow>>& districts);
+    // One entry of the content list: what it shows, the gap above it, and the region it
+    // belongs to (none outside the subjects' regions).
+    struct ContentRow {
+        std::function<QWidget*()> build;
+        int gap = 0;
+        QString region;
+    };
+    [[nodiscard]] std::vector<ContentRow> contentRows();
+    void appendSubjectRows(std::vector<ContentRow>& rows);
+    [[nodiscard]] QWidget* buildRegionHeader(const QString& region, qsizetype count);
+    [[nodiscard]] QWidget* buildContentRow(int index);
     [[nodiscard]] QWidget* buildStripCard(const QString& key, const QString& name,
                                           const QString& caption,
                                           const QList<ReportRules::StripLine>& lines);
@@ -61,5 +71,8 @@ private:
     std::function<void(const QString&)> m_open;
     PageStates* m_states = nullptr;
     QSet<QString> m_openRegions;
+    // The content list while it shows, and what its rows are.
+    QPointer<LazyListView> m_list;
+    std::vector<ContentRow> m_rows;
     std::unique_ptr<ScreenContextRegistrar> m_screenContext;
 };

@@ -132,16 +132,30 @@ QSize StyledTextLabel::minimumSizeHint() const
     if (!m_wrap) {
         return {0, int(std::ceil(lineHeight()))};
     }
-    const QFontMetricsF metrics(currentFont());
-    double longestWord = 0;
-    for (const QString& word :
-         m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+    // Layouts ask for this many times while they settle: the words are measured once per text
+    // and font.
+    const QFont font = currentFont();
+    LineCounts& counts = lineCountsFor(font);
+    if (!counts.minimumWidth) {
+        const QFontMetricsF metrics(font);
+        double longestWord = 0;
+        for (const QString& word :
+             m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        }
+        // A long word breaks anywhere; do not let one word force a wide minimum.
+        counts.minimumWidth = int(std::ceil(
+            std::min(longestWord, metrics.horizontalAdvance(QStringLiteral("MMMMMMMM")))));
     }
-    // A long word breaks anywhere; do not let one word force a wide minimum.
-    const int width = int(
-        std::ceil(std::min(longestWord, metrics.horizontalAdvance(QStringLiteral("MMMMMMMM")))));
-    return {std::min(width, sizeHint().width()), int(std::ceil(lineHeight()))};
+    return {std::min(*counts.minimumWidth, sizeHint().width()), int(std::ceil(lineHeight()))};
+}
+
+StyledTextLabel::LineCounts& StyledTextLabel::lineCountsFor(const QFont& font) const
+{
+    if (m_lineCounts.text != m_text || m_lineCounts.font != font) {
+        m_lineCounts = LineCounts{font, m_text, {}, std::nullopt};
+    }
+    return m_lineCounts;
 }
 
 int StyledTextLabel::heightForWidth(int width) const
@@ -150,16 +164,14 @@ int StyledTextLabel::heightForWidth(int width) const
         return int(std::ceil(lineHeight()));
     }
     const QFont font = currentFont();
-    if (m_lineCounts.text != m_text || m_lineCounts.font != font) {
-        m_lineCounts = LineCounts{font, m_text, {}};
-    }
-    auto known = m_lineCounts.byWidth.constFind(width);
-    if (known == m_lineCounts.byWidth.constEnd()) {
+    LineCounts& counts = lineCountsFor(font);
+    auto known = counts.byWidth.constFind(width);
+    if (known == counts.byWidth.constEnd()) {
         // A layout asks at a handful of widths; a long resize should not grow this for ever.
-        if (m_lineCounts.byWidth.size() >= 16) {
-            m_lineCounts.byWidth.clear();
+        if (counts.byWidth.size() >= 16) {
+            counts.byWidth.clear();
         }
-        known = m_lineCounts.byWidth.insert(width, int(wrapTextLines(m_text, font, width).size()));
+        known = counts.byWidth.insert(width, int(wrapTextLines(m_text, font, width).size()));
     }
     return int(std::ceil(lineHeight() * *known));
 }

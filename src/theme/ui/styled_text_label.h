@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 struct LabelStyle;
 
@@ -73,7 +74,11 @@ private:
         QFont font;
         QString text;
         QHash<int, int> byWidth;
+        // The narrowest width a wrapped text may take (its longest word, capped), once measured.
+        std::optional<int> minimumWidth;
     };
+    // m_lineCounts, started afresh when the text or the font changed.
+    LineCounts& lineCountsFor(const QFont& font) const;
     [[nodiscard]] QFont currentFont() const;
 
     QString m_text;

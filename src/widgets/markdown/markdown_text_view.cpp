@@ -11,8 +11,12 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
+// How close (in pixels, or a twentieth) a width must be to a measured one to be told its height
+// while the view is hidden.
+constexpr int kNearWidth = 24;
 
 constexpr double kCodePadding = 12;
 constexpr double kCodeButtonRoom = 34;
@@ -182,6 +186,18 @@ int MarkdownTextView::heightForWidth(int width) const
             return height;
         }
     }
+    // While hidden, a layout settling around the view asks at widths a few pixels apart (with
+    // and without margins, a scroll bar): a width close to one measured is told that one's
+    // height, scaled, instead of laying the whole text out again. Once shown, every width is
+    // measured.
+    if (!isVisible()) {
+        for (const auto& [measured, height] : m_heightByWidth) {
+            if (std::abs(measured - width) <= std::max(kNearWidth, measured / 20)) {
+                m_estimated = true;
+                return int(std::ceil(double(height) * measured / width));
+            }
+        }
+    }
     layoutFor(width);
     const int height = int(std::ceil(m_height));
     if (m_heightByWidth.size() >= 4) {
@@ -198,7 +214,9 @@ std::optional<int> MarkdownTextView::expectedWidth() const
         // margins. The layouts around ask for the height at the hint's width before they hand
         // out any, and laying the text out costs the same at every width: the hint's width is
         // best the one the view will get.
+        // An ancestor held to a maximum width (a centred column) caps the room below it.
         int inset = 0;
+        int cap = QWIDGETSIZE_MAX;
         for (const QWidget* ancestor = parentWidget(); ancestor;
              ancestor = ancestor->parentWidget()) {
             const QMargins margins = ancestor->contentsMargins();
@@ -207,8 +225,11 @@ std::optional<int> MarkdownTextView::expectedWidth() const
                 const QMargins inner = layout->contentsMargins();
                 inset += inner.left() + inner.right();
             }
+            if (ancestor->maximumWidth() < QWIDGETSIZE_MAX) {
+                cap = std::min(cap, ancestor->maximumWidth() - inset);
+            }
             if (ancestor->testAttribute(Qt::WA_Resized) || ancestor->isVisible()) {
-                return std::max(1, ancestor->width() - inset);
+                return std::max(1, std::min(ancestor->width() - inset, cap));
             }
             if (ancestor->isWindow()) {
                 break;
@@ -227,6 +248,15 @@ QSize MarkdownTextView::sizeHint() const
 QSize MarkdownTextView::minimumSizeHint() const
 {
     return {0, heightForWidth(expectedWidth().value_or(std::max(1, width())))};
+}
+
+void MarkdownTextView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_estimated) {
+        m_estimated = false;
+        updateGeometry();
+    }
 }
 
 void MarkdownTextView::resizeEvent(QResizeEvent* event)

@@ -56,6 +56,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Geometry {
@@ -83,6 +84,9 @@ private:
     mutable double m_height = 0;
     // The heights measured for the text as it stands, by width (a few of the latest).
     mutable QList<std::pair<int, int>> m_heightByWidth;
+    // A height was told from a nearby width's instead of measured while the view was hidden;
+    // the layouts around ask again once it shows.
+    mutable bool m_estimated = false;
     Position m_selFrom;
     Position m_selTo;
 };
