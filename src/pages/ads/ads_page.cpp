@@ -217,12 +217,9 @@ void AdsPage::updateBody()
 
 AdsPage::HeadInputs AdsPage::headInputs() const
 {
-    return {m_controller->error(),
-            m_controller->range(),
-            m_controller->isRefreshing(),
-            m_controller->observations(),
-            m_controller->recommendations(),
-            m_controller->allCampaigns().isEmpty()};
+    return {m_controller->error(),           m_controller->range(),
+            m_controller->isRefreshing(),    m_controller->observations(),
+            m_controller->recommendations(), m_controller->allCampaigns().isEmpty()};
 }
 
 ContextualListView::Inputs AdsPage::snapshotInputs() const

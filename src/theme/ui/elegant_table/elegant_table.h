@@ -54,7 +54,7 @@ private:
         RowSource erased;
         erased.count = int(rows.size());
         erased.cell = [columns = options.columns, rows](QWidget* context, int row,
-                                                         int column) -> QWidget* {
+                                                        int column) -> QWidget* {
             const auto& builder = columns.at(column).cellBuilder;
             return builder ? builder(context, rows.at(row)) : nullptr;
         };

@@ -39,25 +39,6 @@ protected:
 
 } // namespace
 
-ElegantTableBase::RowSource ElegantTableBase::RowSource::of(QList<Row> rows)
-{
-    RowSource source;
-    source.count = int(rows.size());
-    source.cell = [rows](QWidget* context, int row, int column) -> QWidget* {
-        const auto& cell = rows.at(row).cell;
-        return cell ? cell(context, column) : nullptr;
-    };
-    source.label = [rows](int row) { return rows.at(row).label; };
-    source.onTap = [rows](int row) {
-        // Copied first: the tap may replace the table and its rows.
-        const auto onTap = rows.at(row).onTap;
-        if (onTap) {
-            onTap();
-        }
-    };
-    return source;
-}
-
 ElegantTableBase::ElegantTableBase(QList<Column> columns, QList<Row> rows,
                                    std::optional<ElegantTableSort> sort, SortChanged onSortChanged,
                                    const QMarginsF& padding, QWidget* parent)
@@ -89,7 +70,8 @@ ElegantTableBase::ElegantTableBase(QList<Column> columns, RowSource rows,
         auto* cell = new ElegantTableHeaderCell(m_columns[i].label, i, m_columns[i].sortable,
                                                 m_columns[i].align, sort, onSortChanged);
         m_headerCells.append(cell);
-        const auto [box, stretch] = wrapCell(cell, m_columns[i], true, this, &m_fixedBoxes);
+        const auto [box, stretch] =
+            wrapElegantTableCell(cell, m_columns[i], true, this, &m_fixedBoxes);
         m_headerRow->addWidget(box, stretch);
     }
     m_column->addWidget(header);
@@ -97,8 +79,8 @@ ElegantTableBase::ElegantTableBase(QList<Column> columns, RowSource rows,
     if (rows.count <= 0) {
         showEmptyText();
     } else {
-        m_body = new ElegantTableBody(this, m_columns, std::move(rows), padding,
-                                      kElegantTableRadius);
+        m_body =
+            new ElegantTableBody(this, m_columns, std::move(rows), padding, kElegantTableRadius);
         m_column->addWidget(m_body);
     }
     applyMetrics();
@@ -146,8 +128,7 @@ void ElegantTableBase::replaceRows(RowSource rows, std::optional<ElegantTableSor
         m_body->setRows(std::move(rows));
         return;
     }
-    m_body = new ElegantTableBody(this, m_columns, std::move(rows), m_padding,
-                                  kElegantTableRadius);
+    m_body = new ElegantTableBody(this, m_columns, std::move(rows), m_padding, kElegantTableRadius);
     m_column->addWidget(m_body);
     m_body->relayout();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/keld_palette.h"
+#include "theme/ui/elegant_table/elegant_table_rows.h"
 #include "theme/ui/elegant_table/table_column.h"
 
 #include <QList>
@@ -30,38 +31,14 @@ class ElegantTableBase : public QWidget {
 public:
     using SortChanged = std::function<void(std::optional<ElegantTableSort> sort)>;
 
-    static constexpr double kColumnGap = 12;
-    static constexpr int kAllRowsBuilt = 50;
+    static constexpr double kColumnGap = kElegantTableColumnGap;
+    static constexpr int kAllRowsBuilt = kElegantTableAllRowsBuilt;
     static constexpr QRgb kEmptyTextColor = KeldPalette::sand600;
 
-    struct Column {
-        QString label;
-        bool sortable = false;
-        ElegantColumnSize size;
-        Qt::Alignment align = Qt::AlignLeft;
-    };
-    struct Row {
-        // Builds the cell of column `column`; the context is the table.
-        std::function<QWidget*(QWidget* context, int column)> cell;
-        QString label;
-        std::function<void()> onTap;
-    };
+    using Column = ElegantTableColumnInfo;
+    using Row = ElegantTableRowData;
     // The rows as the body asks for them, one at a time, when it builds a row.
-    struct RowSource {
-        int count = 0;
-        // Builds the cell of row `row` in column `column`; the context is the table.
-        std::function<QWidget*(QWidget* context, int row, int column)> cell;
-        std::function<QString(int row)> label;
-        std::function<void(int row)> onTap;
-
-        [[nodiscard]] static RowSource of(QList<Row> rows);
-    };
-
-    // Wraps a cell by its column's width rule and alignment (a fixed width at the zoom of
-    // `context`, listed in `fixedBoxes` when given); returns the box and its stretch.
-    static std::pair<QWidget*, int> wrapCell(QWidget* cell, const Column& column, bool header,
-                                             const QWidget* context,
-                                             QList<std::pair<QWidget*, double>>* fixedBoxes);
+    using RowSource = ElegantTableRowSource;
 
     // The sort that a tap on column `columnIndex` reports (nextElegantTableSort).
     [[nodiscard]] static std::optional<ElegantTableSort>

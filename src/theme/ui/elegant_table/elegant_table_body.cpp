@@ -18,35 +18,6 @@ constexpr double kUnseenExtent = 1000;
 constexpr double kCacheFraction = 0.25;
 } // namespace
 
-std::pair<QWidget*, int> ElegantTableBase::wrapCell(QWidget* cell, const Column& column,
-                                                    bool header, const QWidget* context,
-                                                    QList<std::pair<QWidget*, double>>* fixedBoxes)
-{
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (cell) {
-        const Qt::Alignment h = column.align & Qt::AlignHorizontal_Mask;
-        // A header cell places its own title and glyph; it fills its slot.
-        layout->addWidget(cell, header ? 1 : 0,
-                          header ? Qt::Alignment(Qt::AlignVCenter) : (h | Qt::AlignVCenter));
-    }
-    int stretch = 0;
-    if (const auto* fixed = std::get_if<ElegantColumnSizeFixed>(&column.size)) {
-        box->setFixedWidth(ZoomScope::pxi(context, fixed->width));
-        if (fixedBoxes) {
-            fixedBoxes->append({box, fixed->width});
-        }
-    } else if (const auto* flex = std::get_if<ElegantColumnSizeFlex>(&column.size)) {
-        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        stretch = std::max(1, flex->flex);
-    } else {
-        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    }
-    return {box, stretch};
-}
-
 ElegantTableBody::ElegantTableBody(QWidget* table, QList<Column> columns, RowSource rows,
                                    const QMarginsF& padding, double radius)
     : m_table(table)
@@ -113,7 +84,7 @@ int ElegantTableBody::rowTop(int index) const
 
 bool ElegantTableBody::buildsAll() const
 {
-    return rowCount() <= ElegantTableBase::kAllRowsBuilt;
+    return rowCount() <= kElegantTableAllRowsBuilt;
 }
 
 ElegantTableRow* ElegantTableBody::build(int index)
@@ -135,7 +106,7 @@ ElegantTableRow* ElegantTableBody::build(int index)
     for (int c = 0; c < m_columns.size(); ++c) {
         QWidget* cell = m_rows.cell ? m_rows.cell(m_table, index, c) : nullptr;
         const auto [box, stretch] =
-            ElegantTableBase::wrapCell(cell, m_columns[c], false, this, &built.fixedBoxes);
+            wrapElegantTableCell(cell, m_columns[c], false, this, &built.fixedBoxes);
         built.cells->addWidget(box, stretch);
     }
     applyMetrics(built);
@@ -148,7 +119,7 @@ void ElegantTableBody::applyMetrics(Built& built)
     built.cells->setContentsMargins(
         ZoomScope::pxi(this, m_padding.left()), ZoomScope::pxi(this, m_padding.top()),
         ZoomScope::pxi(this, m_padding.right()), ZoomScope::pxi(this, m_padding.bottom()));
-    built.cells->setSpacing(ZoomScope::pxi(this, ElegantTableBase::kColumnGap));
+    built.cells->setSpacing(ZoomScope::pxi(this, kElegantTableColumnGap));
     for (const auto& [box, width] : built.fixedBoxes) {
         box->setFixedWidth(ZoomScope::pxi(this, width));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ui/elegant_table/elegant_table_base.h"
+#include "theme/ui/elegant_table/elegant_table_rows.h"
 
 #include <QList>
 #include <QMarginsF>
@@ -22,8 +22,8 @@ class QHBoxLayout;
 // around it builds the rows coming into view at once.
 class ElegantTableBody final : public QWidget {
 public:
-    using Column = ElegantTableBase::Column;
-    using RowSource = ElegantTableBase::RowSource;
+    using Column = ElegantTableColumnInfo;
+    using RowSource = ElegantTableRowSource;
 
     ElegantTableBody(QWidget* table, QList<Column> columns, RowSource rows,
                      const QMarginsF& padding, double radius);

@@ -83,9 +83,9 @@ void ElegantTableHeaderCell::showGlyph()
 {
     const auto d = direction();
     if (d) {
-        m_glyph->setIcon(
-            *d == ElegantSortDirection::ascending ? AppIcons::chevronUp : AppIcons::chevronDown,
-            glyphColour);
+        m_glyph->setIcon(*d == ElegantSortDirection::ascending ? AppIcons::chevronUp
+                                                               : AppIcons::chevronDown,
+                         glyphColour);
     }
     m_glyphGap->setVisible(d.has_value());
     m_glyph->setVisible(d.has_value());
