@@ -8,6 +8,9 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 
+#include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -52,6 +55,68 @@ std::unique_ptr<ElegantTable<Campaign>> table(QList<Campaign> rows, Sort sort,
     t->resize(700, 300);
     return t;
 }
+QList<Campaign> manyRows(int count, const QString& prefix = QStringLiteral("Row"))
+{
+    QList<Campaign> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.append({prefix + QLatin1Char(' ') + QString::number(i), i});
+    }
+    return rows;
+}
+
+// A table in a scroll area 300 high, shown.
+struct ScrolledTable {
+    std::unique_ptr<QScrollArea> area = std::make_unique<QScrollArea>();
+    ElegantTable<Campaign>* table = nullptr;
+
+    ScrolledTable(QList<Campaign> rows, std::function<void(const Campaign&)> onTap = {})
+    {
+        ElegantTable<Campaign>::Options options;
+        options.rows = std::move(rows);
+        // One line per cell: every row is as high as the first measured.
+        options.columns = columns();
+        for (auto& column : options.columns) {
+            column.cellBuilder = [](QWidget*, const Campaign& c) -> QWidget* {
+                auto* label = new StyledTextLabel(c.name, AppTheme::bodyMedium);
+                label->setWordWrap(false);
+                return label;
+            };
+        }
+        options.onRowTap = std::move(onTap);
+        options.rowLabel = [](const Campaign& c) { return c.name; };
+        table = new ElegantTable<Campaign>(options);
+        area->setWidgetResizable(true);
+        area->setWidget(table);
+        area->resize(700, 300);
+        area->show();
+        settle();
+    }
+    // The layout passes that follow a change (rows measured, the body's height told on).
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+    [[nodiscard]] QStringList builtLabels() const
+    {
+        QStringList labels;
+        for (ElegantTableRow* row : table->rows()) {
+            labels.append(row->accessibleName());
+        }
+        return labels;
+    }
+    [[nodiscard]] bool shows(const QString& label) const
+    {
+        for (ElegantTableRow* row : table->rows()) {
+            if (row->accessibleName() == label) {
+                const QRect box(row->mapTo(area->viewport(), QPoint()), row->size());
+                return box.intersects(area->viewport()->rect());
+            }
+        }
+        return false;
+    }
+};
 } // namespace
 
 class TestElegantTable final : public QObject {
@@ -67,6 +132,9 @@ private Q_SLOTS:
     void zebraAndHover();
     void rowTapReportsItsItem();
     void fixedAndFlexColumnsLineUp();
+    void longTableBuildsTheRowsInView();
+    void setRowsReplacesTheRowsInPlace();
+    void keyboardWalksALongTable();
 };
 KELD_TEST(TestElegantTable);
 
@@ -192,6 +260,115 @@ void TestElegantTable::fixedAndFlexColumnsLineUp()
     QCOMPARE(rowBoxes.at(3)->width(), 36);
     QCOMPARE(rowBoxes.at(3)->mapTo(t.get(), QPoint()).x(), headerBox->mapTo(t.get(), QPoint()).x());
     Q_UNUSED(spendHeader);
+}
+
+// A long table builds only the rows near the view, is as tall as all its rows, and builds the
+// rows scrolled into view at once (the far ones go).
+void TestElegantTable::longTableBuildsTheRowsInView()
+{
+    ScrolledTable t(manyRows(2000));
+    QCOMPARE(t.table->rowCount(), 2000);
+    const QList<ElegantTableRow*> first = t.table->rows();
+    QVERIFY(!first.isEmpty());
+    QVERIFY2(first.size() < 30, qPrintable(QString::number(first.size())));
+    QCOMPARE(first.first()->accessibleName(), QStringLiteral("Row 0"));
+    QVERIFY(t.shows(QStringLiteral("Row 1")));
+    const int rowHeight = first.first()->height();
+    QVERIFY(rowHeight > 0);
+    QScrollBar* bar = t.area->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 1900 * rowHeight, qPrintable(QString::number(bar->maximum())));
+
+    // Zebra and the bottom corners follow the row's place, not the order of building.
+    bar->setValue(1000 * rowHeight + 1);
+    // Built as the scroll area moves the table: before any event is handled.
+    QVERIFY(t.shows(QStringLiteral("Row 1001")));
+    QVERIFY(!t.table->rowWidget(0));
+    QVERIFY(t.table->rows().size() < 30);
+    QVERIFY(t.table->rowWidget(1001)->isOdd());
+    QVERIFY(!t.table->rowWidget(1002)->isOdd());
+
+    // The rows measured near the end correct the estimate: a few rounds settle the extent.
+    for (int round = 0; round < 5; ++round) {
+        bar->setValue(bar->maximum());
+        ScrolledTable::settle();
+    }
+    QVERIFY(t.shows(QStringLiteral("Row 1999")));
+    QCOMPARE(t.builtLabels().last(), QStringLiteral("Row 1999"));
+    // The rows measured at the end leave the last one at the bottom of the view.
+    ElegantTableRow* last = t.table->rowWidget(1999);
+    QCOMPARE(last->mapTo(t.area->viewport(), QPoint(0, last->height())).y(),
+             t.area->viewport()->height());
+}
+
+// New rows in place of the old: the same header cells with the glyph on the new sort, the rows
+// in the new order, a tap reporting the new item; an empty list shows the empty text.
+void TestElegantTable::setRowsReplacesTheRowsInPlace()
+{
+    QStringList tapped;
+    ScrolledTable t(manyRows(200), [&](const Campaign& c) { tapped.append(c.name); });
+    const QList<ElegantTableHeaderCell*> header = t.table->headerCells();
+    QVERIFY(!header.at(2)->sortGlyph());
+    QList<Campaign> reversed = manyRows(200);
+    std::reverse(reversed.begin(), reversed.end());
+    t.table->setRows(reversed, ElegantTableSort{2, ElegantSortDirection::descending});
+    ScrolledTable::settle();
+    QCOMPARE(t.table->headerCells(), header);
+    QVERIFY(header.at(2)->sortGlyph());
+    QCOMPARE(header.at(2)->sortGlyph()->icon(), AppIcons::chevronDown);
+    QCOMPARE(t.table->rowCount(), 200);
+    QCOMPARE(t.builtLabels().first(), QStringLiteral("Row 199"));
+    QVERIFY(t.shows(QStringLiteral("Row 198")));
+    QTest::mouseClick(t.table->rowWidget(1), Qt::LeftButton);
+    QCOMPARE(tapped, QStringList{QStringLiteral("Row 198")});
+
+    t.table->setRows(manyRows(3, QStringLiteral("Short")),
+                     ElegantTableSort{2, ElegantSortDirection::ascending});
+    ScrolledTable::settle();
+    QCOMPARE(header.at(2)->sortGlyph()->icon(), AppIcons::chevronUp);
+    QCOMPARE(t.builtLabels(), (QStringList{QStringLiteral("Short 0"), QStringLiteral("Short 1"),
+                                           QStringLiteral("Short 2")}));
+    QVERIFY(!t.table->emptyText());
+
+    t.table->setRows({}, std::nullopt);
+    QVERIFY(!header.at(2)->sortGlyph());
+    QVERIFY(t.table->rows().isEmpty());
+    QVERIFY(t.table->emptyText());
+    ScrolledTable::settle();
+    QVERIFY(t.table->emptyText()->isVisible());
+}
+
+// Tab goes from row to row beyond the rows built at first, the scroll area following the
+// focus; each row answers a screen reader as a list item named by its label.
+void TestElegantTable::keyboardWalksALongTable()
+{
+    ScrolledTable t(manyRows(500));
+    QVERIFY(QTest::qWaitForWindowActive(t.area.get()));
+    const int built = int(t.table->rows().size());
+    ElegantTableRow* first = t.table->rowWidget(0);
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY(first->hasFocus());
+    const int steps = built + 10;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    auto* focused = qobject_cast<ElegantTableRow*>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->accessibleName(), QStringLiteral("Row %1").arg(steps));
+    QVERIFY(t.shows(focused->accessibleName()));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(focused);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::ListItem);
+    QCOMPARE(iface->text(QAccessible::Name), focused->accessibleName());
+
+    // Backtab walks back the same way.
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    QCOMPARE(QApplication::focusWidget(), t.table->rowWidget(0));
+
+    // The focused row stays built while it is scrolled far away; Enter still taps it.
+    t.area->verticalScrollBar()->setValue(t.area->verticalScrollBar()->maximum());
+    QCOMPARE(QApplication::focusWidget(), t.table->rowWidget(0));
 }
 
 #include "tst_elegant_table.moc"

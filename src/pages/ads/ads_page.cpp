@@ -78,6 +78,8 @@ QWidget* pageMetricCell(const AdCampaignMetrics& campaign, const QString& value,
     auto* label = AdsRules::isDormant(campaign)
                       ? new StyledTextLabel(u"\u2014"_s, style, AdsParts::muted())
                       : new StyledTextLabel(value, style, std::move(colour));
+    // A figure is one short line: measuring it as wrapping text would cost every layout pass.
+    label->setWordWrap(false);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -153,12 +155,71 @@ void AdsPage::showEvent(QShowEvent* event)
 
 void AdsPage::sync()
 {
-    m_snapshot->setInputs(snapshotInputs());
+    // The snapshot lists every campaign: a new sort or filter leaves it as it is.
+    const QList<AdCampaignMetrics> all = m_controller->allCampaigns();
+    if (!m_snapshotOf.isSharedWith(all) || m_snapshotOf.isEmpty() != all.isEmpty()) {
+        m_snapshotOf = all;
+        m_snapshot->setInputs(snapshotInputs());
+    }
     if (m_controller->phase() == AdsPageController::Phase::firstLoad) {
         m_states->showLoading();
+    } else if (m_states->phase() == PageStates::Phase::content && m_body &&
+               m_states->current() == m_body) {
+        updateBody();
     } else {
         m_states->showContent(true);
     }
+}
+
+namespace {
+// Puts `next` where `old` stands; the old part is hidden at once and deleted later (it may hold
+// the control whose press got here).
+void replacePart(QVBoxLayout* layout, QWidget* old, QWidget* next)
+{
+    const int at = layout->indexOf(old);
+    if (at < 0) {
+        delete next;
+        return;
+    }
+    layout->insertWidget(at, next);
+    layout->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+    next->show();
+}
+} // namespace
+
+void AdsPage::updateBody()
+{
+    const HeadInputs head = headInputs();
+    if (m_head && !(head == m_headShown)) {
+        QWidget* next = buildHead();
+        replacePart(m_bodyLayout, m_head, next);
+        m_head = next;
+    }
+    if (m_filter) {
+        m_filter->setFilters({filterDropdown()});
+    }
+    if (m_campaigns) {
+        const QList<AdCampaignMetrics> rows = m_controller->rows();
+        const SectionInputs section{m_controller->selectedPlatforms(), m_controller->canManage(),
+                                    m_controller->isRefreshing(), !rows.isEmpty()};
+        if (m_table && section == m_sectionShown) {
+            static_cast<ElegantTable<AdCampaignMetrics>*>(m_table.data())
+                ->setRows(rows, tableSort());
+            return;
+        }
+        QWidget* next = buildCampaigns();
+        replacePart(m_bodyLayout, m_campaigns, next);
+        m_campaigns = next;
+    }
+}
+
+AdsPage::HeadInputs AdsPage::headInputs() const
+{
+    return {m_controller->error(),           m_controller->range(),
+            m_controller->isRefreshing(),    m_controller->observations(),
+            m_controller->recommendations(), m_controller->allCampaigns().isEmpty()};
 }
 
 ContextualListView::Inputs AdsPage::snapshotInputs() const
@@ -213,17 +274,32 @@ QWidget* AdsPage::buildBody()
     QVBoxLayout* layout = nullptr;
     QWidget* body = pageColumn(&layout, 20);
     body->setObjectName(u"adsBody"_s);
-    if (const auto error = m_controller->error()) {
+    m_body = body;
+    m_bodyLayout = layout;
+    m_head = buildHead();
+    layout->addWidget(m_head);
+    auto* filter = buildFilter();
+    m_filter = filter;
+    layout->addWidget(filter);
+    m_campaigns = buildCampaigns();
+    layout->addWidget(m_campaigns);
+    layout->addStretch(1);
+    return body;
+}
+
+QWidget* AdsPage::buildHead()
+{
+    m_headShown = headInputs();
+    QVBoxLayout* layout = nullptr;
+    QWidget* head = pageColumn(&layout, 20);
+    if (const auto& error = m_headShown.error) {
         layout->addWidget(AdsParts::errorBanner(*error, "adsErrorBanner"));
     }
     layout->addWidget(buildRange());
     if (QWidget* synthesis = buildSynthesis()) {
         layout->addWidget(synthesis);
     }
-    layout->addWidget(buildFilter());
-    layout->addWidget(buildCampaigns());
-    layout->addStretch(1);
-    return body;
+    return head;
 }
 
 QWidget* AdsPage::buildRange()
@@ -312,7 +388,7 @@ QWidget* AdsPage::buildSynthesis()
     return box;
 }
 
-QWidget* AdsPage::buildFilter()
+ListControlsDropdown AdsPage::filterDropdown() const
 {
     const QList<AdsPlatform>& selected = m_controller->selectedPlatforms();
     ListControlsDropdown dropdown;
@@ -334,7 +410,12 @@ QWidget* AdsPage::buildFilter()
     dropdown.onSelected = [controller](const QVariant& value) {
         controller->togglePlatform(AdsPlatform(value.toInt()));
     };
-    auto* controls = new ElegantListControls({.filters = {dropdown}});
+    return dropdown;
+}
+
+ElegantListControls* AdsPage::buildFilter()
+{
+    auto* controls = new ElegantListControls({.filters = {filterDropdown()}});
     controls->setObjectName(u"adsFilter"_s);
     return controls;
 }
@@ -347,6 +428,9 @@ QWidget* AdsPage::buildCampaigns()
     section->setObjectName(u"adsCampaigns"_s);
     layout->addWidget(new ElegantSectionLabel(AdsRules::sectionLabel(selected)));
     const QList<AdCampaignMetrics> rows = m_controller->rows();
+    m_sectionShown = {selected, m_controller->canManage(), m_controller->isRefreshing(),
+                      !rows.isEmpty()};
+    m_table = nullptr;
     QWidget* content = nullptr;
     if (rows.isEmpty()) {
         if (m_controller->error() && m_controller->allCampaigns().isEmpty()) {
@@ -475,17 +559,12 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
         menu.align = Qt::AlignCenter;
         columns.append(menu);
     }
-    std::optional<ElegantTableSort> sort;
-    if (const auto current = m_controller->sort()) {
-        sort = ElegantTableSort{int(keys.indexOf(current->column)),
-                                current->descending ? ElegantSortDirection::descending
-                                                    : ElegantSortDirection::ascending};
-    }
+    m_tableColumns = keys;
     AdsPageController* controller = m_controller.get();
     Table::Options options;
     options.rows = rows;
     options.columns = columns;
-    options.sort = sort;
+    options.sort = tableSort();
     options.onSortChanged = [controller, keys](std::optional<ElegantTableSort> next) {
         const auto current = controller->sort();
         if (next && next->columnIndex >= 0 && next->columnIndex < keys.size()) {
@@ -505,7 +584,19 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
     options.rowLabel = AdsRules::rowLabel;
     auto* table = new Table(options);
     table->setObjectName(u"adsTable"_s);
+    m_table = table;
     return table;
+}
+
+std::optional<ElegantTableSort> AdsPage::tableSort() const
+{
+    const auto current = m_controller->sort();
+    if (!current) {
+        return std::nullopt;
+    }
+    return ElegantTableSort{int(m_tableColumns.indexOf(current->column)),
+                            current->descending ? ElegantSortDirection::descending
+                                                : ElegantSortDirection::ascending};
 }
 
 void AdsPage::openMenu(QWidget* anchor, const AdCampaignMetrics& campaign)

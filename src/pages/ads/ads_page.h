@@ -3,8 +3,11 @@
 #include "models/ad_campaign_metrics.h"
 #include "state/ads/ads_controllers.h"
 #include "state/ads/ads_rules.h"
+#include "theme/ui/elegant/list_controls_dropdown.h"
+#include "theme/ui/elegant_table/table_column.h"
 #include "widgets/chat/contextual_list_view.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -12,7 +15,10 @@
 #include <functional>
 #include <memory>
 
+class ElegantListControls;
+class ElegantTableBase;
 class PageStates;
+class QVBoxLayout;
 class TopBarIconButton;
 
 // The ads overview: the window's spend, the assistant's synthesis, the platform filter and the
@@ -49,14 +55,42 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the part above the filter shows; it is built again only when this changes.
+    struct HeadInputs {
+        std::optional<QString> error;
+        AdsTimeRange range = AdsTimeRange::last30Days;
+        bool refreshing = false;
+        QStringList observations;
+        QList<AdsRules::Advisory> advice;
+        bool nothingLoaded = true;
+        friend bool operator==(const HeadInputs&, const HeadInputs&) = default;
+    };
+
+    // What the campaigns section shows besides the rows: with the same, a new order or a new
+    // set of rows goes to the table shown.
+    struct SectionInputs {
+        QList<AdsPlatform> selected;
+        bool canManage = false;
+        bool refreshing = false;
+        bool table = false;
+        friend bool operator==(const SectionInputs&, const SectionInputs&) = default;
+    };
+
     void sync();
+    // The content shown already: the head when its inputs changed, the filter in place (an open
+    // menu stays open over it), and the campaigns section.
+    void updateBody();
+    [[nodiscard]] HeadInputs headInputs() const;
+    [[nodiscard]] QWidget* buildHead();
+    [[nodiscard]] ListControlsDropdown filterDropdown() const;
     [[nodiscard]] QWidget* buildBody();
     [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildRange();
     [[nodiscard]] QWidget* buildSynthesis();
-    [[nodiscard]] QWidget* buildFilter();
+    [[nodiscard]] ElegantListControls* buildFilter();
     [[nodiscard]] QWidget* buildCampaigns();
     [[nodiscard]] QWidget* buildTable(const QList<AdCampaignMetrics>& rows);
+    [[nodiscard]] std::optional<ElegantTableSort> tableSort() const;
     [[nodiscard]] ContextualListView::Inputs snapshotInputs() const;
     QCoro::Task<void> runActionAsync(AdCampaignMetrics campaign, QString action);
 
@@ -64,5 +98,18 @@ private:
     Environment m_env;
     PageStates* m_states = nullptr;
     ContextualListView* m_snapshot = nullptr;
+    // The parts of the content shown, for updating it in place.
+    QPointer<QWidget> m_body;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QPointer<QWidget> m_head;
+    HeadInputs m_headShown;
+    QPointer<ElegantListControls> m_filter;
+    QPointer<QWidget> m_campaigns;
+    SectionInputs m_sectionShown;
+    QPointer<ElegantTableBase> m_table;
+    QList<AdsRules::Column> m_tableColumns;
+    // The campaigns the snapshot was made from (shared with the view model's list while it is
+    // the same).
+    QList<AdCampaignMetrics> m_snapshotOf;
     bool m_opened = false;
 };

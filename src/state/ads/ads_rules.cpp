@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -364,14 +366,25 @@ QList<AdCampaignMetrics> sortedRows(QList<AdCampaignMetrics> rows, Column column
         }
         return {};
     };
-    const auto less = [&](const AdCampaignMetrics& a, const AdCampaignMetrics& b) {
-        const QVariant ka = key(a);
-        const QVariant kb = key(b);
-        const auto order = QVariant::compare(ka, kb);
-        return descending ? order == QPartialOrdering::Greater : order == QPartialOrdering::Less;
-    };
-    std::stable_sort(rows.begin(), rows.end(), less);
-    return rows;
+    // Each key made once; the campaigns are moved once, after their order is known.
+    std::vector<QVariant> keys;
+    keys.reserve(size_t(rows.size()));
+    for (const AdCampaignMetrics& c : rows) {
+        keys.push_back(key(c));
+    }
+    std::vector<int> order(size_t(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto compared = QVariant::compare(keys[size_t(a)], keys[size_t(b)]);
+        return descending ? compared == QPartialOrdering::Greater
+                          : compared == QPartialOrdering::Less;
+    });
+    QList<AdCampaignMetrics> sorted;
+    sorted.reserve(rows.size());
+    for (const int i : order) {
+        sorted.append(std::move(rows[i]));
+    }
+    return sorted;
 }
 
 QStringList observations(const Figures& figures)

@@ -13,6 +13,8 @@
 #include "state/theme_provider.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/clamped_text_label.h"
+#include "theme/ui/elegant/elegant_dropdown_button.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
@@ -29,6 +31,7 @@
 #include "widgets/ads/rejection_indicator.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -262,6 +265,52 @@ private Q_SLOTS:
         QVERIFY(showsText(page, u"Google campaigns"_s));
         QCOMPARE(page->snapshotView()->inputs().items.size(), 4);
         QVERIFY(page->snapshotView()->inputs().summary.startsWith(u"4 campaigns \u00B7 spend "_s));
+    }
+
+    // The platform menu stays open while several platforms are picked: each pick filters the
+    // table at once and the menu shows both picks until it is dismissed.
+    void platformMenuStaysOpenForSeveralPicks()
+    {
+        using namespace AdsPagesTest;
+        auto* page = show(adsPage());
+        QTRY_VERIFY(tableOf(page));
+        auto* filter = page->findChild<ElegantListControls*>(u"adsFilter"_s);
+        QVERIFY(filter && !filter->filterPills().isEmpty());
+        ElegantDropdownButton* pill = filter->filterPills().first();
+        QTest::mouseClick(pill, Qt::LeftButton);
+        QPointer<ElegantPopupMenu> menu;
+        QTRY_VERIFY((menu = m_host->findChild<ElegantPopupMenu*>()));
+        const auto rowOf = [&menu](AdsPlatform platform) {
+            for (int i = 0; i < menu->items().size(); ++i) {
+                if (menu->items().at(i).value.toInt() == int(platform)) {
+                    return i;
+                }
+            }
+            return -1;
+        };
+        const int google = rowOf(AdsPlatform::google);
+        const int meta = rowOf(AdsPlatform::meta);
+        QVERIFY(google >= 0 && meta >= 0);
+
+        QTest::mouseClick(menu->rowWidget(google), Qt::LeftButton);
+        QTRY_COMPARE(rowIds(page), QStringList{u"g1"_s});
+        QTest::qWait(50);
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(m_host->findChild<ElegantPopupMenu*>(), menu.data());
+        QCOMPARE(filter->filterPills().first(), pill);
+        QCOMPARE(pill->label(), AdsRules::platformLabel(AdsPlatform::google));
+
+        QTest::mouseClick(menu->rowWidget(meta), Qt::LeftButton);
+        QTRY_COMPARE(rowIds(page), (QStringList{u"g1"_s, u"m1"_s, u"m2"_s, u"m3"_s}));
+        QVERIFY(menu && menu->isVisible());
+        QVERIFY(menu->isRowSelected(google) && menu->isRowSelected(meta));
+        QCOMPARE(page->controller().selectedPlatforms(),
+                 (QList<AdsPlatform>{AdsPlatform::google, AdsPlatform::meta}));
+        QCOMPARE(pill->label(), u"2 platforms"_s);
+        QVERIFY(showsText(page, u"Meta is your biggest spend at $1.2K."_s));
+
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!m_host->findChild<ElegantPopupMenu*>());
     }
 
     void withoutManagementNoMenu()

@@ -7,8 +7,10 @@
 // The program's data table over items of type T: a header of column titles, one row per item in
 // the given order (zebra shading from the second row, a hover wash, a tap per row), and sortable
 // columns whose header cycles the sort. The table never reorders its rows: onSortChanged tells
-// the owner the new sort, and the owner builds a new table with its rows sorted. All rows are
-// built at once: meant for short lists.
+// the owner the new sort, and the owner builds a new table with its rows sorted, or hands this
+// one the sorted rows with setRows. A long table builds only the rows near the view
+// (ElegantTableBase), so building one, or giving it new rows, costs the rows on screen, not the
+// list's length.
 template <class T> class ElegantTable final : public ElegantTableBase {
 public:
     struct Options {
@@ -23,9 +25,18 @@ public:
     };
 
     explicit ElegantTable(const Options& options, QWidget* parent = nullptr)
-        : ElegantTableBase(eraseColumns(options.columns), eraseRows(options), options.sort,
-                           options.onSortChanged, options.padding, parent)
+        : ElegantTableBase(eraseColumns(options.columns), source(options, options.rows),
+                           options.sort, options.onSortChanged, options.padding, parent)
+        , m_options(options)
     {
+        m_options.rows.clear();
+    }
+
+    // These rows, in this order, in place of the shown ones, and the sort the header shows; the
+    // columns, taps and labels stay as given.
+    void setRows(QList<T> rows, std::optional<ElegantTableSort> sort)
+    {
+        replaceRows(source(m_options, std::move(rows)), sort);
     }
 
 private:
@@ -37,24 +48,29 @@ private:
         }
         return erased;
     }
-    static QList<Row> eraseRows(const Options& options)
+    // The rows are read when a row is built: nothing is made per item up front.
+    static RowSource source(const Options& options, QList<T> rows)
     {
-        QList<Row> erased;
-        for (const T& item : options.rows) {
-            const auto columns = options.columns;
-            erased.append(Row{
-                [columns, item](QWidget* context, int column) -> QWidget* {
-                    const auto& builder = columns.at(column).cellBuilder;
-                    return builder ? builder(context, item) : nullptr;
-                },
-                options.rowLabel ? options.rowLabel(item) : QString(),
-                [onRowTap = options.onRowTap, item] {
-                    if (onRowTap) {
-                        onRowTap(item);
-                    }
-                },
-            });
-        }
+        RowSource erased;
+        erased.count = int(rows.size());
+        erased.cell = [columns = options.columns, rows](QWidget* context, int row,
+                                                        int column) -> QWidget* {
+            const auto& builder = columns.at(column).cellBuilder;
+            return builder ? builder(context, rows.at(row)) : nullptr;
+        };
+        erased.label = [rowLabel = options.rowLabel, rows](int row) {
+            return rowLabel ? rowLabel(rows.at(row)) : QString();
+        };
+        erased.onTap = [onRowTap = options.onRowTap, rows](int row) {
+            // Copied first: the tap may replace the table and its rows.
+            const T item = rows.at(row);
+            const auto report = onRowTap;
+            if (report) {
+                report(item);
+            }
+        };
         return erased;
     }
+
+    Options m_options;
 };

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant_table/elegant_table_body.h"
 #include "theme/ui/elegant_table/elegant_table_header_cell.h"
 #include "theme/ui/elegant_table/elegant_table_row.h"
 #include "theme/ui/rounded_path.h"
@@ -36,37 +37,21 @@ protected:
     }
 };
 
-// Wraps a cell by its column's width rule and alignment; returns the widget and its stretch.
-std::pair<QWidget*, int> wrapCell(QWidget* cell, const ElegantTableBase::Column& column,
-                                  bool header, QList<std::pair<QWidget*, double>>& fixedBoxes)
-{
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (cell) {
-        const Qt::Alignment h = column.align & Qt::AlignHorizontal_Mask;
-        // A header cell places its own title and glyph; it fills its slot.
-        layout->addWidget(cell, header ? 1 : 0,
-                          header ? Qt::Alignment(Qt::AlignVCenter) : (h | Qt::AlignVCenter));
-    }
-    int stretch = 0;
-    if (const auto* fixed = std::get_if<ElegantColumnSizeFixed>(&column.size)) {
-        fixedBoxes.append({box, fixed->width});
-    } else if (const auto* flex = std::get_if<ElegantColumnSizeFlex>(&column.size)) {
-        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        stretch = std::max(1, flex->flex);
-    } else {
-        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    }
-    return {box, stretch};
-}
 } // namespace
 
 ElegantTableBase::ElegantTableBase(QList<Column> columns, QList<Row> rows,
                                    std::optional<ElegantTableSort> sort, SortChanged onSortChanged,
                                    const QMarginsF& padding, QWidget* parent)
+    : ElegantTableBase(std::move(columns), RowSource::of(std::move(rows)), sort,
+                       std::move(onSortChanged), padding, parent)
+{
+}
+
+ElegantTableBase::ElegantTableBase(QList<Column> columns, RowSource rows,
+                                   std::optional<ElegantTableSort> sort, SortChanged onSortChanged,
+                                   const QMarginsF& padding, QWidget* parent)
     : QWidget(parent)
+    , m_columns(std::move(columns))
     , m_padding(padding)
 {
     auto* outer = new QVBoxLayout(this);
@@ -76,68 +61,119 @@ ElegantTableBase::ElegantTableBase(QList<Column> columns, QList<Row> rows,
     card->setElevation(ElegantElevation::standard);
     card->setRadius(kElegantTableRadius);
     outer->addWidget(card);
-    QVBoxLayout* column = card->bodyLayout();
-    column->setSpacing(0);
+    m_column = card->bodyLayout();
+    m_column->setSpacing(0);
 
     auto* header = new HeaderStrip;
-    auto* headerRow = new QHBoxLayout(header);
-    m_cellRows.append(headerRow);
-    for (int i = 0; i < columns.size(); ++i) {
-        auto* cell = new ElegantTableHeaderCell(columns[i].label, i, columns[i].sortable,
-                                                columns[i].align, sort, onSortChanged);
+    m_headerRow = new QHBoxLayout(header);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        auto* cell = new ElegantTableHeaderCell(m_columns[i].label, i, m_columns[i].sortable,
+                                                m_columns[i].align, sort, onSortChanged);
         m_headerCells.append(cell);
-        const auto [box, stretch] = wrapCell(cell, columns[i], true, m_fixedBoxes);
-        headerRow->addWidget(box, stretch);
+        const auto [box, stretch] =
+            wrapElegantTableCell(cell, m_columns[i], true, this, &m_fixedBoxes);
+        m_headerRow->addWidget(box, stretch);
     }
-    column->addWidget(header);
+    m_column->addWidget(header);
 
-    if (rows.isEmpty()) {
-        auto* empty =
-            new StyledTextLabel(QStringLiteral("Nothing to show yet."), AppTheme::bodyMedium,
-                                [](const QWidget*) { return AppTheme::color(kEmptyTextColor); });
-        empty->setAlignment(Qt::AlignHCenter);
-        m_emptyText = empty;
-        auto* holder = new QWidget;
-        m_emptyHolder = new QVBoxLayout(holder);
-        m_emptyHolder->addWidget(empty);
-        column->addWidget(holder);
-        applyMetrics();
-        return;
-    }
-    for (int r = 0; r < rows.size(); ++r) {
-        auto* row = new ElegantTableRow(r % 2 == 1, rows[r].label, rows[r].onTap);
-        if (r == rows.size() - 1) {
-            row->setRadius({0, 0, kElegantTableRadius, kElegantTableRadius});
-        }
-        auto* cells = new QHBoxLayout(row);
-        m_cellRows.append(cells);
-        for (int c = 0; c < columns.size(); ++c) {
-            QWidget* cell = rows[r].cell ? rows[r].cell(this, c) : nullptr;
-            const auto [box, stretch] = wrapCell(cell, columns[c], false, m_fixedBoxes);
-            cells->addWidget(box, stretch);
-        }
-        m_rows.append(row);
-        column->addWidget(row);
+    if (rows.count <= 0) {
+        showEmptyText();
+    } else {
+        m_body =
+            new ElegantTableBody(this, m_columns, std::move(rows), padding, kElegantTableRadius);
+        m_column->addWidget(m_body);
     }
     applyMetrics();
+}
+
+void ElegantTableBase::showEmptyText()
+{
+    auto* empty =
+        new StyledTextLabel(QStringLiteral("Nothing to show yet."), AppTheme::bodyMedium,
+                            [](const QWidget*) { return AppTheme::color(kEmptyTextColor); });
+    empty->setAlignment(Qt::AlignHCenter);
+    m_emptyText = empty;
+    auto* holder = new QWidget;
+    m_emptyHolder = new QVBoxLayout(holder);
+    m_emptyHolder->addWidget(empty);
+    m_column->addWidget(holder);
+}
+
+void ElegantTableBase::replaceRows(RowSource rows, std::optional<ElegantTableSort> sort)
+{
+    for (ElegantTableHeaderCell* cell : std::as_const(m_headerCells)) {
+        cell->setSort(sort);
+    }
+    if (rows.count <= 0) {
+        if (m_body) {
+            // Later: the body may hold the row whose tap got here.
+            m_body->hide();
+            m_body->deleteLater();
+            m_body = nullptr;
+        }
+        if (!m_emptyHolder) {
+            showEmptyText();
+            applyMetrics();
+        }
+        return;
+    }
+    if (m_emptyHolder) {
+        QWidget* holder = m_emptyHolder->parentWidget();
+        holder->hide();
+        holder->deleteLater();
+        m_emptyHolder = nullptr;
+        m_emptyText = nullptr;
+    }
+    if (m_body) {
+        m_body->setRows(std::move(rows));
+        return;
+    }
+    m_body = new ElegantTableBody(this, m_columns, std::move(rows), m_padding, kElegantTableRadius);
+    m_column->addWidget(m_body);
+    m_body->relayout();
+}
+
+QList<ElegantTableRow*> ElegantTableBase::rows() const
+{
+    return m_body ? m_body->builtRows() : QList<ElegantTableRow*>();
+}
+
+int ElegantTableBase::rowCount() const
+{
+    return m_body ? m_body->rowCount() : 0;
+}
+
+ElegantTableRow* ElegantTableBase::rowWidget(int index) const
+{
+    return m_body ? m_body->rowWidget(index) : nullptr;
+}
+
+void ElegantTableBase::layoutRowsNow()
+{
+    if (m_body) {
+        m_body->relayout();
+    }
 }
 
 void ElegantTableBase::applyMetrics()
 {
     const QMargins padding = scaled(this, m_padding);
     const int gap = ZoomScope::pxi(this, kColumnGap);
-    for (QHBoxLayout* row : m_cellRows) {
-        row->setContentsMargins(padding);
-        row->setSpacing(gap);
-    }
+    m_headerRow->setContentsMargins(padding);
+    m_headerRow->setSpacing(gap);
     for (const auto& [box, width] : m_fixedBoxes) {
         box->setFixedWidth(ZoomScope::pxi(this, width));
     }
     if (m_emptyHolder) {
         m_emptyHolder->setContentsMargins(scaled(this, QMarginsF(16, 24, 16, 24)));
     }
+    // The rows were built at the zoom of their time; at another they take the new metrics.
+    const double zoom = ZoomScope::of(this);
+    if (m_body && zoom != m_builtZoom) {
+        m_body->applyMetrics();
+    }
+    m_builtZoom = zoom;
 }
-
 void ElegantTableBase::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {

@@ -16,6 +16,11 @@
 
 namespace {
 constexpr double kFocusRingWidth = 2;
+
+QColor glyphColour(const QWidget*)
+{
+    return AppTheme::color(AppTheme::accent);
+}
 } // namespace
 
 ElegantTableHeaderCell::ElegantTableHeaderCell(const QString& label, int index, bool sortable,
@@ -40,13 +45,12 @@ ElegantTableHeaderCell::ElegantTableHeaderCell(const QString& label, int index, 
         row->addStretch(1);
     }
     row->addWidget(m_title, 0, Qt::AlignVCenter);
-    if (const auto d = direction()) {
-        row->addWidget(new ScaledGap(0, kGlyphGap));
-        m_glyph = new LineIconView(
-            *d == ElegantSortDirection::ascending ? AppIcons::chevronUp : AppIcons::chevronDown,
-            kGlyphSize, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
-        row->addWidget(m_glyph, 0, Qt::AlignVCenter);
-    }
+    // Both made once and shown while this column is the sorted one.
+    m_glyphGap = new ScaledGap(0, kGlyphGap);
+    row->addWidget(m_glyphGap);
+    m_glyph = new LineIconView(AppIcons::chevronDown, kGlyphSize, glyphColour);
+    row->addWidget(m_glyph, 0, Qt::AlignVCenter);
+    showGlyph();
     if (!(h & Qt::AlignRight)) {
         row->addStretch(1);
     }
@@ -62,6 +66,29 @@ ElegantTableHeaderCell::ElegantTableHeaderCell(const QString& label, int index, 
 QString ElegantTableHeaderCell::label() const
 {
     return m_title->text();
+}
+
+LineIconView* ElegantTableHeaderCell::sortGlyph() const
+{
+    return direction() ? m_glyph : nullptr;
+}
+
+void ElegantTableHeaderCell::setSort(std::optional<ElegantTableSort> sort)
+{
+    m_sort = sort;
+    showGlyph();
+}
+
+void ElegantTableHeaderCell::showGlyph()
+{
+    const auto d = direction();
+    if (d) {
+        m_glyph->setIcon(*d == ElegantSortDirection::ascending ? AppIcons::chevronUp
+                                                               : AppIcons::chevronDown,
+                         glyphColour);
+    }
+    m_glyphGap->setVisible(d.has_value());
+    m_glyph->setVisible(d.has_value());
 }
 
 std::optional<ElegantSortDirection> ElegantTableHeaderCell::direction() const

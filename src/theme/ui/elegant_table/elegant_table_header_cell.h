@@ -32,7 +32,9 @@ public:
     // The direction drawn on this cell, if it is the sorted column.
     [[nodiscard]] std::optional<ElegantSortDirection> direction() const;
     // The glyph drawn, else null.
-    [[nodiscard]] LineIconView* sortGlyph() const { return m_glyph; }
+    [[nodiscard]] LineIconView* sortGlyph() const;
+    // The table's sort now: the glyph follows it.
+    void setSort(std::optional<ElegantTableSort> sort);
     // A tap as the pointer gives it.
     void tap();
 
@@ -49,7 +51,10 @@ private:
     bool m_sortable;
     std::optional<ElegantTableSort> m_sort;
     SortChanged m_onSortChanged;
+    void showGlyph();
+
     StyledTextLabel* m_title = nullptr;
+    QWidget* m_glyphGap = nullptr;
     LineIconView* m_glyph = nullptr;
     bool m_pressed = false;
     bool m_keyboardFocus = false;
