@@ -1,3 +1,4 @@
+#include "support/await_task.h"
 #include "support/fixtures.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -8,16 +9,19 @@
 
 #include "pages/inbox/approvals_pages.h"
 #include "pages/inbox/pending_action_detail_page.h"
+#include "repositories/decision_repository.h"
 #include "state/pending_action_detail_controller.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/pending_action/decision_draft_detail.h"
 
 #include <QDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,14 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, decision);
         QFETCH(QString, toast);
-        PendingActionDetailPage::Environment env;
-        env.session = [] {
-            return std::optional<SessionContext>(
-                SessionContext::fromJson({{"userId", "u-local"}, {"hasOwnWorkspace", true}}));
-        };
-        auto* page = new PendingActionDetailPage(id, QStringLiteral("/pending-action/") + id,
-                                                 std::move(env));
-        m_host.reset(openOverlayWindow(page, QSize(1200, 1000)));
+        PendingActionDetailPage* page = openDetail(id);
         QVERIFY(m_host);
         QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
         QVERIFY(!page->controller().error());
@@ -140,14 +137,7 @@ private Q_SLOTS:
         QTest::mouseClick(choose, Qt::LeftButton);
         QCOMPARE(pushed, QStringList{QStringLiteral("/pending-action/pa-draft")});
 
-        PendingActionDetailPage::Environment env;
-        env.session = [] {
-            return std::optional<SessionContext>(
-                SessionContext::fromJson({{"userId", "u-local"}, {"hasOwnWorkspace", true}}));
-        };
-        auto* page = new PendingActionDetailPage(
-            QStringLiteral("pa-draft"), QStringLiteral("/pending-action/pa-draft"), std::move(env));
-        m_host.reset(openOverlayWindow(page, QSize(1200, 1000)));
+        PendingActionDetailPage* page = openDetail(QStringLiteral("pa-draft"));
         QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
         QVERIFY(!page->controller().error());
         CleanButton* email = nullptr;
@@ -187,7 +177,84 @@ private Q_SLOTS:
         QVERIFY(!localActionButton(again, "reviewChooseReply", QStringLiteral("Choose reply")));
     }
 
+    // The rule behind the draft opens as that rule. Decline, before a channel is chosen, asks
+    // for a reason and declines the draft: the page then reads it as declined and the queue no
+    // longer lists it.
+    void theDecisionDraftDeclinesAndLeavesTheQueue()
+    {
+        QStringList pushed;
+        PendingActionDetailPage* page =
+            openDetail(QStringLiteral("pa-draft"),
+                       [&pushed](const QString& location) { pushed.append(location); });
+        QVERIFY(m_host);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading(), 3000);
+        QVERIFY(!page->controller().error());
+        TextActionButton* rule = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (rule = page->findChild<TextActionButton*>(QStringLiteral("decisionDraftRuleLink"))),
+            3000);
+        QCOMPARE(rule->accessibleName(), QStringLiteral("Chase invoices 30 days past due"));
+        QTest::mouseClick(rule, Qt::LeftButton);
+        QCOMPARE(pushed, QStringList{QStringLiteral("/decisions/dec-late-invoices")});
+        const DecisionRepository decisions;
+        const std::optional<Decision> behind =
+            TestAwait::awaitTask(decisions.getDecision(QStringLiteral("dec-late-invoices")));
+        QVERIFY(behind);
+        QCOMPARE(behind->id(), QStringLiteral("dec-late-invoices"));
+        QCOMPARE(behind->condition(), QStringLiteral("An invoice is 30 days past due"));
+        QCOMPARE(TestAwait::awaitTask(
+                     decisions.getDecisionExecutions(QStringLiteral("dec-late-invoices")))
+                     .size(),
+                 1);
+
+        TextActionButton* decline =
+            page->findChild<TextActionButton*>(QStringLiteral("decisionDraftDecline"));
+        QVERIFY(decline);
+        QTest::mouseClick(decline, Qt::LeftButton);
+        QWidget* confirm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (confirm = m_host->findChild<QWidget*>(QStringLiteral("dialogConfirm"))), 2000);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shownToastTitles().contains(QStringLiteral("Declined")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->controller().isLoading() && page->controller().record() &&
+                                     page->controller().record()->value("status", "") == "REJECTED",
+                                 3000);
+        StyledTextLabel* processed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((processed = page->currentContent()->findChild<StyledTextLabel*>(
+                                      QStringLiteral("pendingActionProcessedText"))),
+                                 3000);
+        QCOMPARE(processed->text(), QStringLiteral("This action was declined"));
+        QVERIFY(!page->findChild<TextActionButton*>(QStringLiteral("decisionDraftDecline")));
+
+        PendingLensPage::Environment queueEnv;
+        queueEnv.push = [](const QString&) {};
+        auto* queue = new ApprovalsPage(std::nullopt, std::move(queueEnv));
+        m_host.reset(openOverlayWindow(queue, QSize(1200, 1000)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !queue->findChildren<CleanButton*>(QStringLiteral("reviewApprove")).isEmpty(), 3000);
+        QVERIFY(!localActionButton(queue, "reviewChooseReply", QStringLiteral("Choose reply")));
+    }
+
 private:
+    // The detail page of action `id`, shown to the workspace's owner in the host window;
+    // `push` takes what it opens.
+    PendingActionDetailPage* openDetail(const QString& id,
+                                        std::function<void(const QString&)> push = {})
+    {
+        PendingActionDetailPage::Environment env;
+        if (push) {
+            env.push = std::move(push);
+        }
+        env.session = [] {
+            return std::optional<SessionContext>(
+                SessionContext::fromJson({{"userId", "u-local"}, {"hasOwnWorkspace", true}}));
+        };
+        auto* page = new PendingActionDetailPage(id, QStringLiteral("/pending-action/") + id,
+                                                 std::move(env));
+        m_host.reset(openOverlayWindow(page, QSize(1200, 1000)));
+        return page;
+    }
+
     DioTestSupport::Fixture m_fixture;
     LocalServiceRoutes::Services m_services;
     std::unique_ptr<OverlayHost> m_host;
