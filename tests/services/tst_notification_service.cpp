@@ -31,28 +31,27 @@ private Q_SLOTS:
         QTest::newRow("tweet record wins over a conversation")
             << uR"({"type":"tweet","contentRecordId":"c1","conversationId":"k1"})"_s
             << u"/updates/c1"_s;
-        QTest::newRow("tweet conversation")
-            << uR"({"type":"NEW_TWEET","conversationId":"k1"})"_s
-            << u"/conversation/k1?from=notifications"_s;
+        QTest::newRow("tweet conversation") << uR"({"type":"NEW_TWEET","conversationId":"k1"})"_s
+                                            << u"/conversation/k1?from=notifications"_s;
         QTest::newRow("reddit feed") << uR"({"type":"NEW_REDDIT_POST"})"_s << u"/feed/reddit"_s;
         QTest::newRow("approval alias without id")
             << uR"({"notificationType":"PENDING-APPROVAL"})"_s << u"/notifications"_s;
         QTest::newRow("unknown type with a conversation")
             << uR"({"type":"SOMETHING_NEW","conversationId":"k2"})"_s
             << u"/conversation/k2?from=notifications"_s;
-        QTest::newRow("unknown type alone") << uR"({"type":"SOMETHING_NEW"})"_s
-                                            << u"/notifications"_s;
+        QTest::newRow("unknown type alone")
+            << uR"({"type":"SOMETHING_NEW"})"_s << u"/notifications"_s;
         QTest::newRow("notificationType null falls back to type")
             << uR"({"notificationType":null,"type":"INCOMING_DM"})"_s << u"/messaging"_s;
         QTest::newRow("digest without id")
             << uR"({"notificationType":"CONTENT_READY"})"_s << u"/digest/latest"_s;
-        QTest::newRow("digest id") << uR"({"type":"CONTENT_READY","digestId":"d 1"})"_s
-                                   << u"/digest/d%201"_s;
+        QTest::newRow("digest id")
+            << uR"({"type":"CONTENT_READY","digestId":"d 1"})"_s << u"/digest/d%201"_s;
         QTest::newRow("saga with conversation")
             << uR"({"type":"BROADCAST_COMPLETE","sagaId":"s1","conversationId":"k&1"})"_s
             << u"/broadcast/saga/s1?conversationId=k%261"_s;
-        QTest::newRow("broadcast activity") << uR"({"type":"BROADCAST_COMPLETE"})"_s
-                                            << u"/broadcast/activity"_s;
+        QTest::newRow("broadcast activity")
+            << uR"({"type":"BROADCAST_COMPLETE"})"_s << u"/broadcast/activity"_s;
         QTest::newRow("alert without the other party")
             << uR"({"type":"ENGAGEMENT_ALERT","platform":"x"})"_s << u"/your-activity"_s;
         QTest::newRow("alert roll-up of an empty list")
@@ -61,8 +60,7 @@ private Q_SLOTS:
         QTest::newRow("alert roll-up with filter")
             << uR"({"type":"ENGAGEMENT_ALERT","pendingActionIds":"a,b","filter":"replies"})"_s
             << u"/approvals?lens=replies"_s;
-        QTest::newRow("special day") << uR"({"type":"CONTACT_SPECIAL_DAY"})"_s
-                                     << u"/contacts"_s;
+        QTest::newRow("special day") << uR"({"type":"CONTACT_SPECIAL_DAY"})"_s << u"/contacts"_s;
         // Ids are encoded, so the router reads them back whole.
         QTest::newRow("record id with slash and question mark")
             << uR"({"type":"NEW_NEWS","contentRecordId":"a/b?c"})"_s << u"/updates/a%2Fb%3Fc"_s;
