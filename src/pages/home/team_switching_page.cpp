@@ -10,24 +10,30 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A column centred in the page, at most 420 wide.
+// A column centred in the page, at most 420 wide; its wrapped lines get the height they need.
 QWidget* switchingColumn(QVBoxLayout*& rows)
 {
     auto* outer = new QWidget;
     auto* centre = new QVBoxLayout(outer);
     centre->addStretch(1);
+    auto* band = new QHBoxLayout;
     auto* column = new QWidget;
     column->setMaximumWidth(ZoomScope::pxi(outer, 420));
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     rows = new QVBoxLayout(column);
     rows->setContentsMargins(ZoomScope::pxi(outer, 24), 0, ZoomScope::pxi(outer, 24), 0);
     rows->setSpacing(ZoomScope::pxi(outer, 16));
-    centre->addWidget(column, 0, Qt::AlignHCenter);
+    band->addStretch(1);
+    band->addWidget(column, 4);
+    band->addStretch(1);
+    centre->addLayout(band);
     centre->addStretch(1);
     return outer;
 }

@@ -170,7 +170,10 @@ AccountDeletionPage::AccountDeletionPage(Environment environment, QWidget* paren
     m_code = new ElegantTextField;
     m_code->setLabelText(u"Verification Code"_s);
     m_code->setHintText(u"000000"_s);
-    m_code->setMaxLength(6);
+    // At most six characters besides surrounding blanks: a pasted " 123456 " keeps every digit.
+    m_code->setInputFormatters({[](const QString& before, const QString& after) {
+        return after.trimmed().size() <= 6 ? after : before;
+    }});
     m_code->setKeyboardType(ElegantTextField::KeyboardType::number);
     m_code->setTextInputAction(ElegantTextField::InputAction::done);
     m_code->setAccessibleName(u"Verification Code"_s);
