@@ -6,6 +6,9 @@
 
 #include "services/rest/auth/auth_service.h"
 #include "state/contact/contact_form_controller.h"
+#include "services/platform/notification_service.h"
+#include "services/stores/preferences_store.h"
+#include "state/dev/push_diagnostics_controller.h"
 #include "state/home/team_switching_controller.h"
 #include "state/settings/account_deletion_controller.h"
 #include "state/team_context_view_model.h"
@@ -334,6 +337,121 @@ private Q_SLOTS:
             std::make_unique<TeamSwitchingController>(std::move(inputs)),
             [](TeamSwitchingController& c) { c.start(); });
         clock.fire();
+    }
+
+    // Opening on this platform: the diagnostics report no token, the history is empty.
+    void pushDiagnosticsOpening()
+    {
+        NotificationService notifications;
+        PushDiagnosticsController controller({.notifications = &notifications});
+        controller.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isBusy(), 3000);
+        QStringList lines = controller.lines();
+        QCOMPARE(lines.takeFirst(), u"📊 Running initial FCM diagnostics..."_s);
+        QCOMPARE(lines.takeFirst(), u"📋 Loading failed notifications history..."_s);
+        QVERIFY(lines.removeOne(u"✅ Loaded 0 failed notification records"_s));
+        QCOMPARE(lines,
+                 (QStringList{u"✅ Initial diagnostics complete"_s, u"📱 Build mode: null"_s,
+                              u"🔧 Platform: desktop"_s, u"⚠️ FCM token not available"_s}));
+    }
+
+    void pushDiagnosticsLines_data()
+    {
+        QTest::addColumn<QString>("diagnostics");
+        QTest::addColumn<QStringList>("tail");
+        const QString token40 = u"abcdefghijklmnopqrstuvwxyz0123456789ABCD"_s;
+        QTest::newRow("40-character token masked")
+            << u"{\"platform\":\"android\",\"buildMode\":\"debug\",\"fcmToken\":\""_s + token40 +
+                   u"\"}"_s
+            << QStringList{u"🔑 FCM token available: abcdefghijklmno..."_s};
+        QTest::newRow("15-character token whole")
+            << u"{\"platform\":\"android\",\"fcmToken\":\"abcdefghijklmno\"}"_s
+            << QStringList{u"🔑 FCM token available: abcdefghijklmno"_s};
+        QTest::newRow("iOS mismatch")
+            << u"{\"platform\":\"iOS 17\",\"buildMode\":\"release\",\"fcmToken\":\"t\",\"apnsToken\":\"0123456789abcdefXYZ\",\"apnsEnvironment\":\"sandbox\",\"environmentMismatch\":true}"_s
+            << QStringList{u"🔑 FCM token available: t"_s, u"🍎 APNS token: 0123456789abcde..."_s,
+                           u"🔍 APNS environment: sandbox"_s,
+                           u"⚠️ WARNING: Environment mismatch detected!"_s,
+                           u"⚠️ Build mode is release but APNS environment is sandbox"_s};
+        QTest::newRow("iOS without APNS token")
+            << u"{\"platform\":\"iOS\",\"apnsEnvironment\":\"production\"}"_s
+            << QStringList{u"⚠️ FCM token not available"_s,
+                           u"⚠️ APNS token not available"_s};
+    }
+    void pushDiagnosticsLines()
+    {
+        QFETCH(QString, diagnostics);
+        QFETCH(QStringList, tail);
+        const QStringList lines = PushDiagnosticsController::diagnosticsLines(
+            ordered_json::parse(diagnostics.toStdString()));
+        QCOMPARE(lines.mid(3), tail);
+    }
+
+    void pushRecordTimes_data()
+    {
+        QTest::addColumn<QString>("timestamp");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no leading zeros") << u"2026-03-05T09:07:00Z"_s << u"5/3 9:7"_s;
+        QTest::newRow("local time") << u"2026-12-24T18:30:00"_s << u"24/12 18:30"_s;
+    }
+    void pushRecordTimes()
+    {
+        QFETCH(QString, timestamp);
+        QFETCH(QString, shown);
+        QCOMPARE(PushDiagnosticsController::recordTime(timestamp), shown);
+    }
+
+    // The steps' lines: the permission request and a local test end in their error lines on
+    // this platform (the local test without the busy flag); the server check goes out; the
+    // history reads and clears.
+    void pushDiagnosticsSteps()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("POST", u"/push-notification/verify-credentials"_s,
+                FakeService::Reply::json({{"valid", true}}));
+        fake.on("POST", u"/push-notification/send-test"_s,
+                FakeService::Reply::json({{"message", "no token"}}, 400));
+        QVERIFY(PreferencesStore::instance().setStringList(
+            QString::fromLatin1(NotificationService::kFailedNotificationsKey),
+            {u"{\"notification\":{\"title\":\"Hi\"},\"error\":\"gone\"}"_s}));
+        NotificationService notifications;
+        PushDiagnosticsController controller({.notifications = &notifications});
+        const auto tailAfter = [&controller](qsizetype before) {
+            return controller.lines().mid(before);
+        };
+
+        qsizetype before = controller.lines().size();
+        TestAwait::awaitTask(controller.requestPermissions());
+        QVERIFY(!controller.isBusy());
+        QCOMPARE(tailAfter(before),
+                 (QStringList{u"🔔 Requesting notification permissions..."_s,
+                              u"❌ Error requesting permissions: Push messaging is not set up on "
+                              "this platform"_s}));
+
+        before = controller.lines().size();
+        auto local = controller.testNotificationType(NotificationType::CONTENT_READY);
+        QVERIFY(!controller.isBusy());
+        TestAwait::awaitTask(std::move(local));
+        QCOMPARE(tailAfter(before).size(), 2);
+        QCOMPARE(tailAfter(before).first(), u"🔔 Testing CONTENT_READY notification locally..."_s);
+        QVERIFY(tailAfter(before).last().startsWith(u"❌ Error creating test notification: "_s));
+
+        before = controller.lines().size();
+        TestAwait::awaitTask(controller.verifyServerCredentials());
+        QCOMPARE(tailAfter(before), (QStringList{u"🔍 Verifying server FCM credentials..."_s,
+                                                 u"✅ Server credentials verification successful"_s,
+                                                 u"📊 Server response: {\"valid\":true}"_s}));
+        QCOMPARE(fake.count("POST", u"/push-notification/verify-credentials"_s), 1);
+        before = controller.lines().size();
+        TestAwait::awaitTask(controller.sendTestNotification());
+        QCOMPARE(tailAfter(before).at(1), u"❌ Test notification failed"_s);
+
+        TestAwait::awaitTask(controller.loadFailedNotifications());
+        QCOMPARE(controller.failedNotifications().size(), 1);
+        TestAwait::awaitTask(controller.clearFailedNotifications());
+        QVERIFY(controller.failedNotifications().isEmpty());
+        QVERIFY(notifications.getFailedNotifications().isEmpty());
+        QCOMPARE(controller.lines().last(), u"✅ Failed notifications history cleared"_s);
     }
 
 private:

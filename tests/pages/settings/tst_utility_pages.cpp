@@ -6,12 +6,15 @@
 #include "support/gallery_support.h"
 
 #include "pages/auth/contact_us_page.h"
+#include "pages/dev/fcm_debug_page.h"
 #include "pages/home/team_switching_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/settings/account_deletion_page.h"
 #include "pages/settings/settings_action_row.h"
 #include "pages/settings/settings_page.h"
+#include "services/platform/notification_service.h"
 #include "services/rest/auth/auth_service.h"
+#include "services/stores/preferences_store.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
@@ -20,6 +23,7 @@
 #include "theme/ui/text_action_button.h"
 #include "widgets/auth_layout.h"
 
+#include <QListWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -176,6 +180,35 @@ private Q_SLOTS:
         QVERIFY(utilityTexts(automation.get()).contains(u"Automation"_s));
     }
 
+    // The push diagnostics page: the opening lines reach the log; a record shows its lines;
+    // "Clear History" empties the card.
+    void fcmDebugPage()
+    {
+        QVERIFY(PreferencesStore::instance().setStringList(
+            QString::fromLatin1(NotificationService::kFailedNotificationsKey),
+            {u"{\"notification\":{\"body\":\"Body\"},\"error\":\"gone\","
+             "\"timestamp\":\"2026-03-05T09:07:00Z\"}"_s}));
+        NotificationService notifications;
+        FCMDebugPage page(
+            {.controller = std::make_unique<PushDiagnosticsController>(
+                 PushDiagnosticsController::Inputs{.notifications = &notifications})});
+        QTRY_VERIFY_WITH_TIMEOUT(!page.controller().isBusy(), 3000);
+        QCOMPARE(page.logView()->count(), page.controller().lines().size());
+        QCOMPARE(page.logView()->item(0)->text(), u"📊 Running initial FCM diagnostics..."_s);
+        QCOMPARE(page.busyButtons().size(), 4 + 19 + 1);
+        const QStringList shown = utilityTexts(&page);
+        for (const QString& line :
+             {u"Unknown notification"_s, u"Error: gone"_s, u"Time: 5/3 9:7"_s, u"ID: Unknown"_s}) {
+            QVERIFY2(shown.contains(line), qPrintable(line));
+        }
+        QPointer<PrimaryButton> clear = page.busyButtons().last();
+        QCOMPARE(clear->text(), u"Clear History"_s);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            utilityTexts(&page).contains(u"No failed notifications recorded"_s), 3000);
+        QVERIFY(clear->isEnabled());
+    }
+
     void gallery_data()
     {
         QTest::addColumn<bool>("dark");
@@ -219,6 +252,17 @@ private Q_SLOTS:
             {u"switching"_s, [&] { return switching(false); }},
             {u"switching_failed"_s, [&] { return switching(true); }},
             {u"settings_menu"_s, [] { return new SettingsPage({}); }},
+            {u"fcm_debug"_s,
+             [this] {
+                 PreferencesStore::instance().setStringList(
+                     QString::fromLatin1(NotificationService::kFailedNotificationsKey),
+                     {u"{\"notification\":{\"title\":\"New approval\",\"body\":\"A "
+                      "reply waits for you\"},\"error\":\"Device not registered\","
+                      "\"timestamp\":\"2026-03-05T09:07:00Z\",\"messageId\":\"m-17\"}"_s});
+                 return new FCMDebugPage(
+                     {.controller = std::make_unique<PushDiagnosticsController>(
+                          PushDiagnosticsController::Inputs{.notifications = &m_notifications})});
+             }},
             {u"automation"_s,
              [] {
                  return PlaceholderPage::area(u"Automation"_s, AppIcons::settings,
@@ -233,7 +277,8 @@ private Q_SLOTS:
             layout->setContentsMargins(0, 0, 0, 0);
             QWidget* page = make();
             layout->addWidget(page);
-            root.resize(kUtilityPage);
+            const QSize size = name == u"fcm_debug"_s ? QSize(1000, 1400) : kUtilityPage;
+            root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowExposed(&root));
             if (auto* deletion = qobject_cast<AccountDeletionPage*>(page);
@@ -243,13 +288,16 @@ private Q_SLOTS:
                 QTest::mouseClick(deletion->confirmButton(), Qt::LeftButton);
                 QTRY_VERIFY_WITH_TIMEOUT(!deletion->errorText().isEmpty(), 3000);
             }
+            if (auto* fcm = qobject_cast<FCMDebugPage*>(page)) {
+                QTRY_VERIFY_WITH_TIMEOUT(!fcm->controller().isBusy(), 3000);
+            }
             finishAnimations(&root);
-            QVERIFY(
-                !Gallery::save(&root, u"utility_"_s + name + u'_' + tag, kUtilityPage).isEmpty());
+            QVERIFY(!Gallery::save(&root, u"utility_"_s + name + u'_' + tag, size).isEmpty());
         }
     }
 
 private:
+    NotificationService m_notifications;
     std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<AuthService> m_auth;
 };
