@@ -7,6 +7,7 @@
 
 #include "pages/auth/contact_us_page.h"
 #include "pages/dev/fcm_debug_page.h"
+#include "pages/dev/strategy_card_gallery_page.h"
 #include "pages/home/team_switching_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/settings/account_deletion_page.h"
@@ -16,7 +17,9 @@
 #include "services/rest/auth/auth_service.h"
 #include "services/stores/preferences_store.h"
 #include "theme/app_fonts.h"
+#include "theme/ui/design_button.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/tinted_choice_chip.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -209,6 +212,47 @@ private Q_SLOTS:
         QVERIFY(clear->isEnabled());
     }
 
+    // The first sample opens; the chips switch samples; "Lock it in" only shows its message.
+    void strategyCardGallery()
+    {
+        const auto& samples = StrategyCardGalleryPage::samples();
+        QCOMPARE(samples.size(), 2);
+        QCOMPARE(samples.at(0).draft.subjects().size(), 1);
+        QCOMPARE(samples.at(0).draft.decisions().size(), 1);
+        QCOMPARE(samples.at(0).draft.decisions().first().actions().size(), 2);
+        QVERIFY(samples.at(0).draft.routines().isEmpty());
+        QCOMPARE(samples.at(1).draft.decisions().size(), 2);
+        QVERIFY(samples.at(1).draft.decisions().at(1).actions().isEmpty());
+        QCOMPARE(samples.at(1).draft.routines().size(), 2);
+
+        StrategyCardGalleryPage page;
+        page.resize(kUtilityPage);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.selected(), 0);
+        QCOMPARE(page.chips().size(), 2);
+        QVERIFY(page.chips().at(0)->isSelected());
+        QCOMPARE(page.chips().at(0)->label(), u"LinkedIn — operator-class cohort"_s);
+        page.select(1);
+        QVERIFY(page.chips().at(1)->isSelected());
+        page.select(0);
+        QVERIFY(page.chips().at(0)->isSelected());
+        QVERIFY(page.card());
+
+        DesignButton* lock = nullptr;
+        for (DesignButton* button : page.card()->findChildren<DesignButton*>()) {
+            if (button->text() == u"Lock it in"_s || button->accessibleName() == u"Lock it in"_s) {
+                lock = button;
+            }
+        }
+        QVERIFY(lock);
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(lock, Qt::LeftButton);
+            QCOMPARE(page.message(), u"Lock it in tapped"_s);
+        }
+        QCOMPARE(page.selected(), 0);
+    }
+
     void gallery_data()
     {
         QTest::addColumn<bool>("dark");
@@ -252,6 +296,13 @@ private Q_SLOTS:
             {u"switching"_s, [&] { return switching(false); }},
             {u"switching_failed"_s, [&] { return switching(true); }},
             {u"settings_menu"_s, [] { return new SettingsPage({}); }},
+            {u"strategy_card"_s, [] { return new StrategyCardGalleryPage; }},
+            {u"strategy_card_second"_s,
+             [] {
+                 auto* page = new StrategyCardGalleryPage;
+                 page->select(1);
+                 return page;
+             }},
             {u"fcm_debug"_s,
              [this] {
                  PreferencesStore::instance().setStringList(
@@ -277,7 +328,9 @@ private Q_SLOTS:
             layout->setContentsMargins(0, 0, 0, 0);
             QWidget* page = make();
             layout->addWidget(page);
-            const QSize size = name == u"fcm_debug"_s ? QSize(1000, 1400) : kUtilityPage;
+            const QSize size = name == u"fcm_debug"_s || name.startsWith(u"strategy_card"_s)
+                                   ? QSize(1000, 1400)
+                                   : kUtilityPage;
             root.resize(size);
             root.show();
             QVERIFY(QTest::qWaitForWindowExposed(&root));

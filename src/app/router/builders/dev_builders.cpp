@@ -1,7 +1,7 @@
 #include "app/router/builders/dev_builders.h"
 
 #include "pages/dev/fcm_debug_page.h"
-#include "pages/placeholder/route_args.h"
+#include "pages/dev/strategy_card_gallery_page.h"
 #include "services/app_wide/service_locator.h"
 #include "state/dev/push_diagnostics_controller.h"
 #include "state/navigation_sink.h"
@@ -10,7 +10,8 @@ using namespace Qt::Literals::StringLiterals;
 
 QWidget* buildStrategyCardGalleryPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"StrategyCardGalleryPage"_s);
+    Q_UNUSED(state);
+    return new StrategyCardGalleryPage;
 }
 
 QWidget* buildFCMDebugPage(const RouterState& state)
