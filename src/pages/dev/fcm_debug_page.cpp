@@ -3,6 +3,7 @@
 #include "models/json_object.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
@@ -157,8 +158,8 @@ FCMDebugPage::FCMDebugPage(Environment environment, QWidget* parent)
     mono.setPointSizeF(mono.pointSizeF() * 0.9);
     m_log->setFont(mono);
     QPalette logPalette = m_log->palette();
-    logPalette.setColor(QPalette::Base, Qt::black);
-    logPalette.setColor(QPalette::Text, Qt::white);
+    logPalette.setColor(QPalette::Base, QColor::fromRgba(KeldPalette::black));
+    logPalette.setColor(QPalette::Text, QColor::fromRgba(KeldPalette::white));
     m_log->setPalette(logPalette);
     logRows->addWidget(m_log);
     column->addWidget(logCard);
