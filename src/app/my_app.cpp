@@ -4,6 +4,7 @@
 #include "services/app_wide/service_locator.h"
 #include "services/platform/notification_service.h"
 #include "state/app_restart.h"
+#include "state/dashboard/widget_orchestrator.h"
 #include "state/post_auth_navigation.h"
 #include "state/role_based_navigation.h"
 #include "state/root_state_holders.h"
@@ -196,6 +197,13 @@ QWidget* MyApp::buildPageTree()
         if (router) {
             router->go(to);
         }
+    });
+    // Opening a digest notification refreshes the dashboard's digest card.
+    notifications.setDigestRefresher([]() -> QCoro::Task<void> {
+        auto waiting = ServiceLocator::instance().widgetOrchestratorAsync();
+        WidgetOrchestrator* orchestrator = co_await std::move(waiting);
+        auto refresh = orchestrator->refreshModule(QStringLiteral("digest"));
+        co_await std::move(refresh);
     });
 
     if (!g_deferredStartQueued) {

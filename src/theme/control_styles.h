@@ -184,6 +184,10 @@ inline constexpr ButtonStyle quiet{&KeldTokens::bgSecondary,
 inline constexpr ButtonStyle danger{&KeldTokens::statusDanger, &KeldTokens::statusDanger,
                                     &KeldTokens::onMedia, &KeldTokens::clearStroke,
                                     &KeldTokens::mediaShade};
+// A destructive action drawn quietly: the card surface, a danger outline and danger label.
+inline constexpr ButtonStyle dangerOutline{&KeldTokens::bgCard, &KeldTokens::bgCard,
+                                           &KeldTokens::statusDanger, &KeldTokens::statusDanger,
+                                           &KeldTokens::overlayInk};
 } // namespace ButtonStyles
 
 namespace TextFieldStyles {

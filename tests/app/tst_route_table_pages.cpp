@@ -8,6 +8,7 @@
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/reports_page.h"
 #include "pages/contacts/contact_detail_page.h"
+#include "pages/home/team_switching_page.h"
 #include "pages/supporters/support_join_page.h"
 #include "state/scheduled/broadcast_controllers.h"
 #include "pages/decisions/decisions_page.h"
@@ -404,6 +405,13 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         }
         if (auto* contact = qobject_cast<ContactDetailPage*>(page); contact && name == u"id"_s) {
             return contact->controller()->contactId();
+        }
+        if (auto* switching = qobject_cast<TeamSwitchingPage*>(page)) {
+            if (name == u"target"_s) {
+                return switching->controller().target();
+            }
+            const auto& membership = switching->controller().membership();
+            return membership ? std::optional(membership->leaderId()) : std::nullopt;
         }
         if (auto* note = qobject_cast<NoteDetailPage*>(page); note && name == u"id"_s) {
             return note->controller().id();

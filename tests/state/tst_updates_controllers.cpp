@@ -477,6 +477,7 @@ private Q_SLOTS:
                 QList<FakeService::Reply>{FakeService::Reply::json({{"m", "x"}}, 500),
                                           FakeService::Reply::json({{"status", "success"}})});
         NotificationService service;
+        service.setSignedIn([] { return true; });
         QStringList visited;
         service.setNavigator([&visited](const QString& location) { visited.append(location); });
         NotificationsController controller({&service, [] { return true; }});

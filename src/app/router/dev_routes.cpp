@@ -1,7 +1,7 @@
 #include "app/router/route_table_parts.h"
 
 #include "config/env_config.h"
-#include "pages/dev/dev_pages.h"
+#include "app/router/builders/dev_builders.h"
 #include "app/router/builders/onboarding_builders.h"
 
 using namespace Qt::Literals::StringLiterals;

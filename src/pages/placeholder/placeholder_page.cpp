@@ -2,6 +2,8 @@
 
 #include "theme/app_theme.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -12,6 +14,8 @@
 namespace {
 
 constexpr double kIconSize = 40;
+constexpr double kAreaIconSize = 100;
+constexpr double kAreaIconGap = 20;
 constexpr double kMaxBodyWidth = 520;
 
 StyledTextLabel* makeLabel(const QString& text, const TextStyle& style,
@@ -87,10 +91,56 @@ PlaceholderPage::PlaceholderPage(const QString& title, const QString& pattern,
     outer->addStretch(1);
 }
 
+PlaceholderPage* PlaceholderPage::area(const QString& title, const AppIcon& icon,
+                                       const QString& pattern, QWidget* parent)
+{
+    return new PlaceholderPage(AreaForm{}, title, icon, pattern, parent);
+}
+
+PlaceholderPage::PlaceholderPage(AreaForm, const QString& title, const AppIcon& icon,
+                                 const QString& pattern, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_pattern(pattern)
+    , m_icon(icon)
+{
+    setObjectName(QStringLiteral("PlaceholderPage"));
+    setAccessibleName(title);
+    auto* body = new QWidget;
+    m_body = body;
+    body->setObjectName(QStringLiteral("PlaceholderBody"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    m_iconView = new LineIconView(icon, kAreaIconSize, &AppTheme::txtSecondary, body);
+    m_iconView->setObjectName(QStringLiteral("PlaceholderAreaIcon"));
+    m_iconView->setAccessibleName(title);
+    column->addWidget(m_iconView, 0, Qt::AlignHCenter);
+    column->addWidget(new ScaledGap(kAreaIconGap));
+    auto* titleLabel = makeLabel(title, AppTheme::headlineMedium, &AppTheme::txtPrimary, body);
+    titleLabel->setObjectName(QStringLiteral("PlaceholderTitle"));
+    titleLabel->setAlignment(Qt::AlignHCenter);
+    column->addWidget(titleLabel);
+    column->addStretch(1);
+
+    AppScaffold::Params params;
+    params.title = title;
+    params.body = body;
+    params.maxContentWidth = AppScaffold::kNoWidthLimit;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(params)));
+}
+
 void PlaceholderPage::setIcon(const AppIcon& icon)
 {
     m_icon = icon;
-    delete m_iconView;
+    if (auto* shown = qobject_cast<LineIconView*>(m_iconView)) {
+        const bool area = shown->objectName() == QStringLiteral("PlaceholderAreaIcon");
+        shown->setIcon(icon, area ? &AppTheme::txtSecondary : &AppTheme::txtTertiary);
+        return;
+    }
     m_iconView = new LineIconView(icon, kIconSize, &AppTheme::txtTertiary, m_body);
     static_cast<QVBoxLayout*>(m_body->layout())->insertWidget(0, m_iconView, 0, Qt::AlignHCenter);
 }

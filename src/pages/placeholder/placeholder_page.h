@@ -21,15 +21,22 @@ struct PlaceholderArgument {
 
 // The calm stand-in of a page: an optional icon, a centred title, the route pattern that built
 // it and the arguments the page was given as a small key/value list. Routes whose real page is
-// still to come build one of these titled with that page's class name; a few pages are this
-// page by design (the Automation area).
+// still to come build one of these titled with that page's class name.
+//
+// area() builds the other form, a page that is only its name by design (the Automation area):
+// an app bar with the title, and in the middle the icon at 100 with the title 20 below it in
+// the medium headline. Nothing on it reacts to input.
 class PlaceholderPage final : public QWidget {
     Q_OBJECT
 public:
     PlaceholderPage(const QString& title, const QString& pattern,
                     const QList<PlaceholderArgument>& arguments, QWidget* parent = nullptr);
 
-    // Shown above the title; none by default.
+    // `pattern` is the route that built it (not shown).
+    [[nodiscard]] static PlaceholderPage* area(const QString& title, const AppIcon& icon,
+                                               const QString& pattern, QWidget* parent = nullptr);
+
+    // Shown above the title; none by default (the stand-in form only).
     void setIcon(const AppIcon& icon);
     [[nodiscard]] std::optional<AppIcon> icon() const { return m_icon; }
 
@@ -43,6 +50,10 @@ public:
     [[nodiscard]] static QString displayValue(const std::optional<QString>& value);
 
 private:
+    struct AreaForm {};
+    PlaceholderPage(AreaForm, const QString& title, const AppIcon& icon, const QString& pattern,
+                    QWidget* parent);
+
     QString m_title;
     QString m_pattern;
     QList<PlaceholderArgument> m_arguments;

@@ -59,6 +59,7 @@ NotificationService& ServiceLocator::notificationService()
 {
     if (!m_notifications) {
         m_notifications = std::make_unique<NotificationService>();
+        m_notifications->setSignedIn([this] { return authService().hasCurrentUser(); });
     }
     return *m_notifications;
 }

@@ -1,6 +1,7 @@
 #include "app/router/builders/auth_builders.h"
 
 #include "pages/auth/collect_email_page.h"
+#include "pages/auth/contact_us_page.h"
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_screen.h"
 #include "pages/placeholder/route_args.h"
@@ -52,7 +53,12 @@ QWidget* buildCollectEmailPage(const RouterState& state)
 
 QWidget* buildContactUsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"ContactUsPage"_s);
+    ContactFormContent::Environment environment;
+    environment.user = ServiceLocator::instance().authService().currentUser();
+    environment.openExternal = [](const QUrl& url) {
+        return UiBridge::instance().openExternal(url);
+    };
+    return new ContactUsPage(std::move(environment), authThemeOf(state));
 }
 
 QWidget* buildResetPasswordScreen(const RouterState& state)

@@ -4,6 +4,7 @@
 #include "pages/landing/leader/ccc_page.h"
 #include "pages/landing/leader/leader_profile_page.h"
 #include "pages/landing/leader/mobile_setup_page.h"
+#include "pages/home/team_switching_page.h"
 #include "pages/placeholder/route_args.h"
 #include "repositories/onboarding_repository.h"
 #include "services/app_wide/service_locator.h"
@@ -12,19 +13,20 @@
 #include "services/rest/analytics/audit_service.h"
 #include "services/rest/auth/auth_service.h"
 #include "services/rest/knowledge/competitor_service.h"
+#include "state/dashboard_config_view_model.h"
+#include "state/home/team_switching_controller.h"
+#include "state/navigation_sink.h"
 #include "state/profile/competitors_section_controller.h"
+#include "state/role_based_navigation.h"
+#include "state/root_state_holders.h"
+#include "state/team_context_view_model.h"
+#include "state/team_switching.h"
 #include "state/session_context_cache.h"
 #include "theme/app_icons.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-std::optional<QString> membershipOf(const RouterState& state)
-{
-    const auto* membership = state.extraAs<SessionTeamMembership>();
-    return membership ? std::optional<QString>(membership->leaderId()) : std::nullopt;
-}
-
 QString signedInUserId()
 {
     const auto& user = ServiceLocator::instance().authService().currentUser();
@@ -62,10 +64,28 @@ QWidget* buildCCCPage(const RouterState& state)
 
 QWidget* buildTeamSwitchingPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(
-        state, u"TeamSwitchingPage"_s,
-        {{u"target"_s, RouteArgs::queryOr(state, u"target"_s, u"account"_s)},
-         {u"membership"_s, membershipOf(state)}});
+    TeamSwitchingController::Inputs inputs;
+    inputs.target = RouteArgs::queryOr(state, u"target"_s, u"account"_s);
+    if (const auto* membership = state.extraAs<SessionTeamMembership>()) {
+        inputs.membership = *membership;
+    }
+    if (state.holders) {
+        inputs.team = &state.holders->teamContext();
+        inputs.resetDashboard =
+            [config = QPointer<DashboardConfigViewModel>(&state.holders->dashboardConfig())] {
+                if (config) {
+                    config->reset();
+                }
+            };
+    }
+    inputs.auth = &ServiceLocator::instance().authService();
+    inputs.flushTeamCaches = [] { return TeamSwitching::flushTeamCaches(); };
+    inputs.homeRoute = [context = state.context] {
+        return RoleBasedNavigation::getHomeRouteSync(context);
+    };
+    inputs.go = [](const QString& location) { NavigationSink::instance().go(location); };
+    return new TeamSwitchingPage(
+        {.controller = std::make_unique<TeamSwitchingController>(std::move(inputs))});
 }
 
 QWidget* buildMobileSetupPage(const RouterState& state)
@@ -90,7 +110,5 @@ QWidget* buildLeaderProfilePage(const RouterState& state)
 
 QWidget* buildAutomationPage(const RouterState& state)
 {
-    PlaceholderPage* page = RouteArgs::placeholder(state, u"Automation"_s);
-    page->setIcon(AppIcons::settings);
-    return page;
+    return PlaceholderPage::area(u"Automation"_s, AppIcons::settings, state.fullPattern);
 }

@@ -1,6 +1,7 @@
 #include "app/router/builders/settings_builders.h"
 
 #include "pages/placeholder/route_args.h"
+#include "pages/settings/account_deletion_page.h"
 #include "pages/settings/accounts_connections_page.h"
 #include "pages/settings/ai_data_settings_page.h"
 #include "pages/settings/copy_ids_page.h"
@@ -9,14 +10,17 @@
 #include "pages/settings/notifications_settings_page.h"
 #include "pages/settings/privacy_settings_page.h"
 #include "pages/settings/settings_contact_page.h"
+#include "pages/settings/settings_page.h"
 #include "pages/settings/theme_settings_page.h"
 #include "services/app_wide/service_locator.h"
 #include "services/app_wide/ui_bridge.h"
 #include "services/engines/desktop_context_service.h"
 #include "services/rest/auth/auth_service.h"
 #include "services/stores/preferences_store.h"
+#include "state/navigation_sink.h"
 #include "state/notification_settings_controller.h"
 #include "state/root_state_holders.h"
+#include "state/settings/account_deletion_controller.h"
 #include "state/settings/accounts_connections_controller.h"
 #include "state/settings/copy_ids_controller.h"
 #include "state/settings/desktop_context_settings_controller.h"
@@ -43,7 +47,9 @@ QPointer<ThemeProvider> themeOf(const RouterState& state)
 
 QWidget* buildSettingsPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"SettingsPage"_s);
+    Q_UNUSED(state);
+    return new SettingsPage(
+        {.push = [](const QString& location) { NavigationSink::instance().push(location); }});
 }
 
 QWidget* buildAccountsConnectionsPage(const RouterState&)
@@ -114,5 +120,12 @@ QWidget* buildSettingsContactPage(const RouterState& state)
 
 QWidget* buildAccountDeletionPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"AccountDeletionPage"_s);
+    Q_UNUSED(state);
+    AuthService& auth = ServiceLocator::instance().authService();
+    std::optional<QString> email;
+    if (const std::optional<User>& user = auth.currentUser()) {
+        email = user->email();
+    }
+    return new AccountDeletionPage(
+        {.controller = std::make_unique<AccountDeletionController>(auth, std::move(email))});
 }

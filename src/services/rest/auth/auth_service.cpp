@@ -479,6 +479,9 @@ QCoro::Task<std::optional<User>> AuthService::fetchUserProfile()
 QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithRetry(int maxRetries)
 {
     QPointer self(this);
+    // The caller's scope, taken before the first suspension: every try runs under it, so that
+    // cancelling the scope aborts the try in flight and ends the retries.
+    const std::shared_ptr<HttpCancelToken> cancel = HttpCancelToken::ambient();
     const auto token = co_await getAccessToken();
     if (!token || token->isEmpty()) {
         co_return std::nullopt;
@@ -491,6 +494,7 @@ QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithR
                 HttpRequest::get(DioClient::url(QStringLiteral("/auth/me"), MicroserviceHost::api));
             request.sendTimeout = kShortTimeout;
             request.receiveTimeout = kShortTimeout;
+            request.cancelToken = cancel;
             const HttpResponse response = co_await DioClient::instance().request(request);
             const int status = response.statusCode();
             if (status == 401 || status == 403) {
@@ -511,7 +515,7 @@ QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithR
         } catch (...) {
             // A reading failure of the data: a failed try like any other.
         }
-        if (!self) {
+        if (!self || (cancel && cancel->isCancelled())) {
             co_return std::nullopt;
         }
         if (refused) {
