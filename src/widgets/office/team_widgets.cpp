@@ -1,5 +1,7 @@
 #include "widgets/office/team_widgets.h"
 
+#include "theme/ui/cached_paint.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
@@ -118,29 +120,44 @@ TeamAvatar::TeamAvatar(QString letter, QString role, double diameter, QWidget* p
 void TeamAvatar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QColor colour = teamRoleColour(this, m_role);
-    const QRectF box(rect());
     const double ring = ZoomScope::px(this, 2);
-    painter.setPen(QPen(AppTheme::withOpacity(colour, 0.40), ring));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(colour, 0.08));
     const double inner = ZoomScope::px(this, m_diameter / 2 - 4);
-    painter.drawEllipse(box.center(), inner, inner);
+    const auto draw = [this, colour, ring, inner](QPainter& into, const QSize& size) {
+        into.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(QPointF(0, 0), QSizeF(size));
+        into.setPen(QPen(AppTheme::withOpacity(colour, 0.40), ring));
+        into.setBrush(Qt::NoBrush);
+        into.drawEllipse(box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+        into.setPen(Qt::NoPen);
+        into.setBrush(AppTheme::withOpacity(colour, 0.08));
+        into.drawEllipse(box.center(), inner, inner);
+        if (!m_picture.isNull()) {
+            QPainterPath circle;
+            circle.addEllipse(box.center(), inner, inner);
+            into.setClipPath(circle);
+            const QRectF target(box.center().x() - inner, box.center().y() - inner, 2 * inner,
+                                2 * inner);
+            into.drawImage(target, m_picture);
+            return;
+        }
+        into.setPen(AppTheme::withOpacity(colour, 0.80));
+        into.setFont(ZoomScope::font(this, TextStyles::rowHeading.withSize(m_diameter * 0.4)));
+        into.drawText(box, Qt::AlignCenter, m_letter);
+    };
     if (!m_picture.isNull()) {
-        QPainterPath circle;
-        circle.addEllipse(box.center(), inner, inner);
-        painter.setClipPath(circle);
-        const QRectF target(box.center().x() - inner, box.center().y() - inner, 2 * inner,
-                            2 * inner);
-        painter.drawImage(target, m_picture);
+        // A picture is this avatar's own: drawn as it is.
+        draw(painter, size());
         return;
     }
-    painter.setPen(AppTheme::withOpacity(colour, 0.80));
-    painter.setFont(ZoomScope::font(this, TextStyles::rowHeading.withSize(m_diameter * 0.4)));
-    painter.drawText(box, Qt::AlignCenter, m_letter);
+    // The ringed initial looks the same on every card of one role and letter: drawn once and
+    // copied (antialiased circles cost far more than a copy, and a team page shows many).
+    const QString key = QStringLiteral("team-avatar|%1|%2|%3|%4")
+                            .arg(m_letter)
+                            .arg(colour.rgba(), 0, 16)
+                            .arg(m_diameter)
+                            .arg(ZoomScope::of(this));
+    CachedPaint::paint(painter, rect(), key, draw);
 }
 
 void TeamAvatar::setPicture(const QImage& picture)
