@@ -66,7 +66,8 @@ MessageTemplate templateCtlStored(const TemplateCtlJson& json)
 QByteArray templateCtlBody(FakeService& fake, const QByteArray& method, const QString& path)
 {
     const auto sent = fake.requestsTo(method, path);
-    return sent.size() == 1 ? sent.first().body : QByteArray("sent ") + QByteArray::number(sent.size());
+    return sent.size() == 1 ? sent.first().body
+                            : QByteArray("sent ") + QByteArray::number(sent.size());
 }
 
 WhatsAppTemplateDraft templateCtlWhatsAppDraft()
@@ -113,7 +114,8 @@ private Q_SLOTS:
         QFETCH(QString, vendor);
         FakeService& fake = m_env->service;
         fake.on("GET", kTemplatesPath,
-                TemplateCtlReply::json(templateCtlPage(TemplateCtlJson::array({templateCtlItem("t1", "hello")}))));
+                TemplateCtlReply::json(
+                    templateCtlPage(TemplateCtlJson::array({templateCtlItem("t1", "hello")}))));
         TemplateListController c({.channel = TemplateChannel(channel)});
         QCOMPARE(c.phase(), TemplateListController::Phase::loading);
         templateCtlSettle(fake, c.load());
@@ -129,10 +131,11 @@ private Q_SLOTS:
     void failedLoadsShowTheChannelsText()
     {
         FakeService& fake = m_env->service;
-        fake.on("GET", kTemplatesPath,
-                QList<TemplateCtlReply>{
-                    TemplateCtlReply::json(templateCtlPage(TemplateCtlJson::array({templateCtlItem("t1", "hello")}))),
-                    TemplateCtlReply::json({{"message", "down"}}, 500)});
+        fake.on(
+            "GET", kTemplatesPath,
+            QList<TemplateCtlReply>{TemplateCtlReply::json(templateCtlPage(
+                                        TemplateCtlJson::array({templateCtlItem("t1", "hello")}))),
+                                    TemplateCtlReply::json({{"message", "down"}}, 500)});
         TemplateListController c({.channel = TemplateChannel::sms});
         templateCtlSettle(fake, c.load());
         templateCtlSettle(fake, c.load());
@@ -146,7 +149,8 @@ private Q_SLOTS:
     {
         TestClock clock;
         FakeService& fake = m_env->service;
-        fake.on("GET", kTemplatesPath, TemplateCtlReply::json(templateCtlPage(TemplateCtlJson::array())));
+        fake.on("GET", kTemplatesPath,
+                TemplateCtlReply::json(templateCtlPage(TemplateCtlJson::array())));
         fake.on("POST", kTemplatesPath + u"/sync"_s,
                 TemplateCtlReply::json({{"data", {{"imported", 2}, {"updated", 1}}}}));
         const auto open = [&] {
@@ -192,7 +196,8 @@ private Q_SLOTS:
         QFETCH(bool, byHand);
         TestClock clock;
         FakeService& fake = m_env->service;
-        fake.on("GET", kTemplatesPath, TemplateCtlReply::json(templateCtlPage(TemplateCtlJson::array())));
+        fake.on("GET", kTemplatesPath,
+                TemplateCtlReply::json(templateCtlPage(TemplateCtlJson::array())));
         fake.on("POST", kTemplatesPath + u"/sync"_s, TemplateCtlReply::json({}, 502));
         TemplateListController c({.channel = TemplateChannel::whatsApp});
         templateCtlSettle(fake, c.load());
@@ -229,8 +234,8 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         FakeService& fake = m_env->service;
         fake.on("GET", kTemplatesPath,
-                TemplateCtlReply::json(templateCtlPage(
-                    {templateCtlItem("t1", "one"), templateCtlItem("t2", "two")})));
+                TemplateCtlReply::json(
+                    templateCtlPage({templateCtlItem("t1", "one"), templateCtlItem("t2", "two")})));
         fake.on("DELETE", kTemplatesPath + u"/t1"_s,
                 TemplateCtlReply::json({{"status", status == 200 ? "success" : "error"}}, status));
         TemplateListController c({.channel = TemplateChannel::email});
@@ -249,8 +254,8 @@ private Q_SLOTS:
     void aReloadUnderWayCannotBringARemovedRowBack()
     {
         FakeService& fake = m_env->service;
-        const TemplateCtlJson both =
-            templateCtlPage(TemplateCtlJson::array({templateCtlItem("t1", "one"), templateCtlItem("t2", "two")}));
+        const TemplateCtlJson both = templateCtlPage(
+            TemplateCtlJson::array({templateCtlItem("t1", "one"), templateCtlItem("t2", "two")}));
         TemplateCtlReply slow = TemplateCtlReply::json(both);
         slow.withDelay(400ms);
         fake.on("GET", kTemplatesPath, QList<TemplateCtlReply>{TemplateCtlReply::json(both), slow});
@@ -268,8 +273,9 @@ private Q_SLOTS:
     {
         FakeService& fake = m_env->service;
         fake.on("GET", kTemplatesPath,
-                TemplateCtlReply::json(templateCtlPage(TemplateCtlJson::array({templateCtlItem("t1", "Banana", "DRAFT"),
-                                                        templateCtlItem("t2", "apple", "DRAFT")}))));
+                TemplateCtlReply::json(templateCtlPage(
+                    TemplateCtlJson::array({templateCtlItem("t1", "Banana", "DRAFT"),
+                                            templateCtlItem("t2", "apple", "DRAFT")}))));
         TemplateListController c({.channel = TemplateChannel::sms});
         templateCtlSettle(fake, c.load());
         QSignalSpy rows(&c, &TemplateListController::rowsChanged);
@@ -334,15 +340,18 @@ private Q_SLOTS:
         QSignalSpy feedback(&c, &TemplateFormController::feedback);
         TestAwait::awaitTask(c.submitWhatsApp(templateCtlWhatsAppDraft()));
         QCOMPARE(saved.count(), 1);
-        QCOMPARE(feedback.first().at(1).toString(), u"Template submitted to WhatsApp for review."_s);
-        QCOMPARE(templateCtlBody(fake, "POST", kTemplatesPath),
-                 QByteArray(R"({"channel":"WHATSAPP","vendor":"meta","templateName":"order_update",)"
-                            R"("category":"MARKETING","language":"en","content":{"components":[)"
-                            R"({"type":"BODY","text":"Hi {{1}}, order {{3}}","example":{"body_text":[["Asha","A12"]]}},)"
-                            R"({"type":"BUTTONS","buttons":[{"type":"QUICK_REPLY","text":"Yes"},)"
-                            R"({"type":"URL","text":"Track","url":"https://x.test/{{1}}","example":["https://x.test/9"]},)"
-                            R"({"type":"PHONE_NUMBER","text":"Call","phone_number":"+911234"}]}]},)"
-                            R"("variables":["1","3"]})"));
+        QCOMPARE(feedback.first().at(1).toString(),
+                 u"Template submitted to WhatsApp for review."_s);
+        QCOMPARE(
+            templateCtlBody(fake, "POST", kTemplatesPath),
+            QByteArray(
+                R"({"channel":"WHATSAPP","vendor":"meta","templateName":"order_update",)"
+                R"("category":"MARKETING","language":"en","content":{"components":[)"
+                R"({"type":"BODY","text":"Hi {{1}}, order {{3}}","example":{"body_text":[["Asha","A12"]]}},)"
+                R"({"type":"BUTTONS","buttons":[{"type":"QUICK_REPLY","text":"Yes"},)"
+                R"({"type":"URL","text":"Track","url":"https://x.test/{{1}}","example":["https://x.test/9"]},)"
+                R"({"type":"PHONE_NUMBER","text":"Call","phone_number":"+911234"}]}]},)"
+                R"("variables":["1","3"]})"));
     }
 
     void whatsAppEditSendsCategoryUnlessApproved_data()
@@ -384,9 +393,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("toast");
-        const QString fallback = u"Something went wrong. Please check your details and try again."_s;
-        QTest::newRow("400 with a message") << 400 << QByteArray(R"({"message": "Name taken"})")
-                                            << u"Name taken"_s;
+        const QString fallback =
+            u"Something went wrong. Please check your details and try again."_s;
+        QTest::newRow("400 with a message")
+            << 400 << QByteArray(R"({"message": "Name taken"})") << u"Name taken"_s;
         QTest::newRow("500 without one") << 500 << QByteArray(R"({"error":"boom"})") << fallback;
         QTest::newRow("2xx naming a failure")
             << 200 << QByteArray(R"({"status":"error","message":"Body too long"})")
@@ -399,8 +409,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, toast);
         FakeService& fake = m_env->service;
-        fake.on("POST", kTemplatesPath,
-                TemplateCtlReply::bytes(reply, status, "application/json"));
+        fake.on("POST", kTemplatesPath, TemplateCtlReply::bytes(reply, status, "application/json"));
         TemplateFormController c({.channel = TemplateChannel::whatsApp});
         QSignalSpy saved(&c, &TemplateFormController::saved);
         QSignalSpy feedback(&c, &TemplateFormController::feedback);
@@ -420,20 +429,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("email new")
             << false << false << QByteArray("POST")
-            << QByteArray(R"({"channel":"EMAIL","vendor":"ses","templateName":"welcome","language":"hi",)"
-                          R"("content":{"subject":"Hi {{9}}","body":"A {{3}} {{1}} {{3}} {{0}}"},"variables":["1","3"]})");
+            << QByteArray(
+                   R"({"channel":"EMAIL","vendor":"ses","templateName":"welcome","language":"hi",)"
+                   R"("content":{"subject":"Hi {{9}}","body":"A {{3}} {{1}} {{3}} {{0}}"},"variables":["1","3"]})");
         QTest::newRow("email edit")
             << false << true << QByteArray("PUT")
             << QByteArray(R"({"content":{"subject":"Hi {{9}}","body":"A {{3}} {{1}} {{3}} {{0}}"},)"
                           R"("variables":["1","3"]})");
         QTest::newRow("sms new without ids")
             << true << false << QByteArray("POST")
-            << QByteArray(R"({"channel":"SMS","vendor":"tyro","templateName":"welcome","language":"hi",)"
-                          R"("content":{"text":"Code {{1}}"},"variables":["1"]})");
+            << QByteArray(
+                   R"({"channel":"SMS","vendor":"tyro","templateName":"welcome","language":"hi",)"
+                   R"("content":{"text":"Code {{1}}"},"variables":["1"]})");
         QTest::newRow("sms edit with the ids emptied")
             << true << true << QByteArray("PUT")
-            << QByteArray(R"({"content":{"text":"Code {{1}}","dltTemplateId":"","principleEntityId":""},)"
-                          R"("variables":["1"]})");
+            << QByteArray(
+                   R"({"content":{"text":"Code {{1}}","dltTemplateId":"","principleEntityId":""},)"
+                   R"("variables":["1"]})");
     }
     void emailAndSmsBodies()
     {
@@ -448,8 +460,8 @@ private Q_SLOTS:
         if (edit) {
             editing = templateCtlStored({{"id", "e1"}, {"templateName", "welcome"}});
         }
-        TemplateFormController c({.channel = sms ? TemplateChannel::sms : TemplateChannel::email,
-                                  .editing = editing});
+        TemplateFormController c(
+            {.channel = sms ? TemplateChannel::sms : TemplateChannel::email, .editing = editing});
         QSignalSpy feedback(&c, &TemplateFormController::feedback);
         QSignalSpy saved(&c, &TemplateFormController::saved);
         if (sms) {
@@ -480,7 +492,8 @@ private Q_SLOTS:
     void voiceDetailsKeepTheirOrder()
     {
         FakeService& fake = m_env->service;
-        fake.on("PUT", kTemplatesPath + u"/v1"_s, TemplateCtlReply::json({{"data", {{"id", "v1"}}}}));
+        fake.on("PUT", kTemplatesPath + u"/v1"_s,
+                TemplateCtlReply::json({{"data", {{"id", "v1"}}}}));
         const MessageTemplate stored =
             templateCtlStored({{"id", "v1"}, {"templateName", "calls"}, {"language", "ta"}});
         TemplateFormController c({.channel = TemplateChannel::voice, .editing = stored});
@@ -493,9 +506,10 @@ private Q_SLOTS:
              {{u"Name"_s, u"Acme"_s}, {u"Hours"_s, u"9-5"_s}, {u"Name"_s, u"Acme Ltd"_s}}}));
         QCOMPARE(saved.count(), 1);
         QCOMPARE(templateCtlBody(fake, "PUT", kTemplatesPath + u"/v1"_s),
-                 QByteArray(R"({"content":{"persona":"","questionnaire":["Still on?","Bring ID?"],)"
-                            R"("callerInputsDefaults":{"Name":"Acme Ltd","Hours":"9-5"},"language":"ta"},)"
-                            R"("variables":[]})"));
+                 QByteArray(
+                     R"({"content":{"persona":"","questionnaire":["Still on?","Bring ID?"],)"
+                     R"("callerInputsDefaults":{"Name":"Acme Ltd","Hours":"9-5"},"language":"ta"},)"
+                     R"("variables":[]})"));
     }
 
 private:

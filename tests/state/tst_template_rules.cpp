@@ -62,14 +62,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("caret");
-        QTest::newRow("caret before the braces") << u"Hi {{2}}"_s << 3 << 3 << u"Hi {{3}}{{2}}"_s
-                                                 << 8;
+        QTest::newRow("caret before the braces")
+            << u"Hi {{2}}"_s << 3 << 3 << u"Hi {{3}}{{2}}"_s << 8;
         QTest::newRow("selection replaced") << u"Hi NAME!"_s << 3 << 7 << u"Hi {{1}}!"_s << 8;
         QTest::newRow("selection backwards") << u"Hi NAME!"_s << 7 << 3 << u"Hi {{1}}!"_s << 8;
-        QTest::newRow("no selection appends") << u"Hi {{1}} {{4}}"_s << -1 << -1
-                                              << u"Hi {{1}} {{4}}{{5}}"_s << 19;
-        QTest::newRow("only an overflowing blank") << u"{{99999999999999999999}}"_s << 0 << 0
-                                                   << u"{{1}}{{99999999999999999999}}"_s << 5;
+        QTest::newRow("no selection appends")
+            << u"Hi {{1}} {{4}}"_s << -1 << -1 << u"Hi {{1}} {{4}}{{5}}"_s << 19;
+        QTest::newRow("only an overflowing blank")
+            << u"{{99999999999999999999}}"_s << 0 << 0 << u"{{1}}{{99999999999999999999}}"_s << 5;
         QTest::newRow("empty") << QString() << 0 << 0 << u"{{1}}"_s << 5;
     }
     void insertBlank()
@@ -141,11 +141,10 @@ private Q_SLOTS:
             << sixty + u" \u00b7 English (UK)"_s;
         QTest::newRow("e-mail without subject")
             << email << QByteArray(R"({"language":"xx"})") << u"xx"_s;
-        QTest::newRow("sms text alone") << sms
-                                        << QByteArray(R"({"language":"hi","content":{"text":"OTP"}})")
-                                        << u"OTP"_s;
-        QTest::newRow("sms without text") << sms << QByteArray(R"({"language":"hi"})")
-                                          << u"Hindi"_s;
+        QTest::newRow("sms text alone")
+            << sms << QByteArray(R"({"language":"hi","content":{"text":"OTP"}})") << u"OTP"_s;
+        QTest::newRow("sms without text")
+            << sms << QByteArray(R"({"language":"hi"})") << u"Hindi"_s;
         QTest::newRow("voice persona")
             << voice << QByteArray(R"({"content":{"persona":"Clinic","questionnaire":["Q"]}})")
             << u"Clinic \u00b7 English"_s;
@@ -213,8 +212,8 @@ private Q_SLOTS:
             << email << u"invoice"_s << false << QString() << QStringList{u"cherry"_s};
         QTest::newRow("voice question not searched")
             << voice << u"confirm"_s << false << QString() << QStringList{};
-        QTest::newRow("sms approved filter") << sms << QString() << false << u"APPROVED"_s
-                                             << QStringList{u"apple"_s};
+        QTest::newRow("sms approved filter")
+            << sms << QString() << false << u"APPROVED"_s << QStringList{u"apple"_s};
         QTest::newRow("sms draft filter with query")
             << sms << u"an"_s << true << u"DRAFT"_s << QStringList{u"Banana"_s};
     }
@@ -233,13 +232,15 @@ private Q_SLOTS:
                              {"status", "PAUSED"},
                              {"createdAt", "2025-01-01T00:00:00Z"},
                              {"content",
-                              {{"subject", "Your invoice"}, {"questionnaire", TemplateRulesJson::array({"Confirm?"})}}}}),
+                              {{"subject", "Your invoice"},
+                               {"questionnaire", TemplateRulesJson::array({"Confirm?"})}}}}),
             templateRulesOf({{"templateName", "Banana"},
                              {"status", "DRAFT"},
                              {"createdAt", "2025-01-03T00:00:00Z"}})};
         const auto shown = TemplateRules::displayed(
             TemplateChannel(channel), templates, query,
-            byName ? TemplateRules::TemplateSort::nameAscending : TemplateRules::TemplateSort::newest,
+            byName ? TemplateRules::TemplateSort::nameAscending
+                   : TemplateRules::TemplateSort::newest,
             status.isEmpty() ? std::nullopt : std::optional<QString>(status));
         QCOMPARE(templateRulesNames(shown), names);
     }
@@ -248,12 +249,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        const QString fallback = u"Something went wrong. Please check your details and try again."_s;
+        const QString fallback =
+            u"Something went wrong. Please check your details and try again."_s;
         QTest::newRow("json member")
             << QString::fromUtf8(R"(HTTP 400 {"status":"error","message": "Name taken"})")
-                                     << u"Name taken"_s;
+            << u"Name taken"_s;
         QTest::newRow("first of two")
-            << QString::fromUtf8(R"({"message":"First","error":{"message":"Second"}})") << u"First"_s;
+            << QString::fromUtf8(R"({"message":"First","error":{"message":"Second"}})")
+            << u"First"_s;
         QTest::newRow("empty text") << QString::fromUtf8(R"({"message":""})") << fallback;
         QTest::newRow("not a text") << QString::fromUtf8(R"({"message":42})") << fallback;
         QTest::newRow("nothing") << u"connection refused"_s << fallback;
@@ -291,14 +294,20 @@ private Q_SLOTS:
              {"status", "REJECTED"},
              {"content",
               {{"components",
-                {{{"type", "HEADER"}, {"format", "IMAGE"}, {"example", {{"header_handle", TemplateRulesJson::array({"h"})}}}},
+                {{{"type", "HEADER"},
+                  {"format", "IMAGE"},
+                  {"example", {{"header_handle", TemplateRulesJson::array({"h"})}}}},
                  {{"type", "BODY"}, {"text", "Hi {{1}}, {{3}}"}},
                  {{"type", "FOOTER"}, {"text", "Bye"}},
                  {{"type", "BUTTONS"},
                   {"buttons",
-                   {{{"type", "url"}, {"text", "Track"}, {"url", "https://x/{{1}}"},
+                   {{{"type", "url"},
+                     {"text", "Track"},
+                     {"url", "https://x/{{1}}"},
                      {"example", TemplateRulesJson::array({"https://x/1"})}},
-                    {{"type", "COPY_CODE"}, {"text", "Copy"}, {"example", TemplateRulesJson::array({"CODE1"})}},
+                    {{"type", "COPY_CODE"},
+                     {"text", "Copy"},
+                     {"example", TemplateRulesJson::array({"CODE1"})}},
                     {{"type", "QUICK_REPLY"}, {"text", "Yes"}}}}}}}}}});
         WhatsAppTemplateDraft draft = WhatsAppTemplateRules::initialDraft(stored);
         QCOMPARE(draft.language, u"en"_s);
@@ -317,13 +326,15 @@ private Q_SLOTS:
         draft.examples[3] = u" A12 "_s;
         QCOMPARE(WhatsAppTemplateRules::firstMissingExample(draft), std::nullopt);
         // The media header and the copy-code button go back as they came; quick replies first.
-        QCOMPARE(QByteArray::fromStdString(WhatsAppTemplateRules::buildContent(draft).dump()),
-                 QByteArray(R"({"components":[{"type":"HEADER","format":"IMAGE","example":{"header_handle":["h"]}},)"
-                 R"({"type":"BODY","text":"Hi {{1}}, {{3}}","example":{"body_text":[["Asha","A12"]]}},)"
-                 R"({"type":"FOOTER","text":"Bye"},{"type":"BUTTONS","buttons":[)"
-                 R"({"type":"QUICK_REPLY","text":"Yes"},)"
-                 R"({"type":"URL","text":"Track","url":"https://x/{{1}}","example":["https://x/1"]},)"
-                 R"({"type":"COPY_CODE","text":"Copy","example":["CODE1"]}]}]})"));
+        QCOMPARE(
+            QByteArray::fromStdString(WhatsAppTemplateRules::buildContent(draft).dump()),
+            QByteArray(
+                R"({"components":[{"type":"HEADER","format":"IMAGE","example":{"header_handle":["h"]}},)"
+                R"({"type":"BODY","text":"Hi {{1}}, {{3}}","example":{"body_text":[["Asha","A12"]]}},)"
+                R"({"type":"FOOTER","text":"Bye"},{"type":"BUTTONS","buttons":[)"
+                R"({"type":"QUICK_REPLY","text":"Yes"},)"
+                R"({"type":"URL","text":"Track","url":"https://x/{{1}}","example":["https://x/1"]},)"
+                R"({"type":"COPY_CODE","text":"Copy","example":["CODE1"]}]}]})"));
     }
 
     void whatsAppFieldRules()
@@ -334,8 +345,7 @@ private Q_SLOTS:
         QCOMPARE(WhatsAppTemplateRules::nameError(u"order_1"_s), QString());
         QCOMPARE(WhatsAppTemplateRules::buttonUrlExampleError(u"x.test/{{1}}"_s, u" "_s),
                  u"WhatsApp needs an example link when the URL has a blank"_s);
-        QCOMPARE(WhatsAppTemplateRules::buttonUrlExampleError(u"x.test/"_s, QString()),
-                 QString());
+        QCOMPARE(WhatsAppTemplateRules::buttonUrlExampleError(u"x.test/"_s, QString()), QString());
         WhatsAppButtonDraft link{WhatsAppButtonKind::url, u"Go"_s, u" x.test "_s, {}, u""_s};
         QCOMPARE(QByteArray::fromStdString(WhatsAppTemplateRules::buttonJson(link).dump()),
                  QByteArray(R"({"type":"URL","text":"Go","url":"x.test"})"));

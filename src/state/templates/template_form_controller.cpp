@@ -1,6 +1,5 @@
 #include "state/templates/template_form_controller.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

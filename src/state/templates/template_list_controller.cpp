@@ -48,9 +48,8 @@ QCoro::Task<void> TemplateListController::fetch(bool applyPhase)
     const TemplateChannelTexts& t = texts();
     const QString channel = t.channel;
     const QString vendor = t.vendor;
-    auto loading = m_load.run([this, channel, vendor] {
-        return m_service.listTemplates(channel, vendor);
-    });
+    auto loading =
+        m_load.run([this, channel, vendor] { return m_service.listTemplates(channel, vendor); });
     auto outcome = co_await std::move(loading);
     if (outcome.dropped()) {
         co_return;
@@ -73,8 +72,7 @@ QCoro::Task<void> TemplateListController::fetch(bool applyPhase)
 void TemplateListController::setTemplates(QList<MessageTemplate> templates)
 {
     if (!m_removed.isEmpty()) {
-        templates.removeIf(
-            [this](const MessageTemplate& t) { return m_removed.contains(t.id()); });
+        templates.removeIf([this](const MessageTemplate& t) { return m_removed.contains(t.id()); });
     }
     m_templates = std::move(templates);
     m_displayed.reset();

@@ -327,9 +327,8 @@ QList<MessageTemplate> displayed(TemplateChannel channel, const QList<MessageTem
         }
         return sorted;
     }
-    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
-        return a.createdAt() > b.createdAt();
-    });
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.createdAt() > b.createdAt(); });
     return shown;
 }
 
@@ -356,11 +355,11 @@ QList<std::pair<std::optional<QString>, QString>> statusFilters(TemplateChannel 
 const QList<std::pair<QString, QString>>& languages()
 {
     static const QList<std::pair<QString, QString>> kLanguages{
-        {u"en"_s, u"English"_s},    {u"en_US"_s, u"English (US)"_s}, {u"en_GB"_s, u"English (UK)"_s},
-        {u"hi"_s, u"Hindi"_s},      {u"bn"_s, u"Bengali"_s},         {u"ta"_s, u"Tamil"_s},
-        {u"te"_s, u"Telugu"_s},     {u"mr"_s, u"Marathi"_s},         {u"gu"_s, u"Gujarati"_s},
-        {u"kn"_s, u"Kannada"_s},    {u"ml"_s, u"Malayalam"_s},       {u"pa"_s, u"Punjabi"_s},
-        {u"es"_s, u"Spanish"_s},    {u"ar"_s, u"Arabic"_s}};
+        {u"en"_s, u"English"_s}, {u"en_US"_s, u"English (US)"_s}, {u"en_GB"_s, u"English (UK)"_s},
+        {u"hi"_s, u"Hindi"_s},   {u"bn"_s, u"Bengali"_s},         {u"ta"_s, u"Tamil"_s},
+        {u"te"_s, u"Telugu"_s},  {u"mr"_s, u"Marathi"_s},         {u"gu"_s, u"Gujarati"_s},
+        {u"kn"_s, u"Kannada"_s}, {u"ml"_s, u"Malayalam"_s},       {u"pa"_s, u"Punjabi"_s},
+        {u"es"_s, u"Spanish"_s}, {u"ar"_s, u"Arabic"_s}};
     return kLanguages;
 }
 

@@ -46,8 +46,7 @@ struct BlankInsertion {
     QString text;
     int caret = 0;
 };
-[[nodiscard]] BlankInsertion insertBlank(const QString& text, int selectionStart,
-                                         int selectionEnd);
+[[nodiscard]] BlankInsertion insertBlank(const QString& text, int selectionStart, int selectionEnd);
 // The same on a controller: its text is replaced in one step; answers the new caret.
 int insertBlankIntoController(TextController& controller, int selectionStart, int selectionEnd);
 
@@ -84,7 +83,8 @@ enum class TemplateSort { newest, nameAscending };
 
 // The status filter of a list, in menu order (value, label); the first entry (no value) is
 // "All statuses". Empty for the e-mail and voice lists.
-[[nodiscard]] QList<std::pair<std::optional<QString>, QString>> statusFilters(TemplateChannel channel);
+[[nodiscard]] QList<std::pair<std::optional<QString>, QString>>
+statusFilters(TemplateChannel channel);
 
 // The languages a form offers (code, name), in menu order.
 [[nodiscard]] const QList<std::pair<QString, QString>>& languages();
