@@ -13,12 +13,8 @@
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
-#include "utils/text_controller.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -154,30 +150,6 @@ void TemplateFormPage::submit()
     }
 }
 
-void TemplateFormPage::insertBlank(ElegantTextField* field)
-{
-    int start = -1;
-    int end = -1;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(field->editor())) {
-        const QTextCursor cursor = plain->textCursor();
-        start = cursor.selectionStart();
-        end = cursor.selectionEnd();
-    } else if (auto* line = qobject_cast<QLineEdit*>(field->editor())) {
-        start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-        end = line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
-    }
-    TextController text(field->text());
-    const int caret = TemplateRules::insertBlankIntoController(text, start, end);
-    field->setText(text.text());
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(field->editor())) {
-        QTextCursor cursor = plain->textCursor();
-        cursor.setPosition(caret);
-        plain->setTextCursor(cursor);
-    } else if (auto* line = qobject_cast<QLineEdit*>(field->editor())) {
-        line->setCursorPosition(caret);
-    }
-}
-
 EmailTemplateFormPage::EmailTemplateFormPage(Environment environment, QWidget* parent)
     : TemplateFormPage(std::move(environment), u"New email template"_s, u"Edit email template"_s,
                        u"e.g. welcome-new-customer"_s, parent)
@@ -203,8 +175,8 @@ EmailTemplateFormPage::EmailTemplateFormPage(Environment environment, QWidget* p
         }
     }
     ElegantTextField* bodyField = m_body;
-    auto* blank =
-        TemplateFormParts::textAction(u"Add a blank"_s, [bodyField] { insertBlank(bodyField); });
+    auto* blank = TemplateFormParts::textAction(
+        u"Add a blank"_s, [bodyField] { TemplateFormParts::insertBlank(bodyField); });
     auto* blankRow = new QWidget;
     auto* blankLine = new QHBoxLayout(blankRow);
     blankLine->setContentsMargins(0, 0, 0, 0);
@@ -258,8 +230,8 @@ SmsTemplateFormPage::SmsTemplateFormPage(Environment environment, QWidget* paren
         }
     }
     ElegantTextField* textField = m_text;
-    auto* blank =
-        TemplateFormParts::textAction(u"Add a blank"_s, [textField] { insertBlank(textField); });
+    auto* blank = TemplateFormParts::textAction(
+        u"Add a blank"_s, [textField] { TemplateFormParts::insertBlank(textField); });
     auto* blankRow = new QWidget;
     auto* blankLine = new QHBoxLayout(blankRow);
     blankLine->setContentsMargins(0, 0, 0, 0);

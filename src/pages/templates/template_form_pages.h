@@ -40,8 +40,6 @@ protected:
     void finish(QList<QWidget*> cards);
     [[nodiscard]] virtual QList<ElegantTextField*> validatedFields() const = 0;
     virtual void save() = 0;
-    // "Add a blank" on a field.
-    static void insertBlank(ElegantTextField* field);
 
 private:
     void refreshSubmit();

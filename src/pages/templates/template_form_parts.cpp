@@ -15,15 +15,20 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
+#include "state/templates/template_rules.h"
 #include "utils/page_pop_value.h"
+#include "utils/text_controller.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -289,6 +294,32 @@ QVBoxLayout* column(QWidget* owner)
     layout->setContentsMargins(16, 24, 16, 32);
     layout->setSpacing(16);
     return layout;
+}
+
+void insertBlank(ElegantTextField* field)
+{
+    int start = -1;
+    int end = -1;
+    auto* plain = qobject_cast<QPlainTextEdit*>(field->editor());
+    auto* line = qobject_cast<QLineEdit*>(field->editor());
+    if (plain) {
+        const QTextCursor cursor = plain->textCursor();
+        start = cursor.selectionStart();
+        end = cursor.selectionEnd();
+    } else if (line) {
+        start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        end = line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
+    }
+    TextController text(field->text());
+    const int caret = TemplateRules::insertBlankIntoController(text, start, end);
+    field->setText(text.text());
+    if (plain) {
+        QTextCursor cursor = plain->textCursor();
+        cursor.setPosition(caret);
+        plain->setTextCursor(cursor);
+    } else if (line) {
+        line->setCursorPosition(caret);
+    }
 }
 
 void closeSaved(QWidget* page)

@@ -74,6 +74,10 @@ namespace TemplateFormParts {
 // A column for the sections, 16 apart.
 [[nodiscard]] QVBoxLayout* column(QWidget* owner);
 
+// "Add a blank": the next blank over the field's selection, at its caret, or at the end; the
+// caret then stands after it.
+void insertBlank(ElegantTextField* field);
+
 // Leaves the page's stack, telling the list it opened from that something was saved.
 void closeSaved(QWidget* page);
 

@@ -18,12 +18,8 @@
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
-#include "utils/text_controller.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,35 +37,6 @@ AppIcon whatsAppKindIcon(WhatsAppButtonKind kind)
         break;
     }
     return AppIcons::smartphone;
-}
-
-// The selection of a field's editor as (start, end); (-1, -1) without an editor.
-std::pair<int, int> whatsAppSelection(const ElegantTextField* field)
-{
-    QWidget* editor = field->editor();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
-        const QTextCursor cursor = plain->textCursor();
-        return {cursor.selectionStart(), cursor.selectionEnd()};
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        if (line->hasSelectedText()) {
-            return {line->selectionStart(), line->selectionEnd()};
-        }
-        return {line->cursorPosition(), line->cursorPosition()};
-    }
-    return {-1, -1};
-}
-
-void whatsAppPlaceCaret(ElegantTextField* field, int caret)
-{
-    QWidget* editor = field->editor();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
-        QTextCursor cursor = plain->textCursor();
-        cursor.setPosition(caret);
-        plain->setTextCursor(cursor);
-    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        line->setCursorPosition(caret);
-    }
 }
 
 // A switch section of the form: title, subtitle while off, the switch, and the field below.
@@ -282,12 +249,8 @@ WhatsAppTemplateFormPage::~WhatsAppTemplateFormPage() = default;
 
 void WhatsAppTemplateFormPage::insertBlank()
 {
-    const auto [start, end] = whatsAppSelection(m_body);
-    TextController text(m_body->text());
-    const int caret = TemplateRules::insertBlankIntoController(text, start, end);
-    m_body->setText(text.text());
-    whatsAppPlaceCaret(m_body, caret);
-    m_draft.body = text.text();
+    TemplateFormParts::insertBlank(m_body);
+    m_draft.body = m_body->text();
     onBodyChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
+#include "pages/templates/template_test_pages.h"
 
 #include "pages/templates/template_form_pages.h"
 #include "pages/templates/template_list_pages.h"
@@ -69,24 +70,6 @@ TemplateGalleryJson templateGalleryItems()
           {"status", "FAILED"},
           {"language", "ar"},
           {"createdAt", "2026-12-14T10:00:00Z"}}});
-}
-
-QWidget* templateGalleryList(TemplateChannel channel)
-{
-    TemplateListPage::Environment environment;
-    environment.controller = std::make_unique<TemplateListController>(
-        TemplateListController::Inputs{.channel = channel});
-    switch (channel) {
-    case TemplateChannel::whatsApp:
-        return new WhatsAppTemplatesPage(std::move(environment));
-    case TemplateChannel::email:
-        return new EmailTemplatesPage(std::move(environment));
-    case TemplateChannel::sms:
-        return new SmsTemplatesPage(std::move(environment));
-    case TemplateChannel::voice:
-        break;
-    }
-    return new VoiceTemplatesPage(std::move(environment));
 }
 
 MessageTemplate templateGalleryStored(const char* status)
@@ -178,7 +161,7 @@ private Q_SLOTS:
                               {{"items", shot.state == u"empty"_s ? TemplateGalleryJson::array()
                                                                   : templateGalleryItems()}}}}));
             }
-            auto* page = static_cast<TemplateListPage*>(templateGalleryList(shot.channel));
+            auto* page = templateTestListPage(shot.channel);
             std::unique_ptr<OverlayHost> host(openOverlayWindow(page, size));
             QVERIFY(host);
             Gallery::applyLook(host.get(), dark, 1.0);

@@ -4,6 +4,7 @@
 #include "support/toast_titles.h"
 
 #include "services/tst_dio_client_support.h"
+#include "pages/templates/template_test_pages.h"
 
 #include "pages/templates/template_form_pages.h"
 #include "pages/templates/template_form_parts.h"
@@ -47,8 +48,6 @@ TemplateListPage* templatePagesList(TemplateChannel channel, bool confirm,
                                     QStringList* opened = nullptr)
 {
     TemplateListPage::Environment environment;
-    environment.controller = std::make_unique<TemplateListController>(
-        TemplateListController::Inputs{.channel = channel});
     environment.confirm = [confirm](QWidget*, QString, QString) -> QCoro::Task<bool> {
         co_return confirm;
     };
@@ -58,17 +57,7 @@ TemplateListPage* templatePagesList(TemplateChannel channel, bool confirm,
         }
         co_return;
     };
-    switch (channel) {
-    case TemplateChannel::whatsApp:
-        return new WhatsAppTemplatesPage(std::move(environment));
-    case TemplateChannel::email:
-        return new EmailTemplatesPage(std::move(environment));
-    case TemplateChannel::sms:
-        return new SmsTemplatesPage(std::move(environment));
-    case TemplateChannel::voice:
-        break;
-    }
-    return new VoiceTemplatesPage(std::move(environment));
+    return templateTestListPage(channel, std::move(environment));
 }
 
 QList<TemplateListRow*> templatePagesRows(const QWidget* page)
