@@ -24,7 +24,9 @@
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QListView>
 #include <QScrollBar>
@@ -48,7 +50,7 @@ constexpr int kHeight = 900;
 constexpr int kOpens = 8;
 constexpr int kScrollSteps = 400;
 
-const char* const kWords[] = {"welcome", "invoice", "reminder", "renewal", "receipt",
+const char* const kWords[] = {"welcome",  "invoice", "reminder", "renewal", "receipt",
                               "feedback", "launch",  "survey",   "thanks",  "booking"};
 
 Json benchTemplatesReply()
@@ -82,6 +84,14 @@ QStringList benchTemplatesQueries()
     return queries;
 }
 
+// As the event loop leaves things between two frames: what was posted is delivered, and the
+// widgets given up (rows scrolled or filtered away, a replaced bar) are deleted.
+void benchTemplatesSettle()
+{
+    benchSettle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 std::unique_ptr<EmailTemplatesPage> benchTemplatesPage()
 {
     TemplateListPage::Environment environment;
@@ -109,7 +119,7 @@ double benchTemplatesOpen(QImage& canvas)
         if (!benchWaitUntil([&page] { return benchTemplatesLoaded(*page); }, 20000)) {
             return -1;
         }
-        benchSettle();
+        benchTemplatesSettle();
         benchPaint(page.get(), canvas);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
@@ -143,7 +153,7 @@ double benchTemplatesOpenFloor(QImage& canvas)
         }
         model.setStringList(names);
         view.show();
-        benchSettle();
+        benchTemplatesSettle();
         benchPaint(&view, canvas);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
@@ -158,7 +168,7 @@ double benchTemplatesKeystrokes(TemplateListPage& page, QImage& canvas)
         for (const QString& query : benchTemplatesQueries()) {
             timer.start();
             page.searchController()->setText(query);
-            benchSettle();
+            benchTemplatesSettle();
             benchPaint(&page, canvas);
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
@@ -174,7 +184,7 @@ double benchTemplatesKeystrokeFloor(const QList<MessageTemplate>& templates, QIm
     view.setModel(&model);
     view.resize(kWidth, kHeight);
     view.show();
-    benchSettle();
+    benchTemplatesSettle();
     std::vector<double> times;
     QElapsedTimer timer;
     for (int round = 0; round < 5; ++round) {
@@ -187,7 +197,7 @@ double benchTemplatesKeystrokeFloor(const QList<MessageTemplate>& templates, QIm
                 }
             }
             model.setStringList(names);
-            benchSettle();
+            benchTemplatesSettle();
             benchPaint(&view, canvas);
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
@@ -207,7 +217,7 @@ std::vector<double> benchTemplatesScroll(TemplateListPage& page, QImage& canvas)
     for (int step = 0; step < kScrollSteps; ++step) {
         frame.start();
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 96);
-        benchSettle();
+        benchTemplatesSettle();
         benchPaint(&page, canvas);
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
     }
@@ -246,7 +256,7 @@ int main(int argc, char** argv)
         std::fputs("bench_templates: the list did not load\n", stderr);
         return 1;
     }
-    benchSettle();
+    benchTemplatesSettle();
     const double keystroke = benchTemplatesKeystrokes(*page, canvas);
     const double keystrokeFloor =
         benchTemplatesKeystrokeFloor(page->controller().templates(), canvas);
@@ -255,7 +265,16 @@ int main(int argc, char** argv)
     benchResult("templates.keystroke_ratio", keystroke / keystrokeFloor);
 
     page->searchController()->setText(QString());
-    benchSettle();
+    benchTemplatesSettle();
+    // The page's frame repainted unchanged: what a scroll step cannot go under.
+    std::vector<double> paints;
+    QElapsedTimer paintTimer;
+    for (int i = 0; i < 30; ++i) {
+        paintTimer.start();
+        benchPaint(page.get(), canvas);
+        paints.push_back(double(paintTimer.nsecsElapsed()) / 1e6);
+    }
+    benchResult("templates.page_paint_ms", benchQuantile(paints, 0.5));
     const std::vector<double> frames = benchTemplatesScroll(*page, canvas);
     if (frames.empty()) {
         std::fputs("bench_templates: the list did not scroll\n", stderr);

@@ -114,10 +114,10 @@ QCoro::Task<void> TemplateListPage::confirmRemove(MessageTemplate messageTemplat
 int TemplateListPage::itemCount() const
 {
     const TemplateListController& c = controller();
-    if (c.templates().isEmpty() || c.displayed().isEmpty()) {
+    if (c.templates().isEmpty() || c.displayedCount() == 0) {
         return 1;
     }
-    return int(c.displayed().size());
+    return int(c.displayedCount());
 }
 
 void TemplateListPage::resetRows()
@@ -274,8 +274,7 @@ QWidget* TemplateListPage::buildItem(int index)
         line->addWidget(buildEmpty());
         return box;
     }
-    const QList<MessageTemplate>& shown = c.displayed();
-    if (shown.isEmpty()) {
+    if (c.displayedCount() == 0) {
         auto* none = new StyledTextLabel(u"Nothing matches your search."_s, TextStyles::cardText,
                                          AppTheme::txtSecondary);
         none->setObjectName(u"templateNoMatch"_s);
@@ -284,11 +283,11 @@ QWidget* TemplateListPage::buildItem(int index)
         line->addWidget(none);
         return box;
     }
-    if (index < 0 || index >= shown.size()) {
+    if (index < 0 || index >= c.displayedCount()) {
         delete box;
         return nullptr;
     }
-    const MessageTemplate& t = shown.at(index);
+    const MessageTemplate& t = c.displayedAt(index);
     QPointer<TemplateListPage> self(this);
     TemplateListRow::Params params{t,
                                    index % 2 == 1,

@@ -75,6 +75,11 @@ void TemplateListController::setTemplates(QList<MessageTemplate> templates)
         templates.removeIf([this](const MessageTemplate& t) { return m_removed.contains(t.id()); });
     }
     m_templates = std::move(templates);
+    m_keys.clear();
+    m_keys.reserve(m_templates.size());
+    for (const MessageTemplate& t : m_templates) {
+        m_keys.append(TemplateRules::listKey(m_channel, t));
+    }
     m_displayed.reset();
 }
 
@@ -184,11 +189,19 @@ void TemplateListController::setStatusFilter(std::optional<QString> status)
     Q_EMIT changed();
 }
 
-const QList<MessageTemplate>& TemplateListController::displayed() const
+const QList<qsizetype>& TemplateListController::shownIndices() const
 {
     if (!m_displayed) {
-        m_displayed =
-            TemplateRules::displayed(m_channel, m_templates, m_search, m_sort, m_statusFilter);
+        m_displayed = TemplateRules::displayedIndices(m_keys, m_search, m_sort, m_statusFilter);
     }
     return *m_displayed;
+}
+
+QList<MessageTemplate> TemplateListController::displayed() const
+{
+    QList<MessageTemplate> shown;
+    for (const qsizetype index : shownIndices()) {
+        shown.append(m_templates.at(index));
+    }
+    return shown;
 }

@@ -69,8 +69,14 @@ public:
     void setSort(TemplateRules::TemplateSort sort);
     [[nodiscard]] const std::optional<QString>& statusFilter() const { return m_statusFilter; }
     void setStatusFilter(std::optional<QString> status);
-    // The templates the list shows, computed once per change.
-    [[nodiscard]] const QList<MessageTemplate>& displayed() const;
+    // The templates the list shows, worked out once per change.
+    [[nodiscard]] qsizetype displayedCount() const { return shownIndices().size(); }
+    // 0 <= index < displayedCount().
+    [[nodiscard]] const MessageTemplate& displayedAt(qsizetype index) const
+    {
+        return m_templates.at(shownIndices().at(index));
+    }
+    [[nodiscard]] QList<MessageTemplate> displayed() const;
 
     // The time (epoch milliseconds) the last WhatsApp sync of this run started.
     [[nodiscard]] static std::optional<qint64> lastAutoSyncMillis();
@@ -88,6 +94,7 @@ private:
     // With `applyPhase` a success clears the error and a failure sets it.
     QCoro::Task<void> fetch(bool applyPhase);
     void setTemplates(QList<MessageTemplate> templates);
+    [[nodiscard]] const QList<qsizetype>& shownIndices() const;
 
     TemplateChannel m_channel;
     MessageTemplateService m_service;
@@ -100,6 +107,7 @@ private:
     QString m_search;
     TemplateRules::TemplateSort m_sort = TemplateRules::TemplateSort::newest;
     std::optional<QString> m_statusFilter;
-    mutable std::optional<QList<MessageTemplate>> m_displayed;
+    QList<TemplateRules::TemplateListKey> m_keys;
+    mutable std::optional<QList<qsizetype>> m_displayed;
     bool m_firstLoadDone = false;
 };

@@ -294,41 +294,53 @@ std::optional<QString> statusTooltip(TemplateChannel channel, const MessageTempl
     return std::nullopt;
 }
 
+TemplateListKey listKey(TemplateChannel channel, const MessageTemplate& t)
+{
+    return {t.templateName().toLower(), templateSearchedText(channel, t).toLower(),
+            statusWireName(t.status()), t.createdAt()};
+}
+
+QList<qsizetype> displayedIndices(const QList<TemplateListKey>& keys, const QString& query,
+                                  TemplateSort sort, const std::optional<QString>& statusFilter)
+{
+    const QString needle = query.trimmed().toLower();
+    QList<qsizetype> shown;
+    shown.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const TemplateListKey& key = keys.at(i);
+        if (!needle.isEmpty() && !key.name.contains(needle) && !key.searched.contains(needle)) {
+            continue;
+        }
+        if (statusFilter && key.status != *statusFilter) {
+            continue;
+        }
+        shown.append(i);
+    }
+    if (sort == TemplateSort::nameAscending) {
+        std::stable_sort(shown.begin(), shown.end(), [&keys](qsizetype a, qsizetype b) {
+            return QString::compare(keys.at(a).name, keys.at(b).name, Qt::CaseSensitive) < 0;
+        });
+    } else {
+        std::stable_sort(shown.begin(), shown.end(), [&keys](qsizetype a, qsizetype b) {
+            return keys.at(a).createdAt > keys.at(b).createdAt;
+        });
+    }
+    return shown;
+}
+
 QList<MessageTemplate> displayed(TemplateChannel channel, const QList<MessageTemplate>& templates,
                                  const QString& query, TemplateSort sort,
                                  const std::optional<QString>& statusFilter)
 {
-    const QString needle = query.trimmed().toLower();
-    QList<MessageTemplate> shown;
-    shown.reserve(templates.size());
+    QList<TemplateListKey> keys;
+    keys.reserve(templates.size());
     for (const MessageTemplate& t : templates) {
-        if (!needle.isEmpty() && !t.templateName().toLower().contains(needle) &&
-            !templateSearchedText(channel, t).toLower().contains(needle)) {
-            continue;
-        }
-        if (statusFilter && statusWireName(t.status()) != *statusFilter) {
-            continue;
-        }
-        shown.append(t);
+        keys.append(listKey(channel, t));
     }
-    if (sort == TemplateSort::nameAscending) {
-        QList<std::pair<QString, qsizetype>> keys;
-        keys.reserve(shown.size());
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            keys.append({shown.at(i).templateName().toLower(), i});
-        }
-        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-            return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
-        });
-        QList<MessageTemplate> sorted;
-        sorted.reserve(shown.size());
-        for (const auto& key : keys) {
-            sorted.append(shown.at(key.second));
-        }
-        return sorted;
+    QList<MessageTemplate> shown;
+    for (const qsizetype index : displayedIndices(keys, query, sort, statusFilter)) {
+        shown.append(templates.at(index));
     }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const auto& a, const auto& b) { return a.createdAt() > b.createdAt(); });
     return shown;
 }
 

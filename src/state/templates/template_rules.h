@@ -73,9 +73,24 @@ int insertBlankIntoController(TextController& controller, int selectionStart, in
 
 enum class TemplateSort { newest, nameAscending };
 
-// What a list shows: the templates whose name, or the channel's searched text (subject, message
-// text, persona; none on WhatsApp), holds the trimmed, lower-cased query, of the status (a wire
-// name) when one is given, sorted by lower-cased name or newest first.
+// What a list matches and orders a template by, read once per load: the lower-cased name and
+// searched text (subject, message text, persona; none on WhatsApp), the status's wire name and
+// the creation time.
+struct TemplateListKey {
+    QString name;
+    QString searched;
+    QString status;
+    Timestamp createdAt;
+};
+[[nodiscard]] TemplateListKey listKey(TemplateChannel channel,
+                                      const MessageTemplate& messageTemplate);
+// The positions in `keys` of what a list shows, in order: the templates whose name or searched
+// text holds the trimmed, lower-cased query, of the status (a wire name) when one is given,
+// sorted by lower-cased name or newest first.
+[[nodiscard]] QList<qsizetype> displayedIndices(const QList<TemplateListKey>& keys,
+                                                const QString& query, TemplateSort sort,
+                                                const std::optional<QString>& statusFilter);
+// The same over the templates themselves.
 [[nodiscard]] QList<MessageTemplate> displayed(TemplateChannel channel,
                                                const QList<MessageTemplate>& templates,
                                                const QString& query, TemplateSort sort,
