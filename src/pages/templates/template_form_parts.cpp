@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/ui/accessible_role.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -271,7 +272,7 @@ PrimaryButton* submitButton(const QString& label, bool busy, std::function<void(
     button->setMinimumWidth(160);
     if (busy) {
         auto* spinner = new IndeterminateSpinner(16, 2, button);
-        spinner->setColor(Qt::white);
+        spinner->setColor(QColor::fromRgba(KeldPalette::white));
         spinner->move(72, 12);
     }
     return button;

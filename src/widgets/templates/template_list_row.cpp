@@ -3,6 +3,7 @@
 #include "state/templates/template_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/styled_text_label.h"
@@ -112,13 +113,13 @@ QColor TemplateStatusChip::fillColor() const
 {
     switch (m_status) {
     case MessageTemplateStatus::pendingApproval:
-        return templateRowFixed(0xFFFFF4E1, 0.55);
+        return templateRowFixed(KeldPalette::amber50, 0.55);
     case MessageTemplateStatus::approved:
-        return templateRowFixed(0x0A2D8B3D);
+        return templateRowFixed(KeldPalette::green600, 10.0 / 255.0);
     case MessageTemplateStatus::rejected:
-        return templateRowFixed(0xFFFFE7E8, 0.6);
+        return templateRowFixed(KeldPalette::red50, 0.6);
     case MessageTemplateStatus::paused:
-        return templateRowFixed(0xFFFFF4E1, 0.35);
+        return templateRowFixed(KeldPalette::amber50, 0.35);
     case MessageTemplateStatus::draft:
     case MessageTemplateStatus::failed:
         break;
@@ -130,13 +131,13 @@ QColor TemplateStatusChip::labelColor() const
 {
     switch (m_status) {
     case MessageTemplateStatus::pendingApproval:
-        return templateRowFixed(0xFFCA5D00);
+        return templateRowFixed(KeldPalette::amber600);
     case MessageTemplateStatus::approved:
-        return templateRowFixed(0xFF0F7B0F);
+        return templateRowFixed(KeldPalette::green700);
     case MessageTemplateStatus::rejected:
-        return templateRowFixed(0xFFE53E3E);
+        return templateRowFixed(KeldPalette::red500);
     case MessageTemplateStatus::paused:
-        return templateRowFixed(0xFF8C837A);
+        return templateRowFixed(KeldPalette::sand650);
     case MessageTemplateStatus::draft:
     case MessageTemplateStatus::failed:
         break;
