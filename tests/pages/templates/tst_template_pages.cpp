@@ -252,6 +252,36 @@ private Q_SLOTS:
         QCOMPARE(fake.count("DELETE", kTemplatePagesPath + u"/v1"_s), confirm ? 1 : 0);
     }
 
+    void checkStatusSyncsAndRemovingTheLastTemplateEmptiesThePage()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", kTemplatePagesPath,
+                TemplatePagesReply::json(templatePagesList(
+                    TemplatePagesJson::array({{{"id", "w1"}, {"templateName", "hello"}}}))));
+        fake.on("POST", kTemplatePagesPath + u"/sync"_s,
+                TemplatePagesReply::json({{"data", {{"imported", 2}, {"updated", 1}}}}));
+        fake.on("DELETE", kTemplatePagesPath + u"/w1"_s,
+                TemplatePagesReply::json({{"success", true}}));
+        auto* page = templatePagesList(TemplateChannel::whatsApp, true);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
+        QVERIFY(host);
+        // Opening syncs once and reloads after it.
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", kTemplatePagesPath), 2, 5000);
+        QCOMPARE(fake.count("POST", kTemplatePagesPath + u"/sync"_s), 1);
+        QTRY_COMPARE(templatePagesRows(page).size(), 1);
+        auto* check = page->findChild<QWidget*>(u"templateCheckStatus"_s);
+        QVERIFY(check);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_COMPARE(shownToastTitles(), QStringList{u"2 new, 1 updated from WhatsApp"_s});
+        QTRY_COMPARE(fake.count("GET", kTemplatePagesPath), 3);
+        QCOMPARE(fake.count("POST", kTemplatePagesPath + u"/sync"_s), 2);
+        QTRY_VERIFY(page->findChild<QWidget*>(u"templateCheckStatus"_s));
+        templatePagesRows(page).first()->choose(u"delete"_s);
+        QTRY_VERIFY(page->findChild<QWidget*>(u"templateEmpty"_s));
+        QVERIFY(!page->listPage()->showsControls());
+        QCOMPARE(fake.count("GET", kTemplatePagesPath), 3);
+    }
+
     void whatsAppNameKeepsOnlyItsCharacters()
     {
         auto* page = new WhatsAppTemplateFormPage(
