@@ -71,6 +71,17 @@ QList<TemplateListRow*> templatePagesRows(const QWidget* page)
     return rows;
 }
 
+// The shown widget of that name, if any.
+QWidget* templatePagesShown(const QWidget* root, const QString& name)
+{
+    for (QWidget* widget : root->findChildren<QWidget*>(name)) {
+        if (widget->isVisibleTo(root)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 QStringList templatePagesTexts(const QWidget* root, const QString& name)
 {
     QStringList out;
@@ -268,16 +279,22 @@ private Q_SLOTS:
         // Opening syncs once and reloads after it.
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", kTemplatePagesPath), 2, 5000);
         QCOMPARE(fake.count("POST", kTemplatePagesPath + u"/sync"_s), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.repliesUnderWay(), 0, 5000);
         QTRY_COMPARE(templatePagesRows(page).size(), 1);
-        auto* check = page->findChild<QWidget*>(u"templateCheckStatus"_s);
-        QVERIFY(check);
-        QTest::mouseClick(check, Qt::LeftButton);
+        // The bar of the last build: earlier ones are on their way out.
+        QWidget* check = nullptr;
+        QTRY_VERIFY((check = templatePagesShown(page, u"templateCheckStatus"_s)) != nullptr);
+        // Space on the focused action, as a keyboard user presses it.
+        QTest::keyClick(check, Qt::Key_Space);
+        QTRY_COMPARE(fake.count("POST", kTemplatePagesPath + u"/sync"_s), 2);
         QTRY_COMPARE(shownToastTitles(), QStringList{u"2 new, 1 updated from WhatsApp"_s});
         QTRY_COMPARE(fake.count("GET", kTemplatePagesPath), 3);
         QCOMPARE(fake.count("POST", kTemplatePagesPath + u"/sync"_s), 2);
-        QTRY_VERIFY(page->findChild<QWidget*>(u"templateCheckStatus"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.repliesUnderWay(), 0, 5000);
+        QTRY_VERIFY(templatePagesShown(page, u"templateCheckStatus"_s));
+        QTRY_COMPARE(templatePagesRows(page).size(), 1);
         templatePagesRows(page).first()->choose(u"delete"_s);
-        QTRY_VERIFY(page->findChild<QWidget*>(u"templateEmpty"_s));
+        QTRY_VERIFY(templatePagesShown(page, u"templateEmpty"_s));
         QVERIFY(!page->listPage()->showsControls());
         QCOMPARE(fake.count("GET", kTemplatePagesPath), 3);
     }
