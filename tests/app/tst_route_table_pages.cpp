@@ -2,6 +2,7 @@
 
 #include "models/ad_campaign_metrics.h"
 #include "models/message_template.h"
+#include "state/templates/template_form_controller.h"
 #include "models/playbook_library_entry.h"
 #include "pages/ads/ad_detail_page.h"
 #include "pages/notes/note_detail_page.h"
@@ -454,6 +455,10 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         if (auto* approvals = qobject_cast<ApprovalsPage*>(page);
             approvals && name == u"filterView"_s) {
             return approvals->currentLens().id;
+        }
+        if (auto* form = page ? page->findChild<TemplateFormController*>() : nullptr;
+            form && name == u"template"_s) {
+            return form->editing() ? std::optional<QString>(form->editing()->id()) : std::nullopt;
         }
         if (auto* reports = qobject_cast<ReportsPage*>(page); reports && name == u"kind"_s) {
             return ReportRules::kindName(reports->controller().kind());

@@ -27,7 +27,7 @@ QCoro::Task<QString> templatesAdsRun(QString operation)
     const QStringList code(QStringLiteral("code"));
     const QStringList name(QStringLiteral("name"));
     const QStringList questions(QStringLiteral("Q1"));
-    const QMap<QString, QString> noDefaults;
+    const QList<std::pair<QString, QString>> noDefaults;
     if (operation == QLatin1String("sms create")) {
         result =
             co_await service.createSmsTemplate(QString(), QStringLiteral("en"), std::nullopt,
@@ -52,8 +52,8 @@ QCoro::Task<QString> templatesAdsRun(QString operation)
                                                       QStringLiteral("Subject"),
                                                       QStringLiteral("welcome"), none);
     } else if (operation == QLatin1String("voice create")) {
-        QMap<QString, QString> defaults;
-        defaults.insert(QStringLiteral("city"), QStringLiteral("Pune"));
+        QList<std::pair<QString, QString>> defaults;
+        defaults.append({QStringLiteral("city"), QStringLiteral("Pune")});
         result = co_await service.createVoiceTemplate(defaults, QStringLiteral("hi"),
                                                       QStringLiteral("Calm"), questions,
                                                       QStringLiteral("survey"));

@@ -11,7 +11,7 @@
 #include "pages/goals/goal_pages.h"
 #include "pages/reviews/review_pages.h"
 #include "app/router/builders/scheduled_builders.h"
-#include "pages/templates/template_pages.h"
+#include "app/router/builders/template_builders.h"
 
 using namespace Qt::Literals::StringLiterals;
 

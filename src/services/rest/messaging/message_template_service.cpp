@@ -8,6 +8,7 @@
 #include "utils/log_categories.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -61,12 +62,13 @@ Json messageTemplateHead(const char* channel, const char* vendor, const QString&
     return body;
 }
 
-Json messageTemplateVoiceContent(const QMap<QString, QString>& defaults, const QString& language,
-                                 const QString& persona, const QStringList& questions)
+Json messageTemplateVoiceContent(const QList<std::pair<QString, QString>>& defaults,
+                                 const QString& language, const QString& persona,
+                                 const QStringList& questions)
 {
     Json inputs = Json::object();
-    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
-        inputs[it.key().toStdString()] = JsonWrite::text(it.value());
+    for (const auto& [label, value] : defaults) {
+        inputs[label.toStdString()] = JsonWrite::text(value);
     }
     Json content = Json::object();
     content["persona"] = JsonWrite::text(persona);
@@ -82,6 +84,20 @@ Json messageTemplateEmailContent(const QString& subject, const QString& body)
     content["subject"] = JsonWrite::text(subject);
     content["body"] = JsonWrite::text(body);
     return content;
+}
+
+// The saved template of a create or update reply; a reply that names a failure throws.
+std::optional<MessageTemplate> messageTemplateSaved(const Json& body)
+{
+    if (body.is_object()) {
+        const Json* status = JsonRead::find(body, "status");
+        const Json* success = JsonRead::find(body, "success");
+        if ((status && status->is_string() && status->get<std::string>() == "error") ||
+            (success && success->is_boolean() && !success->get<bool>())) {
+            throw std::runtime_error("the reply names a failure: " + body.dump());
+        }
+    }
+    return DomainReply::dataRecord<MessageTemplate>(body);
 }
 
 } // namespace
@@ -150,7 +166,7 @@ MessageTemplateService::send(std::optional<QString> templateId, nlohmann::ordere
             return templateId ? HttpRequest::put(messageTemplatePath(*templateId), body)
                               : HttpRequest::post(kMessageTemplatesPath, body);
         },
-        DomainReply::dataRecord<MessageTemplate>);
+        messageTemplateSaved);
 }
 
 QCoro::Task<std::optional<MessageTemplate>>
@@ -237,7 +253,7 @@ MessageTemplateService::updateSmsTemplate(QString templateId, std::optional<QStr
 }
 
 QCoro::Task<std::optional<MessageTemplate>>
-MessageTemplateService::createVoiceTemplate(QMap<QString, QString> callerInputsDefaults,
+MessageTemplateService::createVoiceTemplate(QList<std::pair<QString, QString>> callerInputsDefaults,
                                             QString language, QString persona,
                                             QStringList questions, QString templateName) const
 {
@@ -250,7 +266,7 @@ MessageTemplateService::createVoiceTemplate(QMap<QString, QString> callerInputsD
 }
 
 QCoro::Task<std::optional<MessageTemplate>> MessageTemplateService::updateVoiceTemplate(
-    QString templateId, QMap<QString, QString> callerInputsDefaults, QString language,
+    QString templateId, QList<std::pair<QString, QString>> callerInputsDefaults, QString language,
     QString persona, QStringList questions) const
 {
     Json body = Json::object();

@@ -3,7 +3,6 @@
 #include "models/message_template.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +11,7 @@
 #include <qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 // What one sync of the WhatsApp templates changed.
 class TemplateSyncResult final {
@@ -41,8 +41,9 @@ private:
 
 // The client of the outreach message templates of the four channels. Holds no state. Every
 // failure is logged ("[MessageTemplateService] ...") and passed on; absent and false results
-// come only from replies without the expected shape. Template ids travel as one encoded path
-// segment.
+// come only from replies without the expected shape. A create or update whose 2xx reply names a
+// failure ("status" "error", or "success" false) fails too. Template ids travel as one encoded
+// path segment.
 class MessageTemplateService final {
 public:
     // The channel and vendor words of each channel.
@@ -82,11 +83,12 @@ public:
     updateSmsTemplate(QString templateId, std::optional<QString> dltTemplateId,
                       std::optional<QString> principalEntityId, QString text,
                       QStringList variables) const;
+    // The standing details (label, value) go out in the order given.
     [[nodiscard]] QCoro::Task<std::optional<MessageTemplate>>
-    createVoiceTemplate(QMap<QString, QString> callerInputsDefaults, QString language,
+    createVoiceTemplate(QList<std::pair<QString, QString>> callerInputsDefaults, QString language,
                         QString persona, QStringList questions, QString templateName) const;
     [[nodiscard]] QCoro::Task<std::optional<MessageTemplate>>
-    updateVoiceTemplate(QString templateId, QMap<QString, QString> callerInputsDefaults,
+    updateVoiceTemplate(QString templateId, QList<std::pair<QString, QString>> callerInputsDefaults,
                         QString language, QString persona, QStringList questions) const;
     // True for any 2xx reply, whatever its body (a 204 included).
     [[nodiscard]] QCoro::Task<bool> deleteTemplate(QString templateId) const;

@@ -3,9 +3,9 @@
 class QWidget;
 struct RouterState;
 
-// The message template pages. A form opened without a template (the extra) is a new template. Each
-// builder returns a new page for its route; the caller owns it. Until a real page lands its builder
-// returns a PlaceholderPage titled with the class name.
+// The message template pages: the four lists and their forms. A form opened without a template
+// (the route's extra, or an extra of another type) makes a new one. Each builder returns a new
+// page with its controller; the caller owns it.
 
 // Shown in a band.
 [[nodiscard]] QWidget* buildWhatsAppTemplatesPage(const RouterState& state);
