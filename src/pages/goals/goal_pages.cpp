@@ -4,11 +4,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QWidget* buildGoalsPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"GoalsPage"_s);
-}
-
 QWidget* buildGoalLibraryPage(const RouterState& state)
 {
     return RouteArgs::placeholder(state, u"GoalLibraryPage"_s);

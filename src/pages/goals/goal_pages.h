@@ -7,8 +7,6 @@ struct RouterState;
 // page for its route; the caller owns it. Until a real page lands its builder returns a
 // PlaceholderPage titled with the class name.
 
-[[nodiscard]] QWidget* buildGoalsPage(const RouterState& state);
-
 // Shown in a band.
 [[nodiscard]] QWidget* buildGoalLibraryPage(const RouterState& state);
 

@@ -1,11 +1,14 @@
 #include "app/router/builders/goal_builders.h"
 
+#include "pages/goals/goals_page.h"
 #include "pages/strategies/strategies_page.h"
+#include "services/app_wide/entity_refresh_bus.h"
 #include "pages/strategies/strategy_detail_page.h"
 #include "state/navigation_sink.h"
 #include "state/permission_utils.h"
 #include "state/root_state_holders.h"
 #include "state/router_state.h"
+#include "state/goals/goals_list_controller.h"
 #include "state/strategies/strategies_list_controller.h"
 #include "state/strategies/strategy_detail_controller.h"
 #include "state/strategies/strategy_session_launcher.h"
@@ -59,6 +62,18 @@ std::function<void(QWidget*)> goalsClose(QString fallback)
 }
 
 } // namespace
+
+QWidget* buildGoalsPage(const RouterState& state)
+{
+    GoalsPage::Environment environment;
+    environment.controller = std::make_unique<GoalsListController>(
+        GoalsListController::Inputs{.bus = &EntityRefreshBus::instance()});
+    environment.launcher = strategyLauncher();
+    environment.push = goalsPush;
+    environment.screenContext = goalsScreenContext(state);
+    environment.routePath = state.path;
+    return new GoalsPage(std::move(environment));
+}
 
 QWidget* buildStrategiesPage(const RouterState& state)
 {
