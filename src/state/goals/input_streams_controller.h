@@ -78,6 +78,8 @@ public:
     [[nodiscard]] Phase phase() const;
     [[nodiscard]] const QList<InputStreamRow>& streams() const { return m_streams; }
     [[nodiscard]] const QString& error() const { return m_error; }
+    [[nodiscard]] const std::optional<QString>& provider() const { return m_provider; }
+    [[nodiscard]] const std::optional<QString>& health() const { return m_health; }
     [[nodiscard]] bool needsAttention() const;
     // "FAILED,PAUSED" in needs-attention mode, else "ACTIVE,PAUSED".
     [[nodiscard]] QString statusFilter() const;

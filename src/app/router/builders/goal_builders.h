@@ -8,6 +8,13 @@ struct RouterState;
 
 [[nodiscard]] QWidget* buildGoalsPage(const RouterState& state);
 
+// Shown in a band.
+[[nodiscard]] QWidget* buildGoalLibraryPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildSubjectsPage(const RouterState& state);
+
+[[nodiscard]] QWidget* buildInputStreamsPage(const RouterState& state);
+
 [[nodiscard]] QWidget* buildStrategiesPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildStrategyDetailPage(const RouterState& state);
