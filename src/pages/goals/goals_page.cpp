@@ -1,5 +1,7 @@
 #include "pages/goals/goals_page.h"
 
+#include "pages/goals/goals_page_parts.h"
+
 #include "services/net/translate_error.h"
 #include "state/goals/goals_list_controller.h"
 #include "state/strategies/strategy_session_launcher.h"
@@ -53,11 +55,7 @@ QWidget* goalsSkeletonRow()
     column->setSpacing(10);
     column->addWidget(new StrategySkeletonBar(16, 200));
     column->addWidget(new StrategySkeletonBar(12, 140));
-    auto* cell = new QWidget;
-    auto* cellLayout = new QVBoxLayout(cell);
-    cellLayout->setContentsMargins(0, 6, 0, 6);
-    cellLayout->addWidget(new ElegantCard(box));
-    return cell;
+    return GoalsPageParts::rowCell(new ElegantCard(box), 6);
 }
 
 // "Browse library": a text button with a small icon.
@@ -314,11 +312,7 @@ QWidget* GoalsPage::buildRow(const Goal& goal, int index)
             self->openGoalMenu(anchor, id);
         }
     };
-    auto* cell = new QWidget;
-    auto* cellLayout = new QVBoxLayout(cell);
-    cellLayout->setContentsMargins(0, 6, 0, 6);
-    cellLayout->addWidget(new GoalCard(std::move(data), std::move(intents)));
-    return cell;
+    return GoalsPageParts::rowCell(new GoalCard(std::move(data), std::move(intents)), 6);
 }
 
 void GoalsPage::openGoalMenu(QWidget* anchor, const QString& goalId)
@@ -384,36 +378,12 @@ void GoalsPage::summonAddGoal()
 QWidget* GoalsPage::buildEmpty()
 {
     QPointer<GoalsPage> self(this);
-    auto* host = new QWidget;
-    host->setObjectName(QStringLiteral("goalsEmptyState"));
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(16, 16, 16, 16);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 28, 24, 28);
-    column->setSpacing(10);
-    column->addWidget(new LineIconView(AppIcons::target, 40, goalsAccent), 0, Qt::AlignHCenter);
-    auto* title = new StyledTextLabel(QStringLiteral("You haven't declared a goal yet"),
-                                      TextStyles::cardHeading);
-    title->setObjectName(QStringLiteral("goalsEmptyTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* text =
-        new StyledTextLabel(QStringLiteral("Tell me what you're driving toward and I'll structure it."),
-                            TextStyles::bodyMedium, goalsSecondary);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    buttons->addStretch(1);
     auto* add = new PrimaryButton(QStringLiteral("Add a goal"), [self] {
         if (self) {
             self->summonAddGoal();
         }
     });
     add->setObjectName(QStringLiteral("goalsAddGoal"));
-    buttons->addWidget(add);
     auto* browse = new TextActionButton(
         QStringLiteral("Browse the goal library"), TextStyles::actionLabel, goalsAccent, [self] {
             if (self && self->m_env.push) {
@@ -421,16 +391,10 @@ QWidget* GoalsPage::buildEmpty()
             }
         });
     browse->setObjectName(QStringLiteral("goalsBrowseLibrary"));
-    buttons->addWidget(browse);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-    auto* card = new ElegantCard(content);
-    card->setMaximumWidth(620);
-    auto* band = new QHBoxLayout;
-    band->addStretch(1);
-    band->addWidget(card, 100);
-    band->addStretch(1);
-    outer->addLayout(band);
-    outer->addStretch(1);
-    return host;
+    QWidget* card = GoalsPageParts::messageCard(
+        AppIcons::target, goalsAccent, QStringLiteral("You haven't declared a goal yet"),
+        QStringLiteral("Tell me what you're driving toward and I'll structure it."), {add, browse},
+        QStringLiteral("goalsEmpty"));
+    card->setObjectName(QStringLiteral("goalsEmptyState"));
+    return card;
 }

@@ -1,5 +1,7 @@
 #include "pages/goals/input_streams_page.h"
 
+#include "pages/goals/goals_page_parts.h"
+
 #include "state/goals/input_streams_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -22,7 +24,6 @@
 #include "utils/text_controller.h"
 #include "widgets/common/context_utils.h"
 #include "widgets/goals/input_stream_card.h"
-#include "widgets/strategies/strategy_skeleton_bar.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -48,11 +49,6 @@ QColor streamsAccent(const QWidget* w)
 QColor streamsWarning(const QWidget*)
 {
     return elegantToneColor(ElegantTone::warning);
-}
-
-double streamsBand(double available)
-{
-    return AppScaffold::centeredBodyWidth(available, AppScaffold::kDefaultMaxContentWidth);
 }
 
 ElegantTone streamsStatusTone(InputStreamRowStatus status)
@@ -83,7 +79,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         const double available = std::max(0, width() - 32);
-        const int side = 16 + int((available - streamsBand(available)) / 2);
+        const int side = 16 + int((available - GoalsPageParts::bandWidth(available)) / 2);
         m_layout->setContentsMargins(side, 12, side, 0);
         QWidget::resizeEvent(event);
     }
@@ -91,63 +87,6 @@ protected:
 private:
     QHBoxLayout* m_layout = nullptr;
 };
-
-QWidget* streamsCentred(QWidget* card, int maxWidth = 1280)
-{
-    card->setMaximumWidth(maxWidth);
-    auto* host = new QWidget;
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(16, 16, 16, 16);
-    auto* band = new QHBoxLayout;
-    band->addStretch(1);
-    band->addWidget(card, 100);
-    band->addStretch(1);
-    outer->addLayout(band);
-    outer->addStretch(1);
-    return host;
-}
-
-QWidget* streamsSkeleton()
-{
-    auto* cards = new QWidget;
-    cards->setObjectName(QStringLiteral("streamsSkeleton"));
-    auto* column = new QVBoxLayout(cards);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 5; ++i) {
-        auto* box = new QWidget;
-        auto* rows = new QVBoxLayout(box);
-        rows->setContentsMargins(18, 16, 18, 16);
-        rows->setSpacing(8);
-        rows->addWidget(new StrategySkeletonBar(18, 220));
-        rows->addWidget(new StrategySkeletonBar(14, 320));
-        column->addWidget(new ElegantCard(box));
-    }
-    return streamsCentred(cards);
-}
-
-// The message card of the empty and error states.
-QWidget* streamsMessageCard(const AppIcon& icon, StyledTextLabel::ColorSource iconColor,
-                            const QString& title, const QString& text, PrimaryButton* button,
-                            const QString& name)
-{
-    auto* content = new QWidget;
-    content->setObjectName(name);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 28, 24, 28);
-    column->setSpacing(10);
-    column->addWidget(new LineIconView(icon, 36, std::move(iconColor)), 0, Qt::AlignHCenter);
-    auto* heading = new StyledTextLabel(title, TextStyles::cardHeading);
-    heading->setAlignment(Qt::AlignCenter);
-    column->addWidget(heading);
-    auto* body = new StyledTextLabel(text, TextStyles::bodyMedium, streamsSecondary);
-    body->setAlignment(Qt::AlignCenter);
-    body->setWordWrap(true);
-    column->addWidget(body);
-    button->setHeight(44);
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    return streamsCentred(new ElegantCard(content), 620);
-}
 
 } // namespace
 
@@ -172,7 +111,9 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
             });
 
     PageStates::Builders builders;
-    builders.loading = [] { return streamsSkeleton(); };
+    builders.loading = [] {
+        return GoalsPageParts::skeletonCards(5, {220, 18}, {320, 14}, QStringLiteral("streamsSkeleton"));
+    };
     builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
         return self ? self->buildError(message) : nullptr;
     };
@@ -275,7 +216,7 @@ QWidget* InputStreamsPage::buildContent()
     auto* list = new LazyListView;
     list->setObjectName(QStringLiteral("streamsList"));
     list->setPadding(QMarginsF(16, 8, 16, 24));
-    list->setBandRule(streamsBand);
+    list->setBandRule(GoalsPageParts::bandWidth);
     list->setRowBuilder([self](int index) -> QWidget* {
         return self ? self->buildRow(index) : nullptr;
     });
@@ -368,11 +309,7 @@ QWidget* InputStreamsPage::buildRow(int index)
             self->openMenu(anchor, id);
         }
     };
-    auto* cell = new QWidget;
-    auto* cellLayout = new QVBoxLayout(cell);
-    cellLayout->setContentsMargins(0, 4, 0, 4);
-    cellLayout->addWidget(new InputStreamCard(std::move(data), std::move(intents)));
-    return cell;
+    return GoalsPageParts::rowCell(new InputStreamCard(std::move(data), std::move(intents)), 4);
 }
 
 void InputStreamsPage::openMenu(QWidget* anchor, const QString& id)
@@ -541,10 +478,11 @@ QWidget* InputStreamsPage::buildEmpty()
         }
     });
     button->setObjectName(QStringLiteral("streamsEmptyWatchNew"));
-    return streamsMessageCard(
+    button->setHeight(44);
+    return GoalsPageParts::messageCard(
         AppIcons::eye, streamsAccent, QStringLiteral("Not watching anything yet"),
         QStringLiteral("Type below to connect a Twitter feed, news topic, or YouTube channel."),
-        button, QStringLiteral("streamsEmpty"));
+        {button}, QStringLiteral("streamsEmpty"));
 }
 
 QWidget* InputStreamsPage::buildError(const QString& message)
@@ -556,8 +494,10 @@ QWidget* InputStreamsPage::buildError(const QString& message)
         }
     });
     button->setObjectName(QStringLiteral("streamsRetry"));
-    return streamsMessageCard(AppIcons::triangleExclamationPoint, streamsWarning,
-                              QStringLiteral("I couldn't load your sources"),
-                              message.isEmpty() ? QStringLiteral("Something went wrong.") : message,
-                              button, QStringLiteral("streamsError"));
+    button->setHeight(44);
+    return GoalsPageParts::messageCard(
+        AppIcons::triangleExclamationPoint, streamsWarning,
+        QStringLiteral("I couldn't load your sources"),
+        message.isEmpty() ? QStringLiteral("Something went wrong.") : message, {button},
+        QStringLiteral("streamsError"));
 }

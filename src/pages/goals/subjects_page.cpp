@@ -1,5 +1,7 @@
 #include "pages/goals/subjects_page.h"
 
+#include "pages/goals/goals_page_parts.h"
+
 #include "state/goals/watched_subjects_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -8,7 +10,6 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -18,7 +19,6 @@
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 #include "widgets/goals/subject_card.h"
-#include "widgets/strategies/strategy_skeleton_bar.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -34,46 +34,6 @@ QColor subjectsSecondary(const QWidget* w)
 QColor subjectsAccent(const QWidget* w)
 {
     return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
-}
-
-// Centred on wide windows: at most 1280 wide, 96 gutters.
-double subjectsBand(double available)
-{
-    return AppScaffold::centeredBodyWidth(available, AppScaffold::kDefaultMaxContentWidth);
-}
-
-QWidget* subjectsCentred(QWidget* card, int maxWidth = 1280)
-{
-    card->setMaximumWidth(maxWidth);
-    auto* host = new QWidget;
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(16, 16, 16, 16);
-    auto* band = new QHBoxLayout;
-    band->addStretch(1);
-    band->addWidget(card, 100);
-    band->addStretch(1);
-    outer->addLayout(band);
-    outer->addStretch(1);
-    return host;
-}
-
-QWidget* subjectsSkeleton()
-{
-    auto* cards = new QWidget;
-    cards->setObjectName(QStringLiteral("subjectsSkeleton"));
-    auto* column = new QVBoxLayout(cards);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QWidget;
-        auto* rows = new QVBoxLayout(box);
-        rows->setContentsMargins(18, 16, 18, 16);
-        rows->setSpacing(8);
-        rows->addWidget(new StrategySkeletonBar(16, 220));
-        rows->addWidget(new StrategySkeletonBar(12, 140));
-        column->addWidget(new ElegantCard(box));
-    }
-    return subjectsCentred(cards);
 }
 
 } // namespace
@@ -93,7 +53,9 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
     });
 
     PageStates::Builders builders;
-    builders.loading = [] { return subjectsSkeleton(); };
+    builders.loading = [] {
+        return GoalsPageParts::skeletonCards(4, {220, 16}, {140, 12}, QStringLiteral("subjectsSkeleton"));
+    };
     builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
         return self ? self->buildError(message) : nullptr;
     };
@@ -170,7 +132,7 @@ QWidget* SubjectsPage::buildContent()
     auto* list = new LazyListView;
     list->setObjectName(QStringLiteral("subjectsList"));
     list->setPadding(QMarginsF(16, 12, 16, 24));
-    list->setBandRule(subjectsBand);
+    list->setBandRule(GoalsPageParts::bandWidth);
     list->setRowBuilder([self](int index) -> QWidget* {
         return self ? self->buildRow(index) : nullptr;
     });
@@ -230,11 +192,7 @@ QWidget* SubjectsPage::buildRow(int index)
             }
         };
     }
-    auto* cell = new QWidget;
-    auto* cellLayout = new QVBoxLayout(cell);
-    cellLayout->setContentsMargins(0, 4, 0, 4);
-    cellLayout->addWidget(new SubjectCard(std::move(data), std::move(intents)));
-    return cell;
+    return GoalsPageParts::rowCell(new SubjectCard(std::move(data), std::move(intents)), 4);
 }
 
 void SubjectsPage::toggleExpanded(const QString& id)
@@ -308,21 +266,7 @@ void SubjectsPage::startWatching()
 QWidget* SubjectsPage::buildEmpty()
 {
     QPointer<SubjectsPage> self(this);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("subjectsEmpty"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 28, 24, 28);
-    column->setSpacing(10);
-    column->addWidget(new LineIconView(AppIcons::eye, 40, subjectsAccent), 0, Qt::AlignHCenter);
-    auto* title = new StyledTextLabel(QStringLiteral("Nothing tracked yet"), TextStyles::cardHeading);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* text = new StyledTextLabel(
-        QStringLiteral("Type below to start watching a person, organisation, region, or topic."),
-        TextStyles::bodyMedium, subjectsSecondary);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    column->addWidget(text);
+    QList<QWidget*> buttons;
     if (m_env.mayManage) {
         auto* start = new PrimaryButton(QStringLiteral("Start watching"), [self] {
             if (self) {
@@ -331,9 +275,12 @@ QWidget* SubjectsPage::buildEmpty()
         });
         start->setObjectName(QStringLiteral("subjectsStartWatching"));
         start->setHeight(44);
-        column->addWidget(start, 0, Qt::AlignHCenter);
+        buttons.append(start);
     }
-    return subjectsCentred(new ElegantCard(content), 620);
+    return GoalsPageParts::messageCard(
+        AppIcons::eye, subjectsAccent, QStringLiteral("Nothing tracked yet"),
+        QStringLiteral("Type below to start watching a person, organisation, region, or topic."),
+        buttons, QStringLiteral("subjectsEmpty"));
 }
 
 QWidget* SubjectsPage::buildError(const QString& message)
@@ -362,5 +309,5 @@ QWidget* SubjectsPage::buildError(const QString& message)
     row->addWidget(retry, 0, Qt::AlignVCenter);
     auto* card = new ElegantCard(content);
     card->setAccent(QColor::fromRgb(AppTheme::accent));
-    return subjectsCentred(card);
+    return GoalsPageParts::centred(card);
 }

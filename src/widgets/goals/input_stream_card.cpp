@@ -10,6 +10,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "widgets/goals/label_value_row.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,24 +35,6 @@ QColor streamCardTertiary(const QWidget* w)
 QColor streamCardError(const QWidget*)
 {
     return elegantToneColor(ElegantTone::critical);
-}
-
-constexpr int kStreamLabelColumn = 96;
-
-QWidget* streamDetailRow(const QString& label, const QString& value)
-{
-    auto* line = new QWidget;
-    line->setObjectName(QStringLiteral("streamDetailRow"));
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* name = new StyledTextLabel(label, TextStyles::caption, streamCardTertiary);
-    name->setFixedWidth(kStreamLabelColumn);
-    row->addWidget(name, 0, Qt::AlignTop);
-    auto* text = new StyledTextLabel(value, TextStyles::cardText, streamCardSecondary);
-    text->setWordWrap(true);
-    row->addWidget(text, 1, Qt::AlignTop);
-    return line;
 }
 
 } // namespace
@@ -121,7 +104,7 @@ InputStreamCard::InputStreamCard(Data data, Intents intents, QWidget* parent)
         auto* grid = new QVBoxLayout;
         grid->setSpacing(6);
         for (const auto& [label, value] : data.details) {
-            grid->addWidget(streamDetailRow(label, value));
+            grid->addWidget(goalsLabelValueRow(label, value, QStringLiteral("streamDetailRow")));
         }
         column->addLayout(grid);
     }

@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "widgets/goals/label_value_row.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,31 +25,6 @@ namespace {
 QColor subjectCardSecondary(const QWidget* w)
 {
     return AppTheme::txtSecondary(w);
-}
-
-QColor subjectCardTertiary(const QWidget* w)
-{
-    return AppTheme::txtTertiary(w);
-}
-
-constexpr int kSubjectLabelColumn = 96;
-
-// A label in a 96-wide column and its value beside it, both at the top.
-QWidget* subjectMetadataLine(const QString& label, const QString& value)
-{
-    auto* line = new QWidget;
-    line->setObjectName(QStringLiteral("subjectMetadataLine"));
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* name = new StyledTextLabel(label, TextStyles::caption, subjectCardTertiary);
-    name->setFixedWidth(kSubjectLabelColumn);
-    name->setWordWrap(true);
-    row->addWidget(name, 0, Qt::AlignTop);
-    auto* text = new StyledTextLabel(value, TextStyles::cardText, subjectCardSecondary);
-    text->setWordWrap(true);
-    row->addWidget(text, 1, Qt::AlignTop);
-    return line;
 }
 
 } // namespace
@@ -106,10 +82,10 @@ SubjectCard::SubjectCard(Data data, Intents intents, QWidget* parent)
         auto* details = new QVBoxLayout;
         details->setSpacing(6);
         if (data.matched) {
-            details->addWidget(subjectMetadataLine(QStringLiteral("Matched"), *data.matched));
+            details->addWidget(goalsLabelValueRow(QStringLiteral("Matched"), *data.matched, QStringLiteral("subjectMetadataLine")));
         }
         for (const auto& [label, value] : data.metadata) {
-            details->addWidget(subjectMetadataLine(label, value));
+            details->addWidget(goalsLabelValueRow(label, value, QStringLiteral("subjectMetadataLine")));
         }
         column->addLayout(details);
     }
