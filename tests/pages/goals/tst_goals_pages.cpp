@@ -106,7 +106,28 @@ QStringList goalsTexts(const QWidget* root)
             out.append(label->text());
         }
     }
+    for (const GoalStrategyList* list : root->findChildren<GoalStrategyList*>()) {
+        for (const GoalStrategyList::Item& item : list->items()) {
+            out << item.title << item.chip;
+            if (item.alsoServes) {
+                out << *item.alsoServes;
+            }
+            if (item.review) {
+                out << *item.review;
+            }
+        }
+    }
     return out;
+}
+
+// The strategies shown in the cards under `root`.
+int goalsStrategyCount(const QWidget* root)
+{
+    int count = 0;
+    for (const GoalStrategyList* list : root->findChildren<GoalStrategyList*>()) {
+        count += int(list->items().size());
+    }
+    return count;
 }
 
 } // namespace GoalsPagesTest
@@ -170,7 +191,7 @@ private Q_SLOTS:
         auto* page = new GoalsPage(environment());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
-        QTRY_COMPARE_WITH_TIMEOUT(page->findChildren<GoalStrategyPanel*>().size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(goalsStrategyCount(page), 2, 5000);
         const QList<GoalCard*> cards = page->findChildren<GoalCard*>();
         QCOMPARE(cards.size(), 3);
         const auto textsOf = [](const GoalCard* card) { return goalsTexts(card); };
@@ -198,6 +219,30 @@ private Q_SLOTS:
         QCOMPARE(pillOf(beta), u"Strategize"_s);
         QVERIFY(textsOf(untitled).contains(u"(Untitled goal)"_s));
         QVERIFY(textsOf(untitled).contains(u"No strategies running yet."_s));
+    }
+
+    // A click on a strategy inside a card, or Enter on the current one, opens its detail page.
+    void aStrategyOpensItsPage()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/goals"_s, Reply::json(goalsPageOf(Json::array({goalJson("g1", "Grow")}))));
+        serveStrategies(fake, Json::array({strategyRowJson("s 1", "Run", "ACTIVE",
+                                                           Json::array({"g1"}))}),
+                        Json::array(),
+                        Json::array({strategyRowJson("d1", "Draft", "PENDING", Json::array({"g1"}),
+                                                     {{"proposedAt", "2025-11-09T10:00:00Z"}})}));
+        auto* page = new GoalsPage(environment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
+        QVERIFY(host);
+        GoalStrategyList* list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = page->findChild<GoalStrategyList*>()), 5000);
+        QTRY_VERIFY(list->height() >= list->itemRect(1).bottom());
+        QCOMPARE(list->items().first().title, u"Strategy proposed — review"_s);
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->itemRect(1).center());
+        QCOMPARE(m_pushed, QStringList({u"/strategies/s%201"_s}));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_pushed.last(), u"/strategies/d1"_s);
     }
 
     // The pill opens a setup session and the conversation with its prompt encoded as the query;
@@ -232,7 +277,7 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         if (running) {
-            QTRY_VERIFY_WITH_TIMEOUT(page->findChild<GoalStrategyPanel*>(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(page->findChild<GoalStrategyList*>(), 5000);
         }
         TextActionButton* pill = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((pill = page->findChild<TextActionButton*>(u"goalStrategizePill"_s)),
@@ -350,7 +395,7 @@ private Q_SLOTS:
                                          {{"proposedAt", "2025-11-09T10:00:00Z"}})}));
         auto* full = new GoalsPage(environment());
         shoot(full, u"goals_list_"_s, QSize(1100, 1300), [full] {
-            if (full->findChildren<GoalStrategyPanel*>().size() != 4) {
+            if (goalsStrategyCount(full) != 4) {
                 return false;
             }
             full->list()->list()->layoutNow();
