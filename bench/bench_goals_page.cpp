@@ -268,7 +268,8 @@ int main(int argc, char** argv)
         written(goalsBenchStrategies("PENDING", kPending, kActive + kPaused));
     service.script([&active, &paused, &pending](FakeService& fake) {
         fake.on("GET", QStringLiteral("/goals"), [](const FakeService::RecordedRequest& request) {
-            const int page = std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+            const int page =
+                std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
             const int limit =
                 std::max(1, request.query.queryItemValue(QStringLiteral("limit")).toInt());
             return FakeService::Reply::json(goalsBenchPage(page, limit));

@@ -108,10 +108,9 @@ QCoro::Task<QList<Subject>> SubjectRepository::fetchSubjects() const
     }
     HttpRequest older = HttpRequest::get(kOperatesPath);
     older.cancelToken = token;
-    auto fallback =
-        RestCall::json(kSubjectRepository.repository(QStringLiteral("operates fallback failed")),
-                       std::move(older),
-                       [](const Json& body) { return subjectsOf(body).value_or(QList<Subject>()); });
+    auto fallback = RestCall::json(
+        kSubjectRepository.repository(QStringLiteral("operates fallback failed")), std::move(older),
+        [](const Json& body) { return subjectsOf(body).value_or(QList<Subject>()); });
     co_return co_await std::move(fallback);
 }
 

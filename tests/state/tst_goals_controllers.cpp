@@ -47,8 +47,9 @@ Json strategiesOf(const Json& items)
 
 Json streamRow(const char* id, const char* status, Json extra = Json::object())
 {
-    Json row = {{"id", id},     {"name", "Acme feed"}, {"provider", "reddit"},
-                {"source", "marketing"}, {"kind", "POLL"},      {"status", status}};
+    Json row = {
+        {"id", id},       {"name", "Acme feed"}, {"provider", "reddit"}, {"source", "marketing"},
+        {"kind", "POLL"}, {"status", status}};
     for (auto it = extra.begin(); it != extra.end(); ++it) {
         row[it.key()] = it.value();
     }
@@ -97,13 +98,19 @@ private Q_SLOTS:
             const QString status = request.query.queryItemValue(u"status"_s);
             Json items = Json::array();
             if (status == u"ACTIVE"_s) {
-                items.push_back({{"id", "a1"}, {"name", "Run"}, {"status", "ACTIVE"},
+                items.push_back({{"id", "a1"},
+                                 {"name", "Run"},
+                                 {"status", "ACTIVE"},
                                  {"goalIds", Json::array({"g1", "g2", ""})}});
             } else if (status == u"PAUSED"_s) {
-                items.push_back({{"id", "p1"}, {"name", "Rest"}, {"status", "PAUSED"},
+                items.push_back({{"id", "p1"},
+                                 {"name", "Rest"},
+                                 {"status", "PAUSED"},
                                  {"goalIds", Json::array({"g1"})}});
             } else {
-                items.push_back({{"id", "d1"}, {"name", "Draft"}, {"status", "PENDING"},
+                items.push_back({{"id", "d1"},
+                                 {"name", "Draft"},
+                                 {"status", "PENDING"},
                                  {"goalIds", Json::array({"g2"})}});
             }
             return Reply::json(strategiesOf(items));
@@ -190,7 +197,9 @@ private Q_SLOTS:
                  u"No goals declared yet."_s);
 
         controller.setLoadedGoals(
-            {Goal::fromJson(Json{{"id", "g1"}, {"name", "Grow"}, {"status", "ACTIVE"},
+            {Goal::fromJson(Json{{"id", "g1"},
+                                 {"name", "Grow"},
+                                 {"status", "ACTIVE"},
                                  {"anchorSubjectName", "Acme"}}),
              Goal::fromJson(Json{{"id", "g2"}, {"name", "Win"}, {"status", "off-pace"}}),
              Goal::fromJson(Json{{"id", "g3"}, {"name", "Keep"}, {"status", "ACTIVE"}})});
@@ -200,8 +209,9 @@ private Q_SLOTS:
         QCOMPARE(module.moduleId(), u"goals.list"_s);
         QCOMPARE(module.itemCount(), 3);
         QCOMPARE(module.summary().value_or(QString()), u"2 Active, 1 Off pace"_s);
-        QCOMPARE(QString::fromStdString(module.envelope().json().dump()),
-                 uR"({"goals":[{"id":"g1","name":"Grow","status":"active","anchorSubjectName":"Acme"},{"id":"g2","name":"Win","status":"off_pace","anchorSubjectName":null},{"id":"g3","name":"Keep","status":"active","anchorSubjectName":null}]})"_s);
+        QCOMPARE(
+            QString::fromStdString(module.envelope().json().dump()),
+            uR"({"goals":[{"id":"g1","name":"Grow","status":"active","anchorSubjectName":"Acme"},{"id":"g2","name":"Win","status":"off_pace","anchorSubjectName":null},{"id":"g3","name":"Keep","status":"active","anchorSubjectName":null}]})"_s);
     }
 
     void goalsSearch_data()
@@ -256,9 +266,12 @@ private Q_SLOTS:
         QFETCH(QString, metric);
         QFETCH(QString, hint);
         QFETCH(QString, meta);
-        const GoalLibraryEntry entry = GoalLibraryEntry::fromJson(
-            Json{{"tag", "t1"}, {"title", "Fill the calendar"}, {"metricLabel", metric.toStdString()},
-                 {"targetHint", hint.toStdString()}, {"intent", "  more bookings \n"}});
+        const GoalLibraryEntry entry =
+            GoalLibraryEntry::fromJson(Json{{"tag", "t1"},
+                                            {"title", "Fill the calendar"},
+                                            {"metricLabel", metric.toStdString()},
+                                            {"targetHint", hint.toStdString()},
+                                            {"intent", "  more bookings \n"}});
         QCOMPARE(GoalLibraryController::metaLine(entry), meta);
         QCOMPARE(GoalLibraryController::seedText(entry),
                  u"I'd like to add a goal — more bookings "_s);
@@ -286,10 +299,11 @@ private Q_SLOTS:
         QCOMPARE(controller.error().value_or(QString()),
                  u"Could not load the goal library. Tap to retry."_s);
 
-        fake.on("GET", u"/goals/library"_s,
-                Reply::json(Json{{"status", "success"},
-                                 {"data", {{"items", Json::array({{{"tag", "t1"}, {"title", "A"}}})}}}})
-                    .withDelay(std::chrono::milliseconds(100)));
+        fake.on(
+            "GET", u"/goals/library"_s,
+            Reply::json(Json{{"status", "success"},
+                             {"data", {{"items", Json::array({{{"tag", "t1"}, {"title", "A"}}})}}}})
+                .withDelay(std::chrono::milliseconds(100)));
         AsyncErrors::detach(controller.load(true));
         QVERIFY(controller.error());
         QTRY_COMPARE(controller.entries().size(), 1);
@@ -301,10 +315,11 @@ private Q_SLOTS:
     void subjectsSortAndAliases()
     {
         FakeService& fake = m_env->service;
-        fake.on("GET", u"/subjects"_s,
-                Reply::json(Json{{"data", Json::array({{{"id", "s1"}, {"name", "beta"}},
-                                                       {{"id", "s2"}, {"name", "Alpha"}},
-                                                       {{"id", "s3"}, {"name", "alpha centre"}}})}}));
+        fake.on(
+            "GET", u"/subjects"_s,
+            Reply::json(Json{{"data", Json::array({{{"id", "s1"}, {"name", "beta"}},
+                                                   {{"id", "s2"}, {"name", "Alpha"}},
+                                                   {{"id", "s3"}, {"name", "alpha centre"}}})}}));
         WatchedSubjectsController controller({});
         TestAwait::awaitTask(controller.load());
         QCOMPARE(controller.phase(), SubjectsPhase::content);
@@ -423,10 +438,11 @@ private Q_SLOTS:
 
     void subjectsPublished()
     {
-        const Subject subject = Subject::fromJson(Json{
-            {"id", "s1"}, {"name", "Ward 12"}, {"category", "region"}, {"aliases", {"W12"}}});
-        QCOMPARE(QString::fromStdString(WatchedSubjectsController::listItem(subject).dump()),
-                 uR"({"id":"s1","name":"Ward 12","category":"Place / region","aliases":["W12"]})"_s);
+        const Subject subject = Subject::fromJson(
+            Json{{"id", "s1"}, {"name", "Ward 12"}, {"category", "region"}, {"aliases", {"W12"}}});
+        QCOMPARE(
+            QString::fromStdString(WatchedSubjectsController::listItem(subject).dump()),
+            uR"({"id":"s1","name":"Ward 12","category":"Place / region","aliases":["W12"]})"_s);
         const Subject other = Subject::fromJson(Json{{"id", "s2"}, {"category", "media_outlet"}});
         QCOMPARE(QString::fromStdString(WatchedSubjectsController::listItem(other).dump()),
                  uR"({"id":"s2","name":"","category":"Publication"})"_s);
@@ -450,14 +466,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("health");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("title");
-        QTest::newRow("everything") << QString() << QString() << u"ACTIVE,PAUSED"_s
-                                    << u"Sources I'm watching"_s;
-        QTest::newRow("needs attention") << QString() << u"needs-attention"_s
-                                         << u"FAILED,PAUSED"_s << u"System alerts"_s;
-        QTest::newRow("one provider") << u"reddit"_s << QString() << u"ACTIVE,PAUSED"_s
-                                      << u"Reddit — what I'm watching"_s;
-        QTest::newRow("an unknown provider") << u"mastodon"_s << QString() << u"ACTIVE,PAUSED"_s
-                                             << u"Webhook — what I'm watching"_s;
+        QTest::newRow("everything")
+            << QString() << QString() << u"ACTIVE,PAUSED"_s << u"Sources I'm watching"_s;
+        QTest::newRow("needs attention")
+            << QString() << u"needs-attention"_s << u"FAILED,PAUSED"_s << u"System alerts"_s;
+        QTest::newRow("one provider")
+            << u"reddit"_s << QString() << u"ACTIVE,PAUSED"_s << u"Reddit — what I'm watching"_s;
+        QTest::newRow("an unknown provider")
+            << u"mastodon"_s << QString() << u"ACTIVE,PAUSED"_s << u"Webhook — what I'm watching"_s;
     }
     void streamsRequest()
     {
@@ -590,12 +606,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tracking");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("location");
-        QTest::newRow("reddit") << u"reddit"_s << true << true << u"/decisions?scope=watch:reddit"_s;
+        QTest::newRow("reddit") << u"reddit"_s << true << true
+                                << u"/decisions?scope=watch:reddit"_s;
         QTest::newRow("meta ads") << u"meta_ads"_s << true << true
                                   << u"/decisions?scope=watch:meta-ads"_s;
         QTest::newRow("email has no key") << u"email"_s << true << true << u"/decisions"_s;
-        QTest::newRow("no tracking flag") << u"reddit"_s << false << false
-                                          << u"/decisions?scope=watch:reddit"_s;
+        QTest::newRow("no tracking flag")
+            << u"reddit"_s << false << false << u"/decisions?scope=watch:reddit"_s;
     }
     void streamsRulesLink()
     {
@@ -651,11 +668,11 @@ private Q_SLOTS:
         QTest::newRow("two hours") << poll(120) << u"Checking every 2 hours"_s;
         QTest::newRow("90 minutes") << poll(90) << u"Checking every 90 min"_s;
         QTest::newRow("no cadence") << poll(nullptr) << u"Checking on a cadence"_s;
-        QTest::newRow("webhook default")
-            << streamRow("i1", "ACTIVE", {{"kind", "WEBHOOK"}})
-            << u"Push, batched every 10 min (Keld default)"_s;
+        QTest::newRow("webhook default") << streamRow("i1", "ACTIVE", {{"kind", "WEBHOOK"}})
+                                         << u"Push, batched every 10 min (Keld default)"_s;
         QTest::newRow("webhook realtime")
-            << streamRow("i1", "ACTIVE", {{"kind", "WEBHOOK"}, {"config", {{"webhookMode", "realtime"}}}})
+            << streamRow("i1", "ACTIVE",
+                         {{"kind", "WEBHOOK"}, {"config", {{"webhookMode", "realtime"}}}})
             << u"Push, real-time"_s;
     }
     void streamsCadenceLines()
@@ -670,8 +687,8 @@ private Q_SLOTS:
         using A = InputStreamsController::Action;
         QTest::addColumn<Json>("row");
         QTest::addColumn<QList<A>>("actions");
-        QTest::newRow("paused poll") << streamRow("i1", "PAUSED")
-                                     << QList<A>{A::resume, A::changeCadence, A::stop};
+        QTest::newRow("paused poll")
+            << streamRow("i1", "PAUSED") << QList<A>{A::resume, A::changeCadence, A::stop};
         QTest::newRow("failed webhook")
             << streamRow("i1", "FAILED", {{"kind", "WEBHOOK"}}) << QList<A>{A::pause, A::stop};
         QTest::newRow("archived") << streamRow("i1", "ARCHIVED") << QList<A>{};

@@ -103,6 +103,7 @@ void GoalLibraryPage::useGoal(const GoalLibraryEntry& entry)
     ScreenContextDeeplinkButton::summon(
         this, GoalLibraryController::seedText(entry),
         [entry](ScreenIntent intent, const std::optional<QString>& target) {
-            return std::optional<ScreenSnapshot>(GoalLibraryController::snapshot(entry, intent, target));
+            return std::optional<ScreenSnapshot>(
+                GoalLibraryController::snapshot(entry, intent, target));
         });
 }

@@ -181,8 +181,7 @@ GoalsPage::GoalsPage(Environment environment, QWidget* parent)
     layout->addWidget(new AppScaffold(std::move(frame)));
 
     m_registrar = std::make_unique<ScreenContextRegistrar>(
-        this, m_env.screenContext, m_env.routePath,
-        [self]() -> std::optional<ScreenSnapshot> {
+        this, m_env.screenContext, m_env.routePath, [self]() -> std::optional<ScreenSnapshot> {
             return self ? self->buildScreenSnapshot() : std::nullopt;
         });
     rebuildList();
@@ -201,8 +200,9 @@ PaginatedListView<Goal>* GoalsPage::list() const
     return static_cast<PaginatedListView<Goal>*>(m_list.data());
 }
 
-std::optional<ScreenSnapshot> GoalsPage::buildScreenSnapshot(std::optional<ScreenIntent> intent,
-                                                             std::optional<QString> targetEntityId) const
+std::optional<ScreenSnapshot>
+GoalsPage::buildScreenSnapshot(std::optional<ScreenIntent> intent,
+                               std::optional<QString> targetEntityId) const
 {
     return m_env.controller->snapshot(intent, std::move(targetEntityId));
 }
@@ -228,8 +228,8 @@ void GoalsPage::rebuildList()
     };
     options.common.emptyState = buildEmpty();
     options.common.errorBuilder = [](const std::exception_ptr& error, std::function<void()> retry) {
-        auto* view =
-            new FriendlyErrorView(translateError(error, QStringLiteral("your goals")), std::move(retry));
+        auto* view = new FriendlyErrorView(translateError(error, QStringLiteral("your goals")),
+                                           std::move(retry));
         view->setObjectName(QStringLiteral("goalsError"));
         return view;
     };
@@ -339,11 +339,11 @@ QCoro::Task<void> GoalsPage::deleteGoal(QString goalId)
 {
     QPointer<GoalsPage> self(this);
     ElegantConfirmOptions options;
-    options.body = QStringLiteral(
-        "I'll remove it from your goals. Strategies that served it are untouched.");
+    options.body =
+        QStringLiteral("I'll remove it from your goals. Strategies that served it are untouched.");
     options.cancelLabel = QStringLiteral("Cancel");
-    auto asking =
-        showElegantConfirm(this, QStringLiteral("Delete this goal?"), QStringLiteral("Delete"), options);
+    auto asking = showElegantConfirm(this, QStringLiteral("Delete this goal?"),
+                                     QStringLiteral("Delete"), options);
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;
@@ -384,12 +384,12 @@ QWidget* GoalsPage::buildEmpty()
         }
     });
     add->setObjectName(QStringLiteral("goalsAddGoal"));
-    auto* browse = new TextActionButton(
-        QStringLiteral("Browse the goal library"), TextStyles::actionLabel, goalsAccent, [self] {
-            if (self && self->m_env.push) {
-                self->m_env.push(QStringLiteral("/goals/library"));
-            }
-        });
+    auto* browse = new TextActionButton(QStringLiteral("Browse the goal library"),
+                                        TextStyles::actionLabel, goalsAccent, [self] {
+                                            if (self && self->m_env.push) {
+                                                self->m_env.push(QStringLiteral("/goals/library"));
+                                            }
+                                        });
     browse->setObjectName(QStringLiteral("goalsBrowseLibrary"));
     QWidget* card = GoalsPageParts::messageCard(
         AppIcons::target, goalsAccent, QStringLiteral("You haven't declared a goal yet"),

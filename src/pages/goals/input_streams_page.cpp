@@ -104,15 +104,15 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
     connect(c, &InputStreamsController::feedback, this,
             [self](const QString& message, bool succeeded) {
                 if (self) {
-                    ContextUtils::safeShowSnackBar(self.data(), message,
-                                                   succeeded ? ToastVariant::info
-                                                             : ToastVariant::error);
+                    ContextUtils::safeShowSnackBar(
+                        self.data(), message, succeeded ? ToastVariant::info : ToastVariant::error);
                 }
             });
 
     PageStates::Builders builders;
     builders.loading = [] {
-        return GoalsPageParts::skeletonCards(5, {220, 18}, {320, 14}, QStringLiteral("streamsSkeleton"));
+        return GoalsPageParts::skeletonCards(5, {220, 18}, {320, 14},
+                                             QStringLiteral("streamsSkeleton"));
     };
     builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
         return self ? self->buildError(message) : nullptr;
@@ -167,7 +167,9 @@ void InputStreamsPage::refreshContent()
             [](const InputStreamRow& row) {
                 return JsonObject(InputStreamsController::listItem(row));
             },
-            [](const QList<InputStreamRow>& all) { return InputStreamsController::listSummary(all); },
+            [](const QList<InputStreamRow>& all) {
+                return InputStreamsController::listSummary(all);
+            },
             QString()));
     }
     if (m_rulesLink) {
@@ -217,9 +219,8 @@ QWidget* InputStreamsPage::buildContent()
     list->setObjectName(QStringLiteral("streamsList"));
     list->setPadding(QMarginsF(16, 8, 16, 24));
     list->setBandRule(GoalsPageParts::bandWidth);
-    list->setRowBuilder([self](int index) -> QWidget* {
-        return self ? self->buildRow(index) : nullptr;
-    });
+    list->setRowBuilder(
+        [self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
     list->setOnRefresh([self]() -> QCoro::Task<void> {
         if (self) {
             return self->m_env.controller->load();
@@ -241,8 +242,8 @@ QWidget* InputStreamsPage::buildRulesLink()
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
     row->addWidget(new LineIconView(AppIcons::flag, 16, streamsAccent));
-    row->addWidget(new StyledTextLabel(QStringLiteral("Rules I follow here"), TextStyles::labelStrong),
-                   1);
+    row->addWidget(
+        new StyledTextLabel(QStringLiteral("Rules I follow here"), TextStyles::labelStrong), 1);
     auto* count = new ElegantToneChip(QString(), ElegantTone::neutral);
     count->setObjectName(QStringLiteral("streamsRulesCount"));
     m_rulesCount = count;
@@ -405,9 +406,10 @@ QCoro::Task<void> InputStreamsPage::promptCadence(QString id)
         } else {
             row->addWidget(new LineIconView(AppIcons::circle, 18, streamsSecondary));
         }
-        row->addWidget(new StyledTextLabel(InputStreamText::cadenceChoiceLabel(minutes),
-                                           marked ? TextStyles::labelStrong : TextStyles::labelMedium),
-                       1);
+        row->addWidget(
+            new StyledTextLabel(InputStreamText::cadenceChoiceLabel(minutes),
+                                marked ? TextStyles::labelStrong : TextStyles::labelMedium),
+            1);
         auto* button = new TextActionButton(content, [body, minutes] {
             if (body) {
                 if (ElegantRoute* route = ElegantRoute::of(body)) {
@@ -495,9 +497,9 @@ QWidget* InputStreamsPage::buildError(const QString& message)
     });
     button->setObjectName(QStringLiteral("streamsRetry"));
     button->setHeight(44);
-    return GoalsPageParts::messageCard(
-        AppIcons::triangleExclamationPoint, streamsWarning,
-        QStringLiteral("I couldn't load your sources"),
-        message.isEmpty() ? QStringLiteral("Something went wrong.") : message, {button},
-        QStringLiteral("streamsError"));
+    return GoalsPageParts::messageCard(AppIcons::triangleExclamationPoint, streamsWarning,
+                                       QStringLiteral("I couldn't load your sources"),
+                                       message.isEmpty() ? QStringLiteral("Something went wrong.")
+                                                         : message,
+                                       {button}, QStringLiteral("streamsError"));
 }

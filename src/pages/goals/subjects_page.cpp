@@ -54,7 +54,8 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
 
     PageStates::Builders builders;
     builders.loading = [] {
-        return GoalsPageParts::skeletonCards(4, {220, 16}, {140, 12}, QStringLiteral("subjectsSkeleton"));
+        return GoalsPageParts::skeletonCards(4, {220, 16}, {140, 12},
+                                             QStringLiteral("subjectsSkeleton"));
     };
     builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
         return self ? self->buildError(message) : nullptr;
@@ -122,7 +123,9 @@ void SubjectsPage::publishContext()
         QStringLiteral("subjects.list"), QStringLiteral("subjects.list"),
         QStringLiteral("Things I watch"), QStringLiteral("subjects"), m_env.controller->subjects(),
         [](const Subject& s) { return JsonObject(WatchedSubjectsController::listItem(s)); },
-        [](const QList<Subject>& all) { return WatchedSubjectsController::listSummary(all.size()); },
+        [](const QList<Subject>& all) {
+            return WatchedSubjectsController::listSummary(all.size());
+        },
         QStringLiteral("Not watching anything yet.")));
 }
 
@@ -133,9 +136,8 @@ QWidget* SubjectsPage::buildContent()
     list->setObjectName(QStringLiteral("subjectsList"));
     list->setPadding(QMarginsF(16, 12, 16, 24));
     list->setBandRule(GoalsPageParts::bandWidth);
-    list->setRowBuilder([self](int index) -> QWidget* {
-        return self ? self->buildRow(index) : nullptr;
-    });
+    list->setRowBuilder(
+        [self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
     list->setOnRefresh([self]() -> QCoro::Task<void> {
         if (self) {
             return self->m_env.controller->load();
@@ -245,9 +247,9 @@ QCoro::Task<void> SubjectsPage::stopWatching(QString id)
     options.body = QStringLiteral(
         "I'll stop bringing this up in your briefs. You can always start watching again later.");
     options.cancelLabel = QStringLiteral("Cancel");
-    auto asking = showElegantConfirm(this, QStringLiteral("Stop watching \"") + name +
-                                               QStringLiteral("\"?"),
-                                     QStringLiteral("Stop watching"), options);
+    auto asking =
+        showElegantConfirm(this, QStringLiteral("Stop watching \"") + name + QStringLiteral("\"?"),
+                           QStringLiteral("Stop watching"), options);
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;

@@ -47,7 +47,8 @@ std::optional<QString> streamsScopeKey(const std::optional<QString>& provider)
     case InputStreamProvider::instagram:
     case InputStreamProvider::facebook:
     case InputStreamProvider::news:
-        return QStringLiteral("watch:") + inputStreamProviderWire(inputStreamProviderFromWire(*provider));
+        return QStringLiteral("watch:") +
+               inputStreamProviderWire(inputStreamProviderFromWire(*provider));
     case InputStreamProvider::metaAds:
         return QStringLiteral("watch:meta-ads");
     default:
@@ -224,8 +225,8 @@ QList<QPair<QString, QString>> detailLines(const InputStreamRow& row)
 {
     QList<QPair<QString, QString>> lines;
     lines.append({QStringLiteral("Provider"), providerLabel(row.provider())});
-    lines.append({QStringLiteral("Source"),
-                  row.source().isEmpty() ? QStringLiteral("—") : row.source()});
+    lines.append(
+        {QStringLiteral("Source"), row.source().isEmpty() ? QStringLiteral("—") : row.source()});
     lines.append({QStringLiteral("How"), howLabel(row.kind())});
     if (row.kind() == InputStreamKind::poll && row.cadenceMinutes()) {
         lines.append({QStringLiteral("Cadence"),
@@ -287,8 +288,8 @@ QCoro::Task<void> InputStreamsController::load()
     const std::optional<QString> provider =
         m_provider && !m_provider->isEmpty() ? m_provider : std::nullopt;
     const QString status = statusFilter();
-    auto loading =
-        m_load.run([repository, provider, status] { return repository.listStreams(provider, status); });
+    auto loading = m_load.run(
+        [repository, provider, status] { return repository.listStreams(provider, status); });
     auto outcome = co_await std::move(loading);
     if (outcome.dropped()) {
         co_return;
@@ -457,8 +458,7 @@ QCoro::Task<void> InputStreamsController::changeCadence(QString id, qint64 minut
     }
     const InputStreamRepository repository = m_repository;
     auto acting = act(
-        id,
-        [repository, id, minutes] { return repository.patchStream(id, std::nullopt, minutes); },
+        id, [repository, id, minutes] { return repository.patchStream(id, std::nullopt, minutes); },
         QStringLiteral("I'll check this one ") +
             InputStreamText::cadenceChoiceLabel(minutes).toLower() + u'.',
         QStringLiteral("I couldn't update the cadence — please try again."));
@@ -479,8 +479,9 @@ QCoro::Task<void> InputStreamsController::stop(QString id)
 
 bool InputStreamsController::rulesLinkVisible() const
 {
-    const bool tracking = std::any_of(m_streams.cbegin(), m_streams.cend(),
-                                      [](const InputStreamRow& row) { return row.trackingBehavior(); });
+    const bool tracking =
+        std::any_of(m_streams.cbegin(), m_streams.cend(),
+                    [](const InputStreamRow& row) { return row.trackingBehavior(); });
     return tracking && boundRuleCount() > 0;
 }
 

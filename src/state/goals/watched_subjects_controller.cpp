@@ -203,5 +203,6 @@ Json WatchedSubjectsController::listItem(const Subject& subject)
 
 QString WatchedSubjectsController::listSummary(qsizetype count)
 {
-    return count == 1 ? QStringLiteral("1 subject") : QString::number(count) + QStringLiteral(" subjects");
+    return count == 1 ? QStringLiteral("1 subject")
+                      : QString::number(count) + QStringLiteral(" subjects");
 }

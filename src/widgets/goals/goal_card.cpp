@@ -156,9 +156,9 @@ GoalCard::GoalCard(Data data, Intents intents, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* name = new StyledTextLabel(
-        goal.name().isEmpty() ? QStringLiteral("(Untitled goal)") : goal.name(),
-        TextStyles::rowHeading);
+    auto* name =
+        new StyledTextLabel(goal.name().isEmpty() ? QStringLiteral("(Untitled goal)") : goal.name(),
+                            TextStyles::rowHeading);
     name->setObjectName(QStringLiteral("goalName"));
     name->setWordWrap(true);
     header->addWidget(name, 1);
@@ -186,9 +186,9 @@ GoalCard::GoalCard(Data data, Intents intents, QWidget* parent)
         on->setObjectName(QStringLiteral("goalAnchor"));
         column->addWidget(on);
     }
-    auto* target = new StyledTextLabel(goal.targetLabel() + QStringLiteral(" · ") +
-                                           goal.horizonLabel(),
-                                       TextStyles::cardText, goalCardSecondary);
+    auto* target =
+        new StyledTextLabel(goal.targetLabel() + QStringLiteral(" · ") + goal.horizonLabel(),
+                            TextStyles::cardText, goalCardSecondary);
     target->setObjectName(QStringLiteral("goalTarget"));
     target->setWordWrap(true);
     column->addWidget(target);
@@ -202,13 +202,13 @@ GoalCard::GoalCard(Data data, Intents intents, QWidget* parent)
     heading->setObjectName(QStringLiteral("goalStrategiesHeading"));
     strategyHeader->addWidget(heading, 1);
     std::function<void(bool)> strategize = intents.strategize;
-    strategyHeader->addWidget(goalCardPill(
-        hasRunning ? QStringLiteral("Restrategize") : QStringLiteral("Strategize"),
-        hasRunning ? AppIcons::refreshCw : AppIcons::stars, [strategize, hasRunning] {
-            if (strategize) {
-                strategize(hasRunning);
-            }
-        }));
+    strategyHeader->addWidget(
+        goalCardPill(hasRunning ? QStringLiteral("Restrategize") : QStringLiteral("Strategize"),
+                     hasRunning ? AppIcons::refreshCw : AppIcons::stars, [strategize, hasRunning] {
+                         if (strategize) {
+                             strategize(hasRunning);
+                         }
+                     }));
     column->addLayout(strategyHeader);
 
     QList<Strategy> shown = data.proposals;
@@ -234,8 +234,8 @@ GoalCard::GoalCard(Data data, Intents intents, QWidget* parent)
     layout->addWidget(new ElegantCard(content));
 }
 
-GoalStrategyList::GoalStrategyList(QList<Item> items,
-                                   std::function<void(const QString& id)> onOpen, QWidget* parent)
+GoalStrategyList::GoalStrategyList(QList<Item> items, std::function<void(const QString& id)> onOpen,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_items(std::move(items))
     , m_onOpen(std::move(onOpen))
@@ -257,14 +257,15 @@ GoalStrategyList::Item GoalStrategyList::itemOf(const Strategy& strategy, const 
     Item item;
     item.id = strategy.id();
     const bool proposal = StrategyText::isProposal(strategy);
-    item.title = proposal ? QStringLiteral("Strategy proposed — review")
+    item.title = proposal                    ? QStringLiteral("Strategy proposed — review")
                  : strategy.name().isEmpty() ? QStringLiteral("(Untitled strategy)")
                                              : strategy.name();
     item.chip = StrategyText::statusLabel(strategy.status());
     item.chipTone = strategy.status() == StrategyStatus::pending
                         ? (proposal ? ElegantTone::info : ElegantTone::neutral)
                         : strategyStatusTone(strategy.status());
-    if (const std::optional<QString> also = GoalStrategyIndex::alsoServes(strategy, goalId, names)) {
+    if (const std::optional<QString> also =
+            GoalStrategyIndex::alsoServes(strategy, goalId, names)) {
         item.alsoServes = QStringLiteral("Also serves: ") + *also;
     }
     if (strategy.lastReviewVerdict() && strategy.lastReviewedAt()) {
@@ -361,8 +362,8 @@ void GoalStrategyList::measure() const
     int y = 0;
     for (const Item& item : m_items) {
         m.chipWidths.append(chipMetrics.horizontalAdvance(item.chip) + 2 * m.chipPadX);
-        m.reviewWidths.append(item.review ? chipMetrics.horizontalAdvance(*item.review) + 2 * m.chipPadX
-                                          : 0);
+        m.reviewWidths.append(
+            item.review ? chipMetrics.horizontalAdvance(*item.review) + 2 * m.chipPadX : 0);
         int height = 2 * m.padY + std::max(m.titleHeight, m.chipHeight);
         if (item.alsoServes) {
             height += m.lineGap + m.captionHeight;

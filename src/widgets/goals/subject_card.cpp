@@ -82,10 +82,12 @@ SubjectCard::SubjectCard(Data data, Intents intents, QWidget* parent)
         auto* details = new QVBoxLayout;
         details->setSpacing(6);
         if (data.matched) {
-            details->addWidget(goalsLabelValueRow(QStringLiteral("Matched"), *data.matched, QStringLiteral("subjectMetadataLine")));
+            details->addWidget(goalsLabelValueRow(QStringLiteral("Matched"), *data.matched,
+                                                  QStringLiteral("subjectMetadataLine")));
         }
         for (const auto& [label, value] : data.metadata) {
-            details->addWidget(goalsLabelValueRow(label, value, QStringLiteral("subjectMetadataLine")));
+            details->addWidget(
+                goalsLabelValueRow(label, value, QStringLiteral("subjectMetadataLine")));
         }
         column->addLayout(details);
     }

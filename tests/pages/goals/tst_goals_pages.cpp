@@ -159,8 +159,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, allNamed);
         FakeService& fake = m_fixture.fake();
-        Json goals = Json::array({goalJson("a", "Alpha"), goalJson("b", "Grow"),
-                                  goalJson("c", allNamed ? "Keep" : "")});
+        Json goals = Json::array(
+            {goalJson("a", "Alpha"), goalJson("b", "Grow"), goalJson("c", allNamed ? "Keep" : "")});
         if (allNamed) {
             goals.push_back(goalJson("d", "Dare"));
         }
@@ -181,13 +181,12 @@ private Q_SLOTS:
     {
         FakeService& fake = m_fixture.fake();
         fake.on("GET", u"/goals"_s,
-                Reply::json(goalsPageOf(Json::array({goalJson("a", "Alpha"), goalJson("b", "Beta"),
-                                                     goalJson("c", "")}))));
-        serveStrategies(
-            fake, Json::array(),
-            Json::array({strategyRowJson("p1", "Rest", "PAUSED", Json::array({"a"}))}),
-            Json::array({strategyRowJson("d1", "Draft", "PENDING", Json::array({"b"}),
-                                         {{"proposedAt", "2025-11-09T10:00:00Z"}})}));
+                Reply::json(goalsPageOf(Json::array(
+                    {goalJson("a", "Alpha"), goalJson("b", "Beta"), goalJson("c", "")}))));
+        serveStrategies(fake, Json::array(),
+                        Json::array({strategyRowJson("p1", "Rest", "PAUSED", Json::array({"a"}))}),
+                        Json::array({strategyRowJson("d1", "Draft", "PENDING", Json::array({"b"}),
+                                                     {{"proposedAt", "2025-11-09T10:00:00Z"}})}));
         auto* page = new GoalsPage(environment());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
         QVERIFY(host);
@@ -225,9 +224,10 @@ private Q_SLOTS:
     void aStrategyOpensItsPage()
     {
         FakeService& fake = m_fixture.fake();
-        fake.on("GET", u"/goals"_s, Reply::json(goalsPageOf(Json::array({goalJson("g1", "Grow")}))));
-        serveStrategies(fake, Json::array({strategyRowJson("s 1", "Run", "ACTIVE",
-                                                           Json::array({"g1"}))}),
+        fake.on("GET", u"/goals"_s,
+                Reply::json(goalsPageOf(Json::array({goalJson("g1", "Grow")}))));
+        serveStrategies(fake,
+                        Json::array({strategyRowJson("s 1", "Run", "ACTIVE", Json::array({"g1"}))}),
                         Json::array(),
                         Json::array({strategyRowJson("d1", "Draft", "PENDING", Json::array({"g1"}),
                                                      {{"proposedAt", "2025-11-09T10:00:00Z"}})}));
@@ -280,8 +280,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(page->findChild<GoalStrategyList*>(), 5000);
         }
         TextActionButton* pill = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((pill = page->findChild<TextActionButton*>(u"goalStrategizePill"_s)),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (pill = page->findChild<TextActionButton*>(u"goalStrategizePill"_s)), 5000);
         QTest::mouseClick(pill, Qt::LeftButton);
         QTest::mouseClick(pill, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_pushed.size(), 1, 3000);
@@ -298,7 +298,8 @@ private Q_SLOTS:
     void deleteReloadsOnce()
     {
         FakeService& fake = m_fixture.fake();
-        fake.on("GET", u"/goals"_s, Reply::json(goalsPageOf(Json::array({goalJson("g1", "Grow")}))));
+        fake.on("GET", u"/goals"_s,
+                Reply::json(goalsPageOf(Json::array({goalJson("g1", "Grow")}))));
         serveStrategies(fake, Json::array());
         fake.on("DELETE", u"/goals/g1"_s, Reply::empty(204));
         auto* page = new GoalsPage(environment());
@@ -317,7 +318,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("DELETE", u"/goals/g1"_s), 1, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", u"/goals"_s), 2, 3000);
         QTRY_COMPARE(fake.count("GET", u"/strategies"_s), 6);
-        QCOMPARE(fake.requestsTo("GET", u"/goals"_s).last().query.queryItemValue(u"page"_s), u"1"_s);
+        QCOMPARE(fake.requestsTo("GET", u"/goals"_s).last().query.queryItemValue(u"page"_s),
+                 u"1"_s);
         QVERIFY(shownToastTitles().contains(u"Deleted"_s));
 
         EntityRefreshBus::instance().notifySubjectsChanged();
@@ -331,8 +333,8 @@ private Q_SLOTS:
     {
         FakeService& fake = m_fixture.fake();
         fake.on("GET", u"/goals"_s,
-                Reply::json(goalsPageOf(Json::array({goalJson("g1", "Grow"),
-                                                     goalJson("g2", "Win", {{"status", "PENDING"}})}))));
+                Reply::json(goalsPageOf(Json::array(
+                    {goalJson("g1", "Grow"), goalJson("g2", "Win", {{"status", "PENDING"}})}))));
         serveStrategies(fake, Json::array());
         auto* page = new GoalsPage(environment());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
@@ -377,20 +379,19 @@ private Q_SLOTS:
                     {goalJson("g1", "Grow recurring revenue to ₹2L/month",
                               {{"anchorSubjectName", "Acme Bakery"}, {"status", "on-pace"}}),
                      goalJson("g2", "Win the Coimbatore South seat",
-                              {{"status", "off_pace"}, {"targetKind", "qualitative"},
+                              {{"status", "off_pace"},
+                               {"targetKind", "qualitative"},
                                {"targetDescription", "A majority in 9 of 12 wards"},
                                {"horizonKind", "ongoing"}}),
                      goalJson("g3", "Open a second outlet", {{"status", "PENDING"}})}))));
         serveStrategies(
             fake,
-            Json::array({strategyRowJson("s1", "Upsell regulars to the weekly box", "ACTIVE",
-                                         Json::array({"g1", "g3"}),
-                                         {{"lastReviewedAt", "2025-11-08T09:00:00Z"},
-                                          {"lastReviewVerdict", "ON_TRACK"}})}),
-            Json::array({strategyRowJson("s2", "Door knocking in wards 4 to 9", "PAUSED",
-                                         Json::array({"g2"}),
-                                         {{"lastReviewedAt", "2025-11-10T08:00:00Z"},
-                                          {"lastReviewVerdict", "FAILING"}})}),
+            Json::array({strategyRowJson(
+                "s1", "Upsell regulars to the weekly box", "ACTIVE", Json::array({"g1", "g3"}),
+                {{"lastReviewedAt", "2025-11-08T09:00:00Z"}, {"lastReviewVerdict", "ON_TRACK"}})}),
+            Json::array({strategyRowJson(
+                "s2", "Door knocking in wards 4 to 9", "PAUSED", Json::array({"g2"}),
+                {{"lastReviewedAt", "2025-11-10T08:00:00Z"}, {"lastReviewVerdict", "FAILING"}})}),
             Json::array({strategyRowJson("s3", "Draft", "PENDING", Json::array({"g1"}),
                                          {{"proposedAt", "2025-11-09T10:00:00Z"}})}));
         auto* full = new GoalsPage(environment());
@@ -404,9 +405,10 @@ private Q_SLOTS:
 
         fake.on("GET", u"/goals"_s, Reply::json(goalsPageOf(Json::array())));
         auto* empty = new GoalsPage(environment());
-        shoot(empty, u"goals_empty_"_s, QSize(1100, 800),
-              [empty] { return empty->findChild<QWidget*>(u"goalsEmptyTitle"_s) &&
-                               empty->findChild<QWidget*>(u"goalsEmptyTitle"_s)->isVisible(); });
+        shoot(empty, u"goals_empty_"_s, QSize(1100, 800), [empty] {
+            return empty->findChild<QWidget*>(u"goalsEmptyTitle"_s) &&
+                   empty->findChild<QWidget*>(u"goalsEmptyTitle"_s)->isVisible();
+        });
 
         fake.on("GET", u"/goals"_s, Reply::hanging());
         auto* loading = new GoalsPage(environment());

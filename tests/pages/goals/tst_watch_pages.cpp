@@ -59,8 +59,12 @@ QStringList watchTexts(const QWidget* root)
 
 Json watchStream(const char* id, const char* status, Json extra = Json::object())
 {
-    Json row = {{"id", id},           {"name", "Marketing subreddit"}, {"provider", "reddit"},
-                {"source", "marketing"}, {"kind", "POLL"},             {"status", status},
+    Json row = {{"id", id},
+                {"name", "Marketing subreddit"},
+                {"provider", "reddit"},
+                {"source", "marketing"},
+                {"kind", "POLL"},
+                {"status", status},
                 {"cadenceMinutes", 60}};
     for (auto it = extra.begin(); it != extra.end(); ++it) {
         row[it.key()] = it.value();
@@ -101,17 +105,17 @@ private Q_SLOTS:
     void libraryHandsTheEntryToTheChat()
     {
         FakeService& fake = m_fixture.fake();
-        fake.on("GET", u"/goals/library"_s,
-                Reply::json(Json{{"status", "success"},
-                                 {"data",
-                                  {{"items",
-                                    Json::array({{{"tag", "fill-calendar"},
-                                                  {"title", "Fill the calendar"},
-                                                  {"summary", "Booked hours every week."},
-                                                  {"category", "growth"},
-                                                  {"metricLabel", ""},
-                                                  {"targetHint", "40 hours a week"},
-                                                  {"intent", "  fill my calendar "}}})}}}}));
+        fake.on(
+            "GET", u"/goals/library"_s,
+            Reply::json(Json{{"status", "success"},
+                             {"data",
+                              {{"items", Json::array({{{"tag", "fill-calendar"},
+                                                       {"title", "Fill the calendar"},
+                                                       {"summary", "Booked hours every week."},
+                                                       {"category", "growth"},
+                                                       {"metricLabel", ""},
+                                                       {"targetHint", "40 hours a week"},
+                                                       {"intent", "  fill my calendar "}}})}}}}));
         QString location;
         ConversationHandoff handoff;
         ScreenContextDeeplinkButton::setNavigator(
@@ -119,8 +123,8 @@ private Q_SLOTS:
                 location = to;
                 handoff = given;
             });
-        auto* page = new GoalLibraryPage({std::make_unique<GoalLibraryController>(
-            GoalLibraryController::Inputs{})});
+        auto* page = new GoalLibraryPage(
+            {std::make_unique<GoalLibraryController>(GoalLibraryController::Inputs{})});
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 900)));
         QVERIFY(host);
         TextActionButton* use = nullptr;
@@ -130,7 +134,8 @@ private Q_SLOTS:
         QTest::mouseClick(use, Qt::LeftButton);
         ScreenContextDeeplinkButton::setNavigator({});
         QCOMPARE(location, u"/conversation/new"_s);
-        QCOMPARE(handoff.seedText.value_or(QString()), u"I'd like to add a goal — fill my calendar "_s);
+        QCOMPARE(handoff.seedText.value_or(QString()),
+                 u"I'd like to add a goal — fill my calendar "_s);
         QVERIFY(handoff.screenSnapshot);
         QCOMPARE(handoff.screenSnapshot->modules().first().moduleId(), u"goal_library.entry"_s);
     }
@@ -146,10 +151,11 @@ private Q_SLOTS:
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::error, 5000);
         QVERIFY(watchTexts(page).contains(u"I had trouble loading what you're watching"_s));
-        fake.on("GET", u"/subjects"_s,
-                Reply::json(watchSubjects(Json::array({{{"id", "s1"}, {"name", "beta"}},
-                                                       {{"id", "s2"}, {"name", "Alpha"}},
-                                                       {{"id", "s3"}, {"name", "alpha centre"}}}))));
+        fake.on(
+            "GET", u"/subjects"_s,
+            Reply::json(watchSubjects(Json::array({{{"id", "s1"}, {"name", "beta"}},
+                                                   {{"id", "s2"}, {"name", "Alpha"}},
+                                                   {{"id", "s3"}, {"name", "alpha centre"}}}))));
         PrimaryButton* retry = page->findChild<PrimaryButton*>(u"subjectsRetry"_s);
         QVERIFY(retry);
         QTest::mouseClick(retry, Qt::LeftButton);
@@ -212,9 +218,8 @@ private Q_SLOTS:
         FakeService& fake = m_fixture.fake();
         const Json rule = {{"id", "r1"}, {"summary", "Reply to complaints"}, {"scope", "x"}};
         fake.on("GET", u"/bios/input-streams"_s,
-                Reply::json(watchStreams(Json::array(
-                    {watchStream("i1", "ACTIVE",
-                                 {{"trackingBehavior", true}, {"boundDecisions", {rule}}})}))));
+                Reply::json(watchStreams(Json::array({watchStream(
+                    "i1", "ACTIVE", {{"trackingBehavior", true}, {"boundDecisions", {rule}}})}))));
         auto* page = new InputStreamsPage(streamsEnvironment(u"reddit"_s));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
         QVERIFY(host);
@@ -288,29 +293,41 @@ private Q_SLOTS:
                 Reply::json(Json{
                     {"status", "success"},
                     {"data",
-                     {{"items",
-                       Json::array({{{"tag", "t1"}, {"title", "Fill the calendar"},
-                                     {"summary", "Keep booked hours high every week."},
-                                     {"category", "growth"}, {"metricLabel", "Booked hours"},
-                                     {"targetHint", "40 a week"}, {"intent", "fill my calendar"}},
-                                    {{"tag", "t2"}, {"title", "Cut no-shows"},
-                                     {"summary", "Fewer missed appointments."},
-                                     {"category", "operations"}, {"metricLabel", "No-show rate"},
-                                     {"targetHint", ""}, {"intent", "cut no-shows"}},
-                                    {{"tag", "t3"}, {"title", "Win the ward"},
-                                     {"summary", "A majority in the next election."},
-                                     {"category", ""}, {"intent", "win my ward"}}})}}}}));
+                     {{"items", Json::array({{{"tag", "t1"},
+                                              {"title", "Fill the calendar"},
+                                              {"summary", "Keep booked hours high every week."},
+                                              {"category", "growth"},
+                                              {"metricLabel", "Booked hours"},
+                                              {"targetHint", "40 a week"},
+                                              {"intent", "fill my calendar"}},
+                                             {{"tag", "t2"},
+                                              {"title", "Cut no-shows"},
+                                              {"summary", "Fewer missed appointments."},
+                                              {"category", "operations"},
+                                              {"metricLabel", "No-show rate"},
+                                              {"targetHint", ""},
+                                              {"intent", "cut no-shows"}},
+                                             {{"tag", "t3"},
+                                              {"title", "Win the ward"},
+                                              {"summary", "A majority in the next election."},
+                                              {"category", ""},
+                                              {"intent", "win my ward"}}})}}}}));
         auto* library = new GoalLibraryPage(
             {std::make_unique<GoalLibraryController>(GoalLibraryController::Inputs{})});
         shoot(library, u"goal_library_"_s, QSize(1100, 900), [library] {
-            return !library->controller().isLoading() && library->findChild<TextActionButton*>(u"goalLibraryUse"_s);
+            return !library->controller().isLoading() &&
+                   library->findChild<TextActionButton*>(u"goalLibraryUse"_s);
         });
 
         fake.on("GET", u"/subjects"_s,
                 Reply::json(watchSubjects(Json::array(
-                    {{{"id", "s1"}, {"name", "Acme Bakery"}, {"category", "SELF"},
+                    {{{"id", "s1"},
+                      {"name", "Acme Bakery"},
+                      {"category", "SELF"},
                       {"aliases", {"Acme", "Acme Bakes", "The Bakery on 5th"}}},
-                     {{"id", "s2"}, {"name", "Coimbatore South"}, {"category", "region"},
+                     {{"id", "s2"},
+                      {"name", "Coimbatore South"},
+                      {"category", "region"},
                       {"canonicalId", "geo:in:tn:cbe-s"},
                       {"metadata", {{"population", "3.1 lakh"}, {"wards", 12}, {"note", " "}}}},
                      {{"id", "s3"}, {"name", "Monsoon flooding"}, {"category", "PHENOMENON"}},
@@ -335,22 +352,25 @@ private Q_SLOTS:
               [failed] { return failed->states()->phase() == PageStates::Phase::error; });
 
         const Json rule = {{"id", "r1"}, {"summary", "Reply to complaints"}, {"scope", "x"}};
-        fake.on("GET", u"/bios/input-streams"_s,
-                Reply::json(watchStreams(Json::array(
-                    {watchStream("i1", "ACTIVE",
-                                 {{"trackingBehavior", true},
-                                  {"boundDecisions", {rule}},
-                                  {"description", "Posts that mention bakeries in the city."},
-                                  {"subjectId", "s1"},
-                                  {"subject", {{"name", "Acme Bakery"}}},
-                                  {"tags", {"local", "food"}}}),
-                     watchStream("i2", "PAUSED",
-                                 {{"provider", "twitter"}, {"source", "acmebakes"},
-                                  {"cadenceMinutes", 1440}}),
-                     watchStream("i3", "FAILED",
-                                 {{"provider", "webhook_generic"}, {"kind", "WEBHOOK"},
-                                  {"source", ""}, {"name", "Orders webhook"},
-                                  {"lastError", "The endpoint answered 401 three times."}})}))));
+        fake.on(
+            "GET", u"/bios/input-streams"_s,
+            Reply::json(watchStreams(Json::array(
+                {watchStream("i1", "ACTIVE",
+                             {{"trackingBehavior", true},
+                              {"boundDecisions", {rule}},
+                              {"description", "Posts that mention bakeries in the city."},
+                              {"subjectId", "s1"},
+                              {"subject", {{"name", "Acme Bakery"}}},
+                              {"tags", {"local", "food"}}}),
+                 watchStream(
+                     "i2", "PAUSED",
+                     {{"provider", "twitter"}, {"source", "acmebakes"}, {"cadenceMinutes", 1440}}),
+                 watchStream("i3", "FAILED",
+                             {{"provider", "webhook_generic"},
+                              {"kind", "WEBHOOK"},
+                              {"source", ""},
+                              {"name", "Orders webhook"},
+                              {"lastError", "The endpoint answered 401 three times."}})}))));
         auto* streams = new InputStreamsPage(streamsEnvironment());
         shoot(streams, u"input_streams_list_"_s, QSize(1100, 900), [streams] {
             if (streams->states()->phase() != PageStates::Phase::content) {
@@ -391,9 +411,9 @@ private:
     InputStreamsPage::Environment streamsEnvironment(std::optional<QString> provider = std::nullopt)
     {
         InputStreamsPage::Environment environment;
-        environment.controller = std::make_unique<InputStreamsController>(
-            InputStreamsController::Inputs{.provider = std::move(provider),
-                                           .bus = &EntityRefreshBus::instance()});
+        environment.controller =
+            std::make_unique<InputStreamsController>(InputStreamsController::Inputs{
+                .provider = std::move(provider), .bus = &EntityRefreshBus::instance()});
         environment.focusComposer = [this](const QString& seed) { m_seeds.append(seed); };
         environment.push = [this](const QString& to) { m_pushed.append(to); };
         environment.screenContext = [this] { return &m_screen; };

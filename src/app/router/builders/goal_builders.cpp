@@ -89,7 +89,8 @@ std::function<void(const QString&)> goalsComposer(const RouterState& state)
 QWidget* buildGoalLibraryPage(const RouterState&)
 {
     GoalLibraryPage::Environment environment;
-    environment.controller = std::make_unique<GoalLibraryController>(GoalLibraryController::Inputs{});
+    environment.controller =
+        std::make_unique<GoalLibraryController>(GoalLibraryController::Inputs{});
     return new GoalLibraryPage(std::move(environment));
 }
 
