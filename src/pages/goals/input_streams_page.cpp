@@ -135,6 +135,11 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
 
 InputStreamsPage::~InputStreamsPage() = default;
 
+LazyListView* InputStreamsPage::list() const
+{
+    return m_list.data();
+}
+
 void InputStreamsPage::refresh()
 {
     InputStreamsController& c = *m_env.controller;

@@ -41,7 +41,7 @@ public:
 
     [[nodiscard]] InputStreamsController& controller() const { return *m_env.controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
-    [[nodiscard]] LazyListView* list() const { return m_list; }
+    [[nodiscard]] LazyListView* list() const;
     [[nodiscard]] TextController* search() const { return m_search; }
     [[nodiscard]] ContextualListView* contextView() const { return m_context; }
 

@@ -93,6 +93,11 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
 
 SubjectsPage::~SubjectsPage() = default;
 
+LazyListView* SubjectsPage::list() const
+{
+    return m_list.data();
+}
+
 void SubjectsPage::refresh()
 {
     WatchedSubjectsController& c = *m_env.controller;

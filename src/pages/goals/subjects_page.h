@@ -37,7 +37,7 @@ public:
 
     [[nodiscard]] WatchedSubjectsController& controller() const { return *m_env.controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
-    [[nodiscard]] LazyListView* list() const { return m_list; }
+    [[nodiscard]] LazyListView* list() const;
     [[nodiscard]] ContextualListView* contextView() const { return m_context; }
 
     void startWatching();
