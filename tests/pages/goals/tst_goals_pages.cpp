@@ -220,6 +220,39 @@ private Q_SLOTS:
         QVERIFY(textsOf(untitled).contains(u"No strategies running yet."_s));
     }
 
+    // Strategies that come after the cards fill the cards in; each row takes its new height.
+    void lateStrategiesFillTheCards()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/goals"_s,
+                Reply::json(
+                    goalsPageOf(Json::array({goalJson("g1", "Grow"), goalJson("g2", "Keep")}))));
+        fake.on("GET", u"/strategies"_s, [](const FakeService::RecordedRequest& request) {
+            Json rows = Json::array();
+            if (request.query.queryItemValue(u"status"_s) == u"ACTIVE"_s) {
+                for (int i = 0; i < 6; ++i) {
+                    rows.push_back(strategyRowJson("s", "Run", "ACTIVE", Json::array({"g1"})));
+                }
+            }
+            return Reply::json(Json{{"status", "success"}, {"data", rows}})
+                .withDelay(std::chrono::milliseconds(300));
+        });
+        auto* page = new GoalsPage(environment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 1400)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(page->findChildren<GoalCard*>().size(), 2, 5000);
+        QVERIFY(goalsTexts(page).contains(u"No strategies running yet."_s));
+        QTRY_COMPARE_WITH_TIMEOUT(goalsStrategyCount(page), 6, 5000);
+        LazyListView* rows = page->list()->list();
+        QTRY_VERIFY(rows->rowWidget(0) && rows->rowWidget(1));
+        rows->layoutNow();
+        QTRY_COMPARE(rows->rowBox(0).height(), rows->rowWidget(0)->height());
+        QVERIFY(rows->rowBox(1).top() >= rows->rowBox(0).bottom());
+        const GoalStrategyList* list = page->findChild<GoalStrategyList*>();
+        QVERIFY(list->height() >= list->itemRect(5).bottom());
+        QVERIFY(goalsTexts(page).contains(u"No strategies running yet."_s));
+    }
+
     // A click on a strategy inside a card, or Enter on the current one, opens its detail page.
     void aStrategyOpensItsPage()
     {
