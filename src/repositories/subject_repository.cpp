@@ -56,14 +56,18 @@ std::optional<QList<Subject>> subjectsOf(const Json& body)
 
 } // namespace
 
-QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
+namespace {
+
+// The list "/subjects" gives; none when that request fails or its body holds no list. Never
+// raises.
+QCoro::Task<std::optional<QList<Subject>>> subjectsFromPrimary()
 {
     try {
         HttpRequest request = HttpRequest::get(QStringLiteral("/subjects"));
-        request.query = {{QStringLiteral("limit"), QString::number(kListLimit)}};
+        request.query = {{QStringLiteral("limit"), QString::number(SubjectRepository::kListLimit)}};
         const HttpResponse response = co_await DioClient::instance().request(std::move(request));
         if (std::optional<QList<Subject>> subjects = subjectsOf(response.data())) {
-            co_return QList<Subject>(*subjects);
+            co_return subjects;
         }
     } catch (const DioException& error) {
         // A 404 means the service predates "/subjects"; no reply at all has been told already.
@@ -77,13 +81,36 @@ QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
         Conventions::logFailure(lcOffice(), kSubjectRepositoryTag,
                                 QStringLiteral("/subjects unexpected"), error);
     }
+    co_return std::nullopt;
+}
 
-    auto fallback = RestCall::orElse(
-        RestCall::json(
-            kSubjectRepository.repository(QStringLiteral("operates fallback failed")),
-            HttpRequest::get(kOperatesPath),
-            [](const Json& body) { return subjectsOf(body).value_or(QList<Subject>()); }),
-        QList<Subject>());
+} // namespace
+
+QCoro::Task<QList<Subject>> SubjectRepository::listSubjects() const
+{
+    auto listing = fetchSubjects();
+    auto fallback = RestCall::orElse(std::move(listing), QList<Subject>());
+    co_return co_await std::move(fallback);
+}
+
+QCoro::Task<QList<Subject>> SubjectRepository::fetchSubjects() const
+{
+    // The older endpoint is asked after a suspension: it takes the caller's token itself.
+    const std::shared_ptr<HttpCancelToken> token = HttpCancelToken::ambient();
+    auto primary = subjectsFromPrimary();
+    std::optional<QList<Subject>> subjects = co_await std::move(primary);
+    if (subjects) {
+        co_return QList<Subject>(*subjects);
+    }
+    if (token && token->isCancelled()) {
+        // The caller gave up: the older endpoint is not asked.
+        co_return QList<Subject>();
+    }
+    HttpRequest older = HttpRequest::get(kOperatesPath);
+    older.cancelToken = token;
+    auto fallback = RestCall::json(
+        kSubjectRepository.repository(QStringLiteral("operates fallback failed")), std::move(older),
+        [](const Json& body) { return subjectsOf(body).value_or(QList<Subject>()); });
     co_return co_await std::move(fallback);
 }
 

@@ -4,6 +4,10 @@
 #include "local-service/local_service_routes.h"
 #include "services/tst_dio_client_support.h"
 
+#include "state/goals/goal_library_controller.h"
+#include "state/goals/goals_list_controller.h"
+#include "state/goals/input_streams_controller.h"
+#include "state/goals/watched_subjects_controller.h"
 #include "state/chat/chat_controller.h"
 #include "services/app_wide/service_locator.h"
 #include "services/net/dio_client.h"
@@ -37,6 +41,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -527,6 +532,39 @@ private Q_SLOTS:
         MentionsDossierService mentions(DioClient::instance());
         QVERIFY(!TestAwait::awaitTask(mentions.getCurrentMentions()).json().empty());
         QVERIFY(!TestAwait::awaitTask(mentions.getReport(QStringLiteral("r-301"))).json().empty());
+    }
+
+    // The goals road: the goals list with the strategies of each goal, the goal library, the
+    // watched subjects and both views of the input streams, and a stream change.
+    void theGoalsRoadAnswersEveryScreen()
+    {
+        GoalsListController goals({});
+        const PaginatedResponse<Goal> page =
+            TestAwait::awaitTask(goals.fetchPage(PaginationParams{1, 25}));
+        QCOMPARE(page.items().size(), 3);
+        TestAwait::awaitTask(goals.loadStrategies());
+        QCOMPARE(goals.runningOf(QStringLiteral("goals-g1")).size(), 1);
+        QCOMPARE(goals.proposalsOf(QStringLiteral("goals-g1")).size(), 1);
+
+        GoalLibraryController library({});
+        TestAwait::awaitTask(library.load());
+        QCOMPARE(library.entries().size(), 3);
+
+        WatchedSubjectsController subjects({});
+        TestAwait::awaitTask(subjects.load());
+        QCOMPARE(subjects.phase(), WatchedSubjectsController::Phase::content);
+
+        InputStreamsController streams({});
+        TestAwait::awaitTask(streams.load());
+        QCOMPARE(streams.streams().size(), 3);
+        QVERIFY(streams.rulesLinkVisible());
+        InputStreamsController alerts({.health = QStringLiteral("needs-attention")});
+        TestAwait::awaitTask(alerts.load());
+        QCOMPARE(alerts.streams().size(), 2);
+        QSignalSpy feedback(&streams, &InputStreamsController::feedback);
+        TestAwait::awaitTask(streams.pause(QStringLiteral("goals-i1")));
+        QCOMPARE(feedback.count(), 1);
+        QCOMPARE(feedback.first().at(1).toBool(), true);
     }
 
 private:

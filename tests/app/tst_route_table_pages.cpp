@@ -14,8 +14,10 @@
 #include "state/scheduled/broadcast_controllers.h"
 #include "pages/decisions/decisions_page.h"
 #include "pages/scheduled/broadcast_pages.h"
+#include "pages/goals/input_streams_page.h"
 #include "pages/strategies/strategies_page.h"
 #include "state/decisions/decisions_list_controller.h"
+#include "state/goals/input_streams_controller.h"
 #include "state/strategies/strategies_list_controller.h"
 #include "pages/documents/documents_page.h"
 #include "pages/studio/studio_workspace_page.h"
@@ -447,6 +449,10 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
         if (auto* strategies = qobject_cast<StrategiesPage*>(page);
             strategies && name == u"goalId"_s) {
             return strategies->controller().goalId();
+        }
+        if (auto* streams = qobject_cast<InputStreamsPage*>(page)) {
+            return name == u"provider"_s ? streams->controller().provider()
+                                         : streams->controller().health();
         }
         if (auto* documents = qobject_cast<DocumentsPage*>(page);
             documents && name == u"recentOnly"_s) {

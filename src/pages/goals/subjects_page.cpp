@@ -1,0 +1,320 @@
+#include "pages/goals/subjects_page.h"
+
+#include "pages/goals/goals_page_parts.h"
+
+#include "state/goals/watched_subjects_controller.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/primary_button.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "widgets/common/context_utils.h"
+#include "widgets/goals/subject_card.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor subjectsSecondary(const QWidget* w)
+{
+    return AppTheme::txtSecondary(w);
+}
+
+QColor subjectsAccent(const QWidget* w)
+{
+    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
+}
+
+} // namespace
+
+SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("SubjectsPage"));
+    QPointer<SubjectsPage> self(this);
+    WatchedSubjectsController* c = m_env.controller.get();
+    connect(c, &WatchedSubjectsController::changed, this, [this] { refresh(); });
+    connect(c, &WatchedSubjectsController::stopFailed, this, [self](const QString& message) {
+        if (self) {
+            ContextUtils::safeShowSnackBar(self.data(), message, ToastVariant::error);
+        }
+    });
+
+    PageStates::Builders builders;
+    builders.loading = [] {
+        return GoalsPageParts::skeletonCards(4, {220, 16}, {140, 12},
+                                             QStringLiteral("subjectsSkeleton"));
+    };
+    builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
+        return self ? self->buildError(message) : nullptr;
+    };
+    builders.empty = [self]() -> QWidget* { return self ? self->buildEmpty() : nullptr; };
+    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : nullptr; };
+    m_states = new PageStates(std::move(builders));
+    m_context = new ContextualListView(m_env.screenContext, {}, m_states);
+
+    AppScaffold::Params frame;
+    frame.title = QStringLiteral("Things I’m watching");
+    frame.body = m_context;
+    frame.showBack = true;
+    frame.fullWidth = true;
+    if (m_env.mayManage) {
+        frame.actions = {[self](QWidget* parent) -> QWidget* {
+            auto* button = new TopBarIconButton(
+                AppIcons::plus, QStringLiteral("Watch something new"),
+                [self] {
+                    if (self) {
+                        self->startWatching();
+                    }
+                },
+                parent);
+            button->setObjectName(QStringLiteral("subjectsWatchNew"));
+            return button;
+        }};
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppScaffold(std::move(frame)));
+    refresh();
+    AsyncErrors::detach(c->load());
+}
+
+SubjectsPage::~SubjectsPage() = default;
+
+LazyListView* SubjectsPage::list() const
+{
+    return m_list.data();
+}
+
+void SubjectsPage::refresh()
+{
+    WatchedSubjectsController& c = *m_env.controller;
+    switch (c.phase()) {
+    case WatchedSubjectsController::Phase::loading:
+        m_states->showLoading();
+        break;
+    case WatchedSubjectsController::Phase::error:
+        m_states->showError(c.error());
+        break;
+    case WatchedSubjectsController::Phase::empty:
+        m_states->showEmpty();
+        break;
+    case WatchedSubjectsController::Phase::content:
+        if (m_states->phase() == PageStates::Phase::content && m_list) {
+            m_list->resetRows(int(c.subjects().size()));
+        } else {
+            m_states->showContent(true);
+        }
+        break;
+    }
+    publishContext();
+}
+
+void SubjectsPage::publishContext()
+{
+    m_context->setInputs(ContextualListView::inputsFor<Subject>(
+        QStringLiteral("subjects.list"), QStringLiteral("subjects.list"),
+        QStringLiteral("Things I watch"), QStringLiteral("subjects"), m_env.controller->subjects(),
+        [](const Subject& s) { return JsonObject(WatchedSubjectsController::listItem(s)); },
+        [](const QList<Subject>& all) {
+            return WatchedSubjectsController::listSummary(all.size());
+        },
+        QStringLiteral("Not watching anything yet.")));
+}
+
+QWidget* SubjectsPage::buildContent()
+{
+    QPointer<SubjectsPage> self(this);
+    auto* list = new LazyListView;
+    list->setObjectName(QStringLiteral("subjectsList"));
+    list->setPadding(QMarginsF(16, 12, 16, 24));
+    list->setBandRule(GoalsPageParts::bandWidth);
+    list->setRowBuilder(
+        [self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
+    list->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->m_env.controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
+    list->resetRows(int(m_env.controller->subjects().size()));
+    m_list = list;
+    return list;
+}
+
+QWidget* SubjectsPage::buildRow(int index)
+{
+    const QList<Subject>& subjects = m_env.controller->subjects();
+    if (index < 0 || index >= subjects.size()) {
+        return nullptr;
+    }
+    const Subject& subject = subjects.at(index);
+    const SubjectSpecCategory category = subjectSpecCategoryFromString(subject.category());
+    SubjectCard::Data data;
+    data.name = subject.name();
+    data.categoryLabel = WatchedSubjectsController::categoryLabel(category);
+    data.selfCategory = category == SubjectSpecCategory::SELF;
+    data.situationCategory =
+        category == SubjectSpecCategory::PHENOMENON || category == SubjectSpecCategory::EVENT;
+    data.aliasLine = WatchedSubjectsController::aliasLine(subject);
+    data.hasMore = WatchedSubjectsController::hasMore(subject);
+    data.expanded = m_expanded.contains(subject.id());
+    if (subject.canonicalId() && !subject.canonicalId()->isEmpty()) {
+        data.matched = subject.canonicalId();
+    }
+    data.metadata = WatchedSubjectsController::metadataLines(subject);
+    data.canStop = m_env.mayManage;
+    QPointer<SubjectsPage> self(this);
+    const QString id = subject.id();
+    SubjectCard::Intents intents;
+    intents.toggle = [self, id] {
+        // After the press has been handled: the toggle rebuilds the card that took it.
+        QTimer::singleShot(0, self, [self, id] {
+            if (self) {
+                self->toggleExpanded(id);
+            }
+        });
+    };
+    if (m_env.mayManage) {
+        intents.openMenu = [self, id](QWidget* anchor) {
+            if (self) {
+                self->openMenu(anchor, id);
+            }
+        };
+        intents.stop = [self, id] {
+            if (self) {
+                AsyncErrors::detach(self->stopWatching(id));
+            }
+        };
+    }
+    return GoalsPageParts::rowCell(new SubjectCard(std::move(data), std::move(intents)), 4);
+}
+
+void SubjectsPage::toggleExpanded(const QString& id)
+{
+    if (!m_expanded.remove(id)) {
+        m_expanded.insert(id);
+    }
+    if (!m_list) {
+        return;
+    }
+    const QList<Subject>& subjects = m_env.controller->subjects();
+    for (int i = 0; i < subjects.size(); ++i) {
+        if (subjects.at(i).id() == id) {
+            m_list->rebuildRow(i);
+        }
+    }
+}
+
+void SubjectsPage::openMenu(QWidget* anchor, const QString& id)
+{
+    QPointer<SubjectsPage> self(this);
+    ElegantPopupItem stop;
+    stop.value = QStringLiteral("stopWatching");
+    stop.label = QStringLiteral("Stop watching");
+    stop.icon = AppIcons::eyeOff;
+    stop.destructive = true;
+    ElegantPopupOptions options;
+    options.align = PopupAlign::end;
+    options.menuWidth = 200;
+    showElegantPopup(
+        anchor, {stop},
+        [self, id](const QVariant&) {
+            if (self) {
+                AsyncErrors::detach(self->stopWatching(id));
+            }
+        },
+        options);
+}
+
+QCoro::Task<void> SubjectsPage::stopWatching(QString id)
+{
+    QString name;
+    for (const Subject& subject : m_env.controller->subjects()) {
+        if (subject.id() == id) {
+            name = subject.name();
+        }
+    }
+    QPointer<SubjectsPage> self(this);
+    ElegantConfirmOptions options;
+    options.body = QStringLiteral(
+        "I'll stop bringing this up in your briefs. You can always start watching again later.");
+    options.cancelLabel = QStringLiteral("Cancel");
+    auto asking =
+        showElegantConfirm(this, QStringLiteral("Stop watching \"") + name + QStringLiteral("\"?"),
+                           QStringLiteral("Stop watching"), options);
+    const std::optional<bool> confirmed = co_await std::move(asking);
+    if (!self || confirmed != true) {
+        co_return;
+    }
+    auto stopping = m_env.controller->stopWatching(std::move(id));
+    co_await std::move(stopping);
+}
+
+void SubjectsPage::startWatching()
+{
+    if (m_env.focusComposer) {
+        m_env.focusComposer(QStringLiteral("I'd like to start watching "));
+    }
+}
+
+QWidget* SubjectsPage::buildEmpty()
+{
+    QPointer<SubjectsPage> self(this);
+    QList<QWidget*> buttons;
+    if (m_env.mayManage) {
+        auto* start = new PrimaryButton(QStringLiteral("Start watching"), [self] {
+            if (self) {
+                self->startWatching();
+            }
+        });
+        start->setObjectName(QStringLiteral("subjectsStartWatching"));
+        start->setHeight(44);
+        buttons.append(start);
+    }
+    return GoalsPageParts::messageCard(
+        AppIcons::eye, subjectsAccent, QStringLiteral("Nothing tracked yet"),
+        QStringLiteral("Type below to start watching a person, organisation, region, or topic."),
+        buttons, QStringLiteral("subjectsEmpty"));
+}
+
+QWidget* SubjectsPage::buildError(const QString& message)
+{
+    QPointer<SubjectsPage> self(this);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("subjectsError"));
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(20, 18, 20, 18);
+    row->setSpacing(16);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(
+        new ElegantSectionLabel(QStringLiteral("I had trouble loading what you're watching")));
+    auto* error = new StyledTextLabel(message, TextStyles::cardText, subjectsSecondary);
+    error->setWordWrap(true);
+    texts->addWidget(error);
+    row->addLayout(texts, 1);
+    auto* retry = new PrimaryButton(QStringLiteral("Retry"), [self] {
+        if (self) {
+            AsyncErrors::detach(self->m_env.controller->load());
+        }
+    });
+    retry->setObjectName(QStringLiteral("subjectsRetry"));
+    retry->setHeight(44);
+    row->addWidget(retry, 0, Qt::AlignVCenter);
+    auto* card = new ElegantCard(content);
+    card->setAccent(QColor::fromRgb(AppTheme::accent));
+    return GoalsPageParts::centred(card);
+}
