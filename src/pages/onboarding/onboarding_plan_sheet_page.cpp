@@ -106,7 +106,7 @@ QWidget* planSheetLabelled(const QString& label, QWidget* content, bool above)
     QWidget* box = planSheetHBox(&row, 12);
     auto* caption = OnboardingPlanParts::text(label, TextStyles::cardText, Ink::secondary);
     caption->setFixedWidth(int(kPlanSheetLabelColumn));
-    row->addWidget(caption, 0, Qt::AlignTop);
+    row->addWidget(caption, 0, Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(content, 1);
     return box;
 }
@@ -175,6 +175,28 @@ QString OnboardingPlanSheetPage::ladderStepTone(const QString& tone)
         return QStringLiteral("an urgent follow-up");
     }
     return QStringLiteral("a ") + lower + QStringLiteral(" reminder");
+}
+
+QStringList OnboardingPlanSheetPage::ladderKeyOrder(QStringList keys)
+{
+    // Days as text would put "10" before "2".
+    const auto day = [](const QString& key) {
+        bool ok = false;
+        const qlonglong value = key.toLongLong(&ok);
+        return ok && value >= 0 ? std::optional<qlonglong>(value) : std::nullopt;
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&day](const QString& a, const QString& b) {
+        const std::optional<qlonglong> da = day(a);
+        const std::optional<qlonglong> db = day(b);
+        if (da.has_value() != db.has_value()) {
+            return da.has_value();
+        }
+        if (da && *da != *db) {
+            return *da < *db;
+        }
+        return a < b;
+    });
+    return keys;
 }
 
 std::optional<QString> OnboardingPlanSheetPage::ladderStepLine(const QString& step)
@@ -495,7 +517,12 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
                 });
                 QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
             }
-            return planSheetLabelled(row.label, field, false);
+            // The field stands where the value stood, the rest of the row left empty.
+            QHBoxLayout* line = nullptr;
+            QWidget* box = planSheetHBox(&line, 4);
+            line->addWidget(field);
+            line->addStretch(1);
+            return planSheetLabelled(row.label, box, false);
         }
         QHBoxLayout* line = nullptr;
         QWidget* box = planSheetHBox(&line, 4);
@@ -524,8 +551,7 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
             for (auto it = row.params->begin(); it != row.params->end(); ++it) {
                 keys.append(QString::fromStdString(it.key()));
             }
-            std::sort(keys.begin(), keys.end());
-            for (const QString& key : keys) {
+            for (const QString& key : ladderKeyOrder(keys)) {
                 const Json& entry = (*row.params)[key.toStdString()];
                 const QString text = entry.is_null()
                                          ? QString()

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] static QStringList choiceRowOptions(const QString& key);
     // The phrase of a ladder step's tone word.
     [[nodiscard]] static QString ladderStepTone(const QString& tone);
+    // The order the steps of a follow-up ladder are shown in: keys that are whole numbers (the
+    // steps' days) by their value, first; any other keys after them in text order.
+    [[nodiscard]] static QStringList ladderKeyOrder(QStringList keys);
     // "Day 3: a friendly reminder by email" from "3|email|polite"; none for an empty day.
     [[nodiscard]] static std::optional<QString> ladderStepLine(const QString& step);
     // "Locked in on 7 Mar." or "Locked in.".

@@ -223,12 +223,19 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.page->view(), OnboardingPlanSheetPage::View::ready);
         auto* edit = stage.page->findChild<QWidget*>(QStringLiteral("plan-threshold-edit"));
         QVERIFY(edit);
+        auto* shown = stage.page->findChild<QWidget*>(QStringLiteral("plan-threshold-value"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        const int valueLeft = shown->mapTo(stage.page.get(), QPoint(0, 0)).x();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_VERIFY(
             stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field")));
         auto* field =
             stage.page->findChild<ElegantTextField*>(QStringLiteral("plan-threshold-field"));
         QCOMPARE(field->text(), QStringLiteral("30"));
+        // The field stands where the value stood.
+        QTRY_VERIFY(field->isVisible());
+        QCOMPARE(field->mapTo(stage.page.get(), QPoint(0, 0)).x(), valueLeft);
         QWidget* editor = field->editor();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Backspace);
@@ -288,6 +295,33 @@ private Q_SLOTS:
         QCOMPARE(OnboardingPlanSheetPage::ladderStepTone(QString()), QStringLiteral("a reminder"));
         QCOMPARE(OnboardingPlanSheetPage::lockedInLine(QStringLiteral("not a time")),
                  QStringLiteral("Locked in."));
+    }
+
+    // A ladder's steps in the order of their days: whole-number keys by value, others after them
+    // in text order.
+    void ladderStepsGoByDay_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("days") << QStringList{QStringLiteral("2"), QStringLiteral("10"),
+                                             QStringLiteral("5")}
+                              << QStringList{QStringLiteral("2"), QStringLiteral("5"),
+                                             QStringLiteral("10")};
+        QTest::newRow("names") << QStringList{QStringLiteral("step_b"), QStringLiteral("step_a")}
+                               << QStringList{QStringLiteral("step_a"), QStringLiteral("step_b")};
+        QTest::newRow("both") << QStringList{QStringLiteral("later"), QStringLiteral("14"),
+                                             QStringLiteral("3"), QStringLiteral("first")}
+                              << QStringList{QStringLiteral("3"), QStringLiteral("14"),
+                                             QStringLiteral("first"), QStringLiteral("later")};
+        QTest::newRow("leading zero")
+            << QStringList{QStringLiteral("10"), QStringLiteral("03"), QStringLiteral("3")}
+            << QStringList{QStringLiteral("03"), QStringLiteral("3"), QStringLiteral("10")};
+    }
+    void ladderStepsGoByDay()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, shown);
+        QCOMPARE(OnboardingPlanSheetPage::ladderKeyOrder(keys), shown);
     }
 
     // The row editor's 409 reloads the sheets once and shows the locked-in text.
