@@ -55,9 +55,8 @@ private Q_SLOTS:
             SocialRulesTest::socialAccount(u"2"_s, u"tiktok"_s),
             SocialRulesTest::socialAccount(u"3"_s, u"Twitter"_s),
         };
-        QCOMPARE(filterEntries(accounts),
-                 QStringList({u"INSTAGRAM"_s, u"TWITTER"_s, u"FACEBOOK"_s, u"LINKEDIN"_s,
-                              u"YOUTUBE"_s}));
+        QCOMPARE(filterEntries(accounts), QStringList({u"INSTAGRAM"_s, u"TWITTER"_s, u"FACEBOOK"_s,
+                                                       u"LINKEDIN"_s, u"YOUTUBE"_s}));
         QCOMPARE(filteredAccounts(accounts, {}).size(), 3);
         const QList<SMAccount> chosen = filteredAccounts(accounts, {u"TWITTER"_s});
         QCOMPARE(chosen.size(), 1);
@@ -89,8 +88,8 @@ private Q_SLOTS:
             << u"Instagram"_s << std::optional<QString>(u"1784"_s)
             << u"/your-activity/instagram/1784"_s << u"instagram"_s << u"Instagram"_s;
         QTest::newRow("a slash in an id stays inside its segment")
-            << u"twitter"_s << std::optional<QString>(u"a/b"_s)
-            << u"/your-activity/twitter/a%2Fb"_s << u"x"_s << u"Twitter / X"_s;
+            << u"twitter"_s << std::optional<QString>(u"a/b"_s) << u"/your-activity/twitter/a%2Fb"_s
+            << u"x"_s << u"Twitter / X"_s;
         QTest::newRow("another platform")
             << u"tiktok"_s << std::optional<QString>(u"9"_s) << u"/your-activity/tiktok/9"_s
             << u"account"_s << u"tiktok"_s;
@@ -102,7 +101,8 @@ private Q_SLOTS:
         QFETCH(QString, location);
         QFETCH(QString, icon);
         QFETCH(QString, label);
-        const SMAccount account = SocialRulesTest::socialAccount(u"acc-1"_s, platform, platformUserId);
+        const SMAccount account =
+            SocialRulesTest::socialAccount(u"acc-1"_s, platform, platformUserId);
         QCOMPARE(SocialRules::accountLocation(account), location);
         QCOMPARE(SocialRules::accountCardIcon(platform), icon);
         QCOMPARE(SocialRules::accountPlatformLabel(platform), label);
@@ -132,7 +132,8 @@ private Q_SLOTS:
         QCOMPARE(instagramProfileView(instagram).name, QString());
         instagram.followersCount = 2500000;
         QCOMPARE(instagramProfileView(instagram).stats.first().value, u"2.5M"_s);
-        QCOMPARE(profileErrorText(QString(100, u'x')), u"Could not load profile: "_s + QString(100, u'x'));
+        QCOMPARE(profileErrorText(QString(100, u'x')),
+                 u"Could not load profile: "_s + QString(100, u'x'));
         QCOMPARE(profileErrorText(QString(101, u'x')), u"Could not load profile"_s);
         QCOMPARE(initialOf(std::nullopt), u"?"_s);
         QCOMPARE(initialOf(u"ada"_s), u"A"_s);

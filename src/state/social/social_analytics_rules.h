@@ -50,10 +50,11 @@ platformGroups(const QList<PlatformMetricData>& accounts);
 [[nodiscard]] QString bottomLabel(double value, const QList<FollowerDataPoint>& reference);
 
 // The snapshot's envelope: "timeRange", the summary's totals when there is one, "platforms".
-[[nodiscard]] nlohmann::ordered_json snapshotEnvelope(TimeRange range,
-                                                      const std::optional<SocialMediaSummary>& summary,
-                                                      const QList<PlatformMetricData>& accounts);
+[[nodiscard]] nlohmann::ordered_json
+snapshotEnvelope(TimeRange range, const std::optional<SocialMediaSummary>& summary,
+                 const QList<PlatformMetricData>& accounts);
 // "<followers> followers, <posts> posts".
-[[nodiscard]] std::optional<QString> snapshotSummary(const std::optional<SocialMediaSummary>& summary);
+[[nodiscard]] std::optional<QString>
+snapshotSummary(const std::optional<SocialMediaSummary>& summary);
 
 } // namespace SocialAnalyticsRules

@@ -92,9 +92,9 @@ template <class T> std::optional<T> reviewsInboxRecord(const Json& body)
 } // namespace
 
 QCoro::Task<ReviewsCursorPage> ReviewsService::listReviews(std::optional<QString> provider,
-                                                     std::optional<int> rating, QString state,
-                                                     std::optional<QString> subjectId,
-                                                     std::optional<QString> cursor)
+                                                           std::optional<int> rating, QString state,
+                                                           std::optional<QString> subjectId,
+                                                           std::optional<QString> cursor)
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/reviews"));
     request.query = {{QStringLiteral("state"), state},
