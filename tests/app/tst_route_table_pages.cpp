@@ -179,7 +179,7 @@ const QList<std::pair<QString, QString>>& expectedTitles()
         {u"/my-leaders"_s, u"MyLeadersPage"_s},
         {u"/my-keld-card"_s, u"MyKeldCardPage"_s},
         {u"/my-supporters"_s, u"MySupportersPageV2"_s},
-        {u"/reviews"_s, u"ReviewsPage"_s},
+        {u"/reviews"_s, u"ReviewsCursorPage"_s},
         {u"/reviews/:provider/:reviewId"_s, u"ReviewDetailPage"_s},
         {u"/ads"_s, u"AdsPage"_s},
         {u"/ads/:platform/:campaignId"_s, u"AdDetailPage"_s},

@@ -7,9 +7,8 @@
 #include "app/router/builders/mentions_builders.h"
 #include "app/router/builders/report_builders.h"
 #include "app/router/builders/people_builders.h"
-#include "pages/analytics/analytics_pages.h"
+#include "app/router/builders/social_builders.h"
 #include "pages/goals/goal_pages.h"
-#include "pages/reviews/review_pages.h"
 #include "app/router/builders/scheduled_builders.h"
 #include "pages/templates/template_pages.h"
 

@@ -14,12 +14,12 @@ namespace ReviewRules {
 
 namespace {
 
-bool blank(const std::optional<QString>& text)
+bool reviewBlank(const std::optional<QString>& text)
 {
     return !text || text->trimmed().isEmpty();
 }
 
-std::string utf8(const QString& text)
+std::string reviewUtf8(const QString& text)
 {
     return text.toStdString();
 }
@@ -136,7 +136,7 @@ Tone starTileTone(qint64 rating)
 
 QString rowTitle(const Review& review)
 {
-    if (!blank(review.title)) {
+    if (!reviewBlank(review.title)) {
         return review.title->trimmed();
     }
     if (!review.subjectName.trimmed().isEmpty()) {
@@ -220,19 +220,19 @@ QString listSummary(const QList<Review>& reviews)
 nlohmann::ordered_json listEntity(const Review& review)
 {
     nlohmann::ordered_json entity = nlohmann::ordered_json::object();
-    entity["id"] = utf8(review.reviewId);
-    entity["provider"] = utf8(review.provider);
+    entity["id"] = reviewUtf8(review.reviewId);
+    entity["provider"] = reviewUtf8(review.provider);
     entity["rating"] = review.rating;
-    if (!blank(review.title)) {
-        entity["title"] = utf8(*review.title);
+    if (!reviewBlank(review.title)) {
+        entity["title"] = reviewUtf8(*review.title);
     }
     if (review.authorName) {
-        entity["author"] = utf8(*review.authorName);
+        entity["author"] = reviewUtf8(*review.authorName);
     }
     if (!review.subjectName.isEmpty()) {
-        entity["subject"] = utf8(review.subjectName);
+        entity["subject"] = reviewUtf8(review.subjectName);
     }
-    entity["state"] = utf8(rowState(review));
+    entity["state"] = reviewUtf8(rowState(review));
     return entity;
 }
 
@@ -337,18 +337,18 @@ bool canApprove(const QString& fieldText)
 nlohmann::ordered_json detailEntity(const Review& review)
 {
     nlohmann::ordered_json entity = nlohmann::ordered_json::object();
-    entity["id"] = utf8(review.reviewId);
-    entity["provider"] = utf8(review.provider);
-    entity["subjectName"] = utf8(review.subjectName);
+    entity["id"] = reviewUtf8(review.reviewId);
+    entity["provider"] = reviewUtf8(review.provider);
+    entity["subjectName"] = reviewUtf8(review.subjectName);
     entity["rating"] = review.rating;
-    if (!blank(review.title)) {
-        entity["title"] = utf8(*review.title);
+    if (!reviewBlank(review.title)) {
+        entity["title"] = reviewUtf8(*review.title);
     }
     if (!review.body.trimmed().isEmpty()) {
-        entity["body"] = utf8(review.body);
+        entity["body"] = reviewUtf8(review.body);
     }
-    if (!blank(review.responseText)) {
-        entity["responseText"] = utf8(*review.responseText);
+    if (!reviewBlank(review.responseText)) {
+        entity["responseText"] = reviewUtf8(*review.responseText);
     }
     return entity;
 }

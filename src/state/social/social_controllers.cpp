@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QCoro::Task<QList<SocialRules::CommentView>> commentsOf(bool facebook, QString accountId,
-                                                        QString postId)
+QCoro::Task<QList<SocialRules::CommentView>> socialCommentsOf(bool facebook, QString accountId,
+                                                              QString postId)
 {
     QList<SocialRules::CommentView> out;
     if (facebook) {
@@ -33,7 +33,7 @@ QCoro::Task<QList<SocialRules::CommentView>> commentsOf(bool facebook, QString a
     co_return out;
 }
 
-QCoro::Task<SocialRules::ProfileView> profileOf(bool facebook, QString id)
+QCoro::Task<SocialRules::ProfileView> socialProfileOf(bool facebook, QString id)
 {
     if (facebook) {
         auto call = SMAccountService::getFacebookProfile(id);
@@ -45,7 +45,7 @@ QCoro::Task<SocialRules::ProfileView> profileOf(bool facebook, QString id)
     co_return SocialRules::instagramProfileView(profile);
 }
 
-QCoro::Task<QList<SocialRules::PostSource>> postsOf(bool facebook, QString id)
+QCoro::Task<QList<SocialRules::PostSource>> socialPostsOf(bool facebook, QString id)
 {
     QList<SocialRules::PostSource> out;
     if (facebook) {
@@ -150,7 +150,7 @@ QCoro::Task<void> AccountDetailController::loadProfile()
 {
     const bool facebook = SocialRules::isFacebook(m_platform);
     const QString id = m_platformUserId;
-    auto running = m_profileLoad.run([facebook, id] { return profileOf(facebook, id); });
+    auto running = m_profileLoad.run([facebook, id] { return socialProfileOf(facebook, id); });
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
         co_return;
@@ -170,7 +170,7 @@ QCoro::Task<void> AccountDetailController::loadPosts()
 {
     const bool facebook = SocialRules::isFacebook(m_platform);
     const QString id = m_platformUserId;
-    auto running = m_postsLoad.run([facebook, id] { return postsOf(facebook, id); });
+    auto running = m_postsLoad.run([facebook, id] { return socialPostsOf(facebook, id); });
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
         co_return;
@@ -297,7 +297,7 @@ QCoro::Task<void> PostCommentsController::loadComments(QString postId)
     const bool facebook = isFacebook();
     const QString accountId = *m_platformUserId;
     auto running = m_commentsLoad.run(
-        [facebook, accountId, postId] { return commentsOf(facebook, accountId, postId); });
+        [facebook, accountId, postId] { return socialCommentsOf(facebook, accountId, postId); });
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
         co_return;

@@ -17,14 +17,14 @@ namespace SocialRules {
 
 namespace {
 
-struct FilterPlatform {
+struct SocialFilterPlatform {
     QString label;
     QString icon;
 };
 
-const QHash<QString, FilterPlatform>& filterTable()
+const QHash<QString, SocialFilterPlatform>& socialFilterTable()
 {
-    static const QHash<QString, FilterPlatform> table{
+    static const QHash<QString, SocialFilterPlatform> table{
         {u"ALL"_s, {u"All"_s, u"activity"_s}},
         {u"FACEBOOK"_s, {u"Facebook"_s, u"facebook"_s}},
         {u"INSTAGRAM"_s, {u"Instagram"_s, u"instagram"_s}},
@@ -41,9 +41,9 @@ const QHash<QString, FilterPlatform>& filterTable()
 }
 
 // The five platforms of the account tables, with the label and icon of each.
-const QHash<QString, FilterPlatform>& accountTable()
+const QHash<QString, SocialFilterPlatform>& socialAccountTable()
 {
-    static const QHash<QString, FilterPlatform> table{
+    static const QHash<QString, SocialFilterPlatform> table{
         {u"FACEBOOK"_s, {u"Facebook"_s, u"facebook"_s}},
         {u"INSTAGRAM"_s, {u"Instagram"_s, u"instagram"_s}},
         {u"TWITTER"_s, {u"Twitter / X"_s, u"x"_s}},
@@ -53,14 +53,14 @@ const QHash<QString, FilterPlatform>& accountTable()
     return table;
 }
 
-QString segment(const QString& text)
+QString socialSegment(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 // The value under the first of `keys` that is present (not null), else null.
-const nlohmann::ordered_json* firstPresent(const JsonObject& map,
-                                           std::initializer_list<const char*> keys)
+const nlohmann::ordered_json* socialFirstPresent(const JsonObject& map,
+                                                 std::initializer_list<const char*> keys)
 {
     for (const char* key : keys) {
         if (const nlohmann::ordered_json* value = map.find(key)) {
@@ -70,7 +70,7 @@ const nlohmann::ordered_json* firstPresent(const JsonObject& map,
     return nullptr;
 }
 
-std::optional<QString> nonEmptyText(const nlohmann::ordered_json* value)
+std::optional<QString> socialNonEmptyText(const nlohmann::ordered_json* value)
 {
     if (!value || !value->is_string()) {
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<QString> nonEmptyText(const nlohmann::ordered_json* value)
     return text;
 }
 
-qint64 countOf(const nlohmann::ordered_json* value)
+qint64 socialCountOf(const nlohmann::ordered_json* value)
 {
     if (!value || !value->is_number_integer()) {
         return 0;
@@ -90,7 +90,7 @@ qint64 countOf(const nlohmann::ordered_json* value)
     return value->get<qint64>();
 }
 
-std::optional<Timestamp> timeOf(const nlohmann::ordered_json* value)
+std::optional<Timestamp> socialTimeOf(const nlohmann::ordered_json* value)
 {
     if (!value) {
         return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<Timestamp> timeOf(const nlohmann::ordered_json* value)
     return std::nullopt;
 }
 
-std::optional<QString> nonEmpty(const std::optional<QString>& text)
+std::optional<QString> socialNonEmpty(const std::optional<QString>& text)
 {
     if (!text || text->isEmpty()) {
         return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text)
     return text;
 }
 
-QString lastPart(const QString& id)
+QString socialLastPart(const QString& id)
 {
     const qsizetype cut = id.lastIndexOf(u'_');
     return cut < 0 ? id : id.mid(cut + 1);
@@ -122,32 +122,32 @@ QString lastPart(const QString& id)
 
 QString filterPlatformLabel(const QString& key)
 {
-    const auto it = filterTable().constFind(key);
-    return it == filterTable().constEnd() ? key : it->label;
+    const auto it = socialFilterTable().constFind(key);
+    return it == socialFilterTable().constEnd() ? key : it->label;
 }
 
 QString filterPlatformIcon(const QString& key)
 {
-    const auto it = filterTable().constFind(key);
-    return it == filterTable().constEnd() ? u"activity"_s : it->icon;
+    const auto it = socialFilterTable().constFind(key);
+    return it == socialFilterTable().constEnd() ? u"activity"_s : it->icon;
 }
 
 QString accountCardIcon(const QString& platform)
 {
-    const auto it = accountTable().constFind(platform.toUpper());
-    return it == accountTable().constEnd() ? u"account"_s : it->icon;
+    const auto it = socialAccountTable().constFind(platform.toUpper());
+    return it == socialAccountTable().constEnd() ? u"account"_s : it->icon;
 }
 
 QString accountPlatformLabel(const QString& platform)
 {
-    const auto it = accountTable().constFind(platform.toUpper());
-    return it == accountTable().constEnd() ? platform : it->label;
+    const auto it = socialAccountTable().constFind(platform.toUpper());
+    return it == socialAccountTable().constEnd() ? platform : it->label;
 }
 
 QString accountPlatformIcon(const QString& platform)
 {
-    const auto it = accountTable().constFind(platform.toUpper());
-    return it == accountTable().constEnd() ? u"activity"_s : it->icon;
+    const auto it = socialAccountTable().constFind(platform.toUpper());
+    return it == socialAccountTable().constEnd() ? u"activity"_s : it->icon;
 }
 
 QStringList filterEntries(const QList<SMAccount>& accounts)
@@ -236,8 +236,8 @@ bool accountIsActive(const SMAccount& account)
 
 QString accountLocation(const SMAccount& account)
 {
-    return u"/your-activity/"_s + segment(account.platform.toLower()) + u'/' +
-           segment(account.platformUserId.value_or(account.id));
+    return u"/your-activity/"_s + socialSegment(account.platform.toLower()) + u'/' +
+           socialSegment(account.platformUserId.value_or(account.id));
 }
 
 bool isFacebook(const QString& platform)
@@ -299,7 +299,7 @@ NormalizedPost fromFacebookPost(const FacebookPost& post)
     NormalizedPost out;
     out.id = post.id;
     out.text = post.message;
-    out.imageUrl = nonEmpty(post.imageUrl);
+    out.imageUrl = socialNonEmpty(post.imageUrl);
     out.imageUrls = post.imageUrls;
     out.videoUrl = post.videoUrl;
     out.isVideo = post.isVideo();
@@ -331,9 +331,10 @@ NormalizedPost fromInstagramPost(const InstagramPost& post)
 NormalizedPost fromMap(const JsonObject& map, int index)
 {
     NormalizedPost out;
-    out.text = nonEmptyText(firstPresent(map, {"text", "caption", "message"}));
-    out.imageUrl = nonEmptyText(firstPresent(map, {"imageUrl", "displayUrl", "mediaUrl"}));
-    out.videoUrl = nonEmptyText(map.find("videoUrl"));
+    out.text = socialNonEmptyText(socialFirstPresent(map, {"text", "caption", "message"}));
+    out.imageUrl =
+        socialNonEmptyText(socialFirstPresent(map, {"imageUrl", "displayUrl", "mediaUrl"}));
+    out.videoUrl = socialNonEmptyText(map.find("videoUrl"));
     const nlohmann::ordered_json* video = map.find("isVideo");
     const nlohmann::ordered_json* postType = map.find("postType");
     out.isVideo = (video && video->is_boolean() && video->get<bool>()) ||
@@ -346,12 +347,13 @@ NormalizedPost fromMap(const JsonObject& map, int index)
             }
         }
     }
-    out.createdAt =
-        timeOf(firstPresent(map, {"timestamp", "created_time", "takenAtTimestamp", "createdTime"}));
-    out.likeCount = countOf(firstPresent(map, {"likeCount", "likes"}));
-    out.commentCount = countOf(firstPresent(map, {"commentCount", "comments"}));
-    out.shareCount = countOf(firstPresent(map, {"shareCount", "shares"}));
-    const nlohmann::ordered_json* metrics = firstPresent(map, {"public_metrics", "publicMetrics"});
+    out.createdAt = socialTimeOf(
+        socialFirstPresent(map, {"timestamp", "created_time", "takenAtTimestamp", "createdTime"}));
+    out.likeCount = socialCountOf(socialFirstPresent(map, {"likeCount", "likes"}));
+    out.commentCount = socialCountOf(socialFirstPresent(map, {"commentCount", "comments"}));
+    out.shareCount = socialCountOf(socialFirstPresent(map, {"shareCount", "shares"}));
+    const nlohmann::ordered_json* metrics =
+        socialFirstPresent(map, {"public_metrics", "publicMetrics"});
     if (metrics && metrics->is_object()) {
         out.metrics = JsonObject(*metrics);
     } else if (const nlohmann::ordered_json* stats = map.find("statistics");
@@ -415,10 +417,10 @@ std::optional<int> focusIndex(const QList<NormalizedPost>& posts, const QString&
     if (focus.isEmpty()) {
         return std::nullopt;
     }
-    const QString wanted = lastPart(focus);
+    const QString wanted = socialLastPart(focus);
     for (int index = 0; index < posts.size(); ++index) {
         const QString& id = posts.at(index).id;
-        if (!id.isEmpty() && (id == focus || lastPart(id) == wanted)) {
+        if (!id.isEmpty() && (id == focus || socialLastPart(id) == wanted)) {
             return index;
         }
     }
