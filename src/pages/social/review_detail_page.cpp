@@ -54,6 +54,20 @@ QWidget* reviewProviderGlyph(const QString& provider)
     return box;
 }
 
+// The warm box around the draft field (the muted warm surface in the dark theme).
+class ReviewDraftBox final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppTheme::isDark(this) ? AppTheme::warmSurfaceMutedClr(this)
+                                                : QColor::fromRgba(kReviewDraftFill));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+};
+
 QWidget* reviewCard(const char* name, int padding = 20)
 {
     auto* card = new ElegantCard;
@@ -390,16 +404,14 @@ QWidget* ReviewDetailPage::buildDraftCard(const Review& review)
 {
     auto* card = static_cast<ElegantCard*>(reviewCard("draftCard"));
     QVBoxLayout* body = card->bodyLayout();
-    auto* fieldBox = new QWidget;
+    auto* fieldBox = new ReviewDraftBox;
     fieldBox->setObjectName(u"draftBox"_s);
-    fieldBox->setStyleSheet(u"#draftBox { background: #F2EEE5; border-radius: 6px; }"_s);
-    fieldBox->setAttribute(Qt::WA_StyledBackground);
-    Q_UNUSED(kReviewDraftFill);
     auto* boxLayout = new QVBoxLayout(fieldBox);
     boxLayout->setContentsMargins(12, 12, 12, 12);
     m_field = new ElegantTextField;
     m_field->setObjectName(u"draftField"_s);
     m_field->setKeyboardType(ElegantTextField::KeyboardType::multiline);
+    m_field->setMaxLines(std::nullopt);
     m_field->setMinLines(4);
     m_field->setHintText(u"Edit the draft reply\u2026"_s);
     m_field->setAccessibleName(u"Draft reply"_s);

@@ -17,6 +17,10 @@
 #include "widgets/social/post_card.h"
 #include "widgets/social/social_post_list_view.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -50,14 +54,38 @@ ordered_json socialAccounts()
                  {"accountStatus", "EXPIRED"}}}}}}};
 }
 
+// The base address of the pictures the fake service serves.
+std::string& socialImageBase()
+{
+    static std::string base = "http://127.0.0.1:1";
+    return base;
+}
+
+QByteArray socialPicture(const QString& path)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    const int shade = int(qHash(path) % 90);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 320, 200);
+    gradient.setColorAt(0, QColor(200 - shade, 140 + shade / 2, 90));
+    gradient.setColorAt(1, QColor(90, 110 + shade, 160));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 ordered_json socialFacebookPosts(int count, int images)
 {
     ordered_json posts = ordered_json::array();
     for (int i = 0; i < count; ++i) {
         ordered_json urls = ordered_json::array();
         for (int k = 0; k < images; ++k) {
-            urls.push_back("http://127.0.0.1:1/img" + std::to_string(i) + "_" + std::to_string(k) +
-                           ".png");
+            urls.push_back(socialImageBase() + "/img/" + std::to_string(i) + "_" +
+                           std::to_string(k) + ".png");
         }
         posts.push_back({{"id", i == 1 ? "123_456" : "p" + std::to_string(i)},
                          {"message", "Fresh sourdough out of the oven, batch " + std::to_string(i) +
@@ -119,6 +147,11 @@ private Q_SLOTS:
         m_fixture.setUp();
         QVERIFY(m_fixture.ok());
         FakeService& fake = m_fixture.fake();
+        SocialPagesTest::socialImageBase() = fake.baseUrl().toStdString();
+        fake.on("GET", u"/img/*"_s, [](const FakeService::RecordedRequest& request) {
+            return FakeService::Reply::bytes(SocialPagesTest::socialPicture(request.path), 200,
+                                             "image/png");
+        });
         fake.on("GET", u"/sm-accounts/"_s,
                 FakeService::Reply::json(SocialPagesTest::socialAccounts()));
         fake.on("GET", u"/facebook/get-user-profile"_s,
