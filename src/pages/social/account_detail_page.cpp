@@ -27,36 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString accountAsset(const QString& icon)
-{
-    return u"assets/icons/"_s + icon + u".svg"_s;
-}
-
-// A rounded square holding a tinted asset (the placeholder's mark).
-class AccountIconSquare final : public QWidget {
-public:
-    explicit AccountIconSquare(QString asset)
-        : m_asset(std::move(asset))
-    {
-        setFixedSize(64, 64);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::bgSecondary(this));
-        painter.drawRoundedRect(QRectF(rect()), 32, 32);
-        AssetIconView::paintTinted(painter, QRectF(18, 18, 28, 28), m_asset,
-                                   AppTheme::txtSecondary(this));
-    }
-
-private:
-    QString m_asset;
-};
-
 QWidget* accountProfileHeader(const SocialRules::ProfileView& profile)
 {
     auto* card = new SocialCardSurface(16);
@@ -237,8 +207,9 @@ QWidget* AccountDetailPage::buildPlaceholder()
     column->setSpacing(10);
     column->addStretch(1);
     column->addWidget(
-        new AccountIconSquare(accountAsset(SocialRules::accountPlatformIcon(platform))), 0,
-        Qt::AlignHCenter);
+        new SocialAssetTile(SocialParts::iconAsset(SocialRules::accountPlatformIcon(platform)), 64,
+                            28, 32),
+        0, Qt::AlignHCenter);
     auto* title = SocialParts::text(SocialRules::accountPlatformLabel(platform) + u" details"_s,
                                     TextStyles::titleMediumStrong, AppTheme::txtPrimary, true);
     title->setAlignment(Qt::AlignHCenter);

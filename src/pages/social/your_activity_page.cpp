@@ -26,11 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString activityAsset(const QString& icon)
-{
-    return u"assets/icons/"_s + icon + u".svg"_s;
-}
-
 // Cells of one height laid out in 1 to 3 columns by the width they get.
 class ActivityGrid final : public QWidget {
 public:
@@ -73,37 +68,6 @@ private:
     double m_cellHeight;
     double m_rowGap;
     double m_columnGap;
-};
-
-// A round tile holding a tinted asset.
-class ActivityIconDisc final : public QWidget {
-public:
-    ActivityIconDisc(QString asset, double diameter, double iconSize)
-        : m_asset(std::move(asset))
-        , m_diameter(diameter)
-        , m_iconSize(iconSize)
-    {
-        setFixedSize(int(diameter), int(diameter));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::bgSecondary(this));
-        painter.drawEllipse(QRectF(rect()));
-        const double inset = (m_diameter - m_iconSize) / 2;
-        AssetIconView::paintTinted(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_asset,
-                                   AppTheme::txtSecondary(this));
-    }
-
-private:
-    QString m_asset;
-    double m_diameter;
-    double m_iconSize;
 };
 
 // A status pill: success colours when active, neutral otherwise.
@@ -151,8 +115,8 @@ QWidget* activityCard(const SMAccount& account, std::function<void()> onTap)
     auto* row = new QHBoxLayout(card);
     card->setPadding(QMarginsF(14, 10, 14, 10));
     row->setSpacing(12);
-    row->addWidget(new ActivityIconDisc(
-        activityAsset(SocialRules::accountCardIcon(account.platform)), 36, 18));
+    row->addWidget(new SocialAssetTile(
+        SocialParts::iconAsset(SocialRules::accountCardIcon(account.platform)), 36, 18, 18));
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addStretch(1);
@@ -195,7 +159,7 @@ YourActivityPage::YourActivityPage(Environment environment, QWidget* parent)
         .loading = [this] { return buildSkeleton(); },
         .empty =
             [] {
-                return new ElegantEmptyState({.iconAsset = activityAsset(u"activity"_s),
+                return new ElegantEmptyState({.iconAsset = SocialParts::iconAsset(u"activity"_s),
                                               .title = u"No connected accounts"_s});
             },
         .error = [this](const QString& message,
@@ -322,7 +286,7 @@ QWidget* YourActivityPage::buildContent()
                 item.value = key;
                 item.label = SocialRules::filterPlatformLabel(key);
                 item.iconAsset =
-                    assetResourcePath(activityAsset(SocialRules::filterPlatformIcon(key)));
+                    assetResourcePath(SocialParts::iconAsset(SocialRules::filterPlatformIcon(key)));
                 item.selected = controller->selected().contains(key);
                 filter.items.append(item);
             }

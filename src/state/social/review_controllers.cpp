@@ -199,6 +199,31 @@ QCoro::Task<void> ReviewDetailController::load()
     setReview(std::move(outcome.value()));
 }
 
+QCoro::Task<bool> ReviewDetailController::runAction(std::function<QCoro::Task<void>()> call,
+                                                    QString failure)
+{
+    auto running = m_action.run(std::move(call));
+    Q_EMIT changed();
+    auto outcome = co_await std::move(running);
+    if (outcome.dropped()) {
+        co_return false;
+    }
+    if (outcome.failed()) {
+        Q_EMIT changed();
+        Q_EMIT notice(failure, u"Please try again."_s, true);
+        co_return false;
+    }
+    co_return true;
+}
+
+void ReviewDetailController::finishWith(const QString& title)
+{
+    m_finished = true;
+    Q_EMIT changed();
+    Q_EMIT notice(title, QString(), false);
+    Q_EMIT finished();
+}
+
 QCoro::Task<void> ReviewDetailController::approve(QString fieldText)
 {
     if (isBusy() || !m_review || !m_review->draft || !canManage() ||
@@ -206,22 +231,12 @@ QCoro::Task<void> ReviewDetailController::approve(QString fieldText)
         co_return;
     }
     const QString id = m_review->draft->pendingActionId;
-    auto running =
-        m_action.run([id, fieldText] { return ReviewDraftService::approve(id, fieldText); });
-    Q_EMIT changed();
-    auto outcome = co_await std::move(running);
-    if (outcome.dropped()) {
-        co_return;
+    auto running = runAction([id, fieldText] { return ReviewDraftService::approve(id, fieldText); },
+                             u"Could not post the reply"_s);
+    const bool done = co_await std::move(running);
+    if (done) {
+        finishWith(u"Reply posted"_s);
     }
-    if (outcome.failed()) {
-        Q_EMIT changed();
-        Q_EMIT notice(u"Could not post the reply"_s, u"Please try again."_s, true);
-        co_return;
-    }
-    m_finished = true;
-    Q_EMIT changed();
-    Q_EMIT notice(u"Reply posted"_s, QString(), false);
-    Q_EMIT finished();
 }
 
 QCoro::Task<void> ReviewDetailController::skip()
@@ -230,21 +245,11 @@ QCoro::Task<void> ReviewDetailController::skip()
         co_return;
     }
     const QString id = m_review->draft->pendingActionId;
-    auto running = m_action.run([id] { return ReviewDraftService::skip(id); });
-    Q_EMIT changed();
-    auto outcome = co_await std::move(running);
-    if (outcome.dropped()) {
-        co_return;
+    auto running = runAction([id] { return ReviewDraftService::skip(id); }, u"Could not skip"_s);
+    const bool done = co_await std::move(running);
+    if (done) {
+        finishWith(u"Skipped"_s);
     }
-    if (outcome.failed()) {
-        Q_EMIT changed();
-        Q_EMIT notice(u"Could not skip"_s, u"Please try again."_s, true);
-        co_return;
-    }
-    m_finished = true;
-    Q_EMIT changed();
-    Q_EMIT notice(u"Skipped"_s, QString(), false);
-    Q_EMIT finished();
 }
 
 QCoro::Task<void> ReviewDetailController::regenerate()
@@ -253,15 +258,10 @@ QCoro::Task<void> ReviewDetailController::regenerate()
         co_return;
     }
     const QString id = m_review->draft->pendingActionId;
-    auto running = m_action.run([id] { return ReviewDraftService::regenerate(id); });
-    Q_EMIT changed();
-    auto outcome = co_await std::move(running);
-    if (outcome.dropped()) {
-        co_return;
-    }
-    if (outcome.failed()) {
-        Q_EMIT changed();
-        Q_EMIT notice(u"Could not regenerate"_s, u"Please try again."_s, true);
+    auto running =
+        runAction([id] { return ReviewDraftService::regenerate(id); }, u"Could not regenerate"_s);
+    const bool done = co_await std::move(running);
+    if (!done) {
         co_return;
     }
     const QString provider = m_provider;

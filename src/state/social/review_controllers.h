@@ -110,6 +110,11 @@ Q_SIGNALS:
 
 private:
     void setReview(std::optional<Review> review);
+    // Runs one draft action under the busy flag; true when it went through. A failure shows
+    // `failure` with "Please try again.". False also when the answer was dropped: touch nothing.
+    QCoro::Task<bool> runAction(std::function<QCoro::Task<void>()> call, QString failure);
+    // An approve or skip went through: the controls stay disabled and the page may close.
+    void finishWith(const QString& title);
 
     QString m_provider;
     QString m_reviewId;

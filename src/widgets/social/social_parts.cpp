@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
+#include "theme/ui/asset_icon_view.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +22,36 @@ StyledTextLabel::ColorSource fixed(QColor colour)
     return [colour](const QWidget*) { return colour; };
 }
 
+QString iconAsset(const QString& name)
+{
+    return QStringLiteral("assets/icons/") + name + QStringLiteral(".svg");
+}
+
 } // namespace SocialParts
+
+SocialAssetTile::SocialAssetTile(QString asset, double side, double iconSize, double radius,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , m_asset(std::move(asset))
+    , m_side(side)
+    , m_iconSize(iconSize)
+    , m_radius(radius)
+{
+    setFixedSize(int(side), int(side));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SocialAssetTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::bgSecondary(this));
+    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    const double inset = (m_side - m_iconSize) / 2;
+    AssetIconView::paintTinted(painter, QRectF(inset, inset, m_iconSize, m_iconSize), m_asset,
+                               AppTheme::txtSecondary(this));
+}
 
 SocialCardSurface::SocialCardSurface(double radius, QWidget* parent)
     : InkTapSurface(parent)

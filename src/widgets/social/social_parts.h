@@ -21,6 +21,8 @@ namespace SocialParts {
 [[nodiscard]] StyledTextLabel* text(const QString& value, const TextStyle& style,
                                     StyledTextLabel::ColorSource colour, bool oneLine = false);
 [[nodiscard]] StyledTextLabel::ColorSource fixed(QColor colour);
+// "assets/icons/<name>.svg".
+[[nodiscard]] QString iconAsset(const QString& name);
 
 } // namespace SocialParts
 
@@ -57,6 +59,24 @@ private:
     double m_diameter;
     QColor m_fill;
     QColor m_ink;
+};
+
+// A rounded tile of the secondary background holding an asset tinted in the secondary text
+// colour, centred (a radius of half the side makes it a circle).
+class SocialAssetTile final : public QWidget {
+    Q_OBJECT
+public:
+    SocialAssetTile(QString asset, double side, double iconSize, double radius,
+                    QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_asset;
+    double m_side;
+    double m_iconSize;
+    double m_radius;
 };
 
 // A rounded placeholder block of the shimmer colour (loading skeletons).

@@ -68,15 +68,14 @@ SocialPostListView::SocialPostListView(Environment environment, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     if (m_comments) {
-        connect(m_comments, &PostCommentsController::changed, this,
-                &SocialPostListView::rebuildRows);
+        connect(m_comments, &PostCommentsController::changed, this, [this] { rebuildRows(); });
         connect(m_comments, &PostCommentsController::notice, this,
                 [this](const QString& text, bool error) {
                     showToast(this, text, {}, error ? ToastVariant::error : ToastVariant::success,
                               error ? std::chrono::seconds(3) : std::chrono::seconds(2));
                 });
     }
-    rebuildRows();
+    rebuildRows(true);
 }
 
 SocialPostListView::~SocialPostListView() = default;
@@ -88,6 +87,8 @@ Timestamp SocialPostListView::now() const
 
 void SocialPostListView::setPosts(Posts posts)
 {
+    const bool everything = posts.revision != m_posts.revision ||
+                            posts.loading != m_posts.loading || posts.error != m_posts.error;
     m_posts = std::move(posts);
     m_normalized = SocialRules::normalizePosts(m_posts.posts);
     std::optional<int> focused;
@@ -96,7 +97,7 @@ void SocialPostListView::setPosts(Posts posts)
         focused = m_comments->update(m_normalized, m_posts.revision, m_posts.loading,
                                      m_posts.focusPostId);
     }
-    rebuildRows();
+    rebuildRows(everything);
     if (focused) {
         const int post = *focused;
         QPointer<SocialPostListView> self(this);
@@ -126,9 +127,31 @@ int SocialPostListView::rowOfPost(const QString& postId) const
     return -1;
 }
 
-void SocialPostListView::rebuildRows()
+bool SocialPostListView::sameRow(const Row& a, const Row& b)
 {
-    const int before = int(m_rows.size());
+    switch (a.kind) {
+    case RowKind::header:
+    case RowKind::placeholder:
+    case RowKind::error:
+    case RowKind::empty:
+    case RowKind::heading:
+        return b.kind == a.kind;
+    case RowKind::post:
+        return b.kind == a.kind && b.post == a.post && b.expanded == a.expanded;
+    case RowKind::spinner:
+    case RowKind::noComments:
+    case RowKind::sortRow:
+    case RowKind::comment:
+    case RowKind::reply:
+        break;
+    }
+    return false;
+}
+
+void SocialPostListView::rebuildRows(bool everything)
+{
+    const std::vector<Row> previous = std::move(m_rows);
+    const int before = int(previous.size());
     m_rows.clear();
     if (m_env.header) {
         m_rows.push_back({RowKind::header});
@@ -147,8 +170,9 @@ void SocialPostListView::rebuildRows()
             m_comments ? m_comments->expandedId() : std::nullopt;
         m_sorted.clear();
         for (int post = 0; post < m_normalized.size(); ++post) {
-            m_rows.push_back({RowKind::post, post});
-            if (!expanded || m_normalized.at(post).id != *expanded) {
+            const bool open = expanded && m_normalized.at(post).id == *expanded;
+            m_rows.push_back({RowKind::post, post, -1, -1, open});
+            if (!open) {
                 continue;
             }
             if (m_comments->areCommentsLoading()) {
@@ -169,7 +193,24 @@ void SocialPostListView::rebuildRows()
             }
         }
     }
-    m_list->replaceRows(0, before, int(m_rows.size()));
+    const int after = int(m_rows.size());
+    if (everything) {
+        m_list->replaceRows(0, before, after);
+        return;
+    }
+    int head = 0;
+    while (head < before && head < after && sameRow(previous.at(head), m_rows.at(head))) {
+        ++head;
+    }
+    int tail = 0;
+    while (tail < before - head && tail < after - head &&
+           sameRow(previous.at(before - 1 - tail), m_rows.at(after - 1 - tail))) {
+        ++tail;
+    }
+    if (head == before && head == after) {
+        return;
+    }
+    m_list->replaceRows(head, before - head - tail, after - head - tail);
 }
 
 QWidget* SocialPostListView::buildRow(int index)
@@ -264,8 +305,7 @@ QWidget* SocialPostListView::buildRow(int index)
         const bool last =
             index + 1 >= int(m_rows.size()) || (m_rows.at(index + 1).kind != RowKind::comment &&
                                                 m_rows.at(index + 1).kind != RowKind::reply);
-        return postListSpaced(buildComment(nested ? top.replies.at(row.reply) : top, nested),
-                              last ? kPostGap : 0, 16);
+        return buildComment(nested ? top.replies.at(row.reply) : top, nested, last ? kPostGap : 0);
     }
     }
     return new QWidget;
@@ -304,9 +344,12 @@ QWidget* SocialPostListView::buildPost(int index)
     return card;
 }
 
-QWidget* SocialPostListView::buildComment(const SocialRules::CommentView& comment, bool nested)
+QWidget* SocialPostListView::buildComment(const SocialRules::CommentView& comment, bool nested,
+                                          int gapBelow)
 {
     CommentTile::Params params;
+    params.inset = 16;
+    params.gapBelow = gapBelow;
     params.comment = comment;
     params.nested = nested;
     params.now = now();

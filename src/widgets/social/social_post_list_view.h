@@ -108,12 +108,18 @@ private:
         int post = -1;
         int comment = -1;
         int reply = -1;
+        // A post's card: whether it is the open one.
+        bool expanded = false;
     };
 
-    void rebuildRows();
+    // With `everything`, every row is built again; otherwise the rows that show the same as
+    // before (the header, the heading and the cards whose open state stayed) keep their widgets
+    // and only the changed stretch between them is built again.
+    void rebuildRows(bool everything = false);
+    [[nodiscard]] static bool sameRow(const Row& a, const Row& b);
     QWidget* buildRow(int index);
     QWidget* buildPost(int post);
-    QWidget* buildComment(const SocialRules::CommentView& comment, bool nested);
+    QWidget* buildComment(const SocialRules::CommentView& comment, bool nested, int gapBelow);
     void scrollToFocus(int post);
     [[nodiscard]] Timestamp now() const;
 

@@ -164,7 +164,7 @@ private Q_SLOTS:
     {
         auto* page = show(detailPage(false));
         QTRY_VERIFY(page->draftField());
-        QVERIFY(ReviewPagesTest::reviewsShows(
+        QTRY_VERIFY(ReviewPagesTest::reviewsShows(
             page, u"View only \u2014 ask the owner to approve or edit this draft."_s));
         QVERIFY(!page->approveButton());
     }
