@@ -401,8 +401,6 @@ private Q_SLOTS:
         QCOMPARE(bottomLabel(-1, sixtyOne), QString());
         const QList<FollowerDataPoint> sixty = sixtyOne.mid(0, 60);
         QVERIFY(bottomLabel(0, sixty).contains(u' '));
-        QCOMPARE(platformColor(u"linkedinCommunity"_s), QRgb(0xFF0077B5));
-        QCOMPARE(platformColor(u"tiktok"_s), QRgb(0xFF3D4A94));
         QCOMPARE(glyphKey(u"meta"_s), u"facebook"_s);
         QCOMPARE(groupHeading(u"facebook"_s), u"Facebook"_s);
         QCOMPARE(accountEngagementText(3.456), u"3.5%"_s);

@@ -8,6 +8,8 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/social_colours.h"
+#include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
@@ -31,8 +33,25 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr QRgb kReviewAccent = 0xFFD97548;
-constexpr QRgb kReviewDraftFill = 0xFFF2EEE5;
+constexpr QRgb kReviewAccent = SocialColours::kReviewAccent;
+constexpr QRgb kReviewDraftFill = SocialColours::kDraftFill;
+
+ElegantTone reviewTone(ReviewRules::Tone tone)
+{
+    switch (tone) {
+    case ReviewRules::Tone::critical:
+        return ElegantTone::critical;
+    case ReviewRules::Tone::warning:
+        return ElegantTone::warning;
+    case ReviewRules::Tone::success:
+        return ElegantTone::success;
+    case ReviewRules::Tone::info:
+        return ElegantTone::info;
+    case ReviewRules::Tone::neutral:
+        break;
+    }
+    return ElegantTone::neutral;
+}
 
 // The provider's mark in a 36 × 36 box.
 QWidget* reviewProviderGlyph(const QString& provider)
@@ -303,8 +322,7 @@ QWidget* ReviewDetailPage::buildBody(const Review& review)
 QWidget* ReviewDetailPage::buildHeader(const Review& review)
 {
     auto* card = static_cast<ElegantCard*>(reviewCard("reviewHeader"));
-    card->setAccent(
-        QColor::fromRgba(ReviewRules::toneColor(ReviewRules::headerTone(review.rating))));
+    card->setAccent(elegantToneColor(reviewTone(ReviewRules::headerTone(review.rating))));
     QVBoxLayout* body = card->bodyLayout();
     auto* top = new QHBoxLayout;
     top->setSpacing(12);

@@ -8,6 +8,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/list_controls_dropdown.h"
+#include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -61,9 +62,21 @@ private:
     QColor m_tone;
 };
 
-ElegantTone reviewsChipTone(ReviewRules::Tone tone)
+ElegantTone reviewsTone(ReviewRules::Tone tone)
 {
-    return tone == ReviewRules::Tone::success ? ElegantTone::success : ElegantTone::info;
+    switch (tone) {
+    case ReviewRules::Tone::critical:
+        return ElegantTone::critical;
+    case ReviewRules::Tone::warning:
+        return ElegantTone::warning;
+    case ReviewRules::Tone::success:
+        return ElegantTone::success;
+    case ReviewRules::Tone::info:
+        return ElegantTone::info;
+    case ReviewRules::Tone::neutral:
+        break;
+    }
+    return ElegantTone::neutral;
 }
 
 QWidget* reviewsProviderGlyph(const QString& provider)
@@ -313,10 +326,10 @@ QWidget* ReviewsPage::buildRow(int index)
     auto* row = new QHBoxLayout(card);
     card->setPadding(QMarginsF(12, 12, 12, 12));
     row->setSpacing(12);
-    row->addWidget(new ReviewStarTile(ReviewRules::starTileText(review.rating),
-                                      QColor::fromRgba(ReviewRules::toneColor(
-                                          ReviewRules::starTileTone(review.rating)))),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        new ReviewStarTile(ReviewRules::starTileText(review.rating),
+                           elegantToneColor(reviewsTone(ReviewRules::starTileTone(review.rating)))),
+        0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(SocialParts::text(title, TextStyles::titleMediumStrong.withHeight(1.3),
@@ -335,7 +348,7 @@ QWidget* ReviewsPage::buildRow(int index)
     side->setSpacing(8);
     side->addWidget(reviewsProviderGlyph(review.provider), 0, Qt::AlignRight);
     if (const auto chip = ReviewRules::rowChip(review)) {
-        side->addWidget(new ElegantToneChip(chip->first, reviewsChipTone(chip->second)), 0,
+        side->addWidget(new ElegantToneChip(chip->first, reviewsTone(chip->second)), 0,
                         Qt::AlignRight);
     }
     side->addStretch(1);

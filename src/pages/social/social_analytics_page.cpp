@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
+#include "theme/social_colours.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -32,7 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr QRgb kAnalyticsIndigo = 0xFF3D4A94;
+constexpr QRgb kAnalyticsIndigo = SocialColours::kIndigo;
 
 QColor analyticsColour(QRgb rgb, double alpha = 1)
 {
@@ -190,8 +191,7 @@ protected:
                                plot.bottom() -
                                    account.followerHistory.at(i).followers / top * plot.height()});
             }
-            const QColor colour =
-                analyticsColour(SocialAnalyticsRules::platformColor(account.platform));
+            const QColor colour = analyticsColour(SocialColours::platformColor(account.platform));
             const QPainterPath line = smoothChartPath(points, 0.35);
             QPainterPath area = line;
             area.lineTo(points.last().x(), plot.bottom());
@@ -219,8 +219,7 @@ protected:
                 y += 16;
             }
             painter.setPen(Qt::NoPen);
-            painter.setBrush(
-                analyticsColour(SocialAnalyticsRules::platformColor(account.platform)));
+            painter.setBrush(analyticsColour(SocialColours::platformColor(account.platform)));
             painter.drawEllipse(QRectF(x, y + 2, 10, 10));
             painter.setPen(AppTheme::txtSecondary(this));
             painter.drawText(QPointF(x + 14, y + metrics.ascent()), name);
@@ -260,7 +259,7 @@ QWidget* analyticsAccountCard(const PlatformMetricData& account)
     auto* card = analyticsCleanCard(12);
     card->setObjectName(u"analyticsAccountCard"_s);
     card->setFixedSize(170, 140);
-    const QColor colour = analyticsColour(SocialAnalyticsRules::platformColor(account.platform));
+    const QColor colour = analyticsColour(SocialColours::platformColor(account.platform));
     card->setAccessibleName(account.displayName());
     auto* column = new QVBoxLayout(card);
     column->setSpacing(2);
@@ -326,7 +325,7 @@ protected:
         painter.setPen(
             QPen(m_chosen ? analyticsColour(kAnalyticsIndigo) : AppTheme::bdrLight(this), 0.5));
         painter.drawPath(outline);
-        painter.setPen(m_chosen ? QColor(Qt::white) : AppTheme::txtSecondary(this));
+        painter.setPen(m_chosen ? QColor(SocialColours::kOnMedia) : AppTheme::txtSecondary(this));
         painter.drawText(rect(), Qt::AlignCenter, m_label);
     }
 
@@ -473,7 +472,7 @@ QWidget* SocialAnalyticsPage::buildSection()
     }
     if (m_model->error()) {
         return analyticsCentredMessage(AppIcons::circleExclamationPoint,
-                                       analyticsColour(0xFFE53E3E),
+                                       analyticsColour(SocialColours::kError),
                                        u"Failed to load social analytics"_s, 12);
     }
     if (!m_model->summary() || m_model->summary()->hasNoTotals()) {
@@ -500,17 +499,19 @@ QWidget* SocialAnalyticsPage::buildContent()
     column->setSpacing(0);
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
-    grid->addWidget(analyticsMetricCard(AppIcons::users, 0xFF0078D4, u"Total Followers"_s,
+    grid->addWidget(analyticsMetricCard(AppIcons::users, SocialColours::kFollowers,
+                                        u"Total Followers"_s,
                                         FormatUtils::formatCount(summary.totalFollowers)),
                     0, 0);
     grid->addWidget(analyticsMetricCard(
-                        AppIcons::trendingUp, 0xFF0F7B0F, u"Avg Engagement"_s,
+                        AppIcons::trendingUp, SocialColours::kEngagement, u"Avg Engagement"_s,
                         SocialAnalyticsRules::averageEngagementText(summary.averageEngagementRate)),
                     0, 1);
     grid->addWidget(analyticsMetricCard(AppIcons::fileText, kAnalyticsIndigo, u"Total Posts"_s,
                                         FormatUtils::formatCount(summary.totalPosts)),
                     1, 0);
-    grid->addWidget(analyticsMetricCard(AppIcons::eye, 0xFFCA5D00, u"Total Impressions"_s,
+    grid->addWidget(analyticsMetricCard(AppIcons::eye, SocialColours::kImpressions,
+                                        u"Total Impressions"_s,
                                         FormatUtils::formatCount(summary.totalImpressions)),
                     1, 1);
     column->addLayout(grid);
@@ -535,12 +536,12 @@ QWidget* SocialAnalyticsPage::buildContent()
                                             AppTheme::txtPrimary, true));
         column->addSpacing(12);
         for (const auto& [platform, accounts] : groups) {
-            const QColor colour = analyticsColour(SocialAnalyticsRules::platformColor(platform));
+            const QColor colour = analyticsColour(SocialColours::platformColor(platform));
             auto* header = new QHBoxLayout;
             header->setSpacing(6);
             header->addWidget(
                 analyticsTile(analyticsGlyph(platform, 12, colour), 20, 4,
-                              analyticsColour(SocialAnalyticsRules::platformColor(platform), 0.1)));
+                              analyticsColour(SocialColours::platformColor(platform), 0.1)));
             header->addWidget(SocialParts::text(SocialAnalyticsRules::groupHeading(platform),
                                                 TextStyles::rowTitle, AppTheme::txtSecondary,
                                                 true));

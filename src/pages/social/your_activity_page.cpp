@@ -130,6 +130,15 @@ QWidget* activityCard(const SMAccount& account, std::function<void()> onTap)
     return card;
 }
 
+QWidget* activitySpaced(QWidget* child, int below)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, below);
+    layout->addWidget(child);
+    return box;
+}
+
 QWidget* activitySkeletonCard()
 {
     auto* card = new SocialCardSurface(16);
@@ -275,7 +284,7 @@ QWidget* YourActivityPage::buildContent()
                 SocialRules::accountsSubtitle(int(shown.size()), controller->selected()),
                 TextStyles::cardText, AppTheme::txtSecondary, true);
             subtitle->setObjectName(u"activitySubtitle"_s);
-            return subtitle;
+            return activitySpaced(subtitle, 8);
         }
         if (index == 1) {
             ListControlsDropdown filter;
@@ -297,7 +306,7 @@ QWidget* YourActivityPage::buildContent()
             };
             ElegantListControls::Params params;
             params.filters = {filter};
-            return new ElegantListControls(std::move(params));
+            return activitySpaced(new ElegantListControls(std::move(params)), 16);
         }
         QList<QWidget*> cells;
         for (const SMAccount& account : shown) {

@@ -26,22 +26,6 @@ std::string reviewUtf8(const QString& text)
 
 } // namespace
 
-QRgb toneColor(Tone tone)
-{
-    switch (tone) {
-    case Tone::critical:
-        return 0xFFD9534F;
-    case Tone::success:
-        return 0xFF2D8B3D;
-    case Tone::info:
-        return 0xFF3D4A94;
-    case Tone::neutral:
-    case Tone::warning:
-        break;
-    }
-    return 0xFFD97548;
-}
-
 const QList<std::pair<QString, QString>>& stateOptions()
 {
     static const QList<std::pair<QString, QString>> options{{u"drafted"_s, u"Drafted"_s},

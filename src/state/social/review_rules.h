@@ -15,9 +15,9 @@
 // the snapshot entities and the header of one review. Pure functions of their inputs.
 namespace ReviewRules {
 
+// The tones of the design system's chips and marks (critical red, neutral and warning orange,
+// success green, info blue).
 enum class Tone { critical, neutral, warning, success, info };
-// critical 0xFFD9534F, neutral and warning 0xFFD97548, success 0xFF2D8B3D, info 0xFF3D4A94.
-[[nodiscard]] QRgb toneColor(Tone tone);
 
 // The state filter's keys and labels, in order: "drafted", "replied", "new", "all".
 [[nodiscard]] const QList<std::pair<QString, QString>>& stateOptions();

@@ -25,22 +25,6 @@ QString accountEngagementText(double rate)
     return QString::number(rate, 'f', 1) + u'%';
 }
 
-QRgb platformColor(const QString& platform)
-{
-    static const QHash<QString, QRgb> colours{
-        {u"twitter"_s, 0xFF1DA1F2},
-        {u"facebook"_s, 0xFF4267B2},
-        {u"instagram"_s, 0xFFE1306C},
-        {u"linkedin"_s, 0xFF0077B5},
-        {u"linkedincommunity"_s, 0xFF0077B5},
-        {u"youtube"_s, 0xFFFF0000},
-        {u"meta"_s, 0xFF1877F2},
-        {u"google"_s, 0xFF34A853},
-        {u"snapchat"_s, 0xFFFFFC00},
-    };
-    return colours.value(platform.toLower(), 0xFF3D4A94);
-}
-
 QString glyphKey(const QString& platform)
 {
     const QString key = platform.toLower();

@@ -23,8 +23,6 @@ namespace SocialAnalyticsRules {
 // One decimal and "%" ("3.5%" for 3.456).
 [[nodiscard]] QString accountEngagementText(double rate);
 
-// By the lower-cased key; 0xFF3D4A94 for any other.
-[[nodiscard]] QRgb platformColor(const QString& platform);
 // The key of the shared icon table: lower-cased, "meta" read as "facebook" and
 // "linkedincommunity" as "linkedin".
 [[nodiscard]] QString glyphKey(const QString& platform);

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
+#include "theme/social_colours.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
@@ -26,7 +27,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr AppIcon kCommentLikeIcon{0xE36E, "heart-pulse"};
-constexpr QRgb kCommentRed = 0xFFD9534F;
+constexpr QRgb kCommentRed = SocialColours::kDelete;
 
 // A text action of the tile: a plain button that paints its label (a tile has three, and a
 // list hundreds of tiles). Space, Enter and a click press it; a focus ring shows keyboard focus.

@@ -2,6 +2,8 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
+#include "theme/social_colours.h"
 #include "theme/ui/line_icon_view.h"
 #include "utils/format_utils.h"
 #include "widgets/remote_image_view.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr AppIcon kPostLikeIcon{0xE36E, "heart-pulse"};
 constexpr AppIcon kPostShareIcon{0xE156, "share-2"};
-constexpr QRgb kPostGrey900 = 0xFF212121;
+constexpr QRgb kPostGrey900 = SocialColours::kMediaBox;
 
 // A tile of the media: the picture (dark grey until it arrives or when it fails), an optional
 // scrim with a play mark or a "+<n>" text, tappable.
@@ -68,10 +70,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(clip, QColor(0, 0, 0, int(255 * m_alpha)));
+        painter.fillPath(
+            clip, QColor::fromRgba(KeldPalette::alpha(SocialColours::kScrim, int(255 * m_alpha))));
         if (m_play) {
             const QRectF mark(width() / 2.0 - 28, height() / 2.0 - 28, 56, 56);
-            painter.setPen(QPen(Qt::white, 2.5));
+            painter.setPen(QPen(QColor(SocialColours::kOnMedia), 2.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(mark.adjusted(2, 2, -2, -2));
             QPainterPath triangle;
@@ -79,14 +82,14 @@ protected:
             triangle.lineTo(mark.center() + QPointF(12, 0));
             triangle.lineTo(mark.center() + QPointF(-7, 11));
             triangle.closeSubpath();
-            painter.fillPath(triangle, Qt::white);
+            painter.fillPath(triangle, QColor(SocialColours::kOnMedia));
         }
         if (!m_text.isEmpty()) {
             QFont font = this->font();
             font.setPixelSize(20);
             font.setBold(true);
             painter.setFont(font);
-            painter.setPen(Qt::white);
+            painter.setPen(QColor(SocialColours::kOnMedia));
             painter.drawText(rect(), Qt::AlignCenter, m_text);
         }
     }
