@@ -347,7 +347,7 @@ void analyticsClear(QWidget* slot)
 
 } // namespace
 
-SocialAnalyticsPage::SocialAnalyticsPage(Environment environment, QWidget* parent)
+AnalyticsPage::AnalyticsPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_model(std::move(environment.model))
     , m_env(std::move(environment))
@@ -387,14 +387,14 @@ SocialAnalyticsPage::SocialAnalyticsPage(Environment environment, QWidget* paren
     AnalyticsViewModel* model = m_model.get();
     m_registrar = std::make_unique<ScreenContextRegistrar>(this, m_env.screenContext, m_env.path,
                                                            [this] { return snapshot(); });
-    connect(model, &AnalyticsViewModel::changed, this, &SocialAnalyticsPage::sync);
+    connect(model, &AnalyticsViewModel::changed, this, &AnalyticsPage::sync);
     model->loadTabIfNeeded();
     sync();
 }
 
-SocialAnalyticsPage::~SocialAnalyticsPage() = default;
+AnalyticsPage::~AnalyticsPage() = default;
 
-std::optional<ScreenSnapshot> SocialAnalyticsPage::snapshot() const
+std::optional<ScreenSnapshot> AnalyticsPage::snapshot() const
 {
     ScreenSnapshotModule::Fields module;
     module.moduleId = u"analytics.social"_s;
@@ -410,12 +410,12 @@ std::optional<ScreenSnapshot> SocialAnalyticsPage::snapshot() const
     return ScreenSnapshot(std::move(fields));
 }
 
-void SocialAnalyticsPage::chooseRange(TimeRange range)
+void AnalyticsPage::chooseRange(TimeRange range)
 {
     m_model->setTimeRange(range);
 }
 
-void SocialAnalyticsPage::sync()
+void AnalyticsPage::sync()
 {
     analyticsClear(m_rangeSlot);
     m_rangeSlot->layout()->addWidget(buildRanges());
@@ -423,13 +423,13 @@ void SocialAnalyticsPage::sync()
     m_sectionSlot->layout()->addWidget(buildSection());
 }
 
-QWidget* SocialAnalyticsPage::buildRanges()
+QWidget* AnalyticsPage::buildRanges()
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
-    QPointer<SocialAnalyticsPage> self(this);
+    QPointer<AnalyticsPage> self(this);
     for (TimeRange range : allTimeRanges()) {
         auto* chip =
             new AnalyticsRangeChip(timeRangeLabel(range), range == m_model->range(), [self, range] {
@@ -444,7 +444,7 @@ QWidget* SocialAnalyticsPage::buildRanges()
     return row;
 }
 
-QWidget* SocialAnalyticsPage::buildSection()
+QWidget* AnalyticsPage::buildSection()
 {
     if (m_model->isLoading()) {
         auto* box = new QWidget;
@@ -489,7 +489,7 @@ QWidget* SocialAnalyticsPage::buildSection()
     return scroll;
 }
 
-QWidget* SocialAnalyticsPage::buildContent()
+QWidget* AnalyticsPage::buildContent()
 {
     const SocialMediaSummary summary = *m_model->summary();
     auto* content = new QWidget;

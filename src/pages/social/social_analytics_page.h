@@ -13,7 +13,7 @@ class ScreenContextRegistrar;
 // How the connected social accounts do over a chosen range: four totals, the follower growth of
 // up to eight accounts and one card per account grouped by platform. Owns its view model.
 // Publishes what it shows as "analytics.social".
-class SocialAnalyticsPage final : public QWidget {
+class AnalyticsPage final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
@@ -23,8 +23,8 @@ public:
         QString path;
     };
 
-    explicit SocialAnalyticsPage(Environment environment, QWidget* parent = nullptr);
-    ~SocialAnalyticsPage() override;
+    explicit AnalyticsPage(Environment environment, QWidget* parent = nullptr);
+    ~AnalyticsPage() override;
 
     [[nodiscard]] AnalyticsViewModel& model() const { return *m_model; }
     [[nodiscard]] std::optional<ScreenSnapshot> snapshot() const;

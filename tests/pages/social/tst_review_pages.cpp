@@ -255,12 +255,12 @@ private:
         environment.path = u"/reviews/google_business_profile/"_s + id;
         return new ReviewDetailPage(std::move(environment));
     }
-    SocialAnalyticsPage* analyticsPage()
+    AnalyticsPage* analyticsPage()
     {
-        SocialAnalyticsPage::Environment environment;
+        AnalyticsPage::Environment environment;
         environment.model = std::make_unique<AnalyticsViewModel>();
         environment.path = u"/analytics"_s;
-        return new SocialAnalyticsPage(std::move(environment));
+        return new AnalyticsPage(std::move(environment));
     }
 
     DioTestSupport::Fixture m_fixture;

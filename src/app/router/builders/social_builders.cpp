@@ -93,11 +93,11 @@ QWidget* buildReviewDetailPage(const RouterState& state)
 QWidget* buildAnalyticsPage(const RouterState& state)
 {
     RootStateHolders* holders = state.holders;
-    SocialAnalyticsPage::Environment environment;
+    AnalyticsPage::Environment environment;
     environment.model = std::make_unique<AnalyticsViewModel>();
     environment.screenContext = [holders]() -> ActiveScreenContext* {
         return holders ? &holders->activeScreenContext() : nullptr;
     };
     environment.path = state.path;
-    return new SocialAnalyticsPage(std::move(environment));
+    return new AnalyticsPage(std::move(environment));
 }
