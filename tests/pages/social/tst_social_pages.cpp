@@ -13,6 +13,7 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/styled_text_label.h"
+#include "widgets/media_controls/media_viewer.h"
 #include "widgets/social/comment_tile.h"
 #include "widgets/social/post_card.h"
 #include "widgets/social/social_post_list_view.h"
@@ -258,6 +259,30 @@ private Q_SLOTS:
                         .openVideo = [&played] { played = u"played"_s; }});
         QCOMPARE(video.findChildren<QWidget*>(u"postScrim"_s).size(), 1);
         QCOMPARE(video.tileCount(), 0);
+    }
+
+    // The viewer opened from the fourth tile of seven pictures starts at the fourth: "4 / 7";
+    // a video address that is not a web address opens nothing.
+    void pictureViewer()
+    {
+        auto* page = show(detailPage(u"facebook"_s, u"page-1"_s));
+        QStringList images;
+        for (int i = 0; i < 7; ++i) {
+            images.append(QString::fromStdString(SocialPagesTest::socialImageBase()) +
+                          u"/img/v%1.png"_s.arg(i));
+        }
+        page->openImages(images, 3);
+        MediaViewer* viewer = nullptr;
+        QTRY_VERIFY((viewer = m_host->findChild<MediaViewer*>()) != nullptr);
+        QCOMPARE(viewer->currentIndex(), 3);
+        QCOMPARE(viewer->titleText(), u"4 / 7"_s);
+        viewer->close();
+        viewer->deleteLater();
+        QTest::qWait(50);
+        page->openVideo(u"file:///etc/passwd"_s);
+        QTest::qWait(50);
+        QVERIFY(!m_host->findChild<MediaViewer*>() ||
+                !m_host->findChild<MediaViewer*>()->isVisible());
     }
 
     // A failed reply keeps the draft in the open field; "Cancel" keeps it for the next "Reply".
