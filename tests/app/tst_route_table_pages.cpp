@@ -5,6 +5,8 @@
 #include "state/templates/template_form_controller.h"
 #include "models/playbook_library_entry.h"
 #include "pages/ads/ad_detail_page.h"
+#include "pages/social/account_detail_page.h"
+#include "pages/social/review_detail_page.h"
 #include "pages/notes/note_detail_page.h"
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/reports_page.h"
@@ -405,6 +407,17 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
                 return controller.handedOver()->id;
             }
             return std::nullopt;
+        }
+        if (auto* account = qobject_cast<AccountDetailPage*>(page)) {
+            const AccountDetailController& controller = account->controller();
+            if (name == u"post"_s) {
+                return controller.focusPostId();
+            }
+            return name == u"platform"_s ? controller.platform() : controller.platformUserId();
+        }
+        if (auto* review = qobject_cast<ReviewDetailPage*>(page)) {
+            return name == u"provider"_s ? review->controller().provider()
+                                         : review->controller().reviewId();
         }
         if (auto* contact = qobject_cast<ContactDetailPage*>(page); contact && name == u"id"_s) {
             return contact->controller()->contactId();
@@ -862,7 +875,7 @@ void TestRouteTablePages::missingStudioArtifact()
 void TestRouteTablePages::placeholderShowsItsArguments()
 {
     std::unique_ptr<QWidget> page =
-        build(u"/your-activity/x/u1?post=p3"_s, u"/your-activity/:platform/:platformUserId"_s, 1);
+        build(u"/input-streams?provider=gmail&health=ok"_s, u"/input-streams"_s, 1);
     PlaceholderPage* placeholder = placeholderIn(page.get());
     QVERIFY(placeholder);
     QStringList shown;
@@ -871,10 +884,9 @@ void TestRouteTablePages::placeholderShowsItsArguments()
             shown.append(child->accessibleName());
         }
     }
-    QCOMPARE(shown, (QStringList{u"platform: x"_s, u"platformUserId: u1"_s, u"post: p3"_s,
-                                 u"extra: given"_s}));
+    QCOMPARE(shown, (QStringList{u"provider: gmail"_s, u"health: ok"_s, u"extra: given"_s}));
     QCOMPARE(placeholder->findChild<QWidget*>(u"PlaceholderPattern"_s)->accessibleName(),
-             u"Route /your-activity/:platform/:platformUserId"_s);
+             u"Route /input-streams"_s);
 }
 
 void TestRouteTablePages::unifiedHomeByLayout_data()

@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(fixture.ready());
         fixture.host.fake.on("GET", QStringLiteral("/reviews"),
                              Reply::bytes(reply, 200, "application/json"));
-        const ReviewsPage got = TestAwait::awaitTask(
+        const ReviewsCursorPage got = TestAwait::awaitTask(
             ReviewsService::listReviews(QStringLiteral("app_store_connect"), 4,
                                         QStringLiteral("new"), QString(), QStringLiteral("c1")));
         QCOMPARE(QString::number(got.items.size()) + QLatin1Char('|') +

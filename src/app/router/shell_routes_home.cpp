@@ -5,6 +5,7 @@
 #include "app/router/builders/conversation_builders.h"
 #include "app/router/builders/home_builders.h"
 #include "app/router/builders/inbox_builders.h"
+#include "app/router/builders/social_builders.h"
 #include "app/router/builders/office_builders.h"
 #include "pages/office/office_pages.h"
 #include "app/router/builders/onboarding_builders.h"

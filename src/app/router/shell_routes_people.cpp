@@ -7,8 +7,7 @@
 #include "app/router/builders/mentions_builders.h"
 #include "app/router/builders/report_builders.h"
 #include "app/router/builders/people_builders.h"
-#include "pages/analytics/analytics_pages.h"
-#include "pages/reviews/review_pages.h"
+#include "app/router/builders/social_builders.h"
 #include "app/router/builders/scheduled_builders.h"
 #include "app/router/builders/template_builders.h"
 

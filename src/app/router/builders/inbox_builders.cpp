@@ -111,20 +111,6 @@ QWidget* buildPendingActionDetailPage(const RouterState& state)
                                        std::move(environment));
 }
 
-QWidget* buildYourActivityPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(state, u"YourActivityPage"_s);
-}
-
-QWidget* buildAccountDetailPage(const RouterState& state)
-{
-    return RouteArgs::placeholder(
-        state, u"AccountDetailPage"_s,
-        {{u"platform"_s, RouteArgs::pathOr(state, u"platform"_s, QString())},
-         {u"platformUserId"_s, RouteArgs::pathOr(state, u"platformUserId"_s, QString())},
-         {u"post"_s, RouteArgs::nonEmptyQuery(state, u"post"_s)}});
-}
-
 QWidget* buildBroadcastActivityPage(const RouterState&)
 {
     BroadcastActivityPage::Environment environment;

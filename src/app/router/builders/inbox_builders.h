@@ -24,11 +24,6 @@ struct RouterState;
 
 [[nodiscard]] QWidget* buildPendingActionDetailPage(const RouterState& state);
 
-[[nodiscard]] QWidget* buildYourActivityPage(const RouterState& state);
-
-// An empty "post" counts as none.
-[[nodiscard]] QWidget* buildAccountDetailPage(const RouterState& state);
-
 [[nodiscard]] QWidget* buildBroadcastActivityPage(const RouterState& state);
 
 [[nodiscard]] QWidget* buildBroadcastSagaDetailPage(const RouterState& state);

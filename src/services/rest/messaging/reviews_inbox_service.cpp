@@ -37,9 +37,9 @@ QString reviewsInboxFailureTail(const std::exception_ptr& failure)
 constexpr RestCall::Origin kReviewsService{lcContent, "ReviewsService"};
 constexpr RestCall::Origin kInboxService{lcContent, "InboxService"};
 
-ReviewsPage reviewsPageOf(const Json& body)
+ReviewsCursorPage reviewsPageOf(const Json& body)
 {
-    ReviewsPage page;
+    ReviewsCursorPage page;
     if (body.is_object()) {
         const Json* items = JsonRead::find(body, "items");
         page.items = DomainReply::records<Review>(DomainReply::objectsOf(items ? *items : Json()));
@@ -91,10 +91,10 @@ template <class T> std::optional<T> reviewsInboxRecord(const Json& body)
 
 } // namespace
 
-QCoro::Task<ReviewsPage> ReviewsService::listReviews(std::optional<QString> provider,
-                                                     std::optional<int> rating, QString state,
-                                                     std::optional<QString> subjectId,
-                                                     std::optional<QString> cursor)
+QCoro::Task<ReviewsCursorPage> ReviewsService::listReviews(std::optional<QString> provider,
+                                                           std::optional<int> rating, QString state,
+                                                           std::optional<QString> subjectId,
+                                                           std::optional<QString> cursor)
 {
     HttpRequest request = HttpRequest::get(QStringLiteral("/reviews"));
     request.query = {{QStringLiteral("state"), state},
@@ -108,7 +108,7 @@ QCoro::Task<ReviewsPage> ReviewsService::listReviews(std::optional<QString> prov
     return RestCall::orElse(
         RestCall::json(kReviewsService.line(QStringLiteral("listReviews"), reviewsInboxFailureTail),
                        std::move(request), reviewsPageOf),
-        ReviewsPage{});
+        ReviewsCursorPage{});
 }
 
 QCoro::Task<std::optional<Review>> ReviewsService::getReview(QString provider, QString reviewId)

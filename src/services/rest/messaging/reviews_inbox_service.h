@@ -11,7 +11,7 @@
 #include <optional>
 
 // A cursor page of reviews.
-struct ReviewsPage {
+struct ReviewsCursorPage {
     QList<Review> items;
     std::optional<QString> nextCursor;
     qint64 totalApprox = 0;
@@ -25,7 +25,7 @@ public:
 
     // GET "/reviews" with "state", "limit" 20, then "provider", "rating", "subjectId" and
     // "cursor" when given and not empty.
-    [[nodiscard]] static QCoro::Task<ReviewsPage>
+    [[nodiscard]] static QCoro::Task<ReviewsCursorPage>
     listReviews(std::optional<QString> provider, std::optional<int> rating, QString state,
                 std::optional<QString> subjectId, std::optional<QString> cursor = std::nullopt);
     // GET "/reviews/" + provider + "/" + review id, each one encoded segment.

@@ -1,0 +1,363 @@
+#include "pages/social/reviews_page.h"
+
+#include "state/social/review_rules.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/provider_icons.h"
+#include "theme/ui/asset_icon_view.h"
+#include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant/list_controls_dropdown.h"
+#include "theme/ui/elegant/surfaces/elegant_tone.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/top_bar_icon_button.h"
+#include "utils/async_errors.h"
+#include "widgets/social/social_parts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The rating tile: "<n>★" on its tone at 12 %.
+class ReviewStarTile final : public QWidget {
+public:
+    ReviewStarTile(QString text, QColor tone)
+        : m_text(std::move(text))
+        , m_tone(std::move(tone))
+    {
+        setFixedSize(36, 36);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont f = font();
+        f.setPixelSize(13);
+        f.setBold(true);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_tone;
+        fill.setAlphaF(0.12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        painter.setPen(m_tone);
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_tone;
+};
+
+ElegantTone reviewsTone(ReviewRules::Tone tone)
+{
+    switch (tone) {
+    case ReviewRules::Tone::critical:
+        return ElegantTone::critical;
+    case ReviewRules::Tone::warning:
+        return ElegantTone::warning;
+    case ReviewRules::Tone::success:
+        return ElegantTone::success;
+    case ReviewRules::Tone::info:
+        return ElegantTone::info;
+    case ReviewRules::Tone::neutral:
+        break;
+    }
+    return ElegantTone::neutral;
+}
+
+QWidget* reviewsProviderGlyph(const QString& provider)
+{
+    if (provider == u"google_business_profile") {
+        return new AssetIconView(u"assets/icons/google.svg"_s, 18, AppTheme::txtSecondary);
+    }
+    return new LineIconView(AppIcons::star, 18, AppTheme::txtSecondary);
+}
+
+QWidget* reviewsShimmerRow()
+{
+    auto* card = new SocialCardSurface(6);
+    auto* row = new QHBoxLayout(card);
+    card->setPadding(QMarginsF(16, 16, 16, 16));
+    row->setSpacing(12);
+    row->addWidget(new SocialSkeletonBlock(36, 36, 18), 0, Qt::AlignTop);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(10);
+    lines->addWidget(new SocialSkeletonBlock(0, 14, 4));
+    lines->addWidget(new SocialSkeletonBlock(0, 12, 4));
+    lines->addWidget(new SocialSkeletonBlock(160, 12, 4));
+    row->addLayout(lines, 1);
+    card->setFixedHeight(120);
+    return card;
+}
+
+QWidget* reviewsSpaced(QWidget* child, int above, int below)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, above, 0, below);
+    layout->addWidget(child);
+    return box;
+}
+
+} // namespace
+
+ReviewsPage::ReviewsPage(Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(environment.controller))
+    , m_env(std::move(environment))
+{
+    setObjectName(u"ReviewsPage"_s);
+    auto* column = new QWidget;
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_filterSlot = new QWidget;
+    auto* filterLayout = new QVBoxLayout(m_filterSlot);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_filterSlot);
+    m_list = new LazyListView;
+    m_list->setObjectName(u"reviewsList"_s);
+    m_list->setPadding(QMarginsF(16, 8, 16, 24));
+    m_list->setRowBuilder([this](int index) { return buildRow(index); });
+    layout->addWidget(m_list, 1);
+    ReviewsListController* controller = m_controller.get();
+    connect(m_list, &LazyListView::scrolled, controller, &ReviewsListController::scrolled);
+    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), column);
+    m_snapshot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    PageChrome::ActionFactory reload = [controller](QWidget* parent) -> QWidget* {
+        auto* button = new TopBarIconButton(
+            AppIcons::refreshCw, u"Reload"_s,
+            [controller] { AsyncErrors::detach(controller->reload()); }, parent);
+        button->setObjectName(u"reviewsReload"_s);
+        button->setToolTip(u"Reload"_s);
+        button->setEnabled(!controller->isLoading());
+        QObject::connect(controller, &ReviewsListController::changed, button,
+                         [button, controller] { button->setEnabled(!controller->isLoading()); });
+        return button;
+    };
+    AppScaffold::Params params;
+    params.title = u"Reviews"_s;
+    params.body = m_snapshot;
+    params.showBack = true;
+    params.actions = {reload};
+    params.intro = PageIntroCard::Params{
+        .pageId = u"reviews"_s,
+        .title = u"Saying"_s,
+        .description = u"Every review that landed on your Google listing, App Store page, or Play "
+                       u"Store page \u2014 and the replies I have drafted for you."_s,
+        .eyebrow = u"What are people"_s,
+        .example = u"a 2-star review on your Rozazuroda Branch mentioning slow service this "
+                   u"Sunday."_s,
+    };
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new AppScaffold(std::move(params)));
+    connect(controller, &ReviewsListController::changed, this, &ReviewsPage::sync);
+    sync();
+}
+
+ReviewsPage::~ReviewsPage() = default;
+
+void ReviewsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_opened) {
+        return;
+    }
+    m_opened = true;
+    QPointer<ReviewsPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) {
+            self->m_controller->open();
+        }
+    });
+}
+
+QString ReviewsPage::locationOf(const Review& review)
+{
+    return u"/reviews/"_s + review.provider + u'/' +
+           QString::fromLatin1(QUrl::toPercentEncoding(review.reviewId));
+}
+
+void ReviewsPage::openReview(const Review& review)
+{
+    if (m_env.open) {
+        m_env.open(locationOf(review));
+    }
+}
+
+ContextualListView::Inputs ReviewsPage::snapshotInputs() const
+{
+    ContextualListView::Inputs inputs;
+    inputs.source = u"reviews.list"_s;
+    inputs.moduleId = u"reviews.list"_s;
+    inputs.title = u"Reviews"_s;
+    inputs.envelopeKey = u"reviews"_s;
+    for (const Review& review : m_controller->reviews()) {
+        inputs.items.append(JsonObject(ReviewRules::listEntity(review)));
+    }
+    inputs.summary = ReviewRules::listSummary(m_controller->reviews());
+    return inputs;
+}
+
+void ReviewsPage::sync()
+{
+    QLayout* slot = m_filterSlot->layout();
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    slot->addWidget(buildFilters());
+    const int loaded = int(m_controller->reviews().size());
+    int rows = 0;
+    if (m_controller->isLoading()) {
+        rows = 3;
+    } else if (loaded == 0) {
+        rows = 1;
+    } else {
+        rows = loaded + (m_controller->isLoadingMore() ? 1 : 0);
+    }
+    // Appended pages keep the rows above; anything else starts over.
+    const bool appending = !m_controller->isLoading() && loaded > 0 && m_shownRows > 0 &&
+                           m_shownRows <= rows && m_list->rowCount() > 0;
+    if (appending) {
+        const int kept = std::min(m_list->rowCount(), loaded);
+        m_list->replaceRows(kept, m_list->rowCount() - kept, rows - kept);
+    } else {
+        m_list->resetRows(rows);
+    }
+    m_shownRows = m_controller->isLoading() || loaded == 0 ? 0 : loaded;
+    m_snapshot->setInputs(snapshotInputs());
+}
+
+QWidget* ReviewsPage::buildFilters()
+{
+    ReviewsListController* controller = m_controller.get();
+    ListControlsDropdown state;
+    state.label = ReviewRules::stateLabel(controller->stateFilter());
+    for (const auto& [key, label] : ReviewRules::stateOptions()) {
+        state.items.append({.value = key,
+                            .label = label,
+                            .icon = AppIcons::filter,
+                            .selected = key == controller->stateFilter()});
+    }
+    state.onSelected = [controller](const QVariant& value) {
+        if (value.isValid()) {
+            controller->setStateFilter(value.toString());
+        }
+    };
+    ListControlsDropdown provider;
+    provider.label = ReviewRules::providerFilterLabel(controller->providerFilter());
+    provider.items.append({.value = QVariant(),
+                           .label = u"All providers"_s,
+                           .icon = AppIcons::star,
+                           .selected = !controller->providerFilter()});
+    for (const auto& [key, label] : ReviewRules::providerOptions()) {
+        ElegantPopupItem item{
+            .value = key, .label = label, .selected = controller->providerFilter() == key};
+        if (key == u"google_business_profile") {
+            item.iconAsset = assetResourcePath(u"assets/icons/google.svg"_s);
+        } else {
+            item.icon = AppIcons::star;
+        }
+        provider.items.append(item);
+    }
+    provider.onSelected = [controller](const QVariant& value) {
+        controller->setProviderFilter(value.isValid() ? std::optional(value.toString())
+                                                      : std::nullopt);
+    };
+    ListControlsDropdown rating;
+    rating.label = ReviewRules::ratingFilterLabel(controller->ratingFilter());
+    rating.items.append({.value = QVariant(),
+                         .label = u"Any rating"_s,
+                         .icon = AppIcons::star,
+                         .selected = !controller->ratingFilter()});
+    for (int n = 5; n >= 1; --n) {
+        rating.items.append({.value = n,
+                             .label = u"%1-star"_s.arg(n),
+                             .icon = AppIcons::star,
+                             .selected = controller->ratingFilter() == n});
+    }
+    rating.onSelected = [controller](const QVariant& value) {
+        controller->setRatingFilter(value.isValid() ? std::optional(value.toInt()) : std::nullopt);
+    };
+    ElegantListControls::Params params;
+    params.filters = {state, provider, rating};
+    return new ElegantListControls(std::move(params));
+}
+
+QWidget* ReviewsPage::buildRow(int index)
+{
+    const QList<Review>& reviews = m_controller->reviews();
+    if (m_controller->isLoading()) {
+        return reviewsSpaced(reviewsShimmerRow(), 0, 8);
+    }
+    if (reviews.isEmpty()) {
+        const auto [title, message] = ReviewRules::emptyState(m_controller->stateFilter());
+        return new ElegantEmptyState({.icon = AppIcons::star, .title = title, .message = message});
+    }
+    if (index >= reviews.size()) {
+        return reviewsSpaced(reviewsShimmerRow(), 8, 8);
+    }
+    const Review review = reviews.at(index);
+    auto* card = new SocialCardSurface(6);
+    card->setObjectName(u"ReviewRow"_s);
+    const QString title = ReviewRules::rowTitle(review);
+    card->setAccessibleName(title);
+    auto* row = new QHBoxLayout(card);
+    card->setPadding(QMarginsF(12, 12, 12, 12));
+    row->setSpacing(12);
+    row->addWidget(
+        new ReviewStarTile(ReviewRules::starTileText(review.rating),
+                           elegantToneColor(reviewsTone(ReviewRules::starTileTone(review.rating)))),
+        0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(SocialParts::text(title, TextStyles::titleMediumStrong.withHeight(1.3),
+                                       AppTheme::txtPrimary, true));
+    auto* excerpt = SocialParts::text(ReviewRules::excerpt(review.body), TextStyles::cardText,
+                                      AppTheme::txtSecondary, true);
+    excerpt->setObjectName(u"reviewExcerpt"_s);
+    texts->addWidget(excerpt);
+    const QString subtitle = ReviewRules::rowSubtitle(review);
+    if (!subtitle.isEmpty()) {
+        texts->addWidget(
+            SocialParts::text(subtitle, TextStyles::caption, AppTheme::txtTertiary, true));
+    }
+    row->addLayout(texts, 1);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(8);
+    side->addWidget(reviewsProviderGlyph(review.provider), 0, Qt::AlignRight);
+    if (const auto chip = ReviewRules::rowChip(review)) {
+        side->addWidget(new ElegantToneChip(chip->first, reviewsTone(chip->second)), 0,
+                        Qt::AlignRight);
+    }
+    side->addStretch(1);
+    row->addLayout(side);
+    QPointer<ReviewsPage> self(this);
+    card->setOnTap([self, review] {
+        if (self) {
+            self->openReview(review);
+        }
+    });
+    return reviewsSpaced(card, 0, 8);
+}

@@ -1,0 +1,309 @@
+#include "widgets/social/comment_tile.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/keld_palette.h"
+#include "theme/social_colours.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/text_action_button.h"
+#include "theme/ui/asset_icon_view.h"
+#include "theme/zoom_scope.h"
+#include "widgets/social/social_parts.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include <cmath>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr AppIcon kCommentLikeIcon{0xE36E, "heart-pulse"};
+constexpr QRgb kCommentRed = SocialColours::kDelete;
+
+// A text action of the tile: a plain button that paints its label (a tile has three, and a
+// list hundreds of tiles). Space, Enter and a click press it; a focus ring shows keyboard focus.
+class CommentActionButton final : public QAbstractButton {
+public:
+    CommentActionButton(const QString& label, QColor colour, std::function<void()> press,
+                        const char* name)
+        : m_colour(std::move(colour))
+    {
+        setText(label);
+        setAccessibleName(label);
+        setObjectName(QString::fromLatin1(name));
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, [press] {
+            if (press) {
+                press();
+            }
+        });
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const double zoom = ZoomScope::of(this);
+        const QFontMetricsF metrics(TextStyles::labelSmallStrong.font(zoom));
+        return {int(std::ceil(metrics.horizontalAdvance(text()) + 12 * zoom)), int(22 * zoom)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double zoom = ZoomScope::of(this);
+        if (underMouse() || isDown()) {
+            QColor wash = m_colour;
+            wash.setAlphaF(isDown() ? 0.16 : 0.08);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(wash);
+            painter.drawRoundedRect(QRectF(rect()), 4 * zoom, 4 * zoom);
+        }
+        if (hasFocus() && focusReason != Qt::MouseFocusReason) {
+            painter.setPen(QPen(QColor(AppTheme::accent), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4 * zoom, 4 * zoom);
+        }
+        painter.setFont(TextStyles::labelSmallStrong.font(zoom));
+        painter.setPen(m_colour);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusReason = event->reason();
+        QAbstractButton::focusInEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+private:
+    QColor m_colour;
+    Qt::FocusReason focusReason = Qt::OtherFocusReason;
+};
+
+QWidget* commentAction(const QString& label, QColor colour, std::function<void()> press,
+                       const char* name)
+{
+    return new CommentActionButton(label, std::move(colour), std::move(press), name);
+}
+
+} // namespace
+
+CommentTile::CommentTile(Params params, QWidget* parent)
+    : QWidget(parent)
+    , m_params(std::move(params))
+{
+    setObjectName(u"CommentTile"_s);
+    const SocialRules::CommentView& comment = m_params.comment;
+    setAccessibleName(comment.author.value_or(u"?"_s) + u": "_s + comment.text);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (comment.time) {
+        m_age = SocialRules::formatTime(*comment.time, m_params.now);
+    }
+    const auto addAction = [this](QWidget* button) {
+        button->setParent(this);
+        m_actions.append(button);
+    };
+    if (m_params.onToggleReply) {
+        addAction(commentAction(m_params.draft.open ? u"Cancel"_s : u"Reply"_s,
+                                QColor(AppTheme::accent), m_params.onToggleReply, "commentReply"));
+    }
+    if (m_params.onHide) {
+        addAction(commentAction(comment.hidden ? u"Unhide"_s : u"Hide"_s,
+                                AppTheme::txtTertiary(this), m_params.onHide, "commentHide"));
+    }
+    if (m_params.onDelete) {
+        addAction(
+            commentAction(u"Delete"_s, QColor(kCommentRed), m_params.onDelete, "commentDelete"));
+    }
+
+    if (m_params.onToggleReply && m_params.draft.open) {
+        m_reply = new QWidget(this);
+        auto* reply = new QHBoxLayout(m_reply);
+        reply->setContentsMargins(0, 0, 0, 0);
+        reply->setSpacing(6);
+        m_field = new ElegantTextField;
+        m_field->setObjectName(u"replyField"_s);
+        m_field->setHintText(u"Write a reply..."_s);
+        m_field->setAccessibleName(u"Write a reply..."_s);
+        m_field->setTextInputAction(ElegantTextField::InputAction::send);
+        m_field->setText(m_params.draft.text);
+        m_field->setEnabled(!m_params.draft.sending);
+        auto edited = m_params.onDraftEdited;
+        connect(m_field, &ElegantTextField::textEdited, this, [edited](const QString& value) {
+            if (edited) {
+                edited(value);
+            }
+        });
+        auto send = m_params.onSend;
+        connect(m_field, &ElegantTextField::submitted, this, [send] {
+            if (send) {
+                send();
+            }
+        });
+        reply->addWidget(m_field, 1);
+        if (m_params.draft.sending) {
+            auto* spinner = new IndeterminateSpinner(18, 2);
+            spinner->setColor(QColor(AppTheme::accent));
+            reply->addWidget(spinner);
+        } else {
+            auto* button = new TextActionButton(
+                new LineIconView(AppIcons::send, 18, SocialParts::fixed(QColor(AppTheme::accent))),
+                send);
+            button->setObjectName(u"replySend"_s);
+            button->setAccessibleName(u"Send reply"_s);
+            button->setMinimumSize(36, 36);
+            reply->addWidget(button);
+        }
+    }
+}
+
+QRectF CommentTile::textBox(int width) const
+{
+    const double zoom = ZoomScope::of(this);
+    const double left = (m_params.inset + (m_params.nested ? 32 : 0) + 42) * zoom;
+    return {left, 0, std::max(10.0, width - left), 0};
+}
+
+CommentTile::Metrics CommentTile::metricsFor(int width) const
+{
+    const double zoom = ZoomScope::of(this);
+    if (width == m_metricsWidth && zoom == m_metricsZoom) {
+        return m_metrics;
+    }
+    Metrics m;
+    const QRectF box = textBox(width);
+    m.left = box.left();
+    m.textTop = 6 * zoom + 20 * zoom + 3 * zoom;
+    QFont font = TextStyles::cardText.font(zoom);
+    font.setItalic(m_params.comment.hidden);
+    m_text.setText(m_params.comment.text);
+    m_text.setTextFormat(Qt::PlainText);
+    m_text.setTextWidth(box.width());
+    m_text.prepare(QTransform(), font);
+    m.textHeight = std::max(QFontMetricsF(font).lineSpacing(), m_text.size().height());
+    m.actionsTop = m.textTop + m.textHeight + 3 * zoom;
+    m.fieldTop = m.actionsTop + 22 * zoom + 4 * zoom;
+    m.height = m.fieldTop + (m_reply ? m_reply->sizeHint().height() + 4 * zoom : 0) + 2 * zoom +
+               m_params.gapBelow * zoom;
+    m_metricsWidth = width;
+    m_metricsZoom = zoom;
+    m_metrics = m;
+    return m;
+}
+
+int CommentTile::heightForWidth(int width) const
+{
+    return int(std::ceil(metricsFor(width).height));
+}
+
+QSize CommentTile::sizeHint() const
+{
+    return {600, heightForWidth(600)};
+}
+
+void CommentTile::resizeEvent(QResizeEvent*)
+{
+    const Metrics m = metricsFor(width());
+    const double zoom = ZoomScope::of(this);
+    double x = m.left + (m_params.comment.likeCount > 0 ? 40 * zoom : 0);
+    for (QWidget* button : m_actions) {
+        const QSize size = button->sizeHint();
+        button->setGeometry(int(x), int(m.actionsTop), size.width(), size.height());
+        x += size.width() + 4 * zoom;
+    }
+    if (m_reply) {
+        m_reply->setGeometry(int(m.left), int(m.fieldTop), int(width() - m.left),
+                             m_reply->sizeHint().height());
+    }
+}
+
+void CommentTile::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        update();
+    }
+}
+
+void CommentTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double zoom = ZoomScope::of(this);
+    const SocialRules::CommentView& comment = m_params.comment;
+    const Metrics m = metricsFor(width());
+    // The author's letter.
+    const QRectF avatar((m_params.inset + (m_params.nested ? 32 : 0)) * zoom, 6 * zoom, 32 * zoom,
+                        32 * zoom);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(KeldPalette::alpha(AppTheme::accent, 0x26)));
+    painter.drawEllipse(avatar);
+    QFont letter = TextStyles::rowTitle.font(zoom);
+    letter.setBold(true);
+    painter.setFont(letter);
+    painter.setPen(QColor(AppTheme::accent));
+    painter.drawText(avatar, Qt::AlignCenter, SocialRules::initialOf(comment.author));
+    // The header: the author, the age at the right.
+    const QRectF header(m.left, 6 * zoom, width() - m.left, 20 * zoom);
+    const QFont ageFont = TextStyles::caption.font(zoom);
+    const double ageWidth = m_age.isEmpty() ? 0 : QFontMetricsF(ageFont).horizontalAdvance(m_age);
+    if (!m_age.isEmpty()) {
+        painter.setFont(ageFont);
+        painter.setPen(AppTheme::txtTertiary(this));
+        painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, m_age);
+    }
+    if (comment.author) {
+        const QFont authorFont = TextStyles::rowTitle.font(zoom);
+        painter.setFont(authorFont);
+        painter.setPen(AppTheme::txtPrimary(this));
+        const QString shown =
+            QFontMetricsF(authorFont)
+                .elidedText(*comment.author, Qt::ElideRight, header.width() - ageWidth - 8 * zoom);
+        painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+    // The text.
+    QFont textFont = TextStyles::cardText.font(zoom);
+    textFont.setItalic(comment.hidden);
+    painter.setFont(textFont);
+    painter.setPen(comment.hidden ? AppTheme::txtTertiary(this) : AppTheme::txtPrimary(this));
+    painter.drawStaticText(QPointF(m.left, m.textTop), m_text);
+    // The like count before the actions.
+    if (comment.likeCount > 0) {
+        const double row = 22 * zoom;
+        const double iconSize = 14 * zoom;
+        const QRectF icon(m.left, m.actionsTop + (row - iconSize) / 2, iconSize, iconSize);
+        AssetIconView::paintTintedFile(painter, icon, AppIcons::resourcePath(kCommentLikeIcon),
+                                       AppTheme::txtSecondary(this));
+        painter.setFont(ageFont);
+        painter.setPen(AppTheme::txtSecondary(this));
+        painter.drawText(QRectF(icon.right() + 4 * zoom, m.actionsTop, 30 * zoom, row),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(comment.likeCount));
+    }
+}

@@ -1,0 +1,379 @@
+#include "support/finish_animations.h"
+#include "support/gallery_support.h"
+#include "support/overlay_window.h"
+#include "support/test_registry.h"
+
+#include "services/tst_dio_client_support.h"
+
+#include "pages/social/account_detail_page.h"
+#include "pages/social/your_activity_page.h"
+#include "state/navigation_sink.h"
+#include "theme/app_fonts.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/styled_text_label.h"
+#include "widgets/media_controls/media_viewer.h"
+#include "widgets/social/comment_tile.h"
+#include "widgets/social/post_card.h"
+#include "widgets/social/social_post_list_view.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using nlohmann::ordered_json;
+using namespace Qt::StringLiterals;
+
+namespace SocialPagesTest {
+
+ordered_json socialAccounts()
+{
+    return {{"data",
+             {{"accounts",
+               {{{"id", "acc-fb"},
+                 {"platform", "FACEBOOK"},
+                 {"displayName", "Ada's Bakery"},
+                 {"accountStatus", "active"}},
+                {{"id", "acc-ig"},
+                 {"platform", "INSTAGRAM"},
+                 {"platformUserId", "1784"},
+                 {"username", "ada.bakes"},
+                 {"accountStatus", "ACTIVE"}},
+                {{"id", "acc-tt"}, {"platform", "tiktok"}, {"platformUserId", "9"}},
+                {{"id", "acc-li"},
+                 {"platform", "LINKEDIN"},
+                 {"displayName", "Ada Lovelace"},
+                 {"accountStatus", "EXPIRED"}}}}}}};
+}
+
+// The base address of the pictures the fake service serves.
+std::string& socialImageBase()
+{
+    static std::string base = "http://127.0.0.1:1";
+    return base;
+}
+
+QByteArray socialPicture(const QString& path)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    const int shade = int(qHash(path) % 90);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 320, 200);
+    gradient.setColorAt(0, QColor(200 - shade, 140 + shade / 2, 90));
+    gradient.setColorAt(1, QColor(90, 110 + shade, 160));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ordered_json socialFacebookPosts(int count, int images)
+{
+    ordered_json posts = ordered_json::array();
+    for (int i = 0; i < count; ++i) {
+        ordered_json urls = ordered_json::array();
+        for (int k = 0; k < images; ++k) {
+            urls.push_back(socialImageBase() + "/img/" + std::to_string(i) + "_" +
+                           std::to_string(k) + ".png");
+        }
+        posts.push_back({{"id", i == 1 ? "123_456" : "p" + std::to_string(i)},
+                         {"message", "Fresh sourdough out of the oven, batch " + std::to_string(i) +
+                                         ". Come early, we sell out fast!"},
+                         {"created_time", "2023-12-30T09:00:00Z"},
+                         {"imageUrls", urls},
+                         {"likeCount", 120 + i},
+                         {"commentCount", 3},
+                         {"shareCount", i % 2}});
+    }
+    return {{"data", posts}};
+}
+
+ordered_json socialComments()
+{
+    return {{"data",
+             {{{"id", "c1"},
+               {"message", "Best bread in town!"},
+               {"from", {{"name", "Grace"}}},
+               {"created_time", "2023-12-31T08:00:00Z"},
+               {"like_count", 4},
+               {"comments",
+                {{"data",
+                  {{{"id", "c1r"},
+                    {"message", "Thank you!"},
+                    {"from", {{"name", "Ada's Bakery"}}}}}}}}},
+              {{"id", "c2"},
+               {"message", "Spam link here"},
+               {"from", {{"name", "Bot"}}},
+               {"is_hidden", true},
+               {"created_time", "2023-12-31T07:00:00Z"}}}}};
+}
+
+template <class Found> QList<Found*> socialFind(QWidget* root)
+{
+    return root->findChildren<Found*>();
+}
+
+bool socialShowsText(QWidget* root, const QString& text)
+{
+    for (auto* label : root->findChildren<StyledTextLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(root)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace SocialPagesTest
+
+// The channel activity pages against the fake service: the accounts grid, the account page with
+// its posts, comments and focus, and their pictures.
+class TestSocialPages final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppFonts::ensureLoaded(); }
+    void init()
+    {
+        m_fixture.setUp();
+        QVERIFY(m_fixture.ok());
+        FakeService& fake = m_fixture.fake();
+        SocialPagesTest::socialImageBase() = fake.baseUrl().toStdString();
+        fake.on("GET", u"/img/*"_s, [](const FakeService::RecordedRequest& request) {
+            return FakeService::Reply::bytes(SocialPagesTest::socialPicture(request.path), 200,
+                                             "image/png");
+        });
+        fake.on("GET", u"/sm-accounts/"_s,
+                FakeService::Reply::json(SocialPagesTest::socialAccounts()));
+        fake.on("GET", u"/facebook/get-user-profile"_s,
+                FakeService::Reply::json({{"data",
+                                           {{"name", "Ada's Bakery"},
+                                            {"about", "Sourdough and pastries since 1998."},
+                                            {"followers_count", 1234},
+                                            {"fan_count", 999}}}}));
+        fake.on("GET", u"/facebook/get-user-posts"_s,
+                FakeService::Reply::json(SocialPagesTest::socialFacebookPosts(6, 5)));
+        fake.on("GET", u"/facebook/get-comments"_s,
+                FakeService::Reply::json(SocialPagesTest::socialComments()));
+        m_pushed.clear();
+        NavigationSink::instance().setHandler(
+            [this](const QString& location) { m_pushed.append(location); });
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        NavigationSink::instance().setHandler({});
+        m_fixture.tearDown();
+    }
+
+    // The grid lists every account; a card without a platform id opens its id; choosing a
+    // platform hides the one outside the five.
+    void accountsGrid()
+    {
+        auto* page = show(activityPage());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QTRY_COMPARE(SocialPagesTest::socialFind<SocialCardSurface>(page).size() >= 4, true);
+        QVERIFY(SocialPagesTest::socialShowsText(page, u"4 connected accounts"_s));
+        QVERIFY(SocialPagesTest::socialShowsText(page, u"tiktok"_s));
+        page->openAccount(page->controller().accounts().first());
+        QCOMPARE(m_pushed, QStringList({u"/your-activity/facebook/acc-fb"_s}));
+        page->controller().togglePlatform(u"FACEBOOK"_s);
+        QTRY_VERIFY(SocialPagesTest::socialShowsText(page, u"1 Facebook accounts"_s));
+        QVERIFY(!SocialPagesTest::socialShowsText(page, u"tiktok"_s));
+    }
+
+    void accountsFailure()
+    {
+        m_fixture.fake().on("GET", u"/sm-accounts/"_s, FakeService::Reply::json({{"e", 1}}, 500));
+        auto* page = show(activityPage());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
+        QVERIFY(SocialPagesTest::socialShowsText(page, u"Failed to load accounts"_s));
+    }
+
+    // Another platform shows its placeholder and asks for nothing.
+    void unsupportedPlatform()
+    {
+        const qsizetype before = m_fixture.fake().requests().size();
+        auto* page = show(detailPage(u"tiktok"_s, u"9"_s));
+        QTest::qWait(100);
+        QVERIFY(SocialPagesTest::socialShowsText(page, u"tiktok details"_s));
+        QVERIFY(SocialPagesTest::socialShowsText(page, u"Detail view coming soon"_s));
+        QCOMPARE(m_fixture.fake().requests().size(), before);
+        QVERIFY(!page->postList());
+    }
+
+    // A deep link's post is opened, its comments loaded and its card scrolled into view, also
+    // when the posts arrive after the page.
+    void focusedPost()
+    {
+        m_fixture.fake().on("GET", u"/facebook/get-user-posts"_s,
+                            FakeService::Reply::json(SocialPagesTest::socialFacebookPosts(30, 1))
+                                .withDelay(std::chrono::milliseconds(150)));
+        auto* page = show(detailPage(u"facebook"_s, u"page-1"_s, u"999_456"_s));
+        QSignalSpy scrolled(page->postList(), &SocialPostListView::focusScrolled);
+        QTRY_COMPARE(page->comments().expandedId(), std::optional<QString>(u"123_456"_s));
+        QTRY_COMPARE(page->comments().comments().size(), 2);
+        QTRY_COMPARE(scrolled.count(), 1);
+        const auto request =
+            m_fixture.fake().requestsTo("GET", u"/facebook/get-comments"_s).first();
+        QCOMPARE(request.query.queryItemValue(u"postId"_s), u"123_456"_s);
+        // The comments follow their post: the order switch, two comments and one reply.
+        const int row = page->postList()->rowOfPost(u"123_456"_s);
+        QCOMPARE(page->postList()->rowCount(), 1 + 1 + 30 + 4);
+        QVERIFY(row > 0);
+        QVERIFY(page->postList()->list()->scrollOffset() > 0);
+    }
+
+    // Five images show four tiles and "+1"; a reel shows its thumbnail as the video's poster.
+    void postMedia()
+    {
+        SocialRules::NormalizedPost post;
+        post.id = u"x"_s;
+        for (int i = 0; i < 5; ++i) {
+            post.imageUrls.append(u"http://127.0.0.1:1/%1.png"_s.arg(i));
+        }
+        PostCard five({.post = post});
+        QCOMPARE(five.tileCount(), 4);
+        QCOMPARE(five.moreText(), u"+1"_s);
+        post.imageUrls = post.imageUrls.mid(0, 4);
+        PostCard four({.post = post});
+        QCOMPARE(four.tileCount(), 4);
+        QVERIFY(four.moreText().isEmpty());
+        InstagramPost reel;
+        reel.id = u"r"_s;
+        reel.mediaType = u"REEL"_s;
+        reel.mediaUrl = u"https://cdn.example/r.mp4"_s;
+        reel.thumbnailUrl = u"https://cdn.example/r.jpg"_s;
+        QString played;
+        PostCard video({.post = SocialRules::fromInstagramPost(reel),
+                        .openVideo = [&played] { played = u"played"_s; }});
+        QCOMPARE(video.findChildren<QWidget*>(u"postScrim"_s).size(), 1);
+        QCOMPARE(video.tileCount(), 0);
+    }
+
+    // The viewer opened from the fourth tile of seven pictures starts at the fourth: "4 / 7";
+    // a video address that is not a web address opens nothing.
+    void pictureViewer()
+    {
+        auto* page = show(detailPage(u"facebook"_s, u"page-1"_s));
+        QStringList images;
+        for (int i = 0; i < 7; ++i) {
+            images.append(QString::fromStdString(SocialPagesTest::socialImageBase()) +
+                          u"/img/v%1.png"_s.arg(i));
+        }
+        page->openImages(images, 3);
+        MediaViewer* viewer = nullptr;
+        QTRY_VERIFY((viewer = m_host->findChild<MediaViewer*>()) != nullptr);
+        QCOMPARE(viewer->currentIndex(), 3);
+        QCOMPARE(viewer->titleText(), u"4 / 7"_s);
+        viewer->close();
+        viewer->deleteLater();
+        QTest::qWait(50);
+        page->openVideo(u"file:///etc/passwd"_s);
+        QTest::qWait(50);
+        QVERIFY(!m_host->findChild<MediaViewer*>() ||
+                !m_host->findChild<MediaViewer*>()->isVisible());
+    }
+
+    // A failed reply keeps the draft in the open field; "Cancel" keeps it for the next "Reply".
+    void replyDraftKept()
+    {
+        m_fixture.fake().on("POST", u"/facebook/reply-to-comment"_s,
+                            FakeService::Reply::json({{"message", "no"}}, 500));
+        auto* page = show(detailPage(u"facebook"_s, u"page-1"_s, u"p0"_s));
+        QTRY_COMPARE(page->comments().comments().size(), 2);
+        SocialPostListView* list = page->postList();
+        list->toggleReply(u"c1"_s);
+        list->editDraft(u"c1"_s, u"  Thanks so much!  "_s);
+        QTest::qWait(50);
+        QTRY_VERIFY(!list->findChildren<CommentTile*>().isEmpty());
+        const auto sent = list->sendReply(u"c1"_s);
+        QTRY_COMPARE(m_fixture.fake().count("POST", u"/facebook/reply-to-comment"_s), 1);
+        QTRY_VERIFY(!list->draftOf(u"c1"_s).sending);
+        QVERIFY(list->draftOf(u"c1"_s).open);
+        QCOMPARE(list->draftOf(u"c1"_s).text, u"  Thanks so much!  "_s);
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("POST", u"/facebook/reply-to-comment"_s)
+                     .first()
+                     .json()
+                     .value("message", ""),
+                 std::string("Thanks so much!"));
+        list->toggleReply(u"c1"_s);
+        QVERIFY(!list->draftOf(u"c1"_s).open);
+        QCOMPARE(list->draftOf(u"c1"_s).text, u"  Thanks so much!  "_s);
+    }
+
+    void gallery_data() { Gallery::addLookRows(); }
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        const QString tag = Gallery::tag(dark, zoom);
+        const QList<std::pair<QString, std::function<QWidget*()>>> pages{
+            {u"social_your_activity"_s, [this] { return activityPage(); }},
+            {u"social_account_facebook"_s,
+             [this] { return detailPage(u"facebook"_s, u"page-1"_s, u"p0"_s); }},
+            {u"social_account_placeholder"_s, [this] { return detailPage(u"tiktok"_s, u"9"_s); }},
+        };
+        for (const auto& [name, make] : pages) {
+            Gallery::Backdrop root;
+            Gallery::applyLook(&root, dark, zoom);
+            auto* layout = new QVBoxLayout(&root);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(make());
+            root.resize(kPage);
+            root.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&root));
+            QTest::qWait(500);
+            finishAnimations(&root);
+            // The opened post's card was scrolled to; the picture shows the page from its top.
+            if (auto* rows = root.findChild<LazyListView*>(u"socialPostRows"_s)) {
+                rows->scrollToOffset(0);
+                QTest::qWait(50);
+            }
+            QVERIFY(!Gallery::save(&root, name + QLatin1Char('_') + tag, kPage).isEmpty());
+        }
+    }
+
+private:
+    static constexpr QSize kPage{1200, 1000};
+
+    template <class Page> Page* show(Page* page)
+    {
+        m_host.reset(openOverlayWindow(page, kPage));
+        return page;
+    }
+    YourActivityPage* activityPage()
+    {
+        YourActivityPage::Environment environment;
+        environment.controller = std::make_unique<YourActivityController>();
+        environment.open = [this](const QString& location) { m_pushed.append(location); };
+        return new YourActivityPage(std::move(environment));
+    }
+    AccountDetailPage* detailPage(const QString& platform, const QString& id,
+                                  std::optional<QString> focus = std::nullopt)
+    {
+        AccountDetailPage::Environment environment;
+        environment.controller =
+            std::make_unique<AccountDetailController>(platform, id, std::move(focus));
+        environment.comments = std::make_unique<PostCommentsController>(platform, id);
+        return new AccountDetailPage(std::move(environment));
+    }
+
+    DioTestSupport::Fixture m_fixture;
+    std::unique_ptr<OverlayHost> m_host;
+    QStringList m_pushed;
+};
+
+KELD_TEST(TestSocialPages);
+#include "tst_social_pages.moc"
