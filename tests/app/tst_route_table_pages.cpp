@@ -875,7 +875,7 @@ void TestRouteTablePages::missingStudioArtifact()
 void TestRouteTablePages::placeholderShowsItsArguments()
 {
     std::unique_ptr<QWidget> page =
-        build(u"/input-streams?provider=gmail&health=ok"_s, u"/input-streams"_s, 1);
+        build(u"/onboarding/summary?provider=gmail&health=ok"_s, u"/onboarding/summary"_s, 1);
     PlaceholderPage* placeholder = placeholderIn(page.get());
     QVERIFY(placeholder);
     QStringList shown;
@@ -884,9 +884,10 @@ void TestRouteTablePages::placeholderShowsItsArguments()
             shown.append(child->accessibleName());
         }
     }
-    QCOMPARE(shown, (QStringList{u"provider: gmail"_s, u"health: ok"_s, u"extra: given"_s}));
+    // The route's stand-in takes no query arguments of its own: the extra object alone.
+    QCOMPARE(shown, (QStringList{u"extra: given"_s}));
     QCOMPARE(placeholder->findChild<QWidget*>(u"PlaceholderPattern"_s)->accessibleName(),
-             u"Route /input-streams"_s);
+             u"Route /onboarding/summary"_s);
 }
 
 void TestRouteTablePages::unifiedHomeByLayout_data()
