@@ -21,6 +21,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/update_thumbnail.h"
 #include "widgets/mixins/single_entity_screen_context.h"
+#include "widgets/remote_image_view.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -193,6 +194,29 @@ private Q_SLOTS:
         QCOMPARE(retried.phase(), UpdateThumbnail::Phase::loading);
         QTRY_COMPARE(retried.phase(), UpdateThumbnail::Phase::failed);
         QCOMPARE(fake.requestsTo("GET", u"/pictures/gone.png"_s).size(), 2);
+    }
+
+    // A post's picture that loaded is given again without a request when its row is built
+    // again; one that failed is asked for again.
+    void remotePicturesAreFetchedOnce()
+    {
+        QImage picture(320, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkMagenta);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/posts/kept.png"_s, FakeService::Reply::bytes(png, 200, "image/png"));
+        fake.on("GET", u"/posts/gone.png"_s, FakeService::Reply::empty(404));
+        for (int round = 0; round < 2; ++round) {
+            RemoteImageView kept(fake.baseUrl() + u"/posts/kept.png"_s, 8, true, false);
+            QTRY_VERIFY(kept.hasImage());
+            RemoteImageView gone(fake.baseUrl() + u"/posts/gone.png"_s, 8, true, false);
+            QTRY_VERIFY(gone.hasFailed());
+        }
+        QCOMPARE(fake.requestsTo("GET", u"/posts/kept.png"_s).size(), 1);
+        QCOMPARE(fake.requestsTo("GET", u"/posts/gone.png"_s).size(), 2);
     }
 
     // Two notifications sit at the top of the inbox, not in the middle of the page: the list
