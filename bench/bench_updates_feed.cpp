@@ -34,7 +34,6 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -244,11 +243,8 @@ int main(int argc, char** argv)
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::vector<double> frames = feedScrollFrames();
-    if (!frames.empty()) {
-        std::sort(frames.begin(), frames.end());
-        const double p99 = frames.at(std::min(frames.size() - 1, frames.size() * 99 / 100));
-        std::printf("RESULT bm_updatesfeedscrollframe_p99_ms=%.3f\n", p99);
+    if (!feedScrollFrames().empty()) {
+        benchResult("bm_updatesfeedscrollframe_p99_ms", benchQuantile(feedScrollFrames(), 0.99));
     }
     return 0;
 }

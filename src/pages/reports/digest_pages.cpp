@@ -140,6 +140,11 @@ void DigestsListPage::sync()
     }
 }
 
+LazyListView* DigestsListPage::list() const
+{
+    return m_list;
+}
+
 QList<DigestsListPage::HistoryRow> DigestsListPage::historyRows() const
 {
     // The whole list grouped by day, as the grouping rules order it.
@@ -158,14 +163,14 @@ QList<DigestsListPage::HistoryRow> DigestsListPage::historyRows() const
             }
             const QString label = digest.formattedDate();
             if (rows.isEmpty() || label != lastLabel) {
-                rows.append({HistoryRow::Kind::heading, label, -1, rows.isEmpty()});
+                rows.append({HistoryRow::Kind::heading, label, -1});
                 lastLabel = label;
             }
-            rows.append({HistoryRow::Kind::card, digest.id(), at, false});
+            rows.append({HistoryRow::Kind::card, digest.id(), at});
         }
     }
     if (m_controller->isLoadingMore()) {
-        rows.append({HistoryRow::Kind::loader, {}, -1, false});
+        rows.append({HistoryRow::Kind::loader, {}, -1});
     }
     return rows;
 }
@@ -211,7 +216,7 @@ QWidget* DigestsListPage::buildRow(int index)
     const HistoryRow& row = m_rows.at(index);
     switch (row.kind) {
     case HistoryRow::Kind::heading:
-        layout->setContentsMargins(0, row.first ? 0 : 16, 0, 8);
+        layout->setContentsMargins(0, index == 0 ? 0 : 16, 0, 8);
         layout->addWidget(
             ReportParts::text(row.key, TextStyles::labelMedium.withWeight(500).withSpacing(1.0),
                               ReportParts::secondary(), "digestsDate"));

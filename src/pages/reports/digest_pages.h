@@ -1,7 +1,6 @@
 #pragma once
 
 #include "state/reports/digest_controllers.h"
-#include "theme/ui/pagination/lazy_list_view.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
@@ -15,6 +14,7 @@ class PageScaffold;
 class PageStates;
 class QSlider;
 class StyledTextLabel;
+class LazyListView;
 class SingleEntityScreenContext;
 struct RouterState;
 
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] DigestsHistoryController& controller() const { return *m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
     // The history's list while it shows (it builds only the rows near the view).
-    [[nodiscard]] LazyListView* list() const { return m_list; }
+    [[nodiscard]] LazyListView* list() const;
 
 private:
     // One row of the list: a day's heading, a digest's card, or the loader at the end.
@@ -44,7 +44,6 @@ private:
         // The heading's text, or the digest's id.
         QString key;
         qsizetype digest = -1;
-        bool first = false;
     };
     void sync();
     void fillList();

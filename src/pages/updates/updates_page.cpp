@@ -251,6 +251,11 @@ QWidget* UpdatesPage::buildEmpty()
     return box;
 }
 
+LazyListView* UpdatesPage::list() const
+{
+    return m_list;
+}
+
 QWidget* UpdatesPage::buildContent()
 {
     auto* list = new LazyListView;

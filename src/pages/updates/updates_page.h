@@ -1,7 +1,6 @@
 #pragma once
 
 #include "state/updates/updates_feed_controller.h"
-#include "theme/ui/pagination/lazy_list_view.h"
 #include "widgets/chat/contextual_list_view.h"
 
 #include <QPointer>
@@ -10,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class LazyListView;
 class PageStates;
 class SocialUpdate;
 class TopBarIconButton;
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] UpdatesFeedController& controller() const { return *m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
     // The feed's list while the content shows (it builds only the rows near the view).
-    [[nodiscard]] LazyListView* list() const { return m_list; }
+    [[nodiscard]] LazyListView* list() const;
     [[nodiscard]] ContextualListView* contextView() const { return m_context; }
 
     // The platform menu, anchored to its button.

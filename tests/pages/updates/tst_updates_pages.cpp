@@ -17,6 +17,7 @@
 #include "state/router_state.h"
 #include "state/theme_provider.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/update_thumbnail.h"
