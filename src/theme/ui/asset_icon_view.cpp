@@ -73,7 +73,8 @@ void AssetIconView::paintTintedFile(QPainter& painter, const QRectF& rect, const
         pixmap = QPixmap::fromImage(std::move(image));
         QPixmapCache::insert(key, pixmap);
     }
-    pixmap.setDevicePixelRatio(ratio);
+    // The kept picture is at device pixels; drawn from its whole area into the box, it lands
+    // pixel for pixel without changing the shared copy.
     painter.drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
 }
 
