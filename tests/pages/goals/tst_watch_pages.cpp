@@ -130,7 +130,9 @@ private Q_SLOTS:
         TextActionButton* use = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((use = page->findChild<TextActionButton*>(u"goalLibraryUse"_s)),
                                  5000);
-        QVERIFY(watchTexts(page).contains(u"40 hours a week"_s));
+        // The entry's card shows once the grid has laid it out, which may be a turn after its
+        // button exists.
+        QTRY_VERIFY_WITH_TIMEOUT(watchTexts(page).contains(u"40 hours a week"_s), 5000);
         QTest::mouseClick(use, Qt::LeftButton);
         ScreenContextDeeplinkButton::setNavigator({});
         QCOMPARE(location, u"/conversation/new"_s);
