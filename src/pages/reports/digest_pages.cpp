@@ -26,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -202,7 +201,6 @@ void DigestsListPage::fillList()
     } else {
         m_list->replaceRows(int(kept), before - int(kept), int(m_rows.size() - kept));
     }
-    QTimer::singleShot(0, this, &DigestsListPage::loadMoreWhenNearTheEnd);
 }
 
 QWidget* DigestsListPage::buildRow(int index)
@@ -241,16 +239,6 @@ void DigestsListPage::onScroll(double offset, double maxExtent)
 {
     if (offset >= maxExtent - kLoadMoreDistance) {
         AsyncErrors::detach(m_controller->loadMore());
-    }
-}
-
-void DigestsListPage::loadMoreWhenNearTheEnd()
-{
-    // A list that does not fill its view (or ends within reach) asks for more as a scroll to
-    // its end would.
-    if (m_list) {
-        m_list->layoutNow();
-        onScroll(m_list->scrollOffset(), m_list->maxScrollExtent());
     }
 }
 

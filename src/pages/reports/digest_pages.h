@@ -48,7 +48,6 @@ private:
     void sync();
     void fillList();
     void onScroll(double offset, double maxExtent);
-    void loadMoreWhenNearTheEnd();
     [[nodiscard]] QList<HistoryRow> historyRows() const;
     [[nodiscard]] QWidget* buildRow(int index);
     [[nodiscard]] QWidget* buildCard(const Digest& digest);
