@@ -7,6 +7,7 @@
 #include "state/onboarding/walker_flow.h"
 #include "theme/app_theme.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/rebuilt_part.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/shell/page_back_button.h"
@@ -172,13 +173,7 @@ void OnboardingWalkerPage::render()
         next = buildLoadingView();
     }
     // The old view may be running the callback that led here: it goes after this turn.
-    if (m_current) {
-        m_current->hide();
-        m_content->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    m_current = next;
-    m_content->addWidget(next);
+    swapRebuiltPart(m_current, next, m_content);
 }
 
 QWidget* OnboardingWalkerPage::buildErrorView()

@@ -3,6 +3,7 @@
 #include "models/walker_state.h"
 #include "state/onboarding/walker_controller.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -85,5 +86,5 @@ private:
     OnboardingChromeShell* m_shell = nullptr;
     OnboardingProgressStrip* m_progress = nullptr;
     QVBoxLayout* m_content = nullptr;
-    QWidget* m_current = nullptr;
+    QPointer<QWidget> m_current;
 };
