@@ -61,7 +61,9 @@ void ToastStack::rebuild()
     if (auto* entry = qobject_cast<OverlayHost::Entry*>(parentWidget())) {
         entry->reposition();
     } else if (m_host) {
-        placementFor(m_host->size());
+        // Not in the overlay yet: the cards are laid out now, the placement is asked for when
+        // the overlay takes the stack.
+        (void)placementFor(m_host->size());
     }
 }
 
