@@ -3,7 +3,8 @@
 // its first loaded frame (first page of goals and every strategy placed under its goals), and
 // scrolling through all 200 loaded goal cards, 96 pixels a step, each step painted; beside them,
 // what the open spends on the strategies alone (fetched, read and placed under their goals). The
-// floor is a plain list view of the same 200 goal names, opened and painted.
+// floor is the same four replies fetched with the shared client and left unread, plus a plain list
+// view of the same 200 goal names, opened and painted.
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean real time>" line per case and, for
 // the scrolling case, "RESULT <case>_p99_ms=<99th percentile frame>".
@@ -15,6 +16,10 @@
 #include "bench_application.h"
 #include "bench_result_reporter.h"
 #include "bench_service.h"
+
+#include "services/net/dio_client.h"
+#include "services/net/http_request.h"
+#include "services/net/http_response.h"
 
 #include "pages/goals/goals_page.h"
 #include "state/goals/goals_list_controller.h"
@@ -223,6 +228,48 @@ void BM_GoalsStrategiesLoaded(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GoalsStrategiesLoaded)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+// The floor's fetch: the four replies the open waits for (the first page of goals and the three
+// strategy lists), asked for together with the shared client and left unread.
+QCoro::Task<void> goalsBenchFetchRaw(bool* done)
+{
+    const auto raw = [](const QString& path, QList<std::pair<QString, QString>> query) {
+        HttpRequest request = HttpRequest::get(path);
+        request.query = std::move(query);
+        request.rawResponse = true;
+        request.maxReplyBytes = 64 * 1024 * 1024;
+        return DioClient::instance().request(request);
+    };
+    const QString limit = QStringLiteral("500");
+    auto goals = raw(QStringLiteral("/goals"),
+                     {{QStringLiteral("page"), QStringLiteral("1")},
+                      {QStringLiteral("limit"), QString::number(GoalsListController::kPageSize)}});
+    auto active = raw(QStringLiteral("/strategies"),
+                      {{QStringLiteral("status"), QStringLiteral("ACTIVE")}, {QStringLiteral("limit"), limit}});
+    auto paused = raw(QStringLiteral("/strategies"),
+                      {{QStringLiteral("status"), QStringLiteral("PAUSED")}, {QStringLiteral("limit"), limit}});
+    auto pending = raw(QStringLiteral("/strategies"),
+                       {{QStringLiteral("status"), QStringLiteral("PENDING")}, {QStringLiteral("limit"), limit}});
+    const HttpResponse a = co_await std::move(goals);
+    const HttpResponse b = co_await std::move(active);
+    const HttpResponse c = co_await std::move(paused);
+    const HttpResponse d = co_await std::move(pending);
+    *done = !a.bytes().isEmpty() && !b.bytes().isEmpty() && !c.bytes().isEmpty() &&
+            !d.bytes().isEmpty();
+}
+
+void BM_GoalsFloorFetch(benchmark::State& state)
+{
+    for (auto _ : state) {
+        bool done = false;
+        auto fetching = goalsBenchFetchRaw(&done);
+        if (!benchWaitUntil([&done] { return done; }, 10000)) {
+            state.SkipWithError("the replies did not come");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_GoalsFloorFetch)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // The floor: a list view of the goal names, opened and painted.
 void BM_GoalsFloorListView(benchmark::State& state)

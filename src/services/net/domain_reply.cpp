@@ -27,32 +27,38 @@ QList<Json> objectsOf(const Json& list)
     return objects;
 }
 
-QList<Json> plainList(const Json& body, const char* secondKey)
+const Json* plainListIn(const Json& body, const char* secondKey)
 {
     if (!body.is_object()) {
-        return {};
+        return nullptr;
     }
     const auto data = body.find("data");
     if (data == body.end()) {
-        return {};
+        return nullptr;
     }
     if (data->is_array()) {
-        return objectsOf(*data);
+        return &*data;
     }
     if (!data->is_object()) {
-        return {};
+        return nullptr;
     }
     const auto items = data->find("items");
     if (items != data->end()) {
-        return objectsOf(*items);
+        return &*items;
     }
     if (secondKey) {
         const auto second = data->find(secondKey);
         if (second != data->end()) {
-            return objectsOf(*second);
+            return &*second;
         }
     }
-    return {};
+    return nullptr;
+}
+
+QList<Json> plainList(const Json& body, const char* secondKey)
+{
+    const Json* list = plainListIn(body, secondKey);
+    return list ? objectsOf(*list) : QList<Json>();
 }
 
 QList<Json> listOrPage(const Json& body)

@@ -22,6 +22,26 @@ using Json = nlohmann::ordered_json;
 // gives an empty list.
 [[nodiscard]] QList<Json> plainList(const Json& body, const char* secondKey);
 
+// Where plainList finds its list in the body, or null.
+[[nodiscard]] const Json* plainListIn(const Json& body, const char* secondKey);
+
+// T::fromJson of each object entry of plainList, read in place without copying the entries.
+template <class T> [[nodiscard]] QList<T> plainRecords(const Json& body, const char* secondKey)
+{
+    QList<T> read;
+    const Json* list = plainListIn(body, secondKey);
+    if (!list || !list->is_array()) {
+        return read;
+    }
+    read.reserve(qsizetype(list->size()));
+    for (const Json& entry : *list) {
+        if (entry.is_object()) {
+            read.append(T::fromJson(entry));
+        }
+    }
+    return read;
+}
+
 // T::fromJson of the object under "data" of an object body; none without one.
 template <class T> [[nodiscard]] std::optional<T> dataRecord(const Json& body)
 {

@@ -42,7 +42,7 @@ QCoro::Task<QList<Goal>> GoalService::listGoals(std::optional<int> take) const
     }
     return RestCall::json(
         kGoalService.failed(QStringLiteral("listGoals")), std::move(request), [](const Json& body) {
-            return DomainReply::records<Goal>(DomainReply::plainList(body, "goals"));
+            return DomainReply::plainRecords<Goal>(body, "goals");
         });
 }
 

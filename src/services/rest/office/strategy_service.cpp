@@ -30,8 +30,7 @@ QCoro::Task<QList<Strategy>> StrategyService::listStrategies(QString status) con
     request.query.append({QStringLiteral("limit"), QStringLiteral("500")});
     return RestCall::json(kStrategyService.failed(QStringLiteral("listStrategies")),
                           std::move(request), [](const Json& body) {
-                              return DomainReply::records<Strategy>(
-                                  DomainReply::plainList(body, "strategies"));
+                              return DomainReply::plainRecords<Strategy>(body, "strategies");
                           });
 }
 
