@@ -102,6 +102,7 @@ QWidget* summaryStepRow(const OnboardingStepSummary& step)
     }
     auto* card = new CleanContainer;
     card->setPadding(QMarginsF(16, 16, 16, 16));
+    card->setFixedLogicalWidth(CleanContainer::kFill);
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +311,7 @@ QWidget* OnboardingSummaryPage::buildContent()
     // The success card.
     auto* success = new CleanContainer;
     success->setPadding(QMarginsF(24, 24, 24, 24));
+    success->setFixedLogicalWidth(CleanContainer::kFill);
     success->setBackgroundColor(tint(kSuccessTint, 0x0A));
     success->setBorderColor(tint(kSuccessTint, 0x1F));
     auto* successBody = new QWidget;
@@ -371,6 +373,7 @@ QWidget* OnboardingSummaryPage::buildContent()
                                                      LabelStyles::tertiary));
         auto* box = new CleanContainer;
         box->setPadding(QMarginsF(24, 24, 24, 24));
+        box->setFixedLogicalWidth(CleanContainer::kFill);
         auto* boxBody = new QWidget;
         auto* boxColumn = new QVBoxLayout(boxBody);
         boxColumn->setContentsMargins(0, 0, 0, 0);
@@ -391,7 +394,7 @@ QWidget* OnboardingSummaryPage::buildContent()
                                        ZoomScope::pxi(content, 8), ZoomScope::pxi(content, 8));
         auto* link = new StyledTextLabel(card.supportLink, TextStyle{12, 400, 0, 1.4},
                                          LabelStyles::primary);
-        linkLayout->addWidget(link, 1);
+        linkLayout->addWidget(link, 1, Qt::AlignVCenter);
         auto* copy = new TextActionButton(
             new LineIconView(AppIcons::copy, 18, summaryColor(QColor::fromRgb(kAccent))),
             [this] { copyLink(); });

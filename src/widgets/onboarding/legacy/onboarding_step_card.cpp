@@ -202,6 +202,7 @@ OnboardingStepCard::OnboardingStepCard(Params params, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new CleanContainer;
     card->setPadding(QMarginsF(20, 20, 20, 20));
+    card->setFixedLogicalWidth(CleanContainer::kFill);
     outer->addWidget(card);
     auto* body = new QWidget;
     card->setChild(body);
