@@ -101,10 +101,9 @@ std::optional<OnboardingStep> OnboardingConfig::getStepById(const QString& id) c
 QList<OnboardingStep> OnboardingConfig::sortedSteps() const
 {
     QList<OnboardingStep> sorted = steps;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const OnboardingStep& a, const OnboardingStep& b) {
-                         return a.order < b.order;
-                     });
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const OnboardingStep& a, const OnboardingStep& b) { return a.order < b.order; });
     return sorted;
 }
 

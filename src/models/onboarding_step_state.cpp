@@ -45,7 +45,8 @@ E readEnum(const std::array<EnumName<E>, N>& names, const std::optional<QString>
     return names.front().value;
 }
 
-template <class E, std::size_t N> const EnumName<E>& entryOf(const std::array<EnumName<E>, N>& names, E value)
+template <class E, std::size_t N>
+const EnumName<E>& entryOf(const std::array<EnumName<E>, N>& names, E value)
 {
     for (const auto& entry : names) {
         if (entry.value == value) {

@@ -367,8 +367,7 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
         FileLogger::logAndPrint(lcOnboarding(),
                                 QStringLiteral("[Onboarding] ") + QStringLiteral("poll #") +
                                     QString::number(count) + QStringLiteral(": ") + statusLine());
-        const bool completed =
-            m_status && m_status->overallStatus == OnboardingState::completed;
+        const bool completed = m_status && m_status->overallStatus == OnboardingState::completed;
         if (!completed && hasInProgressStep()) {
             schedulePoll();
             co_return;

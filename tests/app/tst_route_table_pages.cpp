@@ -874,8 +874,7 @@ void TestRouteTablePages::missingStudioArtifact()
 
 void TestRouteTablePages::placeholderShowsItsArguments()
 {
-    std::unique_ptr<QWidget> page =
-        build(u"/compact?provider=gmail&health=ok"_s, u"/compact"_s, 1);
+    std::unique_ptr<QWidget> page = build(u"/compact?provider=gmail&health=ok"_s, u"/compact"_s, 1);
     PlaceholderPage* placeholder = placeholderIn(page.get());
     QVERIFY(placeholder);
     QStringList shown;

@@ -77,12 +77,14 @@ private Q_SLOTS:
             << "config" << JsonCell{stepListParse(R"({"steps": [{"dependsOn": [1]}]})")};
         QTest::newRow("canSkip as text")
             << "config" << JsonCell{stepListParse(R"({"steps": [{"canSkip": "true"}]})")};
-        QTest::newRow("version a number") << "config" << JsonCell{stepListParse(R"({"version": 1})")};
+        QTest::newRow("version a number")
+            << "config" << JsonCell{stepListParse(R"({"version": 1})")};
         QTest::newRow("status data a list")
             << "status" << JsonCell{stepListParse(R"({"data": []})")};
         QTest::newRow("step message a number")
             << "status"
-            << JsonCell{stepListParse(R"({"stepStatuses": {"a": {"status": "PENDING", "message": 3}}})")};
+            << JsonCell{stepListParse(
+                   R"({"stepStatuses": {"a": {"status": "PENDING", "message": 3}}})")};
         QTest::newRow("step time a number")
             << "status"
             << JsonCell{stepListParse(R"({"stepStatuses": {"a": {"startedAt": 1700000000}}})")};
@@ -121,18 +123,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("overallValue");
         QTest::addColumn<int>("stepValue");
         QTest::addColumn<int>("typeValue");
-        QTest::newRow("lower case") << "in_progress" << "skipped" << "automated"
-                                    << int(OnboardingState::inProgress)
-                                    << int(OnboardingStepState::skipped)
-                                    << int(OnboardingStepType::automated);
-        QTest::newRow("unknown words") << "done" << "RUNNING" << "robot"
-                                       << int(OnboardingState::notStarted)
-                                       << int(OnboardingStepState::pending)
-                                       << int(OnboardingStepType::manual);
-        QTest::newRow("upper case") << "FAILED" << "FAILED" << "MANUAL"
-                                    << int(OnboardingState::failed)
-                                    << int(OnboardingStepState::failed)
-                                    << int(OnboardingStepType::manual);
+        QTest::newRow("lower case")
+            << "in_progress"
+            << "skipped"
+            << "automated" << int(OnboardingState::inProgress) << int(OnboardingStepState::skipped)
+            << int(OnboardingStepType::automated);
+        QTest::newRow("unknown words")
+            << "done"
+            << "RUNNING"
+            << "robot" << int(OnboardingState::notStarted) << int(OnboardingStepState::pending)
+            << int(OnboardingStepType::manual);
+        QTest::newRow("upper case")
+            << "FAILED"
+            << "FAILED"
+            << "MANUAL" << int(OnboardingState::failed) << int(OnboardingStepState::failed)
+            << int(OnboardingStepType::manual);
     }
 
     void enumerationsReadCaseInsensitivelyWithAFallback()
@@ -166,9 +171,8 @@ private Q_SLOTS:
         }})"));
         QCOMPARE(status.overallStatus, OnboardingState::inProgress);
         // The map wins, null and other values leave an entry out, the older keys append.
-        QCOMPARE(stepListStates(status),
-                 (QStringList{"research=COMPLETED", "intro=IN_PROGRESS", "twitter=PENDING",
-                              "narrative=SKIPPED"}));
+        QCOMPARE(stepListStates(status), (QStringList{"research=COMPLETED", "intro=IN_PROGRESS",
+                                                      "twitter=PENDING", "narrative=SKIPPED"}));
         const StepStatus intro = status.getStepStatus(QStringLiteral("intro"));
         QCOMPARE(intro.message, std::optional<QString>(QStringLiteral("Working")));
         QVERIFY(intro.startedAt.has_value());
@@ -200,7 +204,8 @@ private Q_SLOTS:
         QCOMPARE(research.substeps.size(), 1);
         QCOMPARE(research.substeps.first().id, QStringLiteral("market_scan"));
         QCOMPARE(research.substeps.first().status, OnboardingStepState::inProgress);
-        QCOMPARE(research.substeps.first().title, std::optional<QString>(QStringLiteral("Scanning")));
+        QCOMPARE(research.substeps.first().title,
+                 std::optional<QString>(QStringLiteral("Scanning")));
         QCOMPARE(status.getStepStatus(QStringLiteral("discovery")).substeps.first().status,
                  OnboardingStepState::completed);
     }
@@ -241,7 +246,8 @@ private Q_SLOTS:
             << JsonCell{stepListParse(R"({"totalCount": 0, "totalDurationMs": 0})")} << 0 << 0 << 0
             << 0 << 0.0 << "0s";
         QTest::newRow("no duration")
-            << JsonCell{stepListParse(R"({"completedCount": 1, "skippedCount": 1, "totalCount": 4})")}
+            << JsonCell{stepListParse(
+                   R"({"completedCount": 1, "skippedCount": 1, "totalCount": 4})")}
             << 1 << 1 << 0 << 4 << 50.0 << "";
     }
 

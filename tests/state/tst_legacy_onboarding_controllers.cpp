@@ -70,7 +70,10 @@ public:
 
 Json legacyOnbStep(const char* id, int order, bool input = false, bool canSkip = false)
 {
-    return {{"id", id}, {"order", order}, {"title", id}, {"requiresUserInput", input},
+    return {{"id", id},
+            {"order", order},
+            {"title", id},
+            {"requiresUserInput", input},
             {"canSkip", canSkip}};
 }
 
@@ -123,12 +126,12 @@ private Q_SLOTS:
     void pollsAtShrinkingDelaysUntilCompleted()
     {
         const Json running = legacyOnbStatus("IN_PROGRESS", {{"introduction", "IN_PROGRESS"}});
-        m_host->fake.on("GET", kLegacyOnbStatusPath,
-                        QList<Reply>{Reply::json(running), Reply::json(running),
-                                     Reply::json(running), Reply::json(running),
-                                     Reply::json(running),
-                                     Reply::json(legacyOnbStatus(
-                                         "COMPLETED", {{"introduction", "COMPLETED"}}))});
+        m_host->fake.on(
+            "GET", kLegacyOnbStatusPath,
+            QList<Reply>{
+                Reply::json(running), Reply::json(running), Reply::json(running),
+                Reply::json(running), Reply::json(running),
+                Reply::json(legacyOnbStatus("COMPLETED", {{"introduction", "COMPLETED"}}))});
         m_host->fake.on("GET", kLegacyOnbSummaryPath, Reply::json(Json::object()));
         auto controller = makePageController();
         QSignalSpy moves(controller.get(), &LegacyOnboardingController::navigateTo);
@@ -175,9 +178,9 @@ private Q_SLOTS:
                                         {{"introduction", "FAILED"}, {"research", "SKIPPED"}})}
             << "goals" << false;
         QTest::newRow("every step finished")
-            << JsonCell{legacyOnbStatus("IN_PROGRESS", {{"introduction", "COMPLETED"},
-                                                        {"research", "FAILED"},
-                                                        {"goals", "SKIPPED"}})}
+            << JsonCell{legacyOnbStatus(
+                   "IN_PROGRESS",
+                   {{"introduction", "COMPLETED"}, {"research", "FAILED"}, {"goals", "SKIPPED"}})}
             << "" << true;
     }
 
@@ -261,8 +264,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("skip") << "skip" << "Failed to skip step";
-        QTest::newRow("retry") << "retry" << "Failed to retry step";
+        QTest::newRow("skip") << "skip"
+                              << "Failed to skip step";
+        QTest::newRow("retry") << "retry"
+                               << "Failed to retry step";
     }
 
     void actionsRefusedWhileASubmitRunsToastWithoutAnErrorState()
@@ -366,8 +371,9 @@ private Q_SLOTS:
         if (cardAtRepeat) {
             repeat["supporterCard"] = card;
         }
-        m_host->fake.on("GET", kLegacyOnbSummaryPath,
-                        QList<Reply>{Reply::json({{"data", first}}), Reply::json({{"data", repeat}})});
+        m_host->fake.on(
+            "GET", kLegacyOnbSummaryPath,
+            QList<Reply>{Reply::json({{"data", first}}), Reply::json({{"data", repeat}})});
         auto controller = makeSummaryController();
         QCOMPARE(controller->phase(), LegacyOnboardingSummaryController::Phase::loading);
         TestAwait::awaitTask(controller->fetchSummary(), 5s);

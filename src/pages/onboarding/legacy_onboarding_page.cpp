@@ -47,15 +47,14 @@ StepListTintBox::ColorSource stepListColor(QColor color)
 }
 
 // A glyph on a round tint, a heading and lines under it, centred.
-QWidget* stepListNotice(const AppIcon& icon, QRgb tone, const QString& heading,
-                        const QString& line)
+QWidget* stepListNotice(const AppIcon& icon, QRgb tone, const QString& heading, const QString& line)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, ZoomScope::pxi(box, 32), 0, ZoomScope::pxi(box, 32));
     column->setSpacing(ZoomScope::pxi(box, 12));
-    auto* disc = new StepListTintBox(stepListColor(AppTheme::withOpacity(QColor::fromRgb(tone), 0.1)),
-                                     {}, 32, 0);
+    auto* disc = new StepListTintBox(
+        stepListColor(AppTheme::withOpacity(QColor::fromRgb(tone), 0.1)), {}, 32, 0);
     disc->setFixedSize(ZoomScope::pxi(box, 64), ZoomScope::pxi(box, 64));
     auto* discLayout = new QHBoxLayout(disc);
     discLayout->setContentsMargins(0, 0, 0, 0);
@@ -127,8 +126,8 @@ OnboardingPage::OnboardingPage(Environment environment, QWidget* parent)
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->addStretch(1);
-        column->addWidget(stepListNotice(AppIcons::close, kFailure, u"Something went wrong"_s,
-                                         message));
+        column->addWidget(
+            stepListNotice(AppIcons::close, kFailure, u"Something went wrong"_s, message));
         auto* again = new PrimaryButton(u"Try Again"_s, std::move(retry));
         again->setAppIcon(AppIcons::refreshCw);
         again->setAccessibleName(u"Try Again"_s);
@@ -149,8 +148,8 @@ OnboardingPage::OnboardingPage(Environment environment, QWidget* parent)
     connect(m_controller.get(), &LegacyOnboardingController::navigateTo, this,
             [this](const QString& location) {
                 // Just after the current frame, and only while the page is still shown.
-                QTimer::singleShot(0, this,
-                                   [this, location] { ContextUtils::safeNavigate(this, location); });
+                QTimer::singleShot(
+                    0, this, [this, location] { ContextUtils::safeNavigate(this, location); });
             });
     refresh();
     AsyncErrors::detach(m_controller->initialize());
@@ -373,9 +372,9 @@ void OnboardingPage::refreshPlatformPicker()
         m_linkedin = new ElegantTextField;
         m_linkedin->setHintText(u"LinkedIn username (e.g. jane-doe)"_s);
         m_linkedin->setAccessibleName(u"LinkedIn username"_s);
-        m_linkedin->setPrefix(new AssetIconView(
-            u"assets/icons/linkedin.svg"_s, 18,
-            [](const QWidget* w) { return AppTheme::tokens(w).txtSecondary; }));
+        m_linkedin->setPrefix(
+            new AssetIconView(u"assets/icons/linkedin.svg"_s, 18,
+                              [](const QWidget* w) { return AppTheme::tokens(w).txtSecondary; }));
         m_linkedin->setText(provider.linkedinUsername().value_or(QString()));
         connect(m_linkedin, &ElegantTextField::textEdited, this, [controller](const QString& text) {
             if (controller) {

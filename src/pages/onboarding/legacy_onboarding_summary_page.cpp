@@ -112,8 +112,8 @@ QWidget* summaryStepRow(const OnboardingStepSummary& step)
     text->setSpacing(ZoomScope::pxi(body, 2));
     text->addWidget(new StyledTextLabel(step.title, AppTheme::labelLarge, LabelStyles::primary));
     if (step.message && !step.message->isEmpty()) {
-        auto* message = new StyledTextLabel(*step.message, TextStyle{12, 400, 0, 1.4},
-                                            LabelStyles::tertiary);
+        auto* message =
+            new StyledTextLabel(*step.message, TextStyle{12, 400, 0, 1.4}, LabelStyles::tertiary);
         message->setWordWrap(true);
         text->addWidget(message);
     }
@@ -142,14 +142,14 @@ QWidget* summaryQr(const QString& dataUrl)
 {
     const qsizetype comma = dataUrl.lastIndexOf(QLatin1Char(','));
     const QString payload = comma >= 0 ? dataUrl.mid(comma + 1) : dataUrl;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     QPixmap image;
     if (decoded && !decoded.decoded.isEmpty()) {
         image.loadFromData(decoded.decoded);
     }
-    auto* box = new StepListTintBox(summaryColor(Qt::white),
-                                    summaryColor(QColor(0, 0, 0, 0x14)), 6, 1);
+    auto* box =
+        new StepListTintBox(summaryColor(Qt::white), summaryColor(QColor(0, 0, 0, 0x14)), 6, 1);
     box->setAccessibleName(u"Supporter QR code"_s);
     auto* layout = new QVBoxLayout(box);
     const int pad = ZoomScope::pxi(box, 12);
@@ -247,17 +247,17 @@ PrimaryButton* OnboardingSummaryPage::continueButton() const
     return m_continue.data();
 }
 
-QList<OnboardingSummaryPage::Badge> OnboardingSummaryPage::badgesFor(const OnboardingSummary& summary)
+QList<OnboardingSummaryPage::Badge>
+OnboardingSummaryPage::badgesFor(const OnboardingSummary& summary)
 {
     const double rate = summary.successRate();
-    const BadgeTone tone = rate >= 80 ? BadgeTone::success
+    const BadgeTone tone = rate >= 80   ? BadgeTone::success
                            : rate >= 50 ? BadgeTone::warning
                                         : BadgeTone::error;
-    QList<Badge> badges{
-        {QString::number(qint64(std::round(rate))) + u"% success"_s, tone},
-        {QString::number(summary.completedCount) + u"/"_s + QString::number(summary.totalCount) +
-             u" steps"_s,
-         BadgeTone::neutral}};
+    QList<Badge> badges{{QString::number(qint64(std::round(rate))) + u"% success"_s, tone},
+                        {QString::number(summary.completedCount) + u"/"_s +
+                             QString::number(summary.totalCount) + u" steps"_s,
+                         BadgeTone::neutral}};
     const QString duration = summary.formattedDuration();
     if (!duration.isEmpty()) {
         badges.append({u"in "_s + duration, BadgeTone::neutral});
@@ -392,8 +392,8 @@ QWidget* OnboardingSummaryPage::buildContent()
         auto* linkLayout = new QHBoxLayout(linkRow);
         linkLayout->setContentsMargins(ZoomScope::pxi(content, 12), ZoomScope::pxi(content, 8),
                                        ZoomScope::pxi(content, 8), ZoomScope::pxi(content, 8));
-        auto* link = new StyledTextLabel(card.supportLink, TextStyle{12, 400, 0, 1.4},
-                                         LabelStyles::primary);
+        auto* link =
+            new StyledTextLabel(card.supportLink, TextStyle{12, 400, 0, 1.4}, LabelStyles::primary);
         linkLayout->addWidget(link, 1, Qt::AlignVCenter);
         auto* copy = new TextActionButton(
             new LineIconView(AppIcons::copy, 18, summaryColor(QColor::fromRgb(kAccent))),

@@ -178,7 +178,8 @@ void LegacyOnboardingController::onProviderChanged()
 {
     Q_EMIT changed();
     const std::optional<OnboardingStatus>& status = m_provider->status();
-    if (!m_leftForSummary && !m_completing && status && status->overallStatus == OnboardingState::completed) {
+    if (!m_leftForSummary && !m_completing && status &&
+        status->overallStatus == OnboardingState::completed) {
         m_leftForSummary = true;
         Q_EMIT navigateTo(QStringLiteral("/onboarding/summary"));
     }

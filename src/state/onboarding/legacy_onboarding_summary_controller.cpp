@@ -29,8 +29,7 @@ QString summaryFailureText(const std::exception_ptr& failure)
 
 } // namespace
 
-LegacyOnboardingSummaryController::LegacyOnboardingSummaryController(Inputs inputs,
-                                                                     QObject* parent)
+LegacyOnboardingSummaryController::LegacyOnboardingSummaryController(Inputs inputs, QObject* parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
 {

@@ -89,13 +89,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("headerSkip");
         using S = OnboardingStepState;
         using C = OnboardingStepCard::Content;
-        QTest::newRow("pending with input") << int(S::pending) << true << true << int(C::input)
-                                            << "" << false << false << true;
+        QTest::newRow("pending with input")
+            << int(S::pending) << true << true << int(C::input) << "" << false << false << true;
         QTest::newRow("pending without input")
             << int(S::pending) << false << false << int(C::pendingNotice) << "" << false << false
             << false;
-        QTest::newRow("running with input") << int(S::inProgress) << true << true
-                                            << int(C::input) << "" << false << false << false;
+        QTest::newRow("running with input")
+            << int(S::inProgress) << true << true << int(C::input) << "" << false << false << false;
         QTest::newRow("running without input")
             << int(S::inProgress) << false << true << int(C::statusPanel)
             << "Processing Research..." << false << false << false;
@@ -103,9 +103,9 @@ private Q_SLOTS:
                                    << "Research Complete!" << false << false << false;
         QTest::newRow("skipped") << int(S::skipped) << false << true << int(C::statusPanel)
                                  << "Research Skipped" << false << false << false;
-        QTest::newRow("failed, skippable") << int(S::failed) << false << true
-                                           << int(C::statusPanel) << "Failed to complete Research"
-                                           << true << true << false;
+        QTest::newRow("failed, skippable")
+            << int(S::failed) << false << true << int(C::statusPanel)
+            << "Failed to complete Research" << true << true << false;
         QTest::newRow("failed, not skippable")
             << int(S::failed) << true << false << int(C::statusPanel)
             << "Failed to complete Research" << true << false << false;
@@ -151,9 +151,9 @@ private Q_SLOTS:
         OnboardingStepCard::Params params;
         params.step = legacyPagesStep(u"research"_s, false, false);
         params.status.status = OnboardingStepState::failed;
-        params.status.substeps = {{u"market_scan"_s, OnboardingStepState::failed, u""_s, u""_s},
-                                  {u"peers"_s, OnboardingStepState::completed, u"Peers found"_s,
-                                   std::nullopt}};
+        params.status.substeps = {
+            {u"market_scan"_s, OnboardingStepState::failed, u""_s, u""_s},
+            {u"peers"_s, OnboardingStepState::completed, u"Peers found"_s, std::nullopt}};
         OnboardingStepCard card(std::move(params));
         QVERIFY(card.substepList());
         QCOMPARE(OnboardingStepCard::substepTitle({u"market_scan"_s, {}, u""_s, {}}),
@@ -167,10 +167,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("asset");
         QTest::addColumn<QString>("glyph");
-        QTest::newRow("any case") << "Research" << "" << AppIcons::search.name;
-        QTest::newRow("a platform logo") << "linkedin" << "assets/icons/linkedin.svg" << "";
-        QTest::newRow("calendar_today") << "calendar_today" << "" << AppIcons::calendar.name;
-        QTest::newRow("unknown") << "rocket-fuel" << "" << AppIcons::circleDot.name;
+        QTest::newRow("any case") << "Research"
+                                  << "" << AppIcons::search.name;
+        QTest::newRow("a platform logo") << "linkedin"
+                                         << "assets/icons/linkedin.svg"
+                                         << "";
+        QTest::newRow("calendar_today") << "calendar_today"
+                                        << "" << AppIcons::calendar.name;
+        QTest::newRow("unknown") << "rocket-fuel"
+                                 << "" << AppIcons::circleDot.name;
     }
 
     void glyphs()
@@ -223,8 +228,8 @@ private Q_SLOTS:
             []() -> QCoro::Task<std::optional<LegacyPagesJson>> { co_return std::nullopt; });
         host.fake.on("GET", u"/onboarding/config"_s, LegacyPagesReply::json(legacyPagesConfig()));
         host.fake.on("GET", u"/onboarding"_s,
-                     LegacyPagesReply::json({{"overallStatus", "IN_PROGRESS"},
-                                             {"currentStepId", "introduction"}}));
+                     LegacyPagesReply::json(
+                         {{"overallStatus", "IN_PROGRESS"}, {"currentStepId", "introduction"}}));
         auto page = makePage();
         QTRY_VERIFY_WITH_TIMEOUT(page->card(), 5000);
         OnboardingInputField* input = page->card()->inputField();
@@ -249,20 +254,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("rateTone");
         using T = OnboardingSummaryPage::BadgeTone;
-        QTest::newRow("nothing counted")
-            << JsonCell{{{"totalCount", 0}}} << QStringList{"0% success", "0/0 steps"}
-            << int(T::error);
+        QTest::newRow("nothing counted") << JsonCell{{{"totalCount", 0}}}
+                                         << QStringList{"0% success", "0/0 steps"} << int(T::error);
         QTest::newRow("skipped count as success")
-            << JsonCell{{{"completedCount", 7}, {"skippedCount", 1}, {"totalCount", 8},
+            << JsonCell{{{"completedCount", 7},
+                         {"skippedCount", 1},
+                         {"totalCount", 8},
                          {"totalDurationMs", 0}}}
             << QStringList{"100% success", "7/8 steps", "in 0s"} << int(T::success);
-        QTest::newRow("half")
-            << JsonCell{{{"completedCount", 1}, {"skippedCount", 1}, {"totalCount", 4},
-                         {"totalDurationMs", 125400}}}
-            << QStringList{"50% success", "1/4 steps", "in 2m 5s"} << int(T::warning);
+        QTest::newRow("half") << JsonCell{{{"completedCount", 1},
+                                           {"skippedCount", 1},
+                                           {"totalCount", 4},
+                                           {"totalDurationMs", 125400}}}
+                              << QStringList{"50% success", "1/4 steps", "in 2m 5s"}
+                              << int(T::warning);
         QTest::newRow("three steps without counts")
             << JsonCell{{{"steps",
-                          {{{"status", "COMPLETED"}}, {{"status", "SKIPPED"}}, {{"status", "FAILED"}}}}}}
+                          {{{"status", "COMPLETED"}},
+                           {{"status", "SKIPPED"}},
+                           {{"status", "FAILED"}}}}}}
             << QStringList{"67% success", "1/3 steps"} << int(T::warning);
     }
 
@@ -288,14 +298,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("steps");
         QTest::addColumn<bool>("supporter");
         QTest::addColumn<bool>("qr");
-        QTest::newRow("no steps, no card") << JsonCell{{{"totalCount", 0}}} << false << false << false;
+        QTest::newRow("no steps, no card")
+            << JsonCell{{{"totalCount", 0}}} << false << false << false;
         QTest::newRow("a card without a QR code")
             << JsonCell{{{"steps", {{{"title", "Research"}, {"status", "COMPLETED"}}}},
-                         {"supporterCard", {{"cardId", "c1"}, {"supportLink", "keld.example/s/c1"}}}}}
+                         {"supporterCard",
+                          {{"cardId", "c1"}, {"supportLink", "keld.example/s/c1"}}}}}
             << true << true << false;
         QTest::newRow("a QR code that is not base64")
             << JsonCell{{{"supporterCard",
-                          {{"cardId", "c1"}, {"supportLink", "l"}, {"qrCodeDataUrl", "data:image/png;base64,***"}}}}}
+                          {{"cardId", "c1"},
+                           {"supportLink", "l"},
+                           {"qrCodeDataUrl", "data:image/png;base64,***"}}}}}
             << false << true << true;
     }
 
@@ -306,7 +320,8 @@ private Q_SLOTS:
         QFETCH(bool, supporter);
         QFETCH(bool, qr);
         LoopbackServiceHost host;
-        host.fake.on("GET", u"/onboarding/summary"_s, LegacyPagesReply::json({{"data", json.value}}));
+        host.fake.on("GET", u"/onboarding/summary"_s,
+                     LegacyPagesReply::json({{"data", json.value}}));
         auto page = makeSummaryPage();
         QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::content, 5000);
         QCOMPARE(page->stepList() != nullptr, steps);
@@ -359,7 +374,8 @@ private Q_SLOTS:
         }
         {
             // A 1×1 PNG stands in for the QR code.
-            const char* png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
+            const char* png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAC"
+                              "hwGA60e6kgAAAABJRU5ErkJggg==";
             LegacyPagesJson summary = LegacyPagesJson::parse(R"({
                 "steps": [{"stepId": "introduction", "title": "Introduction", "status": "COMPLETED",
                            "message": "Profile saved"},
@@ -370,7 +386,8 @@ private Q_SLOTS:
                 "totalDurationMs": 125400,
                 "supporterCard": {"cardId": "c1", "supportLink": "keld.example/support/jane-doe"}})");
             summary["supporterCard"]["qrCodeDataUrl"] = std::string("data:image/png;base64,") + png;
-            host.fake.on("GET", u"/onboarding/summary"_s, LegacyPagesReply::json({{"data", summary}}));
+            host.fake.on("GET", u"/onboarding/summary"_s,
+                         LegacyPagesReply::json({{"data", summary}}));
             Gallery::Backdrop root;
             QVERIFY(stage(root, makeSummaryPage().release(), dark, QSize(1100, 1300)));
             auto* page = root.findChild<OnboardingSummaryPage*>();

@@ -161,8 +161,7 @@ QWidget* buildOnboardingSummaryPage(const RouterState& state)
     inputs.repository = std::make_shared<OnboardingRepository>(DioClient::instance());
     inputs.homeRoute = [context] { return RoleBasedNavigation::getHomeRoute(context); };
     OnboardingSummaryPage::Environment environment;
-    environment.controller =
-        std::make_unique<LegacyOnboardingSummaryController>(std::move(inputs));
+    environment.controller = std::make_unique<LegacyOnboardingSummaryController>(std::move(inputs));
     return new OnboardingSummaryPage(std::move(environment));
 }
 

@@ -106,8 +106,8 @@ QWidget* substepGlyph(OnboardingStepState state, const Source& color)
 
 QWidget* substepListOf(const QList<SubstepStatus>& substeps)
 {
-    auto* box = new StepListTintBox([](const QWidget* w) { return AppTheme::tokens(w).bgSecondary; },
-                                    {}, 6, 0);
+    auto* box = new StepListTintBox(
+        [](const QWidget* w) { return AppTheme::tokens(w).bgSecondary; }, {}, 6, 0);
     box->setAccessibleName(QStringLiteral("Sub-steps"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(ZoomScope::pxi(box, 12), ZoomScope::pxi(box, 8),
@@ -143,8 +143,8 @@ QWidget* substepListOf(const QList<SubstepStatus>& substeps)
 
 QWidget* pendingNotice()
 {
-    auto* box = new StepListTintBox(solid(tint(kInfoTint, 0x0A)), solid(tint(kInfoTint, 0x1F)), 8,
-                                    0.5);
+    auto* box =
+        new StepListTintBox(solid(tint(kInfoTint, 0x0A)), solid(tint(kInfoTint, 0x1F)), 8, 0.5);
     auto* row = new QHBoxLayout(box);
     const int pad = ZoomScope::pxi(box, 16);
     row->setContentsMargins(pad, pad, pad, pad);
@@ -253,8 +253,8 @@ OnboardingStepCard::OnboardingStepCard(Params params, QWidget* parent)
     column->addLayout(header);
     if (step.description && !step.description->isEmpty()) {
         column->addSpacing(ZoomScope::pxi(this, 12));
-        auto* description = new StyledTextLabel(*step.description, AppTheme::bodyMedium,
-                                                LabelStyles::muted);
+        auto* description =
+            new StyledTextLabel(*step.description, AppTheme::bodyMedium, LabelStyles::muted);
         description->setWordWrap(true);
         column->addWidget(description);
     }
@@ -267,10 +267,12 @@ OnboardingStepCard::OnboardingStepCard(Params params, QWidget* parent)
         m_content = Content::input;
         const bool intro = step.id == kIntroductionId;
         OnboardingInputField::Params input;
-        input.label = intro ? QStringLiteral("Tell us about yourself") : QStringLiteral("Your input");
-        input.hint = intro ? QStringLiteral(
-                                 "Share your background, interests, and what you'd like to achieve...")
-                           : QStringLiteral("Enter your response...");
+        input.label =
+            intro ? QStringLiteral("Tell us about yourself") : QStringLiteral("Your input");
+        input.hint =
+            intro ? QStringLiteral(
+                        "Share your background, interests, and what you'd like to achieve...")
+                  : QStringLiteral("Enter your response...");
         if (intro) {
             input.caption = QStringLiteral("This helps us personalize your experience");
         }
@@ -302,9 +304,8 @@ OnboardingStepCard::OnboardingStepCard(Params params, QWidget* parent)
     switch (state) {
     case OnboardingStepState::pending:
     case OnboardingStepState::inProgress:
-        m_panel = OnboardingStepStatus::processing(
-            status.message.value_or(QStringLiteral("Processing ") + step.title +
-                                    QStringLiteral("...")));
+        m_panel = OnboardingStepStatus::processing(status.message.value_or(
+            QStringLiteral("Processing ") + step.title + QStringLiteral("...")));
         break;
     case OnboardingStepState::completed:
         m_panel = OnboardingStepStatus::completed(

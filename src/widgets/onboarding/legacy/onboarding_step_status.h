@@ -19,9 +19,8 @@ public:
     [[nodiscard]] static OnboardingStepStatus* processing(const QString& message);
     [[nodiscard]] static OnboardingStepStatus* completed(const QString& message);
     [[nodiscard]] static OnboardingStepStatus* skipped(const QString& message);
-    [[nodiscard]] static OnboardingStepStatus* failed(const QString& message,
-                                                      std::function<void()> onRetry,
-                                                      std::function<void()> onSkip);
+    [[nodiscard]] static OnboardingStepStatus*
+    failed(const QString& message, std::function<void()> onRetry, std::function<void()> onSkip);
 
     [[nodiscard]] Type type() const { return m_type; }
     [[nodiscard]] QString message() const;
