@@ -7,7 +7,6 @@
 #include "theme/control_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_text_field.h"
-#include "theme/ui/elegant/tinted_choice_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
@@ -15,6 +14,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
@@ -172,7 +172,7 @@ ElegantTextField* OnboardingPage::linkedinField() const
     return m_linkedin.data();
 }
 
-TintedChoiceChip* OnboardingPage::platformChip(const QString& platform) const
+TextActionButton* OnboardingPage::platformChip(const QString& platform) const
 {
     return platform == u"linkedin"_s ? m_linkedinChip.data() : m_twitterChip.data();
 }
@@ -344,22 +344,40 @@ void OnboardingPage::refreshPlatformPicker()
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(chips, 8, 8);
     QPointer<LegacyOnboardingController> controller(m_controller.get());
-    const auto chip = [&](const QString& platform, const QString& label) {
-        TintedChoiceChip::Content content;
-        content.label = label;
-        content.selected = platforms.contains(platform);
-        content.icon = content.selected ? std::optional<AppIcon>(AppIcons::check) : std::nullopt;
-        content.tint = kAccent;
-        auto* widget = new TintedChoiceChip(content, [controller, platform] {
+    const auto chip = [&](const QString& platform, const QString& label, const QString& asset) {
+        const bool selected = platforms.contains(platform);
+        // Picked: filled with the accent, a check mark and white content.
+        const StepListTintBox::ColorSource content =
+            selected ? stepListColor(Qt::white)
+                     : [](const QWidget* w) { return AppTheme::tokens(w).txtPrimary; };
+        auto* face = new StepListTintBox(
+            selected ? stepListColor(QColor::fromRgb(kAccent))
+                     : [](const QWidget* w) { return AppTheme::tokens(w).bgSecondary; },
+            selected ? stepListColor(QColor::fromRgb(kAccent))
+                     : [](const QWidget* w) { return AppTheme::tokens(w).borderLight; },
+            8, 1);
+        auto* row = new QHBoxLayout(face);
+        row->setContentsMargins(ZoomScope::pxi(face, 12), ZoomScope::pxi(face, 8),
+                                ZoomScope::pxi(face, 14), ZoomScope::pxi(face, 8));
+        row->setSpacing(ZoomScope::pxi(face, 8));
+        if (selected) {
+            row->addWidget(new LineIconView(AppIcons::check, 16, content));
+        }
+        row->addWidget(new AssetIconView(asset, 18, content));
+        row->addWidget(new StyledTextLabel(label, AppTheme::labelMedium, content));
+        auto* button = new TextActionButton(face, [controller, platform] {
             if (controller) {
                 controller->togglePlatform(platform);
             }
         });
-        wrap->addWidget(widget);
-        return widget;
+        button->setPadding(QMarginsF(0, 0, 0, 0));
+        button->setAccessibleName(label);
+        button->setAccessibleDescription(selected ? u"Selected"_s : u"Not selected"_s);
+        wrap->addWidget(button);
+        return button;
     };
-    m_twitterChip = chip(u"twitter"_s, u"Twitter / X"_s);
-    m_linkedinChip = chip(u"linkedin"_s, u"LinkedIn"_s);
+    m_twitterChip = chip(u"twitter"_s, u"Twitter / X"_s, u"assets/icons/x.svg"_s);
+    m_linkedinChip = chip(u"linkedin"_s, u"LinkedIn"_s, u"assets/icons/linkedin.svg"_s);
     m_chips = chips;
     m_pickerLayout->insertWidget(1, chips);
 

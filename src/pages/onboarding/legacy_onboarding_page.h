@@ -13,7 +13,7 @@ class OnboardingProgress;
 class OnboardingStepCard;
 class PageStates;
 class QVBoxLayout;
-class TintedChoiceChip;
+class TextActionButton;
 class TopBarIconButton;
 
 // "/onboarding": the older step-list onboarding. A top bar with "Onboarding options" ("Skip
@@ -39,7 +39,8 @@ public:
     [[nodiscard]] OnboardingStepCard* card() const;
     [[nodiscard]] QWidget* allCompletePanel() const { return m_allComplete; }
     [[nodiscard]] ElegantTextField* linkedinField() const;
-    [[nodiscard]] TintedChoiceChip* platformChip(const QString& platform) const;
+    // "twitter" or "linkedin"; null while the introduction is not shown.
+    [[nodiscard]] TextActionButton* platformChip(const QString& platform) const;
 
     // The options menu's choices: "skip_now", "dont_show".
     void chooseOption(const QString& value);
@@ -65,8 +66,8 @@ private:
     QPointer<QWidget> m_picker;
     QPointer<QVBoxLayout> m_pickerLayout;
     QPointer<QWidget> m_chips;
-    QPointer<TintedChoiceChip> m_twitterChip;
-    QPointer<TintedChoiceChip> m_linkedinChip;
+    QPointer<TextActionButton> m_twitterChip;
+    QPointer<TextActionButton> m_linkedinChip;
     QPointer<QWidget> m_linkedinBlock;
     QPointer<ElegantTextField> m_linkedin;
 };

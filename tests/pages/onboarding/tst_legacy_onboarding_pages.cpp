@@ -14,6 +14,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/text_action_button.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/legacy/onboarding_progress.h"
 #include "widgets/onboarding/legacy/onboarding_step_card.h"
@@ -231,12 +232,20 @@ private Q_SLOTS:
                      LegacyPagesReply::json(
                          {{"overallStatus", "IN_PROGRESS"}, {"currentStepId", "introduction"}}));
         auto page = makePage();
+        page->resize(900, 900);
+        page->show();
         QTRY_VERIFY_WITH_TIMEOUT(page->card(), 5000);
         OnboardingInputField* input = page->card()->inputField();
         QVERIFY(input);
         input->text()->setText(u"I write about climate policy."_s);
         QTRY_VERIFY(input->submitButton()->isEnabled());
-        page->controller().togglePlatform(u"linkedin"_s);
+        // Tapping the only picked platform keeps it picked.
+        QTest::mouseClick(page->platformChip(u"twitter"_s), Qt::LeftButton);
+        QCOMPARE(page->controller().provider().platforms(), QStringList{u"twitter"_s});
+        QVERIFY(!page->linkedinField());
+        QTest::mouseClick(page->platformChip(u"linkedin"_s), Qt::LeftButton);
+        QCOMPARE(page->controller().provider().platforms(),
+                 (QStringList{u"twitter"_s, u"linkedin"_s}));
         QVERIFY(page->linkedinField());
         QVERIFY(!page->card()->inputField()->submitButton()->isEnabled());
         page->controller().setLinkedinUsername(u"   "_s);
