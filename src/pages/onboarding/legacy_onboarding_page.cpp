@@ -22,7 +22,7 @@
 #include "widgets/common/context_utils.h"
 #include "widgets/onboarding/legacy/onboarding_progress.h"
 #include "widgets/onboarding/legacy/onboarding_step_card.h"
-#include "widgets/onboarding/legacy/step_list_palette.h"
+#include "widgets/onboarding/legacy/step_list_tint_box.h"
 #include "widgets/onboarding/onboarding_layout.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
 
@@ -348,7 +348,8 @@ void OnboardingPage::refreshPlatformPicker()
         const bool selected = platforms.contains(platform);
         // Picked: filled with the accent, a check mark and white content.
         const StepListTintBox::ColorSource content =
-            selected ? stepListColor(Qt::white)
+            selected ? StepListTintBox::ColorSource(
+                           [](const QWidget* w) { return AppTheme::tokens(w).onMedia; })
                      : [](const QWidget* w) { return AppTheme::tokens(w).txtPrimary; };
         auto* face = new StepListTintBox(
             selected ? stepListColor(QColor::fromRgb(kAccent))

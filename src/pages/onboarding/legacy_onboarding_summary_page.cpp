@@ -14,7 +14,7 @@
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
-#include "widgets/onboarding/legacy/step_list_palette.h"
+#include "widgets/onboarding/legacy/step_list_tint_box.h"
 #include "widgets/onboarding/onboarding_layout.h"
 #include "widgets/onboarding/onboarding_skeleton.h"
 
@@ -148,8 +148,8 @@ QWidget* summaryQr(const QString& dataUrl)
     if (decoded && !decoded.decoded.isEmpty()) {
         image.loadFromData(decoded.decoded);
     }
-    auto* box =
-        new StepListTintBox(summaryColor(Qt::white), summaryColor(QColor(0, 0, 0, 0x14)), 6, 1);
+    auto* box = new StepListTintBox(summaryColor(QColor::fromRgba(kQrBackground)),
+                                    summaryColor(QColor::fromRgba(kQrBorder)), 6, 1);
     box->setAccessibleName(u"Supporter QR code"_s);
     auto* layout = new QVBoxLayout(box);
     const int pad = ZoomScope::pxi(box, 12);

@@ -6,7 +6,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
-#include "widgets/onboarding/legacy/step_list_palette.h"
+#include "widgets/onboarding/legacy/step_list_tint_box.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -106,7 +106,7 @@ protected:
         p.drawEllipse(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
         QFont font = ZoomScope::font(this, TextStyle{8, 600, 0, 1});
         p.setFont(font);
-        p.setPen(m_filled ? QColor(Qt::white) : color);
+        p.setPen(m_filled ? AppTheme::tokens(this).onMedia : color);
         p.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
     }
 
@@ -158,7 +158,7 @@ QWidget* stepChip(const OnboardingProgress::Chip& chip)
         title = indicator = steady(QColor::fromRgb(kFailure));
     } else {
         fill = [](const QWidget* w) { return AppTheme::tokens(w).bgSecondary; };
-        border = steady(QColor(0, 0, 0, 0x0A));
+        border = steady(QColor::fromRgba(kChipHairline));
         title = [](const QWidget* w) { return AppTheme::tokens(w).txtSecondary; };
         indicator = [](const QWidget* w) { return AppTheme::tokens(w).txtTertiary; };
     }

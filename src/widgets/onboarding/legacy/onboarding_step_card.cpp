@@ -11,7 +11,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 #include "widgets/onboarding/legacy/onboarding_step_status.h"
-#include "widgets/onboarding/legacy/step_list_palette.h"
+#include "widgets/onboarding/legacy/step_list_tint_box.h"
 #include "widgets/onboarding/onboarding_input_field.h"
 
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
-#include "widgets/onboarding/legacy/step_list_palette.h"
+#include "widgets/onboarding/legacy/step_list_tint_box.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,7 +31,9 @@ QWidget* stateDisc(const AppIcon& icon, Source fill)
     disc->setFixedSize(ZoomScope::pxi(disc, 24), ZoomScope::pxi(disc, 24));
     auto* layout = new QHBoxLayout(disc);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new LineIconView(icon, 14, fixed(Qt::white)), 0, Qt::AlignCenter);
+    layout->addWidget(
+        new LineIconView(icon, 14, [](const QWidget* w) { return AppTheme::tokens(w).onMedia; }), 0,
+        Qt::AlignCenter);
     return disc;
 }
 

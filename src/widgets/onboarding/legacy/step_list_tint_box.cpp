@@ -1,19 +1,8 @@
-#include "widgets/onboarding/legacy/step_list_palette.h"
+#include "widgets/onboarding/legacy/step_list_tint_box.h"
 
 #include "theme/zoom_scope.h"
 
 #include <QPainter>
-
-namespace StepListPalette {
-
-QColor tint(QRgb rgb, int alpha)
-{
-    QColor color = QColor::fromRgb(rgb);
-    color.setAlpha(alpha);
-    return color;
-}
-
-} // namespace StepListPalette
 
 StepListTintBox::StepListTintBox(ColorSource fill, ColorSource border, double radius,
                                  double borderWidth, QWidget* parent)
