@@ -162,6 +162,36 @@ private Q_SLOTS:
         QCOMPARE(moves.first().first().toString(), u"/onboarding/summary"_s);
     }
 
+    void aLoadThatFailsShowsTheErrorUntilTryAgain_data()
+    {
+        QTest::addColumn<JsonCell>("config");
+        QTest::addColumn<int>("statusCode");
+        QTest::newRow("an order written 2.0")
+            << JsonCell{{{"data", {{"steps", {{{"id", "introduction"}, {"order", 2.0}}}}}}}} << 200;
+        QTest::newRow("the status fails") << JsonCell{legacyOnbConfig()} << 503;
+    }
+
+    void aLoadThatFailsShowsTheErrorUntilTryAgain()
+    {
+        QFETCH(JsonCell, config);
+        QFETCH(int, statusCode);
+        m_host->fake.on("GET", u"/onboarding/config"_s,
+                        QList<Reply>{Reply::json(config.value), Reply::json(legacyOnbConfig())});
+        m_host->fake.on(
+            "GET", kLegacyOnbStatusPath,
+            QList<Reply>{Reply::json(legacyOnbStatus("IN_PROGRESS", Json::object()), statusCode),
+                         Reply::json(legacyOnbStatus("IN_PROGRESS", Json::object()))});
+        auto controller = makePageController();
+        TestAwait::awaitTask(controller->initialize(), 5s);
+        QCOMPARE(controller->phase(), LegacyOnboardingController::Phase::error);
+        QVERIFY2(controller->errorText().startsWith(u"Failed to load onboarding: "_s),
+                 qPrintable(controller->errorText()));
+        QVERIFY(!controller->provider().config());
+        TestAwait::awaitTask(controller->initialize(), 5s);
+        QCOMPARE(controller->phase(), LegacyOnboardingController::Phase::content);
+        QCOMPARE(controller->stepToShow()->id, u"introduction"_s);
+    }
+
     void stepToShow_data()
     {
         QTest::addColumn<JsonCell>("status");

@@ -257,6 +257,25 @@ private Q_SLOTS:
         OnboardingProvider::setProfileSourceForTesting({});
     }
 
+    void aLatePrefillReplacesTheIntroduction()
+    {
+        LoopbackServiceHost host;
+        OnboardingProvider::setProfileSourceForTesting(
+            []() -> QCoro::Task<std::optional<LegacyPagesJson>> {
+                co_return LegacyPagesJson{{"data", {{"name", "Sam"}, {"introduction", "I bake."}}}};
+            });
+        host.fake.on("GET", u"/onboarding/config"_s, LegacyPagesReply::json(legacyPagesConfig()));
+        host.fake.on("GET", u"/onboarding"_s,
+                     LegacyPagesReply::json(
+                         {{"overallStatus", "IN_PROGRESS"}, {"currentStepId", "introduction"}}));
+        auto page = makePage();
+        QTRY_VERIFY_WITH_TIMEOUT(page->card() && page->card()->inputField() &&
+                                     page->card()->inputField()->text()->text() ==
+                                         u"Sam - I bake."_s,
+                                 5000);
+        OnboardingProvider::setProfileSourceForTesting({});
+    }
+
     void summaryBadges_data()
     {
         QTest::addColumn<JsonCell>("json");
