@@ -1,21 +1,96 @@
 #include "models/onboarding_config.h"
 
-#include "models/tolerant_number.h"
 #include "utils/json_read.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
-OnboardingConfig::OnboardingConfig(QString version, QList<Step> steps)
-    : m_version(std::move(version))
-    , m_steps(std::move(steps))
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A JSON integer that fits an int; 2.0 is a type error, a larger value a format error.
+int configInt(const Json& json, const char* key)
 {
+    const qint64 value = JsonRead::strictInt(json, key, 0);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw JsonReadError(JsonReadError::Kind::Format, QLatin1String(key),
+                            QStringLiteral("out of range"));
+    }
+    return int(value);
 }
 
-std::optional<OnboardingConfig::Step> OnboardingConfig::getStepById(const QString& id) const
+} // namespace
+
+OnboardingSubstep OnboardingSubstep::fromJson(const Json& json)
 {
-    for (const Step& step : m_steps) {
+    using namespace JsonRead;
+    requireObject(json);
+    OnboardingSubstep substep;
+    substep.id = strictText(json, "id");
+    substep.parentStepId = strictText(json, "parentStepId");
+    substep.order = configInt(json, "order");
+    substep.title = strictText(json, "title");
+    substep.description = optionalText(json, "description");
+    return substep;
+}
+
+Json OnboardingSubstep::toJson() const
+{
+    Json json = Json::object();
+    json["id"] = JsonWrite::text(id);
+    json["parentStepId"] = JsonWrite::text(parentStepId);
+    json["order"] = order;
+    json["title"] = JsonWrite::text(title);
+    json["description"] = JsonWrite::text(description);
+    return json;
+}
+
+OnboardingStep OnboardingStep::fromJson(const Json& json)
+{
+    using namespace JsonRead;
+    requireObject(json);
+    OnboardingStep step;
+    step.id = strictText(json, "id");
+    step.order = configInt(json, "order");
+    step.title = strictText(json, "title");
+    step.description = optionalText(json, "description");
+    step.icon = optionalText(json, "icon");
+    step.type = OnboardingEnums::stepTypeFromJson(optionalText(json, "type"));
+    step.dependsOn = textList(json, "dependsOn");
+    step.requiresUserInput = strictFlag(json, "requiresUserInput");
+    step.canSkip = strictFlag(json, "canSkip");
+    step.hasSubsteps = strictFlag(json, "hasSubsteps");
+    step.substeps = objectList<OnboardingSubstep>(json, "substeps");
+    return step;
+}
+
+Json OnboardingStep::toJson() const
+{
+    Json json = Json::object();
+    json["id"] = JsonWrite::text(id);
+    json["order"] = order;
+    json["title"] = JsonWrite::text(title);
+    json["description"] = JsonWrite::text(description);
+    json["icon"] = JsonWrite::text(icon);
+    json["type"] = JsonWrite::text(OnboardingEnums::toJson(type));
+    json["dependsOn"] = JsonWrite::textList(dependsOn);
+    json["requiresUserInput"] = requiresUserInput;
+    json["canSkip"] = canSkip;
+    json["hasSubsteps"] = hasSubsteps;
+    Json list = Json::array();
+    for (const OnboardingSubstep& substep : substeps) {
+        list.push_back(substep.toJson());
+    }
+    json["substeps"] = std::move(list);
+    return json;
+}
+
+std::optional<OnboardingStep> OnboardingConfig::getStepById(const QString& id) const
+{
+    for (const OnboardingStep& step : steps) {
         if (step.id == id) {
             return step;
         }
@@ -23,21 +98,33 @@ std::optional<OnboardingConfig::Step> OnboardingConfig::getStepById(const QStrin
     return std::nullopt;
 }
 
-QList<OnboardingConfig::Step> OnboardingConfig::sortedSteps() const
+QList<OnboardingStep> OnboardingConfig::sortedSteps() const
 {
-    QList<Step> sorted = m_steps;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Step& a, const Step& b) { return a.order < b.order; });
+    QList<OnboardingStep> sorted = steps;
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const OnboardingStep& a, const OnboardingStep& b) { return a.order < b.order; });
     return sorted;
 }
 
-OnboardingConfig OnboardingConfig::fromJson(const nlohmann::ordered_json& json)
+OnboardingConfig OnboardingConfig::fromJson(const Json& json)
 {
-    QList<Step> steps;
-    JsonRead::forEachObject(json, "steps", [&](const nlohmann::ordered_json& step) {
-        steps.append({JsonRead::lenientText(step, "id").value_or(QString()),
-                      int(TolerantNumber::whole(step, "order").value_or(0))});
-    });
-    return OnboardingConfig(JsonRead::lenientText(json, "version").value_or(QString()),
-                            std::move(steps));
+    using namespace JsonRead;
+    requireObject(json);
+    OnboardingConfig config;
+    config.version = strictText(json, "version", QStringLiteral("1.0.0"));
+    config.steps = objectList<OnboardingStep>(json, "steps");
+    return config;
+}
+
+Json OnboardingConfig::toJson() const
+{
+    Json json = Json::object();
+    json["version"] = JsonWrite::text(version);
+    Json list = Json::array();
+    for (const OnboardingStep& step : steps) {
+        list.push_back(step.toJson());
+    }
+    json["steps"] = std::move(list);
+    return json;
 }

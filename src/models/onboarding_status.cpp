@@ -8,87 +8,168 @@
 
 namespace {
 
-const std::array<std::pair<const char*, OnboardingStatus::Overall>, 4> kOverall{{
-    {"NOT_STARTED", OnboardingStatus::Overall::notStarted},
-    {"IN_PROGRESS", OnboardingStatus::Overall::inProgress},
-    {"COMPLETED", OnboardingStatus::Overall::completed},
-    {"FAILED", OnboardingStatus::Overall::failed},
+using Json = nlohmann::ordered_json;
+
+struct LegacyKey {
+    const char* key;
+    const char* stepId;
+};
+
+constexpr std::array<LegacyKey, 11> kLegacyKeys{{
+    {"introductionStatus", "introduction"},
+    {"researchStatus", "research"},
+    {"twitterStatus", "twitter"},
+    {"narrativeStatus", "narrative"},
+    {"promptsStatus", "prompts"},
+    {"discoveryStatus", "discovery"},
+    {"keywordsStatus", "keywords"},
+    {"newsFeedsStatus", "news_feeds"},
+    {"calendarStatus", "calendar"},
+    {"whatsappStatus", "whatsapp"},
+    {"goalsStatus", "goals"},
 }};
+
+constexpr std::array<const char*, 3> kSubstepOwners{"research", "twitter", "discovery"};
+
+qsizetype indexOf(const OnboardingStatus::StepStatuses& entries, const QString& stepId)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).first == stepId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QList<SubstepStatus> substepsUnder(const Json& source, const char* stepId)
+{
+    QList<SubstepStatus> substeps;
+    const Json* map = JsonRead::lenientObject(source, stepId);
+    if (!map) {
+        return substeps;
+    }
+    for (auto it = map->begin(); it != map->end(); ++it) {
+        const Json& entry = it.value();
+        if (!entry.is_object()) {
+            continue;
+        }
+        const auto state = entry.find("status");
+        if (state == entry.end() || !state->is_string()) {
+            continue;
+        }
+        JsonRead::readNested(stepId, [&] {
+            JsonRead::readNested(it.key().c_str(), [&] {
+                SubstepStatus substep;
+                substep.id = QString::fromStdString(it.key());
+                substep.status = OnboardingEnums::stepStateFromJson(
+                    QString::fromStdString(state->get<std::string>()));
+                substep.title = JsonRead::optionalText(entry, "title");
+                substep.error = JsonRead::optionalText(entry, "error");
+                substeps.append(std::move(substep));
+            });
+        });
+    }
+    return substeps;
+}
 
 } // namespace
 
-OnboardingStatus::OnboardingStatus(std::optional<QString> userId, Overall overall,
-                                   StepStatuses steps, std::optional<QString> currentStepId)
-    : m_userId(std::move(userId))
-    , m_overall(overall)
-    , m_steps(std::move(steps))
-    , m_currentStepId(std::move(currentStepId))
+StepStatus OnboardingStatus::getStepStatus(const QString& stepId) const
 {
+    const qsizetype index = indexOf(stepStatuses, stepId);
+    return index < 0 ? StepStatus() : stepStatuses.at(index).second;
+}
+
+int OnboardingStatus::completedCount() const
+{
+    int count = 0;
+    for (const auto& entry : stepStatuses) {
+        count += entry.second.isDone() ? 1 : 0;
+    }
+    return count;
 }
 
 bool OnboardingStatus::hasInProgressStep() const
 {
-    for (const auto& entry : m_steps) {
-        if (entry.second.state() == StepStatus::State::inProgress) {
+    for (const auto& entry : stepStatuses) {
+        if (entry.second.status == OnboardingStepState::inProgress) {
             return true;
         }
     }
     return false;
 }
 
-int OnboardingStatus::completedCount() const
+OnboardingStatus OnboardingStatus::fromJson(const Json& json)
 {
-    int count = 0;
-    for (const auto& entry : m_steps) {
-        count += entry.second.isDone() ? 1 : 0;
-    }
-    return count;
-}
+    using namespace JsonRead;
+    const Json& source = onboardingPayloadOf(json);
+    OnboardingStatus status;
 
-StepStatus OnboardingStatus::getStepStatus(const QString& stepId) const
-{
-    for (const auto& [id, status] : m_steps) {
-        if (id == stepId) {
-            return status;
-        }
-    }
-    return StepStatus();
-}
-
-OnboardingStatus::Overall OnboardingStatus::overallFromWire(const std::optional<QString>& text)
-{
-    if (text) {
-        for (const auto& [name, overall] : kOverall) {
-            if (*text == QLatin1String(name)) {
-                return overall;
+    if (const Json* map = strictObject(source, "stepStatuses")) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            const Json& value = it.value();
+            const QString stepId = QString::fromStdString(it.key());
+            if (value.is_object()) {
+                readNested("stepStatuses", [&] {
+                    readNested(it.key().c_str(), [&] {
+                        status.stepStatuses.append({stepId, StepStatus::fromJson(value)});
+                    });
+                });
+            } else if (value.is_string()) {
+                StepStatus step;
+                step.status = OnboardingEnums::stepStateFromJson(
+                    QString::fromStdString(value.get<std::string>()));
+                status.stepStatuses.append({stepId, std::move(step)});
             }
         }
     }
-    return Overall::notStarted;
-}
 
-QString OnboardingStatus::wireText(Overall overall)
-{
-    for (const auto& [name, candidate] : kOverall) {
-        if (candidate == overall) {
-            return QLatin1String(name);
+    for (const LegacyKey& legacy : kLegacyKeys) {
+        if (!source.contains(legacy.key)) {
+            continue;
+        }
+        const std::optional<QString> text = optionalText(source, legacy.key);
+        const QString stepId = QLatin1String(legacy.stepId);
+        if (indexOf(status.stepStatuses, stepId) >= 0) {
+            continue;
+        }
+        StepStatus step;
+        step.status = OnboardingEnums::stepStateFromJson(text);
+        status.stepStatuses.append({stepId, std::move(step)});
+    }
+
+    for (const char* owner : kSubstepOwners) {
+        QList<SubstepStatus> substeps = substepsUnder(source, owner);
+        if (substeps.isEmpty()) {
+            continue;
+        }
+        const QString stepId = QLatin1String(owner);
+        const qsizetype index = indexOf(status.stepStatuses, stepId);
+        if (index >= 0) {
+            status.stepStatuses[index].second.substeps = std::move(substeps);
+        } else {
+            StepStatus step;
+            step.substeps = std::move(substeps);
+            status.stepStatuses.append({stepId, std::move(step)});
         }
     }
-    return QStringLiteral("NOT_STARTED");
+
+    status.userId = optionalText(source, "userId");
+    status.overallStatus = OnboardingEnums::stateFromJson(optionalText(source, "overallStatus"));
+    status.currentStepId = optionalText(source, "currentStepId");
+    return status;
 }
 
-OnboardingStatus OnboardingStatus::fromJson(const nlohmann::ordered_json& json)
+Json OnboardingStatus::toJson() const
 {
-    using namespace JsonRead;
-    const Json* data = lenientObject(json, "data");
-    const Json& source = data ? *data : json;
-    StepStatuses steps;
-    if (const Json* statuses = lenientObject(source, "stepStatuses")) {
-        for (auto it = statuses->begin(); it != statuses->end(); ++it) {
-            steps.append({QString::fromStdString(it.key()), StepStatus::fromJson(it.value())});
-        }
+    Json json = Json::object();
+    json["userId"] = JsonWrite::text(userId);
+    json["overallStatus"] = JsonWrite::text(OnboardingEnums::toJson(overallStatus));
+    Json map = Json::object();
+    for (const auto& [stepId, step] : stepStatuses) {
+        map[stepId.toStdString()] = step.toJson();
     }
-    return OnboardingStatus(lenientText(source, "userId"),
-                            overallFromWire(lenientText(source, "overallStatus")), std::move(steps),
-                            lenientText(source, "currentStepId"));
+    json["stepStatuses"] = std::move(map);
+    json["currentStepId"] = JsonWrite::text(currentStepId);
+    return json;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/onboarding_step_state.h"
 #include "models/step_status.h"
 
 #include <QList>
@@ -10,38 +11,31 @@
 #include <optional>
 #include <utility>
 
-// The service's view of the step-list onboarding: the overall state, the state of each step and
-// the current step.
-class OnboardingStatus final {
-public:
-    enum class Overall { notStarted, inProgress, completed, failed };
+// The user's progress through the step-list onboarding: the overall state, the state of each
+// step and the step the service considers current.
+struct OnboardingStatus {
+    // Step id to state, in insertion order; may hold ids the configuration does not list.
     using StepStatuses = QList<std::pair<QString, StepStatus>>;
 
-    OnboardingStatus() = default;
-    OnboardingStatus(std::optional<QString> userId, Overall overall, StepStatuses steps,
-                     std::optional<QString> currentStepId);
+    std::optional<QString> userId;
+    OnboardingState overallStatus = OnboardingState::notStarted;
+    StepStatuses stepStatuses;
+    std::optional<QString> currentStepId;
 
-    [[nodiscard]] const std::optional<QString>& userId() const { return m_userId; }
-    [[nodiscard]] Overall overallStatus() const { return m_overall; }
-    // In reply order.
-    [[nodiscard]] const StepStatuses& stepStatuses() const { return m_steps; }
-    [[nodiscard]] const std::optional<QString>& currentStepId() const { return m_currentStepId; }
-
-    [[nodiscard]] bool hasInProgressStep() const;
-    // Steps completed or skipped.
-    [[nodiscard]] int completedCount() const;
-    // The entry, or pending with no sub-steps.
+    // The entry, or the default (pending) status.
     [[nodiscard]] StepStatus getStepStatus(const QString& stepId) const;
+    // Entries completed or skipped, also those of ids outside the configuration.
+    [[nodiscard]] int completedCount() const;
+    [[nodiscard]] bool hasInProgressStep() const;
 
-    // "NOT_STARTED", "IN_PROGRESS", "COMPLETED", "FAILED"; anything else is not started.
-    [[nodiscard]] static Overall overallFromWire(const std::optional<QString>& text);
-    [[nodiscard]] static QString wireText(Overall overall);
-    // Reads the "data" object when present, else the object itself. Never throws.
+    // Reads the "data" object when there is one (null or missing: the object itself; any other
+    // value fails). "stepStatuses" entries are objects or bare state texts (others are left
+    // out); the older flat keys ("researchStatus", ...) fill steps the map does not have, and
+    // the older sub-step maps under "research", "twitter" and "discovery" give those steps their
+    // sub-steps. A wrong type fails the read (JsonReadError).
     [[nodiscard]] static OnboardingStatus fromJson(const nlohmann::ordered_json& json);
+    // Keys "userId", "overallStatus", "stepStatuses", "currentStepId".
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
 
-private:
-    std::optional<QString> m_userId;
-    Overall m_overall = Overall::notStarted;
-    StepStatuses m_steps;
-    std::optional<QString> m_currentStepId;
+    friend bool operator==(const OnboardingStatus&, const OnboardingStatus&) = default;
 };

@@ -4,72 +4,50 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <utility>
+using Json = nlohmann::ordered_json;
 
-namespace {
-
-const std::array<std::pair<const char*, StepStatus::State>, 5> kStates{{
-    {"PENDING", StepStatus::State::pending},
-    {"IN_PROGRESS", StepStatus::State::inProgress},
-    {"COMPLETED", StepStatus::State::completed},
-    {"FAILED", StepStatus::State::failed},
-    {"SKIPPED", StepStatus::State::skipped},
-}};
-
-} // namespace
-
-StepStatus::StepStatus(State state)
-    : m_state(state)
+std::optional<Timestamp> onboardingTimeFromJson(const Json& json, const char* key)
 {
-}
-
-StepStatus::State StepStatus::stateFromWire(const std::optional<QString>& text)
-{
-    if (text) {
-        for (const auto& [name, state] : kStates) {
-            if (*text == QLatin1String(name)) {
-                return state;
-            }
-        }
+    if (!JsonRead::optionalText(json, key)) {
+        return std::nullopt;
     }
-    return State::pending;
+    return JsonRead::lenientTime(json, key);
 }
 
-QString StepStatus::wireText(State state)
+const Json& onboardingPayloadOf(const Json& json)
 {
-    for (const auto& [name, candidate] : kStates) {
-        if (candidate == state) {
-            return QLatin1String(name);
-        }
+    JsonRead::requireObject(json);
+    const auto data = json.find("data");
+    if (data == json.end() || data->is_null()) {
+        return json;
     }
-    return QStringLiteral("PENDING");
+    if (!data->is_object()) {
+        throw JsonReadError(JsonReadError::Kind::Type, QStringLiteral("data"),
+                            QStringLiteral("expected an object"));
+    }
+    return *data;
 }
 
-StepStatus StepStatus::fromJson(const nlohmann::ordered_json& json)
+StepStatus StepStatus::fromJson(const Json& json)
 {
     using namespace JsonRead;
-    if (json.is_string()) {
-        return StepStatus(stateFromWire(QString::fromStdString(json.get<std::string>())));
-    }
-    StepStatus status;
-    if (!json.is_object()) {
-        return status;
-    }
-    std::optional<QString> state = lenientText(json, "status");
-    if (!state) {
-        state = lenientText(json, "state");
-    }
-    status.m_state = stateFromWire(state);
-    status.m_message = lenientText(json, "message");
-    status.m_error = lenientText(json, "error");
-    status.m_startedAt = lenientText(json, "startedAt");
-    status.m_completedAt = lenientText(json, "completedAt");
-    for (const char* key : {"subSteps", "substeps"}) {
-        if (const Json* value = find(json, key); value && nestsWithin(*value)) {
-            status.m_subSteps = std::make_shared<const Json>(*value);
-            break;
-        }
-    }
-    return status;
+    requireObject(json);
+    StepStatus step;
+    step.status = OnboardingEnums::stepStateFromJson(optionalText(json, "status"));
+    step.message = optionalText(json, "message");
+    step.error = optionalText(json, "error");
+    step.startedAt = onboardingTimeFromJson(json, "startedAt");
+    step.completedAt = onboardingTimeFromJson(json, "completedAt");
+    return step;
+}
+
+Json StepStatus::toJson() const
+{
+    Json json = Json::object();
+    json["status"] = JsonWrite::text(OnboardingEnums::toJson(status));
+    json["message"] = JsonWrite::text(message);
+    json["error"] = JsonWrite::text(error);
+    json["startedAt"] = JsonWrite::time(startedAt);
+    json["completedAt"] = JsonWrite::time(completedAt);
+    return json;
 }

@@ -1,49 +1,57 @@
 #pragma once
 
+#include "models/onboarding_step_state.h"
+#include "utils/timestamp.h"
+
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 
-// The state of one step of the step-list onboarding.
-class StepStatus final {
-public:
-    enum class State { pending, inProgress, completed, failed, skipped };
+// The state of one sub-step, as the status lists it under a step's own key.
+struct SubstepStatus {
+    // The key the service listed the sub-step under.
+    QString id;
+    OnboardingStepState status = OnboardingStepState::pending;
+    std::optional<QString> title;
+    std::optional<QString> error;
 
-    // Pending, no message, no sub-steps.
-    StepStatus() = default;
-    explicit StepStatus(State state);
+    friend bool operator==(const SubstepStatus&, const SubstepStatus&) = default;
+};
 
-    [[nodiscard]] State state() const { return m_state; }
-    [[nodiscard]] const std::optional<QString>& message() const { return m_message; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<QString>& startedAt() const { return m_startedAt; }
-    [[nodiscard]] const std::optional<QString>& completedAt() const { return m_completedAt; }
-    // The sub-step entries as sent (a list or an object), or null.
-    [[nodiscard]] const std::shared_ptr<const nlohmann::ordered_json>& subSteps() const
-    {
-        return m_subSteps;
-    }
+// The state of one step of the step-list onboarding. The default is pending with nothing else.
+struct StepStatus {
+    OnboardingStepState status = OnboardingStepState::pending;
+    // A progress or result line from the service.
+    std::optional<QString> message;
+    // Why the step failed.
+    std::optional<QString> error;
+    std::optional<Timestamp> startedAt;
+    std::optional<Timestamp> completedAt;
+    // Filled only from the status's own sub-step maps.
+    QList<SubstepStatus> substeps;
+
     // Completed or skipped.
     [[nodiscard]] bool isDone() const
     {
-        return m_state == State::completed || m_state == State::skipped;
+        return status == OnboardingStepState::completed || status == OnboardingStepState::skipped;
     }
 
-    // "PENDING", "IN_PROGRESS", "COMPLETED", "FAILED", "SKIPPED"; anything else is pending.
-    [[nodiscard]] static State stateFromWire(const std::optional<QString>& text);
-    [[nodiscard]] static QString wireText(State state);
-    // An object ("status" or "state", "message", "error", "startedAt", "completedAt",
-    // "subSteps" or "substeps"), or a bare state text. Never throws.
+    // Keys "status", "message", "error", "startedAt", "completedAt"; sub-steps are neither read
+    // nor written here. A wrong type fails the read (JsonReadError).
     [[nodiscard]] static StepStatus fromJson(const nlohmann::ordered_json& json);
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
 
-private:
-    State m_state = State::pending;
-    std::optional<QString> m_message;
-    std::optional<QString> m_error;
-    std::optional<QString> m_startedAt;
-    std::optional<QString> m_completedAt;
-    std::shared_ptr<const nlohmann::ordered_json> m_subSteps;
+    friend bool operator==(const StepStatus&, const StepStatus&) = default;
 };
+
+// A date of the onboarding records: text that does not parse reads as absent; a present value
+// that is not text is a type error.
+[[nodiscard]] std::optional<Timestamp> onboardingTimeFromJson(const nlohmann::ordered_json& json,
+                                                              const char* key);
+// The "data" object of a status or summary reply when it holds one, the object itself when
+// "data" is missing or null; any other "data" value, or a value that is not an object, is a
+// type error.
+[[nodiscard]] const nlohmann::ordered_json& onboardingPayloadOf(const nlohmann::ordered_json& json);

@@ -5,6 +5,7 @@
 #include "services/net/repository_conventions.h"
 #include "services/rest/auth/user_service.h"
 #include "services/stores/file_logger.h"
+#include "state/onboarding/onboarding_scheduler.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -13,7 +14,6 @@
 #include "utils/shared_result.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -136,8 +136,16 @@ std::function<void(const QString&)> consoleError(const QString& what)
 } // namespace
 
 OnboardingProvider::OnboardingProvider(QObject* parent)
+    : OnboardingProvider(std::make_shared<OnboardingRepository>(DioClient::instance()),
+                         OnboardingScheduler::system(), parent)
+{
+}
+
+OnboardingProvider::OnboardingProvider(std::shared_ptr<OnboardingRepository> repository,
+                                       OnboardingScheduler& scheduler, QObject* parent)
     : QObject(parent)
-    , m_repository(std::make_shared<OnboardingRepository>(DioClient::instance()))
+    , m_repository(std::move(repository))
+    , m_scheduler(&scheduler)
 {
 }
 
@@ -176,29 +184,29 @@ std::chrono::milliseconds OnboardingProvider::pollDelay(int pollCount)
     return seconds(5);
 }
 
-QList<OnboardingConfig::Step> OnboardingProvider::steps() const
+QList<OnboardingStep> OnboardingProvider::steps() const
 {
-    return m_config ? m_config->sortedSteps() : QList<OnboardingConfig::Step>();
+    return m_config ? m_config->sortedSteps() : QList<OnboardingStep>();
 }
 
-std::optional<OnboardingConfig::Step> OnboardingProvider::currentStep() const
+std::optional<OnboardingStep> OnboardingProvider::currentStep() const
 {
-    if (!m_config || !m_status || !m_status->currentStepId()) {
+    if (!m_config || !m_status || !m_status->currentStepId) {
         return std::nullopt;
     }
-    return m_config->getStepById(*m_status->currentStepId());
+    return m_config->getStepById(*m_status->currentStepId);
 }
 
 double OnboardingProvider::progress() const
 {
-    if (!m_config || !m_status || m_config->steps().isEmpty()) {
+    if (!m_config || !m_status || m_config->steps.isEmpty()) {
         return 0;
     }
     int done = 0;
-    for (const OnboardingConfig::Step& step : m_config->steps()) {
+    for (const OnboardingStep& step : m_config->steps) {
         done += m_status->getStepStatus(step.id).isDone() ? 1 : 0;
     }
-    return double(done) / double(m_config->steps().size());
+    return double(done) / double(m_config->steps.size());
 }
 
 bool OnboardingProvider::hasInProgressStep() const
@@ -221,9 +229,9 @@ void OnboardingProvider::notify()
 QString OnboardingProvider::statusLine() const
 {
     const QString current =
-        m_status && m_status->currentStepId() ? *m_status->currentStepId() : QStringLiteral("null");
-    const QString overall =
-        m_status ? OnboardingStatus::wireText(m_status->overallStatus()) : QStringLiteral("null");
+        m_status && m_status->currentStepId ? *m_status->currentStepId : QStringLiteral("null");
+    const QString overall = m_status ? OnboardingEnums::diagnosticName(m_status->overallStatus)
+                                     : QStringLiteral("null");
     return QStringLiteral("currentStepId=") + current + QStringLiteral(" overall=") + overall +
            QStringLiteral(" inProgress=") + onboardingYesNo(hasInProgressStep());
 }
@@ -255,7 +263,7 @@ QCoro::Task<void> OnboardingProvider::initialize()
         m_status = std::move(loaded.second);
         FileLogger::logAndPrint(lcOnboarding(), QStringLiteral("[Onboarding] ") +
                                                     QStringLiteral("initialize: loaded steps=") +
-                                                    QString::number(m_config->steps().size()) +
+                                                    QString::number(m_config->steps.size()) +
                                                     QLatin1Char(' ') + statusLine());
         AsyncErrors::detach(prefillIntroduction());
         if (hasInProgressStep()) {
@@ -327,33 +335,23 @@ void OnboardingProvider::stopPolling()
 {
     ++m_pollSession;
     m_polling = false;
-    if (m_pollTimer) {
-        m_pollTimer->stop();
-        m_pollTimer->deleteLater();
+    if (m_pollTimer != 0) {
+        m_scheduler->cancel(m_pollTimer);
     }
-    m_pollTimer = nullptr;
+    m_pollTimer = 0;
 }
 
 void OnboardingProvider::schedulePoll()
 {
-    if (m_pollTimer) {
-        m_pollTimer->stop();
-        m_pollTimer->deleteLater();
+    if (m_pollTimer != 0) {
+        m_scheduler->cancel(m_pollTimer);
     }
     const std::chrono::milliseconds delay = pollDelay(m_pollCount);
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setInterval(scaled(delay));
     const quint64 session = m_pollSession;
-    connect(timer, &QTimer::timeout, this, [this, timer, session] {
-        timer->deleteLater();
-        if (m_pollTimer == timer) {
-            m_pollTimer = nullptr;
-        }
+    m_pollTimer = m_scheduler->schedule(scaled(delay), this, [this, session] {
+        m_pollTimer = 0;
         AsyncErrors::detach(pollTick(session));
     });
-    m_pollTimer = timer;
-    timer->start();
     Q_EMIT pollScheduled(delay);
 }
 
@@ -369,8 +367,7 @@ QCoro::Task<void> OnboardingProvider::pollTick(quint64 session)
         FileLogger::logAndPrint(lcOnboarding(),
                                 QStringLiteral("[Onboarding] ") + QStringLiteral("poll #") +
                                     QString::number(count) + QStringLiteral(": ") + statusLine());
-        const bool completed =
-            m_status && m_status->overallStatus() == OnboardingStatus::Overall::completed;
+        const bool completed = m_status && m_status->overallStatus == OnboardingState::completed;
         if (!completed && hasInProgressStep()) {
             schedulePoll();
             co_return;

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +18,7 @@
 #include <optional>
 
 class OnboardingRepository;
-class QTimer;
+class OnboardingScheduler;
 
 // The state of the step-list onboarding page: the step list and the latest status, polling of
 // the status while a step runs on the service, and the user's actions (submit, retry, skip,
@@ -32,7 +31,11 @@ class QTimer;
 class OnboardingProvider final : public QObject {
     Q_OBJECT
 public:
+    // On the shared client and the system timers.
     explicit OnboardingProvider(QObject* parent = nullptr);
+    // Polls through `scheduler`, which must outlive the provider.
+    OnboardingProvider(std::shared_ptr<OnboardingRepository> repository,
+                       OnboardingScheduler& scheduler, QObject* parent = nullptr);
     ~OnboardingProvider() override;
 
     [[nodiscard]] const std::optional<OnboardingConfig>& config() const { return m_config; }
@@ -51,8 +54,8 @@ public:
     [[nodiscard]] const std::optional<QString>& introPrefill() const { return m_introPrefill; }
 
     // The configured steps by order; empty before the configuration is loaded.
-    [[nodiscard]] QList<OnboardingConfig::Step> steps() const;
-    [[nodiscard]] std::optional<OnboardingConfig::Step> currentStep() const;
+    [[nodiscard]] QList<OnboardingStep> steps() const;
+    [[nodiscard]] std::optional<OnboardingStep> currentStep() const;
     // Completed or skipped steps over configured steps; 0 before both are loaded or without
     // steps.
     [[nodiscard]] double progress() const;
@@ -115,7 +118,9 @@ private:
     bool m_busy = false;
     bool m_disposed = false;
     std::optional<QString> m_error;
-    QPointer<QTimer> m_pollTimer;
+    OnboardingScheduler* m_scheduler = nullptr;
+    // The pending poll's handle; 0 when none is pending.
+    quint64 m_pollTimer = 0;
     bool m_polling = false;
     // Moves on every start and stop, so a poll that was running then schedules nothing.
     quint64 m_pollSession = 0;

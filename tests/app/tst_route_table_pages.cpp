@@ -874,8 +874,7 @@ void TestRouteTablePages::missingStudioArtifact()
 
 void TestRouteTablePages::placeholderShowsItsArguments()
 {
-    std::unique_ptr<QWidget> page =
-        build(u"/onboarding/summary?provider=gmail&health=ok"_s, u"/onboarding/summary"_s, 1);
+    std::unique_ptr<QWidget> page = build(u"/compact?provider=gmail&health=ok"_s, u"/compact"_s, 1);
     PlaceholderPage* placeholder = placeholderIn(page.get());
     QVERIFY(placeholder);
     QStringList shown;
@@ -887,7 +886,7 @@ void TestRouteTablePages::placeholderShowsItsArguments()
     // The route's stand-in takes no query arguments of its own: the extra object alone.
     QCOMPARE(shown, (QStringList{u"extra: given"_s}));
     QCOMPARE(placeholder->findChild<QWidget*>(u"PlaceholderPattern"_s)->accessibleName(),
-             u"Route /onboarding/summary"_s);
+             u"Route /compact"_s);
 }
 
 void TestRouteTablePages::unifiedHomeByLayout_data()

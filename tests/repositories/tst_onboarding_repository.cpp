@@ -160,7 +160,7 @@ private Q_SLOTS:
         MessageCapture capture;
         const OnboardingStatus status =
             TestAwait::awaitTask(repository.completeOnboarding(u"user_skipped"_s));
-        QCOMPARE(status.overallStatus(), OnboardingStatus::Overall::completed);
+        QCOMPARE(status.overallStatus, OnboardingState::completed);
         QCOMPARE(m_refreshes, 1);
         QCOMPARE(QString::fromStdString(m_host->fake.requests().first().json().dump()),
                  QString::fromStdString(Json{{"reason", "user_skipped"}}.dump()));

@@ -176,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(provider.steps().first().id, u"introduction"_s);
         QCOMPARE(provider.currentStep()->id, u"introduction"_s);
         QCOMPARE(provider.progress(), 0.5);
-        QCOMPARE(provider.getStepStatus(u"missing"_s).state(), StepStatus::State::pending);
+        QCOMPARE(provider.getStepStatus(u"missing"_s).status, OnboardingStepState::pending);
     }
 
     void noConfiguredStepsGiveNoProgress()

@@ -73,6 +73,12 @@ void OnboardingInputField::setBusy(bool busy)
     refresh();
 }
 
+void OnboardingInputField::setMaySubmit(bool maySubmit)
+{
+    m_params.maySubmit = maySubmit;
+    refresh();
+}
+
 void OnboardingInputField::refresh()
 {
     m_field->setEnabled(!m_params.busy);

@@ -35,6 +35,8 @@ public:
     explicit OnboardingInputField(Params params, QWidget* parent = nullptr);
 
     void setBusy(bool busy);
+    // The caller's own condition for submitting, as maySubmit.
+    void setMaySubmit(bool maySubmit);
     [[nodiscard]] bool hasText() const { return m_hasText; }
     [[nodiscard]] TextController* text() const { return m_text; }
     [[nodiscard]] PrimaryButton* submitButton() const { return m_submit; }

@@ -15,6 +15,8 @@
 #include "pages/onboarding/onboarding_connection_plan_page.h"
 #include "pages/onboarding/ai_consent_page.h"
 #include "pages/onboarding/flow_choice_page.h"
+#include "pages/onboarding/legacy_onboarding_page.h"
+#include "pages/onboarding/legacy_onboarding_summary_page.h"
 #include "pages/onboarding/module_picker_page.h"
 #include "pages/onboarding/onboarding_persona_pick_page.h"
 #include "pages/onboarding/onboarding_qa_test_page.h"
@@ -36,6 +38,8 @@
 #include "services/rest/onboarding/onboarding_strategize_api.h"
 #include "services/rest/onboarding/onboarding_walker_api.h"
 #include "services/streams/speech_service.h"
+#include "repositories/onboarding_repository.h"
+#include "state/role_based_navigation.h"
 #include "state/navigation_sink.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/root_state_holders.h"
@@ -142,12 +146,23 @@ template <class Page> typename Page::Params entryStepParams(const RouterState& s
 
 QWidget* buildOnboardingPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"OnboardingPage"_s);
+    const NavigationContext context = state.context;
+    LegacyOnboardingController::Inputs inputs;
+    inputs.repository = std::make_shared<OnboardingRepository>(DioClient::instance());
+    inputs.windowHome = [context] { return RoleBasedNavigation::homeForBreakpoint(context); };
+    return new OnboardingPage(
+        {.controller = std::make_unique<LegacyOnboardingController>(std::move(inputs))});
 }
 
 QWidget* buildOnboardingSummaryPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"OnboardingSummaryPage"_s);
+    const NavigationContext context = state.context;
+    LegacyOnboardingSummaryController::Inputs inputs;
+    inputs.repository = std::make_shared<OnboardingRepository>(DioClient::instance());
+    inputs.homeRoute = [context] { return RoleBasedNavigation::getHomeRoute(context); };
+    OnboardingSummaryPage::Environment environment;
+    environment.controller = std::make_unique<LegacyOnboardingSummaryController>(std::move(inputs));
+    return new OnboardingSummaryPage(std::move(environment));
 }
 
 QWidget* buildOnboardingQATestPage(const RouterState& state)
