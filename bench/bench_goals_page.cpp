@@ -244,12 +244,15 @@ QCoro::Task<void> goalsBenchFetchRaw(bool* done)
     auto goals = raw(QStringLiteral("/goals"),
                      {{QStringLiteral("page"), QStringLiteral("1")},
                       {QStringLiteral("limit"), QString::number(GoalsListController::kPageSize)}});
-    auto active = raw(QStringLiteral("/strategies"),
-                      {{QStringLiteral("status"), QStringLiteral("ACTIVE")}, {QStringLiteral("limit"), limit}});
-    auto paused = raw(QStringLiteral("/strategies"),
-                      {{QStringLiteral("status"), QStringLiteral("PAUSED")}, {QStringLiteral("limit"), limit}});
-    auto pending = raw(QStringLiteral("/strategies"),
-                       {{QStringLiteral("status"), QStringLiteral("PENDING")}, {QStringLiteral("limit"), limit}});
+    auto active =
+        raw(QStringLiteral("/strategies"), {{QStringLiteral("status"), QStringLiteral("ACTIVE")},
+                                            {QStringLiteral("limit"), limit}});
+    auto paused =
+        raw(QStringLiteral("/strategies"), {{QStringLiteral("status"), QStringLiteral("PAUSED")},
+                                            {QStringLiteral("limit"), limit}});
+    auto pending =
+        raw(QStringLiteral("/strategies"), {{QStringLiteral("status"), QStringLiteral("PENDING")},
+                                            {QStringLiteral("limit"), limit}});
     const HttpResponse a = co_await std::move(goals);
     const HttpResponse b = co_await std::move(active);
     const HttpResponse c = co_await std::move(paused);

@@ -145,13 +145,14 @@ private Q_SLOTS:
 
         // The drafted first goal: its target as the service proposed it, saved as it stands.
         QTRY_VERIFY(page->findChild<PrimaryButton*>(QStringLiteral("goalProposalSave")));
-        auto* target = page->findChild<ElegantTextField*>(QStringLiteral("goalProposalTargetValue"));
+        auto* target =
+            page->findChild<ElegantTextField*>(QStringLiteral("goalProposalTargetValue"));
         QVERIFY(target);
         QCOMPARE(target->text(), QStringLiteral("168.0"));
         QTest::mouseClick(page->findChild<PrimaryButton*>(QStringLiteral("goalProposalSave")),
                           Qt::LeftButton);
-        QTRY_COMPARE(api.count("POST", QStringLiteral("/onboarding/substep/first-goal/draft/commit")),
-                     1);
+        QTRY_COMPARE(
+            api.count("POST", QStringLiteral("/onboarding/substep/first-goal/draft/commit")), 1);
 
         QTRY_VERIFY(page->findChild<PrimaryButton*>(QStringLiteral("walker-banner-skip")));
         QTest::mouseClick(page->findChild<PrimaryButton*>(QStringLiteral("walker-banner-skip")),

@@ -41,9 +41,8 @@ QCoro::Task<QList<Goal>> GoalService::listGoals(std::optional<int> take) const
         request.query.append({QStringLiteral("take"), QString::number(*take)});
     }
     return RestCall::json(
-        kGoalService.failed(QStringLiteral("listGoals")), std::move(request), [](const Json& body) {
-            return DomainReply::plainRecords<Goal>(body, "goals");
-        });
+        kGoalService.failed(QStringLiteral("listGoals")), std::move(request),
+        [](const Json& body) { return DomainReply::plainRecords<Goal>(body, "goals"); });
 }
 
 QCoro::Task<PaginatedResponse<Goal>> GoalService::listGoalsPaginated(PaginationParams params) const

@@ -28,10 +28,9 @@ QCoro::Task<QList<Strategy>> StrategyService::listStrategies(QString status) con
         request.query.append({QStringLiteral("status"), status});
     }
     request.query.append({QStringLiteral("limit"), QStringLiteral("500")});
-    return RestCall::json(kStrategyService.failed(QStringLiteral("listStrategies")),
-                          std::move(request), [](const Json& body) {
-                              return DomainReply::plainRecords<Strategy>(body, "strategies");
-                          });
+    return RestCall::json(
+        kStrategyService.failed(QStringLiteral("listStrategies")), std::move(request),
+        [](const Json& body) { return DomainReply::plainRecords<Strategy>(body, "strategies"); });
 }
 
 QCoro::Task<PaginatedResponse<Strategy>>
