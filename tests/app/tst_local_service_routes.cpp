@@ -477,7 +477,7 @@ private Q_SLOTS:
             names << conversation.displayName();
         }
         QCOMPARE(names, (QStringList{QStringLiteral("Ana Ribeiro"), QStringLiteral("Sam Patel")}));
-        QCOMPARE(inbox.accountOptions().size(), 2);
+        QCOMPARE(inbox.accountOptions().size(), 3);
 
         PendingActionsForThreadService drafts(QStringLiteral("WHATSAPP"),
                                               QStringLiteral("15550001"));

@@ -209,6 +209,57 @@ private Q_SLOTS:
                  (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     }
 
+    // Every column sorts by its own key both ways; equal keys keep the given order; names sort
+    // without regard to case.
+    void sortingByColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("impressions down")
+            << int(Column::impressions) << true << QStringList{u"b"_s, u"c"_s, u"d"_s, u"a"_s};
+        QTest::newRow("impressions up")
+            << int(Column::impressions) << false << QStringList{u"a"_s, u"c"_s, u"d"_s, u"b"_s};
+        QTest::newRow("ctr down") << int(Column::ctr) << true
+                                  << QStringList{u"c"_s, u"a"_s, u"b"_s, u"d"_s};
+        QTest::newRow("ctr up") << int(Column::ctr) << false
+                                << QStringList{u"a"_s, u"b"_s, u"d"_s, u"c"_s};
+        QTest::newRow("name down")
+            << int(Column::campaign) << true << QStringList{u"c"_s, u"b"_s, u"d"_s, u"a"_s};
+        QTest::newRow("name up") << int(Column::campaign) << false
+                                 << QStringList{u"a"_s, u"b"_s, u"d"_s, u"c"_s};
+        QTest::newRow("platform up")
+            << int(Column::platform) << false << QStringList{u"b"_s, u"d"_s, u"a"_s, u"c"_s};
+        QTest::newRow("created down")
+            << int(Column::created) << true << QStringList{u"c"_s, u"b"_s, u"a"_s, u"d"_s};
+    }
+    void sortingByColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, order);
+        QList<AdCampaignMetrics> rows{rulesCampaign(u"a"_s, u"meta"_s, 5, 0, 0, std::nullopt),
+                                      rulesCampaign(u"b"_s, u"google"_s, 90, 0, 0, std::nullopt),
+                                      rulesCampaign(u"c"_s, u"meta"_s, 7, 0, 0, std::nullopt),
+                                      rulesCampaign(u"d"_s, u"google"_s, 7, 0, 0, std::nullopt)};
+        rows[0].name = u"apple"_s;
+        rows[1].name = u"Banana"_s;
+        rows[2].name = u"cherry"_s;
+        rows[3].name = u"banana"_s;
+        rows[0].metrics.ctr = 2;
+        rows[1].metrics.ctr = 2;
+        rows[2].metrics.ctr = 9;
+        rows[3].metrics.ctr = 2;
+        rows[0].createdAt = u"2026-01-02"_s;
+        rows[1].createdAt = u"2026-03-01"_s;
+        rows[2].createdAt = u"2026-05-01"_s;
+        QStringList ids;
+        for (const AdCampaignMetrics& c : sortedRows(rows, Column(column), descending)) {
+            ids.append(c.id);
+        }
+        QCOMPARE(ids, order);
+    }
+
     void editorAddresses_data()
     {
         QTest::addColumn<QString>("platform");

@@ -41,6 +41,8 @@ PlatformMetricData socialFigures(const QString& name, qint64 followers, int poin
 
 } // namespace SocialRulesTest
 
+Q_DECLARE_METATYPE(SocialAnalyticsRules::ChartFrame)
+
 // The rules of the channel activity, reviews and social analytics screens.
 class TestSocialRules final : public QObject {
     Q_OBJECT
@@ -371,6 +373,56 @@ private Q_SLOTS:
         QFETCH(double, rate);
         QFETCH(QString, text);
         QCOMPARE(SocialAnalyticsRules::averageEngagementText(rate), text);
+    }
+
+    // A changing chart is drawn part of the way from the earlier figures to the new ones, in the
+    // new shape: a point the earlier line lacks starts at its last point, a new line at 0; the
+    // way is clamped to its ends.
+    void chartFramesBlend_data()
+    {
+        using Frame = SocialAnalyticsRules::ChartFrame;
+        QTest::addColumn<Frame>("from");
+        QTest::addColumn<Frame>("to");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<Frame>("expected");
+        const Frame before{{{100, 200}}, 400};
+        const Frame after{{{300, 400, 600}, {40, 80}}, 800};
+        QTest::newRow("start") << before << after << 0.0 << Frame{{{100, 200, 200}, {0, 0}}, 400};
+        QTest::newRow("halfway") << before << after << 0.5
+                                 << Frame{{{200, 300, 400}, {20, 40}}, 600};
+        QTest::newRow("end") << before << after << 1.0 << after;
+        QTest::newRow("past the end") << before << after << 1.5 << after;
+        QTest::newRow("before the start")
+            << before << after << -1.0 << Frame{{{100, 200, 200}, {0, 0}}, 400};
+        QTest::newRow("fewer lines and points")
+            << after << before << 0.25 << Frame{{{250, 350}}, 700};
+    }
+    void chartFramesBlend()
+    {
+        using Frame = SocialAnalyticsRules::ChartFrame;
+        QFETCH(Frame, from);
+        QFETCH(Frame, to);
+        QFETCH(double, progress);
+        QFETCH(Frame, expected);
+        const Frame blended = SocialAnalyticsRules::blendFrames(from, to, progress);
+        QCOMPARE(blended.lines, expected.lines);
+        QCOMPARE(blended.top, expected.top);
+    }
+
+    // The frame of the charted accounts: their counts in order, the top four grid intervals.
+    void chartFrameOfCandidates()
+    {
+        using namespace SocialAnalyticsRules;
+        const QList<PlatformMetricData> charted{SocialRulesTest::socialFigures(u"a"_s, 1000, 3)};
+        const ChartFrame frame = chartFrame(charted);
+        QCOMPARE(frame.lines.size(), 1);
+        QCOMPARE(frame.lines.first().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(frame.lines.first().at(i),
+                     double(charted.first().followerHistory.at(i).followers));
+        }
+        QCOMPARE(frame.top, gridInterval(charted) * 4);
+        QCOMPARE(chartFrame({}).top, 4.0);
     }
 
     // Of nine accounts with history, the eight with most followers are charted; the axis labels

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -117,7 +118,39 @@ struct ScrolledTable {
         return false;
     }
 };
+// How the cells of a rebinding table take another item.
+enum class ElegantTableBinding { everyColumn, oneColumnWithout, refusesOne };
+
+ElegantTableColumn<Campaign> elegantTableBindColumn(bool withBinder,
+                                                    const QString& refused = QString())
+{
+    ElegantTableColumn<Campaign> column;
+    column.label = QStringLiteral("Campaign");
+    column.size = ElegantColumnSizeFlex{1};
+    // The label nested in boxes of its own, as composed cells are; wrapping, so that a longer
+    // name makes a taller row.
+    column.cellBuilder = [](QWidget*, const Campaign& c) -> QWidget* {
+        auto* cell = new QWidget;
+        auto* inner = new QWidget(cell);
+        (new QVBoxLayout(cell))->addWidget(inner);
+        (new QVBoxLayout(inner))->addWidget(new StyledTextLabel(c.name, AppTheme::bodyMedium));
+        return cell;
+    };
+    if (withBinder) {
+        column.cellBinder = [refused](QWidget* cell, const Campaign& c) {
+            auto* label = cell ? cell->findChild<StyledTextLabel*>() : nullptr;
+            if (!label || c.name == refused) {
+                return false;
+            }
+            label->setText(c.name);
+            return true;
+        };
+    }
+    return column;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(ElegantTableBinding)
 
 class TestElegantTable final : public QObject {
     Q_OBJECT
@@ -135,6 +168,8 @@ private Q_SLOTS:
     void longTableBuildsTheRowsInView();
     void setRowsReplacesTheRowsInPlace();
     void keyboardWalksALongTable();
+    void setRowsRebindsTheBuiltRows_data();
+    void setRowsRebindsTheBuiltRows();
 };
 KELD_TEST(TestElegantTable);
 
@@ -369,6 +404,84 @@ void TestElegantTable::keyboardWalksALongTable()
     // The focused row stays built while it is scrolled far away; Enter still taps it.
     t.area->verticalScrollBar()->setValue(t.area->verticalScrollBar()->maximum());
     QCOMPARE(QApplication::focusWidget(), t.table->rowWidget(0));
+}
+
+// A new order in a table whose cells can take another item: the rows in view keep their widgets
+// and show the new items (label, tap, zebra, the last row's corners, a height measured afresh);
+// a column without a binder, or a binder that refuses an item, builds that row again.
+void TestElegantTable::setRowsRebindsTheBuiltRows_data()
+{
+    QTest::addColumn<ElegantTableBinding>("binding");
+    QTest::addColumn<QList<bool>>("kept");
+    QTest::newRow("every column binds")
+        << ElegantTableBinding::everyColumn << QList<bool>{true, true, true};
+    QTest::newRow("a column without a binder")
+        << ElegantTableBinding::oneColumnWithout << QList<bool>{false, false, false};
+    QTest::newRow("a refused item")
+        << ElegantTableBinding::refusesOne << QList<bool>{true, false, true};
+}
+
+void TestElegantTable::setRowsRebindsTheBuiltRows()
+{
+    QFETCH(ElegantTableBinding, binding);
+    QFETCH(QList<bool>, kept);
+    QStringList tapped;
+    ElegantTable<Campaign>::Options options;
+    options.rows = manyRows(2000);
+    options.columns = {elegantTableBindColumn(true),
+                       elegantTableBindColumn(binding != ElegantTableBinding::oneColumnWithout,
+                                              binding == ElegantTableBinding::refusesOne
+                                                  ? QStringLiteral("Row 1998")
+                                                  : QString())};
+    options.onRowTap = [&](const Campaign& c) { tapped.append(c.name); };
+    options.rowLabel = [](const Campaign& c) { return c.name; };
+    QScrollArea area;
+    auto* table = new ElegantTable<Campaign>(options);
+    area.setWidgetResizable(true);
+    area.setWidget(table);
+    area.resize(700, 300);
+    area.show();
+    ScrolledTable::settle();
+    QList<ElegantTableRow*> before;
+    for (int i = 0; i < 3; ++i) {
+        before.append(table->rowWidget(i));
+        QVERIFY(before.last());
+    }
+    const int oneLine = before.at(0)->height();
+
+    // Reversed, with a name that wraps onto several lines in row 0.
+    QList<Campaign> reversed = manyRows(2000);
+    std::reverse(reversed.begin(), reversed.end());
+    reversed[0].name =
+        QStringLiteral("Row 1999 ") + QString(QStringLiteral("long name ")).repeated(12);
+    table->setRows(reversed, ElegantTableSort{0, ElegantSortDirection::descending});
+    ScrolledTable::settle();
+    for (int i = 0; i < 3; ++i) {
+        ElegantTableRow* row = table->rowWidget(i);
+        QVERIFY2(row,
+                 qPrintable(QStringLiteral("row %1 of %2 built").arg(i).arg(table->rows().size())));
+        QCOMPARE(row == before.at(i), kept.at(i));
+        QCOMPARE(row->accessibleName(), reversed.at(i).name);
+        QCOMPARE(row->isOdd(), i % 2 == 1);
+        QStringList texts;
+        for (auto* label : row->findChildren<StyledTextLabel*>()) {
+            texts.append(label->text());
+        }
+        QCOMPARE(texts, (QStringList{reversed.at(i).name, reversed.at(i).name}));
+    }
+    QVERIFY2(table->rowWidget(0)->height() > 2 * oneLine,
+             qPrintable(QString::number(table->rowWidget(0)->height())));
+    QCOMPARE(table->rowWidget(1)->y(), table->rowWidget(0)->height());
+    QTest::mouseClick(table->rowWidget(2), Qt::LeftButton);
+    QCOMPARE(tapped, QStringList{QStringLiteral("Row 1997")});
+
+    // Fewer rows: the one now last takes the rounded bottom corners, the rest stay square.
+    table->setRows(manyRows(2, QStringLiteral("Short")), std::nullopt);
+    ScrolledTable::settle();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->rowWidget(0)->radius(), CornerRadii{});
+    QVERIFY(table->rowWidget(1)->radius().bottomLeft > 0);
+    QCOMPARE(table->rowWidget(1)->accessibleName(), QStringLiteral("Short 1"));
 }
 
 #include "tst_elegant_table.moc"

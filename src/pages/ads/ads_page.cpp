@@ -71,18 +71,93 @@ QWidget* pageCard(QWidget* child, const char* name)
     return c;
 }
 
-QWidget* pageMetricCell(const AdCampaignMetrics& campaign, const QString& value,
-                        StyledTextLabel::ColorSource colour)
+// A figure of the campaign, or a muted dash while it is dormant.
+void pageShowMetric(StyledTextLabel* label, const AdCampaignMetrics& campaign, const QString& value,
+                    StyledTextLabel::ColorSource colour)
 {
-    const TextStyle style = TextStyles::cardText;
-    auto* label = AdsRules::isDormant(campaign)
-                      ? new StyledTextLabel(u"\u2014"_s, style, AdsParts::muted())
-                      : new StyledTextLabel(value, style, std::move(colour));
-    // A figure is one short line: measuring it as wrapping text would cost every layout pass.
-    label->setWordWrap(false);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    const bool dormant = AdsRules::isDormant(campaign);
+    label->setText(dormant ? u"\u2014"_s : value);
+    label->setColorSource(dormant ? AdsParts::muted() : std::move(colour));
 }
+
+// The account of the campaign with its full text as the tooltip, or a muted dash.
+void pageShowAccount(ClampedTextLabel* label, const AdCampaignMetrics& campaign)
+{
+    const QString account = AdsRules::accountText(campaign);
+    label->setText(account.isEmpty() ? u"\u2014"_s : account);
+    label->setColorSource(account.isEmpty() ? AdsParts::muted() : AppTheme::txtPrimary);
+    label->setToolTip(account);
+    if (!account.isEmpty() && !DelayedTooltip::of(label)) {
+        DelayedTooltip::install(label, 500);
+    }
+}
+
+// The campaign cell: the name over its chips (the status, or "Locked" for a locked account,
+// and the platform's rejection mark). A cell shows another campaign in place: the table reuses
+// it for the row that takes its place after a sort.
+class AdsCampaignCell final : public QWidget {
+public:
+    explicit AdsCampaignCell(const AdCampaignMetrics& campaign)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        m_name = new ClampedTextLabel(QString(), TextStyles::cardText.withWeight(500),
+                                      AppTheme::txtPrimary, 1);
+        column->addWidget(m_name);
+        m_chips = new QWidget;
+        m_chipRow = new QHBoxLayout(m_chips);
+        m_chipRow->setContentsMargins(0, 0, 0, 0);
+        m_chipRow->setSpacing(6);
+        m_chip = new ElegantToneChip(QString());
+        m_chipRow->addWidget(m_chip);
+        m_chipRow->addStretch(1);
+        column->addWidget(m_chips);
+        showCampaign(campaign);
+    }
+
+    void showCampaign(const AdCampaignMetrics& c)
+    {
+        m_name->setText(c.name.isEmpty() ? u"(untitled)"_s : c.name);
+        const bool locked = c.accountLocked.value_or(false);
+        if (locked) {
+            m_chip->setLabel(u"Locked"_s);
+            m_chip->setTone(ElegantTone::critical);
+            m_chip->setObjectName(u"adsLockedChip"_s);
+            m_chip->setToolTip(AdsRules::lockReason(c));
+            if (!DelayedTooltip::of(m_chip)) {
+                DelayedTooltip::install(m_chip, 400);
+            }
+        } else if (c.status) {
+            m_chip->setLabel(AdsRules::statusLabel(*c.status));
+            m_chip->setTone(AdsParts::toneOf(AdsRules::statusTone(*c.status)));
+            m_chip->setObjectName(u"adsStatusChip"_s);
+            m_chip->setToolTip(QString());
+        }
+        const bool chips = locked || c.status;
+        if (!chips) {
+            m_chip->setObjectName(QString());
+        }
+        m_chips->setVisible(chips);
+        if (m_rejection) {
+            m_rejection->hide();
+            m_rejection->setParent(nullptr);
+            m_rejection->deleteLater();
+            m_rejection = nullptr;
+        }
+        if (chips && c.rejection) {
+            m_rejection = new RejectionIndicator(*c.rejection);
+            m_chipRow->insertWidget(1, m_rejection);
+        }
+    }
+
+private:
+    ClampedTextLabel* m_name = nullptr;
+    QWidget* m_chips = nullptr;
+    QHBoxLayout* m_chipRow = nullptr;
+    ElegantToneChip* m_chip = nullptr;
+    QPointer<RejectionIndicator> m_rejection;
+};
 
 const QList<std::pair<AdsTimeRange, QString>>& adsRanges()
 {
@@ -461,86 +536,114 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
     QList<ElegantTableColumn<AdCampaignMetrics>> columns;
     QList<AdsColumn> keys;
     const auto add = [&](AdsColumn key, ElegantColumnSize size, Qt::Alignment align,
-                         ElegantTableColumn<AdCampaignMetrics>::CellBuilder cell) {
+                         ElegantTableColumn<AdCampaignMetrics>::CellBuilder cell,
+                         ElegantTableColumn<AdCampaignMetrics>::CellBinder binder) {
         ElegantTableColumn<AdCampaignMetrics> c;
         c.label = AdsRules::columnLabel(key);
         c.cellBuilder = std::move(cell);
+        c.cellBinder = std::move(binder);
         c.sortValue = [](const AdCampaignMetrics&) { return std::optional<QVariant>(0); };
         c.size = size;
         c.align = align;
         columns.append(c);
         keys.append(key);
     };
-    add(AdsColumn::campaign, ElegantColumnSizeFlex{4}, Qt::AlignLeft,
-        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-            QVBoxLayout* layout = nullptr;
-            QWidget* cell = pageColumn(&layout, 4);
-            layout->addWidget(new ClampedTextLabel(c.name.isEmpty() ? u"(untitled)"_s : c.name,
-                                                   TextStyles::cardText.withWeight(500),
-                                                   AppTheme::txtPrimary, 1));
-            const bool locked = c.accountLocked.value_or(false);
-            if (c.status || locked) {
-                auto* chips = new QHBoxLayout;
-                chips->setSpacing(6);
-                if (locked) {
-                    auto* chip = new ElegantToneChip(u"Locked"_s, ElegantTone::critical);
-                    chip->setObjectName(u"adsLockedChip"_s);
-                    chip->setToolTip(AdsRules::lockReason(c));
-                    DelayedTooltip::install(chip, 400);
-                    chips->addWidget(chip);
-                } else {
-                    chips->addWidget(AdsParts::statusChip(*c.status));
-                }
-                if (c.rejection) {
-                    chips->addWidget(new RejectionIndicator(*c.rejection));
-                }
-                chips->addStretch(1);
-                layout->addLayout(chips);
+    add(
+        AdsColumn::campaign, ElegantColumnSizeFlex{4}, Qt::AlignLeft,
+        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* { return new AdsCampaignCell(c); },
+        [](QWidget* cell, const AdCampaignMetrics& c) {
+            auto* shown = dynamic_cast<AdsCampaignCell*>(cell);
+            if (shown) {
+                shown->showCampaign(c);
             }
-            return cell;
+            return shown != nullptr;
         });
-    add(AdsColumn::account, ElegantColumnSizeFlex{2}, Qt::AlignLeft,
+    add(
+        AdsColumn::account, ElegantColumnSizeFlex{2}, Qt::AlignLeft,
         [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-            const QString account = AdsRules::accountText(c);
-            auto* label = new ClampedTextLabel(
-                account.isEmpty() ? u"\u2014"_s : account, TextStyles::cardText,
-                account.isEmpty() ? AdsParts::muted() : AppTheme::txtPrimary, 1);
-            if (!account.isEmpty()) {
-                label->setToolTip(account);
-                DelayedTooltip::install(label, 500);
-            }
+            auto* label = new ClampedTextLabel(QString(), TextStyles::cardText, {}, 1);
+            pageShowAccount(label, c);
             return label;
+        },
+        [](QWidget* cell, const AdCampaignMetrics& c) {
+            auto* label = qobject_cast<ClampedTextLabel*>(cell);
+            if (label) {
+                pageShowAccount(label, c);
+            }
+            return label != nullptr;
         });
-    add(AdsColumn::platform, ElegantColumnSizeContent{}, Qt::AlignLeft,
+    add(
+        AdsColumn::platform, ElegantColumnSizeContent{}, Qt::AlignLeft,
         [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
             return new ElegantToneChip(AdsRules::platformLabelOf(c.platform));
+        },
+        [](QWidget* cell, const AdCampaignMetrics& c) {
+            auto* chip = qobject_cast<ElegantToneChip*>(cell);
+            if (chip) {
+                chip->setLabel(AdsRules::platformLabelOf(c.platform));
+            }
+            return chip != nullptr;
         });
-    add(AdsColumn::created, ElegantColumnSizeFixed{110}, Qt::AlignLeft,
-        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-            const QString date = AdsRules::formatCreated(c.createdAt);
-            return pageText(date, TextStyles::cardText,
-                            date == u"\u2014" ? AdsParts::muted() : AppTheme::txtPrimary, false);
-        });
-    add(AdsColumn::impressions, ElegantColumnSizeFixed{110}, Qt::AlignRight,
-        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-            return pageMetricCell(c, AdsRules::compact(c.metrics.impressions),
+    // The created date and the three figures: one line of text each.
+    const auto textColumn =
+        [&](AdsColumn key, double width, Qt::Alignment align,
+            std::function<void(StyledTextLabel*, const AdCampaignMetrics&)> fill) {
+            add(
+                key, ElegantColumnSizeFixed{width}, align,
+                [fill, align](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+                    auto* label = new StyledTextLabel(QString(), TextStyles::cardText);
+                    // A figure is one short line: measuring it as wrapping text would cost every
+                    // layout pass.
+                    label->setWordWrap(false);
+                    if (align & Qt::AlignRight) {
+                        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    }
+                    fill(label, c);
+                    return label;
+                },
+                [fill](QWidget* cell, const AdCampaignMetrics& c) {
+                    auto* label = qobject_cast<StyledTextLabel*>(cell);
+                    if (label) {
+                        fill(label, c);
+                    }
+                    return label != nullptr;
+                });
+        };
+    textColumn(AdsColumn::created, 110, Qt::AlignLeft,
+               [](StyledTextLabel* label, const AdCampaignMetrics& c) {
+                   const QString date = AdsRules::formatCreated(c.createdAt);
+                   label->setText(date);
+                   label->setColorSource(date == u"\u2014" ? AdsParts::muted()
+                                                           : AppTheme::txtPrimary);
+               });
+    textColumn(AdsColumn::impressions, 110, Qt::AlignRight,
+               [](StyledTextLabel* label, const AdCampaignMetrics& c) {
+                   pageShowMetric(label, c, AdsRules::compact(c.metrics.impressions),
                                   AppTheme::txtPrimary);
-        });
-    add(AdsColumn::spend, ElegantColumnSizeFixed{100}, Qt::AlignRight,
-        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-            return pageMetricCell(
-                c, formatMoney(c.metrics.spend, {.compact = true, .currency = c.metrics.currency}),
-                AppTheme::txtPrimary);
-        });
-    add(AdsColumn::ctr, ElegantColumnSizeFixed{80}, Qt::AlignRight,
-        [](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-            return pageMetricCell(c, AdsRules::pct(c.metrics.ctr / 100),
+               });
+    textColumn(AdsColumn::spend, 100, Qt::AlignRight,
+               [](StyledTextLabel* label, const AdCampaignMetrics& c) {
+                   pageShowMetric(label, c,
+                                  formatMoney(c.metrics.spend,
+                                              {.compact = true, .currency = c.metrics.currency}),
+                                  AppTheme::txtPrimary);
+               });
+    textColumn(AdsColumn::ctr, 80, Qt::AlignRight,
+               [](StyledTextLabel* label, const AdCampaignMetrics& c) {
+                   pageShowMetric(label, c, AdsRules::pct(c.metrics.ctr / 100),
                                   AdsParts::toneColour(AdsRules::ctrTone(c.metrics.ctr)));
-        });
+               });
     if (m_controller->canManage()) {
         ElegantTableColumn<AdCampaignMetrics> menu;
         QPointer<AdsPage> self(this);
-        menu.cellBuilder = [self](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+        const auto aim = [self](TextActionButton* button, const AdCampaignMetrics& c) {
+            button->setOnPressed([self, button, c] {
+                if (self) {
+                    self->openMenu(button, c);
+                }
+            });
+        };
+        menu.cellBuilder = [aim](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
             auto* icon = new LineIconView(AppIcons::moreHorizontal, 18, AdsParts::muted());
             auto* button = new TextActionButton(icon);
             button->setPadding(QMarginsF(4, 4, 4, 4));
@@ -548,12 +651,15 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
             button->setObjectName(u"adsKebab"_s);
             button->setAccessibleName(u"Campaign actions"_s);
             button->setCursor(Qt::PointingHandCursor);
-            button->setOnPressed([self, button, c] {
-                if (self) {
-                    self->openMenu(button, c);
-                }
-            });
+            aim(button, c);
             return button;
+        };
+        menu.cellBinder = [aim](QWidget* cell, const AdCampaignMetrics& c) {
+            auto* button = qobject_cast<TextActionButton*>(cell);
+            if (button) {
+                aim(button, c);
+            }
+            return button != nullptr;
         };
         menu.size = ElegantColumnSizeFixed{36};
         menu.align = Qt::AlignCenter;

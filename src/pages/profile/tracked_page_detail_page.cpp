@@ -1,14 +1,14 @@
 #include "pages/profile/tracked_page_detail_page.h"
 
-#include "pages/activity/widgets/social_post_list.h"
 #include "pages/profile/cards/social_profile_card.h"
+#include "pages/profile/widgets/post_insights_sheet.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "widgets/mixins/single_entity_screen_context.h"
+#include "widgets/social/social_post_list_view.h"
 
 #include <QPointer>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -51,37 +51,61 @@ TrackedPageDetailPage::TrackedPageDetailPage(QString platform, JsonObject page,
         this, std::move(lookup), path, QString::fromLatin1(kSourceId), std::move(entity),
         QStringLiteral("This tracked page"));
 
-    m_column = new QWidget;
-    auto* column = new QVBoxLayout(m_column);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(0);
-    SocialProfileCard::Options header;
-    header.profile = m_page;
-    header.platform = m_platform == QLatin1String("facebook")
-                          ? TrackedItemText::SocialPlatform::facebook
-                          : TrackedItemText::SocialPlatform::instagram;
-    header.asHeader = true;
-    column->addWidget(new SocialProfileCard(std::move(header)));
-    column->addSpacing(24);
-    m_postsSlot = new QWidget;
-    auto* slotLayout = new QVBoxLayout(m_postsSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_postsSlot);
-    column->addSpacing(24);
-    column->addStretch(1);
+    QPointer<TrackedPageDetailPage> self(this);
+    SocialPostListView::Environment list;
+    list.header = [self]() -> QWidget* {
+        if (!self) {
+            return nullptr;
+        }
+        SocialProfileCard::Options header;
+        header.profile = self->m_page;
+        header.platform = self->m_platform == QLatin1String("facebook")
+                              ? TrackedItemText::SocialPlatform::facebook
+                              : TrackedItemText::SocialPlatform::instagram;
+        header.asHeader = true;
+        return new SocialProfileCard(std::move(header));
+    };
+    list.onRetry = [self] {
+        if (self) {
+            AsyncErrors::detach(self->refresh());
+        }
+    };
+    list.onRefresh = [self]() -> QCoro::Task<void> {
+        if (!self) {
+            co_return;
+        }
+        auto refreshing = self->refresh();
+        co_await std::move(refreshing);
+    };
+    // Not one of the user's accounts: the insights of a post that carries its own metrics.
+    list.openInsights = [self](const SocialRules::NormalizedPost& post) {
+        if (!self) {
+            return;
+        }
+        PostInsightsSheet::Args args;
+        args.platform = self->m_platform;
+        args.postId = post.id;
+        args.postText = post.text.value_or(QString());
+        args.contentType = post.type;
+        args.localMetrics = post.metrics;
+        args.likeCount = post.likeCount;
+        args.commentCount = post.commentCount;
+        args.shareCount = post.shareCount;
+        PostInsightsSheet::show(self, std::move(args));
+    };
+    m_postList = new SocialPostListView(std::move(list));
+    m_postList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     AppScaffold::Params params;
     params.title = titleFor(m_platform, m_page);
-    params.body = m_column;
+    params.body = m_postList;
     params.showBack = true;
-    params.scrollable = true;
     params.maxContentWidth = AppScaffold::kNoWidthLimit;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));
-    rebuildPosts();
-    connect(m_posts, &TrackedPagePostsController::changed, this,
-            &TrackedPageDetailPage::rebuildPosts);
+    showPosts();
+    connect(m_posts, &TrackedPagePostsController::changed, this, &TrackedPageDetailPage::showPosts);
     AsyncErrors::detach(loadPosts());
 }
 
@@ -110,23 +134,6 @@ JsonObject TrackedPageDetailPage::serialize(const QString& platform, const JsonO
     return JsonObject(std::move(json));
 }
 
-double TrackedPageDetailPage::sideMargin(double width)
-{
-    return std::max(24.0, (width - 800.0) / 2.0);
-}
-
-void TrackedPageDetailPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    applyMargins();
-}
-
-void TrackedPageDetailPage::applyMargins()
-{
-    const int side = int(sideMargin(width()));
-    m_column->layout()->setContentsMargins(side, 20, side, 20);
-}
-
 QCoro::Task<void> TrackedPageDetailPage::loadPosts()
 {
     co_await m_posts->load();
@@ -137,23 +144,14 @@ QCoro::Task<void> TrackedPageDetailPage::refresh()
     co_await m_posts->load();
 }
 
-void TrackedPageDetailPage::rebuildPosts()
+void TrackedPageDetailPage::showPosts()
 {
-    if (m_postList) {
-        m_postList->hide();
-        m_postList->deleteLater();
+    SocialPostListView::Posts posts;
+    for (const JsonObject& post : m_posts->posts()) {
+        posts.posts.append(post);
     }
-    QPointer<TrackedPageDetailPage> self(this);
-    SocialPostList::Options options;
-    options.platform = m_platform;
-    options.posts = m_posts->posts();
-    options.loading = m_posts->isLoading();
-    options.error = m_posts->error();
-    options.onRefresh = [self] {
-        if (self) {
-            AsyncErrors::detach(self->refresh());
-        }
-    };
-    m_postList = new SocialPostList(std::move(options));
-    m_postsSlot->layout()->addWidget(m_postList);
+    posts.revision = ++m_postsRevision;
+    posts.loading = m_posts->isLoading();
+    posts.error = m_posts->error();
+    m_postList->setPosts(std::move(posts));
 }

@@ -13,12 +13,13 @@
 #include <memory>
 #include <optional>
 
-class QScrollArea;
+class SocialPostListView;
 class SingleEntityScreenContext;
 
-// One tracked Facebook page or Instagram account: its profile as a header card and its recent
-// public posts from the social-media host. Offers the tracked record to the assistant as the
-// screen's single entity ("tracked_pages.detail") while it is open.
+// One tracked Facebook page or Instagram account: its profile as a header card over its recent
+// public posts from the social-media host, in the posts list read-only (pull to refresh). Offers
+// the tracked record to the assistant as the screen's single entity ("tracked_pages.detail")
+// while it is open.
 class TrackedPageDetailPage final : public QWidget {
     Q_OBJECT
 public:
@@ -44,25 +45,21 @@ public:
     // The screen entity: "id" (of "id", "username" or "url", else empty), "platform", then
     // "name", "username", "handle", "url", "followerCount" when the record has them.
     [[nodiscard]] static JsonObject serialize(const QString& platform, const JsonObject& page);
-    // The side margin for a body `width` wide: (width − 800) / 2, at least 24.
-    [[nodiscard]] static double sideMargin(double width);
 
     QCoro::Task<void> loadPosts();
     QCoro::Task<void> refresh();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The posts list (read-only: no account id).
+    [[nodiscard]] SocialPostListView* postList() const { return m_postList; }
 
 private:
-    void rebuildPosts();
-    void applyMargins();
+    void showPosts();
 
     QString m_platform;
     JsonObject m_page;
     // The posts' read; the page's child.
     TrackedPagePostsController* m_posts = nullptr;
-    QWidget* m_column = nullptr;
-    QWidget* m_postsSlot = nullptr;
-    QWidget* m_postList = nullptr;
+    SocialPostListView* m_postList = nullptr;
+    quint64 m_postsRevision = 0;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
 };

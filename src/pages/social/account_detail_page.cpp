@@ -17,6 +17,7 @@
 #include "widgets/remote_image_view.h"
 #include "widgets/social/social_parts.h"
 #include "widgets/social/social_post_list_view.h"
+#include "widgets/social/video_player_dialog.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -184,7 +185,7 @@ void AccountDetailPage::openVideo(const QString& url)
         m_env.openVideoInPanel(url);
         return;
     }
-    MediaViewer::open(this, {MediaAsset{.type = MediaAssetType::video, .url = url}}, 0);
+    VideoPlayerDialog::open(this, url);
 }
 
 void AccountDetailPage::openImages(const QStringList& images, int index)

@@ -32,7 +32,8 @@ public:
     // Null for an unsupported platform.
     [[nodiscard]] SocialPostListView* postList() const { return m_posts; }
 
-    // A post's video: the side panel when the window is wide, else the viewer over the window.
+    // A post's video (http(s) only): the side panel when the window is expanded, else the player
+    // over the window.
     void openVideo(const QString& url);
     void openImages(const QStringList& images, int index);
 

@@ -5,6 +5,7 @@
 #include "state/social/social_analytics_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/provider_icons.h"
 #include "theme/social_colours.h"
 #include "theme/ui/asset_icon_view.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <nlohmann/json.hpp>
 
@@ -119,10 +121,28 @@ QWidget* analyticsMetricCard(const AppIcon& icon, QRgb colour, const QString& la
 // history), horizontal grid lines, the two axes and the legend below.
 class AnalyticsFollowerChart final : public QWidget {
 public:
-    explicit AnalyticsFollowerChart(QList<PlatformMetricData> candidates)
+    static constexpr int kChangeMs = 150;
+
+    // With `from` (what the chart showed before), the lines and the scale move from there to
+    // the new figures over kChangeMs, linear.
+    AnalyticsFollowerChart(QList<PlatformMetricData> candidates,
+                           const std::optional<SocialAnalyticsRules::ChartFrame>& from)
         : m_candidates(std::move(candidates))
+        , m_to(SocialAnalyticsRules::chartFrame(m_candidates))
+        , m_from(from.value_or(m_to))
     {
         setObjectName(u"followerChart"_s);
+        if (from) {
+            m_change = new QVariantAnimation(this);
+            m_change->setObjectName(u"followerChartChange"_s);
+            m_progress = 0;
+            connect(m_change, &QVariantAnimation::valueChanged, this,
+                    [this](const QVariant& value) {
+                        m_progress = value.toDouble();
+                        update();
+                    });
+            Motion::run(m_change, 0.0, 1.0, kChangeMs, QEasingCurve::Linear);
+        }
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         const std::optional<int> reference = SocialAnalyticsRules::referenceIndex(m_candidates);
         if (reference) {
@@ -149,6 +169,13 @@ public:
         return names;
     }
 
+    // What the chart draws now: on its way from the earlier figures while it changes.
+    [[nodiscard]] SocialAnalyticsRules::ChartFrame shown() const
+    {
+        return SocialAnalyticsRules::blendFrames(m_from, m_to, m_progress);
+    }
+    [[nodiscard]] const SocialAnalyticsRules::ChartFrame& target() const { return m_to; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -156,18 +183,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const int n = int(m_reference.size());
         const QRectF plot(42, 4, width() - 46, kPlot - 28);
-        const double interval = SocialAnalyticsRules::gridInterval(m_candidates);
-        double top = interval * 4;
-        for (const PlatformMetricData& account : m_candidates) {
-            for (const FollowerDataPoint& point : account.followerHistory) {
-                top = std::max(top, double(point.followers));
-            }
-        }
-        top = std::ceil(top / interval) * interval;
+        const SocialAnalyticsRules::ChartFrame shown = this->shown();
+        const double top = std::max(shown.top, 1.0);
+        const double interval = top / 4;
         QFont small = font();
         small.setPixelSize(10);
         painter.setFont(small);
-        for (double v = 0; v <= top + 0.5; v += interval) {
+        for (int k = 0; k <= 4; ++k) {
+            const double v = k * interval;
             const double y = plot.bottom() - v / top * plot.height();
             painter.setPen(QPen(AppTheme::bdrLight(this), 0.5));
             painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -184,12 +207,13 @@ protected:
             painter.drawText(QRectF(x - 30, plot.bottom() + 6, 60, 14), Qt::AlignCenter,
                              SocialAnalyticsRules::bottomLabel(i, m_reference));
         }
-        for (const PlatformMetricData& account : m_candidates) {
+        for (int index = 0; index < m_candidates.size(); ++index) {
+            const PlatformMetricData& account = m_candidates.at(index);
+            const QList<double>& values = shown.lines.at(index);
             QList<QPointF> points;
-            for (int i = 0; i < account.followerHistory.size(); ++i) {
+            for (int i = 0; i < values.size(); ++i) {
                 points.append({plot.left() + i / span * plot.width(),
-                               plot.bottom() -
-                                   account.followerHistory.at(i).followers / top * plot.height()});
+                               plot.bottom() - values.at(i) / top * plot.height()});
             }
             const QColor colour = analyticsColour(SocialColours::platformColor(account.platform));
             const QPainterPath line = smoothChartPath(points, 0.35);
@@ -252,6 +276,10 @@ private:
 
     QList<PlatformMetricData> m_candidates;
     QList<FollowerDataPoint> m_reference;
+    SocialAnalyticsRules::ChartFrame m_to;
+    SocialAnalyticsRules::ChartFrame m_from;
+    double m_progress = 1;
+    QVariantAnimation* m_change = nullptr;
 };
 
 QWidget* analyticsAccountCard(const PlatformMetricData& account)
@@ -526,7 +554,9 @@ QWidget* AnalyticsPage::buildContent()
         box->addWidget(SocialParts::text(u"Follower Growth"_s, TextStyles::sheetHeading,
                                          AppTheme::txtPrimary, true));
         box->addSpacing(16);
-        box->addWidget(new AnalyticsFollowerChart(candidates));
+        auto* chart = new AnalyticsFollowerChart(candidates, m_shownChart);
+        m_shownChart = chart->target();
+        box->addWidget(chart);
         column->addWidget(card);
     }
     column->addSpacing(20);

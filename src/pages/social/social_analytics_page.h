@@ -1,12 +1,14 @@
 #pragma once
 
 #include "state/analytics_view_model.h"
+#include "state/social/social_analytics_rules.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ScreenContextRegistrar;
 
@@ -41,6 +43,8 @@ private:
     Environment m_env;
     QWidget* m_rangeSlot = nullptr;
     QWidget* m_sectionSlot = nullptr;
+    // The follower figures last charted: a new chart moves on from them.
+    std::optional<SocialAnalyticsRules::ChartFrame> m_shownChart;
     // Last: cleared before the members its builder reads.
     std::unique_ptr<ScreenContextRegistrar> m_registrar;
 };

@@ -347,7 +347,19 @@ QString columnLabel(Column column)
 
 QList<AdCampaignMetrics> sortedRows(QList<AdCampaignMetrics> rows, Column column, bool descending)
 {
-    const auto key = [column](const AdCampaignMetrics& c) -> QVariant {
+    const bool numeric =
+        column == Column::impressions || column == Column::spend || column == Column::ctr;
+    const auto number = [column](const AdCampaignMetrics& c) -> double {
+        switch (column) {
+        case Column::impressions:
+            return double(c.metrics.impressions);
+        case Column::spend:
+            return c.metrics.spend;
+        default:
+            return c.metrics.ctr;
+        }
+    };
+    const auto text = [column](const AdCampaignMetrics& c) -> QString {
         switch (column) {
         case Column::campaign:
             return c.name.toLower();
@@ -355,29 +367,33 @@ QList<AdCampaignMetrics> sortedRows(QList<AdCampaignMetrics> rows, Column column
             return accountText(c).toLower();
         case Column::platform:
             return c.platform;
-        case Column::created:
+        default:
             return c.createdAt.value_or(QString());
-        case Column::impressions:
-            return c.metrics.impressions;
-        case Column::spend:
-            return c.metrics.spend;
-        case Column::ctr:
-            return c.metrics.ctr;
         }
-        return {};
     };
-    // Each key made once; the campaigns are moved once, after their order is known.
-    std::vector<QVariant> keys;
-    keys.reserve(size_t(rows.size()));
+    // Each key made once, plain numbers or texts (no variant compared per step); the campaigns
+    // are moved once, after their order is known. Keys that do not compare (NaN) keep their
+    // order, as equal ones do.
+    std::vector<double> numbers;
+    std::vector<QString> texts;
+    if (numeric) {
+        numbers.reserve(size_t(rows.size()));
+    } else {
+        texts.reserve(size_t(rows.size()));
+    }
     for (const AdCampaignMetrics& c : rows) {
-        keys.push_back(key(c));
+        if (numeric) {
+            numbers.push_back(number(c));
+        } else {
+            texts.push_back(text(c));
+        }
     }
     std::vector<int> order(size_t(rows.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const auto compared = QVariant::compare(keys[size_t(a)], keys[size_t(b)]);
-        return descending ? compared == QPartialOrdering::Greater
-                          : compared == QPartialOrdering::Less;
+        const size_t x = size_t(descending ? b : a);
+        const size_t y = size_t(descending ? a : b);
+        return numeric ? numbers[x] < numbers[y] : QString::compare(texts[x], texts[y]) < 0;
     });
     QList<AdCampaignMetrics> sorted;
     sorted.reserve(rows.size());

@@ -22,6 +22,9 @@ public:
     [[nodiscard]] virtual bool isPlaying() const = 0;
     [[nodiscard]] virtual qint64 positionMs() const = 0;
     [[nodiscard]] virtual qint64 durationMs() const = 0;
+    // How far from the start the source is loaded (an address played over the network); 0 when
+    // the player cannot say.
+    [[nodiscard]] virtual qint64 bufferedMs() const { return 0; }
     // The picture's size as the player decodes it; empty until it knows (and for audio).
     [[nodiscard]] virtual QSize videoSize() const { return {}; }
     // Width over height of videoSize(); 1 while the size is unknown.
@@ -52,7 +55,7 @@ Q_SIGNALS:
     // Loaded and ready to play.
     void ready();
     void failed(const QString& error);
-    // Playing, paused, position or duration changed.
+    // Playing, paused, position, duration or the loaded stretch changed.
     void stateChanged();
     // Played to the end of the source.
     void finished();

@@ -110,6 +110,42 @@ double gridInterval(const QList<PlatformMetricData>& candidates)
     return std::ceil(double(largest) / 4.0);
 }
 
+ChartFrame chartFrame(const QList<PlatformMetricData>& candidates)
+{
+    ChartFrame frame;
+    frame.top = gridInterval(candidates) * 4;
+    for (const PlatformMetricData& account : candidates) {
+        QList<double> line;
+        line.reserve(account.followerHistory.size());
+        for (const FollowerDataPoint& point : account.followerHistory) {
+            line.append(double(point.followers));
+        }
+        frame.lines.append(std::move(line));
+    }
+    return frame;
+}
+
+ChartFrame blendFrames(const ChartFrame& from, const ChartFrame& to, double progress)
+{
+    const double t = std::clamp(progress, 0.0, 1.0);
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    ChartFrame out;
+    out.top = mix(from.top, to.top);
+    for (int i = 0; i < to.lines.size(); ++i) {
+        const QList<double>& target = to.lines.at(i);
+        const QList<double> start = i < from.lines.size() ? from.lines.at(i) : QList<double>();
+        QList<double> line;
+        line.reserve(target.size());
+        for (int k = 0; k < target.size(); ++k) {
+            const double origin =
+                k < start.size() ? start.at(k) : (start.isEmpty() ? 0.0 : start.last());
+            line.append(mix(origin, target.at(k)));
+        }
+        out.lines.append(std::move(line));
+    }
+    return out;
+}
+
 QString axisLabel(double value)
 {
     const auto whole = qint64(value);

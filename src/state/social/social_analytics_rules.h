@@ -41,6 +41,16 @@ platformGroups(const QList<PlatformMetricData>& accounts);
 [[nodiscard]] int bottomLabelStep(int points);
 // The largest follower count of any point divided by 4, rounded up; 1 when that is 0.
 [[nodiscard]] double gridInterval(const QList<PlatformMetricData>& candidates);
+// What the follower chart draws: each line's follower counts in history order, and the top of
+// the scale (four grid intervals).
+struct ChartFrame {
+    QList<QList<double>> lines;
+    double top = 4;
+};
+[[nodiscard]] ChartFrame chartFrame(const QList<PlatformMetricData>& candidates);
+// The frame `progress` (0 to 1, clamped) of the way from `from` to `to`, in the shape of `to`:
+// a point that `from` lacks starts at that line's last point there, a line it lacks at 0.
+[[nodiscard]] ChartFrame blendFrames(const ChartFrame& from, const ChartFrame& to, double progress);
 // The left axis: "<n>M", "<n>K" (rounded) or the whole number.
 [[nodiscard]] QString axisLabel(double value);
 // The bottom axis label of position `value`: the date of point i of the reference history,

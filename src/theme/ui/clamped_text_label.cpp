@@ -26,6 +26,25 @@ ClampedTextLabel::ClampedTextLabel(const QString& text, const TextStyle& style,
     setSizePolicy(policy);
 }
 
+void ClampedTextLabel::setText(const QString& text)
+{
+    if (text == m_text) {
+        return;
+    }
+    m_text = text;
+    setAccessibleName(text);
+    m_wrappedWidth = -1;
+    m_widest = -1;
+    updateGeometry();
+    update();
+}
+
+void ClampedTextLabel::setColorSource(ColorSource colorSource)
+{
+    m_colorSource = std::move(colorSource);
+    update();
+}
+
 void ClampedTextLabel::setItalic(bool italic)
 {
     m_italic = italic;

@@ -20,6 +20,8 @@ public:
                      std::optional<int> maxLines = std::nullopt, QWidget* parent = nullptr);
 
     [[nodiscard]] QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setColorSource(ColorSource colorSource);
     [[nodiscard]] TextStyle textStyle() const { return m_style; }
     void setItalic(bool italic);
     [[nodiscard]] bool isItalic() const { return m_italic; }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
+#include <QMediaTimeRange>
 #include <QPainter>
 #include <QUrl>
 #include <QVideoSink>
@@ -75,6 +76,8 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
             });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaPreviewPlayer::stateChanged);
     connect(m_player, &QMediaPlayer::durationChanged, this, &MediaPreviewPlayer::stateChanged);
+    connect(m_player, &QMediaPlayer::bufferProgressChanged, this,
+            &MediaPreviewPlayer::stateChanged);
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 at) {
         if (m_clipEnd > m_clipStart && at >= m_clipEnd && isPlaying()) {
             m_player->pause();
@@ -106,6 +109,18 @@ qint64 QtPreviewPlayer::positionMs() const
 qint64 QtPreviewPlayer::durationMs() const
 {
     return m_player->duration();
+}
+
+qint64 QtPreviewPlayer::bufferedMs() const
+{
+    // The loaded stretch that holds the position; a backend that keeps no ranges gives none.
+    const qint64 at = m_player->position();
+    for (const QMediaTimeRange::Interval& interval : m_player->bufferedTimeRange().intervals()) {
+        if (interval.start() <= at && at <= interval.end()) {
+            return interval.end();
+        }
+    }
+    return 0;
 }
 
 QSize QtPreviewPlayer::videoSize() const

@@ -42,6 +42,7 @@ public:
     [[nodiscard]] bool isPlaying() const override;
     [[nodiscard]] qint64 positionMs() const override;
     [[nodiscard]] qint64 durationMs() const override;
+    [[nodiscard]] qint64 bufferedMs() const override;
     [[nodiscard]] QSize videoSize() const override;
     void play() override;
     void pause() override;

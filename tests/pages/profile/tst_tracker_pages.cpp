@@ -10,7 +10,6 @@
 
 #include "models/post_insights.h"
 #include "models/tracked_item_text.h"
-#include "pages/activity/widgets/social_post_list.h"
 #include "pages/profile/cards/social_profile_card.h"
 #include "pages/profile/tracked_page_detail_page.h"
 #include "pages/profile/tracker_form_page.h"
@@ -26,6 +25,8 @@
 #include "theme/ui/toast_log.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/pagination/paginated_list_view.h"
+#include "widgets/social/post_card.h"
+#include "widgets/social/social_post_list_view.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -609,18 +610,46 @@ private Q_SLOTS:
         QCOMPARE(TrackedPageDetailPage::titleFor(QStringLiteral("instagram"),
                                                  TrackerPagesTest::record({})),
                  QStringLiteral("Instagram Account"));
-        QCOMPARE(TrackedPageDetailPage::sideMargin(1200), 200.0);
-        QCOMPARE(TrackedPageDetailPage::sideMargin(500), 24.0);
 
-        m_fixture.fake().on(
-            "POST", QStringLiteral("/instagram/public-posts"),
-            FakeService::Reply::json({{"data", {{{"id", "p1"}, {"caption", "Fresh bread"}}}}}));
+        const auto shown = [](QWidget* root, const QString& text) {
+            for (auto* label : root->findChildren<StyledTextLabel*>()) {
+                if (label->text() == text && label->isVisibleTo(root)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(shown(page, QStringLiteral("Could not load posts")));
+        QVERIFY(page->findChild<SocialProfileCard*>());
+
+        // Read-only: a card takes no tap (no comments are asked for) and only a post with its own
+        // metrics offers its insights.
+        m_fixture.fake().on("POST", QStringLiteral("/instagram/public-posts"),
+                            FakeService::Reply::json(
+                                {{"data",
+                                  {{{"id", "p1"}, {"caption", "Fresh bread"}, {"commentCount", 4}},
+                                   {{"id", "p2"},
+                                    {"caption", "Rye is back"},
+                                    {"public_metrics", {{"impression_count", 900}}}}}}}));
         auto* ig = new TrackedPageDetailPage(
             QStringLiteral("instagram"), TrackerPagesTest::record({{"handle", "rua"}}),
             [this] { return &m_screen; }, QStringLiteral("/profile/track/instagram"));
         std::unique_ptr<OverlayHost> igHost(openOverlayWindow(ig, QSize(1200, 800)));
         QTRY_VERIFY_WITH_TIMEOUT(!ig->isLoading(), 5000);
-        QCOMPARE(ig->posts().size(), qsizetype(1));
+        QCOMPARE(ig->posts().size(), qsizetype(2));
+        QTRY_COMPARE(ig->findChildren<PostCard*>().size(), qsizetype(2));
+        QStringList insights;
+        for (PostCard* card : ig->findChildren<PostCard*>()) {
+            for (QWidget* child : card->findChildren<QWidget*>()) {
+                if (child->accessibleName() == QStringLiteral("Post insights")) {
+                    insights.append(card->accessibleName());
+                }
+            }
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+        }
+        QCOMPARE(insights, QStringList{QStringLiteral("Rye is back")});
+        QTest::qWait(50);
+        QCOMPARE(ig->postList()->rowCount(), 4);
         const auto posts =
             m_fixture.fake().requestsTo("POST", QStringLiteral("/instagram/public-posts"));
         QCOMPARE(posts.size(), qsizetype(1));

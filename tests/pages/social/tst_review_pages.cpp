@@ -17,6 +17,7 @@
 #include "theme/ui/text_action_button.h"
 
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -181,6 +182,8 @@ private Q_SLOTS:
         QVERIFY(chart);
         QCOMPARE(chart->accessibleName().count(u", "_s), 7);
         QVERIFY(!chart->accessibleName().contains(u"acc0"_s));
+        // The first chart stands at once; a later one moves on from it over 150 ms, linear.
+        QVERIFY(!chart->findChild<QVariantAnimation*>(u"followerChartChange"_s));
         const int before = fake.count("GET", u"/analytics"_s);
         const QString firstStart =
             fake.requestsTo("GET", u"/analytics"_s).last().query.queryItemValue(u"startDate"_s);
@@ -189,6 +192,14 @@ private Q_SLOTS:
         QVERIFY(
             fake.requestsTo("GET", u"/analytics"_s).last().query.queryItemValue(u"startDate"_s) !=
             firstStart);
+        QWidget* next = nullptr;
+        QTRY_VERIFY((next = page->findChild<QWidget*>(u"followerChart"_s)) && next != chart);
+        auto* change = next->findChild<QVariantAnimation*>(u"followerChartChange"_s);
+        QVERIFY(change);
+        QCOMPARE(change->duration(), 150);
+        QCOMPARE(change->easingCurve().type(), QEasingCurve::Linear);
+        QCOMPARE(change->startValue().toDouble(), 0.0);
+        QCOMPARE(change->endValue().toDouble(), 1.0);
         const std::optional<ScreenSnapshot> snapshot = page->snapshot();
         QVERIFY(snapshot);
         QCOMPARE(snapshot->source(), u"analytics.social"_s);

@@ -17,11 +17,20 @@
 #include "widgets/social/comment_tile.h"
 #include "widgets/social/post_card.h"
 #include "widgets/social/social_post_list_view.h"
+#include "widgets/social/video_player_dialog.h"
+#include "widgets/media_module.h"
+#include "state/media/media_preview_player.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -133,6 +142,23 @@ bool socialShowsText(QWidget* root, const QString& text)
         }
     }
     return false;
+}
+
+// A 75-second clip of one colour, made with Debian's ffmpeg; empty when that failed.
+QByteArray socialVideoClip(const QTemporaryDir& dir)
+{
+    const QString out = dir.filePath(u"reel.mp4"_s);
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s,
+                 {u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
+                  u"-i"_s, u"color=c=0x3366cc:size=160x90:rate=5:duration=75"_s, u"-c:v"_s,
+                  u"mpeg4"_s, u"-movflags"_s, u"+faststart"_s, out});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        qWarning() << ffmpeg.readAllStandardError();
+        return {};
+    }
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace SocialPagesTest
@@ -283,6 +309,116 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!m_host->findChild<MediaViewer*>() ||
                 !m_host->findChild<MediaViewer*>()->isVisible());
+    }
+
+    // A post's video goes to the side panel from an expanded window (840 wide and up), else to
+    // the player over the window; an address that is not http(s) goes nowhere.
+    void videoOpensByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("where");
+        const QString web = u"https://cdn.example.com/reel.mp4"_s;
+        QTest::newRow("expanded edge") << 840 << web << u"panel"_s;
+        QTest::newRow("wide") << 1200 << web << u"panel"_s;
+        QTest::newRow("just below") << 839 << web << u"player"_s;
+        QTest::newRow("narrow") << 600 << web << u"player"_s;
+        QTest::newRow("plain http narrow")
+            << 600 << u"http://cdn.example.com/a.mp4"_s << u"player"_s;
+        QTest::newRow("file narrow") << 600 << u"file:///etc/passwd"_s << u"none"_s;
+        QTest::newRow("file wide") << 1200 << u"file:///etc/passwd"_s << u"none"_s;
+        QTest::newRow("no host") << 1200 << u"https://"_s << u"none"_s;
+    }
+    void videoOpensByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, url);
+        QFETCH(QString, where);
+        QStringList panel;
+        AccountDetailPage::Environment environment;
+        environment.controller =
+            std::make_unique<AccountDetailController>(u"facebook"_s, u"page-1"_s, std::nullopt);
+        environment.comments = std::make_unique<PostCommentsController>(u"facebook"_s, u"page-1"_s);
+        environment.openVideoInPanel = [&panel](const QString& address) { panel.append(address); };
+        auto* page = new AccountDetailPage(std::move(environment));
+        m_host.reset(openOverlayWindow(page, QSize(width, 800)));
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        page->openVideo(url);
+        auto* player = m_host->findChild<VideoPlayerDialog*>();
+        QCOMPARE(panel, where == u"panel"_s ? QStringList{url} : QStringList{});
+        QCOMPARE(player != nullptr, where == u"player"_s);
+        if (player) {
+            QCOMPARE(player->url(), url);
+            QVERIFY(player->isVisible());
+            QCOMPARE(player->geometry(), m_host->rect());
+        }
+        QVERIFY(!m_host->findChild<MediaViewer*>());
+    }
+
+    // The player plays a clip served over loopback: the spinner, then the picture with its
+    // length ("01:15" for 75 s), play and pause, a seek from the keyboard; closing releases the
+    // player. A clip the service does not have reads "Could not play video".
+    void videoPlayerPlaysAServedClip()
+    {
+        if (QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty()) {
+            QSKIP("needs Debian's ffmpeg to make the clip");
+        }
+        QTemporaryDir dir;
+        const QByteArray clip = SocialPagesTest::socialVideoClip(dir);
+        QVERIFY(!clip.isEmpty());
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/video/reel.mp4"_s, FakeService::Reply::bytes(clip, 200, "video/mp4"));
+        fake.on("GET", u"/video/gone.mp4"_s, FakeService::Reply::json({{"message", "gone"}}, 404));
+        MediaPreviewPlayer::setFactory([](MediaPreviewPlayer::Kind kind, const QString& source) {
+            return MediaModule::createPreviewPlayer(kind, source);
+        });
+        auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        auto* page = show(detailPage(u"facebook"_s, u"page-1"_s));
+        m_host->resize(700, 800);
+
+        page->openVideo(fake.baseUrl() + u"/video/reel.mp4"_s);
+        QPointer<VideoPlayerDialog> player = m_host->findChild<VideoPlayerDialog*>();
+        QVERIFY(player);
+        QVERIFY2(player->player(), qPrintable(MediaModule::errorText()));
+        QTRY_COMPARE_WITH_TIMEOUT(player->phase(), VideoPlayerDialog::Phase::playing, 30000);
+        QVERIFY(fake.count("GET", u"/video/reel.mp4"_s) >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(player->durationText(), u"01:15"_s, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->player()->isPlaying(), 10000);
+        auto* controls = player->findChild<QWidget*>(u"videoPlayerControls"_s);
+        QVERIFY(controls && controls->isVisible());
+        auto* toggle = player->findChild<QPushButton*>(u"videoPlayerPlayPause"_s);
+        QCOMPARE(toggle->accessibleName(), u"Pause"_s);
+        toggle->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!player->player()->isPlaying(), 10000);
+        QCOMPARE(toggle->accessibleName(), u"Play"_s);
+        auto* seek = player->findChild<VideoSeekBar*>();
+        QVERIFY(seek);
+        QCOMPARE(seek->durationMs(), 75000);
+        QTest::keyClick(seek, Qt::Key_End);
+        QTRY_VERIFY_WITH_TIMEOUT(player->player()->positionMs() >= 70000, 10000);
+        QTest::keyClick(seek, Qt::Key_Home);
+        QTRY_COMPARE_WITH_TIMEOUT(player->positionText(), u"00:00"_s, 10000);
+        QTest::keyClick(seek, Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(player->positionText(), u"00:05"_s, 10000);
+        QVERIFY(!Gallery::save(m_host.get(), u"social_video_player_"_s + Gallery::tag(false, 1.0),
+                               m_host->size())
+                     .isEmpty());
+        player->findChild<QPushButton*>(u"videoPlayerClose"_s)->click();
+        QVERIFY(!player || !player->player());
+        QTRY_VERIFY(!player);
+
+        page->openVideo(fake.baseUrl() + u"/video/gone.mp4"_s);
+        player = m_host->findChild<VideoPlayerDialog*>();
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(player->phase(), VideoPlayerDialog::Phase::failed, 30000);
+        QVERIFY(SocialPagesTest::socialShowsText(player, u"Could not play video"_s));
+        QVERIFY(!player->findChild<QWidget*>(u"videoPlayerControls"_s)->isVisible());
+        QVERIFY(!Gallery::save(m_host.get(),
+                               u"social_video_player_failed_"_s + Gallery::tag(false, 1.0),
+                               m_host->size())
+                     .isEmpty());
+        QTest::keyClick(player, Qt::Key_Escape);
+        QTRY_VERIFY(!player);
     }
 
     // A failed reply keeps the draft in the open field; "Cancel" keeps it for the next "Reply".

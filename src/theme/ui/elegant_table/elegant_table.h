@@ -2,6 +2,7 @@
 
 #include "theme/ui/elegant_table/elegant_table_base.h"
 
+#include <algorithm>
 #include <utility>
 
 // The program's data table over items of type T: a header of column titles, one row per item in
@@ -10,7 +11,8 @@
 // the owner the new sort, and the owner builds a new table with its rows sorted, or hands this
 // one the sorted rows with setRows. A long table builds only the rows near the view
 // (ElegantTableBase), so building one, or giving it new rows, costs the rows on screen, not the
-// list's length.
+// list's length. When every column has a cellBinder, new rows show in the row widgets already
+// built (a re-sort changes their texts, not their widgets).
 template <class T> class ElegantTable final : public ElegantTableBase {
 public:
     struct Options {
@@ -58,6 +60,15 @@ private:
             const auto& builder = columns.at(column).cellBuilder;
             return builder ? builder(context, rows.at(row)) : nullptr;
         };
+        const bool bindsAll =
+            !options.columns.isEmpty() &&
+            std::all_of(options.columns.begin(), options.columns.end(),
+                        [](const ElegantTableColumn<T>& c) { return bool(c.cellBinder); });
+        if (bindsAll) {
+            erased.bind = [columns = options.columns, rows](QWidget* cell, int row, int column) {
+                return cell && columns.at(column).cellBinder(cell, rows.at(row));
+            };
+        }
         erased.label = [rowLabel = options.rowLabel, rows](int row) {
             return rowLabel ? rowLabel(rows.at(row)) : QString();
         };

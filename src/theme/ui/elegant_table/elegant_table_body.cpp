@@ -33,9 +33,17 @@ ElegantTableBody::ElegantTableBody(QWidget* table, QList<Column> columns, RowSou
 void ElegantTableBody::setRows(RowSource rows)
 {
     const bool wasShort = buildsAll();
-    dropAll();
     const int estimated = estimate();
     m_rows = std::move(rows);
+    std::vector<int> gone;
+    for (const auto& [index, built] : m_built) {
+        if (!built.row || index >= m_rows.count || !m_rows.bind || !rebind(index, built)) {
+            gone.push_back(index);
+        }
+    }
+    for (const int index : gone) {
+        drop(index);
+    }
     m_heights.fill(-1, m_rows.count);
     m_dirty = true;
     // One remembered row keeps the average: the new rows count with it until measured.
@@ -89,22 +97,24 @@ bool ElegantTableBody::buildsAll() const
 
 ElegantTableRow* ElegantTableBody::build(int index)
 {
+    // The tap reads the rows of the moment: a row shown again for another item reports that one.
     auto* row = new ElegantTableRow(
-        index % 2 == 1, m_rows.label ? m_rows.label(index) : QString(),
-        [onTap = m_rows.onTap, index] {
+        index % 2 == 1, QString(),
+        [this, index] {
+            // Copied first: the tap may give the table other rows.
+            const auto onTap = m_rows.onTap;
             if (onTap) {
                 onTap(index);
             }
         },
         this);
-    if (index == rowCount() - 1) {
-        row->setRadius({0, 0, m_radius, m_radius});
-    }
+    dress(row, index);
     Built built;
     built.row = row;
     built.cells = new QHBoxLayout(row);
     for (int c = 0; c < m_columns.size(); ++c) {
         QWidget* cell = m_rows.cell ? m_rows.cell(m_table, index, c) : nullptr;
+        built.cellWidgets.append(cell);
         const auto [box, stretch] =
             wrapElegantTableCell(cell, m_columns[c], false, this, &built.fixedBoxes);
         built.cells->addWidget(box, stretch);
@@ -112,6 +122,34 @@ ElegantTableRow* ElegantTableBody::build(int index)
     applyMetrics(built);
     m_built[index] = std::move(built);
     return row;
+}
+
+void ElegantTableBody::dress(ElegantTableRow* row, int index)
+{
+    const QString label = m_rows.label ? m_rows.label(index) : QString();
+    if (row->accessibleName() != label) {
+        row->setAccessibleName(label);
+    }
+    row->setRadius(index == rowCount() - 1 ? CornerRadii{0, 0, m_radius, m_radius} : CornerRadii{});
+}
+
+bool ElegantTableBody::rebind(int index, const Built& built)
+{
+    // Its place keeps the zebra shading; a cell its source cannot bind ends the row.
+    for (int c = 0; c < built.cellWidgets.size(); ++c) {
+        if (!m_rows.bind(built.cellWidgets.at(c), index, c)) {
+            return false;
+        }
+    }
+    // The cells' size caches, up to the row's, are stale: cleared now, so that the row is
+    // measured afresh at the next layout rather than after the posted layout requests.
+    const QList<QWidget*> inside = built.row->findChildren<QWidget*>();
+    for (QWidget* widget : inside) {
+        widget->updateGeometry();
+    }
+    built.cells->invalidate();
+    dress(built.row, index);
+    return true;
 }
 
 void ElegantTableBody::applyMetrics(Built& built)

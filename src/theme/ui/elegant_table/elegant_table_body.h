@@ -30,8 +30,9 @@ public:
     ~ElegantTableBody() override;
 
     [[nodiscard]] int rowCount() const { return m_rows.count; }
-    // Other rows in place of these: every built row goes; the measured heights stay as the
-    // estimate for the new rows.
+    // Other rows in place of these; the measured heights stay as the estimate for the new rows.
+    // A built row shows the new row of its place when the source can bind each of its cells to
+    // it (measured again at the next layout); every other built row goes.
     void setRows(RowSource rows);
     [[nodiscard]] QList<ElegantTableRow*> builtRows() const;
     [[nodiscard]] ElegantTableRow* rowWidget(int index) const;
@@ -59,6 +60,8 @@ protected:
 private:
     [[nodiscard]] bool buildsAll() const;
     [[nodiscard]] ElegantTableRow* build(int index);
+    // The row's label and corners, for the row at `index`.
+    void dress(ElegantTableRow* row, int index);
     void drop(int index);
     void dropAll();
     // The rows [top, bottom) of the body to keep built, in body coordinates.
@@ -80,9 +83,12 @@ private:
     struct Built {
         QPointer<ElegantTableRow> row;
         QHBoxLayout* cells = nullptr;
+        // The cells as their builders made them (null for none), by column.
+        QList<QPointer<QWidget>> cellWidgets;
         QList<std::pair<QWidget*, double>> fixedBoxes;
     };
     void applyMetrics(Built& built);
+    [[nodiscard]] bool rebind(int index, const Built& built);
 
     std::map<int, Built> m_built;
     QVector<int> m_heights;

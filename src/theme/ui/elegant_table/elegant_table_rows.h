@@ -38,6 +38,9 @@ struct ElegantTableRowSource {
     std::function<QWidget*(QWidget* context, int row, int column)> cell;
     std::function<QString(int row)> label;
     std::function<void(int row)> onTap;
+    // Shows row `row` in a cell built for another row (column `column`); false when it cannot.
+    // None: every cell is built afresh.
+    std::function<bool(QWidget* cell, int row, int column)> bind;
 
     [[nodiscard]] static ElegantTableRowSource of(QList<ElegantTableRowData> rows);
 };

@@ -59,10 +59,15 @@ template <class T> struct ElegantTableColumn {
     using CellBuilder = std::function<QWidget*(QWidget* context, const T& item)>;
     // A comparable value for a row item, or nothing.
     using SortValue = std::function<std::optional<QVariant>(const T& item)>;
+    // Shows another item in a cell that cellBuilder made; false when the cell cannot show it
+    // (its row is then built again).
+    using CellBinder = std::function<bool(QWidget* cell, const T& item)>;
 
     QString label;
     CellBuilder cellBuilder;
     SortValue sortValue;
     ElegantColumnSize size = ElegantColumnSizeFlex{1};
     Qt::Alignment align = Qt::AlignLeft;
+    // With a binder on every column, new rows reuse the rows built for the old ones.
+    CellBinder cellBinder;
 };
