@@ -94,8 +94,8 @@ private Q_SLOTS:
     {
         QStringList texts;
         for (int i = 0; i < 20; ++i) {
-            texts.append(QString::fromStdString(
-                bufferEvent(QStringLiteral("e%1").arg(i)).toJson().dump()));
+            texts.append(
+                QString::fromStdString(bufferEvent(QStringLiteral("e%1").arg(i)).toJson().dump()));
         }
         texts[2] = QStringLiteral("{not json");
         texts[9] = QStringLiteral("[1,2]");
@@ -147,8 +147,10 @@ private Q_SLOTS:
                 now.toMicrosSinceEpoch() - qint64(days) * 24 * 3600 * 1000000, false);
         };
         bufferWriteRaw({
-            QString::fromStdString(bufferEvent(QStringLiteral("8 days"), daysAgo(8)).toJson().dump()),
-            QString::fromStdString(bufferEvent(QStringLiteral("6 days"), daysAgo(6)).toJson().dump()),
+            QString::fromStdString(
+                bufferEvent(QStringLiteral("8 days"), daysAgo(8)).toJson().dump()),
+            QString::fromStdString(
+                bufferEvent(QStringLiteral("6 days"), daysAgo(6)).toJson().dump()),
             QStringLiteral(R"({"windowTitle":"no time"})"),
             QStringLiteral(R"({"windowTitle":"odd time","capturedAt":"last week"})"),
             QStringLiteral(R"({"windowTitle":"numeric time","capturedAt":12})"),
