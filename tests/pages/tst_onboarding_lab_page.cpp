@@ -69,8 +69,8 @@ private Q_SLOTS:
 
     void freshPageShowsTheFirstChoices()
     {
-        OnboardingLabPage page({std::make_unique<OnboardingLabController>(
-            OnboardingLabController::Inputs{})});
+        OnboardingLabPage page(
+            {std::make_unique<OnboardingLabController>(OnboardingLabController::Inputs{})});
         QCOMPARE(page.personaPill()->label(), QStringLiteral("Founder"));
         QCOMPARE(page.stepPill()->label(), QStringLiteral("From the beginning"));
         QVERIFY(page.newFlowSwitch()->value());
@@ -88,9 +88,9 @@ private Q_SLOTS:
                 selected.append(entry.label);
             }
         }
-        QCOMPARE(detailed, (QStringList{"Founder (detailed example)",
-                                        "Political leader (detailed example)",
-                                        "Restaurant chain (detailed example)"}));
+        QCOMPARE(detailed,
+                 (QStringList{"Founder (detailed example)", "Political leader (detailed example)",
+                              "Restaurant chain (detailed example)"}));
         QCOMPARE(selected, QStringList{"Founder (detailed example)"});
         QCOMPARE(page.controller().stepEntries().size(), 9);
     }
@@ -98,8 +98,8 @@ private Q_SLOTS:
     // The switch changes the flow's list and resets the step; a persona keeps it.
     void choicesFollowEachOther()
     {
-        OnboardingLabPage page({std::make_unique<OnboardingLabController>(
-            OnboardingLabController::Inputs{})});
+        OnboardingLabPage page(
+            {std::make_unique<OnboardingLabController>(OnboardingLabController::Inputs{})});
         auto& lab = page.controller();
         lab.chooseStep(3);
         QCOMPARE(page.stepPill()->label(), QStringLiteral("What you want to achieve"));
@@ -125,20 +125,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("persona");
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("opens");
-        QTest::newRow("from the beginning")
-            << true << "Founder" << "Tell me about yourself" << "Tell me about yourself";
-        QTest::newRow("new flow") << true << "Founder" << "Tracking tables" << "Tracking tables";
-        QTest::newRow("founder, goals") << false << "Founder" << "Pick your goals"
+        QTest::newRow("from the beginning") << true << "Founder"
+                                            << "Tell me about yourself"
+                                            << "Tell me about yourself";
+        QTest::newRow("new flow") << true << "Founder"
+                                  << "Tracking tables"
+                                  << "Tracking tables";
+        QTest::newRow("founder, goals") << false << "Founder"
+                                        << "Pick your goals"
                                         << "Pick your goals";
-        QTest::newRow("founder, the hidden footprint")
-            << false << "Founder" << "Where you operate" << "Confirm who you compete with";
-        QTest::newRow("a personal persona, the hidden footprint")
-            << false << "Business leader" << "Where you operate"
-            << "Confirm who you compete with";
-        QTest::newRow("restaurant chain, footprint")
-            << false << "Restaurant chain" << "Where you operate" << "Where you operate";
-        QTest::newRow("restaurant chain, goals")
-            << false << "Restaurant chain" << "Pick your goals" << "Pick your goals";
+        QTest::newRow("founder, the hidden footprint") << false << "Founder"
+                                                       << "Where you operate"
+                                                       << "Confirm who you compete with";
+        QTest::newRow("a personal persona, the hidden footprint") << false << "Business leader"
+                                                                  << "Where you operate"
+                                                                  << "Confirm who you compete with";
+        QTest::newRow("restaurant chain, footprint") << false << "Restaurant chain"
+                                                     << "Where you operate"
+                                                     << "Where you operate";
+        QTest::newRow("restaurant chain, goals") << false << "Restaurant chain"
+                                                 << "Pick your goals"
+                                                 << "Pick your goals";
     }
 
     void jumpOpensTheChosenPhase()
@@ -149,10 +156,9 @@ private Q_SLOTS:
         QFETCH(QString, opens);
         LoopbackServiceHost host;
         QString location;
-        OnboardingLabPage page({std::make_unique<OnboardingLabController>(
-            OnboardingLabController::Inputs{.go = [&location](const QString& to) {
-                location = to;
-            }})});
+        OnboardingLabPage page(
+            {std::make_unique<OnboardingLabController>(OnboardingLabController::Inputs{
+                .go = [&location](const QString& to) { location = to; }})});
         auto& lab = page.controller();
         lab.setNewFlow(newFlow);
         lab.choosePersona(labPageRoleIndex(persona));
@@ -180,10 +186,9 @@ private Q_SLOTS:
         QFETCH(int, total);
         LoopbackServiceHost host;
         QString location;
-        OnboardingLabPage page({std::make_unique<OnboardingLabController>(
-            OnboardingLabController::Inputs{.go = [&location](const QString& to) {
-                location = to;
-            }})});
+        OnboardingLabPage page(
+            {std::make_unique<OnboardingLabController>(OnboardingLabController::Inputs{
+                .go = [&location](const QString& to) { location = to; }})});
         page.controller().setNewFlow(newFlow);
         page.controller().choosePersona(labPageRoleIndex(QStringLiteral("Political leader")));
         page.controller().chooseStep(2);

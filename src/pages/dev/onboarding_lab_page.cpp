@@ -135,9 +135,10 @@ OnboardingLabPage::OnboardingLabPage(Params params, QWidget* parent)
     m_stepPill->setPillHeight(36);
     m_stepPill->setCursor(Qt::PointingHandCursor);
     connect(m_stepPill, &ElegantDropdownButton::tapped, this, [this] { openStepPopup(); });
-    m_jump = new TextActionButton(u"Jump"_s, AppTheme::labelMedium,
-                                  [](const QWidget* w) { return AppTheme::tokens(w).accent; },
-                                  [this] { m_controller->jump(); });
+    m_jump = new TextActionButton(
+        u"Jump"_s, AppTheme::labelMedium,
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+        [this] { m_controller->jump(); });
     m_jump->setAccessibleName(u"Jump"_s);
     pillFlow->addWidget(m_personaPill);
     pillFlow->addWidget(m_stepPill);
