@@ -6,6 +6,7 @@
 
 #include "data/persona_catalogue.h"
 #include "pages/dev/onboarding_lab_page.h"
+#include "services/engines/simulated_onboarding_routes.h"
 #include "services/net/dio_client.h"
 #include "services/net/onboarding_http_override.h"
 #include "state/onboarding/onboarding_lab_controller.h"
@@ -13,6 +14,7 @@
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
+#include "widgets/onboarding/category_review_panel.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -221,6 +223,23 @@ private Q_SLOTS:
         QVERIFY(launched != &DioClient::instance());
         page.reset();
         QCOMPARE(OnboardingHttpOverride::client(), launched);
+    }
+
+    // A category answered during a demonstration is not written to the account's goal.
+    void categoryReviewDuringADemonstrationSendsNothing()
+    {
+        LoopbackServiceHost host;
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true);
+        bool completed = false;
+        PendingCategoryReview review;
+        review.goalId = QStringLiteral("g1");
+        review.category = QStringLiteral("UNSURE");
+        review.goalName = QStringLiteral("Grow");
+        CategoryReviewPanel panel({review}, [&completed] { completed = true; });
+        panel.answer(1);
+        QTRY_VERIFY(completed);
+        QVERIFY(!panel.errorText());
+        QCOMPARE(host.fake.requests().size(), 0);
     }
 
     void gallery_data() { Gallery::addLookRows(); }

@@ -7,6 +7,7 @@
 #include "services/net/dio_client.h"
 #include "services/net/dio_exception.h"
 #include "services/net/onboarding_http_override.h"
+#include "services/rest/connections/oauth_connection_service.h"
 
 #include <QTest>
 
@@ -303,6 +304,31 @@ private Q_SLOTS:
                  QStringLiteral("200 {\"data\":{\"name\":null,\"handles\":[],\"website\":null,"
                                 "\"roleLabel\":null}}"));
         QCOMPARE(host.fake.requests().size(), 0);
+    }
+
+    // The connection lists come from the demonstration while it runs, from the service after.
+    void connectionListsFollowTheSlot()
+    {
+        LoopbackServiceHost host;
+        host.fake.on("GET", "/oauth/connections",
+                     FakeService::Reply::json(
+                         {{"data", Json::array({{{"provider", "slack"}, {"connected", true}}})}}));
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true);
+        QStringList listed;
+        for (const auto& connection :
+             TestAwait::awaitTask(OAuthConnectionService::fetchConnections())) {
+            listed.append(connection.provider() + QChar(connection.connected() ? u'+' : u'-'));
+        }
+        QCOMPARE(listed, (QStringList{"twitter+", "linkedin-", "gmail-", "news-"}));
+        const auto products =
+            TestAwait::awaitTask(OAuthConnectionService::fetchProductConnections());
+        QCOMPARE(products.size(), 4);
+        QCOMPARE(products.first().accountCount(), 1);
+        QCOMPARE(host.fake.requests().size(), 0);
+        OnboardingHttpOverride::clear();
+        const auto real = TestAwait::awaitTask(OAuthConnectionService::fetchConnections());
+        QCOMPARE(real.size(), 1);
+        QCOMPARE(real.first().provider(), QStringLiteral("slack"));
     }
 
     // The answer arrives on a later turn of the event loop, as a network reply would.
