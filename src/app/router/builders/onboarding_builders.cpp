@@ -317,10 +317,6 @@ QWidget* buildOnboardingResearchPage(const RouterState& state, OnboardingNavigat
             if (!scope) {
                 throw std::runtime_error("the scope holder is gone");
             }
-            // A demonstration's places are sample data: they are not added to the account.
-            if (OnboardingHttpOverride::isActive()) {
-                co_return;
-            }
             QCoro::Task<Subject> adding =
                 scope->addOperates(std::move(canonicalId), std::move(category), std::move(name));
             (void)co_await std::move(adding);
