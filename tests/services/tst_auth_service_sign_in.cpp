@@ -6,6 +6,8 @@
 
 #include "config/brand_config.h"
 #include "services/net/dio_exception.h"
+#include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "services/rest/auth/account_not_provisioned_exception.h"
 #include "services/rest/auth/auth_service.h"
 #include "services/rest/auth/user_canceled_sign_in_exception.h"
@@ -599,9 +601,12 @@ private Q_SLOTS:
         if (!reachable) {
             m_env->service.close();
         }
+        // A demonstration still running ends with the session.
+        OnboardingHttpOverride::set(&DioClient::instance());
 
         const auto result = settle(m_auth->signOut(QStringLiteral("user_manual_drawer")));
         AUTH_AWAIT(result);
+        QVERIFY(!OnboardingHttpOverride::isActive());
 
         QVERIFY(!m_auth->currentUser());
         QVERIFY(!m_auth->sessionContext());

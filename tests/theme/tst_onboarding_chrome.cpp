@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 
 #include "repositories/onboarding_repository.h"
+#include "services/engines/simulated_onboarding_routes.h"
 #include "services/net/onboarding_http_override.h"
 #include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
@@ -255,6 +256,30 @@ private Q_SLOTS:
         TestAwait::awaitTask(std::move(first));
         QCOMPARE(m_navigations, QStringList{QStringLiteral("/dashboard")});
         QCOMPARE(service.fake.requests().size(), 1);
+    }
+
+    // During a demonstration both completions only end it: nothing reaches the account.
+    void completingDuringADemonstrationOnlyEndsIt_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("do not show again") << "user_skipped";
+        QTest::newRow("finished already") << "user_already_done";
+    }
+    void completingDuringADemonstrationOnlyEndsIt()
+    {
+        QFETCH(QString, reason);
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true);
+        auto* shell = new OnboardingChromeShell({.showSkip = true});
+        OnboardingChromeStage stage(shell, {1000, 700});
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        auto* skip = shell->findChild<OnboardingSkipAction*>();
+        TestAwait::awaitTask(skip->completeAndLeave(reason));
+        QVERIFY(!OnboardingHttpOverride::isActive());
+        QCOMPARE(m_navigations, QStringList{QStringLiteral("/dashboard")});
+        QVERIFY(!skip->isBusy());
+        QVERIFY(service.fake.requests().isEmpty());
     }
 };
 

@@ -1219,7 +1219,11 @@ QWidget* OnboardingResearchPage::buildContent()
         OperatesCandidatesCard::Params params;
         params.candidates = *m_operatesCandidates;
         params.addOperates = m_params.addOperates;
-        if (!params.addOperates) {
+        if (OnboardingHttpOverride::isActive()) {
+            // A demonstration's places are sample data: they are not added to the account.
+            params.addOperates = [](std::optional<QString>, std::optional<QString>,
+                                    std::optional<QString>) -> QCoro::Task<void> { co_return; };
+        } else if (!params.addOperates) {
             params.addOperates = [](std::optional<QString> canonicalId,
                                     std::optional<QString> category,
                                     std::optional<QString> name) -> QCoro::Task<void> {

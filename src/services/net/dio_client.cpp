@@ -7,6 +7,7 @@
 #include "services/net/dio_error_rules.h"
 #include "services/net/dio_exception.h"
 #include "services/net/dio_transfer_watch.h"
+#include "services/net/http_transport.h"
 #include "services/net/logged_call.h"
 #include "services/rest/auth/brand_mismatch_exception.h"
 #include "services/stores/file_logger.h"
@@ -352,6 +353,8 @@ struct DioClient::Private {
     quint64 refreshFlights = 0;
     quint64 signedOutFlight = 0;
     bool logoutInProgress = false;
+    // Set on a client made over a transport: its requests never reach the network.
+    std::shared_ptr<HttpTransport> transport;
 };
 
 DioClient::DioClient()
@@ -363,6 +366,13 @@ DioClient::DioClient()
 }
 
 DioClient::~DioClient() = default;
+
+std::shared_ptr<DioClient> DioClient::overTransport(std::shared_ptr<HttpTransport> transport)
+{
+    std::shared_ptr<DioClient> client(new DioClient());
+    client->d->transport = std::move(transport);
+    return client;
+}
 
 DioClient& DioClient::instance()
 {
@@ -450,8 +460,62 @@ QCoro::Task<HttpResponse> DioClient::request(HttpRequest request)
     throw DioException(*failure);
 }
 
+QCoro::Task<HttpResponse> DioClient::sendThroughTransport(std::shared_ptr<HttpTransport> transport,
+                                                          HttpRequest request)
+{
+    HttpTransportReply reply;
+    try {
+        auto fetching = transport->fetch(request);
+        reply = co_await std::move(fetching);
+    } catch (const DioException&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw DioException(DioExceptionType::unknown, request, std::nullopt,
+                           QString::fromUtf8(error.what()));
+    }
+    if (request.cancelToken && request.cancelToken->isCancelled()) {
+        throw DioException(DioExceptionType::cancel, request, std::nullopt,
+                           QStringLiteral("The request was cancelled"));
+    }
+    QByteArray type;
+    for (const auto& [name, value] : reply.headers) {
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0) {
+            type = value.toLower();
+            break;
+        }
+    }
+    nlohmann::ordered_json data;
+    bool malformed = false;
+    if (!request.rawResponse && !reply.body.isEmpty()) {
+        if (type.contains("json")) {
+            data = nlohmann::ordered_json::parse(reply.body.constBegin(), reply.body.constEnd(),
+                                                 nullptr, false);
+            malformed = data.is_discarded() || !JsonRead::nestsWithin(data);
+            if (malformed) {
+                data = reply.body.toStdString();
+            }
+        } else {
+            data = reply.body.toStdString();
+        }
+    }
+    HttpResponse response(reply.statusCode, std::move(reply.headers), reply.body, std::move(data));
+    if (!response.isSuccess()) {
+        throw DioException(DioExceptionType::badResponse, request, response,
+                           QStringLiteral("The service answered %1").arg(response.statusCode()));
+    }
+    if (malformed) {
+        throw DioException(DioExceptionType::unknown, request, response,
+                           QStringLiteral("The service sent malformed JSON"));
+    }
+    co_return response;
+}
+
 QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
 {
+    if (d->transport) {
+        auto sending = sendThroughTransport(d->transport, request);
+        co_return co_await std::move(sending);
+    }
     const QUrl target = resolveTarget(request);
     if (hasDotSegmentForDioClient(target)) {
         throw DioException(

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class HttpTransport;
 class QNetworkAccessManager;
 class SessionContext;
 
@@ -29,6 +30,12 @@ public:
     static constexpr MicroserviceHost defaultHost = MicroserviceHost::api;
 
     [[nodiscard]] static DioClient& instance();
+
+    // A client of its own whose requests go to `transport`, never to the network, made with
+    // default options: no base address, hooks, log lines, headers, token handling or toasts (it
+    // is never initialised). Its replies are read as the shared client reads the network's.
+    [[nodiscard]] static std::shared_ptr<DioClient>
+    overTransport(std::shared_ptr<HttpTransport> transport);
 
     // Configures the client once; later calls do nothing.
     static QCoro::Task<void> init();
@@ -107,6 +114,8 @@ private:
     DioClient();
 
     [[nodiscard]] QCoro::Task<HttpResponse> send(const HttpRequest& request);
+    [[nodiscard]] static QCoro::Task<HttpResponse>
+    sendThroughTransport(std::shared_ptr<HttpTransport> transport, HttpRequest request);
     [[nodiscard]] QCoro::Task<void> onRequest(HttpRequest& request);
     void onResponse(const HttpRequest& request, const HttpResponse& response);
     // What the error hook made of a failure: the reply of a resend that healed it, or the error

@@ -1,6 +1,7 @@
 #include "state/onboarding/watch_plan_controller.h"
 
 #include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "services/net/http_request.h"
 #include "services/rest/onboarding/onboarding_step_plan_apis.h"
 #include "utils/settled.h"
@@ -166,14 +167,19 @@ QCoro::Task<void> WatchPlanController::runTimezone(QString zone)
     // The profile lives on the account, never in a demonstration: the account's client. The plan
     // is read again through the step's client once the profile took the zone.
     DioClient* account = &accountClient();
+    // A demonstration's zone is not the account's: it is taken without saving the profile.
+    const bool demonstration = OnboardingHttpOverride::isActive();
     const std::shared_ptr<const OnboardingWatchPlanApi> api = m_api;
-    QCoro::Task<RequestOutcome<TimezoneChange>> changing =
-        m_timezoneSave.run([account, api, body = std::move(body)]() -> QCoro::Task<TimezoneChange> {
+    QCoro::Task<RequestOutcome<TimezoneChange>> changing = m_timezoneSave.run(
+        [account, api, demonstration, body = std::move(body)]() -> QCoro::Task<TimezoneChange> {
             const std::shared_ptr<HttpCancelToken> token = HttpCancelToken::ambient();
             TimezoneChange change;
             try {
-                co_await account->request(HttpRequest::put(
-                    DioClient::url(QStringLiteral("/user/profile"), MicroserviceHost::api), body));
+                if (!demonstration) {
+                    co_await account->request(HttpRequest::put(
+                        DioClient::url(QStringLiteral("/user/profile"), MicroserviceHost::api),
+                        body));
+                }
                 change.saved = true;
             } catch (...) {
                 co_return change;

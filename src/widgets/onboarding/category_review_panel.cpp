@@ -1,5 +1,6 @@
 #include "widgets/onboarding/category_review_panel.h"
 
+#include "services/net/onboarding_http_override.h"
 #include "services/rest/office/goal_service.h"
 #include "state/onboarding/category_review_display.h"
 #include "theme/app_theme.h"
@@ -38,6 +39,10 @@ protected:
 
 QCoro::Task<void> categoryReviewSaveOnGoal(QString goalId, QString category)
 {
+    // A demonstration's goals are sample data: nothing it reviews is written to the account.
+    if (OnboardingHttpOverride::isActive()) {
+        co_return;
+    }
     nlohmann::ordered_json fields{{"category", category.toStdString()}};
     (void)co_await GoalService().updateGoal(goalId, std::move(fields));
 }

@@ -55,9 +55,11 @@ struct Stage {
         host.fake.on("POST", "/onboarding/substep/*", planJson("{'status':'ok'}"));
     }
 
-    void open(QSize size = QSize(1000, 900), OperatesCandidatesCard::AddOperates add = {})
+    void open(QSize size = QSize(1000, 900), OperatesCandidatesCard::AddOperates add = {},
+              DioClient* client = nullptr)
     {
         OnboardingResearchPage::Params params;
+        params.client = client;
         params.navigate = [this](const QString& route, std::any extra) {
             routes.append({route, std::move(extra)});
         };

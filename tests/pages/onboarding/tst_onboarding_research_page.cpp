@@ -1,4 +1,7 @@
 #include "research_test_support.h"
+#include "services/engines/simulated_onboarding_routes.h"
+#include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 
 #include "support/test_clock.h"
 #include "support/replies_read.h"
@@ -790,6 +793,26 @@ private Q_SLOTS:
                      ResearchPageTest::is(ResearchSectionState::Status::ready));
         QTRY_COMPARE(stage.page->findChild<OperatesCandidatesCard*>() != nullptr, shown);
         QCOMPARE(stage.page->showsOperatesCandidates(), shown);
+    }
+
+    // During a demonstration the picked places are not added to the account.
+    void operatesCandidatesDuringADemonstrationAddNothing()
+    {
+        Stage stage("{}", "{}", "{'substeps':[{'id':'offer','title':'What you offer'}]}");
+        stage.host.fake.on(
+            "POST", "/onboarding/substep/research/offer/generate",
+            ResearchTest::ready("[]", ",'operatesCandidates':{'candidates':[{'name':'Lyon'}]}"));
+        // The page reads the fake service; the slot only says a demonstration runs.
+        stage.open(QSize(1000, 900), {}, &DioClient::instance());
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true);
+        QTRY_VERIFY(stage.page->findChild<OperatesCandidatesCard*>());
+        auto* card = stage.page->findChild<OperatesCandidatesCard*>();
+        QCOMPARE(card->selected(), QList<int>{0});
+        const auto before = stage.host.fake.requests().size();
+        card->commit();
+        QTRY_VERIFY(!stage.page->findChild<OperatesCandidatesCard*>());
+        QCOMPARE(stage.host.fake.requests().size(), before);
+        OnboardingHttpOverride::clear();
     }
 };
 

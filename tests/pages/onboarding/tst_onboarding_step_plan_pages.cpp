@@ -1,11 +1,16 @@
 #include "plan_steps_support.h"
 
 #include "support/loopback_service_host.h"
+#include "support/await_task.h"
 #include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
+
+#include "services/engines/simulated_onboarding_routes.h"
+#include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "support/toast_titles.h"
 
 #include "pages/onboarding/onboarding_area_cards_page.h"
@@ -201,6 +206,26 @@ private Q_SLOTS:
                   "'rows':[{'rowId':'d1','ticked':true}],'added':[{'title':'Open day','date':"
                   "'2026-04-02','recurrence':'one-time'}]}]}"));
         QVERIFY(ToastLog::entries().isEmpty());
+    }
+
+    // During a demonstration the page reads and commits the sample plan, and the walk moves on.
+    void trackingDuringADemonstration()
+    {
+        PlanPagesStage<OnboardingTrackingPlanPage> stage;
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true, 4);
+        stage.open(QStringLiteral("/onboarding/tracking-plan"));
+        QTRY_COMPARE(stage.page->view(), OnboardingTrackingPlanPage::View::ready);
+        QVERIFY(stage.page->sectionCard(QStringLiteral("invoices")));
+        QVERIFY(stage.page->sectionCard(QStringLiteral("dates")));
+        stage.page->continueCommit();
+        QTRY_COMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
+        auto reading = OnboardingHttpOverride::clientOrShared().request(
+            HttpRequest::get(QStringLiteral("/onboarding/state")));
+        const Json state = TestAwait::awaitTask(std::move(reading)).data();
+        QCOMPARE(QString::fromStdString(state["currentSubstep"]["moduleId"].get<std::string>()),
+                 QStringLiteral("decisions-plan"));
+        QVERIFY(stage.host.fake.requests().isEmpty());
+        OnboardingHttpOverride::clear();
     }
 
     void trackingEmptyPlanCommitsNoSections()

@@ -4,6 +4,9 @@
 #include "support/replies_read.h"
 #include "support/test_registry.h"
 
+#include "services/engines/simulated_onboarding_routes.h"
+#include "services/net/onboarding_http_override.h"
+
 #include "pages/onboarding/onboarding_walker_page.h"
 #include "theme/ui/elegant/question_card/multi_select_question.h"
 #include "theme/ui/elegant/question_card/question_card.h"
@@ -119,6 +122,36 @@ private Q_SLOTS:
             QVERIFY2(!request.path.startsWith(QStringLiteral("/onboarding/substep/")),
                      qPrintable(request.path));
         }
+    }
+
+    // The walker reads a running demonstration as it reads the service, and nothing reaches
+    // the service on the way.
+    void walkerFollowsADemonstration_data()
+    {
+        QTest::addColumn<QString>("profession");
+        QTest::addColumn<bool>("newFlow");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("no persona yet") << QString() << true << 0 << "/onboarding/persona-pick";
+        QTest::newRow("research") << "FOUNDER" << true << 2 << "/onboarding/research";
+        QTest::newRow("tracking tables") << "FOUNDER" << true << 4 << "/onboarding/tracking-plan";
+        QTest::newRow("watch plan") << "RESTAURANT_OWNER" << false << 8 << "/onboarding/watch-plan";
+    }
+
+    void walkerFollowsADemonstration()
+    {
+        QFETCH(QString, profession);
+        QFETCH(bool, newFlow);
+        QFETCH(int, phase);
+        QFETCH(QString, route);
+        WalkerStage stage;
+        SimulatedOnboardingDemo::start(profession.isEmpty() ? std::nullopt
+                                                            : std::optional<QString>(profession),
+                                       newFlow, phase);
+        stage.open();
+        QTRY_COMPARE(stage.routes, QStringList{route});
+        QVERIFY(stage.host.fake.requests().isEmpty());
+        OnboardingHttpOverride::clear();
     }
 
     void unknownAnswerTypeShowsTheBannerAndSkips()

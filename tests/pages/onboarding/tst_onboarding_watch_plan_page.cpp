@@ -6,6 +6,8 @@
 #include "support/toast_titles.h"
 
 #include "pages/onboarding/onboarding_watch_plan_page.h"
+#include "services/engines/simulated_onboarding_routes.h"
+#include "services/net/onboarding_http_override.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
@@ -264,6 +266,22 @@ private Q_SLOTS:
         }
         QVERIFY(stage.scheduler.fireNext());
         QCOMPARE(stage.routes, routes);
+    }
+
+    // During a demonstration the zone is taken without touching the account's profile, and the
+    // plan is read again from the demonstration.
+    void timezoneChangeDuringADemonstration()
+    {
+        WatchStage stage;
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), false, 8);
+        stage.open();
+        QTRY_COMPARE(stage.page->view(), OnboardingWatchPlanPage::View::ready);
+        stage.page->chooseTimezone(QStringLiteral("Europe/London"));
+        QTRY_VERIFY(!stage.page->isSavingTimezone());
+        QVERIFY(!shownToastTitles().contains(
+            QString::fromUtf8(OnboardingWatchPlanPage::kTimezoneFailed)));
+        QVERIFY(stage.host.fake.requests().isEmpty());
+        OnboardingHttpOverride::clear();
     }
 
     // A new zone is saved on the profile and the plan read again, keeping what the user did;

@@ -2,6 +2,7 @@
 
 #include "data/persona_role.h"
 #include "models/vertical_onboarding_state.h"
+#include "pages/dev/onboarding_lab_page.h"
 #include "pages/onboarding/onboarding_area_cards_page.h"
 #include "pages/onboarding/onboarding_brand_kit_page.h"
 #include "pages/onboarding/onboarding_choice_steps.h"
@@ -42,6 +43,7 @@
 #include "state/role_based_navigation.h"
 #include "state/navigation_sink.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
+#include "state/onboarding/onboarding_lab_controller.h"
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
 #include "state/team_context_view_model.h"
@@ -480,5 +482,8 @@ QWidget* buildOnboardingCompletePage(const RouterState& state, OnboardingNavigat
 
 QWidget* buildOnboardingLabPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"OnboardingLabPage"_s);
+    Q_UNUSED(state);
+    OnboardingLabController::Inputs inputs;
+    inputs.go = [](const QString& location) { NavigationSink::instance().go(location); };
+    return new OnboardingLabPage({std::make_unique<OnboardingLabController>(std::move(inputs))});
 }

@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "models/ai_consent_status.h"
 #include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "services/net/dio_exception.h"
 #include "services/net/rest_call.h"
 #include "services/platform/web_authenticator.h"
@@ -927,6 +928,8 @@ QCoro::Task<void> AuthService::signOut(QString reason)
 
     m_currentUser.reset();
     m_sessionContext.reset();
+    // A demonstration ends with the session: a later real onboarding must reach the service.
+    OnboardingHttpOverride::clear();
     Q_EMIT sessionChanged();
     if (const auto& signedOut = signOutHooks().signedOut) {
         signedOut();

@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "config/env_config.h"
 #include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "services/net/repository_conventions.h"
 #include "services/net/repository_exception.h"
 #include "services/net/rest_call.h"
@@ -141,22 +142,30 @@ QCoro::Task<bool> postWithoutBody(QString prefix, QString id, QString operation)
 
 QCoro::Task<QList<OAuthConnection>> OAuthConnectionService::fetchConnections()
 {
-    return RestCall::orElse(
+    // A running onboarding demonstration answers the list; the share keeps its client for the
+    // call even when the demonstration ends meanwhile.
+    DioClient& client = OnboardingHttpOverride::clientOrShared();
+    const std::shared_ptr<DioClient> held = OnboardingHttpOverride::shareOf(client);
+    auto call = RestCall::orElse(
         RestCall::json(
-            oauthFailure(QStringLiteral("fetchConnections")),
+            client, oauthFailure(QStringLiteral("fetchConnections")),
             HttpRequest::get(authUrl(QStringLiteral("/oauth/connections"))),
             [](const Json& body) { return oauthList<OAuthConnection>(body, "connections"); }),
         QList<OAuthConnection>());
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QList<ProductConnection>> OAuthConnectionService::fetchProductConnections()
 {
-    return RestCall::orElse(
+    DioClient& client = OnboardingHttpOverride::clientOrShared();
+    const std::shared_ptr<DioClient> held = OnboardingHttpOverride::shareOf(client);
+    auto call = RestCall::orElse(
         RestCall::json(
-            oauthFailure(QStringLiteral("fetchProductConnections")),
+            client, oauthFailure(QStringLiteral("fetchProductConnections")),
             HttpRequest::get(authUrl(QStringLiteral("/oauth/product-connections"))),
             [](const Json& body) { return oauthList<ProductConnection>(body, nullptr); }),
         QList<ProductConnection>());
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<OAuthAvailableAssetsResult>

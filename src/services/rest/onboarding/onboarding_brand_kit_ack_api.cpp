@@ -1,5 +1,6 @@
 #include "services/rest/onboarding/onboarding_brand_kit_ack_api.h"
 
+#include "services/net/onboarding_http_override.h"
 #include "services/net/rest_call.h"
 #include "services/rest/onboarding/onboarding_plan_replies.h"
 
@@ -23,6 +24,7 @@ BrandKitAckResult BrandKitAckResult::fromJson(const nlohmann::ordered_json& json
 
 OnboardingBrandKitAckApi::OnboardingBrandKitAckApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 

@@ -6,6 +6,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <exception>
 #include <optional>
 #include <string>
@@ -56,4 +57,6 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };

@@ -1,5 +1,6 @@
 #include "services/rest/onboarding/onboarding_plan_apis.h"
 
+#include "services/net/onboarding_http_override.h"
 #include "services/net/rest_call.h"
 #include "services/rest/onboarding/onboarding_plan_replies.h"
 
@@ -56,6 +57,7 @@ Json planApiQuestions(const QList<PlanSheetQuestion>& questions)
 
 OnboardingPlanSheetApi::OnboardingPlanSheetApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 
@@ -130,6 +132,7 @@ OnboardingPlanSheetApi::approvePlanSheet(QString sheetId, QList<PlanSheetRow> ro
 
 OnboardingRulesPlanApi::OnboardingRulesPlanApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 
@@ -197,6 +200,7 @@ OnboardingRulesPlanApi::commitRulesPlan(QList<RulesPlanFlagRow> flag, QString ju
 
 OnboardingReviewPlanApi::OnboardingReviewPlanApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <exception>
 #include <optional>
 #include <string>
@@ -149,6 +150,8 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };
 
 // The standing-rules plan of the onboarding.
@@ -170,6 +173,8 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };
 
 // The review plan of the onboarding and its activation.
@@ -188,4 +193,6 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };

@@ -1,5 +1,6 @@
 #include "services/rest/onboarding/onboarding_row_patch_api.h"
 
+#include "services/net/onboarding_http_override.h"
 #include "services/net/rest_call.h"
 #include "services/rest/onboarding/onboarding_plan_replies.h"
 
@@ -26,6 +27,7 @@ using OnboardingPlanReplies::shapeOf;
 
 OnboardingRowPatchApi::OnboardingRowPatchApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "models/onboarding_plan_records.h"
 
 #include "services/rest/onboarding/onboarding_plan_apis.h"
@@ -45,4 +47,6 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };

@@ -1,4 +1,6 @@
 #include "services/rest/onboarding/onboarding_step_plan_apis.h"
+
+#include "services/net/onboarding_http_override.h"
 #include "services/net/rest_call.h"
 #include "services/rest/onboarding/onboarding_plan_replies.h"
 
@@ -33,6 +35,7 @@ template <class Record> Record stepPlanRead(const HttpResponse& response)
 
 OnboardingTrackingPlanApi::OnboardingTrackingPlanApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 
@@ -70,6 +73,7 @@ OnboardingTrackingPlanApi::commitTrackingPlan(nlohmann::ordered_json sections) c
 
 OnboardingDecisionsPlanApi::OnboardingDecisionsPlanApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 
@@ -105,6 +109,7 @@ OnboardingDecisionsPlanApi::commitDecisionsPlan(nlohmann::ordered_json groups,
 
 OnboardingCardsApi::OnboardingCardsApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 
@@ -167,6 +172,7 @@ QCoro::Task<void> OnboardingCardsApi::commitCard(QString areaKey,
 
 OnboardingConnectionPlanApi::OnboardingConnectionPlanApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 
@@ -219,6 +225,7 @@ QCoro::Task<bool> OnboardingConnectionPlanApi::requestAssisted(QString category)
 
 OnboardingWatchPlanApi::OnboardingWatchPlanApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 

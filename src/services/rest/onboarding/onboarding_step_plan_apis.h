@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "models/onboarding_step_plan_records.h"
 #include "models/onboarding_connection_plan_records.h"
 #include "models/onboarding_watch_plan_records.h"
@@ -64,6 +66,8 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };
 
 // The rules the assistant proposes to follow.
@@ -80,6 +84,8 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };
 
 // The per-area cards. Replies are unwrapped from "data" when it is an object; a body that is
@@ -104,6 +110,8 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };
 
 // The plan read answered 409: there are no committed goals to plan connections for.
@@ -155,6 +163,8 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };
 
 // The watch plan of the onboarding: read (warming until the service has prepared it) and
@@ -176,4 +186,6 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };

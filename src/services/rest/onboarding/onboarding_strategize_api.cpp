@@ -1,5 +1,6 @@
 #include "services/rest/onboarding/onboarding_strategize_api.h"
 
+#include "services/net/onboarding_http_override.h"
 #include "services/net/dio_client.h"
 #include "services/net/dio_exception.h"
 #include "services/net/http_request.h"
@@ -27,6 +28,7 @@ const Json& object(const HttpRequest& sent, const HttpResponse& response, const 
 
 OnboardingStrategizeApi::OnboardingStrategizeApi(DioClient* client)
     : m_client(client ? client : &DioClient::instance())
+    , m_hold(OnboardingHttpOverride::shareOf(*m_client))
 {
 }
 

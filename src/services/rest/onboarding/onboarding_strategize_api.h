@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "models/strategize_records.h"
 
 #include <QList>
@@ -39,4 +41,6 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };

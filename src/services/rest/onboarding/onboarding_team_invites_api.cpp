@@ -1,11 +1,13 @@
 #include "services/rest/onboarding/onboarding_team_invites_api.h"
 
+#include "services/net/onboarding_http_override.h"
 #include "services/net/dio_client.h"
 #include "services/net/http_request.h"
 #include "services/net/http_response.h"
 
 OnboardingTeamInvitesApi::OnboardingTeamInvitesApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 

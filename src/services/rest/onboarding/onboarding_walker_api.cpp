@@ -1,5 +1,6 @@
 #include "services/rest/onboarding/onboarding_walker_api.h"
 
+#include "services/net/onboarding_http_override.h"
 #include "services/net/dio_client.h"
 #include "services/net/dio_exception.h"
 #include "services/net/http_request.h"
@@ -46,6 +47,7 @@ Json walkerApiTexts(const QStringList& values)
 
 OnboardingWalkerApi::OnboardingWalkerApi(DioClient& client)
     : m_client(&client)
+    , m_hold(OnboardingHttpOverride::shareOf(client))
 {
 }
 

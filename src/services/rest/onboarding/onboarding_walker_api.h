@@ -11,6 +11,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <chrono>
 #include <optional>
 
@@ -103,4 +104,6 @@ public:
 
 private:
     DioClient* m_client;
+    // A share of the onboarding slot's client when made on it: it outlives the slot's emptying.
+    std::shared_ptr<DioClient> m_hold;
 };

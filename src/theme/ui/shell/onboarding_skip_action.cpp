@@ -91,9 +91,14 @@ QCoro::Task<void> OnboardingSkipAction::completeAndLeave(QString reason)
     if (m_busy) {
         co_return;
     }
+    // During a demonstration the account's onboarding is not the user's to complete here: the
+    // demonstration only ends, and nothing is sent.
+    if (OnboardingHttpOverride::isActive()) {
+        leave();
+        co_return;
+    }
     setBusy(true);
     QPointer<OnboardingSkipAction> self(this);
-    // Made now, not kept: the demonstration's client may be gone once its slot is cleared.
     OnboardingRepository repository(OnboardingHttpOverride::clientOrShared());
     bool failed = false;
     try {
