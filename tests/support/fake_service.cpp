@@ -161,8 +161,9 @@ FakeService::RecordedRequest toRecorded(Head head, QByteArray body)
     FakeService::RecordedRequest request;
     request.method = std::move(head.method);
     QByteArray target = std::move(head.target);
-    // Absolute-form targets ("http://host/path") keep only their path and query.
-    if (const qsizetype scheme = target.indexOf("://"); scheme >= 0) {
+    // Absolute-form targets ("http://host/path") keep only their path and query; an origin-form
+    // target ("/path?url=https://...") is left whole, whatever its query holds.
+    if (const qsizetype scheme = target.indexOf("://"); scheme >= 0 && !target.startsWith('/')) {
         const qsizetype slash = target.indexOf('/', scheme + 3);
         target = slash >= 0 ? target.mid(slash) : QByteArray("/");
     }

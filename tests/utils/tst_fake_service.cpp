@@ -148,6 +148,43 @@ private Q_SLOTS:
         QCOMPARE(seen, bodies);
     }
 
+    // The request target in origin form may carry an address in its query; absolute form keeps
+    // only its path and query.
+    void readsTheRequestTarget_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url");
+
+        QTest::newRow("origin form with an address in the query")
+            << QByteArray("/posts?url=https://facebook.example/rua") << "/posts"
+            << "https://facebook.example/rua";
+        QTest::newRow("absolute form") << QByteArray("http://127.0.0.1:1/posts?url=x") << "/posts"
+                                       << "x";
+        QTest::newRow("absolute form without a path") << QByteArray("http://127.0.0.1:1") << "/"
+                                                      << "";
+    }
+
+    void readsTheRequestTarget()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, path);
+        QFETCH(QString, url);
+        m_service->on("GET", path, Reply::bytes("ok"));
+
+        QTcpSocket socket;
+        QByteArray response;
+        connect(&socket, &QTcpSocket::readyRead, this, [&] { response += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, m_service->port());
+        socket.write("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(response.startsWith("HTTP/1.1 200"), kTimeoutMs);
+        QCOMPARE(m_service->requests().size(), 1);
+        QCOMPARE(m_service->requests().first().path, path);
+        QCOMPARE(m_service->requests().first().query.queryItemValue(QStringLiteral("url"),
+                                                                    QUrl::FullyDecoded),
+                 url);
+    }
+
     void routesByMethodPathPatternAndPredicate_data()
     {
         QTest::addColumn<QString>("path");
