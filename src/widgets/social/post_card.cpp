@@ -181,7 +181,8 @@ PostCard::PostCard(Params params, QWidget* parent)
         column->addWidget(media);
     }
     column->addWidget(buildCounts(params));
-    if (!params.expanded && post.commentCount > 0) {
+    // Only a card that opens its comments says so: a read-only list's cards take no tap.
+    if (!params.expanded && post.commentCount > 0 && params.onTap) {
         column->addWidget(SocialParts::text(u"Tap to view comments"_s, TextStyles::caption,
                                             SocialParts::fixed(QColor(AppTheme::accent)), true));
     }

@@ -648,6 +648,8 @@ private Q_SLOTS:
             QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
         }
         QCOMPARE(insights, QStringList{QStringLiteral("Rye is back")});
+        // Nor does a card with comments offer to open them.
+        QVERIFY(!shown(ig, QStringLiteral("Tap to view comments")));
         QTest::qWait(50);
         QCOMPARE(ig->postList()->rowCount(), 4);
         const auto posts =
