@@ -21,3 +21,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcOnboarding) // the onboarding steps and their calls
 Q_DECLARE_LOGGING_CATEGORY(lcArtifacts)  // the artifact panel's documents and files, video tools
 Q_DECLARE_LOGGING_CATEGORY(lcActions)    // the pending actions and their verdicts
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)   // the user's settings kept by the service
+Q_DECLARE_LOGGING_CATEGORY(lcDesktopContext) // screen awareness: capture, buffer, upload

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/desktop_context.h"
 #include "models/desktop_context_settings.h"
 #include "services/platform/desktop_context_capability.h"
 
@@ -10,9 +11,6 @@
 #include <qcorotask.h>
 
 #include <optional>
-
-// The screen-awareness capture status, in this order.
-enum class DesktopContextStatus { unavailable, disabled, idle, capturing, paused };
 
 // The screen-awareness capture service. This build captures nothing yet: turning capture on
 // asks the capability probe whether the native side can observe, and a chat turn never carries
