@@ -11,15 +11,35 @@ namespace {
 // Password managers and credential screens, by executable name or bundle id, compared exactly.
 constexpr const char* kBuiltInApplicationIds[] = {
     // Windows executables.
-    "1password.exe", "1password.browsersupport.exe", "bitwarden.exe", "keepass.exe",
-    "keepassxc.exe", "lastpass.exe", "dashlane.exe", "nordpass.exe", "enpass.exe",
-    "credentialuibroker.exe", "logonui.exe", "consent.exe", "sechealthui.exe",
+    "1password.exe",
+    "1password.browsersupport.exe",
+    "bitwarden.exe",
+    "keepass.exe",
+    "keepassxc.exe",
+    "lastpass.exe",
+    "dashlane.exe",
+    "nordpass.exe",
+    "enpass.exe",
+    "credentialuibroker.exe",
+    "logonui.exe",
+    "consent.exe",
+    "sechealthui.exe",
     // macOS bundles.
-    "com.1password.1password", "com.1password.7", "com.bitwarden.desktop",
-    "org.keepassxc.keepassxc", "com.lastpass.lastpass", "in.sinew.enpass-desktop",
-    "com.apple.keychainaccess", "com.apple.securityagent", "com.apple.passwords",
+    "com.1password.1password",
+    "com.1password.7",
+    "com.bitwarden.desktop",
+    "org.keepassxc.keepassxc",
+    "com.lastpass.lastpass",
+    "in.sinew.enpass-desktop",
+    "com.apple.keychainaccess",
+    "com.apple.securityagent",
+    "com.apple.passwords",
     // Linux executables of the same password managers.
-    "1password", "bitwarden", "keepassxc", "enpass", "nordpass",
+    "1password",
+    "bitwarden",
+    "keepassxc",
+    "enpass",
+    "nordpass",
 };
 
 // Identifiers that begin with one of these.
@@ -29,8 +49,14 @@ constexpr const char* kBuiltInApplicationPrefixes[] = {"keeper", "com.dashlane."
 // Microsoft personal accounts, the AWS console sign-in, Okta, OneLogin, Atlassian's identity
 // service, Auth0 and Duo Security.
 constexpr const char* kBuiltInSignInDomains[] = {
-    "accounts.google.com", "login.microsoftonline.com", "login.live.com",
-    "signin.aws.amazon.com", "okta.com", "onelogin.com", "id.atlassian.com", "auth0.com",
+    "accounts.google.com",
+    "login.microsoftonline.com",
+    "login.live.com",
+    "signin.aws.amazon.com",
+    "okta.com",
+    "onelogin.com",
+    "id.atlassian.com",
+    "auth0.com",
     "duosecurity.com",
 };
 
@@ -41,9 +67,8 @@ QString normalized(const QString& text)
 
 bool isDomainOrSubdomain(const QString& domain, const QString& entry)
 {
-    return domain == entry ||
-           (domain.size() > entry.size() && domain.endsWith(entry) &&
-            domain.at(domain.size() - entry.size() - 1) == QLatin1Char('.'));
+    return domain == entry || (domain.size() > entry.size() && domain.endsWith(entry) &&
+                               domain.at(domain.size() - entry.size() - 1) == QLatin1Char('.'));
 }
 
 bool isBuiltInApplication(const QString& id)
@@ -74,7 +99,8 @@ ExclusionMatcher::ExclusionMatcher(QList<DesktopContextExclusion> excludedApps,
 {
 }
 
-QList<ExclusionMatcher::Entry> ExclusionMatcher::entriesOf(const QList<DesktopContextExclusion>& list)
+QList<ExclusionMatcher::Entry>
+ExclusionMatcher::entriesOf(const QList<DesktopContextExclusion>& list)
 {
     QList<Entry> entries;
     for (const DesktopContextExclusion& exclusion : list) {

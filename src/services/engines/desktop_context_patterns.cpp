@@ -19,8 +19,8 @@ bool isSpace(QChar c)
 {
     const char16_t u = c.unicode();
     return u == u'\t' || u == u'\n' || u == 0x0B || u == u'\f' || u == u'\r' || u == u' ' ||
-           u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 ||
-           u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
+           u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 ||
+           u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
 }
 
 QString trimmed(const QString& text)
@@ -64,8 +64,9 @@ QRegularExpression compiled(const QString& pattern)
     QRegularExpression expression(pattern);
     if (!expression.isValid()) {
         // A programming error in a fixed pattern; it then matches nothing.
-        consolePrint(lcDesktopContext(), QStringLiteral("[DesktopContextPatterns] invalid pattern: ") +
-                                             expression.errorString());
+        consolePrint(lcDesktopContext(),
+                     QStringLiteral("[DesktopContextPatterns] invalid pattern: ") +
+                         expression.errorString());
     }
     expression.optimize();
     return expression;

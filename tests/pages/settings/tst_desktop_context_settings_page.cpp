@@ -9,6 +9,7 @@
 #include "services/stores/preferences_store.h"
 #include "support/await_task.h"
 #include "support/overlay_window.h"
+#include "support/scripted_desktop_context_plugin.h"
 #include "support/toast_titles.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_switch.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     {
         m_host.reset();
         DesktopContextService::instance().resetForTesting();
+        ScriptedDesktopContextPlugin::uninstall();
         m_env.reset();
     }
 
@@ -352,8 +354,12 @@ private Q_SLOTS:
         QFETCH(bool, switchAfter);
         QFETCH(QString, toast);
         PreferencesStore::instance().setInt(kConsentKey, 1);
-        DesktopContextService::instance().capability().setProbeForTesting(
-            [canObserve] { return canObserve; });
+        // The plug-in decides whether capture can start.
+        const auto plugin = ScriptedDesktopContextPlugin::install();
+        plugin->answer = [canObserve](const QString& method, const QVariantMap&) {
+            return method == u"startObserving" ? NativeCallResult::ok(canObserve)
+                                               : NativeCallResult::ok();
+        };
         m_failPuts = saveFails;
         DesktopContextSettingsPage* page = open();
         QTest::keyClick(page->masterSwitch(), Qt::Key_Space);

@@ -40,15 +40,17 @@ private Q_SLOTS:
         QTest::newRow("Sign In") << "Sign In - Example" << QString() << QString() << true;
         QTest::newRow("sIGN iN") << "sIGN iN" << QString() << QString() << true;
         QTest::newRow("designing") << "designing the homepage" << QString() << QString() << false;
-        QTest::newRow("login host") << "Example" << "login.example.com" << QString() << true;
+        QTest::newRow("login host") << "Example"
+                                    << "login.example.com" << QString() << true;
         QTest::newRow("SSN alone") << "Enter SSN" << QString() << QString() << true;
         QTest::newRow("lessons") << "lessons learned" << QString() << QString() << false;
-        QTest::newRow("keyword in the tab title")
-            << "Firefox" << "portal.example.com" << "Your lab report" << true;
-        QTest::newRow("keyword across title and domain")
-            << "Please log" << "in.example.com" << QString() << true;
-        QTest::newRow("apostrophe keyword") << "Driver's License renewal" << QString() << QString()
-                                            << true;
+        QTest::newRow("keyword in the tab title") << "Firefox"
+                                                  << "portal.example.com"
+                                                  << "Your lab report" << true;
+        QTest::newRow("keyword across title and domain") << "Please log"
+                                                         << "in.example.com" << QString() << true;
+        QTest::newRow("apostrophe keyword")
+            << "Driver's License renewal" << QString() << QString() << true;
         QTest::newRow("bank account")
             << QStringLiteral("Bank Account") << QString() << QString() << true;
         QTest::newRow("kelvin sign is no k")
@@ -100,19 +102,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("excluded");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("built-in, mixed case and spaces") << " KeePassXC.exe " << "" << true << false;
-        QTest::newRow("keeper prefix") << "keeperpasswordmanager" << "" << true << false;
-        QTest::newRow("dashlane bundle prefix") << "com.dashlane.Dashlane" << "" << true << false;
-        QTest::newRow("linux password manager") << "1password" << "1Password" << true << false;
-        QTest::newRow("manager's name alone") << "" << "KeePassXC" << false << false;
-        QTest::newRow("user entry by value") << "SLACK.EXE" << "" << true << false;
-        QTest::newRow("user entry by label") << "" << "slack" << true << false;
-        QTest::newRow("user entry with a value only") << "zoom" << "" << true << false;
-        QTest::newRow("watched by label") << "" << "Visual Studio Code" << false << true;
-        QTest::newRow("watched by value") << "code" << "Code - OSS" << false << true;
-        QTest::newRow("nothing") << "" << "" << false << false;
-        QTest::newRow("blank names") << "  " << " " << false << false;
-        QTest::newRow("other") << "gedit" << "Text Editor" << false << false;
+        QTest::newRow("built-in, mixed case and spaces") << " KeePassXC.exe "
+                                                         << "" << true << false;
+        QTest::newRow("keeper prefix") << "keeperpasswordmanager"
+                                       << "" << true << false;
+        QTest::newRow("dashlane bundle prefix") << "com.dashlane.Dashlane"
+                                                << "" << true << false;
+        QTest::newRow("linux password manager") << "1password"
+                                                << "1Password" << true << false;
+        QTest::newRow("manager's name alone") << ""
+                                              << "KeePassXC" << false << false;
+        QTest::newRow("user entry by value") << "SLACK.EXE"
+                                             << "" << true << false;
+        QTest::newRow("user entry by label") << ""
+                                             << "slack" << true << false;
+        QTest::newRow("user entry with a value only") << "zoom"
+                                                      << "" << true << false;
+        QTest::newRow("watched by label") << ""
+                                          << "Visual Studio Code" << false << true;
+        QTest::newRow("watched by value") << "code"
+                                          << "Code - OSS" << false << true;
+        QTest::newRow("nothing") << ""
+                                 << "" << false << false;
+        QTest::newRow("blank names") << "  "
+                                     << " " << false << false;
+        QTest::newRow("other") << "gedit"
+                               << "Text Editor" << false << false;
     }
 
     void applications()
