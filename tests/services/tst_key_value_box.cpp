@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class TestKeyValueBox final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -175,6 +177,48 @@ private Q_SLOTS:
         QCOMPARE(box.get(QStringLiteral("k")), std::nullopt);
         QCOMPARE(box.keys(), QStringList{});
         QVERIFY(!box.clear());
+        QCOMPARE(box.append(QByteArray("v")), std::nullopt);
+        QCOMPARE(box.numberedKeys(), std::nullopt);
+        QCOMPARE(box.numberedCount(), std::nullopt);
+        QVERIFY(!box.removeNumbered({1}));
+    }
+
+    // Keys the box assigns grow with every append, also past deleted ones, a clear and a reopen;
+    // one call deletes many keys and passes over those already gone; text keys stay apart.
+    void numberedKeysOnlyGrow()
+    {
+        const auto folder = freshFolder();
+        QList<qint64> first;
+        {
+            KeyValueBox box;
+            QVERIFY(box.open(folder, QStringLiteral("desktop_context_buffer")));
+            QVERIFY(box.putString(QStringLiteral("1"), QStringLiteral("text key")));
+            for (int i = 0; i < 5; ++i) {
+                const std::optional<qint64> key = box.appendString(QStringLiteral("e%1").arg(i));
+                QVERIFY(key);
+                first.append(*key);
+            }
+            QVERIFY(std::is_sorted(first.cbegin(), first.cend()));
+            QCOMPARE(std::adjacent_find(first.cbegin(), first.cend()), first.cend());
+            QVERIFY(box.removeNumbered({first.at(4), first.at(1), first.at(1), 999999}));
+            QCOMPARE(box.numberedKeys(), (QList<qint64>{first.at(0), first.at(2), first.at(3)}));
+            QCOMPARE(box.numberedCount(), 3);
+            QCOMPARE(box.numberedString(first.at(2)), std::optional<QString>(QStringLiteral("e2")));
+            QCOMPARE(box.numberedString(first.at(4)), std::nullopt);
+            QCOMPARE(box.keys(), QStringList{QStringLiteral("1")});
+        }
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("desktop_context_buffer")));
+        QCOMPARE(box.numberedKeys(), (QList<qint64>{first.at(0), first.at(2), first.at(3)}));
+        // The largest key ever given was deleted; the next one is still larger.
+        const std::optional<qint64> next = box.append(QByteArray());
+        QVERIFY(next && *next > first.at(4));
+        QCOMPARE(box.numbered(*next), std::optional<QByteArray>(QByteArray("")));
+        QVERIFY(box.clear());
+        QCOMPARE(box.numberedCount(), 0);
+        QCOMPARE(box.keys(), QStringList{});
+        const std::optional<qint64> afterClear = box.append(QByteArray("x"));
+        QVERIFY(afterClear && *afterClear > *next);
     }
 
 private:

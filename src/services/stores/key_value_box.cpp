@@ -96,6 +96,12 @@ bool KeyValueBox::open(const QString& folder, const QString& name)
                                                   "key TEXT PRIMARY KEY NOT NULL, "
                                                   "value BLOB NOT NULL)"))) {
                 error = query.lastError().text();
+            } else if (!query.exec(QStringLiteral(
+                           // AUTOINCREMENT never hands out a key again, even once the largest
+                           // was deleted.
+                           "CREATE TABLE IF NOT EXISTS numbered ("
+                           "key INTEGER PRIMARY KEY AUTOINCREMENT, value BLOB NOT NULL)"))) {
+                error = query.lastError().text();
             }
         }
         if (!error.isEmpty()) {
@@ -220,9 +226,140 @@ bool KeyValueBox::clear()
     if (!isOpen()) {
         return fail(QStringLiteral("clear"), QStringLiteral("box not open"));
     }
+    auto db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        return fail(QStringLiteral("clear"), db.lastError().text());
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("DELETE FROM entries")) ||
+        !query.exec(QStringLiteral("DELETE FROM numbered"))) {
+        const QString reason = query.lastError().text();
+        db.rollback();
+        return fail(QStringLiteral("clear"), reason);
+    }
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        return fail(QStringLiteral("clear"), reason);
+    }
+    return true;
+}
+
+std::optional<qint64> KeyValueBox::append(const QByteArray& value)
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("append"), QStringLiteral("box not open"));
+        return std::nullopt;
+    }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(QStringLiteral("DELETE FROM entries"))) {
-        return fail(QStringLiteral("clear"), query.lastError().text());
+    query.prepare(QStringLiteral("INSERT INTO numbered (value) VALUES (?)"));
+    // An empty QByteArray would bind as NULL.
+    query.addBindValue(value.isNull() ? QByteArray("") : value);
+    if (!query.exec()) {
+        fail(QStringLiteral("append"), query.lastError().text());
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 key = query.lastInsertId().toLongLong(&ok);
+    if (!ok) {
+        fail(QStringLiteral("append"), QStringLiteral("no key assigned"));
+        return std::nullopt;
+    }
+    return key;
+}
+
+std::optional<qint64> KeyValueBox::appendString(const QString& value)
+{
+    return append(value.toUtf8());
+}
+
+std::optional<QByteArray> KeyValueBox::numbered(qint64 key)
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("numbered"), QStringLiteral("box not open"));
+        return std::nullopt;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT value FROM numbered WHERE key = ?"));
+    query.addBindValue(key);
+    if (!query.exec()) {
+        fail(QStringLiteral("numbered"), query.lastError().text());
+        return std::nullopt;
+    }
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return query.value(0).toByteArray();
+}
+
+std::optional<QString> KeyValueBox::numberedString(qint64 key)
+{
+    const auto value = numbered(key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(*value);
+}
+
+std::optional<QList<qint64>> KeyValueBox::numberedKeys()
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("numberedKeys"), QStringLiteral("box not open"));
+        return std::nullopt;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT key FROM numbered ORDER BY key"))) {
+        fail(QStringLiteral("numberedKeys"), query.lastError().text());
+        return std::nullopt;
+    }
+    QList<qint64> keys;
+    while (query.next()) {
+        keys.append(query.value(0).toLongLong());
+    }
+    return keys;
+}
+
+std::optional<qint64> KeyValueBox::numberedCount()
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("numberedCount"), QStringLiteral("box not open"));
+        return std::nullopt;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM numbered")) || !query.next()) {
+        fail(QStringLiteral("numberedCount"), query.lastError().text());
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
+bool KeyValueBox::removeNumbered(const QList<qint64>& keys)
+{
+    if (!isOpen()) {
+        return fail(QStringLiteral("removeNumbered"), QStringLiteral("box not open"));
+    }
+    if (keys.isEmpty()) {
+        return true;
+    }
+    auto db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        return fail(QStringLiteral("removeNumbered"), db.lastError().text());
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM numbered WHERE key = ?"));
+    for (const qint64 key : keys) {
+        query.bindValue(0, key);
+        if (!query.exec()) {
+            const QString reason = query.lastError().text();
+            db.rollback();
+            return fail(QStringLiteral("removeNumbered"), reason);
+        }
+    }
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        return fail(QStringLiteral("removeNumbered"), reason);
     }
     return true;
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+#include <QtGlobal>
+
 #include <optional>
 
 // One named box of keys and values, kept as one SQLite file "<name>.hive" in a folder. The file
@@ -36,7 +39,23 @@ public:
     bool remove(const QString& key);
     // In the order the keys were first put.
     [[nodiscard]] QStringList keys();
+    // Deletes every entry, text keys and numbered ones. Numbering goes on where it stood.
     bool clear();
+
+    // Numbered entries, apart from the text keys: the box gives each appended value a key
+    // larger than any it gave before, deleted ones included, so key order is append order, also
+    // across reopening. Nothing on failure.
+    [[nodiscard]] std::optional<qint64> append(const QByteArray& value);
+    [[nodiscard]] std::optional<qint64> appendString(const QString& value);
+    [[nodiscard]] std::optional<QByteArray> numbered(qint64 key);
+    [[nodiscard]] std::optional<QString> numberedString(qint64 key);
+    // Ascending; nothing on failure.
+    [[nodiscard]] std::optional<QList<qint64>> numberedKeys();
+    // How many numbered entries the box holds; nothing on failure.
+    [[nodiscard]] std::optional<qint64> numberedCount();
+    // Deletes these keys in one transaction: all of them or, on failure, none. Keys that do not
+    // exist are passed over.
+    bool removeNumbered(const QList<qint64>& keys);
 
     [[nodiscard]] static QString fileNameFor(const QString& name);
     [[nodiscard]] static bool isValidName(const QString& name);

@@ -3,7 +3,9 @@
 #include "services/net/dio_client.h"
 #include "services/net/http_request.h"
 #include "services/net/http_response.h"
+#include "services/net/rest_call.h"
 #include "utils/json_read.h"
+#include "utils/log_categories.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,36 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QString kPrefsPath = QStringLiteral("/user/desktop-context-preferences");
+
+constexpr RestCall::Origin kDesktopContextApi{lcDesktopContext, "DesktopContextApi"};
+
+// The outcome a failed reply stands for.
+IngestOutcome ingestOutcomeOf(const DioException& error)
+{
+    const std::optional<int> status = error.statusCode();
+    if (!status) {
+        return IngestNetworkError{};
+    }
+    if (*status == 401) {
+        return IngestUnauthorized{};
+    }
+    if (*status == 413) {
+        return IngestPayloadTooLarge{};
+    }
+    if (*status >= 400 && *status <= 499) {
+        return IngestRejected{*status};
+    }
+    return IngestNetworkError{};
+}
+
+IngestOutcome ingestOutcomeOf(const Json& reply)
+{
+    const Json* data = reply.is_object() ? JsonRead::lenientObject(reply, "data") : nullptr;
+    if (!data) {
+        return IngestNetworkError{};
+    }
+    return IngestSuccess{IngestBatchResult::fromJson(*data)};
+}
 
 // Text elements of a list, each an entry of `matchType` with value and label both the text;
 // other elements are passed over and anything but a list reads as empty.
@@ -116,6 +148,34 @@ Json DioDesktopContextApi::settingsToPrefsBody(const DesktopContextSettings& set
     body["allowedApps"] = values(settings.allowedApps());
     body["allowedDomains"] = values(settings.allowedDomains());
     return body;
+}
+
+QCoro::Task<IngestOutcome> DioDesktopContextApi::postEvents(QString agentVersion,
+                                                            QList<DesktopContextEvent> events) const
+{
+    auto list = Json::array();
+    for (const DesktopContextEvent& event : events) {
+        list.push_back(event.toJson());
+    }
+    auto body = Json::object();
+    body["agentVersion"] = agentVersion.toStdString();
+    body["events"] = std::move(list);
+    HttpRequest request =
+        HttpRequest::post(QStringLiteral("/desktop-context/events"), std::move(body));
+    request.suppressErrorToast = true;
+    try {
+        auto call = RestCall::json(
+            kDesktopContextApi.line(QStringLiteral("postEvents unexpected error: ")),
+            std::move(request), [](const Json& reply) { return ingestOutcomeOf(reply); },
+            [](const DioException& error) -> std::optional<IngestOutcome> {
+                return ingestOutcomeOf(error);
+            });
+        IngestOutcome outcome = co_await std::move(call);
+        co_return outcome;
+    } catch (...) {
+        // The line is written; every failure counts as one the next attempt may not meet.
+    }
+    co_return IngestNetworkError{};
 }
 
 QCoro::Task<DesktopContextSettings> DioDesktopContextApi::getSettings() const

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "models/desktop_context_event.h"
 #include "models/desktop_context_exclusion.h"
+#include "models/desktop_context_ingest.h"
 #include "models/desktop_context_settings.h"
 #include "models/desktop_context_summary.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +22,13 @@
 // regard to case.
 class DioDesktopContextApi final {
 public:
+    // POST "/desktop-context/events" with "agentVersion" and the events' JSON in order, without
+    // an error toast. Never fails: an object reply with a "data" object is a success carrying
+    // the echoed preferences; 401, 413 and the other 4xx statuses have their own outcomes; no
+    // reply, another status, a reply of another shape or any other failure is a network error.
+    [[nodiscard]] QCoro::Task<IngestOutcome> postEvents(QString agentVersion,
+                                                        QList<DesktopContextEvent> events) const;
+
     // GET "/user/desktop-context-preferences": the record under "data"."prefs".
     [[nodiscard]] QCoro::Task<DesktopContextSettings> getSettings() const;
     // PUT "/user/desktop-context-preferences" with the whole record; the record the service
