@@ -7,6 +7,7 @@
 #include "models/desktop_context_ingest.h"
 #include "models/desktop_context_settings.h"
 #include "services/engines/desktop_context_exclusions.h"
+#include "services/engines/desktop_context_timer.h"
 #include "services/platform/desktop_context_capability.h"
 #include "utils/timestamp.h"
 
@@ -27,34 +28,24 @@
 
 class MethodChannelDesktopContext;
 
-// One timer of the capture service. The program's runs on the event loop; a test's runs on the
-// test's own clock.
-class DesktopContextTimer {
-public:
-    virtual ~DesktopContextTimer() = default;
-    // Restarts the timer; `fire` runs after `interval`, and again every `interval` when repeating.
-    virtual void start(std::chrono::milliseconds interval, bool repeating,
-                       std::function<void()> fire) = 0;
-    virtual void stop() = 0;
-    [[nodiscard]] virtual bool isActive() const = 0;
-};
-
 // Where the capture service's events go: the uploader with its on-disk buffer in the program.
 class DesktopContextEventSink {
 public:
     virtual ~DesktopContextEventSink() = default;
     // Keeps the event for upload; not awaited by the capture.
     virtual void add(const DesktopContextEvent& event) = 0;
-    // Starts and stops the periodic uploads.
+    // Starts and stops the periodic uploads; starting also ends a stop for lost authorisation
+    // (capture is turned on again only by a signed-in user).
     virtual void start() = 0;
     virtual void stop() = 0;
     // Forgets every event not uploaded yet and any pause of the uploads.
     virtual void clear() = 0;
 };
 
-// What the capture service is made with; unset members take the program's own.
+// What the capture service is made with; unset members take the program's own (event-loop
+// timers, a random jitter, the uploader over the on-disk buffer).
 struct DesktopContextServiceParts {
-    std::function<std::unique_ptr<DesktopContextTimer>()> makeTimer;
+    DesktopContextTimerFactory makeTimer;
     // Milliseconds added to the refresh period at each restart, 0 to 9,999.
     std::function<int()> refreshJitter;
     std::shared_ptr<DesktopContextEventSink> sink;
