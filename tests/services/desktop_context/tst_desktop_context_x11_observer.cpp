@@ -1,6 +1,9 @@
 #include "support/await_task.h"
 #include "support/test_registry.h"
 
+#include "services/engines/desktop_context_service.h"
+#include "services/platform/desktop_context_channel_names.h"
+#include "services/platform/method_channel_desktop_context.h"
 #include "services/platform/x11_desktop_context_plugin.h"
 
 #include <QCoreApplication>
@@ -76,6 +79,16 @@ void x11TestEnd(QProcess& process)
         process.waitForFinished(3000);
     }
 }
+
+// Keeps the events the capture service makes.
+class X11TestSink final : public DesktopContextEventSink {
+public:
+    void add(const DesktopContextEvent& event) override { events.append(event); }
+    void start() override {}
+    void stop() override {}
+    void clear() override { events.clear(); }
+    QList<DesktopContextEvent> events;
+};
 
 } // namespace
 
@@ -416,6 +429,61 @@ private Q_SLOTS:
         QCOMPARE(foreground.value(QStringLiteral("isPrivateBrowsing")), isPrivate);
         xcb_destroy_window(m_wm, window);
         xcb_flush(m_wm);
+    }
+
+    void captureServiceReadsAndRedactsTheWindow()
+    {
+        const xcb_window_t window =
+            showWindow(QStringLiteral("Deploy notes"), QStringLiteral("Staging credentials"),
+                       QStringLiteral("api_key=sk_live_4eC39HqLyjWDarjtT1zdp7dc"));
+        QVERIFY(window != 0);
+        activate(window);
+        X11DesktopContextPlugin::install(options());
+        auto sink = std::make_shared<X11TestSink>();
+        DesktopContextServiceParts parts;
+        parts.sink = sink;
+        DesktopContextService service(parts);
+        // The window registers with the accessibility bus shortly after it is shown.
+        const QVariantMap arguments{{QStringLiteral("maxChars"), 12000},
+                                    {QStringLiteral("includeText"), true},
+                                    {QStringLiteral("timeoutMs"), 800}};
+        QTRY_VERIFY_WITH_TIMEOUT(capture(arguments)
+                                     .value(QStringLiteral("text"))
+                                     .toString()
+                                     .contains(QStringLiteral("Staging credentials")),
+                                 10000);
+        TestAwait::awaitTask(service.enable());
+        // The window in front is read as capture turns on.
+        QTRY_COMPARE_WITH_TIMEOUT(sink->events.size(), 1, 5000);
+        QCOMPARE(service.status(), DesktopContextStatus::idle);
+        const DesktopContextEvent event = sink->events.constLast();
+        QCOMPARE(event.windowTitle(), QStringLiteral("Deploy notes"));
+        QCOMPARE(event.applicationId(), QStringLiteral("keld-x11-window"));
+        QCOMPARE(event.captureMethod().value_or(QString()), QStringLiteral("atspi"));
+        QVERIFY(!event.domain().has_value());
+        const QString text = event.visibleText().value_or(QString());
+        QVERIFY2(!text.contains(QStringLiteral("sk_live_")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("[REDACTED-KEY]")), qPrintable(text));
+        QVERIFY(event.redactionCounts().value(QStringLiteral("REDACTED-KEY")) >= 1);
+
+        // A change of window reaches the channel's stream as a parsed event.
+        MethodChannelDesktopContext channel;
+        QList<DesktopContextForegroundInfo> seen;
+        connect(&channel.events(), &MethodChannelDesktopContext::event, this,
+                [&seen](const DesktopContextChannelEvent& received) {
+                    if (const auto* change = std::get_if<ForegroundChangedEvent>(&received)) {
+                        seen.append(change->foreground);
+                    }
+                });
+        const xcb_window_t other = showWindow(QStringLiteral("Lunch menu"), QStringLiteral("Soup"),
+                                              QStringLiteral("Bread"));
+        activate(other);
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, 5000);
+        QCOMPARE(seen.at(0).windowTitle(), QStringLiteral("Lunch menu"));
+        QCOMPARE(seen.at(0).pid(), pidOfLastWindow());
+        service.disable();
+        NativeChannels::instance().setMethodHandler(kDesktopContextMethodChannel, nullptr);
+        NativeChannels::instance().setEventSource(kDesktopContextEventChannel, nullptr);
     }
 
     void screenSaverLocksOnlyFromItsOwner()
