@@ -43,10 +43,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, captured);
         const auto plugin = ScriptedDesktopContextPlugin::install();
-        plugin->foreground = QVariantMap{{QStringLiteral("application"), QStringLiteral("Editor")},
-                                         {QStringLiteral("applicationId"), QStringLiteral("editor")},
-                                         {QStringLiteral("windowTitle"), QStringLiteral("plan.md")},
-                                         {QStringLiteral("pid"), 7}};
+        plugin->foreground =
+            QVariantMap{{QStringLiteral("application"), QStringLiteral("Editor")},
+                        {QStringLiteral("applicationId"), QStringLiteral("editor")},
+                        {QStringLiteral("windowTitle"), QStringLiteral("plan.md")},
+                        {QStringLiteral("pid"), 7}};
         plugin->capture.insert(QStringLiteral("text"), QStringLiteral("Ship the beta on Friday"));
         DesktopContextServiceParts parts;
         parts.sink = std::make_shared<TurnsTestSink>();

@@ -2,6 +2,7 @@
 
 #include "services/platform/desktop_context_channel_names.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +123,13 @@ void X11DesktopContextPlugin::install(X11DesktopContextOptions options)
     auto plugin = std::make_shared<X11DesktopContextPlugin>(std::move(options));
     NativeChannels::instance().setMethodHandler(kDesktopContextMethodChannel, plugin);
     NativeChannels::instance().setEventSource(kDesktopContextEventChannel, plugin);
+    // Its socket notifier must go while the event loop still exists, not with the statics.
+    if (auto* app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+            NativeChannels::instance().setMethodHandler(kDesktopContextMethodChannel, nullptr);
+            NativeChannels::instance().setEventSource(kDesktopContextEventChannel, nullptr);
+        });
+    }
 }
 
 QDBusConnection& X11DesktopContextPlugin::session()
