@@ -310,7 +310,8 @@ std::uint32_t X11DesktopContextPlugin::activeWindow()
     if (!m_xcb) {
         return 0;
     }
-    return x11Cardinal(m_xcb, m_root, m_atoms.activeWindow, XCB_ATOM_WINDOW).value_or(0);
+    // Window managers write it as a WINDOW; a CARDINAL (as xprop writes it) is read alike.
+    return x11Cardinal(m_xcb, m_root, m_atoms.activeWindow, XCB_ATOM_ANY).value_or(0);
 }
 
 QVariantMap X11DesktopContextPlugin::describe(std::uint32_t window)
