@@ -8,6 +8,7 @@
 #include "models/desktop_context_settings.h"
 #include "services/engines/desktop_context_exclusions.h"
 #include "services/engines/desktop_context_timer.h"
+#include "services/engines/desktop_context_uploader.h"
 #include "services/platform/desktop_context_capability.h"
 #include "utils/timestamp.h"
 
@@ -49,6 +50,8 @@ struct DesktopContextServiceParts {
     // Milliseconds added to the refresh period at each restart, 0 to 9,999.
     std::function<int()> refreshJitter;
     std::shared_ptr<DesktopContextEventSink> sink;
+    // What the program's uploader reaches outside itself, when no sink is given.
+    DesktopContextUploader::Seams uploads;
 };
 
 // The application type guessed from an application's identifier and name: the first rule
