@@ -2,7 +2,8 @@
 // - even: as the whole box file (a torn, foreign or damaged file): opening may fail, but never
 //   crashes, and an open box lists, reads and writes;
 // - odd: as rows that another writer left in a well-formed box (any key text, values of every
-//   SQLite type): every listed key reads back, and a put then reads back what was put.
+//   SQLite type): every listed key reads back, a put then reads back what was put, and so does
+//   an appended numbered entry.
 
 #include "fuzz_support.h"
 
@@ -123,6 +124,26 @@ void exercise(KeyValueBox& box, bool rowsWellFormed)
         FuzzSupport::fail("a put into a well-formed box failed");
     }
     box.remove(key);
+
+    // Numbered entries beside whatever the file holds: an appended value reads back under its
+    // key, which is listed, and deleting it leaves the others.
+    const std::optional<qint64> numberedKey = box.append(value);
+    if (!numberedKey) {
+        if (rowsWellFormed) {
+            FuzzSupport::fail("an append to a well-formed box failed");
+        }
+        return;
+    }
+    if (rowsWellFormed && box.numbered(*numberedKey) != std::optional<QByteArray>(value)) {
+        FuzzSupport::fail("an appended value does not read back");
+    }
+    const std::optional<QList<qint64>> numberedKeys = box.numberedKeys();
+    if (rowsWellFormed && (!numberedKeys || !numberedKeys->contains(*numberedKey))) {
+        FuzzSupport::fail("an appended key is not listed");
+    }
+    if (!box.removeNumbered({*numberedKey}) && rowsWellFormed) {
+        FuzzSupport::fail("a numbered key of a well-formed box cannot be deleted");
+    }
 }
 
 } // namespace

@@ -139,6 +139,25 @@ def workbook_zip(parts):
     return buffer.getvalue()
 
 
+# Screen text with the secrets the redactor looks for, and stored events.
+SCREEN_TEXT_SEEDS = [
+    "Authorization: Bearer eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjMifQ.abcdefghij\r\n",
+    "api_key=sk-ant-AbCdEfGhIjKlMnOpQrStUvWx0123 password: \"a b\" cvv 123",
+    "Card \uff14\uff11\uff11\uff11 1111\u200b 1111 1111\nUID 2345 6789 0124\n",
+    "account number: 123456789012 pay a.b@okicici OTP is 482913 \u2022\u2022\u2022\u2022\u2022\u2022",
+    "row\nrow\nrow\nrow\n\n\n  token: Xq7Lp2Vz9Rk4Tn8Wm3Yb6Hc1Jd5Fg0Qs2Ze7Ua4Ko\u00a0",
+    "-----BEGIN RSA PRIVATE KEY-----\nMIIE\n-----END RSA PRIVATE KEY-----\ud800 AKIAIOSFODNN7EXAMPLE",
+]
+SCREEN_EVENT_SEEDS = [
+    '{"clientEventId":"e1","capturedAt":"2026-03-04T10:20:30.123","captureTrigger":"manual",'
+    '"application":"Firefox","applicationId":"firefox","applicationType":"browser",'
+    '"windowTitle":"Plan","domain":"docs.example.com","pageTitle":"Plan","visibleText":"Goals",'
+    '"textTruncated":false,"textHash":"ab","sensitivity":"sensitive",'
+    '"redactionCounts":{"REDACTED-KEY":2.9,"MASKED":null},"captureMethod":"atspi","durationMs":24}',
+    '{"capturedAt":"2024-01-01T00:00:05Z","redactionCounts":[1]}',
+]
+
+
 def main():
     root, out = sys.argv[1], sys.argv[2]
     records = list(fixtures(root))
@@ -195,6 +214,14 @@ def main():
     for name in NAME_SEEDS:
         save(out, "fuzz_download_name", b"\x00" + name.encode("utf-8", "surrogatepass"))
         save(out, "fuzz_download_name", b"\x01" + name.encode("utf-16-le", "surrogatepass"))
+
+    for text in SCREEN_TEXT_SEEDS:
+        raw = text.encode("utf-8", "surrogatepass")
+        save(out, "fuzz_desktop_context_text", b"\x00\x40" + raw)
+        save(out, "fuzz_desktop_context_text", b"\x01" + raw)
+        save(out, "fuzz_desktop_context_text", b"\x03" + text.encode("utf-16-le", "surrogatepass"))
+    for event in SCREEN_EVENT_SEEDS:
+        save(out, "fuzz_desktop_context_text", b"\x04" + event.encode("utf-8"))
 
     whole = box_file(rows)
     save(out, "fuzz_key_value_box", b"\x00" + whole)

@@ -167,9 +167,9 @@ QCoro::Task<bool> DesktopContextUploader::flushOneBatch()
             }
             if (!std::holds_alternative<IngestSuccess>(outcome)) {
                 m_authLost = true;
-                consolePrint(lcDesktopContext(),
-                             QStringLiteral("[DesktopContextUploader] 401 survived retry — "
-                                            "pausing (AUTH_LOST)"));
+                debugPrint(lcDesktopContext(),
+                           QStringLiteral("[DesktopContextUploader] 401 survived retry — "
+                                          "pausing (AUTH_LOST)"));
                 if (m_onAuthLost) {
                     m_onAuthLost();
                 }
@@ -194,11 +194,11 @@ QCoro::Task<bool> DesktopContextUploader::flushOneBatch()
                 scheduleBackoffRetry();
                 co_return false;
             }
-            consolePrint(lcDesktopContext(),
-                         QStringLiteral("[DesktopContextUploader] dropping poison-pill batch "
-                                        "(status=%1, size=%2)")
-                             .arg(rejected->statusCode)
-                             .arg(batch.size()));
+            debugPrint(lcDesktopContext(),
+                       QStringLiteral("[DesktopContextUploader] dropping poison-pill batch "
+                                      "(status=%1, size=%2)")
+                           .arg(rejected->statusCode)
+                           .arg(batch.size()));
             QCoro::Task<void> dropping = m_buffer.remove(keys);
             co_await std::move(dropping);
             co_return true;
@@ -208,10 +208,10 @@ QCoro::Task<bool> DesktopContextUploader::flushOneBatch()
                 size = std::max<qint64>(1, batch.size() / 2);
                 continue;
             }
-            consolePrint(lcDesktopContext(),
-                         QStringLiteral("[DesktopContextUploader] dropping poison-pill event "
-                                        "(413 at batch size 1): key=%1")
-                             .arg(keys.first()));
+            debugPrint(lcDesktopContext(),
+                       QStringLiteral("[DesktopContextUploader] dropping poison-pill event "
+                                      "(413 at batch size 1): key=%1")
+                           .arg(keys.first()));
             QCoro::Task<void> dropping = m_buffer.remove(keys);
             co_await std::move(dropping);
             co_return true;

@@ -292,23 +292,39 @@ private Q_SLOTS:
         QCOMPARE(m_echoes, QList<qint64>{7});
     }
 
-    // After a success, events captured before the echoed retention are purged.
+    // After a success, events captured before the echoed retention are purged; a retention
+    // reaching past the earliest time purges nothing.
+    void purgesByTheEchoedRetention_data()
+    {
+        QTest::addColumn<qint64>("retentionDays");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("three days") << qint64(3) << QList<int>{20, 1};
+        QTest::newRow("beyond the calendar")
+            << qint64(4'000'000'000'000'000'000) << QList<int>{20, 2};
+    }
+
     void purgesByTheEchoedRetention()
     {
+        QFETCH(qint64, retentionDays);
+        QFETCH(QList<int>, sizes);
         const TestClock clock(QDateTime::currentMSecsSinceEpoch() * 1000);
-        m_env->service.on("POST", kUploadPath, uploaderOk(3));
+        m_env->service.on(
+            "POST", kUploadPath,
+            FakeService::Reply::json(
+                {{"data", {{"captureEnabled", true}, {"retentionDays", retentionDays}}}}));
         storeEvents(20);
-        const Timestamp fourDaysAgo = Timestamp::fromMicrosSinceEpoch(
-            Timestamp::now().toMicrosSinceEpoch() - qint64(4) * 24 * 3600 * 1000000, false);
-        const Timestamp twoDaysAgo = Timestamp::fromMicrosSinceEpoch(
-            Timestamp::now().toMicrosSinceEpoch() - qint64(2) * 24 * 3600 * 1000000, false);
-        (void)awaitTask(m_buffer->push(uploaderEvent(50, fourDaysAgo)));
-        (void)awaitTask(m_buffer->push(uploaderEvent(51, twoDaysAgo)));
+        const qint64 day = qint64(24) * 3600 * 1000000;
+        const qint64 now = Timestamp::now().toMicrosSinceEpoch();
+        (void)awaitTask(m_buffer->push(
+            uploaderEvent(50, Timestamp::fromMicrosSinceEpoch(now - 4 * day, false))));
+        (void)awaitTask(m_buffer->push(
+            uploaderEvent(51, Timestamp::fromMicrosSinceEpoch(now - 2 * day, false))));
         awaitTask(m_uploader->flushNow());
-        QCOMPARE(postedSizes(), (QList<int>{20, 1}));
-        QCOMPARE(posts().at(1).json().at("events").at(0).at("windowTitle").get<std::string>(),
+        QCOMPARE(postedSizes(), sizes);
+        QCOMPARE(posts().last().json().at("events").back().at("windowTitle").get<std::string>(),
                  "w51");
-        QCOMPARE(m_echoes, (QList<qint64>{3, 3}));
+        QCOMPARE(m_buffer->length(), 0);
+        QCOMPARE(m_echoes.first(), retentionDays);
     }
 
     // A disposed uploader never flushes again.

@@ -165,7 +165,7 @@ QCoro::Task<IngestOutcome> DioDesktopContextApi::postEvents(QString agentVersion
     request.suppressErrorToast = true;
     try {
         auto call = RestCall::json(
-            kDesktopContextApi.line(QStringLiteral("postEvents unexpected error: ")),
+            kDesktopContextApi.line(QStringLiteral("postEvents unexpected error: ")).atDebugLevel(),
             std::move(request), [](const Json& reply) { return ingestOutcomeOf(reply); },
             [](const DioException& error) -> std::optional<IngestOutcome> {
                 return ingestOutcomeOf(error);
