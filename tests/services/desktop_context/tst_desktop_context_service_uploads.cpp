@@ -119,11 +119,10 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(posts(), 2);
 
-        m_env->service.on("POST", QStringLiteral("/desktop-context/events"),
-                          FakeService::Reply::json({{"data",
-                                                     {{"stored", 1},
-                                                      {"captureEnabled", true},
-                                                      {"retentionDays", 3}}}}));
+        m_env->service.on(
+            "POST", QStringLiteral("/desktop-context/events"),
+            FakeService::Reply::json(
+                {{"data", {{"stored", 1}, {"captureEnabled", true}, {"retentionDays", 3}}}}));
         service.disable();
         TestAwait::awaitTask(service.enable());
         QCOMPARE(service.status(), DesktopContextStatus::idle);
