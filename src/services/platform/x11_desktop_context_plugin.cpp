@@ -161,7 +161,9 @@ QCoro::Task<NativeCallResult> X11DesktopContextPlugin::call(QString method, QVar
             co_return NativeCallResult::ok();
         }
         const std::uint32_t window = activeWindow();
-        co_return NativeCallResult::ok(window == 0 ? QVariant() : QVariant(describe(window)));
+        const QVariant reply = window == 0 ? QVariant() : QVariant(describe(window));
+        readQueuedEventsLater();
+        co_return NativeCallResult::ok(reply);
     }
     if (method == u"captureNow") {
         auto capturing = captureNow(std::move(arguments));
@@ -245,8 +247,7 @@ bool X11DesktopContextPlugin::startObserving()
                                                    QStringLiteral("ActiveChanged"), this,
                                                    SLOT(onScreenSaverActiveChanged(bool)));
     }
-    // Replies read so far may have queued events that the socket will not announce again.
-    QTimer::singleShot(0, this, &X11DesktopContextPlugin::readEvents);
+    readQueuedEventsLater();
     return true;
 }
 
@@ -280,29 +281,46 @@ void X11DesktopContextPlugin::readEvents()
         }
         return;
     }
+    // Each round trip below may read further events into xcb's queue, which the socket does not
+    // announce again: the loop reads the queue until no change of the active window is left.
     bool activeChanged = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_xcb)) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (notify->window == m_root && notify->atom == m_atoms.activeWindow) {
-                activeChanged = true;
+    bool fromSocket = true;
+    for (;;) {
+        while (xcb_generic_event_t* event =
+                   fromSocket ? xcb_poll_for_event(m_xcb) : xcb_poll_for_queued_event(m_xcb)) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (notify->window == m_root && notify->atom == m_atoms.activeWindow) {
+                    activeChanged = true;
+                }
             }
+            std::free(event);
         }
-        std::free(event);
+        fromSocket = false;
+        if (!activeChanged || !m_observing) {
+            return;
+        }
+        activeChanged = false;
+        const std::uint32_t window = activeWindow();
+        if (window == 0 || window == m_lastActive) {
+            continue;
+        }
+        m_lastActive = window;
+        send({{QStringLiteral("type"), QStringLiteral("foregroundChanged")},
+              {QStringLiteral("foreground"), describe(window)},
+              {QStringLiteral("at"), QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
+        if (!m_xcb) {
+            return;
+        }
     }
-    if (!activeChanged || !m_observing) {
-        return;
+}
+
+void X11DesktopContextPlugin::readQueuedEventsLater()
+{
+    // Replies read so far may have queued events that the socket will not announce again.
+    if (m_observing) {
+        QTimer::singleShot(0, this, &X11DesktopContextPlugin::readEvents);
     }
-    const std::uint32_t window = activeWindow();
-    if (window == 0 || window == m_lastActive) {
-        return;
-    }
-    m_lastActive = window;
-    send({{QStringLiteral("type"), QStringLiteral("foregroundChanged")},
-          {QStringLiteral("foreground"), describe(window)},
-          {QStringLiteral("at"), QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
-    // Reading the window may have queued further events.
-    QTimer::singleShot(0, this, &X11DesktopContextPlugin::readEvents);
 }
 
 std::uint32_t X11DesktopContextPlugin::activeWindow()
@@ -361,6 +379,7 @@ QCoro::Task<NativeCallResult> X11DesktopContextPlugin::captureNow(QVariantMap ar
             QVariantMap{{QStringLiteral("error"), QStringLiteral("no_foreground_window")}});
     }
     const QVariantMap foreground = describe(window);
+    readQueuedEventsLater();
     const int maxChars = std::max(0, arguments.value(QStringLiteral("maxChars"), 12000).toInt());
     const int timeoutMs = std::max(1, arguments.value(QStringLiteral("timeoutMs"), 800).toInt());
     const bool includeText = arguments.value(QStringLiteral("includeText"), true).toBool();

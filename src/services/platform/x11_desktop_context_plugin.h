@@ -59,6 +59,7 @@ private:
     [[nodiscard]] bool ensureConnection();
     void closeConnection();
     void readEvents();
+    void readQueuedEventsLater();
     [[nodiscard]] std::uint32_t activeWindow();
     [[nodiscard]] QVariantMap describe(std::uint32_t window);
     [[nodiscard]] QCoro::Task<NativeCallResult> captureNow(QVariantMap arguments);
