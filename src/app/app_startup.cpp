@@ -16,6 +16,7 @@
 #include "services/platform/connectivity_service.h"
 #include "services/platform/notification_service.h"
 #include "services/platform/update_service.h"
+#include "services/platform/x11_desktop_context_plugin.h"
 #include "services/rest/auth/auth_service.h"
 #include "services/rest/diagnostics/diagnostics_reporter.h"
 #include "services/stores/console_log_service.h"
@@ -160,6 +161,8 @@ QCoro::Task<void> AppStartup::run()
     consolePrint(lcMain(), QStringLiteral("[MAIN] Widgets binding initialized"));
 
     installErrorHandlers();
+    // The screen-awareness plug-in of this desktop; it observes only once capture is turned on.
+    X11DesktopContextPlugin::install();
 
     co_await AppVersion::initialize();
 

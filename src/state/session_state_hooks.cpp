@@ -2,6 +2,7 @@
 
 #include "models/user.h"
 #include "services/app_wide/service_locator.h"
+#include "services/engines/desktop_context_service.h"
 #include "services/net/logged_call.h"
 #include "services/rest/auth/auth_service.h"
 #include "services/stores/preferences_store.h"
@@ -48,6 +49,8 @@ void installSessionStateHooks()
         .clearSessionState = []() -> QCoro::Task<void> {
             co_await ScopeContextViewModel::clearForSignOut();
             co_await clearDashboardCacheForSignOut();
+            // Captured events not uploaded yet belong to the account that signed out.
+            co_await DesktopContextService::instance().clearForSignOut();
         },
     });
     // Cached dashboard modules belong to the signed-in user and the workspace they act in.

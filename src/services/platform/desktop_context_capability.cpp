@@ -2,8 +2,10 @@
 
 QCoro::Task<CapabilityReport> DesktopContextCapability::probe()
 {
+    // The probe answers at once, so every caller after the first shares its kept answer.
     if (!m_report) {
-        m_report = runProbe();
+        ++m_probes;
+        m_report = CapabilityReport{.available = true};
     }
     CapabilityReport report = *m_report;
     co_return report;
@@ -13,18 +15,4 @@ QCoro::Task<CapabilityReport> DesktopContextCapability::refresh()
 {
     m_report.reset();
     return probe();
-}
-
-void DesktopContextCapability::setProbeForTesting(std::function<bool()> probe)
-{
-    m_testProbe = std::move(probe);
-    m_report.reset();
-    m_probes = 0;
-}
-
-CapabilityReport DesktopContextCapability::runProbe()
-{
-    ++m_probes;
-    // No native observer ships with this build.
-    return CapabilityReport{.available = m_testProbe ? m_testProbe() : false};
 }

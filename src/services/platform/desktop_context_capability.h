@@ -2,7 +2,6 @@
 
 #include <qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 // The result of the capability probe.
@@ -11,8 +10,8 @@ struct CapabilityReport {
 };
 
 // Answers whether screen capture can work on this machine, keeping the answer of the last
-// probe. This build carries no native capture plug-in, so the probe answers unavailable unless
-// a test gives it another answer.
+// probe. On this platform it always answers available: whether capture really works is learnt
+// when the plug-in is asked to start observing.
 class DesktopContextCapability final {
 public:
     // The kept answer, probing only when there is none yet.
@@ -23,13 +22,7 @@ public:
     // How many probes ran (not answers served from the kept one).
     [[nodiscard]] int probeCount() const { return m_probes; }
 
-    // Replaces the native probe; an empty function restores it. Forgets the kept answer.
-    void setProbeForTesting(std::function<bool()> probe);
-
 private:
-    [[nodiscard]] CapabilityReport runProbe();
-
     std::optional<CapabilityReport> m_report;
-    std::function<bool()> m_testProbe;
     int m_probes = 0;
 };

@@ -179,5 +179,7 @@ DesktopContextSettingsController::deleteAll(bool includeSummaries)
         rethrowUnlessStandard(outcome.error());
         co_return std::optional<std::optional<qint64>>(std::optional<qint64>());
     }
+    // What is still waiting on this computer goes too, and the chat forgets the last window.
+    m_capture.clearCapturedEvents();
     co_return std::optional<std::optional<qint64>>(outcome.value());
 }

@@ -9,6 +9,7 @@
 #include "services/stores/preferences_store.h"
 #include "support/await_task.h"
 #include "support/overlay_window.h"
+#include "support/scripted_desktop_context_plugin.h"
 #include "support/toast_titles.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_switch.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     {
         m_host.reset();
         DesktopContextService::instance().resetForTesting();
+        ScriptedDesktopContextPlugin::uninstall();
         m_env.reset();
     }
 
@@ -352,8 +354,12 @@ private Q_SLOTS:
         QFETCH(bool, switchAfter);
         QFETCH(QString, toast);
         PreferencesStore::instance().setInt(kConsentKey, 1);
-        DesktopContextService::instance().capability().setProbeForTesting(
-            [canObserve] { return canObserve; });
+        // The plug-in decides whether capture can start.
+        const auto plugin = ScriptedDesktopContextPlugin::install();
+        plugin->answer = [canObserve](const QString& method, const QVariantMap&) {
+            return method == u"startObserving" ? NativeCallResult::ok(canObserve)
+                                               : NativeCallResult::ok();
+        };
         m_failPuts = saveFails;
         DesktopContextSettingsPage* page = open();
         QTest::keyClick(page->masterSwitch(), Qt::Key_Space);
@@ -447,6 +453,12 @@ private Q_SLOTS:
     // (0 when the reply has none) and reloads silently, whose failure shows the error view.
     void deletingEverything()
     {
+        // A window captured before: the deletion takes it from this computer too.
+        const auto plugin = ScriptedDesktopContextPlugin::install();
+        plugin->foreground = QVariantMap{{QStringLiteral("application"), QStringLiteral("Editor")},
+                                         {QStringLiteral("windowTitle"), QStringLiteral("notes")}};
+        TestAwait::awaitTask(DesktopContextService::instance().enable());
+        QTRY_VERIFY_WITH_TIMEOUT(DesktopContextService::instance().lastEvent().has_value(), 2000);
         DesktopContextSettingsPage* page = open();
         auto* button = page->findChild<QAbstractButton*>(QStringLiteral("desktopContextDeleteAll"));
         QTest::mouseClick(button, Qt::LeftButton);
@@ -455,6 +467,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY_WITH_TIMEOUT(!m_host->topEntry(OverlayHost::Layer::sheet), 2000);
         QCOMPARE(m_env->service.count("DELETE", "/desktop-context/events"), 0);
+        QVERIFY(DesktopContextService::instance().lastEvent().has_value());
 
         m_env->service.on("DELETE", "/desktop-context/events",
                           FakeService::Reply::json({{"ok", true}}));
@@ -473,6 +486,8 @@ private Q_SLOTS:
                  QStringLiteral("true"));
         QTRY_VERIFY_WITH_TIMEOUT(
             shownToastTitles().contains(QStringLiteral("Deleted 0 captured screens.")), 3000);
+        QVERIFY(!DesktopContextService::instance().lastEvent().has_value());
+        QVERIFY(!DesktopContextService::instance().currentContextForChat().has_value());
         QTRY_COMPARE_WITH_TIMEOUT(page->frame()->errorText(),
                                   QStringLiteral("Couldn't load your screen-awareness settings."),
                                   3000);

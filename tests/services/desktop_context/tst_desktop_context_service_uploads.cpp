@@ -1,0 +1,139 @@
+#include "support/test_registry.h"
+
+#include "services/tst_auth_service_env.h"
+
+#include "services/engines/desktop_context_service.h"
+#include "services/stores/hive_bootstrap.h"
+#include "support/await_task.h"
+#include "support/scripted_desktop_context_plugin.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// An upload timer that fires only when the test says.
+class ServiceUploadsTimer final : public DesktopContextTimer {
+public:
+    void start(std::chrono::milliseconds interval, bool repeating,
+               std::function<void()> fire) override
+    {
+        this->interval = interval;
+        this->repeating = repeating;
+        m_fire = std::move(fire);
+        active = true;
+    }
+    void stop() override { active = false; }
+    [[nodiscard]] bool isActive() const override { return active; }
+    void fire()
+    {
+        active = repeating;
+        auto fire = m_fire;
+        fire();
+    }
+
+    std::chrono::milliseconds interval{0};
+    bool repeating = false;
+    bool active = false;
+
+private:
+    std::function<void()> m_fire;
+};
+
+} // namespace
+
+// The capture service over the program's uploader and buffer, against the fake service.
+class TestDesktopContextServiceUploads final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AuthTest::AuthEnv> m_env;
+    std::vector<ServiceUploadsTimer*> m_timers;
+
+    // Fires the running 60 s upload timer; false when none runs.
+    bool fireUploads()
+    {
+        for (ServiceUploadsTimer* timer : m_timers) {
+            if (timer->active && timer->interval == std::chrono::seconds(60)) {
+                timer->fire();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    [[nodiscard]] qsizetype posts() const
+    {
+        return m_env->service.count("POST", QStringLiteral("/desktop-context/events"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<AuthTest::AuthEnv>();
+        m_env->putSecure(QStringLiteral("access_token"), QStringLiteral("tok-capture"));
+        m_env->putSecure(QStringLiteral("refresh_token"), QStringLiteral("ref-capture"));
+        m_env->putSecure(QStringLiteral("token_expires_at"),
+                         QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        HiveBootstrap::resetForTesting();
+        m_timers.clear();
+    }
+
+    void cleanup()
+    {
+        ScriptedDesktopContextPlugin::uninstall();
+        HiveBootstrap::resetForTesting();
+        m_env.reset();
+    }
+
+    // Refused twice (after the token check), the uploads pause capture; turning capture off and
+    // on lets them go again, and an accepted upload's echo reaches the settings.
+    void lostAuthorisationPausesCaptureUntilTheNextEnable()
+    {
+        const auto plugin = ScriptedDesktopContextPlugin::install();
+        plugin->foreground = QVariantMap{{QStringLiteral("application"), QStringLiteral("Editor")},
+                                         {QStringLiteral("windowTitle"), QStringLiteral("notes")}};
+        m_env->service.on("POST", QStringLiteral("/desktop-context/events"),
+                          FakeService::Reply::json({{"message", "expired"}}, 401));
+        DesktopContextServiceParts parts;
+        parts.uploads.timers = [this] {
+            auto timer = std::make_unique<ServiceUploadsTimer>();
+            m_timers.push_back(timer.get());
+            return timer;
+        };
+        parts.uploads.ensureValidToken = []() -> QCoro::Task<bool> { co_return true; };
+        DesktopContextService service(parts);
+        TestAwait::awaitTask(service.enable());
+        QTRY_VERIFY(service.lastEvent().has_value());
+
+        // The event is stored shortly after the capture.
+        QTRY_VERIFY_WITH_TIMEOUT((fireUploads(), posts() == 2), 5000);
+        QTRY_COMPARE(service.status(), DesktopContextStatus::paused);
+        // Nothing goes while the authorisation is lost.
+        QVERIFY(fireUploads());
+        QCoreApplication::processEvents();
+        QCOMPARE(posts(), 2);
+
+        m_env->service.on(
+            "POST", QStringLiteral("/desktop-context/events"),
+            FakeService::Reply::json(
+                {{"data", {{"stored", 1}, {"captureEnabled", true}, {"retentionDays", 3}}}}));
+        service.disable();
+        TestAwait::awaitTask(service.enable());
+        QCOMPARE(service.status(), DesktopContextStatus::idle);
+        QTRY_VERIFY_WITH_TIMEOUT((fireUploads(), posts() >= 3), 5000);
+        QTRY_VERIFY(service.settings().has_value());
+        QCOMPARE(service.settings()->retentionDays(), 3);
+        QCOMPARE(service.status(), DesktopContextStatus::idle);
+        service.disable();
+    }
+};
+
+KELD_TEST(TestDesktopContextServiceUploads);
+
+#include "tst_desktop_context_service_uploads.moc"

@@ -1,0 +1,525 @@
+#include "support/await_task.h"
+#include "support/test_registry.h"
+
+#include "services/engines/desktop_context_service.h"
+#include "services/platform/desktop_context_channel_names.h"
+#include "services/platform/method_channel_desktop_context.h"
+#include "services/platform/x11_desktop_context_plugin.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A session bus of the test's own: no service is started on demand, so every process of the
+// test is one that the test started and ends.
+const char kX11TestBusConfig[] =
+    "<!DOCTYPE busconfig PUBLIC\n"
+    " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+    "<busconfig>\n"
+    "  <type>session</type>\n"
+    "  <listen>unix:dir=%1</listen>\n"
+    "  <policy context=\"default\">\n"
+    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+    "    <allow eavesdrop=\"true\"/>\n"
+    "    <allow own=\"*\"/>\n"
+    "  </policy>\n"
+    "</busconfig>\n";
+
+xcb_atom_t x11TestAtom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// The first line a process writes, waiting for it at most `ms`.
+QByteArray x11TestFirstLine(QProcess& process, int ms)
+{
+    QByteArray seen;
+    if (!process.waitForStarted(ms)) {
+        return seen;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!seen.contains('\n') && clock.elapsed() < ms && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        seen += process.readAllStandardOutput();
+    }
+    return seen.left(seen.indexOf('\n')).trimmed();
+}
+
+// Ends a process the test started, by its own pid: asked first, then killed.
+void x11TestEnd(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+// Keeps the events the capture service makes.
+class X11TestSink final : public DesktopContextEventSink {
+public:
+    void add(const DesktopContextEvent& event) override { events.append(event); }
+    void start() override {}
+    void stop() override {}
+    void clear() override { events.clear(); }
+    QList<DesktopContextEvent> events;
+};
+
+} // namespace
+
+// The X11 plug-in against an X server, session bus and accessibility bus of the test's own:
+// the test plays the window manager by writing the root window's active window.
+class TestDesktopContextX11Observer final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_runtime;
+    QProcess m_xvfb;
+    QProcess m_bus;
+    QProcess m_atspi;
+    std::vector<std::unique_ptr<QProcess>> m_windows;
+    QString m_display;
+    QString m_busAddress;
+    xcb_connection_t* m_wm = nullptr;
+    xcb_window_t m_root = 0;
+    std::unique_ptr<X11DesktopContextPlugin> m_plugin;
+    QList<QVariantMap> m_messages;
+
+    [[nodiscard]] QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        return env;
+    }
+
+    // Shows a helper window and hands back its X window id, or 0.
+    xcb_window_t showWindow(const QString& title, const QString& label, const QString& field)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(QDir(QCoreApplication::applicationDirPath())
+                           .filePath(QStringLiteral("keld-x11-window")),
+                       {title, label, field});
+        if (!process->waitForStarted(5000)) {
+            return 0;
+        }
+        const xcb_window_t window = x11TestFirstLine(*process, 10000).toUInt();
+        m_windows.push_back(std::move(process));
+        return window;
+    }
+
+    [[nodiscard]] qint64 pidOfLastWindow() const { return m_windows.back()->processId(); }
+
+    void activate(xcb_window_t window)
+    {
+        const xcb_atom_t active = x11TestAtom(m_wm, "_NET_ACTIVE_WINDOW");
+        xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, m_root, active, XCB_ATOM_WINDOW, 32, 1,
+                            &window);
+        xcb_flush(m_wm);
+    }
+
+    // A bare window with the given class and title, owned by this process.
+    xcb_window_t bareWindow(const QByteArray& wmClass, const QString& title)
+    {
+        const xcb_window_t window = xcb_generate_id(m_wm);
+        xcb_create_window(m_wm, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                            8, static_cast<uint32_t>(wmClass.size()), wmClass.constData());
+        const QByteArray name = title.toUtf8();
+        xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, window, x11TestAtom(m_wm, "_NET_WM_NAME"),
+                            x11TestAtom(m_wm, "UTF8_STRING"), 8, static_cast<uint32_t>(name.size()),
+                            name.constData());
+        const uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
+        xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, window, x11TestAtom(m_wm, "_NET_WM_PID"),
+                            XCB_ATOM_CARDINAL, 32, 1, &pid);
+        xcb_flush(m_wm);
+        return window;
+    }
+
+    [[nodiscard]] NativeCallResult call(const QString& method, const QVariantMap& arguments = {})
+    {
+        return TestAwait::awaitTask(m_plugin->call(method, arguments));
+    }
+
+    [[nodiscard]] QVariantMap capture(const QVariantMap& arguments)
+    {
+        const NativeCallResult result = call(QStringLiteral("captureNow"), arguments);
+        return result.value.toMap();
+    }
+
+    [[nodiscard]] X11DesktopContextOptions options() const
+    {
+        return {m_display, QStringLiteral("xcb"), m_busAddress};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+        if (xvfb.isEmpty() || daemon.isEmpty() || !QFile::exists(launcher)) {
+            QSKIP("Xvfb, dbus-daemon or at-spi-bus-launcher is not installed");
+        }
+        QVERIFY(m_runtime.isValid());
+        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+
+        m_xvfb.start(xvfb,
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("640x480x24")});
+        const QByteArray number = x11TestFirstLine(m_xvfb, 15000);
+        QVERIFY2(!number.isEmpty(), "Xvfb did not report its display");
+        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+
+        QFile config(m_runtime.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString::fromLatin1(kX11TestBusConfig).arg(m_runtime.path()).toUtf8());
+        config.close();
+        m_bus.start(daemon, {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                             QStringLiteral("--print-address=1"),
+                             QStringLiteral("--config-file=") + config.fileName()});
+        m_busAddress = QString::fromLatin1(x11TestFirstLine(m_bus, 15000));
+        QVERIFY2(!m_busAddress.isEmpty(), "the session bus did not report its address");
+
+        m_atspi.setProcessEnvironment(environment());
+        m_atspi.start(launcher,
+                      {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1")});
+        QVERIFY(m_atspi.waitForStarted(5000));
+        QDBusConnection watcher =
+            QDBusConnection::connectToBus(m_busAddress, QStringLiteral("x11-test-watch"));
+        QVERIFY(watcher.isConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            watcher.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(),
+            15000);
+
+        m_wm = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        QVERIFY(xcb_connection_has_error(m_wm) == 0);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_wm)).data->root;
+    }
+
+    void init()
+    {
+        if (m_display.isEmpty()) {
+            return;
+        }
+        m_messages.clear();
+        m_plugin = std::make_unique<X11DesktopContextPlugin>(options());
+        connect(m_plugin.get(), &NativeEventSource::message, this,
+                [this](const QVariant& message) { m_messages.append(message.toMap()); });
+        m_plugin->listen();
+    }
+
+    void cleanup() { m_plugin.reset(); }
+
+    void cleanupTestCase()
+    {
+        for (const auto& window : m_windows) {
+            window->closeWriteChannel();
+            x11TestEnd(*window);
+        }
+        m_windows.clear();
+        if (m_wm) {
+            xcb_disconnect(m_wm);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("x11-test-watch"));
+        x11TestEnd(m_atspi);
+        x11TestEnd(m_bus);
+        x11TestEnd(m_xvfb);
+    }
+
+    void startObservingNeedsAnXDesktop_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("ownDisplay");
+        QTest::addColumn<bool>("observes");
+        QTest::newRow("an X desktop") << QStringLiteral("xcb") << true << true;
+        QTest::newRow("off screen") << QStringLiteral("offscreen") << true << false;
+        QTest::newRow("Wayland") << QStringLiteral("wayland") << true << false;
+        QTest::newRow("no X server") << QStringLiteral("xcb") << false << false;
+    }
+
+    void startObservingNeedsAnXDesktop()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, ownDisplay);
+        QFETCH(bool, observes);
+        X11DesktopContextOptions options = this->options();
+        options.platformName = platform;
+        // A display number that no server listens on.
+        options.display = ownDisplay ? m_display : QStringLiteral(":937");
+        X11DesktopContextPlugin plugin(options);
+        const NativeCallResult result =
+            TestAwait::awaitTask(plugin.call(QStringLiteral("startObserving"), {}));
+        QCOMPARE(result.kind, NativeCallResult::Kind::value);
+        QCOMPARE(result.value.toBool(), observes);
+        const NativeCallResult window =
+            TestAwait::awaitTask(plugin.call(QStringLiteral("getForegroundWindow"), {}));
+        if (!observes) {
+            QVERIFY(window.value.isNull());
+        }
+    }
+
+    void foregroundChangesDescribeTheWindow()
+    {
+        const xcb_window_t first =
+            showWindow(QStringLiteral("Quarterly plan"), QStringLiteral("Revenue forecast"),
+                       QStringLiteral("Second quarter"));
+        QVERIFY(first != 0);
+        const qint64 firstPid = pidOfLastWindow();
+        const xcb_window_t second = showWindow(QStringLiteral("Shopping list"),
+                                               QStringLiteral("Groceries"), QStringLiteral("Eggs"));
+        QVERIFY(second != 0);
+        QVERIFY(call(QStringLiteral("startObserving")).value.toBool());
+
+        activate(first);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
+        QCOMPARE(m_messages.at(0).value(QStringLiteral("type")).toString(),
+                 QStringLiteral("foregroundChanged"));
+        const QVariantMap foreground = m_messages.at(0).value(QStringLiteral("foreground")).toMap();
+        QCOMPARE(foreground.value(QStringLiteral("windowTitle")).toString(),
+                 QStringLiteral("Quarterly plan"));
+        QCOMPARE(foreground.value(QStringLiteral("applicationId")).toString(),
+                 QStringLiteral("keld-x11-window"));
+        QVERIFY(!foreground.value(QStringLiteral("application")).toString().isEmpty());
+        QCOMPARE(foreground.value(QStringLiteral("pid")).toLongLong(), firstPid);
+        QVERIFY(!foreground.contains(QStringLiteral("isPrivateBrowsing")));
+
+        // The same window again is no change; another one is.
+        activate(first);
+        activate(second);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 2, 5000);
+        QCOMPARE(m_messages.at(1)
+                     .value(QStringLiteral("foreground"))
+                     .toMap()
+                     .value(QStringLiteral("windowTitle"))
+                     .toString(),
+                 QStringLiteral("Shopping list"));
+        const QVariantMap now = call(QStringLiteral("getForegroundWindow")).value.toMap();
+        QCOMPARE(now.value(QStringLiteral("windowTitle")).toString(),
+                 QStringLiteral("Shopping list"));
+
+        // Stopped, it reports nothing.
+        QVERIFY(call(QStringLiteral("stopObserving")).kind == NativeCallResult::Kind::value);
+        activate(first);
+        QTest::qWait(200);
+        QCOMPARE(m_messages.size(), 2);
+    }
+
+    void captureReadsTheWindowsText_data()
+    {
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<bool>("includeText");
+        QTest::addColumn<QStringList>("contains");
+        QTest::addColumn<bool>("truncated");
+        QTest::newRow("label and field in tree order")
+            << 12000 << true
+            << QStringList{QStringLiteral("Budget review\nHeadcount plan\nhire two engineers")}
+            << false;
+        QTest::newRow("cut at the limit") << 20 << true << QStringList{} << true;
+        QTest::newRow("text not asked for") << 12000 << false << QStringList{} << false;
+    }
+
+    void captureReadsTheWindowsText()
+    {
+        QFETCH(int, maxChars);
+        QFETCH(bool, includeText);
+        QFETCH(QStringList, contains);
+        QFETCH(bool, truncated);
+        const xcb_window_t window =
+            showWindow(QStringLiteral("Budget review"), QStringLiteral("Headcount plan"),
+                       QStringLiteral("hire two engineers"));
+        QVERIFY(window != 0);
+        QVERIFY(call(QStringLiteral("startObserving")).value.toBool());
+        activate(window);
+        const QVariantMap arguments{{QStringLiteral("maxChars"), maxChars},
+                                    {QStringLiteral("includeText"), includeText},
+                                    {QStringLiteral("includeBrowser"), false},
+                                    {QStringLiteral("timeoutMs"), 800}};
+        // The window registers with the accessibility bus shortly after it is shown.
+        QVariantMap reply;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (reply = capture(arguments),
+             !includeText || !reply.value(QStringLiteral("text")).toString().isEmpty()),
+            10000);
+        QCOMPARE(reply.value(QStringLiteral("captureMethod")).toString(), QStringLiteral("atspi"));
+        QVERIFY(!reply.contains(QStringLiteral("error")));
+        QVERIFY(!reply.contains(QStringLiteral("browserUrl")));
+        const QString text = reply.value(QStringLiteral("text")).toString();
+        for (const QString& part : contains) {
+            QVERIFY2(text.contains(part), qPrintable(text));
+        }
+        QVERIFY(text.size() <= maxChars);
+        QCOMPARE(text.isEmpty(), !includeText);
+        QCOMPARE(reply.value(QStringLiteral("textTruncated")).toBool(), truncated);
+        QCOMPARE(reply.value(QStringLiteral("foreground"))
+                     .toMap()
+                     .value(QStringLiteral("windowTitle"))
+                     .toString(),
+                 QStringLiteral("Budget review"));
+    }
+
+    void browserTitlesTellPrivateWindows_data()
+    {
+        QTest::addColumn<QByteArray>("wmClass");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QVariant>("isPrivate");
+        const QByteArray firefox("Navigator\0firefox\0", 18);
+        const QByteArray chromium("chromium\0Chromium\0", 18);
+        const QByteArray editor("gedit\0Gedit\0", 12);
+        QTest::newRow("private window")
+            << firefox << QStringLiteral("News \u2014 Mozilla Firefox Private Browsing")
+            << QVariant(true);
+        QTest::newRow("incognito window")
+            << chromium << QStringLiteral("New Tab - Chromium (Incognito)") << QVariant(true);
+        QTest::newRow("ordinary browser window")
+            << firefox << QStringLiteral("News \u2014 Mozilla Firefox") << QVariant(false);
+        // Only a browser's title marks a private window.
+        QTest::newRow("not a browser")
+            << editor << QStringLiteral("notes (Incognito).txt - gedit") << QVariant();
+    }
+
+    void browserTitlesTellPrivateWindows()
+    {
+        QFETCH(QByteArray, wmClass);
+        QFETCH(QString, title);
+        QFETCH(QVariant, isPrivate);
+        const xcb_window_t window = bareWindow(wmClass, title);
+        QVERIFY(call(QStringLiteral("startObserving")).value.toBool());
+        activate(window);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
+        const QVariantMap foreground = m_messages.at(0).value(QStringLiteral("foreground")).toMap();
+        QCOMPARE(foreground.value(QStringLiteral("windowTitle")).toString(), title);
+        QCOMPARE(foreground.value(QStringLiteral("application")).toString(),
+                 QString::fromLatin1(wmClass.split('\0').at(1)));
+        QCOMPARE(foreground.value(QStringLiteral("isPrivateBrowsing")), isPrivate);
+        xcb_destroy_window(m_wm, window);
+        xcb_flush(m_wm);
+    }
+
+    void captureServiceReadsAndRedactsTheWindow()
+    {
+        const xcb_window_t window =
+            showWindow(QStringLiteral("Deploy notes"), QStringLiteral("Staging credentials"),
+                       QStringLiteral("api_key=sk_live_4eC39HqLyjWDarjtT1zdp7dc"));
+        QVERIFY(window != 0);
+        activate(window);
+        X11DesktopContextPlugin::install(options());
+        auto sink = std::make_shared<X11TestSink>();
+        DesktopContextServiceParts parts;
+        parts.sink = sink;
+        DesktopContextService service(parts);
+        // The window registers with the accessibility bus shortly after it is shown.
+        const QVariantMap arguments{{QStringLiteral("maxChars"), 12000},
+                                    {QStringLiteral("includeText"), true},
+                                    {QStringLiteral("timeoutMs"), 800}};
+        QTRY_VERIFY_WITH_TIMEOUT(capture(arguments)
+                                     .value(QStringLiteral("text"))
+                                     .toString()
+                                     .contains(QStringLiteral("Staging credentials")),
+                                 10000);
+        TestAwait::awaitTask(service.enable());
+        // The window in front is read as capture turns on.
+        QTRY_COMPARE_WITH_TIMEOUT(sink->events.size(), 1, 5000);
+        QCOMPARE(service.status(), DesktopContextStatus::idle);
+        const DesktopContextEvent event = sink->events.constLast();
+        QCOMPARE(event.windowTitle(), QStringLiteral("Deploy notes"));
+        QCOMPARE(event.applicationId(), QStringLiteral("keld-x11-window"));
+        QCOMPARE(event.captureMethod().value_or(QString()), QStringLiteral("atspi"));
+        QVERIFY(!event.domain().has_value());
+        const QString text = event.visibleText().value_or(QString());
+        QVERIFY2(!text.contains(QStringLiteral("sk_live_")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("[REDACTED-KEY]")), qPrintable(text));
+        QVERIFY(event.redactionCounts().value(QStringLiteral("REDACTED-KEY")) >= 1);
+
+        // A change of window reaches the channel's stream as a parsed event.
+        MethodChannelDesktopContext channel;
+        QList<DesktopContextForegroundInfo> seen;
+        connect(&channel.events(), &MethodChannelDesktopContext::event, this,
+                [&seen](const DesktopContextChannelEvent& received) {
+                    if (const auto* change = std::get_if<ForegroundChangedEvent>(&received)) {
+                        seen.append(change->foreground);
+                    }
+                });
+        const xcb_window_t other = showWindow(QStringLiteral("Lunch menu"), QStringLiteral("Soup"),
+                                              QStringLiteral("Bread"));
+        activate(other);
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, 5000);
+        QCOMPARE(seen.at(0).windowTitle(), QStringLiteral("Lunch menu"));
+        QCOMPARE(seen.at(0).pid(), pidOfLastWindow());
+        service.disable();
+        NativeChannels::instance().setMethodHandler(kDesktopContextMethodChannel, nullptr);
+        NativeChannels::instance().setEventSource(kDesktopContextEventChannel, nullptr);
+    }
+
+    void screenSaverLocksOnlyFromItsOwner()
+    {
+        QDBusConnection owner =
+            QDBusConnection::connectToBus(m_busAddress, QStringLiteral("x11-test-screensaver"));
+        QDBusConnection stranger =
+            QDBusConnection::connectToBus(m_busAddress, QStringLiteral("x11-test-stranger"));
+        QVERIFY(owner.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        QVERIFY(call(QStringLiteral("startObserving")).value.toBool());
+        const auto signal = [](bool active) {
+            QDBusMessage message = QDBusMessage::createSignal(
+                QStringLiteral("/org/freedesktop/ScreenSaver"),
+                QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"));
+            message << active;
+            return message;
+        };
+        // Anyone else on the bus cannot lock the session.
+        QVERIFY(stranger.send(signal(true)));
+        QVERIFY(owner.send(signal(true)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
+        QVERIFY(owner.send(signal(false)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 2, 5000);
+        QCOMPARE(m_messages.at(0).value(QStringLiteral("type")).toString(),
+                 QStringLiteral("sessionLocked"));
+        QCOMPARE(m_messages.at(1).value(QStringLiteral("type")).toString(),
+                 QStringLiteral("sessionUnlocked"));
+        QVERIFY(stranger.send(signal(true)));
+        QTest::qWait(200);
+        QCOMPARE(m_messages.size(), 2);
+        owner.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("x11-test-screensaver"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("x11-test-stranger"));
+    }
+};
+
+KELD_TEST(TestDesktopContextX11Observer);
+
+#include "tst_desktop_context_x11_observer.moc"
