@@ -2,6 +2,7 @@
 
 #include "repositories/brand_kit_repository.h"
 #include "repositories/brand_kit_upload_exception.h"
+#include "services/net/onboarding_http_override.h"
 #include "services/rest/onboarding/onboarding_brand_kit_ack_api.h"
 #include "utils/async_errors.h"
 
@@ -73,6 +74,13 @@ void BrandKitController::load()
 QCoro::Task<void> BrandKitController::runLoad()
 {
     startLoading();
+    if (OnboardingHttpOverride::isActive()) {
+        // A demonstration has no kit of its own and never reads the account's: the form starts
+        // empty.
+        setLoading(false);
+        Q_EMIT changed();
+        co_return;
+    }
     const std::shared_ptr<BrandKitRepository> repo = m_repo;
     // None (also for a 404): there is no default kit yet, and a save creates one.
     QCoro::Task<RequestOutcome<std::optional<BrandKit>>> reading =
@@ -164,10 +172,23 @@ QCoro::Task<void> BrandKitController::runSave(Form form)
     }
     const std::shared_ptr<BrandKitRepository> repo = m_repo;
     const std::shared_ptr<const OnboardingBrandKitAckApi> ackApi = m_ackApi;
-    QCoro::Task<RequestOutcome<BrandKitSaved>> saving = m_save.run(
-        [repo, ackApi, name = form.name, fields, kitId = m_kitId]() -> QCoro::Task<BrandKitSaved> {
+    // A demonstration writes no kit to the account: the step is acknowledged without one.
+    const bool demonstration = OnboardingHttpOverride::isActive();
+    QCoro::Task<RequestOutcome<BrandKitSaved>> saving =
+        m_save.run([repo, ackApi, demonstration, name = form.name, fields,
+                    kitId = m_kitId]() -> QCoro::Task<BrandKitSaved> {
             const std::shared_ptr<HttpCancelToken> token = HttpCancelToken::ambient();
             BrandKitSaved saved;
+            if (demonstration) {
+                try {
+                    (void)co_await underToken(token, [&] { return ackApi->ack(); });
+                } catch (const BrandKitAckValidationException& error) {
+                    saved.failure = error.message;
+                } catch (...) {
+                    saved.failure = QString::fromUtf8(kSomethingWrong);
+                }
+                co_return saved;
+            }
             try {
                 // Not a conditional expression: GCC 12 destroys the result of a co_await in
                 // one twice.

@@ -6,7 +6,9 @@
 
 #include "state/onboarding/onboarding_step_controller.h"
 #include "pages/onboarding/onboarding_brand_kit_page.h"
+#include "services/engines/simulated_onboarding_routes.h"
 #include "services/net/dio_client.h"
+#include "services/net/onboarding_http_override.h"
 #include "services/rest/onboarding/onboarding_brand_kit_ack_api.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/toast_log.h"
@@ -99,6 +101,25 @@ private Q_SLOTS:
         QVERIFY(stage.routes.isEmpty());
         QVERIFY(stage.scheduler.fireFirstOf(OnboardingStepController::kReturnDelay));
         QCOMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
+    }
+
+    // During a demonstration the step reads no kit and writes none: its form starts empty and
+    // saving acknowledges the step in the demonstration alone, and the walk moves on.
+    void demonstrationReadsAndWritesNoKit()
+    {
+        BrandKitStage stage;
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true, 6);
+        stage.open();
+        QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::form);
+        QVERIFY(!stage.page->kitId());
+        QCOMPARE(stage.page->field(Field::name)->text(), QString());
+        stage.page->field(Field::name)->setText(QStringLiteral("Tracewell"));
+        stage.page->save();
+        QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::done);
+        QVERIFY(stage.scheduler.fireFirstOf(OnboardingStepController::kReturnDelay));
+        QCOMPARE(stage.routes, QStringList{QStringLiteral("/onboarding/walker")});
+        QVERIFY(stage.host.fake.requests().isEmpty());
+        OnboardingHttpOverride::clear();
     }
 
     void existingKitFillsAndUpdates()
