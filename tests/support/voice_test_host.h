@@ -71,6 +71,7 @@ public:
                                 },
                                 [this] {
                                     auto made = std::make_unique<ScriptedAudioPlayer>();
+                                    made->mp3Duration = playerMp3Duration;
                                     player = made.get();
                                     return made;
                                 }});
@@ -184,6 +185,8 @@ public:
     QPointer<ScriptedPcmRecorder> dictationMic;
     QPointer<ScriptedPcmRecorder> speechMic;
     QPointer<ScriptedAudioPlayer> player;
+    // What the player tells of an MP3 file's duration.
+    std::optional<qint64> playerMp3Duration = 1200;
 
 private:
     bool m_shared = false;

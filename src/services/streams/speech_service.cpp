@@ -79,6 +79,8 @@ QCoro::Task<bool> waitConnected(QPointer<QWebSocket> socket, int limitMs, bool& 
     };
     QObject::connect(socket, &QWebSocket::connected, &wake, end);
     QObject::connect(socket, &QWebSocket::disconnected, &wake, end);
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &wake,
+                     end);
     QObject::connect(socket, &QObject::destroyed, &wake, end);
     wake.start(limitMs);
     auto woken = qCoro(&wake, &QTimer::timeout);
