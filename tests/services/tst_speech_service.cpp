@@ -205,10 +205,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("keepsListening");
-        QTest::newRow("speech code") << "speech_processing_error" << "Decoder failed" << true;
-        QTest::newRow("speech in message") << "asr" << "No speech heard" << true;
-        QTest::newRow("other") << "quota" << "Out of minutes" << false;
-        QTest::newRow("closed") << "" << "" << false;
+        QTest::newRow("speech code") << "speech_processing_error"
+                                     << "Decoder failed" << true;
+        QTest::newRow("speech in message") << "asr"
+                                           << "No speech heard" << true;
+        QTest::newRow("other") << "quota"
+                               << "Out of minutes" << false;
+        QTest::newRow("closed") << ""
+                                << "" << false;
     }
     void serverErrors()
     {
@@ -223,9 +227,9 @@ private Q_SLOTS:
         if (code.isEmpty()) {
             peer->close(1011, QStringLiteral("gone"));
         } else {
-            peer->sendJson({{"type", "error"},
-                            {"data",
-                             {{"code", code.toStdString()}, {"message", message.toStdString()}}}});
+            peer->sendJson(
+                {{"type", "error"},
+                 {"data", {{"code", code.toStdString()}, {"message", message.toStdString()}}}});
         }
         if (keepsListening) {
             // Once the error is read, the next loud chunk starts a new utterance.
@@ -300,8 +304,7 @@ private Q_SLOTS:
         QTest::newRow("mp3 without duration")
             << mp3 << false << "finish" << QStringList{"mp3", "wav"};
         QTest::newRow("wav failed") << wav << true << "fail" << QStringList{"wav"};
-        QTest::newRow("three bytes") << QByteArray("abc") << true << "finish"
-                                     << QStringList{"wav"};
+        QTest::newRow("three bytes") << QByteArray("abc") << true << "finish" << QStringList{"wav"};
         QTest::newRow("replaced") << wav << true << "replace" << QStringList{"wav", "wav"};
         QTest::newRow("stopped") << mp3 << true << "stop" << QStringList{"mp3"};
     }

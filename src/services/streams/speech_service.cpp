@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -342,8 +343,10 @@ QCoro::Task<bool> SpeechService::startConversation()
         m_chunksSent = 0;
         setState(SpeechState::connecting);
         auto connecting = connectChannel();
+        // The open started above; a later start or stop supersedes it.
+        const quint64 generation = m_startGeneration;
         const bool connected = co_await std::move(connecting);
-        if (!self) {
+        if (!self || generation != m_startGeneration) {
             co_return false;
         }
         if (!connected && m_state == SpeechState::connecting) {
@@ -387,6 +390,24 @@ QCoro::Task<bool> SpeechService::connectChannel()
         const QString url = channelUrl(EnvConfig::aiBaseUrl(), m_sessionId, *token);
         speechLog(QStringLiteral("Connecting to ") + loggableUrl(url));
         m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        // Frames that come before "start_session" is sent wait for it.
+        m_sessionOpen = false;
+        m_earlyFrames.clear();
+        connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+            if (m_sessionOpen) {
+                onText(text);
+            } else {
+                m_earlyFrames.append({false, text.toUtf8()});
+            }
+        });
+        connect(m_socket, &QWebSocket::binaryMessageReceived, this,
+                [this](const QByteArray& bytes) {
+                    if (m_sessionOpen) {
+                        onBinary(bytes);
+                    } else {
+                        m_earlyFrames.append({true, bytes});
+                    }
+                });
         QWebSocketHandshakeOptions options;
         options.setSubprotocols({QStringLiteral("websocket")});
         m_socket->open(QNetworkRequest(QUrl(url)), options);
@@ -405,8 +426,6 @@ QCoro::Task<bool> SpeechService::connectChannel()
                 (m_socket ? m_socket->errorString() : QStringLiteral("WebSocket closed"))
                     .toStdString());
         }
-        connect(m_socket, &QWebSocket::textMessageReceived, this, &SpeechService::onText);
-        connect(m_socket, &QWebSocket::binaryMessageReceived, this, &SpeechService::onBinary);
         connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                 [this] {
                     speechLog(QStringLiteral("WebSocket error: ") +
@@ -423,6 +442,18 @@ QCoro::Task<bool> SpeechService::connectChannel()
                               {"encoding", "LINEAR16"},
                               {"chunkSizeMs", 100},
                               {"languageCode", "en-US"}}}}}});
+        m_sessionOpen = true;
+        const auto early = std::exchange(m_earlyFrames, {});
+        for (const auto& [binary, bytes] : early) {
+            if (!m_socket) {
+                break;
+            }
+            if (binary) {
+                onBinary(bytes);
+            } else {
+                onText(QString::fromUtf8(bytes));
+            }
+        }
         co_return true;
     } catch (const std::exception& e) {
         speechLog(QStringLiteral("Failed to connect WebSocket: std::exception: ") +

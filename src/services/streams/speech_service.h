@@ -133,6 +133,9 @@ private:
     // Bumped by every reply and every stop: a reply resumed after either gives up.
     quint64 m_replyGeneration = 0;
     quint64 m_startGeneration = 0;
+    // Until "start_session" is sent, the frames that arrive wait here (binary or text).
+    bool m_sessionOpen = false;
+    QList<std::pair<bool, QByteArray>> m_earlyFrames;
     Timings m_timings;
 
     VoiceAudioFactory m_factory;
