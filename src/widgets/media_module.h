@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/media/voice_audio.h"
+#include "utils/voice_audio.h"
 #include "state/media/media_preview_player.h"
 #include "state/voice_note_recorder.h"
 

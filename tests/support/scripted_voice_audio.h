@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/media/voice_audio.h"
+#include "utils/voice_audio.h"
 
 #include <QByteArray>
 #include <QFile>

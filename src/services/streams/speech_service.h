@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/media/voice_audio.h"
+#include "utils/voice_audio.h"
 #include "services/stores/private_temp_folder.h"
 
 #include <QByteArray>

@@ -11,8 +11,7 @@
 
 #include <memory>
 
-SpeechPageController::SpeechPageController(SpeechService& service, QString appName,
-                                           QObject* parent)
+SpeechPageController::SpeechPageController(SpeechService& service, QString appName, QObject* parent)
     : QObject(parent)
     , m_service(service)
     , m_appName(std::move(appName))
@@ -222,7 +221,8 @@ QCoro::Task<void> SpeechPageController::closeAsync()
     }
     stopped = done->property("stopped").toBool();
     if (!stopped) {
-        debugPrint(lcChat(), QStringLiteral("SpeechPage: stopConversation timed out, forcing close"));
+        debugPrint(lcChat(),
+                   QStringLiteral("SpeechPage: stopConversation timed out, forcing close"));
     }
     if (self) {
         debugPrint(lcChat(), QStringLiteral("SpeechPage: Navigating back..."));

@@ -115,7 +115,8 @@ private Q_SLOTS:
             }
         }
         finishAnimations(&root);
-        const QString name = QStringLiteral("speech_page_") + QString::fromLatin1(QTest::currentDataTag());
+        const QString name =
+            QStringLiteral("speech_page_") + QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(!Gallery::save(&root, name, size).isEmpty());
     }
 

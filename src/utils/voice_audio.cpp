@@ -1,4 +1,4 @@
-#include "services/media/voice_audio.h"
+#include "utils/voice_audio.h"
 
 #include <QtEndian>
 
