@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/speech_colours.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/page_states.h"
@@ -25,11 +26,11 @@
 
 namespace {
 
-constexpr QRgb kSpeechBlue = 0xFF42A5F5;
-constexpr QRgb kSpeechPurple = 0xFF6A3D94;
-constexpr QRgb kSpeechOrange = 0xFFFFA726;
-constexpr QRgb kSpeechGreen = 0xFF4CAF50;
-constexpr QRgb kSpeechAmber = 0xFFFFCA28;
+constexpr QRgb kSpeechBlue = SpeechColours::kConnecting;
+constexpr QRgb kSpeechPurple = SpeechColours::kListening;
+constexpr QRgb kSpeechOrange = SpeechColours::kThinking;
+constexpr QRgb kSpeechGreen = SpeechColours::kSpeaking;
+constexpr QRgb kSpeechAmber = SpeechColours::kMuted;
 
 constexpr TextStyle kSpeechStatusStyle{18, 500, 1.2, 1.4};
 constexpr TextStyle kSpeechInstructionStyle{16, 400, 0.8, 1.4};
@@ -90,10 +91,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (m_kind == Kind::close) {
-            p.setBrush(QColor(0, 0, 0, 102));
-            p.setPen(QPen(QColor(255, 255, 255, 153), 1));
+            p.setBrush(QColor::fromRgba(SpeechColours::kCloseFill));
+            p.setPen(QPen(QColor::fromRgba(SpeechColours::kCloseBorder), 1));
             p.drawEllipse(box);
-            AppIcons::paint(p, QRectF(4, 4, 24, 24), AppIcons::close, Qt::white);
+            AppIcons::paint(p, QRectF(4, 4, 24, 24), AppIcons::close,
+                            QColor::fromRgba(SpeechColours::kCloseIcon));
         } else {
             const QColor icon = QColor::fromRgba(m_muted ? kSpeechAmber : kSpeechBlue);
             QColor border = icon;
