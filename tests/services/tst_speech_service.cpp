@@ -307,6 +307,7 @@ private Q_SLOTS:
         QTest::newRow("three bytes") << QByteArray("abc") << true << "finish" << QStringList{"wav"};
         QTest::newRow("replaced") << wav << true << "replace" << QStringList{"wav", "wav"};
         QTest::newRow("stopped") << mp3 << true << "stop" << QStringList{"mp3"};
+        QTest::newRow("socket lost") << mp3 << true << "lost" << QStringList{"mp3"};
     }
     void replies()
     {
@@ -337,11 +338,15 @@ private Q_SLOTS:
             QTRY_COMPARE(player->loaded.size(), 2);
             QCOMPARE(host.replyFiles().size(), 1);
             player->finish();
+        } else if (end == u"lost") {
+            peer->close(1011, QStringLiteral("gone"));
+            QTRY_COMPARE(speechService().state(), SpeechState::error);
+            QVERIFY(!player->playing);
         } else {
             TestAwait::awaitTask(speechService().stopConversation());
             QCOMPARE(speechService().state(), SpeechState::idle);
         }
-        if (end != u"stop") {
+        if (end != u"stop" && end != u"lost") {
             QTRY_COMPARE(speechService().state(), SpeechState::listening);
             QTRY_VERIFY(host.speechMic->capturing);
         }
