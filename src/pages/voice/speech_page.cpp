@@ -281,6 +281,7 @@ void SpeechPage::render()
         [tone = view.tone](const QWidget* w) { return speechToneColor(tone, w); });
     m_instruction->setText(view.instruction);
     m_waveform->setActive(view.waveformActive);
+    m_waveform->setIntensity(view.intensity);
     m_waveform->setAccessibleName(view.status);
     static_cast<SpeechRoundButton*>(m_mute)->setMuted(view.muted);
     // Kept in the layout while hidden, so that the lines above do not move.

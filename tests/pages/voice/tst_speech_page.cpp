@@ -107,6 +107,8 @@ private Q_SLOTS:
         QTRY_COMPARE(page->statusText(), status);
         QCOMPARE(page->muteButton()->isVisible(), state != SpeechState::idle);
         QCOMPARE(page->waveform()->isActive(), state != SpeechState::idle);
+        QCOMPARE(page->waveform()->intensity(),
+                 SpeechPageController::viewOf(state, QStringLiteral("Quobel")).intensity);
         QCOMPARE(page->composer()->inputs().loading, state == SpeechState::processing);
         for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (button->isVisible()) {
