@@ -6,12 +6,15 @@
 #include "config/brand_config.h"
 #include "pages/voice/speech_page.h"
 #include "services/platform/web_authenticator.h"
+#include "services/streams/speech_service.h"
+#include "services/streams/transcription_service.h"
 #include "services/stores/keychain_secure_store.h"
 #include "theme/app_fonts.h"
 #include "utils/async_errors.h"
 #include "utils/log_redaction.h"
 #include "widgets/calendar_event_card.h"
 #include "widgets/editor_host/hosted_editor_view.h"
+#include "widgets/media_module.h"
 
 #include <memory>
 
@@ -33,7 +36,16 @@ int appMain(int argc, char** argv)
     HostedEditorScheme::reserve();
     KeldApplication app(argc, argv);
     WebAuthenticator::setInstance(std::make_unique<EmbeddedWebAuthenticator>());
-    CalendarEventCard::setDefaultAction(&SpeechPage::open);
+    // The voice conversation and dictation take their microphone and player from the media
+    // module, loaded on the first use.
+    SpeechService::instance().setAudioFactory(
+        {&MediaModule::createPcmRecorder, &MediaModule::createAudioFilePlayer});
+    TranscriptionService::instance().setRecorderFactory(&MediaModule::createPcmRecorder);
+    SpeechPage::setControllerFactory([] {
+        return std::make_unique<SpeechPageController>(SpeechService::instance(),
+                                                      BrandConfig::appName());
+    });
+    CalendarEventCard::setDefaultAction([](QWidget* context) { SpeechPage::open(context); });
     AppStartup startup;
     AsyncErrors::detach(startup.run());
     return KeldApplication::exec();

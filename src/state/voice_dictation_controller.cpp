@@ -1,54 +1,70 @@
 #include "state/voice_dictation_controller.h"
 
 #include "services/streams/transcription_service.h"
+#include "utils/async_errors.h"
 #include "utils/text_controller.h"
 
-#include <QList>
-
-namespace {
-
-// The one dictation of the run, as the controllers read it.
-struct DictationStatus {
-    TranscriptionState state = TranscriptionState::idle;
-    std::optional<QString> failure;
-    QList<VoiceDictationController*> listeners;
-};
-
-DictationStatus& status()
+VoiceDictationController::VoiceDictationController(TextController* field, QObject* parent)
+    : VoiceDictationController(field, TranscriptionService::instance(), parent)
 {
-    static DictationStatus s;
-    return s;
 }
 
-} // namespace
-
-VoiceDictationController::VoiceDictationController(TextController* field, QObject* parent)
+VoiceDictationController::VoiceDictationController(TextController* field,
+                                                   TranscriptionService& service, QObject* parent)
     : QObject(parent)
     , m_field(field)
+    , m_service(service)
 {
-    status().listeners.append(this);
+    connect(&m_service, &TranscriptionService::changed, this, [this] {
+        apply();
+        Q_EMIT changed();
+    });
 }
 
-VoiceDictationController::~VoiceDictationController()
-{
-    status().listeners.removeAll(this);
-}
+VoiceDictationController::~VoiceDictationController() = default;
 
 bool VoiceDictationController::isActiveState(TranscriptionState state)
 {
-    return state == TranscriptionState::connecting || state == TranscriptionState::recording ||
-           state == TranscriptionState::stopping || state == TranscriptionState::transcribing;
+    return TranscriptionService::isActiveState(state);
+}
+
+QString VoiceDictationController::joined(const QString& base, const QString& live)
+{
+    if (live.isEmpty()) {
+        return base;
+    }
+    const bool bare = base.isEmpty() || base.endsWith(QLatin1Char(' ')) ||
+                      base.endsWith(QLatin1Char('\n')) || base.endsWith(QLatin1Char('\t'));
+    return base + (bare ? QString() : QStringLiteral(" ")) + live;
 }
 
 void VoiceDictationController::toggle()
 {
+    AsyncErrors::detach(toggleAsync());
+}
+
+QCoro::Task<void> VoiceDictationController::toggleAsync()
+{
     if (isActive()) {
-        reportState(TranscriptionState::idle);
-        return;
+        auto stopping = m_service.stop();
+        co_await std::move(stopping);
+        co_return;
     }
     m_baseText = m_field ? m_field->text() : QString();
-    // No transcription channel in this build: the start fails at once.
-    reportState(TranscriptionState::error, tr("Dictation is not available yet."));
+    auto starting = m_service.start(this);
+    co_await std::move(starting);
+}
+
+void VoiceDictationController::apply()
+{
+    // Another field's dictation leaves this one alone.
+    if (!m_field || m_service.owner() != this) {
+        return;
+    }
+    const QString text = joined(m_baseText, m_service.liveTranscript());
+    if (text != m_field->text()) {
+        m_field->setText(text);
+    }
 }
 
 bool VoiceDictationController::isActive() const
@@ -58,36 +74,10 @@ bool VoiceDictationController::isActive() const
 
 TranscriptionState VoiceDictationController::state() const
 {
-    return status().state;
+    return m_service.state();
 }
 
 std::optional<QString> VoiceDictationController::error() const
 {
-    return status().failure;
-}
-
-void VoiceDictationController::reportState(TranscriptionState state,
-                                           std::optional<QString> failureMessage)
-{
-    DictationStatus& s = status();
-    if (state == s.state && (!failureMessage || failureMessage == s.failure)) {
-        return;
-    }
-    s.state = state;
-    if (failureMessage) {
-        s.failure = std::move(failureMessage);
-    }
-    if (!isActiveState(state)) {
-        TranscriptionService::instance().clearInputLevels();
-    }
-    // A listener may delete others (a bar rebuilt on the change): notify the survivors only.
-    QList<QPointer<VoiceDictationController>> listeners;
-    for (VoiceDictationController* c : s.listeners) {
-        listeners.append(c);
-    }
-    for (const auto& c : listeners) {
-        if (c) {
-            Q_EMIT c->changed();
-        }
-    }
+    return m_service.failureMessage();
 }

@@ -115,12 +115,23 @@ double ElegantWaveform::pulseScale(double t)
     return 0.96;
 }
 
+void ElegantWaveform::setIntensity(double intensity)
+{
+    const double bounded = qBound(0.0, intensity, 1.0);
+    if (bounded != m_intensity) {
+        m_intensity = bounded;
+        update();
+    }
+}
+
 void ElegantWaveform::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_intensity);
     DonutWaveformPainter(m_controller->currentValue().toDouble(), AppTheme::color(kColor))
         .paint(painter, rect());
+    painter.setOpacity(1.0);
     if (!m_monogram->isValid()) {
         return;
     }

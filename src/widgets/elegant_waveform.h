@@ -24,6 +24,9 @@ public:
 
     void setActive(bool active);
     [[nodiscard]] bool isActive() const { return m_active; }
+    // How strongly the ring is drawn, 0 to 1 (its opacity); 1 unless set.
+    void setIntensity(double intensity);
+    [[nodiscard]] double intensity() const { return m_intensity; }
     // The monogram's scale at `t` (0 to 1) of a pulse cycle.
     [[nodiscard]] static double pulseScale(double t);
     [[nodiscard]] bool isAnimating() const;
@@ -37,6 +40,7 @@ private:
     void applyActive();
 
     bool m_active;
+    double m_intensity = 1.0;
     QVariantAnimation* m_controller = nullptr;
     QVariantAnimation* m_pulseController = nullptr;
     QSvgRenderer* m_monogram = nullptr;

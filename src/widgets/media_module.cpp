@@ -32,6 +32,18 @@ std::unique_ptr<MediaPreviewPlayer> MediaModule::createPreviewPlayer(MediaPrevie
     return media ? media->createPreviewPlayer(kind, source) : nullptr;
 }
 
+std::unique_ptr<PcmRecorder> MediaModule::createPcmRecorder()
+{
+    MediaFactory* media = factory();
+    return media ? media->createPcmRecorder() : nullptr;
+}
+
+std::unique_ptr<AudioFilePlayer> MediaModule::createAudioFilePlayer()
+{
+    MediaFactory* media = factory();
+    return media ? media->createAudioFilePlayer() : nullptr;
+}
+
 bool MediaModule::isLoaded()
 {
     return mediaModuleLoader().isLoaded();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/voice_audio.h"
 #include "state/media/media_preview_player.h"
 #include "state/voice_note_recorder.h"
 
@@ -20,6 +21,10 @@ public:
     // A player of a local file or an address (video with its picture widget, or audio).
     [[nodiscard]] virtual std::unique_ptr<MediaPreviewPlayer>
     createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source) = 0;
+    // The microphone as raw PCM, for the voice conversation and dictation.
+    [[nodiscard]] virtual std::unique_ptr<PcmRecorder> createPcmRecorder() = 0;
+    // The player of the voice conversation's spoken replies.
+    [[nodiscard]] virtual std::unique_ptr<AudioFilePlayer> createAudioFilePlayer() = 0;
 
 protected:
     MediaFactory() = default;
@@ -27,7 +32,7 @@ protected:
     MediaFactory& operator=(const MediaFactory&) = default;
 };
 
-#define KELD_MEDIA_FACTORY_IID "app.keld.MediaFactory/1.1"
+#define KELD_MEDIA_FACTORY_IID "app.keld.MediaFactory/1.2"
 Q_DECLARE_INTERFACE(MediaFactory, KELD_MEDIA_FACTORY_IID)
 
 // Loads the media module on first use, from where the web module is looked for (beside the
@@ -44,6 +49,9 @@ public:
     // A preview player from the module; null when the module cannot be loaded.
     [[nodiscard]] static std::unique_ptr<MediaPreviewPlayer>
     createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source);
+    // The PCM microphone and the reply player from the module; null when it cannot be loaded.
+    [[nodiscard]] static std::unique_ptr<PcmRecorder> createPcmRecorder();
+    [[nodiscard]] static std::unique_ptr<AudioFilePlayer> createAudioFilePlayer();
     [[nodiscard]] static bool isLoaded();
     // Why the module could not be loaded; empty while it loads or has not been asked for.
     [[nodiscard]] static QString errorText();

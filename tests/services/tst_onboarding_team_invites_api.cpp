@@ -4,7 +4,6 @@
 #include "services/net/dio_client.h"
 #include "services/net/dio_exception.h"
 #include "services/rest/onboarding/onboarding_team_invites_api.h"
-#include "services/streams/speech_service.h"
 #include "utils/json_read.h"
 
 #include <QTest>
@@ -99,37 +98,6 @@ private Q_SLOTS:
         ChatRestTestHost host;
         host.fake.on("POST", "/onboarding/team-invites", replyOf(500, "{'message':'down'}"));
         QVERIFY(raised<DioException>(OnboardingTeamInvitesApi(DioClient::instance()).save({})));
-    }
-
-    // Without a channel nothing can start; with one, a stop gives the transcript and clears it.
-    void speechConversationRunsOnItsChannel()
-    {
-        SpeechService& speech = SpeechService::instance();
-        speech.setChannel({});
-        QCOMPARE(TestAwait::awaitTask(speech.startConversation()), false);
-        int disconnects = 0;
-        speech.setChannel({[]() -> QCoro::Task<void> { co_return; },
-                           [](QString) -> QCoro::Task<bool> { co_return true; },
-                           [&disconnects]() -> QCoro::Task<void> {
-                               ++disconnects;
-                               co_return;
-                           }});
-        QCOMPARE(TestAwait::awaitTask(speech.startConversation()), true);
-        QCOMPARE(speech.state(), SpeechState::listening);
-        speech.appendTranscript(QStringLiteral("hello"));
-        QCOMPARE(TestAwait::awaitTask(speech.stopConversation()), QStringLiteral("hello"));
-        QCOMPARE(disconnects, 1);
-        QCOMPARE(speech.state(), SpeechState::idle);
-        QVERIFY(speech.transcript().isEmpty());
-        speech.setChannel({[]() -> QCoro::Task<void> {
-                               throw std::runtime_error(
-                                   std::string("Microphone permission required"));
-                               co_return;
-                           },
-                           {},
-                           {}});
-        QVERIFY(ChatRestTest::raised<std::runtime_error>(speech.initialize()));
-        speech.setChannel({});
     }
 };
 

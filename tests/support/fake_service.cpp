@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <nlohmann/json.hpp>
 
@@ -513,8 +515,12 @@ FakeService::Reply& FakeService::Reply::withCut(Cut how)
 FakeService::FakeService(QObject* parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
+    , m_webSocketServer(new QWebSocketServer(QStringLiteral("fake-service"),
+                                             QWebSocketServer::NonSecureMode, this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &FakeService::onNewConnection);
+    connect(m_webSocketServer, &QWebSocketServer::newConnection, this,
+            &FakeService::onWebSocketConnection);
 }
 
 FakeService::~FakeService()
@@ -537,6 +543,11 @@ void FakeService::close()
     }
     for (QTcpSocket* socket : sockets) {
         socket->abort();
+    }
+    for (FakeWebSocketPeer* peer : m_peers) {
+        if (peer->isOpen()) {
+            peer->close(1001, QStringLiteral("service closed"));
+        }
     }
 }
 
@@ -767,6 +778,31 @@ void FakeService::onReadyRead(QTcpSocket* socket)
         Head head;
         if (end >= 0 && parseHead(peeked, head) == Parse::done &&
             hasToken(headerValue(head.headers, "Upgrade"), "websocket")) {
+            RecordedRequest request = toRecorded(head, {});
+            if (findWebSocketRoute(request.path) && !m_everyRequest) {
+                // The WebSocket server reads the handshake itself and takes the socket over.
+                m_requests.append(request);
+                m_pendingUpgrades.append(request);
+                if (!issuedSecretsFile().isEmpty()) {
+                    QStringList secrets;
+                    for (const auto& [key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+                        if (isSecretKey(key, false)) {
+                            secrets.append(value);
+                        }
+                    }
+                    appendSecrets(secrets);
+                }
+                QObject::disconnect(socket, nullptr, this, nullptr);
+                QObject::disconnect(socket, &QTcpSocket::disconnected, socket,
+                                    &QObject::deleteLater);
+                m_connections.erase(socket);
+                QPointer<QTcpSocket> guard(socket);
+                Q_EMIT requestReceived(request);
+                if (guard) {
+                    m_webSocketServer->handleConnection(socket);
+                }
+                return;
+            }
             answerUpgrade(socket);
             return;
         }
@@ -775,7 +811,7 @@ void FakeService::onReadyRead(QTcpSocket* socket)
     processBuffer(socket);
 }
 
-// WebSocket upgrades are not served: the request is recorded and refused with 501.
+// An upgrade without an endpoint: the request is recorded and refused with 501.
 void FakeService::answerUpgrade(QTcpSocket* socket)
 {
     const QByteArray data = socket->readAll();
@@ -1036,4 +1072,185 @@ void FakeService::finishReply(QTcpSocket* socket, bool keepAlive)
     }
     // Queued: the next pipelined request is answered from the event loop, not nested in this one.
     QTimer::singleShot(0, socket, [this, socket] { processBuffer(socket); });
+}
+
+// --- WebSockets --------------------------------------------------------------------------------
+
+void FakeService::onWebSocket(const QString& path, WebSocketHandler handler)
+{
+    WebSocketRoute route;
+    route.prefix = path.endsWith(QLatin1Char('*'));
+    route.path = route.prefix ? path.chopped(1) : path;
+    route.handler = std::move(handler);
+    m_webSocketRoutes.push_back(std::move(route));
+}
+
+void FakeService::setWebSocketSubprotocols(const QStringList& protocols)
+{
+    m_webSocketServer->setSupportedSubprotocols(protocols);
+}
+
+QList<FakeWebSocketPeer*> FakeService::webSocketPeers() const
+{
+    return m_peers;
+}
+
+const FakeService::WebSocketRoute* FakeService::findWebSocketRoute(const QString& path) const
+{
+    const WebSocketRoute* found = nullptr;
+    for (const WebSocketRoute& route : m_webSocketRoutes) {
+        if (route.prefix ? path.startsWith(route.path) : path == route.path) {
+            // Exact routes win over prefixes; the latest of each kind wins.
+            if (!found || !route.prefix || found->prefix) {
+                found = &route;
+            }
+        }
+    }
+    return found;
+}
+
+void FakeService::onWebSocketConnection()
+{
+    while (QWebSocket* socket = m_webSocketServer->nextPendingConnection()) {
+        const QString path = socket->requestUrl().path(QUrl::FullyEncoded);
+        RecordedRequest request;
+        for (qsizetype i = 0; i < m_pendingUpgrades.size(); ++i) {
+            if (m_pendingUpgrades.at(i).path == path) {
+                request = m_pendingUpgrades.takeAt(i);
+                break;
+            }
+        }
+        auto* peer = new FakeWebSocketPeer(socket, std::move(request), this);
+        m_peers.append(peer);
+        if (const WebSocketRoute* route = findWebSocketRoute(path)) {
+            const WebSocketHandler handler = route->handler;
+            if (handler) {
+                handler(*peer);
+            }
+        }
+        Q_EMIT webSocketOpened(peer);
+    }
+}
+
+FakeWebSocketPeer::FakeWebSocketPeer(QWebSocket* socket, FakeService::RecordedRequest request,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_request(std::move(request))
+{
+    socket->setParent(this);
+    connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        received({false, text.toUtf8()});
+    });
+    connect(socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& bytes) {
+        received({true, bytes});
+    });
+    connect(socket, &QWebSocket::disconnected, this, [this] {
+        if (!m_open) {
+            return;
+        }
+        m_open = false;
+        if (!m_closedByServer) {
+            m_clientCloseCode = int(m_socket->closeCode());
+        }
+        Q_EMIT disconnected();
+    });
+}
+
+FakeWebSocketPeer::~FakeWebSocketPeer()
+{
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+QString FakeWebSocketPeer::subprotocol() const
+{
+    return m_socket->subprotocol();
+}
+
+QList<nlohmann::ordered_json> FakeWebSocketPeer::textMessages() const
+{
+    QList<nlohmann::ordered_json> out;
+    for (const Frame& frame : m_frames) {
+        if (frame.binary) {
+            continue;
+        }
+        auto parsed = nlohmann::ordered_json::parse(frame.data.toStdString(), nullptr, false);
+        if (!parsed.is_discarded()) {
+            out.append(std::move(parsed));
+        }
+    }
+    return out;
+}
+
+QStringList FakeWebSocketPeer::textTypes() const
+{
+    QStringList out;
+    for (const auto& message : textMessages()) {
+        if (message.is_object() && message.contains("type") && message["type"].is_string()) {
+            out.append(QString::fromStdString(message["type"].get<std::string>()));
+        }
+    }
+    return out;
+}
+
+int FakeWebSocketPeer::binaryFrameCount() const
+{
+    return int(
+        std::count_if(m_frames.begin(), m_frames.end(), [](const Frame& f) { return f.binary; }));
+}
+
+void FakeWebSocketPeer::onType(const QString& type, std::function<void(FakeWebSocketPeer&)> reply)
+{
+    m_typeReplies.emplace_back(type, std::move(reply));
+}
+
+void FakeWebSocketPeer::sendText(const QByteArray& text)
+{
+    if (m_open) {
+        m_socket->sendTextMessage(QString::fromUtf8(text));
+    }
+}
+
+void FakeWebSocketPeer::sendJson(const nlohmann::ordered_json& message)
+{
+    sendText(QByteArray::fromStdString(message.dump()));
+}
+
+void FakeWebSocketPeer::sendBinary(const QByteArray& bytes)
+{
+    if (m_open) {
+        m_socket->sendBinaryMessage(bytes);
+    }
+}
+
+void FakeWebSocketPeer::close(int code, const QString& reason)
+{
+    if (!m_open) {
+        return;
+    }
+    m_closedByServer = true;
+    m_socket->close(QWebSocketProtocol::CloseCode(code), reason);
+}
+
+void FakeWebSocketPeer::received(Frame frame)
+{
+    m_frames.append(frame);
+    if (m_script) {
+        const FrameScript script = m_script;
+        script(*this, frame);
+    }
+    if (!frame.binary) {
+        const auto parsed = nlohmann::ordered_json::parse(frame.data.toStdString(), nullptr, false);
+        if (parsed.is_object() && parsed.contains("type") && parsed["type"].is_string()) {
+            const QString type = QString::fromStdString(parsed["type"].get<std::string>());
+            const auto replies = m_typeReplies;
+            for (const auto& [wanted, reply] : replies) {
+                if (wanted == type) {
+                    reply(*this);
+                }
+            }
+        }
+    }
+    Q_EMIT frameReceived();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -19,6 +20,9 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+class FakeWebSocketPeer;
 
 // A real HTTP/1.1 server on 127.0.0.1, scripted per test: routes by method and path answer with
 // scripted replies (delays, chunked streams, cut connections) and every request is recorded.
@@ -117,6 +121,9 @@ public:
 
     using Handler = std::function<Reply(const RecordedRequest&)>;
     using Matcher = std::function<bool(const RecordedRequest&)>;
+    // Called once a WebSocket client's handshake is done, with the peer that speaks to it; the
+    // peer's script (replies to frames, closes) is set up here.
+    using WebSocketHandler = std::function<void(FakeWebSocketPeer&)>;
 
     explicit FakeService(QObject* parent = nullptr);
     ~FakeService() override;
@@ -148,6 +155,14 @@ public:
     // a request none of them accepts goes on to the other routes.
     void onWhen(const QByteArray& method, const QString& path, Matcher condition, Handler handler);
     void clearRoutes();
+
+    // A WebSocket endpoint at `path` (exact, or a prefix ending with '*'). An upgrade to a path
+    // without one is recorded and refused with 501. The handshake accepts the subprotocols of
+    // setWebSocketSubprotocols (the first the client offers of them), else none.
+    void onWebSocket(const QString& path, WebSocketHandler handler);
+    void setWebSocketSubprotocols(const QStringList& protocols);
+    // Every peer of this service, oldest first; they live as long as the service.
+    [[nodiscard]] QList<FakeWebSocketPeer*> webSocketPeers() const;
 
     // Every request that `exempt` does not accept gets `reply`, whatever the routes say (an
     // outage, a revoked session: 401 to everything at once). Recorded as usual.
@@ -184,6 +199,8 @@ public:
 Q_SIGNALS:
     // Emitted after the request is recorded and before its route is looked up.
     void requestReceived(const FakeService::RecordedRequest& request);
+    // Emitted after the peer's handler ran.
+    void webSocketOpened(FakeWebSocketPeer* peer);
 
 private:
     struct Route {
@@ -199,6 +216,11 @@ private:
     };
     struct Connection;
     struct Outgoing;
+    struct WebSocketRoute {
+        QString path;
+        bool prefix = false;
+        WebSocketHandler handler;
+    };
 
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
@@ -213,6 +235,8 @@ private:
     void endCut(QTcpSocket* socket, Cut how);
     void finishReply(QTcpSocket* socket, bool keepAlive);
     [[nodiscard]] Connection* connectionOf(QTcpSocket* socket);
+    [[nodiscard]] const WebSocketRoute* findWebSocketRoute(const QString& path) const;
+    void onWebSocketConnection();
 
     QTcpServer* m_server = nullptr;
     std::vector<Route> m_routes;
@@ -220,4 +244,67 @@ private:
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> m_connections;
     std::optional<Reply> m_everyRequest;
     Matcher m_everyRequestExempt;
+    QWebSocketServer* m_webSocketServer = nullptr;
+    std::vector<WebSocketRoute> m_webSocketRoutes;
+    // The upgrade requests handed to the WebSocket server, oldest first, each taken by the
+    // first finished handshake on its path.
+    QList<RecordedRequest> m_pendingUpgrades;
+    QList<FakeWebSocketPeer*> m_peers;
+};
+
+// One WebSocket client of the fake service. Every frame the client sends is recorded; the test's
+// script answers through sendText/sendBinary and ends the talk through close(). UI thread only.
+class FakeWebSocketPeer final : public QObject {
+    Q_OBJECT
+public:
+    struct Frame {
+        bool binary = false;
+        QByteArray data;
+    };
+    // Answers one received frame (after it was recorded).
+    using FrameScript = std::function<void(FakeWebSocketPeer&, const Frame&)>;
+
+    FakeWebSocketPeer(QWebSocket* socket, FakeService::RecordedRequest request, QObject* parent);
+    ~FakeWebSocketPeer() override;
+
+    // The upgrade request: path, query and headers as sent.
+    [[nodiscard]] const FakeService::RecordedRequest& request() const { return m_request; }
+    // The subprotocol the handshake agreed on; empty for none.
+    [[nodiscard]] QString subprotocol() const;
+    [[nodiscard]] const QList<Frame>& frames() const { return m_frames; }
+    // The text frames parsed as JSON, in order; a text frame that is not JSON is left out.
+    [[nodiscard]] QList<nlohmann::ordered_json> textMessages() const;
+    // The "type" of each JSON text frame, in order.
+    [[nodiscard]] QStringList textTypes() const;
+    [[nodiscard]] int binaryFrameCount() const;
+
+    void onFrame(FrameScript script) { m_script = std::move(script); }
+    // Runs `reply` on the first text frame whose JSON "type" is `type` (and on every later one).
+    void onType(const QString& type, std::function<void(FakeWebSocketPeer&)> reply);
+
+    void sendText(const QByteArray& text);
+    void sendJson(const nlohmann::ordered_json& message);
+    void sendBinary(const QByteArray& bytes);
+    // Closes the connection with this code and reason.
+    void close(int code, const QString& reason = {});
+
+    [[nodiscard]] bool isOpen() const { return m_open; }
+    // The code the client closed with; -1 while open or when the server closed first.
+    [[nodiscard]] int clientCloseCode() const { return m_clientCloseCode; }
+
+Q_SIGNALS:
+    void frameReceived();
+    void disconnected();
+
+private:
+    void received(Frame frame);
+
+    QWebSocket* m_socket = nullptr;
+    FakeService::RecordedRequest m_request;
+    QList<Frame> m_frames;
+    FrameScript m_script;
+    std::vector<std::pair<QString, std::function<void(FakeWebSocketPeer&)>>> m_typeReplies;
+    bool m_open = true;
+    bool m_closedByServer = false;
+    int m_clientCloseCode = -1;
 };

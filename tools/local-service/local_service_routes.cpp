@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -25,6 +29,9 @@ const std::set<std::string> kRouteKeys = {"method", "path",         "replies",  
                                           "after",  "bodyContains", "status",       "headers",
                                           "body",   "bodyFile",     "mediaFile",    "chunks",
                                           "events", "delayMs",      "queryContains"};
+const std::set<std::string> kWebSocketKeys = {"websocket", "path",      "id",
+                                              "onOpen",    "onMessage", "onFirstBinary"};
+const std::set<std::string> kStepKeys = {"send", "sendMedia", "close", "delayMs"};
 
 // Where the table's files come from: the fixtures folder, and the folder of generated media
 // (sample clips made at run time, never kept in the repository); the latter may be absent.
@@ -236,9 +243,117 @@ std::string textKey(const json& route, const char* key, const std::string& where
     return route.at(key).get<std::string>();
 }
 
+// One scripted answer of a WebSocket route: a JSON text frame, a generated media file as a
+// binary frame (left out while the media folder lacks it), or a close; each after its delay.
+struct WebSocketStep {
+    std::chrono::milliseconds delay{0};
+    std::optional<json> text;
+    QByteArray binary;
+    std::optional<std::pair<int, QString>> close;
+};
+
+QList<WebSocketStep> stepsOf(const json& steps, const Sources& sources, const std::string& where)
+{
+    if (!steps.is_array()) {
+        fail(where, "steps are not a list");
+    }
+    QList<WebSocketStep> out;
+    for (const json& step : steps) {
+        checkKeys(step, kStepKeys, where);
+        WebSocketStep parsed;
+        parsed.delay = delayOf(step);
+        if (step.contains("send")) {
+            parsed.text = step.at("send");
+        }
+        if (step.contains("sendMedia")) {
+            const QString name = QString::fromStdString(step.at("sendMedia").get<std::string>());
+            const FakeService::Reply media = mediaReply(sources.media, name, 200, where);
+            if (media.status == 200) {
+                parsed.binary = media.body;
+            }
+        }
+        if (step.contains("close")) {
+            const json& close = step.at("close");
+            parsed.close = std::pair{close.value("code", 1000),
+                                     QString::fromStdString(close.value("reason", std::string()))};
+        }
+        out.append(std::move(parsed));
+    }
+    return out;
+}
+
+// Runs `steps` on `peer` in order, each after its own delay counted from the one before.
+void runSteps(FakeWebSocketPeer& peer, const QList<WebSocketStep>& steps)
+{
+    QPointer<FakeWebSocketPeer> target(&peer);
+    std::chrono::milliseconds at{0};
+    for (const WebSocketStep& step : steps) {
+        at += step.delay;
+        QTimer::singleShot(at, &peer, [target, step] {
+            if (!target || !target->isOpen()) {
+                return;
+            }
+            if (step.text) {
+                target->sendJson(*step.text);
+            }
+            if (!step.binary.isEmpty()) {
+                target->sendBinary(step.binary);
+            }
+            if (step.close) {
+                target->close(step.close->first, step.close->second);
+            }
+        });
+    }
+}
+
+void addWebSocketRoute(FakeService& service, const json& route, const Sources& sources,
+                       const std::string& where)
+{
+    checkKeys(route, kWebSocketKeys, where);
+    const QString path = QString::fromStdString(route.at("path").get<std::string>());
+    const QList<WebSocketStep> onOpen = route.contains("onOpen")
+                                            ? stepsOf(route.at("onOpen"), sources, where)
+                                            : QList<WebSocketStep>{};
+    const QList<WebSocketStep> onFirstBinary =
+        route.contains("onFirstBinary") ? stepsOf(route.at("onFirstBinary"), sources, where)
+                                        : QList<WebSocketStep>{};
+    std::map<QString, QList<WebSocketStep>> onMessage;
+    if (route.contains("onMessage")) {
+        if (!route.at("onMessage").is_object()) {
+            fail(where, "onMessage is not an object of message types");
+        }
+        for (const auto& [type, steps] : route.at("onMessage").items()) {
+            onMessage[QString::fromStdString(type)] = stepsOf(steps, sources, where);
+        }
+    }
+    service.setWebSocketSubprotocols({QStringLiteral("websocket")});
+    service.onWebSocket(path, [onOpen, onFirstBinary, onMessage](FakeWebSocketPeer& peer) {
+        std::printf("local-service: WebSocket %s\n", qPrintable(peer.request().path));
+        std::fflush(stdout);
+        runSteps(peer, onOpen);
+        for (const auto& [type, steps] : onMessage) {
+            peer.onType(type, [steps](FakeWebSocketPeer& p) { runSteps(p, steps); });
+        }
+        if (!onFirstBinary.isEmpty()) {
+            peer.onFrame([onFirstBinary](FakeWebSocketPeer& p, const FakeWebSocketPeer::Frame& f) {
+                if (f.binary && p.binaryFrameCount() == 1) {
+                    runSteps(p, onFirstBinary);
+                }
+            });
+        }
+    });
+}
+
 void addRoute(FakeService& service, const json& route, const Sources& sources,
               const std::shared_ptr<AnsweredRoutes>& answered, const std::string& where)
 {
+    if (route.value("websocket", false)) {
+        if (!route.contains("path") || !route.at("path").is_string()) {
+            fail(where, "no path");
+        }
+        addWebSocketRoute(service, route, sources, where);
+        return;
+    }
     checkKeys(route, kRouteKeys, where);
     if (!route.contains("path") || !route.at("path").is_string()) {
         fail(where, "no path");

@@ -1,66 +1,149 @@
 #pragma once
 
+#include "utils/voice_audio.h"
+#include "services/stores/private_temp_folder.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+class QWebSocket;
 
 // The state of a voice conversation.
 enum class SpeechState { idle, connecting, listening, processing, speaking, error };
 
-// The voice conversation with the agent, one for the process: its state and the running
-// transcript (each text the voice server sends, on a line of its own). Listeners hear every
-// change through changed().
-//
-// The audio session and the voice server's socket are reached through a Channel that the voice
-// module installs; without one a conversation cannot start (startConversation gives false).
+// The spoken conversation with the agent, one for the process. It opens the voice socket on the
+// AI host, takes the microphone, tells by the voice's level when the user starts and stops
+// speaking, streams the spoken audio, plays the agent's spoken replies and listens again; the
+// conversation text (what the user said, "AI: " replies, "User: " typed lines) is handed back by
+// stopConversation(). Leaving the conversation for the error state releases the microphone and
+// the socket at once. Listeners hear changed() on every change of state, mute, text and levels.
+// UI thread only.
 class SpeechService final : public QObject {
     Q_OBJECT
 public:
-    [[nodiscard]] static SpeechService& instance();
+    static constexpr int kKeptLevels = 100;
+    static constexpr int kVolumeHistory = 10;
+    static constexpr int kQuietChunksToEnd = 5;
 
-    // What the conversation runs on. Each member may be empty.
-    struct Channel {
-        // Prepares the audio session and checks the microphone permission; fails when refused.
-        std::function<QCoro::Task<void>()> prepare;
-        // Connects the voice socket for a new session; true when connected.
-        std::function<QCoro::Task<bool>(QString sessionId)> connect;
-        // Stops listening and playback, ends the session and disconnects.
-        std::function<QCoro::Task<void>()> disconnect;
+    struct Timings {
+        int connectMs = 10000;
+        int greetingMs = 3000;
+        int endOfSpeechMs = 1000;
+        int monitorMs = 50;
     };
-    // An empty channel removes the current one.
-    void setChannel(Channel channel);
 
-    // Fails with "Microphone permission required" when the permission is refused; every failure
-    // is printed and passed on.
+    [[nodiscard]] static SpeechService& instance();
+    ~SpeechService() override;
+
+    // Where the microphone and the player come from; the app installs the media module's.
+    void setAudioFactory(VoiceAudioFactory factory);
+    // Where reply audio is written before it plays.
+    void setReplyFolder(PrivateTempFolder folder);
+    void setTimings(Timings timings) { m_timings = timings; }
+
+    // Fails with "Microphone permission required" when no microphone may be used; every
+    // failure is printed and passed on.
     [[nodiscard]] QCoro::Task<void> initialize();
-    // Stops a running conversation first, then starts a new one (new session id, transcript
-    // cleared) and connects it. True when connected; failures are printed and give false.
+    // Stops a running conversation first, then opens a new one. True once the socket is open
+    // and "start_session" is sent.
     [[nodiscard]] QCoro::Task<bool> startConversation();
-    // Back to idle; gives the transcript gathered since the start and clears it. Never fails.
+    // Ends the conversation, back to idle; gives the conversation text and clears it.
     [[nodiscard]] QCoro::Task<QString> stopConversation();
-    [[nodiscard]] const QString& sessionId() const { return m_sessionId; }
-
-    [[nodiscard]] SpeechState state() const { return m_state; }
-    [[nodiscard]] const QString& transcript() const { return m_transcript; }
-
+    void sendInterrupt();
+    void sendTextInput(const QString& text);
+    void toggleMute();
     // Notifies only on a change.
     void setState(SpeechState state);
-    // Appends `text` on a new line and notifies.
-    void appendTranscript(const QString& text);
-    void clearTranscript();
+
+    [[nodiscard]] SpeechState state() const { return m_state; }
+    [[nodiscard]] bool isMuted() const { return m_muted; }
+    [[nodiscard]] bool isConnected() const { return m_socket != nullptr; }
+    [[nodiscard]] const QString& sessionId() const { return m_sessionId; }
+    [[nodiscard]] const QString& transcript() const { return m_transcript; }
+    [[nodiscard]] const QList<double>& inputWaveform() const { return m_inputLevels; }
+    [[nodiscard]] const QList<double>& outputWaveform() const { return m_outputLevels; }
+
+    // The level of one microphone chunk: the root of the summed squares of its 16-bit samples
+    // (over 32768) over half its length; a trailing odd byte adds nothing.
+    [[nodiscard]] static double chunkVolume(const QByteArray& pcm);
+    // The level above which a chunk counts as voice, from the newest volumes (oldest first).
+    [[nodiscard]] static double adaptiveThreshold(const QList<double>& history);
+    // The socket address for `sessionId` and `token`, from the AI host's base address.
+    [[nodiscard]] static QString channelUrl(const QString& aiBaseUrl, const QString& sessionId,
+                                            const QString& token);
+    // The address as it may be logged: without its query.
+    [[nodiscard]] static QString loggableUrl(const QString& url);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    SpeechService() = default;
+    SpeechService();
+
+    [[nodiscard]] QCoro::Task<bool> connectChannel();
+    void send(const nlohmann::ordered_json& message);
+    void onText(const QString& text);
+    void onBinary(const QByteArray& bytes);
+    void onChannelEnded();
+    void onSessionStarted();
+    void startListening();
+    void stopListening();
+    void processChunk(const QByteArray& pcm);
+    void handleVoiceActivity(double volume);
+    void onEndOfSpeech();
+    [[nodiscard]] QCoro::Task<void> playReply(QByteArray bytes);
+    void resumeAfterReply();
+    void onMonitorTick();
+    void removeReplyFile();
+    void closeChannel(bool withCode);
+    // Releases the microphone, the player and the socket, then enters the error state.
+    void failConversation();
+    void appendLevel(QList<double>& levels, double value);
+    PcmRecorder* recorder();
+    AudioFilePlayer* player();
 
     SpeechState m_state = SpeechState::idle;
-    QString m_transcript;
+    bool m_muted = false;
     QString m_sessionId;
-    Channel m_channel;
-    bool m_running = false;
+    QString m_transcript;
+    QList<double> m_inputLevels;
+    QList<double> m_outputLevels;
+    QList<double> m_volumeHistory;
+    bool m_greetingRequested = false;
+    bool m_awaitingGreeting = false;
+    bool m_hasStartedSpeech = false;
+    std::optional<qint64> m_utteranceStartMs;
+    int m_chunksSent = 0;
+    int m_silentChunks = 0;
+    bool m_recorderStarted = false;
+    // The reply file that is loaded in the player, deleted once it is done with.
+    QString m_replyFile;
+    // Bumped by every reply and every stop: a reply resumed after either gives up.
+    quint64 m_replyGeneration = 0;
+    quint64 m_startGeneration = 0;
+    // Until "start_session" is sent, the frames that arrive wait here (binary or text).
+    bool m_sessionOpen = false;
+    QList<std::pair<bool, QByteArray>> m_earlyFrames;
+    Timings m_timings;
+
+    VoiceAudioFactory m_factory;
+    std::unique_ptr<PcmRecorder> m_recorder;
+    std::unique_ptr<AudioFilePlayer> m_player;
+    PrivateTempFolder m_replyFolder;
+    QWebSocket* m_socket = nullptr;
+    QTimer* m_greetingTimer = nullptr;
+    QTimer* m_endOfSpeechTimer = nullptr;
+    QTimer* m_monitorTimer = nullptr;
 };

@@ -1,18 +1,192 @@
 #include "services/streams/transcription_service.h"
 
+#include "config/env_config.h"
+#include "services/app_wide/service_locator.h"
+#include "services/rest/auth/auth_service.h"
+#include "utils/async_errors.h"
+#include "utils/console.h"
+#include "utils/log_categories.h"
+#include "utils/uri_components.h"
+
+#include <QTimer>
+#include <QWebSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <qcorosignal.h>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+void dictationLog(const QString& text)
+{
+    // The studio microphone and its emoji selector start every line of the dictation.
+    debugPrint(lcChat(), QString::fromUtf8("\xF0\x9F\x8E\x99\xEF\xB8\x8F ") + text);
+}
+
+QString stateName(TranscriptionState state)
+{
+    switch (state) {
+    case TranscriptionState::idle:
+        return QStringLiteral("idle");
+    case TranscriptionState::connecting:
+        return QStringLiteral("connecting");
+    case TranscriptionState::recording:
+        return QStringLiteral("recording");
+    case TranscriptionState::stopping:
+        return QStringLiteral("stopping");
+    case TranscriptionState::transcribing:
+        return QStringLiteral("transcribing");
+    case TranscriptionState::error:
+        return QStringLiteral("error");
+    }
+    return {};
+}
+
+QString textOf(const nlohmann::ordered_json& message, const char* key)
+{
+    const auto it = message.find(key);
+    if (it == message.end() || !it->is_string()) {
+        return {};
+    }
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// The token, or the timeout's message when reading it takes longer than `limitMs`.
+struct TokenRead {
+    std::optional<QString> token;
+    bool timedOut = false;
+};
+
+QCoro::Task<TokenRead> readTokenWithin(std::function<QCoro::Task<std::optional<QString>>()> source,
+                                       int limitMs)
+{
+    struct Shared {
+        bool done = false;
+        std::optional<QString> token;
+        std::exception_ptr error;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto wake = std::make_shared<QTimer>();
+    wake->setSingleShot(true);
+    QPointer<QTimer> waker(wake.get());
+    AsyncErrors::detach([](std::function<QCoro::Task<std::optional<QString>>()> read,
+                           std::shared_ptr<Shared> out,
+                           QPointer<QTimer> waker) -> QCoro::Task<void> {
+        try {
+            auto reading = read();
+            out->token = co_await std::move(reading);
+        } catch (...) {
+            out->error = std::current_exception();
+        }
+        out->done = true;
+        if (waker) {
+            waker->start(0);
+        }
+    }(std::move(source), shared, waker));
+    if (!shared->done) {
+        wake->start(limitMs);
+        auto woken = qCoro(wake.get(), &QTimer::timeout);
+        co_await std::move(woken);
+    }
+    if (!shared->done) {
+        co_return TokenRead{std::nullopt, true};
+    }
+    if (shared->error) {
+        std::rethrow_exception(shared->error);
+    }
+    co_return TokenRead{shared->token, false};
+}
+
+} // namespace
+
 TranscriptionService& TranscriptionService::instance()
 {
     static TranscriptionService service;
     return service;
 }
 
+TranscriptionService::TranscriptionService()
+    : m_readyTimer(new QTimer(this))
+    , m_silenceTimer(new QTimer(this))
+    , m_stopLimitTimer(new QTimer(this))
+{
+    for (QTimer* timer : {m_readyTimer, m_silenceTimer, m_stopLimitTimer}) {
+        timer->setSingleShot(true);
+    }
+    connect(m_readyTimer, &QTimer::timeout, this, [this] {
+        if (m_state == TranscriptionState::connecting) {
+            fail(QStringLiteral("connect_timeout"),
+                 QStringLiteral("Did not receive ready from server within %1ms")
+                     .arg(m_timings.readyMs));
+        }
+    });
+    connect(m_silenceTimer, &QTimer::timeout, this, [this] {
+        dictationLog(QStringLiteral("silence timeout after speech — auto-stopping"));
+        AsyncErrors::detach(stop());
+    });
+    connect(m_stopLimitTimer, &QTimer::timeout, this, [this] {
+        if (m_state == TranscriptionState::stopping ||
+            m_state == TranscriptionState::transcribing) {
+            dictationLog(QStringLiteral("no result %1 ms after stop — ending the dictation")
+                             .arg(m_timings.stopLimitMs));
+            teardown();
+            setState(TranscriptionState::idle);
+        }
+    });
+    m_tokenSource = [] { return ServiceLocator::instance().authService().getAccessToken(); };
+}
+
+TranscriptionService::~TranscriptionService()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+void TranscriptionService::setRecorderFactory(std::function<std::unique_ptr<PcmRecorder>()> factory)
+{
+    m_recorderFactory = std::move(factory);
+}
+
+void TranscriptionService::setTokenSource(
+    std::function<QCoro::Task<std::optional<QString>>()> source)
+{
+    m_tokenSource = std::move(source);
+}
+
+bool TranscriptionService::isActiveState(TranscriptionState state)
+{
+    return state == TranscriptionState::connecting || state == TranscriptionState::recording ||
+           state == TranscriptionState::stopping || state == TranscriptionState::transcribing;
+}
+
+bool TranscriptionService::isActive() const
+{
+    return isActiveState(m_state);
+}
+
+QString TranscriptionService::liveTranscript() const
+{
+    if (m_partial.isEmpty()) {
+        return m_final;
+    }
+    if (m_final.isEmpty()) {
+        return m_partial;
+    }
+    return m_final + QLatin1Char(' ') + m_partial;
+}
+
 void TranscriptionService::addInputLevel(double level)
 {
     QList<double> levels = m_levels;
-    levels.append(level);
-    if (levels.size() > kKeptLevels) {
-        levels.remove(0, levels.size() - kKeptLevels);
+    if (levels.size() >= kKeptLevels) {
+        levels.remove(0, levels.size() - kKeptLevels + 1);
     }
+    levels.append(level);
     m_levels = levels;
     Q_EMIT inputLevelsChanged(m_levels);
 }
@@ -24,4 +198,268 @@ void TranscriptionService::clearInputLevels()
     }
     m_levels.clear();
     Q_EMIT inputLevelsChanged(m_levels);
+}
+
+QString TranscriptionService::channelUrl(const QString& aiBaseUrl, const QString& token)
+{
+    QString base = aiBaseUrl;
+    if (base.startsWith(QLatin1String("https"))) {
+        base.replace(base.indexOf(QLatin1String("https")), 5, QStringLiteral("wss"));
+    } else if (const qsizetype at = base.indexOf(QLatin1String("http")); at >= 0) {
+        base.replace(at, 4, QStringLiteral("ws"));
+    }
+    return base + QStringLiteral("/morvesta/ws/transcribe?token=") +
+           UriComponents::encodeQueryComponent(token);
+}
+
+void TranscriptionService::setState(TranscriptionState state)
+{
+    if (state == m_state) {
+        return;
+    }
+    m_state = state;
+    Q_EMIT changed();
+}
+
+void TranscriptionService::fail(const QString& code, const QString& message)
+{
+    dictationLog(QStringLiteral("FAIL ") + code + QStringLiteral(": ") + message);
+    m_failure = message;
+    teardown();
+    setState(TranscriptionState::error);
+}
+
+QCoro::Task<void> TranscriptionService::start(const QObject* owner)
+{
+    if (m_state != TranscriptionState::idle && m_state != TranscriptionState::error) {
+        dictationLog(QStringLiteral("start() ignored (state=") + stateName(m_state) +
+                     QLatin1Char(')'));
+        co_return;
+    }
+    const quint64 generation = ++m_generation;
+    QPointer<TranscriptionService> self(this);
+    m_owner = owner;
+    m_partial.clear();
+    m_final.clear();
+    m_failure.reset();
+    m_levels = {};
+    Q_EMIT inputLevelsChanged(m_levels);
+    setState(TranscriptionState::connecting);
+    Q_EMIT changed();
+
+    try {
+        m_recorder = m_recorderFactory ? m_recorderFactory() : nullptr;
+        bool granted = false;
+        if (m_recorder) {
+            PcmRecorder* recorder = m_recorder.get();
+            auto asking = recorder->hasPermission();
+            granted = co_await std::move(asking);
+        }
+        if (!self || generation != m_generation) {
+            co_return;
+        }
+        if (!granted) {
+            fail(QStringLiteral("permission_denied"),
+                 QStringLiteral("Microphone permission denied"));
+            co_return;
+        }
+        auto reading = readTokenWithin(m_tokenSource, m_timings.tokenMs);
+        const TokenRead read = co_await std::move(reading);
+        if (!self || generation != m_generation) {
+            co_return;
+        }
+        if (read.timedOut) {
+            fail(
+                QStringLiteral("auth_timeout"),
+                QStringLiteral("getAccessToken hung: Timed out after %1ms").arg(m_timings.tokenMs));
+            co_return;
+        }
+        if (!read.token || read.token->isEmpty()) {
+            fail(QStringLiteral("not_authenticated"), QStringLiteral("No auth token available"));
+            co_return;
+        }
+        dictationLog(QStringLiteral("start: JWT fetched (len=") +
+                     QString::number(read.token->size()) + QLatin1Char(')'));
+        const QString url = channelUrl(EnvConfig::aiBaseUrl(), *read.token);
+        dictationLog(QStringLiteral("connecting to ") + url.left(url.indexOf(QLatin1Char('?'))));
+
+        m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        connect(m_socket, &QWebSocket::textMessageReceived, this,
+                [this](const QString& text) { onServerText(text.toUtf8()); });
+        connect(m_socket, &QWebSocket::binaryMessageReceived, this,
+                [this](const QByteArray& bytes) { onServerText(bytes); });
+        connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                [this] {
+                    if (m_socket) {
+                        fail(QStringLiteral("ws_error"), m_socket->errorString());
+                    }
+                });
+        connect(m_socket, &QWebSocket::disconnected, this, &TranscriptionService::onClosed);
+        connect(m_socket, &QWebSocket::connected, this, [this] {
+            if (m_stopUnsent && m_socket) {
+                m_stopUnsent = false;
+                m_socket->sendTextMessage(QStringLiteral(R"({"type":"stop"})"));
+            }
+        });
+        m_socket->open(QUrl(url));
+        m_readyTimer->start(m_timings.readyMs);
+    } catch (const std::exception& e) {
+        if (self && generation == m_generation) {
+            fail(QStringLiteral("start_error"), QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TranscriptionService::startRecording()
+{
+    if (m_state != TranscriptionState::connecting) {
+        return;
+    }
+    m_speechHeard = false;
+    if (!m_recorder) {
+        fail(QStringLiteral("recorder_start_failed"), QStringLiteral("No microphone recorder"));
+        return;
+    }
+    connect(m_recorder.get(), &PcmRecorder::chunk, this, &TranscriptionService::onChunk);
+    connect(m_recorder.get(), &PcmRecorder::failed, this, [](const QString& error) {
+        dictationLog(QStringLiteral("recorder stream error: ") + error);
+    });
+    try {
+        m_recorder->start(PcmCaptureFormat{});
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("recorder_start_failed"), QString::fromUtf8(e.what()));
+        return;
+    }
+    setState(TranscriptionState::recording);
+}
+
+void TranscriptionService::onChunk(const QByteArray& pcm)
+{
+    if (m_state != TranscriptionState::recording || !m_socket) {
+        return;
+    }
+    m_socket->sendBinaryMessage(pcm);
+    if (pcm.size() < 2) {
+        return;
+    }
+    const double rms = pcmRms(pcm);
+    addInputLevel(rms);
+    if (rms > kSpeechLevel) {
+        if (!m_speechHeard) {
+            m_speechHeard = true;
+            dictationLog(QStringLiteral("first speech detected (rms=") +
+                         QString::number(rms, 'f', 4) + QLatin1Char(')'));
+        }
+        restartSilenceTimer();
+    }
+}
+
+void TranscriptionService::restartSilenceTimer()
+{
+    m_silenceTimer->start(m_timings.silenceMs);
+}
+
+QCoro::Task<void> TranscriptionService::stop()
+{
+    if (m_state != TranscriptionState::recording && m_state != TranscriptionState::connecting) {
+        co_return;
+    }
+    setState(TranscriptionState::stopping);
+    if (m_recorder) {
+        m_recorder->disconnect(this);
+        m_recorder->stop();
+    }
+    m_silenceTimer->stop();
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->sendTextMessage(QStringLiteral(R"({"type":"stop"})"));
+    } else {
+        // Sent as soon as the handshake is through.
+        m_stopUnsent = true;
+    }
+    m_stopLimitTimer->start(m_timings.stopLimitMs);
+}
+
+void TranscriptionService::onServerText(const QByteArray& bytes)
+{
+    nlohmann::ordered_json message;
+    try {
+        message = nlohmann::ordered_json::parse(bytes.toStdString());
+    } catch (const std::exception& e) {
+        dictationLog(QStringLiteral("malformed server message: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!message.is_object()) {
+        dictationLog(QStringLiteral("malformed server message: not an object"));
+        return;
+    }
+    const QString type = textOf(message, "type");
+    if (type == QLatin1String("ready")) {
+        m_readyTimer->stop();
+        startRecording();
+    } else if (type == QLatin1String("partial")) {
+        m_partial = textOf(message, "text");
+        Q_EMIT changed();
+    } else if (type == QLatin1String("transcribing")) {
+        setState(TranscriptionState::transcribing);
+    } else if (type == QLatin1String("final")) {
+        const QString text = textOf(message, "text").trimmed();
+        if (!text.isEmpty()) {
+            m_final = m_final.isEmpty() ? text : m_final + QLatin1Char(' ') + text;
+        }
+        m_partial.clear();
+        Q_EMIT changed();
+    } else if (type == QLatin1String("error")) {
+        QString code = textOf(message, "code");
+        QString text = textOf(message, "message");
+        fail(code.isEmpty() ? QStringLiteral("server_error") : code,
+             text.isEmpty() ? QStringLiteral("Unknown error") : text);
+    }
+}
+
+void TranscriptionService::onClosed()
+{
+    if (!m_socket) {
+        return;
+    }
+    const int code = int(m_socket->closeCode());
+    const QString reason = m_socket->closeReason();
+    dictationLog(QStringLiteral("WS closed by server code=") + QString::number(code) +
+                 QStringLiteral(" reason=\"") + reason + QLatin1Char('"'));
+    switch (m_state) {
+    case TranscriptionState::connecting:
+        fail(QStringLiteral("ws_closed_before_ready"),
+             QStringLiteral("WS closed during handshake (code=") + QString::number(code) +
+                 QStringLiteral(" reason=\"") + reason +
+                 QStringLiteral("\"). Likely an auth or backend routing problem."));
+        break;
+    case TranscriptionState::recording:
+    case TranscriptionState::stopping:
+    case TranscriptionState::transcribing:
+        teardown();
+        setState(TranscriptionState::idle);
+        break;
+    case TranscriptionState::idle:
+    case TranscriptionState::error:
+        break;
+    }
+}
+
+void TranscriptionService::teardown()
+{
+    ++m_generation;
+    m_stopUnsent = false;
+    m_readyTimer->stop();
+    m_silenceTimer->stop();
+    m_stopLimitTimer->stop();
+    if (m_recorder) {
+        m_recorder->disconnect(this);
+        m_recorder->stop();
+        m_recorder.reset();
+    }
+    if (QWebSocket* socket = m_socket) {
+        m_socket = nullptr;
+        socket->disconnect(this);
+        socket->close();
+        socket->deleteLater();
+    }
 }

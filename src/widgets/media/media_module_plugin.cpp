@@ -2,6 +2,7 @@
 
 #include "widgets/media/media_mpv_player.h"
 #include "widgets/media/media_preview_players.h"
+#include "widgets/media/media_voice_audio.h"
 #include "widgets/media/media_voice_note_recorder.h"
 
 MediaModulePlugin::MediaModulePlugin(QObject* parent)
@@ -22,4 +23,14 @@ MediaModulePlugin::createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QStr
         return std::make_unique<MpvAudioPlayer>(source);
     }
     return std::make_unique<QtPreviewPlayer>(kind, source);
+}
+
+std::unique_ptr<PcmRecorder> MediaModulePlugin::createPcmRecorder()
+{
+    return std::make_unique<MediaPcmRecorder>();
+}
+
+std::unique_ptr<AudioFilePlayer> MediaModulePlugin::createAudioFilePlayer()
+{
+    return std::make_unique<MediaAudioFilePlayer>();
 }

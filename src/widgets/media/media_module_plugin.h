@@ -15,4 +15,6 @@ public:
     [[nodiscard]] std::unique_ptr<VoiceNoteRecorder> createVoiceNoteRecorder() override;
     [[nodiscard]] std::unique_ptr<MediaPreviewPlayer>
     createPreviewPlayer(MediaPreviewPlayer::Kind kind, const QString& source) override;
+    [[nodiscard]] std::unique_ptr<PcmRecorder> createPcmRecorder() override;
+    [[nodiscard]] std::unique_ptr<AudioFilePlayer> createAudioFilePlayer() override;
 };

@@ -79,8 +79,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_root.reset();
-        SpeechService::instance().clearTranscript();
-        SpeechService::instance().setState(SpeechState::idle);
         m_env.tearDown();
     }
 
@@ -121,14 +119,11 @@ private Q_SLOTS:
             options.maxContentWidth = 920;
             if (scene == u"speech"_s) {
                 options.chatContext = ChatContext::speech;
-                SpeechService::instance().appendTranscript(u"User: What's on my calendar today?"_s);
-                SpeechService::instance().appendTranscript(
-                    u"AI: Two meetings: the supplier call at ten and the tasting at four."_s);
-                SpeechService::instance().appendTranscript(u"User: Move the tasting to five."_s);
-                SpeechService::instance().setState(SpeechState::listening);
                 // The page shows what its host hands it of the voice conversation.
-                options.speech = {SpeechService::instance().transcript(),
-                                  SpeechService::instance().state()};
+                options.speech = {u"User: What's on my calendar today?\n"
+                                  u"AI: Two meetings: the supplier call at ten and the tasting at "
+                                  u"four.\nUser: Move the tasting to five."_s,
+                                  SpeechState::listening};
             } else {
                 options.conversationId = u"c-1"_s;
                 const QString path = u"/conversations/c-1"_s;

@@ -1,3 +1,4 @@
+#include "support/voice_test_host.h"
 #include "support/await_task.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
@@ -110,11 +111,7 @@ void setClipboardText(const QString& text)
 class TestInputBars final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        ChatInputBar::setUploadOperation(&instantUpload);
-        VoiceDictationController::reportState(TranscriptionState::idle);
-    }
+    void init() { ChatInputBar::setUploadOperation(&instantUpload); }
     void cleanup()
     {
         ChatInputBar::setUploadOperation({});
@@ -406,16 +403,14 @@ private Q_SLOTS:
     // is shown once.
     void dictation()
     {
+        VoiceTestHost voice;
         BarHarness h(false);
-        VoiceDictationController::reportState(TranscriptionState::recording);
+        QVERIFY(voice.dictateUntilRecording());
         QCOMPARE(h.bar->actionButton()->look(), ChatSendButton::Look::stopDictation);
         QCOMPARE(h.bar->actionButton()->toolTip(), QStringLiteral("Tap to stop dictating"));
         QVERIFY(h.bar->waveform()->isVisible());
         QVERIFY(!h.bar->field()->isVisible());
-        VoiceDictationController::reportState(TranscriptionState::error,
-                                              QStringLiteral("Microphone unavailable"));
-        VoiceDictationController::reportState(TranscriptionState::error,
-                                              QStringLiteral("Microphone unavailable"));
+        QVERIFY(voice.failDictation(QStringLiteral("Microphone unavailable")));
         QCOMPARE(h.toastTitles(), QStringList{QStringLiteral("Microphone unavailable")});
         QVERIFY(h.bar->field()->isVisible());
     }

@@ -1,3 +1,4 @@
+#include "support/voice_test_host.h"
 #include "support/gallery_support.h"
 #include "support/screenshot.h"
 #include "support/test_registry.h"
@@ -110,7 +111,6 @@ private Q_SLOTS:
         AppFonts::ensureLoaded();
         QDir().mkpath(Gallery::folder());
     }
-    void cleanup() { VoiceDictationController::reportState(TranscriptionState::idle); }
 
     void bars_data()
     {
@@ -177,7 +177,8 @@ private Q_SLOTS:
         Page dictating(dark);
         dictating.add(home, QStringLiteral("Dictating"), in, {});
         dictating.column->addStretch(1);
-        VoiceDictationController::reportState(TranscriptionState::recording);
+        VoiceTestHost voice;
+        QVERIFY(voice.dictateUntilRecording());
         for (int i = 0; i < 32; ++i) {
             TranscriptionService::instance().addInputLevel(0.01 +
                                                            0.05 * std::abs(std::sin(i * 0.5)));

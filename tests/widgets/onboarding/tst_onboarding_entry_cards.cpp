@@ -1,4 +1,5 @@
 #include "../../theme/animation_clock.h"
+#include "support/voice_test_host.h"
 #include "support/loopback_service_host.h"
 #include "support/scripted_web_authenticator.h"
 #include "support/test_registry.h"
@@ -114,11 +115,7 @@ QString trailingOf(AccountsToReadSection& section, const QString& key)
 class TestOnboardingEntryCards final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        SpeechService::instance().setChannel({});
-        FileUploadCard::setFilePicker({});
-    }
+    void cleanup() { FileUploadCard::setFilePicker({}); }
 
     void accountsStartWithTwitterAndAddConnected()
     {
@@ -200,11 +197,7 @@ private Q_SLOTS:
 
     void dictationAppendsWithOneBlank()
     {
-        bool connects = true;
-        SpeechService::instance().setChannel(
-            {{},
-             [&connects](QString) -> QCoro::Task<bool> { co_return connects; },
-             []() -> QCoro::Task<void> { co_return; }});
+        VoiceTestHost voice;
         TextController text(QStringLiteral("I run a bakery.  "));
         SelfDescriptionCard card(&text,
                                  {[]() -> QCoro::Task<bool> {
@@ -215,7 +208,10 @@ private Q_SLOTS:
                                   [] { return SpeechService::instance().stopConversation(); }});
         card.toggleDictation();
         QTRY_VERIFY(card.isListening());
-        SpeechService::instance().appendTranscript(QStringLiteral("  We ship cakes "));
+        FakeWebSocketPeer* peer = voice.waitPeer(QStringLiteral("/morvesta/ws/"));
+        QVERIFY(peer);
+        peer->sendJson({{"type", "transcript"}, {"data", {{"transcript", "  We ship cakes "}}}});
+        QTRY_COMPARE(SpeechService::instance().transcript(), QStringLiteral("  We ship cakes "));
         card.toggleDictation();
         QTRY_VERIFY(!card.isListening());
         QCOMPARE(text.text(), QStringLiteral("I run a bakery. We ship cakes"));
@@ -226,7 +222,8 @@ private Q_SLOTS:
         QCOMPARE(SelfDescriptionCard::appendTranscript(QString(), QStringLiteral(" b ")),
                  QStringLiteral("b"));
 
-        connects = false;
+        // Without a token the conversation cannot start.
+        voice.setToken(QString());
         card.toggleDictation();
         QTRY_VERIFY(!card.isBusy());
         QVERIFY(!card.isListening());

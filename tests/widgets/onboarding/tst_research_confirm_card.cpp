@@ -1,3 +1,4 @@
+#include "support/voice_test_host.h"
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -89,7 +90,6 @@ class TestResearchConfirmCard final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { ToastLog::clear(); }
-    void cleanup() { VoiceDictationController::reportState(TranscriptionState::idle); }
 
     void confidentChipsStartKept()
     {
@@ -169,11 +169,11 @@ private Q_SLOTS:
         stage.host.fake.on("POST", kResearchGenerate, researchJson("{'candidates':[]}"));
         stage.open();
         QTRY_COMPARE(stage.card->view(), ResearchConfirmCard::View::result);
-        VoiceDictationController::reportState(TranscriptionState::error, QStringLiteral("No mic"));
-        VoiceDictationController::reportState(TranscriptionState::error, QStringLiteral("No mic"));
+        VoiceTestHost voice(&stage.host.fake);
+        QVERIFY(voice.failDictation(QStringLiteral("No mic")));
         QTRY_COMPARE(shownToastTitles(), QStringList{"No mic"});
-        VoiceDictationController::reportState(TranscriptionState::idle);
-        VoiceDictationController::reportState(TranscriptionState::error, QStringLiteral("No mic"));
+        // Another dictation failing the same way is a new failure.
+        QVERIFY(voice.failDictation(QStringLiteral("No mic")));
         QTRY_COMPARE(shownToastTitles(), (QStringList{"No mic", "No mic"}));
     }
 

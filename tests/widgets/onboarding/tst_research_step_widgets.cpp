@@ -1,3 +1,4 @@
+#include "support/voice_test_host.h"
 #include "support/test_registry.h"
 
 #include "models/research_step_records.h"
@@ -303,14 +304,15 @@ private Q_SLOTS:
     // While dictation records the box shows no field; when it stops the field is back.
     void sharedBoxHidesTheFieldWhileRecording()
     {
+        VoiceTestHost host;
         TextController text(QStringLiteral("Hello"));
         VoiceDictationController voice(&text);
-        VoiceDictationController::reportState(TranscriptionState::recording);
+        QVERIFY(host.dictateUntilRecording());
         {
             ResearchSharedTextbox box(&text, &voice);
             QVERIFY(!box.field());
         }
-        VoiceDictationController::reportState(TranscriptionState::idle);
+        QVERIFY(host.endDictation());
         ResearchSharedTextbox box(&text, &voice);
         QVERIFY(box.field());
         QCOMPARE(static_cast<ElegantTextField*>(box.field())->text(), QStringLiteral("Hello"));
