@@ -1,3 +1,4 @@
+#include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
 #include "models/ad_campaign_metrics.h"
@@ -510,6 +511,14 @@ std::optional<QString> argumentOf(QWidget* page, const QString& name)
 class TestRouteTablePages final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The pages start their first loads as they are built: those go to a loopback service of the
+    // test's own, never to the fixed ports of a local service that may be running beside it.
+    void initTestCase()
+    {
+        m_service = std::make_unique<LoopbackServiceHost>();
+        QVERIFY(m_service->isListening());
+    }
+    void cleanupTestCase() { m_service.reset(); }
     void everyRouteBuildsItsPage_data();
     void everyRouteBuildsItsPage();
     void everyPageRouteIsListed();
@@ -531,6 +540,9 @@ private Q_SLOTS:
     void teamSelectorLeftBeforeTheFrame();
     void placeholderGallery_data();
     void placeholderGallery();
+
+private:
+    std::unique_ptr<LoopbackServiceHost> m_service;
 };
 
 void TestRouteTablePages::everyRouteBuildsItsPage_data()
