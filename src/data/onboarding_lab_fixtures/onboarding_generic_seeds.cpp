@@ -1,5 +1,6 @@
 #include "data/onboarding_lab_fixtures/onboarding_demo_seeds.h"
 
+#include "data/onboarding_lab_fixtures/onboarding_seed_parts.h"
 #include "data/persona_catalogue.h"
 
 using Json = nlohmann::ordered_json;
@@ -178,40 +179,9 @@ OnboardingDemoSeed genericFixtureFor(const QString& professionType)
                          {"defaultCadenceMinutes", 0},
                          {"cadenceOptions", Json::array()},
                          {"forGoalIds", Json::array({"goal-watch-1", "goal-watch-2"})}}})}}});
-    seed["planSheets"] = Json::array(
-        {{{"sheetId", "goal:goal-machinery-1"},
-          {"template", "generic"},
-          {"title", "Reply drafting plan"},
-          {"goalIds", Json::array({"goal-machinery-1"})},
-          {"strategyId", "strategy-goal-machinery-1"},
-          {"rows", Json::array({{{"key", "reply_window"},
-                                 {"type", "threshold"},
-                                 {"label", "Draft a reply within (minutes)"},
-                                 {"value", 60},
-                                 {"editableKeys", Json::array({"value"})}},
-                                {{"key", "tone"},
-                                 {"type", "choice"},
-                                 {"label", "Voice to draft in"},
-                                 {"value", "Friendly and direct"},
-                                 {"editableKeys", Json::array({"value"})}}})},
-          {"questions",
-           Json::array({{{"key", "auto_send"},
-                         {"label", "Should I ever send without your approval?"},
-                         {"kind", "choice"},
-                         {"options",
-                          Json::array({"Always ask first", "Send routine replies automatically"})},
-                         {"answer", "Always ask first"}}})}},
-         {{"sheetId", "content-plan"},
-          {"template", "content-plan"},
-          {"title", "Weekly content plan"},
-          {"goalIds", Json::array({"goal-machinery-2"})},
-          {"strategyId", "strategy-goal-machinery-2"},
-          {"rows", Json::array({{{"key", "posts_per_week"},
-                                 {"type", "ladder"},
-                                 {"label", "Posts to draft each week"},
-                                 {"params", {{"step1", 1}, {"step2", 2}, {"step3", 3}}},
-                                 {"editableKeys", Json::array({"params"})}}})},
-          {"questions", Json::array()}}});
+    seed["planSheets"] = OnboardingSeedParts::planSheets(60, "Friendly and direct",
+                                                         Json::array({"goal-machinery-2"}), 1, 2, 3,
+                                                         {}, Json::array(), {});
     seed["rulesFlag"] =
         Json::array({{{"key", "urgent-mention"},
                       {"condition", "Someone influential mentions " + label + " negatively"},

@@ -116,11 +116,12 @@ Json planSheets(int replyWindow, const char* tone, Json contentGoalIds, int step
                                  {"label", "Posts to draft each week"},
                                  {"params", {{"step1", step1}, {"step2", step2}, {"step3", step3}}},
                                  {"editableKeys", Json::array({"params"})}}})},
-          {"questions", Json::array({{{"key", "tone_appetite"},
-                                      {"label", question},
-                                      {"kind", "choice"},
-                                      {"options", std::move(options)},
-                                      {"answer", answer}}})}}});
+          {"questions", question.empty() ? Json::array()
+                                         : Json::array({{{"key", "tone_appetite"},
+                                                         {"label", question},
+                                                         {"kind", "choice"},
+                                                         {"options", std::move(options)},
+                                                         {"answer", answer}}})}}});
 }
 
 Json flagRule(const char* key, const std::string& condition, const char* matters, Json streams,

@@ -30,7 +30,8 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] Json watchRow(const std::string& candidateId, const std::string& label,
                             const std::string& identifier, const std::string& rationale,
                             int cadence, Json options, Json goalIds);
-// The reply sheet for goal-machinery-1 and the content plan with its one question.
+// The reply sheet for goal-machinery-1 and the content plan with its one question (none when
+// question is empty).
 [[nodiscard]] Json planSheets(int replyWindow, const char* tone, Json contentGoalIds, int step1,
                               int step2, int step3, const std::string& question, Json options,
                               const std::string& answer);
