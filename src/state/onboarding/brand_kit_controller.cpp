@@ -179,29 +179,22 @@ QCoro::Task<void> BrandKitController::runSave(Form form)
                     kitId = m_kitId]() -> QCoro::Task<BrandKitSaved> {
             const std::shared_ptr<HttpCancelToken> token = HttpCancelToken::ambient();
             BrandKitSaved saved;
-            if (demonstration) {
-                try {
-                    (void)co_await underToken(token, [&] { return ackApi->ack(); });
-                } catch (const BrandKitAckValidationException& error) {
-                    saved.failure = error.message;
-                } catch (...) {
-                    saved.failure = QString::fromUtf8(kSomethingWrong);
-                }
-                co_return saved;
-            }
             try {
-                // Not a conditional expression: GCC 12 destroys the result of a co_await in
-                // one twice.
-                std::optional<BrandKit> written;
-                if (kitId) {
-                    written = co_await repo->update(*kitId, name, fields);
-                } else {
-                    written = co_await repo->create(name, fields);
+                if (!demonstration) {
+                    // Not a conditional expression: GCC 12 destroys the result of a co_await in
+                    // one twice.
+                    std::optional<BrandKit> written;
+                    if (kitId) {
+                        written = co_await repo->update(*kitId, name, fields);
+                    } else {
+                        written = co_await repo->create(name, fields);
+                    }
+                    // A retry after a failed acknowledgement updates this kit instead of making
+                    // another.
+                    saved.writtenId = written->id();
                 }
-                // A retry after a failed acknowledgement updates this kit instead of making
-                // another.
-                saved.writtenId = written->id();
-                (void)co_await underToken(token, [&] { return ackApi->ack(written->id()); });
+                const std::optional<QString> acknowledged = saved.writtenId;
+                (void)co_await underToken(token, [&] { return ackApi->ack(acknowledged); });
             } catch (const BrandKitAckValidationException& error) {
                 saved.failure = error.message;
             } catch (...) {
