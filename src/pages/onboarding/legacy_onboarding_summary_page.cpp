@@ -7,6 +7,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -184,6 +185,10 @@ OnboardingSummaryPage::OnboardingSummaryPage(Environment environment, QWidget* p
     Q_ASSERT(m_controller);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The page is drawn without the shell, so its own bar keeps the window's controls and drag
+    // area clear of the content.
+    layout->addWidget(new PageTopBar(PageTopBar::Params{}));
     PageStates::Builders builders;
     builders.loading = [] { return new OnboardingStepListSkeleton(5); };
     builders.error = [this](const QString& message, std::function<void()>) {

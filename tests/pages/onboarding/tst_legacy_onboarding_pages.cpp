@@ -14,6 +14,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/legacy/onboarding_progress.h"
@@ -356,6 +357,8 @@ private Q_SLOTS:
         QCOMPARE(page->supporterSection() != nullptr, supporter);
         QCOMPARE(page->qrBox() != nullptr, qr);
         QVERIFY(page->continueButton());
+        // Shown without the shell: the page carries the bar under the window's controls.
+        QVERIFY(page->findChild<PageTopBar*>());
     }
 
     void screens_data() { Gallery::addLookRows(); }
