@@ -366,12 +366,12 @@ private Q_SLOTS:
             view.append(item.value.toString() + u'=' + item.shortcut +
                         (item.dividerBefore ? QStringLiteral("|") : QString()));
         }
-        QCOMPARE(
-            view,
-            (QStringList{QStringLiteral("dark-mode=Ctrl+Shift+D"),
-                         QStringLiteral("document-panel=Ctrl+."),
-                         QStringLiteral("console=Ctrl+\u0060"), QStringLiteral("zoom-in=Ctrl+=|"),
-                         QStringLiteral("zoom-out=Ctrl+-"), QStringLiteral("actual-size=Ctrl+0")}));
+        QCOMPARE(view, (QStringList{
+                           QStringLiteral("dark-mode=Ctrl+Shift+D"),
+                           QStringLiteral("document-panel=Ctrl+."),
+                           QStringLiteral("console=Ctrl+\u0060"), QStringLiteral("zoom-in=Ctrl+=|"),
+                           QStringLiteral("zoom-out=Ctrl+-"), QStringLiteral("actual-size=Ctrl+0"),
+                           QStringLiteral("compact=Ctrl+Shift+M|")}));
     }
 
     void anUnknownValueDoesNothing()
