@@ -1,6 +1,7 @@
 #include "app/root_ui_bridge.h"
 
 #include "app/app_router.h"
+#include "app/compact_window_hook.h"
 #include "app/my_app.h"
 #include "app/save_file_dialog_hook.h"
 #include "services/app_wide/ui_bridge.h"
@@ -54,6 +55,7 @@ void RootUiBridge::install(MyApp* root)
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
     });
     SaveFileDialogHook::install(root);
+    CompactWindowHook::install(root, &root->router());
     // The links of the chat's markdown and cards leave the app through the bridge.
     ChatLinkEnvironment::current().launch = [](const QUrl& url) {
         return UiBridge::instance().openExternal(url);

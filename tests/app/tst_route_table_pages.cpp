@@ -886,7 +886,8 @@ void TestRouteTablePages::missingStudioArtifact()
 
 void TestRouteTablePages::placeholderShowsItsArguments()
 {
-    std::unique_ptr<QWidget> page = build(u"/compact?provider=gmail&health=ok"_s, u"/compact"_s, 1);
+    // Without the app's holders the ads page stands in for itself.
+    std::unique_ptr<QWidget> page = build(u"/ads?provider=gmail&health=ok"_s, u"/ads"_s, 1);
     PlaceholderPage* placeholder = placeholderIn(page.get());
     QVERIFY(placeholder);
     QStringList shown;
@@ -898,7 +899,7 @@ void TestRouteTablePages::placeholderShowsItsArguments()
     // The route's stand-in takes no query arguments of its own: the extra object alone.
     QCOMPARE(shown, (QStringList{u"extra: given"_s}));
     QCOMPARE(placeholder->findChild<QWidget*>(u"PlaceholderPattern"_s)->accessibleName(),
-             u"Route /compact"_s);
+             u"Route /ads"_s);
 }
 
 void TestRouteTablePages::unifiedHomeByLayout_data()
@@ -911,9 +912,9 @@ void TestRouteTablePages::unifiedHomeByLayout_data()
     QTest::addColumn<std::optional<QString>>("from");
     using V = std::optional<QString>;
     const QString withConversation = u"/unified-home?conversationId=c1&from=inbox"_s;
+    // The desktop home takes no arguments of the route.
     QTest::newRow("desktop home") << u"/unified-home"_s << 840.0 << u"DesktopHomePage"_s << true
-                                  << V(u"<no argument conversationId>"_s)
-                                  << V(u"<no argument from>"_s);
+                                  << V(u"<no placeholder page>"_s) << V(u"<no placeholder page>"_s);
     QTest::newRow("desktop conversation")
         << withConversation << 840.0 << u"ConversationDetailPage"_s << true << V(u"c1"_s)
         << V(u"inbox"_s);

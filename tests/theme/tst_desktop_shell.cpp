@@ -1,3 +1,4 @@
+#include "app/compact_window_hook.h"
 #include "support/test_registry.h"
 #include "animation_clock.h"
 
@@ -348,6 +349,24 @@ void TestDesktopShell::shortcuts()
     panel.open(QStringLiteral("doc-1"));
     QTest::keyClick(shell, Qt::Key_Period, Qt::ControlModifier);
     QVERIFY(!panel.isShown());
+    QCOMPARE(stage.window.keys, 0);
+
+    // Compact mode: the window shrinks and the compact page is shown; leaving comes back.
+    CompactModeController& compact = CompactModeController::instance();
+    compact.setWindow(std::make_unique<CompactWindowHook>(shell));
+    compact.setRouter(&stage.router);
+    QTest::keyClick(shell, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    const bool entered = compact.isCompact();
+    const QString shown = stage.router.location();
+    const QSize size = stage.window.size();
+    compact.exit();
+    compact.setWindow(nullptr);
+    compact.setRouter(nullptr);
+    QVERIFY(entered);
+    QCOMPARE(shown, QStringLiteral("/compact"));
+    QCOMPARE(size, CompactModeController::kCompactSize);
+    QCOMPARE(stage.router.location(), QStringLiteral("/settings/accounts"));
+    QCOMPARE(stage.window.size(), QSize(1200, 800));
     QCOMPARE(stage.window.keys, 0);
 
     // A key the frame does not bind goes on to the window.

@@ -1,4 +1,6 @@
+#include "support/scripted_router.h"
 #include "support/test_registry.h"
+#include "app/compact_window_hook.h"
 
 #include "services/stores/preferences_store.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
@@ -366,12 +368,46 @@ private Q_SLOTS:
             view.append(item.value.toString() + u'=' + item.shortcut +
                         (item.dividerBefore ? QStringLiteral("|") : QString()));
         }
-        QCOMPARE(
-            view,
-            (QStringList{QStringLiteral("dark-mode=Ctrl+Shift+D"),
-                         QStringLiteral("document-panel=Ctrl+."),
-                         QStringLiteral("console=Ctrl+\u0060"), QStringLiteral("zoom-in=Ctrl+=|"),
-                         QStringLiteral("zoom-out=Ctrl+-"), QStringLiteral("actual-size=Ctrl+0")}));
+        QCOMPARE(view, (QStringList{
+                           QStringLiteral("dark-mode=Ctrl+Shift+D"),
+                           QStringLiteral("document-panel=Ctrl+."),
+                           QStringLiteral("console=Ctrl+\u0060"), QStringLiteral("zoom-in=Ctrl+=|"),
+                           QStringLiteral("zoom-out=Ctrl+-"), QStringLiteral("actual-size=Ctrl+0"),
+                           QStringLiteral("compact=Ctrl+Shift+M|")}));
+    }
+
+    // The View menu's "Compact Assistant" shrinks the window; the caption's buttons and drag
+    // strip step aside for the compact page's own, and come back when compact mode ends.
+    void compactModeFromTheViewMenu()
+    {
+        WindowCaptionWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShellTopBarMounted::instance().setValue(false);
+        ScriptedRouter router(QStringLiteral("/notes"));
+        CompactModeController& compact = CompactModeController::instance();
+        compact.setWindow(std::make_unique<CompactWindowHook>(window.overlay));
+        compact.setRouter(&router);
+        RootStateHolders holders;
+        WindowsMenuButtons menus(&holders);
+        menus.runEntry(QStringLiteral("compact"));
+        const bool entered = compact.isCompact();
+        const bool hidden = !window.overlay->closeButton()->isVisible();
+        const bool noStrip = !window.overlay->hasDragStrip();
+        const QSize compactSize = window.size();
+        compact.exit();
+        const bool back = window.overlay->closeButton()->isVisible();
+        const bool strip = window.overlay->hasDragStrip();
+        compact.setWindow(nullptr);
+        compact.setRouter(nullptr);
+        QVERIFY(entered);
+        QVERIFY(hidden);
+        QVERIFY(noStrip);
+        QCOMPARE(compactSize, CompactModeController::kCompactSize);
+        QVERIFY(back);
+        QVERIFY(strip);
+        QCOMPARE(window.size(), QSize(1000, 700));
+        QCOMPARE(router.visited(),
+                 (QStringList{QStringLiteral("/compact"), QStringLiteral("/notes")}));
     }
 
     void anUnknownValueDoesNothing()

@@ -2,6 +2,7 @@
 
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel_session_guard.h"
+#include "state/compact_mode_controller.h"
 #include "state/floating_composer_policy.h"
 #include "state/location_router.h"
 #include "state/root_state_holders.h"
@@ -329,6 +330,9 @@ bool DesktopShellV2::handleShortcut(const QKeyEvent& event)
             if (m_holders) {
                 m_holders->theme().cycle();
             }
+            return true;
+        case Qt::Key_M:
+            CompactModeController::instance().enter();
             return true;
         case Qt::Key_R:
             // Bound to nothing on purpose: no control inside the shell receives it.

@@ -2,10 +2,14 @@
 
 #include "models/conversation_handoff.h"
 #include "pages/conversations/conversation_detail_page.h"
+#include "pages/desktop/compact_assistant_page.h"
 #include "pages/placeholder/route_args.h"
 #include "services/engines/desktop_context_service.h"
 #include "services/rest/chat/chat_service.h"
 #include "state/chat/chat_controller.h"
+#include "state/chat/compact_assistant_controller.h"
+#include "state/compact_mode_controller.h"
+#include "state/root_state_holders.h"
 #include "utils/responsive_utils.h"
 
 #include <nlohmann/json.hpp>
@@ -78,5 +82,12 @@ QWidget* buildConversationDetailPageFor(const RouterState& state, const QString&
 
 QWidget* buildCompactAssistantPage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"CompactAssistantPage"_s);
+    CompactAssistantController::Inputs inputs;
+    if (state.holders) {
+        inputs.session = &state.holders->floatingComposer();
+    }
+    inputs.makeChat = makeConversationChat;
+    inputs.exitCompact = [] { CompactModeController::instance().exit(); };
+    return new CompactAssistantPage(
+        {.controller = std::make_unique<CompactAssistantController>(std::move(inputs))});
 }

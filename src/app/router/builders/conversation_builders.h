@@ -23,4 +23,6 @@ struct RouterState;
                                                       const QString& conversationId,
                                                       const std::optional<QString>& from);
 
+// The compact window's page: the floating composer's chat when one is attached, else a new chat
+// of its own; "Expand to full window" leaves compact mode.
 [[nodiscard]] QWidget* buildCompactAssistantPage(const RouterState& state);

@@ -4,6 +4,7 @@
 #include "pages/landing/leader/ccc_page.h"
 #include "pages/landing/leader/leader_profile_page.h"
 #include "pages/landing/leader/mobile_setup_page.h"
+#include "pages/desktop/desktop_home_page.h"
 #include "pages/home/team_switching_page.h"
 #include "pages/placeholder/route_args.h"
 #include "repositories/onboarding_repository.h"
@@ -14,6 +15,7 @@
 #include "services/rest/auth/auth_service.h"
 #include "services/rest/knowledge/competitor_service.h"
 #include "state/dashboard_config_view_model.h"
+#include "state/home/desktop_home_controller.h"
 #include "state/home/team_switching_controller.h"
 #include "state/navigation_sink.h"
 #include "state/profile/competitors_section_controller.h"
@@ -54,7 +56,8 @@ CCCPage::Environment HomeBuilders::cccEnvironment()
 
 QWidget* buildDesktopHomePage(const RouterState& state)
 {
-    return RouteArgs::placeholder(state, u"DesktopHomePage"_s);
+    FloatingComposerSession* session = state.holders ? &state.holders->floatingComposer() : nullptr;
+    return new DesktopHomePage({.controller = std::make_unique<DesktopHomeController>(session)});
 }
 
 QWidget* buildCCCPage(const RouterState& state)

@@ -1,5 +1,6 @@
 #include "theme/ui/shell/windows_caption_overlay.h"
 
+#include "state/compact_mode_controller.h"
 #include "theme/app_theme.h"
 #include "theme/ui/shell/shell_top_bar_mounted.h"
 #include "theme/ui/shell/window_drag.h"
@@ -98,6 +99,9 @@ WindowsCaptionOverlay::WindowsCaptionOverlay(QWidget* child, QWidget* parent)
 
     connect(&ShellTopBarMounted::instance(), &ShellTopBarMounted::changed, this,
             qOverload<>(&QWidget::update));
+    connect(&CompactModeController::instance(), &CompactModeController::changed, this,
+            &WindowsCaptionOverlay::applyCompactMode);
+    applyCompactMode();
 }
 
 WindowsCaptionOverlay::~WindowsCaptionOverlay()
@@ -112,7 +116,18 @@ WindowsCaptionOverlay::~WindowsCaptionOverlay()
 
 bool WindowsCaptionOverlay::hasDragStrip() const
 {
-    return !ShellTopBarMounted::instance().value();
+    return !ShellTopBarMounted::instance().value() &&
+           !CompactModeController::instance().isCompact();
+}
+
+void WindowsCaptionOverlay::applyCompactMode()
+{
+    // The compact window brings its own strip: it drags the window and holds expand and close.
+    const bool compact = CompactModeController::instance().isCompact();
+    m_buttons->setVisible(!compact);
+    if (m_captionEntry) {
+        m_captionEntry->setVisible(!compact);
+    }
 }
 
 QRect WindowsCaptionOverlay::dragStripRect() const
@@ -170,6 +185,7 @@ void WindowsCaptionOverlay::placeButtons()
                 return QRect(QPoint(size.width() - hint.width(), 0), hint);
             };
             m_captionEntry = host->push(OverlayHost::Layer::caption, m_buttons, options);
+            applyCompactMode();
             return;
         }
         m_buttons->move(width() - m_buttons->width(), 0);

@@ -56,6 +56,9 @@ private:
 //
 // The middle button follows the window's maximised state through its state changes. Close
 // closes the window the ordinary way, so the application's quit path runs.
+//
+// In compact mode (CompactModeController) neither the buttons nor the drag strip are there: the
+// compact page has its own.
 class WindowsCaptionOverlay final : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +90,7 @@ private:
     void placeButtons();
     void watchWindow();
     void syncMaximized();
+    void applyCompactMode();
 
     QWidget* m_child = nullptr;
     QWidget* m_buttons = nullptr;

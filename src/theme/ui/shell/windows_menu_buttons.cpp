@@ -1,6 +1,7 @@
 #include "theme/ui/shell/windows_menu_buttons.h"
 
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/compact_mode_controller.h"
 #include "state/navigation_sink.h"
 #include "state/root_state_holders.h"
 #include "state/shell_chrome_state.h"
@@ -116,6 +117,7 @@ QList<ElegantPopupItem> WindowsMenuButtons::viewMenuItems()
         entry("zoom-in", tr("Zoom In"), QStringLiteral("Ctrl+="), true),
         entry("zoom-out", tr("Zoom Out"), QStringLiteral("Ctrl+-")),
         entry("actual-size", tr("Actual Size"), QStringLiteral("Ctrl+0")),
+        entry("compact", tr("Compact Assistant"), QStringLiteral("Ctrl+Shift+M"), true),
     };
 }
 
@@ -176,6 +178,8 @@ void WindowsMenuButtons::runEntry(const QString& value)
         if (m_holders) {
             m_holders->zoom().reset();
         }
+    } else if (value == QLatin1String("compact")) {
+        CompactModeController::instance().enter();
     }
 }
 
