@@ -119,6 +119,10 @@ QWidget* screenWidget(const ConsentScreen& screen)
         children.append(ElegantDialogSurface::makeBody(screen.closing));
     }
     QWidget* column = ElegantDialogSurface::makeColumn(children, gaps);
+    // Top-aligned: the pager is taller than most screens, and the room left stays below.
+    if (auto* layout = qobject_cast<QVBoxLayout*>(column->layout())) {
+        layout->addStretch(1);
+    }
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
