@@ -307,33 +307,40 @@ private Q_SLOTS:
     void turnOff_data()
     {
         QTest::addColumn<ChipFailure>("failure");
-        QTest::newRow("the service stores it") << ChipFailure::none;
-        QTest::newRow("the service fails") << ChipFailure::write;
-        QTest::newRow("the service is unreachable") << ChipFailure::unreachable;
+        QTest::addColumn<bool>("prefs");
+        QTest::newRow("the service stores it") << ChipFailure::none << true;
+        QTest::newRow("the service fails") << ChipFailure::write << true;
+        QTest::newRow("the service is unreachable") << ChipFailure::unreachable << true;
+        QTest::newRow("no preferences to save yet") << ChipFailure::none << false;
     }
 
     void turnOff()
     {
         QFETCH(ChipFailure, failure);
-        enableWith(statusChipPrefs());
+        QFETCH(bool, prefs);
+        enableWith(prefs ? statusChipPrefs() : ordered_json());
         m_failure = failure;
         ElegantPopupMenu* menu = openMenuOf(m_rail);
         QVERIFY(menu);
         QTest::mouseClick(menu->rowWidget(4), Qt::LeftButton);
         QTRY_COMPARE(DesktopContextService::instance().status(), DesktopContextStatus::disabled);
-        // A reused connection that closes without a reply is tried once more by the network.
-        QVERIFY(m_env->service.count("PUT", kStatusChipPrefs) >= 1);
-        ordered_json expected = statusChipPrefs();
-        expected["captureEnabled"] = false;
-        QCOMPARE(QString::fromStdString(
-                     m_env->service.requestsTo("PUT", kStatusChipPrefs).at(0).json().dump()),
-                 QString::fromStdString(expected.dump()));
+        if (prefs) {
+            // A reused connection that closes without a reply is tried once more by the network.
+            QVERIFY(m_env->service.count("PUT", kStatusChipPrefs) >= 1);
+            ordered_json expected = statusChipPrefs();
+            expected["captureEnabled"] = false;
+            QCOMPARE(QString::fromStdString(
+                         m_env->service.requestsTo("PUT", kStatusChipPrefs).at(0).json().dump()),
+                     QString::fromStdString(expected.dump()));
+        } else {
+            QCOMPARE(m_env->service.count("PUT", kStatusChipPrefs), 0);
+        }
         QCOMPARE(m_compact->label(), QStringLiteral("Not watching"));
         QVERIFY(m_compact->look()->hollow);
         QCOMPARE(m_dot->color(), AppTheme::txtTertiary(m_dot));
         QVERIFY(
             !shownToastTitles().contains(QStringLiteral("Couldn't update your off-limits list")));
-        QVERIFY(!m_host->findChild<ElegantPopupMenu*>());
+        QTRY_VERIFY(!m_host->findChild<ElegantPopupMenu*>());
     }
 
     // Both pause items pause a running capture and change nothing while it is off.
