@@ -302,6 +302,25 @@ private Q_SLOTS:
                         : QStringLiteral("I can see your screen"));
     }
 
+    // A window that gives no display name is still named in the toast, as in the menu.
+    void anUnnamedApplicationIsThisApp()
+    {
+        m_plugin->foreground =
+            QVariantMap{{QStringLiteral("application"), QString()},
+                        {QStringLiteral("applicationId"), QStringLiteral("org.example.tool")},
+                        {QStringLiteral("windowTitle"), QStringLiteral("main")},
+                        {QStringLiteral("pid"), 32}};
+        enableWith(statusChipPrefs());
+        ElegantPopupMenu* menu = openMenuOf(m_rail);
+        QVERIFY(menu);
+        QCOMPARE(menu->items().at(2).label, QStringLiteral("Never look at this app"));
+        QTest::mouseClick(menu->rowWidget(2), Qt::LeftButton);
+        QTRY_VERIFY(shownToastTitles().contains(QStringLiteral("Won't look at this app anymore")));
+        const ordered_json body = m_env->service.requestsTo("PUT", kStatusChipPrefs).at(0).json();
+        QCOMPARE(QString::fromStdString(body.at("excludedApps").dump()),
+                 QStringLiteral(R"(["zoom","org.example.tool"])"));
+    }
+
     // "Turn it off" saves capture off with every other preference kept and turns capture off
     // here whatever the service answers, without a toast of its own.
     void turnOff_data()
