@@ -100,6 +100,11 @@ public:
     void setStatus(DesktopContextStatus status);
     [[nodiscard]] bool currentAppExcluded() const { return m_currentAppExcluded; }
     [[nodiscard]] bool currentNotWatched() const { return m_currentNotWatched; }
+    // The window judged last, until capture is turned off for sign-out.
+    [[nodiscard]] const std::optional<DesktopContextForegroundInfo>& currentForeground() const
+    {
+        return m_currentForeground;
+    }
     [[nodiscard]] const std::optional<DesktopContextEvent>& lastEvent() const
     {
         return m_lastEvent;
@@ -111,6 +116,10 @@ public:
     void disable();
     // The user's pause; it lasts until capture is turned off and on again.
     void pause();
+    // The user's pause with an end: as pause(), and after `length` capture comes back (idle,
+    // the refresh of the window in front started again), unless capture was turned off or on,
+    // paused again or resumed by then. Ignored, as pause() is, while capture is not running.
+    void pauseFor(std::chrono::milliseconds length);
     // Makes `settings` the ones capture follows, judges the current window again and notifies.
     void applyLocalSettings(const DesktopContextSettings& settings);
     // The settings applied by the settings page or learnt from an upload; none before either.
@@ -179,6 +188,8 @@ private:
     std::unique_ptr<DesktopContextTimer> m_refreshTimer;
     std::unique_ptr<DesktopContextTimer> m_debounceTimer;
     std::unique_ptr<DesktopContextTimer> m_watchdogTimer;
+    // Ends a pause made by pauseFor().
+    std::unique_ptr<DesktopContextTimer> m_resumeTimer;
     std::optional<DesktopContextForegroundInfo> m_pendingForeground;
     qint64 m_lastActivityMs = 0;
     QHash<QString, qint64> m_dedup;

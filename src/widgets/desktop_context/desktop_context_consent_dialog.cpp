@@ -2,6 +2,7 @@
 
 #include "state/desktop_context_consent.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
@@ -14,9 +15,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -117,6 +119,10 @@ QWidget* screenWidget(const ConsentScreen& screen)
         children.append(ElegantDialogSurface::makeBody(screen.closing));
     }
     QWidget* column = ElegantDialogSurface::makeColumn(children, gaps);
+    // Top-aligned: the pager is taller than most screens, and the room left stays below.
+    if (auto* layout = qobject_cast<QVBoxLayout*>(column->layout())) {
+        layout->addStretch(1);
+    }
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -129,6 +135,63 @@ QWidget* screenWidget(const ConsentScreen& screen)
     return scroll;
 }
 
+// The screens side by side, the current one shown. The user cannot swipe it: setCurrent() moves
+// it, sliding over kSlideMs on an ease-out cubic curve.
+class ConsentPager final : public QWidget {
+public:
+    static constexpr int kSlideMs = 220;
+
+    ConsentPager()
+        : m_slide(new QVariantAnimation(this))
+    {
+        connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_position = value.toDouble();
+            place();
+        });
+    }
+
+    void addScreen(QWidget* screen)
+    {
+        screen->setParent(this);
+        m_screens.append(screen);
+        place();
+    }
+    [[nodiscard]] int count() const { return int(m_screens.size()); }
+    [[nodiscard]] int current() const { return m_current; }
+    void setCurrent(int index)
+    {
+        if (index == m_current || index < 0 || index >= count()) {
+            return;
+        }
+        m_current = index;
+        Motion::run(m_slide, m_position, double(index), kSlideMs, QEasingCurve::OutCubic);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        // Only the screens in view are shown, so that focus and the accessibility tree hold the
+        // current one alone once the slide has settled.
+        for (int i = 0; i < count(); ++i) {
+            QWidget* screen = m_screens.at(i);
+            screen->setGeometry(qRound((i - m_position) * width()), 0, width(), height());
+            screen->setVisible(std::abs(i - m_position) < 1.0);
+        }
+    }
+
+    QList<QWidget*> m_screens;
+    QVariantAnimation* m_slide;
+    double m_position = 0;
+    int m_current = 0;
+};
+
 // The pager with its dots and buttons; the buttons move it or end the dialog.
 class ConsentBody final : public QWidget {
 public:
@@ -137,10 +200,10 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        m_pager = new QStackedWidget;
+        m_pager = new ConsentPager;
         m_pager->setFixedHeight(ZoomScope::pxi(this, DesktopContextConsentDialog::kPagerHeight));
         for (const ConsentScreen& screen : screens()) {
-            m_pager->addWidget(screenWidget(screen));
+            m_pager->addScreen(screenWidget(screen));
         }
         column->addWidget(m_pager);
         column->addSpacing(ZoomScope::pxi(this, 16));
@@ -178,7 +241,7 @@ private:
     void showScreen(int index)
     {
         m_current = index;
-        m_pager->setCurrentIndex(index);
+        m_pager->setCurrent(index);
         m_dots->setCurrent(index);
         const bool first = index == 0;
         const bool last = index + 1 == m_pager->count();
@@ -198,7 +261,7 @@ private:
         m_primary->setFocus(Qt::OtherFocusReason);
     }
 
-    QStackedWidget* m_pager = nullptr;
+    ConsentPager* m_pager = nullptr;
     PageDots* m_dots = nullptr;
     QWidget* m_left = nullptr;
     QHBoxLayout* m_leftLayout = nullptr;

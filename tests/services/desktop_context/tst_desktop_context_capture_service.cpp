@@ -475,6 +475,58 @@ private Q_SLOTS:
         QCOMPARE(m_service->status(), DesktopContextStatus::idle);
     }
 
+    // The short pause ends by itself and capture goes on with the window in front, unless the
+    // user ended or replaced that pause first.
+    void timedPauseEnds_data()
+    {
+        QTest::addColumn<int>("meanwhile");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("captures");
+        QTest::newRow("left alone") << 0 << int(DesktopContextStatus::idle) << true;
+        QTest::newRow("paused until turned back on")
+            << 1 << int(DesktopContextStatus::paused) << false;
+        QTest::newRow("paused for longer again") << 2 << int(DesktopContextStatus::paused) << false;
+        QTest::newRow("turned off") << 3 << int(DesktopContextStatus::disabled) << false;
+    }
+
+    void timedPauseEnds()
+    {
+        QFETCH(int, meanwhile);
+        QFETCH(int, after);
+        QFETCH(bool, captures);
+        make();
+        enable();
+        switchTo(captureServiceWindow(QStringLiteral("Window A")));
+        const qsizetype before = this->captures();
+        m_service->pauseFor(std::chrono::minutes(30));
+        QCOMPARE(m_service->status(), DesktopContextStatus::paused);
+        m_time->advance(29 * 60000);
+        QCOMPARE(m_service->status(), DesktopContextStatus::paused);
+        QCOMPARE(this->captures(), before);
+        if (meanwhile == 1) {
+            m_service->pause();
+        } else if (meanwhile == 2) {
+            m_service->pauseFor(std::chrono::minutes(30));
+        } else if (meanwhile == 3) {
+            m_service->disable();
+        }
+        // Past the first end and one refresh period.
+        m_time->advance(2 * 60000);
+        QCOMPARE(int(m_service->status()), after);
+        QCOMPARE(this->captures() > before, captures);
+    }
+
+    void timedPauseIsIgnoredWhileOff()
+    {
+        make();
+        enable();
+        m_service->disable();
+        m_service->pauseFor(std::chrono::minutes(30));
+        QCOMPARE(m_service->status(), DesktopContextStatus::disabled);
+        m_time->advance(31 * 60000);
+        QCOMPARE(m_service->status(), DesktopContextStatus::disabled);
+    }
+
     void permissionWithdrawnThenGrantedStaysUnavailable()
     {
         make();

@@ -1,6 +1,6 @@
 #include "theme/ui/shell/desktop_context_status_dot.h"
 
-#include "services/engines/desktop_context_service.h"
+#include "state/desktop_context_status_controller.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
 #include "theme/zoom_scope.h"
@@ -11,28 +11,32 @@
 
 DesktopContextStatusDot::DesktopContextStatusDot(QWidget* parent)
     : QWidget(parent)
+    , m_controller(new DesktopContextStatusController(this))
 {
     setObjectName(QStringLiteral("DesktopContextStatusDot"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&DesktopContextService::instance(), &DesktopContextService::changed, this,
+    connect(m_controller, &DesktopContextStatusController::changed, this,
             qOverload<>(&QWidget::update));
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
             qOverload<>(&QWidget::update));
 }
 
-QColor DesktopContextStatusDot::color() const
+QColor DesktopContextStatusDot::toneColor(DesktopContextTone tone, const QWidget* context)
 {
-    switch (DesktopContextService::instance().status()) {
-    case DesktopContextStatus::unavailable:
-    case DesktopContextStatus::disabled:
-        return AppTheme::txtTertiary(this);
-    case DesktopContextStatus::paused:
+    switch (tone) {
+    case DesktopContextTone::accent:
         return AppTheme::color(AppTheme::accent);
-    case DesktopContextStatus::idle:
-    case DesktopContextStatus::capturing:
+    case DesktopContextTone::green:
+        return AppTheme::color(AppTheme::successGreen);
+    case DesktopContextTone::tertiary:
         break;
     }
-    return AppTheme::color(AppTheme::successGreen);
+    return AppTheme::txtTertiary(context);
+}
+
+QColor DesktopContextStatusDot::color() const
+{
+    return toneColor(m_controller->dotTone(), this);
 }
 
 QSize DesktopContextStatusDot::sizeHint() const

@@ -2,9 +2,14 @@
 
 #include <QWidget>
 
-// The screen-awareness status as a filled circle 8 logical pixels across: tertiary text colour
-// while capture is unavailable or disabled, the accent while paused, green otherwise. Follows
-// DesktopContextService and the theme. Takes no input.
+class DesktopContextStatusController;
+enum class DesktopContextTone;
+
+// The screen-awareness status as a filled circle kDiameter logical pixels across: the tertiary
+// text colour while capture is unavailable or off, the accent while paused or while the window
+// in front is off-limits or not on the watch list, green otherwise. Drawn in every state, also
+// while unavailable. Follows the run's capture service (DesktopContextStatusController) and the
+// theme from construction on. Takes no input.
 class DesktopContextStatusDot final : public QWidget {
     Q_OBJECT
 public:
@@ -12,10 +17,16 @@ public:
 
     explicit DesktopContextStatusDot(QWidget* parent = nullptr);
 
+    // The colour of a status tone in the theme of `context`; the chip draws with it too.
+    [[nodiscard]] static QColor toneColor(DesktopContextTone tone, const QWidget* context);
+
     [[nodiscard]] QColor color() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    DesktopContextStatusController* m_controller;
 };
