@@ -376,7 +376,7 @@ private Q_SLOTS:
                            QStringLiteral("compact=Ctrl+Shift+M|")}));
     }
 
-    // The View menu's "Compact Assistant" shrinks the window; the caption's buttons and drag
+    // The View menu's "Compact Mode" shrinks the window; the caption's buttons and drag
     // strip step aside for the compact page's own, and come back when compact mode ends.
     void compactModeFromTheViewMenu()
     {

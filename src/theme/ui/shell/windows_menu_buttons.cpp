@@ -117,7 +117,7 @@ QList<ElegantPopupItem> WindowsMenuButtons::viewMenuItems()
         entry("zoom-in", tr("Zoom In"), QStringLiteral("Ctrl+="), true),
         entry("zoom-out", tr("Zoom Out"), QStringLiteral("Ctrl+-")),
         entry("actual-size", tr("Actual Size"), QStringLiteral("Ctrl+0")),
-        entry("compact", tr("Compact Assistant"), QStringLiteral("Ctrl+Shift+M"), true),
+        entry("compact", tr("Compact Mode"), QStringLiteral("Ctrl+Shift+M"), true),
     };
 }
 
