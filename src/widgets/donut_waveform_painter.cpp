@@ -75,12 +75,14 @@ struct StarSet {
 // The star of every ring with each part at `opacity`, as if drawn directly at that opacity.
 const StarSet& starsFor(const QColor& color, double opacity, qreal pixelRatio)
 {
-    // The few kinds of emblem on screen at once (each state has its opacity); the oldest goes.
+    // The few kinds lately drawn (a conversation's states each have their opacity), the latest
+    // last; the one least lately drawn goes.
     static std::vector<std::unique_ptr<StarSet>> kept;
-    for (const auto& set : kept) {
-        if (set->color == color.rgba() && set->opacity == opacity &&
-            set->pixelRatio == pixelRatio) {
-            return *set;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if ((*it)->color == color.rgba() && (*it)->opacity == opacity &&
+            (*it)->pixelRatio == pixelRatio) {
+            std::rotate(it, it + 1, kept.end());
+            return *kept.back();
         }
     }
     auto set = std::make_unique<StarSet>();
