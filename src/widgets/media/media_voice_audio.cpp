@@ -39,6 +39,7 @@ void MediaPcmRecorder::start(const PcmCaptureFormat& format)
     if (!input.isFormatSupported(audio)) {
         throw std::runtime_error("The microphone cannot record 16-bit PCM at 16 kHz");
     }
+    // Qt offers no gain, echo or noise processing on Linux: the format's asks for them go unmet.
     m_source = std::make_unique<QAudioSource>(input, audio);
     m_device = m_source->start();
     if (!m_device) {
