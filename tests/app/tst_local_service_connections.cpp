@@ -134,7 +134,7 @@ private Q_SLOTS:
         auth->setScript([&opened, &browser](const QUrl& address, const WebAuthOptions& options) {
             opened = address;
             std::unique_ptr<QNetworkReply> reply(browser.get(QNetworkRequest(address)));
-            QTest::qWaitFor([&reply] { return reply->isFinished(); }, 3000);
+            (void)QTest::qWaitFor([&reply] { return reply->isFinished(); }, 3000);
             return allowed(address, options);
         });
         auto* navigator = new RouterNavigator(QStringLiteral("shell"));

@@ -25,7 +25,7 @@ FakeWebSocketPeer* dictationStarted(VoiceTestHost& host, VoiceDictationControlle
     voice.toggle();
     FakeWebSocketPeer* peer = host.waitPeer(kDictationPath);
     if (peer) {
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return dictationService().state() == TranscriptionState::connecting; });
     }
     return peer;

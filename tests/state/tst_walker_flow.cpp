@@ -56,7 +56,8 @@ private Q_SLOTS:
         if (known) {
             QCOMPARE(SubstepAnswerTypes::toWire(SubstepAnswerTypes::fromWire(wire)), wire);
         } else {
-            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SubstepAnswerTypes::fromWire(wire));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                     (void)SubstepAnswerTypes::fromWire(wire));
         }
     }
 

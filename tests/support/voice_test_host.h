@@ -84,7 +84,7 @@ public:
         for (FakeWebSocketPeer* peer : service.webSocketPeers()) {
             peer->close(1001, QStringLiteral("test over"));
         }
-        QTest::qWaitFor([&] { return !dictation.isActive(); });
+        (void)QTest::qWaitFor([&] { return !dictation.isActive(); });
         SpeechService::instance().setAudioFactory({});
         dictation.setRecorderFactory({});
         dictation.setTimings({});

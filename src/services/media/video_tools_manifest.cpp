@@ -86,8 +86,9 @@ std::optional<VideoToolsManifest> VideoToolsManifest::fromJson(const Json& json)
     if (manifest.files.isEmpty()) {
         return std::nullopt;
     }
-    JsonRead::optionalText(json, "ffmpegVersion");
-    JsonRead::optionalText(json, "license");
+    // Read only to check their type: a manifest with a wrong one is refused.
+    (void)JsonRead::optionalText(json, "ffmpegVersion");
+    (void)JsonRead::optionalText(json, "license");
     manifest.notice = JsonRead::optionalText(json, "notice");
     return manifest;
 }

@@ -606,7 +606,7 @@ private Q_SLOTS:
         const auto openDialog = [&]() -> QWidget* {
             QTest::mouseClick(cleanNamed(page->currentContent(), "Decline"), Qt::LeftButton);
             QWidget* confirm = nullptr;
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&] {
                     return (confirm = m_host->findChild<QWidget*>(
                                 QStringLiteral("dialogConfirm"))) != nullptr;

@@ -114,7 +114,8 @@ CompetitorDetailPage::Environment rivalsEnvironment(const QString& id)
 ElegantDialogSurface* rivalsDialog(OverlayHost* host)
 {
     ElegantDialogSurface* dialog = nullptr;
-    QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); }, 2000);
+    (void)QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
+                          2000);
     return dialog;
 }
 

@@ -60,7 +60,8 @@ FakeService::Reply notesPage(ordered_json items, bool hasMore = false)
 ElegantDialogSurface* dialogIn(OverlayHost* host)
 {
     ElegantDialogSurface* dialog = nullptr;
-    QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); }, 2000);
+    (void)QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
+                          2000);
     return dialog;
 }
 

@@ -71,7 +71,8 @@ FakeService::Reply accountsPage(int first, int count, bool hasNext)
 ElegantDialogSurface* dialogIn(OverlayHost* host)
 {
     ElegantDialogSurface* dialog = nullptr;
-    QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); }, 2000);
+    (void)QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
+                          2000);
     return dialog;
 }
 

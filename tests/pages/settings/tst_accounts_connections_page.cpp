@@ -119,7 +119,7 @@ void confirmDialog(QWidget* root)
 OAuthAssetPickerBody* pickerIn(QWidget* root)
 {
     OAuthAssetPickerBody* body = nullptr;
-    QTest::qWaitFor([&] { return (body = root->findChild<OAuthAssetPickerBody*>()); }, 3000);
+    (void)QTest::qWaitFor([&] { return (body = root->findChild<OAuthAssetPickerBody*>()); }, 3000);
     return body;
 }
 

@@ -64,7 +64,7 @@ struct ConnectorStage {
     {
         QWidget* before = navigator->topWidget();
         AsyncErrors::detach(page->handleConnectProduct(key));
-        QTest::qWaitFor([&] { return navigator->topWidget() != before; }, 3000);
+        (void)QTest::qWaitFor([&] { return navigator->topWidget() != before; }, 3000);
         return navigator->topWidget() != before ? navigator->topWidget() : nullptr;
     }
 };

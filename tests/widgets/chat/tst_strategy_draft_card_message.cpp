@@ -80,8 +80,8 @@ QString dump(const Json& json)
 ElegantDialogSurface* openDialog(QWidget* host)
 {
     ElegantDialogSurface* surface = nullptr;
-    QTest::qWaitFor([&] { return (surface = host->findChild<ElegantDialogSurface*>()) != nullptr; },
-                    1000);
+    (void)QTest::qWaitFor(
+        [&] { return (surface = host->findChild<ElegantDialogSurface*>()) != nullptr; }, 1000);
     return surface;
 }
 

@@ -44,7 +44,7 @@ FakeService::Reply fourPages()
 OAuthAssetPickerBody* waitForBody(OverlayHost* host)
 {
     OAuthAssetPickerBody* body = nullptr;
-    QTest::qWaitFor([&] { return (body = host->findChild<OAuthAssetPickerBody*>()); }, 3000);
+    (void)QTest::qWaitFor([&] { return (body = host->findChild<OAuthAssetPickerBody*>()); }, 3000);
     return body;
 }
 
