@@ -29,6 +29,10 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         verticalScrollBar()->setSingleStep(40);
+        // The paint covers every pixel of the area it is given (the pages, the canvas around
+        // them): a background filled first would only be painted over.
+        viewport()->setAutoFillBackground(false);
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
