@@ -142,7 +142,11 @@ public:
         : HostedEditorView(parent)
     {
     }
-    void loadSite(const HostedEditorSite&) override {}
+    // The site "loads" at once, so that the page sends the picture's "init".
+    void loadSite(const HostedEditorSite&) override
+    {
+        QTimer::singleShot(0, this, [this] { Q_EMIT loadStopped(); });
+    }
     void reload() override {}
     void runScript(const QString& statement) override
     {

@@ -40,6 +40,16 @@ Reply cappedBody(qsizetype size, bool chunked)
     return Reply::stream(chunks, 200, "application/octet-stream");
 }
 
+// `size` bytes in which no piece repeats another: a piece lost, doubled or moved shows.
+QByteArray dioCapsPatterned(qsizetype size)
+{
+    QByteArray body(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        body[i] = char((i * 131 + (i >> 12) * 7) & 0xFF);
+    }
+    return body;
+}
+
 // One byte per `interval`, far longer than any test waits.
 Reply trickle(std::chrono::milliseconds interval)
 {
@@ -133,6 +143,55 @@ private Q_SLOTS:
         QCOMPARE(pending->error->type(), DioExceptionType::unknown);
         QCOMPARE(pending->error->message(), kDioClientCapsTooLarge + capText);
         QVERIFY(m.m_signOuts.isEmpty());
+    }
+
+    // However the body arrives, the caller gets all of it in order, and an error keeps its body.
+    void aBodyArrivesWholeInAnyPieces_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        const QByteArray large = dioCapsPatterned(3 * 1024 * 1024 + 17);
+        const QByteArray small = dioCapsPatterned(300 * 1024 + 5);
+        QList<Chunk> pieces;
+        for (qsizetype at = 0; at < large.size(); at += 40000) {
+            pieces.append({large.mid(at, 40000)});
+        }
+        QTest::newRow("its length told")
+            << Reply::bytes(large, 200, "application/octet-stream") << large << 200;
+        QTest::newRow("chunked, no length told")
+            << Reply::stream(pieces, 200, "application/octet-stream") << large << 200;
+        QTest::newRow("trickled in pieces")
+            << Reply::bytes(small, 200, "application/octet-stream").withTrickle(2 * 1024 * 1024)
+            << small << 200;
+        QTest::newRow("an error's body")
+            << Reply::bytes(small, 404, "application/octet-stream") << small << 404;
+        QTest::newRow("empty") << Reply::bytes(QByteArray(), 200, "application/octet-stream")
+                               << QByteArray() << 200;
+    }
+
+    void aBodyArrivesWholeInAnyPieces()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        m.fake().on("GET", kDioClientCapsPath, reply);
+        HttpRequest request = HttpRequest::get(kDioClientCapsPath);
+        request.rawResponse = true;
+        auto pending = finishCapped(start(request), 20000);
+        QVERIFY(pending->done);
+        const HttpResponse* response = nullptr;
+        if (status == 200) {
+            QVERIFY2(pending->response,
+                     pending->error ? qPrintable(pending->error->message()) : "");
+            response = &*pending->response;
+        } else {
+            QVERIFY(pending->error && pending->error->response());
+            response = &*pending->error->response();
+        }
+        QCOMPARE(response->statusCode(), status);
+        QCOMPARE(response->bytes().size(), body.size());
+        QVERIFY(response->bytes() == body);
     }
 
     void anEndlessBodyEnds_data()

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +44,23 @@ QByteArray pdfOf(int pages, int landscape = -1)
     return bytes;
 }
 
+// One A4 page holding a disc of `ink`: solid inside, its edge blended at any width.
+QByteArray pdfWithDisc(const QColor& ink)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawEllipse(QRectF(60.3, 300.6, 200.45, 140.7));
+    painter.end();
+    return bytes;
+}
+
 bool hasInk(const QImage& image)
 {
     for (int y = 0; y < image.height(); y += 4) {
@@ -64,6 +82,8 @@ private Q_SLOTS:
     void pagesAreDrawnAsTheyComeIntoSightWithinTheCacheBound();
     void aPageOfAnotherSizeIsLaidOutAtItsOwnSize();
     void aPageComingIntoSightShowsWhatItsWholeDrawingShows();
+    void inkEdgesBlendIntoWhitePaper_data();
+    void inkEdgesBlendIntoWhitePaper();
     void closingTheViewWhileItDrawsIsSafe_data();
     void closingTheViewWhileItDrawsIsSafe();
 };
@@ -192,6 +212,68 @@ void TestPdfCanvas::aPageComingIntoSightShowsWhatItsWholeDrawingShows()
                      qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(difference)));
         }
     }
+}
+
+void TestPdfCanvas::inkEdgesBlendIntoWhitePaper_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::newRow("azure") << QColor(0, 128, 255);
+    QTest::newRow("red") << QColor(255, 0, 0);
+    QTest::newRow("dark olive") << QColor(60, 90, 20);
+}
+
+// Every pixel of a page is its ink laid over white paper at some coverage: one coverage fits
+// all three channels, bare paper is white and a fully covered pixel is the ink itself.
+void TestPdfCanvas::inkEdgesBlendIntoWhitePaper()
+{
+    QFETCH(QColor, ink);
+    QPointer<PdfCanvas> canvas = PdfModule::createCanvas(nullptr);
+    QVERIFY2(canvas, qPrintable(PdfModule::errorText()));
+    QVERIFY(canvas->setDocument(pdfWithDisc(ink)));
+    const int inkOf[3] = {ink.red(), ink.green(), ink.blue()};
+    for (int width : {317, 460, 613}) {
+        const QImage page = canvas->renderPage(0, width);
+        QVERIFY(!page.isNull());
+        QVERIFY(!page.hasAlphaChannel());
+        int partial = 0;
+        int full = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                const int seen[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+                double least = 1;
+                double most = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    if (inkOf[channel] >= 250) {
+                        QVERIFY2(
+                            seen[channel] >= 249,
+                            qPrintable(QStringLiteral("%1 at %2,%3").arg(width).arg(x).arg(y)));
+                        continue;
+                    }
+                    const double coverage =
+                        double(255 - seen[channel]) / double(255 - inkOf[channel]);
+                    least = std::min(least, coverage);
+                    most = std::max(most, coverage);
+                }
+                QVERIFY2(most - least <= 0.05 && least >= -0.02 && most <= 1.02,
+                         qPrintable(QStringLiteral("%1 at %2,%3: %4 %5 %6")
+                                        .arg(width)
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(seen[0])
+                                        .arg(seen[1])
+                                        .arg(seen[2])));
+                if (least > 0.98) {
+                    ++full;
+                } else if (most > 0.15 && least < 0.85) {
+                    ++partial;
+                }
+            }
+        }
+        // The disc is there, solid inside and blended along its edge.
+        QVERIFY2(full > 0 && partial > 0, qPrintable(QString::number(width)));
+    }
+    delete canvas;
 }
 
 void TestPdfCanvas::closingTheViewWhileItDrawsIsSafe_data()

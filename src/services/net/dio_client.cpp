@@ -619,6 +619,32 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
                                                request.receiveTotalTimeout.value_or(
                                                    HttpRequest::kDefaultReceiveTotalTimeout),
                                                maxReplyBytes});
+    // Without a chunk reader the body is taken from the reply as it arrives, into room for all
+    // of it when its length is told and within the cap: copying a large body out in one piece
+    // once it has all come holds the interface thread for as long as that copy takes.
+    const auto arrived = std::make_shared<QByteArray>();
+    if (!request.onReplyChunk) {
+        const qint64 roomFor =
+            maxReplyBytes > 0 ? maxReplyBytes : HttpRequest::kDefaultMaxReplyBytes;
+        QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, arrived, roomFor] {
+            if (arrived->isEmpty()) {
+                bool told = false;
+                const qint64 length =
+                    raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&told);
+                if (told && length > 0 && length <= roomFor) {
+                    arrived->reserve(length);
+                }
+            }
+            // Read straight into the body: no copy in between.
+            const qint64 available = raw->bytesAvailable();
+            if (available > 0) {
+                const qsizetype had = arrived->size();
+                arrived->resize(had + available);
+                const qint64 read = raw->read(arrived->data() + had, available);
+                arrived->resize(had + std::max<qint64>(0, read));
+            }
+        });
+    }
     if (!reply->isFinished()) {
         co_await replyFinished(reply.get());
     }
@@ -630,7 +656,9 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     if (request.onReplyChunk && !*readerStopped && !isTransportError(reply->error())) {
         handChunks();
     }
-    if (watch.exceededCap()) {
+    // The watch sees only what the reply still holds; what was taken from it counts too.
+    if (watch.exceededCap() ||
+        (maxReplyBytes > 0 && arrived->size() + reply->bytesAvailable() > maxReplyBytes)) {
         throw DioException(DioExceptionType::unknown, request, std::nullopt,
                            QStringLiteral("The reply was larger than ") +
                                dioReplyCapText(maxReplyBytes));
@@ -653,7 +681,8 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     if (!statusAttribute.isValid() || isTransportError(reply->error())) {
         throw DioException(typeOf(reply->error()), request, std::nullopt, reply->errorString());
     }
-    const QByteArray bytes = reply->readAll();
+    QByteArray bytes = std::move(*arrived);
+    bytes.append(reply->readAll());
     const int status = statusAttribute.toInt();
     const qint64 received = request.onReplyChunk ? *handed : bytes.size();
     if (status >= 200 && status <= 299 && bodyCutShort(*reply, received)) {

@@ -29,6 +29,10 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         verticalScrollBar()->setSingleStep(40);
+        // The paint covers every pixel of the area it is given (the pages, the canvas around
+        // them): a background filled first would only be painted over.
+        viewport()->setAutoFillBackground(false);
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
@@ -58,9 +62,10 @@ PdfDocumentCanvas::PdfDocumentCanvas(QWidget* parent)
     setObjectName(QStringLiteral("PdfDocumentCanvas"));
     // Qt PDF draws one page at a time whatever the threads; one worker keeps the order of sight.
     m_pool.setMaxThreadCount(1);
-    // The worker waits for the next drawing as long as the canvas lives: a thread started for
-    // the first page would delay it.
+    // The worker waits for the next drawing as long as the canvas lives, and is started with
+    // the canvas: a thread started for the first page would delay it.
     m_pool.setExpiryTimeout(-1);
+    m_pool.start([] {});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_column->setObjectName(QStringLiteral("PdfView"));
@@ -212,17 +217,29 @@ QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, 
         drawn.setOffset(offset);
         return drawn;
     }
-    // Laid on its white paper in place, opaque: a paint copies it without blending. Qt's own
-    // conversion premultiplies the colours; white paper under a premultiplied pixel of alpha a
-    // then adds 255 - a to each colour, a loop the compiler turns into vector instructions.
-    drawn.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // Laid on its white paper in place, opaque: a paint copies it without blending. One pass
+    // over the pixels: most of a page is bare paper or solid ink, which need no arithmetic; an
+    // edge pixel of alpha a is premultiplied (two channels at a time, rounded as Qt rounds) and
+    // the paper under it adds 255 - a to each colour.
     const int across = drawn.width();
     for (int y = 0; y < drawn.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(drawn.scanLine(y));
         for (int x = 0; x < across; ++x) {
             const quint32 pixel = line[x];
-            const quint32 paper = 255u - (pixel >> 24);
-            line[x] = (pixel + paper * 0x00010101u) | 0xFF000000u;
+            const quint32 alpha = pixel >> 24;
+            if (alpha == 0) {
+                line[x] = 0xFFFFFFFFu;
+                continue;
+            }
+            if (alpha == 255u) {
+                continue;
+            }
+            quint32 redBlue = (pixel & 0x00FF00FFu) * alpha;
+            redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+            quint32 green = ((pixel >> 8) & 0xFFu) * alpha;
+            green = (green + (green >> 8) + 0x80u) >> 8;
+            const quint32 paper = 255u - alpha;
+            line[x] = 0xFF000000u | (redBlue + paper * 0x00010001u) | ((green + paper) << 8);
         }
     }
     drawn.reinterpretAsFormat(QImage::Format_RGB32);
@@ -290,14 +307,10 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
                 m_shown.insert(key);
                 shown.append(page);
             }
-        } else if (!m_pending.contains(key)) {
-            // What is in view of the page is drawn first; it is all the reader sees for now.
-            const QRect visible = rect.intersected(inView).translated(-rect.topLeft());
-            if (visible.height() < rect.height()) {
-                requestPage(page, width, visible);
-            }
+            requestPage(page, width);
+        } else {
+            requestInSight(page, rect, inView);
         }
-        requestPage(page, width);
     }
     for (const QRect& rect : around) {
         painter.fillRect(rect, canvas);
@@ -315,6 +328,19 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
     for (int page : shown) {
         Q_EMIT pageShown(page);
     }
+}
+
+void PdfDocumentCanvas::requestInSight(int page, const QRect& rect, const QRect& inView)
+{
+    const int width = rect.width();
+    if (!m_pending.contains(cacheKey(page, width))) {
+        // What is in view of the page is drawn first; it is all the reader sees for now.
+        const QRect visible = rect.intersected(inView).translated(-rect.topLeft());
+        if (visible.height() < rect.height()) {
+            requestPage(page, width, visible);
+        }
+    }
+    requestPage(page, width);
 }
 
 void PdfDocumentCanvas::requestPagesAhead()

@@ -51,6 +51,9 @@ private:
     void paintPages(QPainter& painter, const QRect& area);
     // `rows`, when given, asks for that band of the page only (in the page's pixels).
     void requestPage(int page, int width, const QRect& rows = QRect());
+    // A page in sight with nothing drawn: its band in `inView` first, then the whole page
+    // (`rect` and `inView` in the column's coordinates).
+    void requestInSight(int page, const QRect& rect, const QRect& inView);
     void requestPagesAhead();
     void readPageSizes();
     void pageSizesRead(quint64 generation, const QList<QSizeF>& sizes);
