@@ -2,9 +2,13 @@
 // - a cold start with 52 cached modules: a new orchestrator with 52 providers, from
 //   initialize() to the first getAllWidgets() answer; floor: opening the same box and decoding
 //   its 52 entries;
-// - applying a 52-module stream burst: from getAllWidgets() to the listener that sees the stream
-//   ended, every module stored in memory and on disk; floor: fetching the same body with the
-//   shared client, unread.
+// - applying a 52-module stream burst onto the cards of the cache already shown: from
+//   getAllWidgets() until the stream has ended with every module stored in memory and on disk
+//   (and, apart, until the listeners are told of it at the engine's next notification frame);
+//   floor: the same work without the engine: the same body fetched with the shared client, its
+//   events split and each parsed as JSON, and the 52 entries written to a SQLite file kept as the
+//   card cache keeps its box (WAL, opened before the run as the engine's box is; one prepared
+//   statement, one transaction).
 // Prints "RESULT <figure>=<median ms>" lines for bench/run.
 
 #include "bench_service.h"
@@ -22,8 +26,13 @@
 #include <qcorotask.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
+#include <QVariant>
 
 #include <nlohmann/json.hpp>
 
@@ -129,39 +138,113 @@ double benchColdStartFloor()
     return ms;
 }
 
-double benchBurst()
+struct BenchBurstTimes {
+    // Until the engine has every module of the burst in memory and on disk.
+    double applied = 0;
+    // Until its listeners are told, at the next of its notification frames.
+    double told = 0;
+};
+
+BenchBurstTimes benchBurst()
 {
     auto orchestrator = benchOrchestrator();
     WidgetOrchestrator* raw = orchestrator.get();
     ServiceLocator::instance().resetForTesting();
     ServiceLocator::instance().setWidgetOrchestrator(std::move(orchestrator));
-    QCoro::waitFor(raw->initialize());
+    // The cards of the cache already shown, as when a burst arrives on the home page: reading
+    // the cache is the cold start's figure.
+    (void)QCoro::waitFor(raw->getAllWidgets({.skipBackgroundFetch = true}));
     QEventLoop loop;
     QObject owner;
     const QString last = benchModuleId(kBenchModules - 1);
-    bool applied = false;
+    QElapsedTimer timer;
+    BenchBurstTimes times;
+    const auto appliedNow = [&] { return !raw->isStreaming() && raw->getModuleData(last); };
     raw->addUpdateListener(&owner, [&] {
-        if (!raw->isStreaming() && raw->getModuleData(last)) {
-            applied = true;
+        if (appliedNow()) {
+            times.told = timer.nsecsElapsed() / 1e6;
             loop.quit();
         }
     });
+    // Looks at every turn of the event loop.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (appliedNow() && times.applied == 0) {
+            times.applied = timer.nsecsElapsed() / 1e6;
+            watch.stop();
+        }
+    });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    QElapsedTimer timer;
     timer.start();
     (void)QCoro::waitFor(raw->getAllWidgets({.skipBackgroundFetch = false}));
-    if (!applied) {
-        loop.exec();
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (!raw->getModuleData(benchModuleId(kBenchModules - 1))) {
+    watch.start();
+    loop.exec();
+    if (times.applied == 0 || times.told == 0) {
         std::fprintf(stderr, "the burst was not applied\n");
     }
     ServiceLocator::instance().resetForTesting();
-    return ms;
+    return times;
 }
 
-double benchBurstFloor()
+// The floor's store: a SQLite file in the same folder, opened like the cache's box.
+class BenchFloorStore {
+public:
+    BenchFloorStore()
+    {
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+            db.setDatabaseName(QDir(HiveBootstrap::dataFolder())
+                                   .filePath(QStringLiteral("bench_floor_burst.sqlite")));
+            QSqlQuery query(db);
+            m_ok = db.open() && query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                   query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+                   query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries (key TEXT "
+                                             "PRIMARY KEY NOT NULL, value BLOB NOT NULL)"));
+            if (!m_ok) {
+                std::fprintf(stderr, "floor store: %s\n",
+                             qPrintable(db.lastError().text() + query.lastError().text()));
+            }
+        }
+    }
+    ~BenchFloorStore()
+    {
+        {
+            auto db = QSqlDatabase::database(kConnection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    BenchFloorStore(const BenchFloorStore&) = delete;
+    BenchFloorStore& operator=(const BenchFloorStore&) = delete;
+
+    // Writes every entry in one transaction through one prepared statement.
+    int write(const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        auto db = QSqlDatabase::database(kConnection, false);
+        if (!m_ok || !db.transaction()) {
+            return 0;
+        }
+        int written = 0;
+        {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("INSERT INTO entries (key, value) VALUES (?, ?) "
+                                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+            for (const auto& [key, value] : entries) {
+                query.bindValue(0, QByteArray::fromStdString(key));
+                query.bindValue(1, QByteArray::fromStdString(value));
+                written += query.exec() ? 1 : 0;
+            }
+        }
+        return db.commit() ? written : 0;
+    }
+
+private:
+    static inline const QString kConnection = QStringLiteral("bench-floor-burst");
+    bool m_ok = false;
+};
+
+double benchBurstFloor(BenchFloorStore& store)
 {
     QElapsedTimer timer;
     timer.start();
@@ -169,9 +252,30 @@ double benchBurstFloor()
     request.rawResponse = true;
     request.maxReplyBytes = 64 * 1024 * 1024;
     const HttpResponse response = QCoro::waitFor(DioClient::instance().request(request));
+    // Each event's "data:" line parsed; the module's entry is its data, as the cache keeps it.
+    const QByteArray bytes = response.bytes();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (!line.startsWith("data: ")) {
+            continue;
+        }
+        const Json event = Json::parse(line.constBegin() + 6, line.constEnd(), nullptr, false);
+        const auto module = event.find("module");
+        const auto data = event.find("data");
+        if (event.is_object() && module != event.end() && data != event.end()) {
+            Json entry{{"data", *data},
+                       {"cachedAt", "2024-01-01T00:00:00Z"},
+                       {"hash", event.value("hash", "")},
+                       {"computedAt", event.value("computedAt", "")},
+                       {"ttlMinutes", 10},
+                       {"owner", ""}};
+            entries.emplace_back(module->get<std::string>(), entry.dump());
+        }
+    }
+    const int written = store.write(entries);
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (response.bytes().isEmpty()) {
-        std::fprintf(stderr, "the floor fetched nothing\n");
+    if (written != kBenchModules) {
+        std::fprintf(stderr, "the floor wrote %d entries\n", written);
     }
     return ms;
 }
@@ -197,12 +301,13 @@ int main(int argc, char** argv)
                 FakeService::Reply::stream({{body}}, 200, "text/event-stream"));
     });
 
-    // The 52 cached modules of the cold start.
+    // The 52 cached modules of the cold start, written for the owner the engine reads them as.
     {
-        WidgetCacheService cache;
+        auto seeding = benchOrchestrator();
+        QCoro::waitFor(seeding->initialize());
         for (int i = 0; i < kBenchModules; ++i) {
-            QCoro::waitFor(cache.saveModuleData(benchModuleId(i), benchModuleData(i),
-                                                Timestamp::now(), QStringLiteral("h")));
+            QCoro::waitFor(seeding->cache().saveModuleData(benchModuleId(i), benchModuleData(i),
+                                                           Timestamp::now(), QStringLiteral("h")));
         }
     }
     std::vector<double> cold;
@@ -212,15 +317,23 @@ int main(int argc, char** argv)
         cold.push_back(benchColdStart());
     }
     std::vector<double> burst;
+    std::vector<double> burstTold;
     std::vector<double> burstFloor;
     for (int run = 0; run < kBenchRuns; ++run) {
-        burstFloor.push_back(benchBurstFloor());
-        burst.push_back(benchBurst());
+        {
+            // Opened for the run and closed after it, as each run's engine opens its box.
+            BenchFloorStore floorStore;
+            burstFloor.push_back(benchBurstFloor(floorStore));
+        }
+        const BenchBurstTimes times = benchBurst();
+        burst.push_back(times.applied);
+        burstTold.push_back(times.told);
     }
     std::printf("RESULT dashboard_cold_start_ms=%.3f\n", benchMedian(cold));
     std::printf("RESULT dashboard_cold_start_floor_ms=%.3f\n", benchMedian(coldFloor));
     std::printf("RESULT dashboard_burst_ms=%.3f\n", benchMedian(burst));
     std::printf("RESULT dashboard_burst_floor_ms=%.3f\n", benchMedian(burstFloor));
+    std::printf("RESULT dashboard_burst_told_ms=%.3f\n", benchMedian(burstTold));
     std::fflush(stdout);
     return 0;
 }

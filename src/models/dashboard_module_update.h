@@ -22,4 +22,6 @@ struct DashboardModuleUpdate {
     // "module" (text), "data" (object) and "computedAt" (ISO-8601 text) are required,
     // "shapeId" and "hash" texts when present; anything else throws JsonReadError.
     [[nodiscard]] static DashboardModuleUpdate fromJson(const nlohmann::ordered_json& json);
+    // The same, taking the data over from `json` instead of copying it.
+    [[nodiscard]] static DashboardModuleUpdate fromJson(nlohmann::ordered_json&& json);
 };

@@ -320,6 +320,57 @@ private Q_SLOTS:
         QVERIFY(m.fake().requests().isEmpty());
     }
 
+    // The modules of a burst are kept in memory and on disk, however they were split into
+    // chunks; a module sent twice keeps its last data in both.
+    void aBurstIsStoredWhole_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        const QByteArray a = engineUpdate(QStringLiteral("a"), Json{{"n", 1}});
+        const QByteArray b = engineUpdate(QStringLiteral("b"), Json{{"n", 2}});
+        const QByteArray c = engineUpdate(QStringLiteral("c"), Json{{"n", 3}});
+        const QByteArray bAgain = engineUpdate(QStringLiteral("b"), Json{{"n", 4}}, "h2");
+        QTest::newRow("one chunk") << QList<QByteArray>{a + b + c + bAgain + kEngineComplete};
+        QTest::newRow("a chunk each") << QList<QByteArray>{a, b, c, bAgain, kEngineComplete};
+        QTest::newRow("split inside events") << QList<QByteArray>{
+            a + b.left(9), b.mid(9) + c + bAgain.left(30), bAgain.mid(30) + kEngineComplete};
+    }
+    void aBurstIsStoredWhole()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        HiveBootstrap::resetForTesting();
+        {
+            // Nothing left from another row.
+            WidgetCacheService earlier;
+            TestAwait::awaitTask(earlier.clearAll());
+        }
+        QList<Chunk> stream;
+        for (const QByteArray& chunk : chunks) {
+            stream.append({chunk, 20ms});
+        }
+        m.fake().on("GET", kEngineStream, engineStream(stream));
+        const QHash<QString, Json> expected{{QStringLiteral("a"), Json{{"n", 1}}},
+                                            {QStringLiteral("b"), Json{{"n", 4}}},
+                                            {QStringLiteral("c"), Json{{"n", 3}}}};
+        {
+            WidgetOrchestrator first;
+            std::ignore = TestAwait::awaitTask(first.getAllWidgets());
+            QTRY_VERIFY_WITH_TIMEOUT(!first.isStreaming(), 5000);
+            QCOMPARE(first.lastFetchError(), std::nullopt);
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                const auto held = first.getModuleData(it.key());
+                QVERIFY2(held && *held == it.value(), qPrintable(it.key()));
+            }
+        }
+        WidgetOrchestrator second;
+        std::ignore = TestAwait::awaitTask(second.getAllWidgets({.skipBackgroundFetch = true}));
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const auto stored = second.getModuleData(it.key());
+            QVERIFY2(stored && *stored == it.value(), qPrintable(it.key()));
+        }
+        QCOMPARE(TestAwait::awaitTask(second.cache().getModuleHash(QStringLiteral("b"))),
+                 std::optional(QStringLiteral("h2")));
+    }
+
     // A card subscriber is handed, with the notification, the cards of the module that changed
     // only; a scope change hands it every provider's (none, memory being empty).
     void subscribersGetTheChangedModulesCards()

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -176,6 +178,9 @@ private Q_SLOTS:
         QVERIFY(!box.putString(QStringLiteral("k"), QStringLiteral("v")));
         QCOMPARE(box.get(QStringLiteral("k")), std::nullopt);
         QCOMPARE(box.keys(), QStringList{});
+        QCOMPARE(box.entries(), std::nullopt);
+        QVERIFY(!box.putAll({{QStringLiteral("k"), QByteArray("v")}}));
+        QVERIFY(!box.removeAll({QStringLiteral("k")}));
         QVERIFY(!box.clear());
         QCOMPARE(box.append(QByteArray("v")), std::nullopt);
         QCOMPARE(box.numberedKeys(), std::nullopt);
@@ -219,6 +224,114 @@ private Q_SLOTS:
         QCOMPARE(box.keys(), QStringList{});
         const std::optional<qint64> afterClear = box.append(QByteArray("x"));
         QVERIFY(afterClear && *afterClear > *next);
+    }
+
+    // Many keys written and deleted in one transaction each, read back in one pass, in the order
+    // keys() lists them; a key given twice ends with its last value and keeps its first place.
+    void batchesReadBackInKeyOrder()
+    {
+        const auto folder = freshFolder();
+        {
+            KeyValueBox box;
+            QVERIFY(box.open(folder, QStringLiteral("widget_cache")));
+            QVERIFY(box.putString(QStringLiteral("kept"), QStringLiteral("before")));
+            QVERIFY(box.putAll({{QStringLiteral("b"), QByteArray("1")},
+                                {QStringLiteral("kept"), QByteArray("after")},
+                                {QStringLiteral("a\uFFFF"), QByteArray()},
+                                {QStringLiteral("b"), QByteArray("2")}}));
+            QVERIFY(box.putAll({}));
+        }
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("widget_cache")));
+        using Entries = QList<std::pair<QString, QByteArray>>;
+        const Entries expected{{QStringLiteral("kept"), QByteArray("after")},
+                               {QStringLiteral("b"), QByteArray("2")},
+                               {QStringLiteral("a\uFFFF"), QByteArray("")}};
+        QCOMPARE(box.entries(), std::optional<Entries>(expected));
+        QCOMPARE(box.keys(), (QStringList{QStringLiteral("kept"), QStringLiteral("b"),
+                                          QStringLiteral("a\uFFFF")}));
+        QVERIFY(
+            box.removeAll({QStringLiteral("b"), QStringLiteral("missing"), QStringLiteral("b")}));
+        QVERIFY(box.removeAll({}));
+        QCOMPARE(box.entries(), std::optional<Entries>({expected.at(0), expected.at(2)}));
+        QCOMPARE(box.getString(QStringLiteral("a\uFFFF")), std::optional<QString>(QString()));
+    }
+
+    // A batch that fails part-way writes nothing, and the box goes on working: the database
+    // refuses one key here (a trigger set up behind the box's back).
+    void aFailedBatchWritesNothing()
+    {
+        const auto folder = freshFolder();
+        KeyValueBox box;
+        QVERIFY(box.open(folder, QStringLiteral("widget_cache")));
+        QVERIFY(box.putString(QStringLiteral("x"), QStringLiteral("old")));
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                QStringLiteral("kvbox-test-trigger"));
+            db.setDatabaseName(box.filePath());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral(
+                "CREATE TRIGGER refuse_bad BEFORE INSERT ON entries WHEN NEW.key = 'bad' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kvbox-test-trigger"));
+        QVERIFY(!box.putAll({{QStringLiteral("x"), QByteArray("new")},
+                             {QStringLiteral("y"), QByteArray("1")},
+                             {QStringLiteral("bad"), QByteArray("2")},
+                             {QStringLiteral("z"), QByteArray("3")}}));
+        QVERIFY(box.lastError().contains(QStringLiteral("refused")));
+        QCOMPARE(box.keys(), QStringList{QStringLiteral("x")});
+        QCOMPARE(box.getString(QStringLiteral("x")), std::optional<QString>(QStringLiteral("old")));
+        QVERIFY(box.putAll({{QStringLiteral("y"), QByteArray("1")}}));
+        QVERIFY(box.put(QStringLiteral("x"), QByteArray("newer")));
+        QCOMPARE(box.keys(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    }
+
+    // The box keeps its statements between calls: a read never holds on to an old state of the
+    // file (another connection's write is seen at once, and can be checkpointed), and a box
+    // opened again works on its new connection.
+    void keptStatementsFollowTheFile()
+    {
+        const auto folder = freshFolder();
+        KeyValueBox reader;
+        KeyValueBox writer;
+        QVERIFY(reader.open(folder, QStringLiteral("widget_cache")));
+        QVERIFY(writer.open(folder, QStringLiteral("widget_cache")));
+        QVERIFY(writer.putString(QStringLiteral("k"), QStringLiteral("1")));
+        QCOMPARE(reader.getString(QStringLiteral("k")),
+                 std::optional<QString>(QStringLiteral("1")));
+        QVERIFY(writer.putString(QStringLiteral("k"), QStringLiteral("2")));
+        QCOMPARE(reader.getString(QStringLiteral("k")),
+                 std::optional<QString>(QStringLiteral("2")));
+        QVERIFY(writer.remove(QStringLiteral("k")));
+        QCOMPARE(reader.get(QStringLiteral("k")), std::nullopt);
+        // A read left open would keep the write-ahead log from being folded back in full.
+        QVERIFY(writer.putString(QStringLiteral("k"), QStringLiteral("3")));
+        QCOMPARE(reader.getString(QStringLiteral("k")),
+                 std::optional<QString>(QStringLiteral("3")));
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                QStringLiteral("kvbox-test-checkpoint"));
+            db.setDatabaseName(writer.filePath());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            QVERIFY(query.next());
+            // busy, frames in the log, frames folded back
+            QCOMPARE(query.value(0).toInt(), 0);
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kvbox-test-checkpoint"));
+        QVERIFY(reader.open(folder, QStringLiteral("widget_cache")));
+        QCOMPARE(reader.getString(QStringLiteral("k")),
+                 std::optional<QString>(QStringLiteral("3")));
+        QVERIFY(reader.putString(QStringLiteral("k"), QStringLiteral("4")));
+        QVERIFY(reader.remove(QStringLiteral("k")));
+        QVERIFY(reader.putString(QStringLiteral("k2"), QStringLiteral("5")));
+        QCOMPARE(writer.keys(), QStringList{QStringLiteral("k2")});
     }
 
 private:

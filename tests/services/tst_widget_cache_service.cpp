@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -119,6 +120,43 @@ private Q_SLOTS:
                  readable);
         QCOMPARE(TestAwait::awaitTask(cache.getAllValidModules()).contains(QStringLiteral("m")),
                  readable);
+    }
+
+    // Modules saved in one write read back as if saved one by one: each with its own hash,
+    // owner and time to live; a module given twice keeps its last data.
+    void modulesSavedTogether()
+    {
+        WidgetCacheService cache;
+        cache.setOwner(QStringLiteral("u-1|lead-1|"));
+        TestAwait::awaitTask(cache.saveModuleData(QStringLiteral("news"), Json{{"n", 0}},
+                                                  Timestamp::now(), QStringLiteral("h0")));
+        const auto data = [](int n) { return std::make_shared<const Json>(Json{{"n", n}}); };
+        TestAwait::awaitTask(cache.saveModules(
+            {{QStringLiteral("tasks"), data(1), Timestamp::now(), QStringLiteral("h1")},
+             {QStringLiteral("news"), data(2), Timestamp::now(), QStringLiteral("h2")},
+             {QStringLiteral("tasks"), data(3), Timestamp::now(), QStringLiteral("h3")},
+             {QStringLiteral("empty"), nullptr, Timestamp::now(), QString()}}));
+        auto modules = TestAwait::awaitTask(cache.getAllValidModules());
+        QCOMPARE(QSet<QString>(modules.keyBegin(), modules.keyEnd()),
+                 (QSet<QString>{QStringLiteral("tasks"), QStringLiteral("news"),
+                                QStringLiteral("empty")}));
+        QCOMPARE(*modules.value(QStringLiteral("tasks")), (Json{{"n", 3}}));
+        QCOMPARE(*modules.value(QStringLiteral("news")), (Json{{"n", 2}}));
+        QCOMPARE(*modules.value(QStringLiteral("empty")), Json::object());
+        QCOMPARE(TestAwait::awaitTask(cache.getModuleHash(QStringLiteral("tasks"))),
+                 std::optional(QStringLiteral("h3")));
+        QCOMPARE(TestAwait::awaitTask(cache.getModuleHash(QStringLiteral("empty"))),
+                 std::optional(QString()));
+        // "tasks" lives 5 minutes, "news" 10.
+        m.clock().advance(std::chrono::milliseconds(301 * 1000));
+        modules = TestAwait::awaitTask(cache.getAllValidModules());
+        QVERIFY(!modules.contains(QStringLiteral("tasks")));
+        QVERIFY(modules.contains(QStringLiteral("news")));
+        cache.setOwner(QStringLiteral("u-2|lead-1|"));
+        QVERIFY(TestAwait::awaitTask(cache.getAllValidModules()).isEmpty());
+        KeyValueBox box;
+        QVERIFY(box.open(cacheTestDataFolder(), QStringLiteral("widget_cache")));
+        QCOMPARE(box.keys(), QStringList{});
     }
 
     void dismissalsOutliveClearAll()

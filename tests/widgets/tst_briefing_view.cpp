@@ -11,6 +11,7 @@
 #include "widgets/dashboard/briefing_view.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -285,6 +286,76 @@ private Q_SLOTS:
         // Opening a row draws it (and only it) again, with its chevron turning.
         view.toggleExpanded(QStringLiteral("news_watch"));
         QVERIFY(rowOf("news_watch") != news.data());
+    }
+
+    // An update of a card whose row lies below the visible part of the rail is applied all the
+    // same: scrolled into view, the row shows the new figure; and again for a second update
+    // made while the reader is back at the top.
+    void anUpdateOffScreenShowsWhenScrolledIn()
+    {
+        using namespace BriefingViewTest;
+        const auto cardsWith = [](int lastCount) {
+            QList<HomeWidget> cards;
+            for (int i = 0; i < 30; ++i) {
+                const QString id = QStringLiteral("offscreen_%1").arg(i);
+                cards.append(
+                    card(id, {{"previewItems", items(i == 29 ? lastCount : 2)}}, id.toUpper()));
+            }
+            return cards;
+        };
+        DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
+        params.cards = cardsWith(3);
+        params.buildTile = [](const HomeWidget&) { return new QWidget; };
+        DashboardBriefingView view(params);
+        view.resize(700, 360);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QScrollArea* scroll = view.scrollArea();
+        const auto lastRow = [&view] {
+            return view.findChild<QWidget*>(QStringLiteral("railRow:offscreen_29"));
+        };
+        const auto texts = [](const QWidget* row) {
+            QStringList out;
+            for (const auto* label : row->findChildren<StyledTextLabel*>()) {
+                out.append(label->text());
+            }
+            return out;
+        };
+        QVERIFY(lastRow());
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->verticalScrollBar()->maximum() > 0, kWaitMs);
+        // Below what the rail shows.
+        const auto onScreen = [scroll](const QWidget* row) {
+            const QRect inViewport(row->mapTo(scroll->viewport(), QPoint()), row->size());
+            return scroll->viewport()->rect().intersects(inViewport);
+        };
+        QVERIFY(!onScreen(lastRow()));
+        QVERIFY(texts(lastRow()).contains(QStringLiteral("3")));
+
+        DashboardBriefingView::Params next = view.params();
+        next.cards = cardsWith(7);
+        view.setParams(next);
+        // The replaced row goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(lastRow());
+        QVERIFY(onScreen(lastRow()));
+        QCOMPARE(view.railEntries().last().count, 7);
+        QVERIFY2(texts(lastRow()).contains(QStringLiteral("7")),
+                 qPrintable(texts(lastRow()).join(u'|')));
+        QVERIFY(!texts(lastRow()).contains(QStringLiteral("3")));
+
+        // Back at the top, the row off screen again: a second update.
+        scroll->verticalScrollBar()->setValue(0);
+        next.cards = cardsWith(9);
+        view.setParams(std::move(next));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(texts(lastRow()).contains(QStringLiteral("9")));
     }
 
     // Cards that arrive, leave or move change their own rows: the rail keeps its content and the

@@ -108,15 +108,27 @@ void FileLogger::logAndPrint(const QLoggingCategory& category, const QString& me
 
 void FileLogger::log(const QString& message)
 {
+    logAll(QStringList{message});
+}
+
+void FileLogger::logAll(const QStringList& messages)
+{
+    if (messages.isEmpty()) {
+        return;
+    }
     const QMutexLocker lock(&logMutex());
     const auto path = resolve();
     QString error;
     if (path.isEmpty()) {
         error = QStringLiteral("cannot create the folder of ") + fileName();
     } else {
-        const auto entry = (QLatin1Char('[') + Timestamp::now().toIso8601() + QStringLiteral("] ") +
-                            message + QLatin1Char('\n'))
-                               .toUtf8();
+        const QString stamp =
+            QLatin1Char('[') + Timestamp::now().toIso8601() + QStringLiteral("] ");
+        QString text;
+        for (const QString& message : messages) {
+            text += stamp + message + QLatin1Char('\n');
+        }
+        const QByteArray entry = text.toUtf8();
         // Unbuffered and appending: the whole entry goes out in one write at the end of the file.
         QFile file(path);
         if (!openFileLoggerForAppend(file)) {

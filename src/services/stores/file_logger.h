@@ -2,6 +2,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 class QLoggingCategory;
 
@@ -29,6 +30,8 @@ public:
     // Appends one entry; never fails the caller. After a file-system error the path is resolved
     // again (and its folder made again) on the next call.
     static void log(const QString& message);
+    // Appends one entry per message, all stamped with this moment, in one write.
+    static void logAll(const QStringList& messages);
     // Prints message as a console line of category (a debug line when debug is set), then appends
     // it as log() does: for the lines that belong in the file as well as on the console.
     static void logAndPrint(const QLoggingCategory& category, const QString& message,

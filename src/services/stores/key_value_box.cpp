@@ -28,6 +28,21 @@ QByteArray keyBytes(const QString& key)
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
+const QString kGetSql = QStringLiteral("SELECT value FROM entries WHERE key = CAST(? AS TEXT)");
+// An update in place keeps the key's first position in keys().
+const QString kPutSql =
+    QStringLiteral("INSERT INTO entries (key, value) VALUES (CAST(? AS TEXT), ?) "
+                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+const QString kRemoveSql = QStringLiteral("DELETE FROM entries WHERE key = CAST(? AS TEXT)");
+
+// A key read back as its own bytes: the database's text reading turns the noncharacters
+// U+FFFE and U+FFFF into U+FFFD, and such a listed key would no longer find its row.
+QString keyFromBytes(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(bytes);
+}
+
 QString nextConnectionName(const QString& name)
 {
     static std::atomic<quint64> counter{0};
@@ -35,6 +50,8 @@ QString nextConnectionName(const QString& name)
 }
 
 } // namespace
+
+KeyValueBox::KeyValueBox() = default;
 
 KeyValueBox::~KeyValueBox()
 {
@@ -123,6 +140,10 @@ void KeyValueBox::close()
     if (m_connection.isEmpty()) {
         return;
     }
+    // The kept statements first: a statement left over would keep the connection in use.
+    m_getQuery.reset();
+    m_putQuery.reset();
+    m_removeQuery.reset();
     {
         auto db = QSqlDatabase::database(m_connection, false);
         db.close();
@@ -140,17 +161,22 @@ std::optional<QByteArray> KeyValueBox::get(const QString& key)
         fail(QStringLiteral("get"), QStringLiteral("box not open"));
         return std::nullopt;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT value FROM entries WHERE key = CAST(? AS TEXT)"));
-    query.addBindValue(keyBytes(key));
-    if (!query.exec()) {
-        fail(QStringLiteral("get"), query.lastError().text());
+    QSqlQuery* query = prepared(m_getQuery, kGetSql);
+    if (!query) {
         return std::nullopt;
     }
-    if (!query.next()) {
+    query->bindValue(0, keyBytes(key));
+    if (!query->exec()) {
+        fail(QStringLiteral("get"), query->lastError().text());
         return std::nullopt;
     }
-    return query.value(0).toByteArray();
+    std::optional<QByteArray> value;
+    if (query->next()) {
+        value = query->value(0).toByteArray();
+    }
+    // Ends the read at once, so that a kept statement never holds the file's snapshot open.
+    query->finish();
+    return value;
 }
 
 std::optional<QString> KeyValueBox::getString(const QString& key)
@@ -167,15 +193,60 @@ bool KeyValueBox::put(const QString& key, const QByteArray& value)
     if (!isOpen()) {
         return fail(QStringLiteral("put"), QStringLiteral("box not open"));
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    // An update in place keeps the key's first position in keys().
-    query.prepare(QStringLiteral("INSERT INTO entries (key, value) VALUES (CAST(? AS TEXT), ?) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
-    query.addBindValue(keyBytes(key));
+    QSqlQuery* query = prepared(m_putQuery, kPutSql);
+    if (!query) {
+        return false;
+    }
+    if (!bindAndPut(*query, key, value)) {
+        return fail(QStringLiteral("put"), query->lastError().text());
+    }
+    return true;
+}
+
+bool KeyValueBox::bindAndPut(QSqlQuery& query, const QString& key, const QByteArray& value)
+{
+    query.bindValue(0, keyBytes(key));
     // An empty QByteArray would bind as NULL.
-    query.addBindValue(value.isNull() ? QByteArray("") : value);
-    if (!query.exec()) {
-        return fail(QStringLiteral("put"), query.lastError().text());
+    query.bindValue(1, value.isNull() ? QByteArray("") : value);
+    return query.exec();
+}
+
+bool KeyValueBox::putAll(const QList<std::pair<QString, QByteArray>>& entries)
+{
+    return runEach(QStringLiteral("putAll"), m_putQuery, kPutSql, entries.size(),
+                   [&entries, this](QSqlQuery& query, qsizetype i) {
+                       return bindAndPut(query, entries.at(i).first, entries.at(i).second);
+                   });
+}
+
+bool KeyValueBox::runEach(const QString& what, std::unique_ptr<QSqlQuery>& slot, const QString& sql,
+                          qsizetype count, const std::function<bool(QSqlQuery&, qsizetype)>& step)
+{
+    if (!isOpen()) {
+        return fail(what, QStringLiteral("box not open"));
+    }
+    if (count == 0) {
+        return true;
+    }
+    QSqlQuery* query = prepared(slot, sql);
+    if (!query) {
+        return false;
+    }
+    auto db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        return fail(what, db.lastError().text());
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!step(*query, i)) {
+            const QString reason = query->lastError().text();
+            db.rollback();
+            return fail(what, reason);
+        }
+    }
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        return fail(what, reason);
     }
     return true;
 }
@@ -190,13 +261,24 @@ bool KeyValueBox::remove(const QString& key)
     if (!isOpen()) {
         return fail(QStringLiteral("remove"), QStringLiteral("box not open"));
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("DELETE FROM entries WHERE key = CAST(? AS TEXT)"));
-    query.addBindValue(keyBytes(key));
-    if (!query.exec()) {
-        return fail(QStringLiteral("remove"), query.lastError().text());
+    QSqlQuery* query = prepared(m_removeQuery, kRemoveSql);
+    if (!query) {
+        return false;
+    }
+    query->bindValue(0, keyBytes(key));
+    if (!query->exec()) {
+        return fail(QStringLiteral("remove"), query->lastError().text());
     }
     return true;
+}
+
+bool KeyValueBox::removeAll(const QStringList& keys)
+{
+    return runEach(QStringLiteral("removeAll"), m_removeQuery, kRemoveSql, keys.size(),
+                   [&keys](QSqlQuery& query, qsizetype i) {
+                       query.bindValue(0, keyBytes(keys.at(i)));
+                       return query.exec();
+                   });
 }
 
 QStringList KeyValueBox::keys()
@@ -208,15 +290,33 @@ QStringList KeyValueBox::keys()
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    // The keys' own bytes, decoded here: the database's text reading turns the noncharacters
-    // U+FFFE and U+FFFF into U+FFFD, and such a listed key would no longer find its row.
+    // The keys' own bytes, decoded here (keyFromBytes).
     if (!query.exec(QStringLiteral("SELECT CAST(key AS BLOB) FROM entries ORDER BY rowid"))) {
         fail(QStringLiteral("keys"), query.lastError().text());
         return result;
     }
     while (query.next()) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        result.append(utf8(query.value(0).toByteArray()));
+        result.append(keyFromBytes(query.value(0).toByteArray()));
+    }
+    return result;
+}
+
+std::optional<QList<std::pair<QString, QByteArray>>> KeyValueBox::entries()
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("entries"), QStringLiteral("box not open"));
+        return std::nullopt;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("SELECT CAST(key AS BLOB), value FROM entries ORDER BY rowid"))) {
+        fail(QStringLiteral("entries"), query.lastError().text());
+        return std::nullopt;
+    }
+    QList<std::pair<QString, QByteArray>> result;
+    while (query.next()) {
+        result.append({keyFromBytes(query.value(0).toByteArray()), query.value(1).toByteArray()});
     }
     return result;
 }
@@ -362,6 +462,20 @@ bool KeyValueBox::removeNumbered(const QList<qint64>& keys)
         return fail(QStringLiteral("removeNumbered"), reason);
     }
     return true;
+}
+
+QSqlQuery* KeyValueBox::prepared(std::unique_ptr<QSqlQuery>& slot, const QString& sql)
+{
+    if (slot) {
+        return slot.get();
+    }
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+    if (!query->prepare(sql)) {
+        fail(QStringLiteral("prepare"), query->lastError().text());
+        return nullptr;
+    }
+    slot = std::move(query);
+    return slot.get();
 }
 
 bool KeyValueBox::fail(const QString& what, const QString& reason)

@@ -7,14 +7,19 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+
+class QSqlQuery;
 
 // One named box of keys and values, kept as one SQLite file "<name>.hive" in a folder. The file
 // runs in WAL mode, so a crash leaves either the old or the new value of a key. A box is used on
 // the thread that opened it. Operations on a box that is not open fail (false or nothing).
 class KeyValueBox final {
 public:
-    KeyValueBox() = default;
+    KeyValueBox();
     ~KeyValueBox();
 
     KeyValueBox(const KeyValueBox&) = delete;
@@ -39,6 +44,15 @@ public:
     bool remove(const QString& key);
     // In the order the keys were first put.
     [[nodiscard]] QStringList keys();
+    // Every text key with its value, in the order of keys(), read in one pass; nothing on
+    // failure.
+    [[nodiscard]] std::optional<QList<std::pair<QString, QByteArray>>> entries();
+    // Puts every pair in one transaction: all of them or, on failure, none. A key given twice
+    // ends with its last value.
+    bool putAll(const QList<std::pair<QString, QByteArray>>& entries);
+    // Deletes these text keys in one transaction: all of them or, on failure, none. Keys that do
+    // not exist are passed over.
+    bool removeAll(const QStringList& keys);
     // Deletes every entry, text keys and numbered ones. Numbering goes on where it stood.
     bool clear();
 
@@ -62,7 +76,18 @@ public:
 
 private:
     bool fail(const QString& what, const QString& reason);
+    // The statement of `slot`, prepared on first use and kept while the box stays open.
+    QSqlQuery* prepared(std::unique_ptr<QSqlQuery>& slot, const QString& sql);
+    bool bindAndPut(QSqlQuery& query, const QString& key, const QByteArray& value);
+    // Runs `step` for 0 to count - 1 on the statement of `slot` in one transaction, all or
+    // none: the first step that fails rolls it back.
+    bool runEach(const QString& what, std::unique_ptr<QSqlQuery>& slot, const QString& sql,
+                 qsizetype count, const std::function<bool(QSqlQuery&, qsizetype)>& step);
 
+    // The statements run most often, prepared once per opening.
+    std::unique_ptr<QSqlQuery> m_getQuery;
+    std::unique_ptr<QSqlQuery> m_putQuery;
+    std::unique_ptr<QSqlQuery> m_removeQuery;
     QString m_connection;
     QString m_name;
     QString m_filePath;

@@ -81,6 +81,56 @@ public:
         }
         m_values.insert(key, value);
     }
+    // Every key's text, in key order; none when the box cannot be read (logged by the box).
+    [[nodiscard]] QList<std::pair<QString, QString>> entries()
+    {
+        QList<std::pair<QString, QString>> result;
+        if (!m_disk) {
+            for (const QString& key : std::as_const(m_order)) {
+                result.append({key, m_values.value(key)});
+            }
+            return result;
+        }
+        const auto stored = m_disk->entries();
+        if (!stored) {
+            return result;
+        }
+        result.reserve(stored->size());
+        for (const auto& [key, value] : *stored) {
+            result.append({key, QString::fromUtf8(value)});
+        }
+        return result;
+    }
+    // In one write: all of them or, on failure (which throws), none.
+    void putAll(const QList<std::pair<QString, QString>>& entries)
+    {
+        if (m_disk) {
+            QList<std::pair<QString, QByteArray>> bytes;
+            bytes.reserve(entries.size());
+            for (const auto& [key, value] : entries) {
+                bytes.append({key, value.toUtf8()});
+            }
+            if (!m_disk->putAll(bytes)) {
+                throw std::runtime_error(("cannot write: " + m_disk->lastError()).toStdString());
+            }
+            return;
+        }
+        for (const auto& [key, value] : entries) {
+            put(key, value);
+        }
+    }
+    void removeAll(const QStringList& keys)
+    {
+        if (m_disk) {
+            if (!m_disk->removeAll(keys)) {
+                throw std::runtime_error(("cannot delete: " + m_disk->lastError()).toStdString());
+            }
+            return;
+        }
+        for (const QString& key : keys) {
+            remove(key);
+        }
+    }
     void remove(const QString& key)
     {
         if (m_disk) {
@@ -247,7 +297,12 @@ std::optional<CacheEntry> WidgetCacheService::readEntry(const QString& moduleId)
     if (!text) {
         return std::nullopt;
     }
-    const auto json = JsonRead::parse(*text);
+    return validEntry(*text);
+}
+
+std::optional<CacheEntry> WidgetCacheService::validEntry(const QString& text) const
+{
+    const auto json = JsonRead::parse(text);
     if (!json) {
         return std::nullopt;
     }
@@ -266,18 +321,52 @@ QCoro::Task<void> WidgetCacheService::saveModuleData(QString moduleId, Json data
                                                      Timestamp computedAt, QString hash)
 {
     co_await initialize();
-    CacheEntry entry;
-    entry.data = std::make_shared<const Json>(std::move(data));
-    entry.cachedAt = Timestamp::now();
-    entry.hash = hash;
-    entry.computedAt = computedAt;
-    entry.ttl = ttlFor(moduleId);
-    entry.owner = m_owner;
-    m_cacheBox->put(moduleId, QString::fromStdString(entry.toJson().dump()));
+    const ModuleSave module{moduleId, std::make_shared<const Json>(std::move(data)), computedAt,
+                            hash};
+    m_cacheBox->put(moduleId, entryText(module, Timestamp::now().toIso8601()));
     consolePrint(lcStore(), kCacheTag + QStringLiteral("💾 Saved %1 (TTL: %2min, hash: %3)")
                                             .arg(moduleId)
-                                            .arg(entry.ttl.count())
+                                            .arg(ttlFor(moduleId).count())
                                             .arg(hash));
+}
+
+QCoro::Task<void> WidgetCacheService::saveModules(QList<ModuleSave> modules)
+{
+    co_await initialize();
+    if (modules.isEmpty()) {
+        co_return;
+    }
+    QList<std::pair<QString, QString>> entries;
+    entries.reserve(modules.size());
+    QStringList ids;
+    // One moment for the one write.
+    const QString cachedAt = Timestamp::now().toIso8601();
+    for (const ModuleSave& module : std::as_const(modules)) {
+        entries.append({module.moduleId, entryText(module, cachedAt)});
+        ids.append(module.moduleId);
+    }
+    m_cacheBox->putAll(entries);
+    consolePrint(lcStore(), kCacheTag + QStringLiteral("💾 Saved %1 modules: %2")
+                                            .arg(modules.size())
+                                            .arg(ids.join(QStringLiteral(", "))));
+}
+
+QString WidgetCacheService::entryText(const ModuleSave& module, const QString& cachedAt) const
+{
+    // The text of CacheEntry::toJson(), written without a copy of the data: the data first,
+    // then the other fields in their order.
+    Json rest = Json::object();
+    rest["cachedAt"] = cachedAt.toStdString();
+    rest["hash"] = module.hash.toStdString();
+    rest["computedAt"] = module.computedAt.toIso8601().toStdString();
+    rest["ttlMinutes"] = qint64(ttlFor(module.moduleId).count());
+    rest["owner"] = m_owner.toStdString();
+    std::string text = "{\"data\":";
+    text += module.data ? module.data->dump() : std::string("{}");
+    const std::string others = rest.dump();
+    text += ',';
+    text.append(others, 1, std::string::npos);
+    return QString::fromStdString(text);
 }
 
 QCoro::Task<QHash<QString, std::shared_ptr<const Json>>> WidgetCacheService::getAllValidModules()
@@ -285,16 +374,15 @@ QCoro::Task<QHash<QString, std::shared_ptr<const Json>>> WidgetCacheService::get
     co_await initialize();
     QHash<QString, std::shared_ptr<const Json>> valid;
     QStringList stale;
-    for (const QString& key : m_cacheBox->keys()) {
-        if (auto entry = readEntry(key)) {
+    // Keys and texts in one read.
+    for (const auto& [key, text] : m_cacheBox->entries()) {
+        if (auto entry = validEntry(text)) {
             valid.insert(key, std::move(entry->data));
         } else {
             stale.append(key);
         }
     }
-    for (const QString& key : std::as_const(stale)) {
-        m_cacheBox->remove(key);
-    }
+    m_cacheBox->removeAll(stale);
     consolePrint(lcStore(),
                  kCacheTag +
                      QStringLiteral("📦 Loaded %1 valid modules from cache").arg(valid.size()));

@@ -4,6 +4,7 @@
 #include "utils/timestamp.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,16 @@ public:
 
     QCoro::Task<void> saveModuleData(QString moduleId, nlohmann::ordered_json data,
                                      Timestamp computedAt, QString hash);
+    // One module's data to save.
+    struct ModuleSave {
+        QString moduleId;
+        std::shared_ptr<const nlohmann::ordered_json> data;
+        Timestamp computedAt;
+        QString hash;
+    };
+    // Saves these modules in one write, all of them or (when the write fails, which throws)
+    // none; a module given twice keeps its last data. Null data is saved as an empty object.
+    QCoro::Task<void> saveModules(QList<ModuleSave> modules);
     // Every unexpired, readable entry of the current owner; the others are deleted.
     QCoro::Task<QHash<QString, std::shared_ptr<const nlohmann::ordered_json>>> getAllValidModules();
     // The module's hash (possibly empty) when an unexpired, readable entry of the current
@@ -93,6 +104,10 @@ private:
     QCoro::Task<void> runInitialize();
     [[nodiscard]] std::unique_ptr<Box> openBox(const QString& name);
     [[nodiscard]] std::optional<CacheEntry> readEntry(const QString& moduleId);
+    // The entry of this text when it is readable, unexpired and the current owner's.
+    [[nodiscard]] std::optional<CacheEntry> validEntry(const QString& text) const;
+    // The stored text of a new entry of the module, cached at `cachedAt` (ISO-8601).
+    [[nodiscard]] QString entryText(const ModuleSave& module, const QString& cachedAt) const;
 
     Storage m_storage;
     std::unique_ptr<Box> m_cacheBox;

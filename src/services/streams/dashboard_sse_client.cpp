@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -89,6 +90,16 @@ QCoro::Task<std::optional<DashboardModuleUpdate>> DashboardModuleStream::next()
         co_await qCoro(this, &DashboardModuleStream::progressed);
     }
     co_return std::nullopt;
+}
+
+QList<DashboardModuleUpdate> DashboardModuleStream::takeReady()
+{
+    QList<DashboardModuleUpdate> ready;
+    ready.reserve(m_updates.size());
+    while (!m_updates.isEmpty()) {
+        ready.append(m_updates.dequeue());
+    }
+    return ready;
 }
 
 void DashboardModuleStream::cancel()
@@ -193,12 +204,14 @@ bool DashboardModuleStream::takeChunk(QByteArrayView chunk)
     const QList<SseEvent> events = m_reader.feed(chunk);
     for (const SseEvent& event : events) {
         if (!takeEvent(event)) {
+            flushLog();
             m_stopped = true;
             m_reader.finish();
             finish();
             return false;
         }
     }
+    flushLog();
     if (!m_updates.isEmpty()) {
         wakeLater();
     }
@@ -213,14 +226,14 @@ bool DashboardModuleStream::takeEvent(const SseEvent& event)
     if (name == QLatin1String("module-update")) {
         std::optional<DashboardModuleUpdate> update;
         QString why;
-        const auto json = JsonRead::parse(event.data);
+        auto json = JsonRead::parse(event.data);
         if (!json) {
             why = QStringLiteral("not JSON");
         } else if (!JsonRead::nestsWithin(*json)) {
             why = QStringLiteral("nested too deeply");
         } else {
             try {
-                update = DashboardModuleUpdate::fromJson(*json);
+                update = DashboardModuleUpdate::fromJson(std::move(*json));
             } catch (const JsonReadError& error) {
                 why = error.message();
             }
@@ -229,7 +242,8 @@ bool DashboardModuleStream::takeEvent(const SseEvent& event)
             if (all) {
                 consolePrint(lcDash(),
                              kSseTag + QStringLiteral("❌ Failed to parse module-update: ") + why);
-                FileLogger::log(kSseTag + QStringLiteral("Failed to parse module-update: ") + why);
+                m_logLines.append(kSseTag + QStringLiteral("Failed to parse module-update: ") +
+                                  why);
                 return true;
             }
             consolePrint(lcDash(),
@@ -238,7 +252,8 @@ bool DashboardModuleStream::takeEvent(const SseEvent& event)
         }
         if (all) {
             consolePrint(lcDash(), kSseTag + QStringLiteral("✅ Module update: ") + update->module);
-            FileLogger::log(kSseTag + QStringLiteral("Module update received: ") + update->module);
+            m_logLines.append(kSseTag + QStringLiteral("Module update received: ") +
+                              update->module);
         } else {
             consolePrint(lcDash(),
                          kSseTag + QStringLiteral("✅ Module refreshed: ") + update->module);
@@ -249,10 +264,12 @@ bool DashboardModuleStream::takeEvent(const SseEvent& event)
     if (name == QLatin1String("module-error")) {
         if (all) {
             consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Module error: ") + event.data);
-            FileLogger::log(kSseTag + QStringLiteral("Module error: ") + event.data);
+            m_logLines.append(kSseTag + QStringLiteral("Module error: ") + event.data);
         } else {
             consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Module error: ") + event.data);
         }
+        // The lines so far first: announcing the failure may log lines of its own.
+        flushLog();
         ssePublishFailure(event.data);
         return all;
     }
@@ -261,14 +278,19 @@ bool DashboardModuleStream::takeEvent(const SseEvent& event)
     }
     if (name == QLatin1String("complete")) {
         consolePrint(lcDash(), kSseTag + QStringLiteral("🏁 Stream complete"));
-        FileLogger::log(kSseTag + QStringLiteral("Stream complete"));
+        m_logLines.append(kSseTag + QStringLiteral("Stream complete"));
         return false;
     }
     if (name == QLatin1String("error")) {
         consolePrint(lcDash(), kSseTag + QStringLiteral("❌ Server error: ") + event.data);
-        FileLogger::log(kSseTag + QStringLiteral("Server error: ") + event.data);
+        m_logLines.append(kSseTag + QStringLiteral("Server error: ") + event.data);
     }
     return true;
+}
+
+void DashboardModuleStream::flushLog()
+{
+    FileLogger::logAll(std::exchange(m_logLines, {}));
 }
 
 QString DashboardSseClient::streamPath(bool fullRefresh, const std::optional<QString>& subjectId)

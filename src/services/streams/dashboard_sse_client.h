@@ -4,9 +4,11 @@
 #include "utils/sse_reader.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QObject>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 #include <qcorotask.h>
 
@@ -30,6 +32,9 @@ public:
     // std::runtime_error). Resumes its caller from the event loop, never from inside cancel()
     // or a network callback. One caller at a time.
     QCoro::Task<std::optional<DashboardModuleUpdate>> next();
+    // The modules read and not taken yet, in order, without waiting (what one next() after
+    // another would answer before it had to wait); none after cancel().
+    [[nodiscard]] QList<DashboardModuleUpdate> takeReady();
 
     // Stops reading and closes the connection at once; modules already read but not taken are
     // dropped, and next() answers nothing.
@@ -51,6 +56,8 @@ private:
     bool takeEvent(const SseEvent& event);
     void finish(std::exception_ptr error = nullptr);
     void wakeLater();
+    // Writes the log lines of the events read so far, in one write.
+    void flushLog();
 
     Mode m_mode;
     QString m_path;
@@ -59,6 +66,8 @@ private:
     std::shared_ptr<HttpCancelToken> m_cancel;
     SseReader m_reader;
     QQueue<DashboardModuleUpdate> m_updates;
+    // The log file's lines of the chunk being read.
+    QStringList m_logLines;
     std::exception_ptr m_error;
     bool m_started = false;
     bool m_stopped = false;

@@ -353,15 +353,26 @@ QCoro::Task<void> WidgetOrchestrator::fetchInBackground(bool fullRefresh)
             if (!update) {
                 break;
             }
-            applyUpdate(*update);
-            co_await m_cache->saveModuleData(update->module, *update->data, update->computedAt,
-                                             update->hash);
+            // Every module that arrived with this one is applied and written with it, in one
+            // write to the cache.
+            QList<DashboardModuleUpdate> arrived{std::move(*update)};
+            arrived.append(stream->takeReady());
+            QList<WidgetCacheService::ModuleSave> saves;
+            saves.reserve(arrived.size());
+            for (const DashboardModuleUpdate& one : std::as_const(arrived)) {
+                applyUpdate(one);
+                saves.append({one.module, one.data, one.computedAt, one.hash});
+            }
+            auto saving = m_cache->saveModules(std::move(saves));
+            co_await std::move(saving);
             if (!*alive) {
                 gone = true;
                 co_return;
             }
-            m_freshModules.insert(update->module);
-            markChanged(update->module);
+            for (const DashboardModuleUpdate& one : std::as_const(arrived)) {
+                m_freshModules.insert(one.module);
+                markChanged(one.module);
+            }
             notifyListeners();
         }
     });
