@@ -28,6 +28,7 @@
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
+#include "theme/ui/cached_paint.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -189,14 +190,26 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
+        // Every tile of a size and look is the same box: drawn once, then copied.
         const double radius = ZoomScope::px(this, m_expanded ? 10 : 12);
         const double half = ZoomScope::px(this, 0.5);
-        const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
-        painter.setBrush(AppTheme::bgCard(this));
-        painter.setPen(
-            QPen(AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.3), ZoomScope::px(this, 0.5)));
-        painter.drawRoundedRect(box, radius, radius);
+        const QColor fill = AppTheme::bgCard(this);
+        const QColor border = AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.3);
+        CachedPaint::paint(
+            painter, rect(),
+            QStringLiteral("accounts-icon-tile|%1|%2|%3|%4")
+                .arg(radius)
+                .arg(half)
+                .arg(fill.rgba(), 0, 16)
+                .arg(border.rgba(), 0, 16),
+            [radius, half, fill, border](QPainter& into, const QSize& size) {
+                into.setRenderHint(QPainter::Antialiasing);
+                into.setBrush(fill);
+                into.setPen(QPen(border, half));
+                into.drawRoundedRect(
+                    QRectF(QPointF(0, 0), QSizeF(size)).adjusted(half, half, -half, -half), radius,
+                    radius);
+            });
     }
 
 private:

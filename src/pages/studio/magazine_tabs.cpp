@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
+#include "theme/ui/cached_paint.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/delayed_tooltip.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStaticText>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -140,38 +142,92 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (m_blank) {
-            painter.setPen(QPen(AppTheme::txtTertiary(this), 1));
-            painter.setBrush(Qt::NoBrush);
-        } else {
-            painter.setPen(QPen(AppTheme::bdrHairline(this), 1));
-            painter.setBrush(AppTheme::bgCard(this));
-        }
-        painter.drawRoundedRect(box, 6, 6);
+        // The box is the same for every page of a look: drawn once, then copied.
+        const QColor border = m_blank ? AppTheme::txtTertiary(this) : AppTheme::bdrHairline(this);
+        const QColor fill = m_blank ? QColor(Qt::transparent) : AppTheme::bgCard(this);
+        CachedPaint::paint(
+            painter, rect(),
+            u"magazine-page-box|"_s + QString::number(border.rgba(), 16) + u'|' +
+                QString::number(fill.rgba(), 16),
+            [border, fill](QPainter& into, const QSize& size) {
+                into.setRenderHint(QPainter::Antialiasing);
+                into.setPen(QPen(border, 1));
+                into.setBrush(fill.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(fill));
+                into.drawRoundedRect(
+                    QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            });
 
         const QRect inner = rect().adjusted(8, 8, -8, -8);
         const QFont indexFont =
             ZoomScope::font(this, m_blank ? TextStyles::bodySmall : TextStyles::hero);
         const QFont labelFont = ZoomScope::font(this, TextStyles::caption);
-        const QFontMetrics indexMetrics(indexFont);
-        const QFontMetrics labelMetrics(labelFont);
-        const QStringList lines = wrapped(labelMetrics, inner.width());
-        const int labelHeight = int(lines.size()) * labelMetrics.lineSpacing();
-        int y = inner.top() + (inner.height() - indexMetrics.height() - labelHeight) / 2;
+        const Laid& laid = laidOut(indexFont, labelFont, inner.width());
+        const int labelHeight = int(laid.lines.size()) * laid.lineSpacing;
+        int y = inner.top() + (inner.height() - laid.indexHeight - labelHeight) / 2;
         painter.setFont(indexFont);
         painter.setPen(m_blank ? AppTheme::txtTertiary(this) : AppTheme::txtPrimary(this));
-        painter.drawText(QRect(inner.left(), y, inner.width(), indexMetrics.height()),
-                         Qt::AlignHCenter | Qt::AlignVCenter, m_index);
-        y += indexMetrics.height();
+        painter.drawStaticText(centred(laid.index, inner, y, laid.indexHeight, laid.indexHeight),
+                               laid.index);
+        y += laid.indexHeight;
         painter.setFont(labelFont);
         painter.setPen(m_blank ? AppTheme::txtTertiary(this) : AppTheme::txtSecondary(this));
-        for (const QString& line : lines) {
-            painter.drawText(QRect(inner.left(), y, inner.width(), labelMetrics.lineSpacing()),
-                             Qt::AlignHCenter | Qt::AlignVCenter, line);
-            y += labelMetrics.lineSpacing();
+        for (const QStaticText& line : laid.lines) {
+            painter.drawStaticText(centred(line, inner, y, laid.lineSpacing, laid.labelHeight),
+                                   line);
+            y += laid.lineSpacing;
         }
+    }
+
+private:
+    // The index and the label's lines, laid out once for the fonts and the width they were
+    // shaped for; a change of zoom or text style gives other fonts and lays them out again.
+    struct Laid {
+        QFont indexFont;
+        QFont labelFont;
+        int width = -1;
+        int indexHeight = 0;
+        int labelHeight = 0;
+        int lineSpacing = 0;
+        QStaticText index;
+        QList<QStaticText> lines;
+    };
+
+    [[nodiscard]] const Laid& laidOut(const QFont& indexFont, const QFont& labelFont,
+                                      int width) const
+    {
+        if (m_laid.width == width && m_laid.indexFont == indexFont &&
+            m_laid.labelFont == labelFont) {
+            return m_laid;
+        }
+        const QFontMetrics indexMetrics(indexFont);
+        const QFontMetrics labelMetrics(labelFont);
+        const auto shaped = [](const QString& text, const QFont& font) {
+            QStaticText shapedText(text);
+            shapedText.setTextFormat(Qt::PlainText);
+            shapedText.prepare(QTransform(), font);
+            return shapedText;
+        };
+        m_laid = Laid{};
+        m_laid.indexFont = indexFont;
+        m_laid.labelFont = labelFont;
+        m_laid.width = width;
+        m_laid.indexHeight = indexMetrics.height();
+        m_laid.labelHeight = labelMetrics.height();
+        m_laid.lineSpacing = labelMetrics.lineSpacing();
+        m_laid.index = shaped(m_index, indexFont);
+        for (const QString& line : wrapped(labelMetrics, width)) {
+            m_laid.lines.append(shaped(line, labelFont));
+        }
+        return m_laid;
+    }
+
+    // Where `text` goes to sit centred across `inner` and centred in the band of `bandHeight`
+    // from `top`, for text `textHeight` high.
+    [[nodiscard]] static QPointF centred(const QStaticText& text, const QRect& inner, int top,
+                                         int bandHeight, int textHeight)
+    {
+        return {inner.left() + (inner.width() - text.size().width()) / 2,
+                double(top + (bandHeight - textHeight) / 2)};
     }
 
 private:
@@ -207,6 +263,7 @@ private:
     bool m_blank;
     QString m_index;
     QString m_label;
+    mutable Laid m_laid;
 };
 
 // The grip of a story row: dragging it moves the row; with the keyboard, Up and Down move it by

@@ -75,6 +75,7 @@ const QStringList& ClampedTextLabel::linesAt(const QFont& font, int width) const
 {
     if (width != m_wrappedWidth || font != m_wrappedFont) {
         m_wrapped = lineTexts(wrapTextLines(m_text, font, width, m_maxLines));
+        m_shaped.clear();
         m_wrappedFont = font;
         m_wrappedWidth = width;
     }
@@ -122,10 +123,22 @@ void ClampedTextLabel::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(textColor());
     const double box = lineHeight();
-    const double baseline = centredBaseline(box, metrics);
+    // A static text is placed by the top of its line: the baseline less the font's ascent.
+    const double top = centredBaseline(box, metrics) - metrics.ascent();
+    const QStringList& lines = linesAt(font, width());
+    if (m_shaped.isEmpty()) {
+        m_shaped.reserve(lines.size());
+        for (const QString& line : lines) {
+            QStaticText text(line);
+            text.setTextFormat(Qt::PlainText);
+            text.setPerformanceHint(QStaticText::AggressiveCaching);
+            text.prepare(QTransform(), font);
+            m_shaped.append(text);
+        }
+    }
     double y = 0;
-    for (const QString& line : linesAt(font, width())) {
-        painter.drawText(QPointF(0, y + baseline), line);
+    for (const QStaticText& line : std::as_const(m_shaped)) {
+        painter.drawStaticText(QPointF(0, y + top), line);
         y += box;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "theme/text_style.h"
 
+#include <QList>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
@@ -44,7 +46,8 @@ private:
     [[nodiscard]] QFont currentFont() const;
     [[nodiscard]] double lineHeight() const;
     // The lines at `width` in `font`, wrapped once and kept until the width or font changes:
-    // layouts ask for the height at a width many times, and every paint needs the lines.
+    // layouts ask for the height at a width many times, and every paint needs the lines, shaped
+    // once as well.
     [[nodiscard]] const QStringList& linesAt(const QFont& font, int width) const;
 
     QString m_text;
@@ -55,6 +58,8 @@ private:
     mutable QFont m_wrappedFont;
     mutable int m_wrappedWidth = -1;
     mutable QStringList m_wrapped;
+    // m_wrapped shaped for painting, made on the first paint after the lines change.
+    mutable QList<QStaticText> m_shaped;
     mutable QFont m_measuredFont;
     mutable double m_widest = -1;
 };

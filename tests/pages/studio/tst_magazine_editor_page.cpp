@@ -168,6 +168,7 @@ private Q_SLOTS:
     void storyFormNeedsAHeadline();
     void texts();
     void pagesTabTones();
+    void pageThumbnailsFollowALookChangeAfterTheyPainted();
     void gallery_data() { Gallery::addLookRows(); }
     void gallery();
 
@@ -550,6 +551,48 @@ void TestMagazineEditorPage::pagesTabTones()
     QCOMPARE(page->findChild<ElegantStatTile*>(u"statUnfilled"_s)->tone(), ElegantTone::warning);
     QVERIFY(page->findChild<QWidget*>(u"magazineWarnings"_s));
     QCOMPARE(page->findChildren<QWidget*>(u"pageThumbnail"_s).size(), 8);
+}
+
+// The page plan's thumbnails keep their box and their laid-out text between paints; a change of
+// theme and zoom after they painted must paint them as a page opened in the new look does.
+void TestMagazineEditorPage::pageThumbnailsFollowALookChangeAfterTheyPainted()
+{
+    const auto openIn = [this](bool dark, double zoom, std::unique_ptr<OverlayHost>& host) {
+        auto* root = new Gallery::Backdrop;
+        Gallery::applyLook(root, dark, zoom);
+        auto* layout = new QVBoxLayout(root);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* page =
+            new MagazineEditorPage(std::make_shared<MagazineArtifact>(
+                                       u"m1"_s, u"Spring"_s, u"https://x/m1.html"_s, u"fp-0"_s),
+                                   magazineEnvironment());
+        layout->addWidget(page);
+        host.reset(openOverlayWindow(root, QSize(1100, 760)));
+        return std::pair{root, page};
+    };
+    const auto thumbnails = [](const MagazineEditorPage* page) {
+        QList<QImage> images;
+        for (QWidget* thumbnail : page->findChildren<QWidget*>(u"pageThumbnail"_s)) {
+            images.append(thumbnail->grab().toImage());
+        }
+        return images;
+    };
+    const auto [root, kept] = openIn(false, 1.0, m_host);
+    QVERIFY(m_host);
+    QTRY_VERIFY(!kept->isLoading());
+    const QList<QImage> light = thumbnails(kept);
+    QCOMPARE(light.size(), 8);
+    Gallery::applyLook(root, true, 1.5);
+    finishAnimations(m_host.get());
+
+    std::unique_ptr<OverlayHost> freshHost;
+    const auto [freshRoot, fresh] = openIn(true, 1.5, freshHost);
+    QVERIFY(freshHost);
+    QTRY_VERIFY(!fresh->isLoading());
+    Q_UNUSED(freshRoot);
+    const QList<QImage> dark = thumbnails(kept);
+    QCOMPARE(dark, thumbnails(fresh));
+    QVERIFY(dark != light);
 }
 
 void TestMagazineEditorPage::gallery()
