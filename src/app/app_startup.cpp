@@ -166,8 +166,18 @@ QCoro::Task<void> AppStartup::run()
 
     co_await AppVersion::initialize();
 
-    AsyncErrors::detach(UpdateService::instance().checkForUpdate());
-    AsyncErrors::detach(VideoToolsManager::checkForUpdate());
+    // The update checks start here but send nothing before the window's first frame: their
+    // requests would load the TLS library, read its configuration and the system's
+    // certificates and resolve the host on the way to a sign-in page that needs none of it.
+    const auto startUpdateChecks = [] {
+        AsyncErrors::detach(UpdateService::instance().checkForUpdate());
+        AsyncErrors::detach(VideoToolsManager::checkForUpdate());
+    };
+    if (QWidget* window = m_windowManager->window()) {
+        runAfterFirstFrame(window, startUpdateChecks);
+    } else {
+        startUpdateChecks();
+    }
 
     // From here to the session the secure store is read; past the bound the window shows.
     m_sessionWait = new QTimer(this);

@@ -79,6 +79,14 @@ private:
     std::function<void()> m_callback;
 };
 
+} // namespace
+
+void runAfterFirstFrame(QWidget* root, std::function<void()> callback)
+{
+    new AfterFirstFrame(root, std::move(callback));
+}
+
+namespace {
 double systemTextScale()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -209,7 +217,7 @@ QWidget* MyApp::buildPageTree()
     if (!g_deferredStartQueued) {
         g_deferredStartQueued = true;
         // After the first frame that shows the page being built.
-        new AfterFirstFrame(this, [start = m_deferredStart] {
+        runAfterFirstFrame(this, [start = m_deferredStart] {
             if (start) {
                 start();
             }

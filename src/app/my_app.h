@@ -9,6 +9,11 @@
 class AppRouter;
 class RootStateHolders;
 
+// Runs `callback` once, from the event loop's first pass after the first paint of `root` or of a
+// widget inside it, or a second after this call when nothing of it has been painted by then.
+// Nothing runs when `root` goes first.
+void runAfterFirstFrame(QWidget* root, std::function<void()> callback);
+
 // The root control: owns the router and the eleven app-wide state holders, and builds every
 // page inside its wrappers (text-scale clamp, caption overlay, forced-update gate, move prompt).
 // A raised restart counter discards the router and holders and makes them afresh.

@@ -73,8 +73,8 @@ bool inOrder(const QStringList& lines, const QStringList& expected, QString* mis
     return true;
 }
 
-// Notes how many console lines had been written when the first widget of the main window was
-// painted.
+// Notes how many console lines had been written, and how many update checks started, when the
+// first widget of the main window was painted.
 class FirstPaintMark final : public QObject {
 public:
     explicit FirstPaintMark(const WindowManager* windows)
@@ -86,6 +86,7 @@ public:
 
     // The number of console lines before the first paint, or -1 before it.
     [[nodiscard]] qsizetype linesBefore() const { return m_linesBefore; }
+    [[nodiscard]] int updateChecksBefore() const { return m_updateChecksBefore; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -93,6 +94,7 @@ protected:
         if (m_linesBefore < 0 && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == m_windows->window()) {
             m_linesBefore = g_console.size();
+            m_updateChecksBefore = UpdateService::instance().checksRun();
         }
         return false;
     }
@@ -100,6 +102,7 @@ protected:
 private:
     const WindowManager* m_windows;
     qsizetype m_linesBefore = -1;
+    int m_updateChecksBefore = -1;
 };
 
 QCoro::Task<void> failLater()
@@ -237,6 +240,37 @@ private Q_SLOTS:
         const qsizetype deferred =
             g_console.indexOf(QStringLiteral("[MAIN] 🔄 Starting deferred initialization..."));
         QVERIFY(deferred >= paint.linesBefore());
+    }
+
+    // The start's update check waits for the first frame, and runs all the same when the window
+    // is never shown.
+    void updateCheckFollowsTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("window shown") << true;
+        QTest::newRow("window never shown") << false;
+    }
+
+    void updateCheckFollowsTheFirstFrame()
+    {
+        QFETCH(bool, shown);
+        AppStartup::Options options;
+        if (!shown) {
+            options.windowReportsReady = false;
+            options.showFallback = 60s;
+        }
+        AppStartup startup(options);
+        const FirstPaintMark paint(startup.windowManager());
+        const int before = UpdateService::instance().checksRun();
+        AsyncErrors::detach(startup.run());
+        QTRY_VERIFY_WITH_TIMEOUT(UpdateService::instance().checksRun() > before, 5000);
+        if (shown) {
+            QVERIFY(paint.linesBefore() >= 0);
+            QCOMPARE(paint.updateChecksBefore(), before);
+        } else {
+            QVERIFY(!startup.windowManager()->isVisible());
+            QCOMPARE(UpdateService::instance().checksRun(), before + 1);
+        }
     }
 
     void deferredStartRunsWhenTheWindowIsNeverShown()
