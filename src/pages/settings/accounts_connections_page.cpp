@@ -26,10 +26,10 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/cached_paint.h"
-#include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -46,6 +46,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_lines.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -53,12 +54,19 @@
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 
+#include <QFile>
+#include <QFontMetricsF>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStaticText>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -157,6 +165,31 @@ QColor secondaryText(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
+// The rounded box behind an entry's icon. Every tile of a size and look is the same box: drawn
+// once, then copied.
+void paintIconTile(QPainter& painter, const QWidget* context, const QRect& tile, bool expanded)
+{
+    const double radius = ZoomScope::px(context, expanded ? 10 : 12);
+    const double half = ZoomScope::px(context, 0.5);
+    const QColor fill = AppTheme::bgCard(context);
+    const QColor border = AppTheme::withOpacity(AppTheme::bdrNeutral(context), 0.3);
+    CachedPaint::paint(
+        painter, tile,
+        QStringLiteral("accounts-icon-tile|%1|%2|%3|%4")
+            .arg(radius)
+            .arg(half)
+            .arg(fill.rgba(), 0, 16)
+            .arg(border.rgba(), 0, 16),
+        [radius, half, fill, border](QPainter& into, const QSize& size) {
+            into.setRenderHint(QPainter::Antialiasing);
+            into.setBrush(fill);
+            into.setPen(QPen(border, half));
+            into.drawRoundedRect(
+                QRectF(QPointF(0, 0), QSizeF(size)).adjusted(half, half, -half, -half), radius,
+                radius);
+        });
+}
+
 // The square tile of a card or row: the glyph, or the brand picture tinted in the text colour.
 class ItemIconTile final : public QWidget {
 public:
@@ -190,30 +223,230 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        // Every tile of a size and look is the same box: drawn once, then copied.
-        const double radius = ZoomScope::px(this, m_expanded ? 10 : 12);
-        const double half = ZoomScope::px(this, 0.5);
-        const QColor fill = AppTheme::bgCard(this);
-        const QColor border = AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.3);
-        CachedPaint::paint(
-            painter, rect(),
-            QStringLiteral("accounts-icon-tile|%1|%2|%3|%4")
-                .arg(radius)
-                .arg(half)
-                .arg(fill.rgba(), 0, 16)
-                .arg(border.rgba(), 0, 16),
-            [radius, half, fill, border](QPainter& into, const QSize& size) {
-                into.setRenderHint(QPainter::Antialiasing);
-                into.setBrush(fill);
-                into.setPen(QPen(border, half));
-                into.drawRoundedRect(
-                    QRectF(QPointF(0, 0), QSizeF(size)).adjusted(half, half, -half, -half), radius,
-                    radius);
-            });
+        paintIconTile(painter, this, rect(), m_expanded);
     }
 
 private:
     bool m_expanded;
+};
+
+// The still part of an entry's card as one widget: the icon tile (as ItemIconTile draws it),
+// the title and the subtitle, each cut to one line. A page shows some sixty cards and regroups
+// them on every switch of the view, so the lines are shaped once per width and kept, and only
+// what is read out apart or takes input (the note that a step is left, the manage link) is a
+// widget of its own, placed below the lines.
+class EntrySummary final : public QWidget {
+public:
+    EntrySummary(const QString& iconKey, bool expanded, QString title, QString subtitle,
+                 QString subtitleTip)
+        : m_expanded(expanded)
+        , m_title(std::move(title))
+        , m_subtitle(std::move(subtitle))
+        , m_subtitleTip(std::move(subtitleTip))
+    {
+        if (ConnectorCatalogue::glyphIconKeys().contains(iconKey)) {
+            m_glyph = glyphFor(iconKey).value_or(AppIcons::link);
+        } else {
+            const QString asset =
+                QStringLiteral("assets/icons/") + iconKey + QStringLiteral(".svg");
+            if (QFile::exists(assetResourcePath(asset))) {
+                m_asset = asset;
+            } else {
+                m_glyph = AppIcons::link;
+            }
+        }
+        setObjectName(QStringLiteral("entry-summary"));
+        setAccessibleName(m_title);
+        setAccessibleDescription(m_subtitle);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+
+    [[nodiscard]] const QString& title() const { return m_title; }
+    [[nodiscard]] const QString& subtitle() const { return m_subtitle; }
+    // The asset drawn in the tile, or empty for a line glyph.
+    [[nodiscard]] const QString& asset() const { return m_asset; }
+
+    // Puts `widget` in the column below the lines (left-aligned when `left`).
+    void addBelow(QWidget* widget, bool left)
+    {
+        if (!m_below) {
+            m_below = new QVBoxLayout(this);
+            m_below->setSpacing(gap());
+            m_below->addStretch(1);
+            placeBelow();
+        }
+        m_below->insertWidget(m_below->count() - 1, widget, 0,
+                              left ? Qt::AlignLeft : Qt::Alignment());
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFont titleFont = ZoomScope::font(this, TextStyles::rowHeading);
+        const QFont noteFont = ZoomScope::font(this, TextStyles::note);
+        if (m_widest < 0 || titleFont != m_measuredTitle || noteFont != m_measuredNote) {
+            m_widest = std::max(textWidth(m_title, TextStyles::rowHeading, titleFont),
+                                textWidth(m_subtitle, TextStyles::note, noteFont));
+            m_measuredTitle = titleFont;
+            m_measuredNote = noteFont;
+        }
+        int width = textLeft() + m_widest;
+        int height = linesHeight();
+        if (m_below) {
+            const QSize below = m_below->sizeHint();
+            width = std::max(width, below.width());
+            height = std::max(height, below.height());
+        }
+        return {width, std::max(tileSide(), height)};
+    }
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        int width = textLeft();
+        int height = linesHeight();
+        if (m_below) {
+            const QSize below = m_below->minimumSize();
+            width = std::max(width, below.width());
+            height = std::max(height, below.height());
+        }
+        return {width, std::max(tileSide(), height)};
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            if (!m_subtitleTip.isEmpty() && subtitleRect().contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), m_subtitleTip, this, subtitleRect());
+            } else {
+                QToolTip::hideText();
+                event->ignore();
+            }
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+            m_widest = -1;
+            m_shapedWidth = -1;
+            if (m_below) {
+                placeBelow();
+            }
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int side = tileSide();
+        paintIconTile(painter, this, QRect(0, 0, side, side), m_expanded);
+        // The mark sits centred in the tile at its own whole-pixel size.
+        const int mark = ZoomScope::pxi(this, m_expanded ? 16 : 20);
+        const int offset = (side - mark) / 2;
+        const QRectF markBox(offset, offset, mark, mark);
+        if (m_asset.isEmpty()) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            AppIcons::paint(painter, markBox, m_glyph, primaryText(this));
+            painter.restore();
+        } else {
+            AssetIconView::paintTinted(painter, markBox, m_asset, primaryText(this));
+        }
+
+        const QFont titleFont = ZoomScope::font(this, TextStyles::rowHeading);
+        const QFont noteFont = ZoomScope::font(this, TextStyles::note);
+        const int textWidth = std::max(0, width() - textLeft());
+        if (textWidth != m_shapedWidth || titleFont != m_shapedTitleFont ||
+            noteFont != m_shapedNoteFont) {
+            m_shapedTitle = shapedLine(m_title, titleFont, textWidth);
+            m_shapedSubtitle = shapedLine(m_subtitle, noteFont, textWidth);
+            m_shapedWidth = textWidth;
+            m_shapedTitleFont = titleFont;
+            m_shapedNoteFont = noteFont;
+        }
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double zoom = ZoomScope::of(this);
+        const double titleBox = TextStyles::rowHeading.lineHeight(zoom);
+        const double noteBox = TextStyles::note.lineHeight(zoom);
+        drawLine(painter, m_shapedTitle, titleFont, primaryText(this), 0, titleBox);
+        drawLine(painter, m_shapedSubtitle, noteFont, secondaryText(this), subtitleTop(), noteBox);
+    }
+
+private:
+    [[nodiscard]] int tileSide() const { return ZoomScope::pxi(this, m_expanded ? 32 : 40); }
+    [[nodiscard]] int gap() const { return ZoomScope::pxi(this, 2); }
+    [[nodiscard]] int textLeft() const { return tileSide() + ZoomScope::pxi(this, 12); }
+    [[nodiscard]] int lineBox(const TextStyle& style) const
+    {
+        return int(std::ceil(style.lineHeight(ZoomScope::of(this))));
+    }
+    [[nodiscard]] int subtitleTop() const { return lineBox(TextStyles::rowHeading) + gap(); }
+    [[nodiscard]] int linesHeight() const { return subtitleTop() + lineBox(TextStyles::note); }
+    [[nodiscard]] QRect subtitleRect() const
+    {
+        return {textLeft(), subtitleTop(), std::max(0, width() - textLeft()),
+                lineBox(TextStyles::note)};
+    }
+    void placeBelow()
+    {
+        m_below->setContentsMargins(textLeft(), linesHeight() + gap(), 0, 0);
+        m_below->setSpacing(gap());
+    }
+    [[nodiscard]] int textWidth(const QString& text, const TextStyle& style,
+                                const QFont& font) const
+    {
+        // Slack for the letter spacing counted after the last glyph.
+        return int(std::ceil(widestParagraph(text, QFontMetricsF(font)) +
+                             std::abs(style.letterSpacing * ZoomScope::of(this)))) +
+               1;
+    }
+    [[nodiscard]] static std::optional<QStaticText> shapedLine(const QString& text,
+                                                               const QFont& font, int width)
+    {
+        const QStringList lines = lineTexts(wrapTextLines(text, font, width, 1));
+        if (text.isEmpty() || lines.isEmpty()) {
+            return std::nullopt;
+        }
+        QStaticText shaped(lines.first());
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+        shaped.prepare(QTransform(), font);
+        return shaped;
+    }
+    void drawLine(QPainter& painter, const std::optional<QStaticText>& line, const QFont& font,
+                  const QColor& colour, int top, double box) const
+    {
+        if (!line) {
+            return;
+        }
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(colour);
+        // A static text is placed by the top of its line: the baseline less the font's ascent.
+        painter.drawStaticText(
+            QPointF(textLeft(), top + centredBaseline(box, metrics) - metrics.ascent()), *line);
+    }
+
+    bool m_expanded;
+    QString m_title;
+    QString m_subtitle;
+    QString m_subtitleTip;
+    AppIcon m_glyph = AppIcons::link;
+    QString m_asset;
+    QVBoxLayout* m_below = nullptr;
+    mutable int m_widest = -1;
+    mutable QFont m_measuredTitle;
+    mutable QFont m_measuredNote;
+    int m_shapedWidth = -1;
+    QFont m_shapedTitleFont;
+    QFont m_shapedNoteFont;
+    std::optional<QStaticText> m_shapedTitle;
+    std::optional<QStaticText> m_shapedSubtitle;
 };
 
 // A small action icon with its tooltip; disabled without an action.
@@ -1134,9 +1367,6 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(ZoomScope::pxi(row, 12));
-    line->addWidget(new ItemIconTile(entry.icon, expanded), 0, Qt::AlignTop);
-    auto* texts = new QWidget;
-    QVBoxLayout* textColumn = bare(texts, 2);
     QString title = entry.title;
     QString subtitle = entry.subtitle;
     if (entry.product && connected && count > 0) {
@@ -1146,19 +1376,13 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
             subtitle += QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
         }
     }
-    auto* titleLabel = new ClampedTextLabel(title, TextStyles::rowHeading, primaryText, 1);
-    titleLabel->setObjectName(QStringLiteral("entry-title"));
-    textColumn->addWidget(titleLabel);
-    auto* subtitleLabel = new ClampedTextLabel(subtitle, TextStyles::note, secondaryText, 1);
-    subtitleLabel->setObjectName(QStringLiteral("entry-subtitle"));
-    subtitleLabel->setToolTip(entry.subtitle);
-    textColumn->addWidget(subtitleLabel);
+    auto* summary = new EntrySummary(entry.icon, expanded, title, subtitle, entry.subtitle);
     if (needsAttention) {
         auto* warning = new StyledTextLabel(
             QStringLiteral("One step left to finish connecting."), TextStyles::note.withWeight(600),
             [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
         warning->setObjectName(QStringLiteral("entry-needs-attention"));
-        textColumn->addWidget(warning);
+        summary->addBelow(warning, false);
     }
     const bool canManage = entry.product && connected && !accounts.isEmpty();
     const QString provider = entry.provider.value_or(key);
@@ -1176,10 +1400,9 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
             });
         link->setObjectName(QStringLiteral("entry-manage"));
         link->setAccessibleName(manage);
-        textColumn->addWidget(link, 0, Qt::AlignLeft);
+        summary->addBelow(link, true);
     }
-    textColumn->addStretch(1);
-    line->addWidget(texts, 1);
+    line->addWidget(summary, 1);
 
     QWidget* trailing = nullptr;
     if (isBusy(key)) {

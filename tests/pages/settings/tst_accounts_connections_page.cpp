@@ -13,7 +13,7 @@
 #include "pages/settings/manage_account_row.h"
 #include "services/rest/connections/oauth_asset_picker.h"
 #include "services/stores/preferences_store.h"
-#include "theme/ui/clamped_text_label.h"
+#include "theme/text_styles.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
@@ -24,12 +24,15 @@
 #include "widgets/oauth/oauth_asset_picker_sheet.h"
 
 #include <QAbstractButton>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 
 using nlohmann::ordered_json;
@@ -91,9 +94,10 @@ struct AccountsStage {
     [[nodiscard]] QString entryTitle(const QString& key) const
     {
         QWidget* card = entry(key);
-        auto* title =
-            card ? card->findChild<ClampedTextLabel*>(QStringLiteral("entry-title")) : nullptr;
-        return title ? title->text() : QString();
+        // The card's lines are painted by one widget, read out under the shown title.
+        QWidget* summary =
+            card ? card->findChild<QWidget*>(QStringLiteral("entry-summary")) : nullptr;
+        return summary ? summary->accessibleName() : QString();
     }
 };
 
@@ -234,6 +238,95 @@ private Q_SLOTS:
                  QStringLiteral("Manage account"));
         stage.page->setConnectedOnly(true);
         QCOMPARE(stage.page->shownTitles(QStringLiteral("social")), QStringList{"Instagram"});
+    }
+
+    // A card's tile, title and subtitle are painted by one widget: it reads out the shown
+    // title and subtitle, what sits beneath the lines (the pending-step note, the manage link)
+    // lies below them and inside it, the subtitle alone shows the full subtitle as its tip, and
+    // every control of the card that takes focus is named.
+    void entrySummaryReadsOutAndPlacesWhatIsBelow_data()
+    {
+        QTest::addColumn<QString>("products");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QStringList>("below");
+        const QString accounts = QStringLiteral(
+            R"({"data":[{"product":"meta_whatsapp","connected":true,"accountCount":3,
+                "connections":[{"id":"c1","providerAccountId":"p1","accountLabel":"Shop"},
+                               {"id":"c2","providerAccountId":"p2"}]}]})");
+        QTest::newRow("wide, accounts to manage")
+            << accounts << 1200 << "meta_whatsapp"
+            << "WhatsApp (3)"
+            << "Business messaging" << QStringList{"entry-manage"};
+        QTest::newRow("narrow, the count in the subtitle")
+            << accounts << 600 << "meta_whatsapp"
+            << "WhatsApp"
+            << "Business messaging (3)" << QStringList{};
+        QTest::newRow("a step left")
+            << QStringLiteral(
+                   R"({"data":[{"product":"zoho_books","connected":true,"status":"needs_attention"}]})")
+            << 1200 << "zoho_books"
+            << "Zoho Books"
+            << "Track invoices, bills, expenses" << QStringList{"entry-needs-attention"};
+        QTest::newRow("not connected")
+            << QStringLiteral(R"({"data":[]})") << 1200 << "meta_whatsapp"
+            << "WhatsApp"
+            << "Business messaging" << QStringList{};
+    }
+
+    void entrySummaryReadsOutAndPlacesWhatIsBelow()
+    {
+        using namespace AccountsPageTest;
+        QFETCH(QString, products);
+        QFETCH(int, width);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QStringList, below);
+        serve(m_fixture.fake(), ordered_json::array(), parsed(products.toUtf8().constData()));
+        AccountsStage stage;
+        QVERIFY(stage.open(QSize(width, 1000)));
+        QWidget* card = stage.entry(key);
+        QVERIFY(card);
+        // The rebuilt parts are shown from the event loop.
+        QTRY_VERIFY(card->isVisible());
+        auto* summary = card->findChild<QWidget*>(QStringLiteral("entry-summary"));
+        QVERIFY(summary);
+        QCOMPARE(summary->accessibleName(), title);
+        QCOMPARE(summary->accessibleDescription(), subtitle);
+
+        const bool wide = width >= 1200;
+        const int textLeft = (wide ? 32 : 40) + 12;
+        const int linesBottom = int(std::ceil(TextStyles::rowHeading.lineHeight())) + 2 +
+                                int(std::ceil(TextStyles::note.lineHeight()));
+        QStringList shownBelow;
+        for (QWidget* child : summary->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            shownBelow.append(child->objectName());
+            QVERIFY2(child->isVisible(), qPrintable(child->objectName()));
+            QTRY_VERIFY2(summary->rect().contains(child->geometry()),
+                         qPrintable(child->objectName()));
+            QVERIFY2(child->y() >= linesBottom && child->x() >= textLeft,
+                     qPrintable(child->objectName()));
+        }
+        QCOMPARE(shownBelow, below);
+
+        const QPoint onSubtitle(textLeft + 4, linesBottom - 4);
+        QHelpEvent overSubtitle(QEvent::ToolTip, onSubtitle, summary->mapToGlobal(onSubtitle));
+        QCoreApplication::sendEvent(summary, &overSubtitle);
+        // The tip is the catalogue's subtitle, without the count.
+        QTRY_COMPARE(QToolTip::text(), subtitle.section(QStringLiteral(" ("), 0, 0));
+        const QPoint onTitle(textLeft + 4, 4);
+        QHelpEvent overTitle(QEvent::ToolTip, onTitle, summary->mapToGlobal(onTitle));
+        QCoreApplication::sendEvent(summary, &overTitle);
+        QTRY_VERIFY(QToolTip::text().isEmpty());
+
+        for (QWidget* control : card->findChildren<QWidget*>()) {
+            if (control->isVisible() && (control->focusPolicy() & Qt::TabFocus)) {
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            }
+        }
     }
 
     // A LinkedIn callback with pages waiting opens the picker; skipping it gives the info toast
