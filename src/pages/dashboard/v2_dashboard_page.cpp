@@ -379,6 +379,11 @@ void DashboardBody::redraw(const DashboardCardChanges* changes)
     }
     const bool entered = content != m_content;
     m_content = content;
+    // The cards are drawn before their view is brought up: rows put into a hidden view are shown
+    // with it and laid out once, where rows put into a shown one are each shown later on their
+    // own, laying the whole column out again every time.
+    // Entering the cards draws every one.
+    redrawCards(visible, entered ? nullptr : changes);
     switch (content) {
     case Content::error:
         m_errorText->setText(*failure);
@@ -396,8 +401,6 @@ void DashboardBody::redraw(const DashboardCardChanges* changes)
                                       : m_scroll);
         break;
     }
-    // Entering the cards draws every one.
-    redrawCards(visible, entered ? nullptr : changes);
     syncRegistry(visible, entered ? nullptr : changes);
 }
 
