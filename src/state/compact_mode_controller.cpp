@@ -1,6 +1,7 @@
 #include "state/compact_mode_controller.h"
 
 #include "services/stores/preferences_store.h"
+#include "state/auth_state.h"
 #include "state/location_router.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -47,6 +48,13 @@ CompactModeController::CompactModeController(PreferencesStore& preferences, QObj
     : QObject(parent)
     , m_preferences(preferences)
 {
+    // Signing out while compact brings the full window back where it was: the sign-in page is
+    // no place for a small window kept on top, and the compact page that could expand it is gone.
+    connect(&authState(), &AuthState::changed, this, [this] {
+        if (!authState().isAuthenticated()) {
+            restoreWindow();
+        }
+    });
 }
 
 CompactModeController::~CompactModeController() = default;
@@ -113,6 +121,29 @@ void CompactModeController::exit()
     if (!m_compact) {
         return;
     }
+    const bool restored = restoreFullWindow();
+    setCompact(false);
+    if (!restored) {
+        return;
+    }
+    const std::optional<QString> route = std::exchange(m_returnRoute, std::nullopt);
+    if (m_router) {
+        m_router->goTo(route.value_or(QString::fromLatin1(kFallbackRoute)));
+    }
+}
+
+void CompactModeController::restoreWindow()
+{
+    if (!m_compact) {
+        return;
+    }
+    restoreFullWindow();
+    m_returnRoute.reset();
+    setCompact(false);
+}
+
+bool CompactModeController::restoreFullWindow()
+{
     std::optional<QString> record;
     try {
         if (!m_window) {
@@ -124,17 +155,12 @@ void CompactModeController::exit()
     } catch (const std::exception& error) {
         debugPrint(lcDesktopContext(), kCompactTag + QStringLiteral("exit() failed: ") +
                                            QString::fromUtf8(error.what()));
-        setCompact(false);
-        return;
+        return false;
     }
     if (record) {
         restoreBounds(*record);
     }
-    setCompact(false);
-    const std::optional<QString> route = std::exchange(m_returnRoute, std::nullopt);
-    if (m_router) {
-        m_router->goTo(route.value_or(QString::fromLatin1(kFallbackRoute)));
-    }
+    return true;
 }
 
 void CompactModeController::restoreBounds(const QString& record)

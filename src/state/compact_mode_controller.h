@@ -75,6 +75,9 @@ public:
     // Nothing while not compact. A bad record is logged and skipped; a failing window or store
     // is logged, ends compact mode and navigates nowhere.
     void exit();
+    // Ends compact mode where the app is: the window as exit() leaves it, returnRoute()
+    // forgotten, no navigation. Nothing while not compact. Also done when the user signs out.
+    void restoreWindow();
 
     // Where the compact window goes in `available`: its top right corner, kScreenMargin in, as
     // far as it fits.
@@ -84,6 +87,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Always-on-top off, the restored minimum and the recorded bounds; false (logged) when the
+    // window or the store failed before the bounds.
+    bool restoreFullWindow();
     void restoreBounds(const QString& record);
     void setCompact(bool compact);
 

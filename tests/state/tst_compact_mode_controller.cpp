@@ -3,6 +3,7 @@
 #include "support/test_registry.h"
 
 #include "services/stores/preferences_store.h"
+#include "state/auth_state.h"
 #include "state/compact_mode_controller.h"
 
 #include <QSignalSpy>
@@ -247,6 +248,32 @@ private Q_SLOTS:
         QCOMPARE(capture.lines.filter(QStringLiteral("[CompactModeController]")),
                  QStringList{QStringLiteral(
                      "[CompactModeController] exit() failed: refused by the window manager")});
+    }
+
+    // Signing out while compact: the full window comes back where it was recorded, nothing is
+    // left to return to, and the sign-out's own navigation is the only one.
+    void signingOutRestoresTheWindowWithoutNavigating()
+    {
+        authState().setAuthenticated(true);
+        enterFromGoals();
+        PreferencesStore::instance().setString(
+            kCompactModeKey, R"({"x":10,"y":20,"width":1280,"height":800,"maximized":true})");
+        const QStringList before = m_router->visited();
+        QSignalSpy changed(m_controller.get(), &CompactModeController::changed);
+        authState().setAuthenticated(false);
+        QCOMPARE(
+            m_script.calls,
+            (QStringList{QStringLiteral("onTop=0"), QStringLiteral("minimum=400x600"),
+                         QStringLiteral("bounds=10,20 1280x800"), QStringLiteral("maximize")}));
+        QVERIFY(!m_controller->isCompact());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_router->visited(), before);
+        QCOMPARE(m_controller->returnRoute(), std::nullopt);
+        // Signing in and out again while not compact touches nothing.
+        m_script.calls.clear();
+        authState().setAuthenticated(true);
+        authState().setAuthenticated(false);
+        QCOMPARE(m_script.calls, QStringList());
     }
 
     void enterAndExitWithoutAWindow()
