@@ -34,6 +34,7 @@ const QString kPutSql =
     QStringLiteral("INSERT INTO entries (key, value) VALUES (CAST(? AS TEXT), ?) "
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
 const QString kRemoveSql = QStringLiteral("DELETE FROM entries WHERE key = CAST(? AS TEXT)");
+const QString kRemoveNumberedSql = QStringLiteral("DELETE FROM numbered WHERE key = ?");
 
 // A key read back as its own bytes: the database's text reading turns the noncharacters
 // U+FFFE and U+FFFF into U+FFFD, and such a listed key would no longer find its row.
@@ -144,6 +145,7 @@ void KeyValueBox::close()
     m_getQuery.reset();
     m_putQuery.reset();
     m_removeQuery.reset();
+    m_removeNumberedQuery.reset();
     {
         auto db = QSqlDatabase::database(m_connection, false);
         db.close();
@@ -436,32 +438,11 @@ std::optional<qint64> KeyValueBox::numberedCount()
 
 bool KeyValueBox::removeNumbered(const QList<qint64>& keys)
 {
-    if (!isOpen()) {
-        return fail(QStringLiteral("removeNumbered"), QStringLiteral("box not open"));
-    }
-    if (keys.isEmpty()) {
-        return true;
-    }
-    auto db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        return fail(QStringLiteral("removeNumbered"), db.lastError().text());
-    }
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM numbered WHERE key = ?"));
-    for (const qint64 key : keys) {
-        query.bindValue(0, key);
-        if (!query.exec()) {
-            const QString reason = query.lastError().text();
-            db.rollback();
-            return fail(QStringLiteral("removeNumbered"), reason);
-        }
-    }
-    if (!db.commit()) {
-        const QString reason = db.lastError().text();
-        db.rollback();
-        return fail(QStringLiteral("removeNumbered"), reason);
-    }
-    return true;
+    return runEach(QStringLiteral("removeNumbered"), m_removeNumberedQuery, kRemoveNumberedSql,
+                   keys.size(), [&keys](QSqlQuery& query, qsizetype i) {
+                       query.bindValue(0, keys.at(i));
+                       return query.exec();
+                   });
 }
 
 QSqlQuery* KeyValueBox::prepared(std::unique_ptr<QSqlQuery>& slot, const QString& sql)

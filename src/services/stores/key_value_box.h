@@ -88,6 +88,7 @@ private:
     std::unique_ptr<QSqlQuery> m_getQuery;
     std::unique_ptr<QSqlQuery> m_putQuery;
     std::unique_ptr<QSqlQuery> m_removeQuery;
+    std::unique_ptr<QSqlQuery> m_removeNumberedQuery;
     QString m_connection;
     QString m_name;
     QString m_filePath;
