@@ -206,8 +206,14 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
         auto* coverColumn = new QVBoxLayout(m_cover);
         coverColumn->addStretch(1);
         auto* spinner = new IndeterminateSpinner(20, 2, m_cover);
+        spinner->setObjectName(QStringLiteral("imageEditorLoadingSpinner"));
         spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
         coverColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+        // The spinner turns only once the wait is long enough to notice. Once a window holds a
+        // web view, each of its frames redraws the whole window through OpenGL, which with a
+        // software renderer takes a third of the processor from the opening it waits for.
+        spinner->hide();
+        QTimer::singleShot(kLoadingSpinnerDelayMs, spinner, [spinner] { spinner->show(); });
         coverColumn->addSpacing(12);
         auto* text = new StyledTextLabel(
             QStringLiteral("Opening the image for editing…"), TextStyles::bodySmall,

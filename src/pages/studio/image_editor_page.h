@@ -90,6 +90,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How long the loading cover waits before its spinner shows.
+    static constexpr int kLoadingSpinnerDelayMs = 1000;
     static constexpr double kSavingSpinnerSize = 14;
     static constexpr double kSavingSpinnerGap = 6;
 

@@ -226,6 +226,23 @@ private Q_SLOTS:
                  ImageEditorPageTest::FakeEditorView::kUnreadyColour);
     }
 
+    // A short opening shows the cover without a turning spinner; a long one shows it.
+    void theLoadingSpinnerShowsOnlyForALongWait()
+    {
+        ImageEditorPage* page = open();
+        QTRY_VERIFY(m_view);
+        auto* spinner =
+            page->findChild<IndeterminateSpinner*>(QStringLiteral("imageEditorLoadingSpinner"));
+        QVERIFY(spinner);
+        QVERIFY(page->isLoading());
+        QVERIFY(!spinner->isVisible());
+        QVERIFY(!spinner->isAnimating());
+        // The web application never loads here.
+        QTRY_VERIFY_WITH_TIMEOUT(spinner->isVisible(), 5000);
+        QVERIFY(spinner->isAnimating());
+        QVERIFY(page->isLoading());
+    }
+
     // Once the page leaves it is no longer shown: nothing more goes to the editor and a crash
     // of the web view no longer brings back the cover or a toast.
     void aPageThatLeftTalksNoMore()
