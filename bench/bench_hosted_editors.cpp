@@ -153,7 +153,7 @@ public:
         if (statement.contains(QStringLiteral("\"brandKit\""))) {
             answered = true;
         }
-        if (statement.contains(QStringLiteral("__quobelBridge.pull("))) {
+        if (statement.contains(QStringLiteral("\"type\":\"init\""))) {
             initSent = true;
         }
     }
@@ -167,7 +167,7 @@ public:
         Q_EMIT messageReceived(QByteArray::fromStdString(message.dump()));
     }
     bool answered = false;
-    // The picture's "init" is too large to go inline: it is sent as a pull of a one-time address.
+    // The picture's "init" goes inline; its reduced copy is published at a one-time address.
     bool initSent = false;
 };
 

@@ -257,9 +257,9 @@
     });
   }
 
-  // A reduced copy of a picture of `width` × `height`.
-  function setPreview(base64, width, height) {
-    return loadImage('data:' + sniffMime(base64) + ';base64,' + base64).then(function (img) {
+  // A reduced copy of a picture of `width` × `height`, from its address.
+  function setPreview(src, width, height) {
+    return loadImage(src).then(function (img) {
       state.base = null;
       state.baseBase64 = null;
       state.shown = img;
@@ -275,8 +275,11 @@
     var image = String(message.imageBase64 || '');
     var width = Number(message.width) || 0;
     var height = Number(message.height) || 0;
+    // A reduced copy comes as a one-time address on this site, or inline.
+    var copy = typeof message.imageUrl === 'string' && message.imageUrl ? message.imageUrl
+      : 'data:' + sniffMime(image) + ';base64,' + image;
     state.scale = 1;
-    (width > 0 && height > 0 ? setPreview(image, width, height) : setBase(image))
+    (width > 0 && height > 0 ? setPreview(copy, width, height) : setBase(image))
       .catch(function (error) { status(error.message); })
       .then(function () { return applyRecipe(message.recipe); })
       .then(function () {

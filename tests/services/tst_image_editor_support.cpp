@@ -28,6 +28,21 @@ QByteArray pngOf(int width, int height)
     return bytes;
 }
 
+// A picture of `width` × `height` as `format`, opaque or with a transparent corner.
+QByteArray pictureOf(int width, int height, const char* format, bool clear)
+{
+    QImage image(width, height, clear ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    if (clear) {
+        image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 } // namespace ImageEditorSupportTest
 
 // The image editor's rules without a window: message reading, format detection, brand font
@@ -194,6 +209,61 @@ private Q_SLOTS:
             const int red = QColor(image.pixel(x, 0)).red();
             QVERIFY2(red == 0 || red == 255, qPrintable(QString::number(red)));
         }
+    }
+
+    // The copy the editor shows fits the box as closely as the picture's shape allows, in a
+    // format cheap to write and read; a picture that fits already, or no still picture, gets
+    // none, and the editor is given the picture itself.
+    void theEditorsCopyFitsTheBox_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<QByteArray>("mimeType");
+        using ImageEditorSupportTest::pictureOf;
+        QTest::newRow("a wide JPEG, bound by the width")
+            << pictureOf(3000, 1000, "JPEG", false) << QSize(900, 600) << QSize(900, 300)
+            << QByteArray("image/bmp");
+        QTest::newRow("a JPEG of the box's shape, at a scale of its own")
+            << pictureOf(2400, 1600, "JPEG", false) << QSize(600, 400) << QSize(600, 400)
+            << QByteArray("image/bmp");
+        QTest::newRow("a tall PNG, bound by the height")
+            << pictureOf(1000, 4000, "PNG", false) << QSize(900, 600) << QSize(150, 600)
+            << QByteArray("image/bmp");
+        QTest::newRow("transparency stays PNG")
+            << pictureOf(2000, 1000, "PNG", true) << QSize(500, 500) << QSize(500, 250)
+            << QByteArray("image/png");
+        QTest::newRow("larger than the box one way only")
+            << pictureOf(1200, 100, "PNG", false) << QSize(900, 600) << QSize(900, 75)
+            << QByteArray("image/bmp");
+        QTest::newRow("fits the box")
+            << pictureOf(900, 600, "JPEG", false) << QSize(900, 600) << QSize() << QByteArray();
+        QTest::newRow("an SVG")
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='5000' height='5000'/>")
+            << QSize(100, 100) << QSize() << QByteArray();
+        QTest::newRow("damaged bytes") << pictureOf(3000, 1000, "JPEG", false).left(40)
+                                       << QSize(100, 100) << QSize() << QByteArray();
+        QTest::newRow("no box") << pictureOf(3000, 1000, "JPEG", false) << QSize(0, 0) << QSize()
+                                << QByteArray();
+    }
+    void theEditorsCopyFitsTheBox()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, box);
+        QFETCH(QSize, expected);
+        QFETCH(QByteArray, mimeType);
+        const std::optional<ImageEditorSupport::EditorPreview> preview =
+            TestAwait::awaitTask(ImageEditorSupport::editorPreviewInWorker(bytes, box));
+        QCOMPARE(preview.has_value(), expected.isValid());
+        if (!preview) {
+            return;
+        }
+        QCOMPARE(preview->size, expected);
+        QCOMPARE(preview->mimeType, mimeType);
+        QImage copy;
+        QVERIFY(copy.loadFromData(preview->bytes, mimeType == "image/png" ? "PNG" : "BMP"));
+        QCOMPARE(copy.size(), expected);
+        QCOMPARE(preview->pictureSize, QImage::fromData(bytes).size());
     }
 
     void aFileThatIsNoImageComesBackUnchanged()

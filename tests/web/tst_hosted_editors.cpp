@@ -187,8 +187,9 @@ private Q_SLOTS:
         QVERIFY(inbox.ofType("dirtyChanged").last().at("dirty") == Json(false));
     }
 
-    // Shown from a reduced copy, the picture is still edited and exported at its own size: the
-    // export asks for the picture itself first, once.
+    // Shown from a reduced copy, loaded as an image from its one-time address, the picture is
+    // still edited and exported at its own size: the export asks for the picture itself first,
+    // once.
     void theImageEditorAppExportsThePictureNotItsReducedCopy()
     {
         using namespace HostedEditorsTest;
@@ -207,15 +208,23 @@ private Q_SLOTS:
         view.loadSite(site);
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, kWebWait);
 
-        const QByteArray copy = noisyPng(200, 150);
+        // The copy as the program makes it: an uncompressed bitmap.
+        QByteArray copy;
+        {
+            QBuffer buffer(&copy);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(QImage::fromData(noisyPng(200, 150)).save(&buffer, "BMP"));
+        }
+        const QUrl address = view.publishOnce(copy, QByteArrayLiteral("image/bmp"));
         HostedEditorMessages::send(&view, QStringLiteral("quobelEditor"),
                                    Json{{"type", "init"},
-                                        {"imageBase64", copy.toBase64().toStdString()},
+                                        {"imageUrl", address.toString().toStdString()},
                                         {"width", 400},
                                         {"height", 300},
                                         {"fileName", "noise.png"},
                                         {"theme", "light"}});
         QTRY_COMPARE_WITH_TIMEOUT(inbox.ofType("ready").size(), qsizetype(1), kWebWait);
+        QCOMPARE(view.scheme()->pendingCount(), qsizetype(0));
         // The canvas shows the copy at its size; the picture is not asked for yet.
         QCOMPARE(evaluate(view, QStringLiteral("document.getElementById('canvas').width")).toInt(),
                  200);

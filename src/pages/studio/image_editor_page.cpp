@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <qcorosignal.h>
 
@@ -205,8 +206,14 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
         auto* coverColumn = new QVBoxLayout(m_cover);
         coverColumn->addStretch(1);
         auto* spinner = new IndeterminateSpinner(20, 2, m_cover);
+        spinner->setObjectName(QStringLiteral("imageEditorLoadingSpinner"));
         spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
         coverColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+        // The spinner turns only once the wait is long enough to notice. Once a window holds a
+        // web view, each of its frames redraws the whole window through OpenGL, which with a
+        // software renderer takes a third of the processor from the opening it waits for.
+        spinner->hide();
+        QTimer::singleShot(kLoadingSpinnerDelayMs, spinner, [spinner] { spinner->show(); });
         coverColumn->addSpacing(12);
         auto* text = new StyledTextLabel(
             QStringLiteral("Opening the image for editing…"), TextStyles::bodySmall,
@@ -384,7 +391,7 @@ QCoro::Task<void> ImageEditorPage::load()
     // A large picture is decoded and reduced off the interface thread; the web application
     // would otherwise decode it whole and keep a canvas of its full size on screen.
     QByteArray original = std::move(*bytes.value);
-    auto previewing = ImageEditorSupport::editorPreviewInWorker(original, previewSide());
+    auto previewing = ImageEditorSupport::editorPreviewInWorker(original, previewBox());
     std::optional<ImageEditorSupport::EditorPreview> preview = co_await std::move(previewing);
     if (!self || !isShown()) {
         co_return;
@@ -394,14 +401,23 @@ QCoro::Task<void> ImageEditorPage::load()
     maybeSendInit();
 }
 
-int ImageEditorPage::previewSide() const
+QSize ImageEditorPage::previewBox() const
 {
+    // The canvas never shows the picture larger than the editor's area, so a copy of that size
+    // in device pixels looks the same as the picture; decoding a large JPEG to it is cheaper
+    // the smaller it is.
+    const qreal ratio = devicePixelRatioF();
+    const QSize area = m_bodyHost->size();
+    if (m_bodyHost->testAttribute(Qt::WA_WState_Visible) && area.width() > 1 && area.height() > 1) {
+        return QSize(qCeil(area.width() * ratio), qCeil(area.height() * ratio));
+    }
     const QScreen* shownOn = screen();
     if (!shownOn) {
-        return 2048;
+        return QSize(2048, 2048);
     }
     const QSize pixels = shownOn->size() * shownOn->devicePixelRatio();
-    return std::max(pixels.width(), pixels.height());
+    const int side = std::max(pixels.width(), pixels.height());
+    return QSize(side, side);
 }
 
 QCoro::Task<std::optional<Json>> ImageEditorPage::fetchRecipeIfAny()
@@ -498,17 +514,21 @@ void ImageEditorPage::loadEditorSite()
 
 void ImageEditorPage::maybeSendInit()
 {
-    if (m_initSent || !m_pageLoaded || !m_imageBytes) {
+    if (m_initSent || !m_pageLoaded || !m_imageBytes || !m_view) {
         return;
     }
     m_initSent = true;
     m_sentTheme = currentTheme();
-    Json init{
-        {"type", "init"},
-        {"imageBase64", (m_preview ? m_preview->bytes : *m_imageBytes).toBase64().toStdString()}};
+    Json init{{"type", "init"}};
     if (m_preview) {
+        // The copy is loaded by the page from a one-time address, as an image: no Base64 and
+        // no JSON text of its size on either side.
+        init["imageUrl"] =
+            m_view->publishOnce(m_preview->bytes, m_preview->mimeType).toString().toStdString();
         init["width"] = m_preview->pictureSize.width();
         init["height"] = m_preview->pictureSize.height();
+    } else {
+        init["imageBase64"] = m_imageBytes->toBase64().toStdString();
     }
     init["fileName"] = m_args.fileName.toStdString();
     init["theme"] = m_sentTheme.toStdString();

@@ -90,6 +90,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How long the loading cover waits before its spinner shows.
+    static constexpr int kLoadingSpinnerDelayMs = 1000;
     static constexpr double kSavingSpinnerSize = 14;
     static constexpr double kSavingSpinnerGap = 6;
 
@@ -108,8 +110,9 @@ private:
     void recoverFromEditorCrash();
     void onEditorMessage(const QByteArray& argumentJson);
     void answerOriginalImageRequest(const QString& requestId);
-    // The longer side of the copy the canvas shows of a large picture: the screen's.
-    [[nodiscard]] int previewSide() const;
+    // The box the copy the canvas shows of a large picture fits: the editor's own area in
+    // device pixels, or the screen's before the page has a size.
+    [[nodiscard]] QSize previewBox() const;
     void sendToEditor(const Json& message);
     void sendError(const QString& requestId, const QString& message);
     void setFailed(const QString& text);

@@ -289,9 +289,9 @@ QCoro::Task<QByteArray> downscaleForBrandThumbnailInWorker(QByteArray bytes,
     co_return co_await future;
 }
 
-std::optional<EditorPreview> editorPreview(const QByteArray& bytes, int longSide)
+std::optional<EditorPreview> editorPreview(const QByteArray& bytes, QSize box)
 {
-    if (longSide <= 0 || looksLikeSvgText(bytes)) {
+    if (box.width() <= 0 || box.height() <= 0 || looksLikeSvgText(bytes)) {
         return std::nullopt;
     }
     QBuffer source;
@@ -305,11 +305,12 @@ std::optional<EditorPreview> editorPreview(const QByteArray& bytes, int longSide
     }
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize picture = turned ? stored.transposed() : stored;
-    if (std::max(picture.width(), picture.height()) <= longSide) {
+    if (picture.width() <= box.width() && picture.height() <= box.height()) {
         return std::nullopt;
     }
-    // The reader's scaled size is of the picture as stored, before its orientation turns it.
-    const QSize reduced = stored.scaled(longSide, longSide, Qt::KeepAspectRatio);
+    // The reader's scaled size is of the picture as stored, before its orientation turns it. A
+    // JPEG is decoded at the smallest of its 1/2, 1/4 and 1/8 scales still as large as that.
+    const QSize reduced = stored.scaled(turned ? box.transposed() : box, Qt::KeepAspectRatio);
     reader.setScaledSize(QSize(std::max(1, reduced.width()), std::max(1, reduced.height())));
     reader.setQuality(100);
     const QImage image = reader.read();
@@ -320,16 +321,18 @@ std::optional<EditorPreview> editorPreview(const QByteArray& bytes, int longSide
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     const bool clear = image.hasAlphaChannel();
-    if (!image.save(&buffer, clear ? "PNG" : "JPEG", clear ? 80 : 90)) {
+    if (!image.save(&buffer, clear ? "PNG" : "BMP", clear ? 80 : -1)) {
         return std::nullopt;
     }
-    return EditorPreview{std::move(out), image.size(), picture};
+    return EditorPreview{std::move(out),
+                         clear ? QByteArrayLiteral("image/png") : QByteArrayLiteral("image/bmp"),
+                         image.size(), picture};
 }
 
-QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes, int longSide)
+QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes, QSize box)
 {
-    QFuture<std::optional<EditorPreview>> future = QtConcurrent::run(
-        [input = std::move(bytes), longSide] { return editorPreview(input, longSide); });
+    QFuture<std::optional<EditorPreview>> future =
+        QtConcurrent::run([input = std::move(bytes), box] { return editorPreview(input, box); });
     co_return co_await future;
 }
 

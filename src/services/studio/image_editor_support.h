@@ -60,18 +60,20 @@ downscaleForBrandThumbnailInWorker(QByteArray bytes, std::shared_ptr<const void*
 // A reduced copy of a large picture for the editor's canvas to show, while the picture itself
 // stays what is edited and saved.
 struct EditorPreview {
-    // JPEG, or PNG for a picture with transparency.
+    // BMP, or PNG for a picture with transparency: formats that cost next to nothing to write
+    // and to read back, since the copy is made and shown on the way to the editor being ready.
     QByteArray bytes;
+    QByteArray mimeType;
     // The copy's size and the picture's own, both as shown (turned by the picture's orientation).
     QSize size;
     QSize pictureSize;
 };
-// The copy of the picture in `bytes` whose longer side is `longSide` pixels; none when the
-// picture's longer side is no more than that, or it is not a still picture that can be read
-// here (an SVG, an animation, damaged bytes): the editor is then given the picture itself.
-[[nodiscard]] std::optional<EditorPreview> editorPreview(const QByteArray& bytes, int longSide);
+// The copy of the picture in `bytes` that fits `box` (pixels, as shown), as large as fits; none
+// when the picture already fits, or it is not a still picture that can be read here (an SVG,
+// an animation, damaged bytes): the editor is then given the picture itself.
+[[nodiscard]] std::optional<EditorPreview> editorPreview(const QByteArray& bytes, QSize box);
 // The same in a short-lived worker off the calling thread, as the brand thumbnails are made.
 [[nodiscard]] QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes,
-                                                                              int longSide);
+                                                                              QSize box);
 
 } // namespace ImageEditorSupport

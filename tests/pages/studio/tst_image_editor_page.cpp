@@ -73,16 +73,27 @@ public:
         QList<Json> out;
         const QString prefix =
             QStringLiteral("window.quobelEditor && window.quobelEditor.receive(");
-        int pulled = 0;
+        const QString pull = QStringLiteral("__quobelBridge.pull(");
         for (const QString& s : scripts) {
             if (s.startsWith(prefix)) {
                 out.append(
                     Json::parse(s.mid(prefix.size(), s.size() - prefix.size() - 2).toStdString()));
-            } else if (s.contains(QStringLiteral("__quobelBridge.pull("))) {
-                out.append(Json::parse(published.at(pulled++).toStdString()));
+            } else if (const qsizetype at = s.indexOf(pull); at >= 0) {
+                // pull("<receiver>", "<address>");
+                const QStringList parts = s.mid(at + pull.size()).split(QLatin1Char('"'));
+                out.append(Json::parse(publishedAt(parts.value(3)).toStdString()));
             }
         }
         return out;
+    }
+    // What was published at `address`, one of the addresses publishOnce() gave.
+    [[nodiscard]] QByteArray publishedAt(const QString& address) const
+    {
+        const QString prefix = QStringLiteral("quobel-editor://image-editor/once/");
+        if (!address.startsWith(prefix)) {
+            return {};
+        }
+        return published.value(address.mid(prefix.size()).toInt() - 1);
     }
     [[nodiscard]] QList<Json> sentOfType(const char* type) const
     {
@@ -213,6 +224,23 @@ private Q_SLOTS:
         m_view->post(Json{{"type", "ready"}});
         QCOMPARE(page->grab().toImage().pixel(corner),
                  ImageEditorPageTest::FakeEditorView::kUnreadyColour);
+    }
+
+    // A short opening shows the cover without a turning spinner; a long one shows it.
+    void theLoadingSpinnerShowsOnlyForALongWait()
+    {
+        ImageEditorPage* page = open();
+        QTRY_VERIFY(m_view);
+        auto* spinner =
+            page->findChild<IndeterminateSpinner*>(QStringLiteral("imageEditorLoadingSpinner"));
+        QVERIFY(spinner);
+        QVERIFY(page->isLoading());
+        QVERIFY(!spinner->isVisible());
+        QVERIFY(!spinner->isAnimating());
+        // The web application never loads here.
+        QTRY_VERIFY_WITH_TIMEOUT(spinner->isVisible(), 5000);
+        QVERIFY(spinner->isAnimating());
+        QVERIFY(page->isLoading());
     }
 
     // Once the page leaves it is no longer shown: nothing more goes to the editor and a crash
@@ -406,8 +434,9 @@ private Q_SLOTS:
                  0);
     }
 
-    // A picture larger than the screen is shown from a reduced copy; the editor is given the
-    // picture itself when it asks, and an export at the copy's size is refused, never stored.
+    // A picture larger than the editor's area is shown from a reduced copy of that area's size,
+    // published for the page to load as an image; the editor is given the picture itself when
+    // it asks, and an export at the copy's size is refused, never stored.
     void aLargePictureIsShownReducedAndNeverSavedReduced_data()
     {
         QTest::addColumn<bool>("reduced");
@@ -434,12 +463,14 @@ private Q_SLOTS:
         const Json init = m_view->sentOfType("init").first();
         QVERIFY(init.at("width") == Json(6000));
         QVERIFY(init.at("height") == Json(30));
+        QVERIFY(!init.contains("imageBase64"));
         QImage shown;
-        QVERIFY(shown.loadFromData(QByteArray::fromBase64(
-            QByteArray::fromStdString(init.at("imageBase64").get<std::string>()))));
-        const QSize screen = page->screen()->size() * page->screen()->devicePixelRatio();
-        QCOMPARE(shown.width(), std::max(screen.width(), screen.height()));
-        QVERIFY(shown.width() < 6000);
+        QVERIFY(shown.loadFromData(
+            m_view->publishedAt(QString::fromStdString(init.at("imageUrl").get<std::string>()))));
+        const QSize area = m_view->size() * page->devicePixelRatioF();
+        QVERIFY(area.width() > 100 && area.width() < 1000);
+        QCOMPARE(shown.width(), area.width());
+        QVERIFY(shown.height() <= area.height());
 
         m_view->post(Json{{"type", "requestOriginalImage"}, {"requestId", "o1"}});
         QCOMPARE(m_view->sentOfType("originalImage").size(), qsizetype(1));
