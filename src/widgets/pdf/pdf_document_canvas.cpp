@@ -13,10 +13,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 constexpr int kPageSpacing = 8;
 constexpr int kMargin = 12;
@@ -197,58 +193,6 @@ quint64 PdfDocumentCanvas::bandKey(int page, int width)
     return cacheKey(page, width) | (quint64(1) << 63);
 }
 
-// A pixel of Qt PDF's drawing (ARGB, not premultiplied) laid on white paper, opaque. Bare paper
-// (alpha 0) is white and solid ink stays as it is; an edge pixel of alpha a is premultiplied (two
-// channels at a time, rounded as Qt rounds) and the paper under it adds 255 - a to each colour.
-static quint32 pdfPaperUnder(quint32 pixel)
-{
-    const quint32 alpha = pixel >> 24;
-    if (alpha == 0) {
-        return 0xFFFFFFFFu;
-    }
-    if (alpha == 255u) {
-        return pixel;
-    }
-    quint32 redBlue = (pixel & 0x00FF00FFu) * alpha;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
-    quint32 green = ((pixel >> 8) & 0xFFu) * alpha;
-    green = (green + (green >> 8) + 0x80u) >> 8;
-    const quint32 paper = 255u - alpha;
-    return 0xFF000000u | (redBlue + paper * 0x00010001u) | ((green + paper) << 8);
-}
-
-// A line of `count` pixels laid on white paper in place, as pdfPaperUnder() lays each, four at a
-// time where the processor can: the same arithmetic in 16-bit lanes holds for every alpha (bare
-// paper comes out white and solid ink as it was), so no pixel needs a branch.
-static void pdfPaperUnderLine(quint32* line, int count)
-{
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i full = _mm_set1_epi16(0xFF);
-    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-    // Two pixels' channels in 16-bit lanes: c * a / 255, rounded as Qt rounds, plus 255 - a.
-    const auto layTwo = [&](__m128i channels) {
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);
-        __m128i product = _mm_mullo_epi16(channels, alpha);
-        product = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), half), 8);
-        return _mm_add_epi16(product, _mm_sub_epi16(full, alpha));
-    };
-    for (; x + 4 <= count; x += 4) {
-        auto* four = reinterpret_cast<__m128i*>(line + x);
-        const __m128i pixels = _mm_loadu_si128(four);
-        const __m128i low = layTwo(_mm_unpacklo_epi8(pixels, zero));
-        const __m128i high = layTwo(_mm_unpackhi_epi8(pixels, zero));
-        _mm_storeu_si128(four, _mm_or_si128(_mm_packus_epi16(low, high), opaque));
-    }
-#endif
-    for (; x < count; ++x) {
-        line[x] = pdfPaperUnder(line[x]);
-    }
-}
-
 QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, const QRect& rows)
 {
     // The page's own size: the column may still be laid out with the first page's.
@@ -273,9 +217,30 @@ QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, 
         drawn.setOffset(offset);
         return drawn;
     }
-    // Laid on its white paper in place, opaque: a paint copies it without blending.
+    // Laid on its white paper in place, opaque: a paint copies it without blending. One pass
+    // over the pixels: most of a page is bare paper or solid ink, which need no arithmetic; an
+    // edge pixel of alpha a is premultiplied (two channels at a time, rounded as Qt rounds) and
+    // the paper under it adds 255 - a to each colour.
+    const int across = drawn.width();
     for (int y = 0; y < drawn.height(); ++y) {
-        pdfPaperUnderLine(reinterpret_cast<quint32*>(drawn.scanLine(y)), drawn.width());
+        auto* line = reinterpret_cast<quint32*>(drawn.scanLine(y));
+        for (int x = 0; x < across; ++x) {
+            const quint32 pixel = line[x];
+            const quint32 alpha = pixel >> 24;
+            if (alpha == 0) {
+                line[x] = 0xFFFFFFFFu;
+                continue;
+            }
+            if (alpha == 255u) {
+                continue;
+            }
+            quint32 redBlue = (pixel & 0x00FF00FFu) * alpha;
+            redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+            quint32 green = ((pixel >> 8) & 0xFFu) * alpha;
+            green = (green + (green >> 8) + 0x80u) >> 8;
+            const quint32 paper = 255u - alpha;
+            line[x] = 0xFF000000u | (redBlue + paper * 0x00010001u) | ((green + paper) << 8);
+        }
     }
     drawn.reinterpretAsFormat(QImage::Format_RGB32);
     drawn.setOffset(offset);
