@@ -286,6 +286,10 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
         const QRect inPage = painted.translated(-onScreen.topLeft());
         const QImage* image = m_cache.object(key);
         const QImage* band = image ? nullptr : m_cache.object(bandKey(page, width));
+        if (!image && !band) {
+            // Asked for before anything is painted: the worker draws it while this paint goes on.
+            requestInSight(page, rect, inView);
+        }
         // Bare paper where no drawing of the page covers what is painted, and only there.
         const QRect covered = image  ? QRect(QPoint(0, 0), image->size())
                               : band ? QRect(band->offset(), band->size())
@@ -313,8 +317,6 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
                 shown.append(page);
             }
             requestPage(page, width);
-        } else {
-            requestInSight(page, rect, inView);
         }
     }
     for (const QRect& rect : around) {
