@@ -223,7 +223,8 @@ void TestPdfCanvas::inkEdgesBlendIntoWhitePaper_data()
 }
 
 // Every pixel of a page is its ink laid over white paper at some coverage: one coverage fits
-// all three channels, bare paper is white and a fully covered pixel is the ink itself.
+// all three channels, bare paper is white and a fully covered pixel is the ink itself, and the
+// disc is solid between its edges on every row.
 void TestPdfCanvas::inkEdgesBlendIntoWhitePaper()
 {
     QFETCH(QColor, ink);
@@ -238,6 +239,10 @@ void TestPdfCanvas::inkEdgesBlendIntoWhitePaper()
         int partial = 0;
         int full = 0;
         for (int y = 0; y < page.height(); ++y) {
+            // A row of a disc: paper, an edge, solid ink, an edge, paper.
+            int firstFull = -1;
+            int lastFull = -1;
+            int fullInRow = 0;
             for (int x = 0; x < page.width(); ++x) {
                 const QRgb pixel = page.pixel(x, y);
                 const int seen[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
@@ -265,10 +270,15 @@ void TestPdfCanvas::inkEdgesBlendIntoWhitePaper()
                                         .arg(seen[2])));
                 if (least > 0.98) {
                     ++full;
+                    ++fullInRow;
+                    firstFull = firstFull < 0 ? x : firstFull;
+                    lastFull = x;
                 } else if (most > 0.15 && least < 0.85) {
                     ++partial;
                 }
             }
+            QVERIFY2(fullInRow == (lastFull < 0 ? 0 : lastFull - firstFull + 1),
+                     qPrintable(QStringLiteral("%1 in row %2").arg(width).arg(y)));
         }
         // The disc is there, solid inside and blended along its edge.
         QVERIFY2(full > 0 && partial > 0, qPrintable(QString::number(width)));

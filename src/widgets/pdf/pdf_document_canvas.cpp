@@ -285,8 +285,17 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
         const quint64 key = cacheKey(page, width);
         const QRect inPage = painted.translated(-onScreen.topLeft());
         const QImage* image = m_cache.object(key);
-        if (!image || image->height() < rect.height()) {
-            painter.fillRect(painted, QColor(KeldPalette::white));
+        const QImage* band = image ? nullptr : m_cache.object(bandKey(page, width));
+        if (!image && !band) {
+            // Asked for before anything is painted: the worker draws it while this paint goes on.
+            requestInSight(page, rect, inView);
+        }
+        // Bare paper where no drawing of the page covers what is painted, and only there.
+        const QRect covered = image  ? QRect(QPoint(0, 0), image->size())
+                              : band ? QRect(band->offset(), band->size())
+                                     : QRect();
+        for (const QRect& bare : QRegion(inPage) - covered) {
+            painter.fillRect(bare.translated(onScreen.topLeft()), QColor(KeldPalette::white));
         }
         if (image) {
             painter.drawImage(painted.topLeft(), *image, inPage.intersected(image->rect()));
@@ -296,7 +305,7 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
             }
             continue;
         }
-        if (const QImage* band = m_cache.object(bandKey(page, width))) {
+        if (band) {
             const QRect bandRect(band->offset(), band->size());
             const QRect drawn = inPage.intersected(bandRect);
             if (!drawn.isEmpty()) {
@@ -308,8 +317,6 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
                 shown.append(page);
             }
             requestPage(page, width);
-        } else {
-            requestInSight(page, rect, inView);
         }
     }
     for (const QRect& rect : around) {
