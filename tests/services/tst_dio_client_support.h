@@ -170,6 +170,8 @@ public:
         qInstallMessageHandler(previousHandler());
         previousHandler() = nullptr;
         HiveBootstrap::setDocumentsFolderForTesting(QString());
+        // A preference still waiting to be written goes into the folder before it is removed.
+        PreferencesStore::instance().flush();
         m_dir.reset();
     }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -153,6 +154,61 @@ private Q_SLOTS:
         QCOMPARE(prefs.getBool(QStringLiteral("intro_seen")), std::optional(true));
         QCOMPARE(prefs.getString(QStringLiteral("theme_mode")),
                  std::optional(QStringLiteral("dark")));
+    }
+
+    // A change written soon is in memory at once and on the disk a moment later, without a
+    // flush; a run of them leaves the last one, also when a plain write comes in between, and a
+    // plain write carries the waiting one with it.
+    void changeWrittenSoonReachesTheDisk()
+    {
+        auto& prefs = PreferencesStore::instance();
+        prefs.reloadFrom(m_path);
+        QVERIFY(prefs.setString(QStringLiteral("theme_mode"), QStringLiteral("dark")));
+
+        prefs.setStringSoon(QStringLiteral("view"), QStringLiteral("provider"));
+        QCOMPARE(prefs.getString(QStringLiteral("view")),
+                 std::optional(QStringLiteral("provider")));
+        QVERIFY(!readPreferencesFile(m_path).contains("provider"));
+        QTRY_VERIFY_WITH_TIMEOUT(readPreferencesFile(m_path).contains("\"view\":\"provider\""),
+                                 5000);
+        prefs.reloadFrom(m_path);
+        QCOMPARE(prefs.getString(QStringLiteral("view")),
+                 std::optional(QStringLiteral("provider")));
+
+        prefs.setStringSoon(QStringLiteral("view"), QStringLiteral("function"));
+        QVERIFY(prefs.setBool(QStringLiteral("intro_seen"), true));
+        // The plain write took the waiting change along.
+        QVERIFY(readPreferencesFile(m_path).contains("\"view\":\"function\""));
+        prefs.setStringSoon(QStringLiteral("view"), QStringLiteral("provider"));
+        prefs.setStringSoon(QStringLiteral("view"), QStringLiteral("function"));
+        prefs.setStringSoon(QStringLiteral("view"), QStringLiteral("provider"));
+        QVERIFY(prefs.flush());
+        QVERIFY(readPreferencesFile(m_path).contains("\"view\":\"provider\""));
+        prefs.reloadFrom(m_path);
+        QCOMPARE(prefs.getString(QStringLiteral("view")),
+                 std::optional(QStringLiteral("provider")));
+        QCOMPARE(prefs.getString(QStringLiteral("theme_mode")),
+                 std::optional(QStringLiteral("dark")));
+        QCOMPARE(prefs.getBool(QStringLiteral("intro_seen")), std::optional(true));
+    }
+
+    // A change still waiting when the application quits is on the disk once its event loop has
+    // ended, and one waiting when the store reads another file goes to the file it was made in.
+    void changeWaitingAtQuitOrReloadIsWritten()
+    {
+        auto& prefs = PreferencesStore::instance();
+        prefs.reloadFrom(m_path);
+        prefs.setStringSoon(QStringLiteral("view"), QStringLiteral("provider"));
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QVERIFY(readPreferencesFile(m_path).contains("\"view\":\"provider\""));
+
+        prefs.setStringSoon(QStringLiteral("view"), QStringLiteral("function"));
+        const QString other = m_env->dir.filePath(QStringLiteral("other.json"));
+        prefs.reloadFrom(other);
+        QVERIFY(readPreferencesFile(m_path).contains("\"view\":\"function\""));
+        QVERIFY(!prefs.contains(QStringLiteral("view")));
+        QVERIFY(!QFileInfo::exists(other));
     }
 
 private:

@@ -596,7 +596,8 @@ void AccountsConnectionsPage::setViewMode(const QString& mode)
     }
     m_viewMode = mode;
     rebuild();
-    m_preferences.setString(QString::fromLatin1(kViewModeKey), mode);
+    // Written off the UI thread: a switch waits for no disk.
+    m_preferences.setStringSoon(QString::fromLatin1(kViewModeKey), mode);
 }
 
 void AccountsConnectionsPage::setConnectedOnly(bool on)

@@ -7,22 +7,53 @@
 #include "utils/log_categories.h"
 #include "utils/owner_only_files.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+
 using nlohmann::ordered_json;
+
+namespace {
+// How long a change written soon waits for the next one, so that a run of them is one write.
+constexpr int kSoonWriteDelayMs = 250;
+} // namespace
 
 struct PreferencesStore::Data {
     QString path;
     ordered_json values = ordered_json::object();
-    // What is in memory has not all reached the disk (a staged value, or a failed write).
-    bool unsaved = false;
+    // Each change in memory counts one up; the disk holds what was in memory at `onDisk`. What
+    // is in memory has not all reached the disk (a staged value, a change written soon, or a
+    // failed write) while `onDisk` is behind `changes`.
+    quint64 changes = 0;
+    std::atomic<quint64> onDisk{0};
+    // One write at a time, from this thread or the writer, and never an older state over a newer.
+    QMutex writing;
+    QThreadPool writer;
+    // Owned by the application, so that it goes before the event loop does.
+    QPointer<QTimer> soon;
+
+    Data()
+    {
+        writer.setMaxThreadCount(1);
+        writer.setExpiryTimeout(2000);
+    }
+
+    [[nodiscard]] bool saved() const { return onDisk.load() >= changes; }
+
+    // Writes `text` as the state after `change`, unless that or a later state is on the disk.
+    bool write(const QString& file, const std::string& text, quint64 change);
 };
 
 PreferencesStore& PreferencesStore::instance()
@@ -41,10 +72,15 @@ PreferencesStore::PreferencesStore()
     load();
 }
 
-PreferencesStore::~PreferencesStore() = default;
+PreferencesStore::~PreferencesStore()
+{
+    flush();
+}
 
 void PreferencesStore::reloadFrom(const QString& filePath)
 {
+    // What waits goes to the file it was meant for.
+    flush();
     d->path = filePath;
     load();
 }
@@ -84,7 +120,8 @@ QString setDamagedPreferencesAside(const QString& path)
 void PreferencesStore::load()
 {
     d->values = ordered_json::object();
-    d->unsaved = false;
+    // What is read, or the defaults when nothing is, counts as on the disk.
+    d->onDisk.store(++d->changes);
     QFile file(d->path);
     if (!file.exists()) {
         return;
@@ -117,53 +154,110 @@ void PreferencesStore::load()
                              QStringLiteral("; going on with defaults");
         consolePrint(lcStore(), line);
         FileLogger::log(line);
+        ++d->changes;
         save();
         return;
     }
     d->values = std::move(parsed);
 }
 
-bool PreferencesStore::save()
+bool PreferencesStore::Data::write(const QString& file, const std::string& text, quint64 change)
 {
-    d->unsaved = true;
-    const QFileInfo info(d->path);
+    const QMutexLocker lock(&writing);
+    if (onDisk.load() >= change) {
+        return true;
+    }
+    const QFileInfo info(file);
     if (!OwnerOnlyFiles::makeFolder(info.absolutePath())) {
         consolePrint(lcStore(),
                      QStringLiteral("[Preferences] cannot create ") + info.absolutePath());
         return false;
     }
-    QSaveFile file(d->path);
+    QSaveFile saving(file);
     // The new file is narrowed before a byte is written; the rename keeps its permissions.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnlyFiles::kFile)) {
+    if (!saving.open(QIODevice::WriteOnly) || !saving.setPermissions(OwnerOnlyFiles::kFile)) {
         consolePrint(lcStore(),
-                     QStringLiteral("[Preferences] cannot write: ") + file.errorString());
+                     QStringLiteral("[Preferences] cannot write: ") + saving.errorString());
         return false;
     }
-    const std::string text = d->values.dump();
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (!file.commit()) {
+    saving.write(text.data(), static_cast<qint64>(text.size()));
+    if (!saving.commit()) {
         consolePrint(lcStore(),
-                     QStringLiteral("[Preferences] write failed: ") + file.errorString());
+                     QStringLiteral("[Preferences] write failed: ") + saving.errorString());
         return false;
     }
-    d->unsaved = false;
+    onDisk.store(change);
     return true;
+}
+
+bool PreferencesStore::save()
+{
+    return d->write(d->path, d->values.dump(), d->changes);
+}
+
+void PreferencesStore::scheduleWrite()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        save();
+        return;
+    }
+    if (!d->soon) {
+        d->soon = new QTimer(app);
+        d->soon->setSingleShot(true);
+        d->soon->setInterval(kSoonWriteDelayMs);
+        QObject::connect(d->soon, &QTimer::timeout, app, [this] { writeScheduled(); });
+        // What waits is written before the application's objects and event loop go.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, d->soon, [this] { flush(); });
+    }
+    if (!d->soon->isActive()) {
+        d->soon->start();
+    }
+}
+
+void PreferencesStore::writeScheduled()
+{
+    if (d->saved()) {
+        return;
+    }
+    Data* data = d.get();
+    // The text is taken here, on the thread that changes the values; the writer only writes it.
+    d->writer.start([data, file = d->path, text = d->values.dump(), change = d->changes] {
+        data->write(file, text, change);
+    });
+}
+
+bool PreferencesStore::flush()
+{
+    if (d->soon) {
+        d->soon->stop();
+    }
+    d->writer.waitForDone();
+    return d->saved() || save();
+}
+
+void PreferencesStore::setStringSoon(const QString& key, const QString& value)
+{
+    d->values[key.toStdString()] = value.toStdString();
+    ++d->changes;
+    scheduleWrite();
 }
 
 void PreferencesStore::stageBool(const QString& key, bool value)
 {
     d->values[key.toStdString()] = value;
-    d->unsaved = true;
+    ++d->changes;
 }
 
 bool PreferencesStore::saveStaged()
 {
-    return !d->unsaved || save();
+    return d->saved() || save();
 }
 
 bool PreferencesStore::set(const QString& key, ordered_json value)
 {
     d->values[key.toStdString()] = std::move(value);
+    ++d->changes;
     return save();
 }
 
@@ -261,12 +355,14 @@ bool PreferencesStore::remove(const QString& key)
     if (d->values.erase(key.toStdString()) == 0) {
         return true;
     }
+    ++d->changes;
     return save();
 }
 
 bool PreferencesStore::clear()
 {
     d->values = ordered_json::object();
+    ++d->changes;
     return save();
 }
 

@@ -10,9 +10,12 @@
 
 // The typed key-value preferences of the user: bool, whole number, real number, text and text
 // list. Kept as one JSON file in the app's data location and rewritten atomically on every
-// change, so a crash leaves either the old or the new file. A getter asked for the wrong type
-// answers nothing. A file that cannot be parsed is renamed "<name>.corrupt-<yyyyMMdd-HHmmss>"
-// and logged, and the store goes on with defaults, which keep the secure store as it is.
+// change, so a crash leaves either the old or the new file. A change made with setStringSoon()
+// is written a moment later on a worker thread, once for a run of such changes; a later write,
+// flush(), the application's quit and the store's end write it if it is still waiting. A getter
+// asked for the wrong type answers nothing. A file that cannot be parsed is renamed
+// "<name>.corrupt-<yyyyMMdd-HHmmss>" and logged, and the store goes on with defaults, which keep
+// the secure store as it is.
 class PreferencesStore final {
 public:
     [[nodiscard]] static PreferencesStore& instance();
@@ -38,6 +41,13 @@ public:
     // Writes the store when a staged value, or a change whose write failed, is not on the disk
     // yet; answers whether the disk now holds what is in memory.
     bool saveStaged();
+    // Keeps `value` in memory at once and writes the store shortly after, off the UI thread, so
+    // a choice the user flips back and forth costs the UI no disk flush; changes in a row are
+    // written once. For choices whose write may fail without the caller being told.
+    void setStringSoon(const QString& key, const QString& value);
+    // Writes at once, on this thread, what is waiting to be written, and waits for a write under
+    // way; answers whether the disk now holds what is in memory.
+    bool flush();
 
     [[nodiscard]] bool contains(const QString& key) const;
     // In insertion order.
@@ -57,6 +67,8 @@ private:
     bool set(const QString& key, nlohmann::ordered_json value);
     bool save();
     void load();
+    void scheduleWrite();
+    void writeScheduled();
 
     struct Data;
     std::unique_ptr<Data> d;

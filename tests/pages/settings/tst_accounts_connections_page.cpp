@@ -166,6 +166,10 @@ private Q_SLOTS:
         QVERIFY(!stage.page->findChild<QWidget*>(QStringLiteral("entry-gnani")));
         QCOMPARE(PreferencesStore::instance().getString(QStringLiteral("connectors_view_mode")),
                  std::optional(QStringLiteral("provider")));
+        // The choice reached the file: the store read again still holds it.
+        PreferencesStore::instance().reloadFrom(PreferencesStore::instance().filePath());
+        QCOMPARE(PreferencesStore::instance().getString(QStringLiteral("connectors_view_mode")),
+                 std::optional(QStringLiteral("provider")));
         stage.page->setViewMode(QStringLiteral("grid"));
         QCOMPARE(stage.page->viewMode(), QStringLiteral("provider"));
         // Nothing connected: "Connected only" leaves no section, the control stays.
