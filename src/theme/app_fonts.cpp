@@ -3,9 +3,12 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QResource>
 #include <QStringList>
+#include <QtEndian>
 
 #include <fontconfig/fontconfig.h>
 
@@ -42,7 +45,111 @@ int addResourceFont(const QString& path)
     }
     return QFontDatabase::addApplicationFontFromData(resource.uncompressedData());
 }
+
+// The files of the installed faces of `family`, as the font configuration lists them.
+QStringList installedFaceFiles(const QString& family)
+{
+    QStringList files;
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file) {
+                files.append(QString::fromUtf8(reinterpret_cast<const char*>(file)));
+            }
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return files;
+}
+
+// True when one of `installed` is the same file as the embedded face at `path`. Only the
+// length, the table directory and the 'head' table are read, of either copy: the embedded
+// face's pages stay untouched when it is not registered.
+bool installedAsSameFile(const QString& path, const QStringList& installed)
+{
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(resource.data());
+    const qint64 length = resource.size();
+    const QByteArray embedded =
+        AppFonts::fontFileIdentity(length, [bytes, length](qint64 at, qint64 count) {
+            return QByteArray(bytes + at, qsizetype(std::min(count, length - at)));
+        });
+    if (embedded.isEmpty()) {
+        return false;
+    }
+    for (const QString& file : installed) {
+        if (QFileInfo(file).size() != length) {
+            continue;
+        }
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray other = AppFonts::fontFileIdentity(length, [&in](qint64 at, qint64 count) {
+            return in.seek(at) ? in.read(count) : QByteArray();
+        });
+        if (other == embedded) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
+
+QByteArray AppFonts::fontFileIdentity(qint64 length, const ByteReader& read)
+{
+    // The offset table: a version, the number of tables, then one 16-byte record per table.
+    constexpr qint64 kHeader = 12;
+    constexpr qint64 kRecord = 16;
+    constexpr qint64 kHeadLength = 54;
+    if (length < kHeader) {
+        return {};
+    }
+    const QByteArray header = read(0, kHeader);
+    if (header.size() != kHeader) {
+        return {};
+    }
+    const quint32 version = qFromBigEndian<quint32>(header.constData());
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565) {
+        return {};
+    }
+    const qint64 tables = qFromBigEndian<quint16>(header.constData() + 4);
+    if (tables == 0 || kHeader + tables * kRecord > length) {
+        return {};
+    }
+    const QByteArray directory = read(kHeader, tables * kRecord);
+    if (directory.size() != tables * kRecord) {
+        return {};
+    }
+    QByteArray head;
+    for (qint64 i = 0; i < tables; ++i) {
+        const char* record = directory.constData() + i * kRecord;
+        if (QByteArrayView(record, 4) != "head") {
+            continue;
+        }
+        const qint64 offset = qFromBigEndian<quint32>(record + 8);
+        const qint64 size = qFromBigEndian<quint32>(record + 12);
+        if (size < kHeadLength || offset > length - size) {
+            return {};
+        }
+        head = read(offset, kHeadLength);
+        break;
+    }
+    if (head.size() != kHeadLength) {
+        return {};
+    }
+    QByteArray identity(reinterpret_cast<const char*>(&length), sizeof length);
+    return identity + header + directory + head;
+}
 
 void AppFonts::readConfigurationInBackground()
 {
@@ -63,9 +170,15 @@ bool AppFonts::ensureLoaded()
     if (std::jthread& reader = configurationReader(); reader.joinable()) {
         reader.join();
     }
+    const QStringList installed = installedFaceFiles(g_textFamily);
     for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"}) {
-        const int id =
-            addResourceFont(QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight)));
+        const QString path = QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight));
+        // The toolkit merges faces of one family, style and maker and draws the installed one:
+        // registering the same file again would only read the embedded copy as well.
+        if (installedAsSameFile(path, installed)) {
+            continue;
+        }
+        const int id = addResourceFont(path);
         if (id < 0) {
             g_ok = false;
             debugPrint(

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QString>
+
+#include <functional>
 
 // The program's faces, embedded at build time: the text face (Inter, weights 300–700) is
 // registered under the family the styles name, and the line-icon font under its own family.
@@ -11,8 +14,10 @@ public:
 
     // Loads the embedded text faces once; later calls do nothing. Call after the application
     // object exists and before the first text is laid out. Returns false when a face failed to
-    // load (the platform's sans serif then stands in). The line-icon font is loaded on the first
-    // iconFamily().
+    // load (the platform's sans serif then stands in). A face the system has installed as the
+    // same file is not registered again: the toolkit draws that family from the installed files
+    // anyway, and a second copy would only be read for nothing. The line-icon font is loaded on
+    // the first iconFamily().
     static bool ensureLoaded();
     // Reads the platform's font configuration and font caches on a thread of its own, to be
     // called once at launch before the application object: the toolkit starts meanwhile, and
@@ -29,4 +34,11 @@ public:
     [[nodiscard]] static QString iconFamily();
     // The platform's monospaced family, for code-like lines.
     [[nodiscard]] static QFont monospace(double pixelSize);
+
+    // What tells one font file from another without reading it whole: its length, its table
+    // directory (each table's tag, checksum, offset and length) and its 'head' table (revision,
+    // whole-file checksum, dates). `read` returns up to `count` bytes at `at`. Empty when the
+    // bytes are not an OpenType or TrueType file.
+    using ByteReader = std::function<QByteArray(qint64 at, qint64 count)>;
+    [[nodiscard]] static QByteArray fontFileIdentity(qint64 length, const ByteReader& read);
 };

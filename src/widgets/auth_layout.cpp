@@ -172,6 +172,8 @@ AuthLayout::AuthLayout(Params params, QWidget* parent)
     m_card->setObjectName(QStringLiteral("AuthCard"));
     m_card->setFixedLogicalWidth(CleanContainer::kFill);
     m_card->setPadding(QMarginsF(kCardPadding, kCardPadding, kCardPadding, kCardPadding));
+    // The one card of the page, painted whole at the first frame and seldom after that.
+    m_card->setFramePictureKept(false);
     column->addWidget(m_card);
 
     m_footer = params.footer;

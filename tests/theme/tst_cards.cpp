@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_METATYPE(BoxShadow)
@@ -357,6 +358,58 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY(text->heightForWidth(text->width()) > text->sizeHint().height());
         QCOMPARE(text->height(), text->heightForWidth(text->width()));
+    }
+    // A frame drawn as it is on each paint looks as the kept picture of it does: fill, hairline
+    // and corners alike, up to the rounding of composing the picture first.
+    void cleanContainerFrameLooksTheSameWithoutAKeptPicture_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("border");
+        QTest::newRow("light, hairline") << false << QColor();
+        QTest::newRow("dark, hairline") << true << QColor();
+        QTest::newRow("light, coloured border") << false << QColor(0x20, 0x60, 0xC0);
+    }
+
+    void cleanContainerFrameLooksTheSameWithoutAKeptPicture()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, border);
+        const auto framed = [&](bool kept) {
+            CardsPage page(dark);
+            page.resize(340, 260);
+            auto* box = new CleanContainer(nullptr, &page);
+            box->setFixedLogicalWidth(300);
+            box->setFixedLogicalHeight(220);
+            box->move(20, 20);
+            if (border.isValid()) {
+                box->setBorderColor(border);
+            }
+            box->setFramePictureKept(kept);
+            QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(dark ? Qt::black : Qt::white);
+            page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const QImage kept = framed(true);
+        const QImage drawn = framed(false);
+        int differing = 0;
+        int worst = 0;
+        for (int y = 0; y < kept.height(); ++y) {
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb a = kept.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                differing += d > 0 ? 1 : 0;
+                worst = std::max(worst, d);
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a pixel differs by %1").arg(worst)));
+        // Only antialiased edge pixels may round differently: a small part of the outline.
+        QVERIFY2(differing < 300, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+        // The frame is drawn at all: its fill differs from the page's background somewhere.
+        QVERIFY(drawn.pixel(170, 130) != kept.pixel(2, 2) || border.isValid());
     }
 };
 

@@ -79,6 +79,12 @@ void CleanContainer::setBorderRadius(double radius)
     }
 }
 
+void CleanContainer::setFramePictureKept(bool kept)
+{
+    m_framePictureKept = kept;
+    update();
+}
+
 BoxDecoration CleanContainer::decoration() const
 {
     AppTheme::CleanCardOptions options;
@@ -143,7 +149,7 @@ void CleanContainer::paintEvent(QPaintEvent*)
     d.shadows.clear();
     // The frame's antialiased outline costs far more than a copy: a container of list size is
     // drawn once per look and size and copied after that; a page-sized one is drawn as it is.
-    if (qint64(width()) * height() > kLargestKeptFrame) {
+    if (!m_framePictureKept || qint64(width()) * height() > kLargestKeptFrame) {
         d.paint(painter, rect());
         return;
     }

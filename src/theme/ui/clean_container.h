@@ -37,6 +37,10 @@ public:
     void setBackgroundColor(std::optional<QColor> color);
     void setBorderColor(std::optional<QColor> color);
     void setBorderRadius(double radius);
+    // Whether the frame is drawn once into a kept picture and copied after that (the default,
+    // for the containers a list repeats), or drawn as it is on each paint: a container that is
+    // alone on its page and seldom repainted keeps no picture of its own size in memory.
+    void setFramePictureKept(bool kept);
 
     [[nodiscard]] BoxDecoration decoration() const;
 
@@ -56,5 +60,6 @@ private:
     std::optional<QColor> m_background;
     std::optional<QColor> m_border;
     double m_radius = kDefaultRadius;
+    bool m_framePictureKept = true;
     QPointer<ShadowUnderlay> m_shadow;
 };

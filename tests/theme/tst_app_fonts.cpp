@@ -1,0 +1,129 @@
+#include "support/test_registry.h"
+
+#include "theme/app_fonts.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QResource>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+QByteArray appFontsEmbeddedRegular()
+{
+    const QResource resource(QStringLiteral(":/fonts/Inter-Regular.otf"));
+    return resource.uncompressedData();
+}
+
+QByteArray appFontsIdentityOf(const QByteArray& bytes)
+{
+    return AppFonts::fontFileIdentity(
+        bytes.size(), [&bytes](qint64 at, qint64 count) { return bytes.mid(at, count); });
+}
+
+// The offset of the 'head' table in an OpenType file, or -1.
+qint64 appFontsHeadOffset(const QByteArray& bytes)
+{
+    const int tables = (quint8(bytes[4]) << 8) | quint8(bytes[5]);
+    for (int i = 0; i < tables; ++i) {
+        const qint64 record = 12 + i * 16;
+        if (bytes.mid(record, 4) == "head") {
+            const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + record + 8);
+            return (qint64(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestAppFonts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void identityTellsFilesApart_data()
+    {
+        QTest::addColumn<QByteArray>("other");
+        QTest::addColumn<bool>("same");
+        const QByteArray font = appFontsEmbeddedRegular();
+        QVERIFY(!font.isEmpty());
+        const qint64 head = appFontsHeadOffset(font);
+        QVERIFY(head > 0);
+
+        QTest::newRow("a copy of the same bytes")
+            << QByteArray(font.constData(), font.size()) << true;
+        QByteArray revised = font;
+        revised[head + 7] = char(revised[head + 7] ^ 0x01); // the font revision
+        QTest::newRow("another revision") << revised << false;
+        QByteArray rechecked = font;
+        rechecked[head + 11] = char(rechecked[head + 11] ^ 0x01); // the whole-file checksum
+        QTest::newRow("another whole-file checksum") << rechecked << false;
+        QByteArray retabled = font;
+        retabled[12 + 4] = char(retabled[12 + 4] ^ 0x01); // the first table's checksum
+        QTest::newRow("another table checksum") << retabled << false;
+        QTest::newRow("one byte longer") << font + QByteArray(1, '\0') << false;
+    }
+
+    void identityTellsFilesApart()
+    {
+        QFETCH(QByteArray, other);
+        QFETCH(bool, same);
+        const QByteArray mine = appFontsIdentityOf(appFontsEmbeddedRegular());
+        QVERIFY(!mine.isEmpty());
+        QCOMPARE(appFontsIdentityOf(other) == mine, same);
+    }
+
+    void identityOfWhatIsNoFontIsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray font = appFontsEmbeddedRegular();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("shorter than the offset table") << font.left(8);
+        QTest::newRow("the directory cut short") << font.left(40);
+        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QByteArray noHead = font;
+        const int tables = (quint8(font[4]) << 8) | quint8(font[5]);
+        for (int i = 0; i < tables; ++i) {
+            if (noHead.mid(12 + i * 16, 4) == "head") {
+                noHead.replace(12 + i * 16, 4, "hea_");
+            }
+        }
+        QTest::newRow("no head table") << noHead;
+    }
+
+    void identityOfWhatIsNoFontIsEmpty()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(appFontsIdentityOf(bytes).isEmpty());
+    }
+
+    // Every weight of the text face is drawn from Inter once the faces are loaded, whether
+    // from the embedded copy or from the same file installed on the system.
+    void everyWeightIsInter_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::newRow("light") << int(QFont::Light);
+        QTest::newRow("regular") << int(QFont::Normal);
+        QTest::newRow("medium") << int(QFont::Medium);
+        QTest::newRow("semibold") << int(QFont::DemiBold);
+        QTest::newRow("bold") << int(QFont::Bold);
+    }
+
+    void everyWeightIsInter()
+    {
+        QFETCH(int, weight);
+        QVERIFY(AppFonts::ensureLoaded());
+        QFont font(AppFonts::family());
+        font.setPixelSize(14);
+        font.setWeight(QFont::Weight(weight));
+        const QFontInfo info(font);
+        QCOMPARE(info.family(), AppFonts::textFamily());
+        QCOMPARE(AppFonts::textFamily(), QStringLiteral("Inter"));
+        QCOMPARE(info.weight(), weight);
+    }
+};
+
+KELD_TEST(TestAppFonts);
+#include "tst_app_fonts.moc"
