@@ -125,8 +125,16 @@ private Q_SLOTS:
         QVERIFY(underlay->isVisible());
         QVERIFY(underlay->geometry().contains(card->geometry()));
         QVERIFY(underlay->geometry() != card->geometry());
+        const QMargins around(underlay->geometry().left() - card->geometry().left(),
+                              underlay->geometry().top() - card->geometry().top(),
+                              card->geometry().right() - underlay->geometry().right(),
+                              card->geometry().bottom() - underlay->geometry().bottom());
         card->move(100, 120);
-        QVERIFY(underlay->geometry().contains(card->geometry()));
+        QCOMPARE(underlay->geometry(), card->geometry() + (-around));
+        card->setGeometry(20, 30, 320, 180);
+        QCOMPARE(underlay->geometry(), card->geometry() + (-around));
+        card->resize(150, 60);
+        QCOMPARE(underlay->geometry(), card->geometry() + (-around));
         card->hide();
         QVERIFY(!underlay->isVisible());
         card->show();

@@ -125,6 +125,8 @@ DashboardBody::~DashboardBody()
 void DashboardBody::buildFrame()
 {
     setAutoFillBackground(false);
+    // paintEvent covers every pixel with the page ground, so nothing beneath is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -56,12 +56,24 @@ void ShadowUnderlay::sync()
     update();
 }
 
+void ShadowUnderlay::follow()
+{
+    // Moved or resized only: the shadows, the stacking and the visibility stay as they were.
+    if (!m_target || m_extent == 0 || !parentWidget() ||
+        parentWidget() != m_target->parentWidget()) {
+        return;
+    }
+    setGeometry(m_target->geometry().adjusted(-m_extent, -m_extent, m_extent, m_extent));
+}
+
 bool ShadowUnderlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_target) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            follow();
+            break;
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ParentChange:

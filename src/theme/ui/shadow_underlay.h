@@ -33,6 +33,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Takes the target's new geometry with the shadows' extent of the last sync().
+    void follow();
     [[nodiscard]] int extent(const BoxDecoration& decoration) const;
 
     QPointer<QWidget> m_target;

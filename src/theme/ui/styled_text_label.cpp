@@ -46,6 +46,7 @@ void StyledTextLabel::setText(const QString& text)
     }
     m_text = text;
     setAccessibleName(text);
+    dropHints();
     updateGeometry();
     update();
 }
@@ -53,6 +54,7 @@ void StyledTextLabel::setText(const QString& text)
 void StyledTextLabel::setTextStyle(const TextStyle& style)
 {
     m_style = style;
+    dropHints();
     updateGeometry();
     update();
 }
@@ -83,6 +85,7 @@ void StyledTextLabel::setWordWrap(bool wrap)
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wrap);
     setSizePolicy(policy);
+    dropHints();
     updateGeometry();
     update();
 }
@@ -116,15 +119,34 @@ QList<WrappedLine> StyledTextLabel::layoutLines(double width) const
     return wrapTextLines(m_text, font, width);
 }
 
+void StyledTextLabel::dropHints()
+{
+    m_hints = Hints{};
+}
+
+StyledTextLabel::Hints& StyledTextLabel::hintsAtCurrentZoom() const
+{
+    const double zoom = ZoomScope::of(this);
+    if (m_hints.zoom != zoom) {
+        m_hints = Hints{zoom, std::nullopt, std::nullopt};
+    }
+    return m_hints;
+}
+
 QSize StyledTextLabel::sizeHint() const
 {
+    Hints& hints = hintsAtCurrentZoom();
+    if (hints.size) {
+        return *hints.size;
+    }
     const double widest = cachedWidestParagraph(m_text, currentFont());
     // One pixel of slack: the line layout counts the letter spacing after the last glyph, so a
     // width of exactly the advance would wrap the last letter onto a line of its own.
     const int width =
         int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
     const int count = m_wrap ? int(m_text.count(QLatin1Char('\n'))) + 1 : 1;
-    return {width, int(std::ceil(lineHeight() * count))};
+    hints.size = QSize(width, int(std::ceil(lineHeight() * count)));
+    return *hints.size;
 }
 
 QSize StyledTextLabel::minimumSizeHint() const
@@ -132,22 +154,27 @@ QSize StyledTextLabel::minimumSizeHint() const
     if (!m_wrap) {
         return {0, int(std::ceil(lineHeight()))};
     }
-    // Layouts ask for this many times while they settle: the words are measured once per text
-    // and font.
+    Hints& hints = hintsAtCurrentZoom();
+    if (hints.minimum) {
+        return *hints.minimum;
+    }
+    // The words are measured once per text and font.
     const QFont font = currentFont();
     LineCounts& counts = lineCountsFor(font);
     if (!counts.minimumWidth) {
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
         const QFontMetricsF metrics(font);
         double longestWord = 0;
-        for (const QString& word :
-             m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        for (const QString& word : m_text.split(spaces, Qt::SkipEmptyParts)) {
             longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
         }
         // A long word breaks anywhere; do not let one word force a wide minimum.
         counts.minimumWidth = int(std::ceil(
             std::min(longestWord, metrics.horizontalAdvance(QStringLiteral("MMMMMMMM")))));
     }
-    return {std::min(*counts.minimumWidth, sizeHint().width()), int(std::ceil(lineHeight()))};
+    hints.minimum =
+        QSize(std::min(*counts.minimumWidth, sizeHint().width()), int(std::ceil(lineHeight())));
+    return *hints.minimum;
 }
 
 StyledTextLabel::LineCounts& StyledTextLabel::lineCountsFor(const QFont& font) const
@@ -228,6 +255,7 @@ const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
 void StyledTextLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
+        dropHints();
         updateGeometry();
     }
     QWidget::changeEvent(event);

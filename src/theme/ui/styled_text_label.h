@@ -80,6 +80,17 @@ private:
     // m_lineCounts, started afresh when the text or the font changed.
     LineCounts& lineCountsFor(const QFont& font) const;
     [[nodiscard]] QFont currentFont() const;
+    // Forgets the size hints (the text, the style, the wrapping or the font changed).
+    void dropHints();
+
+    // The size hints at the zoom they were measured at; layouts ask for them many times while
+    // they settle.
+    struct Hints {
+        double zoom = 0;
+        std::optional<QSize> size;
+        std::optional<QSize> minimum;
+    };
+    Hints& hintsAtCurrentZoom() const;
 
     QString m_text;
     TextStyle m_style;
@@ -89,4 +100,5 @@ private:
     bool m_wrap = true;
     mutable ShapedLines m_shaped;
     mutable LineCounts m_lineCounts;
+    mutable Hints m_hints;
 };

@@ -624,15 +624,20 @@ void DashboardBriefingView::buildContent()
         dropSlot(i);
     }
     m_expanded = nullptr;
+    // Neither the content nor the column paints anything of its own: as a row arrives and they
+    // grow, only what comes into view is painted, and the rows that move repaint themselves.
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_StaticContents);
     auto* centre = row(content, 24, 20, 24, 20);
     auto* columnWidget = new QWidget;
+    columnWidget->setAttribute(Qt::WA_StaticContents);
     columnWidget->setMaximumWidth(ZoomScope::pxi(columnWidget, kMaxWidth));
     m_column = column(columnWidget, 0, 0, 0, 0, 0);
     centre->addWidget(columnWidget, 1);
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
+    // The scroll area turns the fill on; the rail shows the page's ground, painted once below.
+    content->setAutoFillBackground(false);
     if (old) {
         old->hide();
         old->deleteLater();
