@@ -2,7 +2,15 @@
 // already read; the grid's model, its sorting and filtering layer and the first painted frame
 // are built) and the frames while scrolling through it, 96 pixels a step, each step painted.
 // The floor, measured in the same run, is a bare table view over a minimal model of the same
-// cells with the toolkit's own delegate: no sorting layer, no custom painting.
+// cells with the toolkit's own delegate: no sorting layer, no custom painting. It shows the same
+// cells as the grid: rows as tall, columns as wide, the row numbers in a header as wide as the
+// grid's number column, the same viewport, and it scrolls by the same pixels.
+//
+// Scrolling: both cases paint the same frames. Each of kGridPasses passes builds a fresh view,
+// paints it once (not timed), then times kGridFrames steps from the top. A frame's time is the
+// shortest it took over the passes: a frame the machine gave the core away during is slow in one
+// pass only, a frame slow by its own work (a new region, a cache filled) is slow in every pass.
+// The longest frame is the longest of those; the mean is over every frame of every pass.
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean>" line per case and, for the
 // scrolling cases, "RESULT <case>_longest_ms=<longest frame>".
@@ -18,6 +26,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,14 +38,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kGridRows = 100'000;
 constexpr int kGridStep = 96;
+constexpr int kGridFrames = 400;
+constexpr int kGridPasses = 3;
 const QSize kGridSize(528, 800);
 
 const QByteArray& gridBytes()
@@ -53,10 +66,16 @@ const QByteArray& gridBytes()
     return bytes;
 }
 
-std::map<std::string, double>& longestFrames()
+// Per scrolling case: its mean frame and its longest frame.
+struct GridScrollResult {
+    double mean = 0;
+    double longest = 0;
+};
+
+std::map<std::string, GridScrollResult>& scrollResults()
 {
-    static std::map<std::string, double> frames;
-    return frames;
+    static std::map<std::string, GridScrollResult> results;
+    return results;
 }
 
 void paintInto(QWidget& widget, QImage& canvas)
@@ -86,6 +105,52 @@ private:
     std::shared_ptr<CsvBuffer> m_buffer;
 };
 
+// What the grid gives its table: the size of the view below the toolbar and the height of its
+// header, taken from a grid laid out and painted at the bench's size.
+struct GridGeometry {
+    QSize view;
+    int headerHeight = 0;
+    int rowHeight = 0;
+    int numberWidth = 0;
+    int columnWidth = 0;
+};
+
+const GridGeometry& gridGeometry()
+{
+    static const GridGeometry geometry = [] {
+        QImage canvas(kGridSize, QImage::Format_ARGB32_Premultiplied);
+        CsvGrid grid(CsvBuffer::fromBytes("a,b\r\n1,2\r\n"));
+        grid.resize(kGridSize);
+        paintInto(grid, canvas);
+        return GridGeometry{grid.view()->size(), grid.view()->horizontalHeader()->height(),
+                            grid.view()->rowHeight(0), grid.view()->columnWidth(0),
+                            grid.view()->columnWidth(1)};
+    }();
+    return geometry;
+}
+
+// A plain table view over the floor's model, showing the cells the grid shows.
+struct GridFloor {
+    explicit GridFloor(std::shared_ptr<CsvBuffer> buffer)
+        : model(std::move(buffer))
+    {
+        const GridGeometry& g = gridGeometry();
+        view.setModel(&model);
+        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // The default first: a minimum above the sizes in place resizes every row one by one.
+        view.verticalHeader()->setDefaultSectionSize(g.rowHeight);
+        view.verticalHeader()->setMinimumSectionSize(g.rowHeight);
+        view.verticalHeader()->setFixedWidth(g.numberWidth);
+        view.horizontalHeader()->setDefaultSectionSize(g.columnWidth);
+        view.horizontalHeader()->setFixedHeight(g.headerHeight);
+        view.resize(g.view);
+    }
+    FloorModel model;
+    QTableView view;
+};
+
 void BM_GridOpen(benchmark::State& state)
 {
     QImage canvas(kGridSize, QImage::Format_ARGB32_Premultiplied);
@@ -103,57 +168,86 @@ BENCHMARK(BM_GridOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_GridOpenFloor(benchmark::State& state)
 {
+    gridGeometry();
     QImage canvas(kGridSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
         auto buffer = CsvBuffer::fromBytes(gridBytes());
         state.ResumeTiming();
-        FloorModel model(buffer);
-        QTableView view;
-        view.setModel(&model);
-        view.resize(kGridSize);
-        paintInto(view, canvas);
+        GridFloor floor(buffer);
+        paintInto(floor.view, canvas);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_GridOpenFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-template <class View>
-void scrollFrames(benchmark::State& state, View& view, QScrollBar* bar, const char* name)
+// Builds one pass's view; `paint` is what a frame renders, `bar` what a step moves.
+struct GridScrollTarget {
+    std::shared_ptr<void> owner;
+    QWidget* paint = nullptr;
+    QScrollBar* bar = nullptr;
+};
+
+void scrollFrames(benchmark::State& state, const std::function<GridScrollTarget()>& build,
+                  const char* name)
 {
     QImage canvas(kGridSize, QImage::Format_ARGB32_Premultiplied);
-    paintInto(view, canvas);
-    double longest = 0;
+    std::vector<double> shortest(kGridFrames, -1);
+    GridScrollTarget target;
     QElapsedTimer timer;
+    double total = 0;
+    int frame = 0;
     for (auto _ : state) {
+        if (frame % kGridFrames == 0) {
+            state.PauseTiming();
+            target = {};
+            target = build();
+            paintInto(*target.paint, canvas);
+            state.ResumeTiming();
+        }
         timer.start();
-        const int next = bar->value() + kGridStep;
-        bar->setValue(next > bar->maximum() ? 0 : next);
-        paintInto(view, canvas);
+        const int next = target.bar->value() + kGridStep;
+        target.bar->setValue(next > target.bar->maximum() ? 0 : next);
+        paintInto(*target.paint, canvas);
         benchmark::ClobberMemory();
-        longest = std::max(longest, timer.nsecsElapsed() / 1e6);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        total += ms;
+        double& best = shortest[frame % kGridFrames];
+        best = best < 0 ? ms : std::min(best, ms);
+        ++frame;
     }
-    longestFrames()[name] = std::max(longestFrames()[name], longest);
+    const double longest = *std::max_element(shortest.begin(), shortest.end());
+    scrollResults()[name] = {total / std::max(1, frame), longest};
     state.counters["longest_frame_ms"] = longest;
 }
 
 void BM_GridScrollFrame(benchmark::State& state)
 {
-    CsvGrid grid(CsvBuffer::fromBytes(gridBytes()));
-    grid.resize(kGridSize);
-    scrollFrames(state, grid, grid.view()->verticalScrollBar(), "bm_gridscrollframe");
+    scrollFrames(
+        state,
+        [] {
+            auto grid = std::make_shared<CsvGrid>(CsvBuffer::fromBytes(gridBytes()));
+            grid->resize(kGridSize);
+            return GridScrollTarget{grid, grid.get(), grid->view()->verticalScrollBar()};
+        },
+        "bm_gridscrollframe");
 }
-BENCHMARK(BM_GridScrollFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GridScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(kGridFrames* kGridPasses);
 
 void BM_GridScrollFrameFloor(benchmark::State& state)
 {
-    FloorModel model(CsvBuffer::fromBytes(gridBytes()));
-    QTableView view;
-    view.setModel(&model);
-    view.resize(kGridSize);
-    scrollFrames(state, view, view.verticalScrollBar(), "bm_gridscrollframefloor");
+    gridGeometry();
+    scrollFrames(
+        state,
+        [] {
+            auto floor = std::make_shared<GridFloor>(CsvBuffer::fromBytes(gridBytes()));
+            return GridScrollTarget{floor, &floor->view, floor->view.verticalScrollBar()};
+        },
+        "bm_gridscrollframefloor");
 }
-BENCHMARK(BM_GridScrollFrameFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GridScrollFrameFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kGridFrames* kGridPasses);
 
 } // namespace
 
@@ -163,13 +257,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AppFonts::ensureLoaded();
     benchmark::Initialize(&argc, argv);
+    // The scrolling cases report their own figures (their names carry the fixed frame count).
     BenchResultReporter reporter("ms", [](const benchmark::BenchmarkReporter::Run& run) {
-        return std::optional(run.GetAdjustedRealTime() /
-                             benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3);
+        return run.benchmark_name().find("Scroll") != std::string::npos
+                   ? std::nullopt
+                   : std::optional(run.GetAdjustedRealTime() /
+                                   benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3);
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, longest] : longestFrames()) {
-        std::printf("RESULT %s_longest_ms=%.3f\n", name.c_str(), longest);
+    for (const auto& [name, result] : scrollResults()) {
+        std::printf("RESULT %s_ms=%.6g\n", name.c_str(), result.mean);
+        std::printf("RESULT %s_longest_ms=%.3f\n", name.c_str(), result.longest);
     }
     benchmark::Shutdown();
     return 0;

@@ -14,6 +14,7 @@
 #include "state/artifact_panel/xlsx_buffer.h"
 #include "state/artifact_panel_width.h"
 #include "state/navigation_sink.h"
+#include "theme/text_styles.h"
 #include "theme/ui/artifact_panel/artifact_panel.h"
 #include "theme/ui/artifact_panel/artifact_panel_drag_handle.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
@@ -27,10 +28,13 @@
 #include "widgets/artifact_panel/artifact_view_mode.h"
 #include "widgets/artifact_panel/formats/csv_grid.h"
 #include "widgets/artifact_panel/formats/csv_grid_model.h"
+#include "widgets/artifact_panel/formats/csv_grid_text.h"
 #include "widgets/artifact_panel/formats/manuscript_chapter_rail.h"
 #include "widgets/artifact_panel/formats/markdown_views.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTextCursor>
@@ -38,6 +42,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 
 using Reply = FakeService::Reply;
@@ -552,6 +557,93 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(QString, letters);
         QCOMPARE(CsvGridModel::columnLetter(column), letters);
+    }
+
+    // A cell's text drawn from the cache is pixel for pixel what drawText draws, the first time
+    // and again from the kept layout, whatever the text, the font, the box or the scale.
+    void cachedCellTextDrawsAsDrawText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("boxWidth");
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<bool>("elide");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("plain") << u"Customer 12"_s << 300 << 140 << false << true << 1.0;
+        QTest::newRow("cut") << u"a value far too long for the narrow cell it is in"_s << 300 << 90
+                             << false << true << 1.0;
+        QTest::newRow("trailing spaces") << u"open   "_s << 300 << 140 << false << true << 1.0;
+        QTest::newRow("quotes and commas")
+            << u"said \"yes\", Springfield, IL"_s << 300 << 140 << false << true << 1.5;
+        QTest::newRow("other scripts") << u"Zürich \u6771\u4eac \u0645\u0631\u062d\u0628\u0627"_s
+                                       << 300 << 140 << false << true << 1.0;
+        QTest::newRow("number") << u"100000"_s << 400 << 76 << true << false << 1.0;
+        QTest::newRow("number at 150%") << u"7"_s << 400 << 76 << true << false << 1.5;
+        QTest::newRow("taller than the box") << u"Tall"_s << 300 << 140 << false << true << 1.0;
+        QTest::newRow("line break") << u"two\rlines"_s << 300 << 140 << false << true << 1.0;
+    }
+
+    void cachedCellTextDrawsAsDrawText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, weight);
+        QFETCH(int, boxWidth);
+        QFETCH(bool, centred);
+        QFETCH(bool, elide);
+        QFETCH(qreal, scale);
+        TextStyle style = TextStyles::labelMedium;
+        style.weight = weight;
+        const QFont font = style.font();
+        const bool tall = QString::fromLatin1(QTest::currentDataTag()).startsWith(u"taller"_s);
+        const QRect box(7, 5, boxWidth, tall ? 8 : 24);
+        const Qt::Alignment align = centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        const auto paint = [&](const std::function<void(QPainter&)>& draw) {
+            QImage image(QSize(boxWidth + 20, 40) * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(QColor(0x20, 0x30, 0x40));
+            draw(p);
+            return image;
+        };
+        const QImage expected = paint([&](QPainter& p) {
+            p.drawText(box, int(align),
+                       elide ? QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width())
+                             : text);
+        });
+        CsvGridTextCache cache;
+        QCOMPARE(paint([&](QPainter& p) { cache.draw(&p, box, align, text, elide); }), expected);
+        QCOMPARE(paint([&](QPainter& p) { cache.draw(&p, box, align, text, elide); }), expected);
+        // Another font for the same text is laid out anew, not drawn from the first one's line.
+        TextStyle bold = style;
+        bold.weight = 700;
+        const QImage boldExpected = paint([&](QPainter& p) {
+            p.setFont(bold.font());
+            p.drawText(box, int(align),
+                       elide
+                           ? QFontMetrics(bold.font()).elidedText(text, Qt::ElideRight, box.width())
+                           : text);
+        });
+        QCOMPARE(paint([&](QPainter& p) {
+                     p.setFont(bold.font());
+                     cache.draw(&p, box, align, text, elide);
+                 }),
+                 boldExpected);
+    }
+
+    // The cache keeps the lines drawn most recently up to its capacity, dropping the oldest.
+    void cellTextCacheIsBounded()
+    {
+        QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.setFont(TextStyles::labelMedium.font());
+        CsvGridTextCache cache(8);
+        for (int i = 0; i < 50; ++i) {
+            cache.draw(&p, QRect(0, 0, 150, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::number(i), true);
+        }
+        QCOMPARE(cache.size(), 8);
     }
 
     void rowIdsSurviveGridOperations()

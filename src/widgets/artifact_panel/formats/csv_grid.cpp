@@ -9,6 +9,7 @@
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "widgets/artifact_panel/formats/csv_grid_model.h"
+#include "widgets/artifact_panel/formats/csv_grid_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -172,22 +173,16 @@ public:
         p->drawLine(r.topRight(), r.bottomRight());
         p->drawLine(r.bottomLeft(), r.bottomRight());
         if (index.column() == 0) {
-            p->setFont(TextStyles::labelSmall.font());
+            p->setFont(m_numberFont);
             p->setPen(AppTheme::txtTertiary(ctx));
-            p->drawText(r, Qt::AlignCenter, QString::number(index.row() + 1));
+            m_text.draw(p, r, Qt::AlignCenter, QString::number(index.row() + 1), false);
         } else {
-            TextStyle style = TextStyles::labelMedium;
-            style.weight = 300;
-            style.height = 1.3;
-            const QFont font = style.font();
-            p->setFont(font);
+            p->setFont(m_cellFont);
             p->setPen(AppTheme::txtPrimary(ctx));
             const QRect text = r.adjusted(10, 4, -10, -4);
-            const QString value = index.data(Qt::DisplayRole).toString();
-            QString line = value;
+            QString line = index.data(Qt::DisplayRole).toString();
             line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetrics(font).elidedText(line, Qt::ElideRight, text.width()));
+            m_text.draw(p, text, Qt::AlignLeft | Qt::AlignVCenter, line, true);
         }
         if (current) {
             p->setPen(QPen(AppTheme::withOpacity(AppTheme::accent, 0.4), 1));
@@ -278,9 +273,21 @@ protected:
     }
 
 private:
+    static QFont cellFont()
+    {
+        TextStyle style = TextStyles::labelMedium;
+        style.weight = 300;
+        style.height = 1.3;
+        return style.font();
+    }
+
     CsvGridModel* m_model;
     CsvGridProxy* m_proxy;
     QTableView* m_view;
+    const QFont m_numberFont = TextStyles::labelSmall.font();
+    const QFont m_cellFont = cellFont();
+    // Painting is const; the laid-out lines are a cache.
+    mutable CsvGridTextCache m_text;
     QPointer<QWidget> m_editor;
     int m_rowId = -1;
     int m_column = 0;
