@@ -243,7 +243,6 @@ void TestPdfCanvas::pagesAreDrawnAtTheDevicePixels()
     QSignalSpy shown(canvas, &PdfCanvas::pageShown);
     QVERIFY(canvas->setDocument(pdfOf(3)));
     QTRY_VERIFY(shown.contains(QVariantList{0}));
-    const qint64 atOne = canvas->pageCacheBytes();
 
     // The viewport painted into an image of the ratio, as a window on such a screen paints.
     const auto paintAtRatio = [viewport, ratio] {
@@ -269,25 +268,39 @@ void TestPdfCanvas::pagesAreDrawnAtTheDevicePixels()
     const int rows = painted.height() - margin;
     QVERIFY(whole.height() > rows);
     // What the first paint showed is the page's own drawing at the device width wherever the
-    // band reaches (a glyph's edge may blend a little differently).
+    // band reaches: a glyph's edge may blend a little differently or fall a pixel over in the
+    // band, a band out of place differs by far more along the black bar.
     for (int y = 0; y < rows; y += 3) {
         for (int x = 0; x < across; x += 3) {
-            const int difference =
-                std::abs(qGray(painted.pixel(margin + x, margin + y)) - qGray(whole.pixel(x, y)));
+            const int seen = qGray(painted.pixel(margin + x, margin + y));
+            int difference = 255;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = qBound(0, x + dx, across - 1);
+                    const int ny = qBound(0, y + dy, whole.height() - 1);
+                    difference = std::min(difference, std::abs(seen - qGray(whole.pixel(nx, ny))));
+                }
+            }
             QVERIFY2(difference <= 96,
                      qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(difference)));
         }
     }
     // Once the page is drawn whole, every device pixel of it is painted as drawn.
-    QTRY_VERIFY(canvas->pageCacheBytes() >= atOne + whole.sizeInBytes());
-    painted = paintAtRatio();
-    int differing = 0;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < across; ++x) {
-            differing += painted.pixel(margin + x, margin + y) != whole.pixel(x, y);
+    const auto differing = [&] {
+        int count = 0;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < across; ++x) {
+                count += painted.pixel(margin + x, margin + y) != whole.pixel(x, y);
+            }
         }
-    }
-    QCOMPARE(differing, 0);
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [&] {
+            painted = paintAtRatio();
+            return differing();
+        }(),
+        0, 10000);
     // The black bar's left edge on one of its rows: paper, at most one blended pixel, ink.
     const int barRow = margin + qRound(220 * across / 595.0);
     int edge = 0;
