@@ -82,6 +82,8 @@ private Q_SLOTS:
     void pagesAreDrawnAsTheyComeIntoSightWithinTheCacheBound();
     void aPageOfAnotherSizeIsLaidOutAtItsOwnSize();
     void aPageComingIntoSightShowsWhatItsWholeDrawingShows();
+    void pagesAreDrawnAtTheDevicePixels_data();
+    void pagesAreDrawnAtTheDevicePixels();
     void inkEdgesBlendIntoWhitePaper_data();
     void inkEdgesBlendIntoWhitePaper();
     void closingTheViewWhileItDrawsIsSafe_data();
@@ -212,6 +214,114 @@ void TestPdfCanvas::aPageComingIntoSightShowsWhatItsWholeDrawingShows()
                      qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(difference)));
         }
     }
+}
+
+void TestPdfCanvas::pagesAreDrawnAtTheDevicePixels_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("2") << qreal(2);
+    QTest::newRow("1.5") << qreal(1.5);
+}
+
+// On a device of a higher pixel ratio the page is drawn at the device's pixels and laid on them
+// one to one: what is painted is the page drawn at the device width, its ink edges one device
+// pixel wide, not a drawing at the logical width scaled up. The part in sight shows right from
+// the first paint at that ratio, and going back to a ratio drawn before needs no new drawing.
+void TestPdfCanvas::pagesAreDrawnAtTheDevicePixels()
+{
+    QFETCH(qreal, ratio);
+    QWidget window;
+    window.resize(500, 400);
+    PdfCanvas* canvas = PdfModule::createCanvas(&window);
+    QVERIFY(canvas);
+    canvas->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* column = canvas->findChild<QAbstractScrollArea*>();
+    QVERIFY(column);
+    QWidget* viewport = column->viewport();
+    QSignalSpy shown(canvas, &PdfCanvas::pageShown);
+    QVERIFY(canvas->setDocument(pdfOf(3)));
+    QTRY_VERIFY(shown.contains(QVariantList{0}));
+
+    // The viewport painted into an image of the ratio, as a window on such a screen paints.
+    const auto paintAtRatio = [viewport, ratio] {
+        QImage target(viewport->size() * ratio, QImage::Format_RGB32);
+        target.setDevicePixelRatio(ratio);
+        target.fill(Qt::magenta);
+        viewport->render(&target);
+        return target;
+    };
+    shown.clear();
+    QImage painted;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            painted = paintAtRatio();
+            return shown.contains(QVariantList{0});
+        }(),
+        10000);
+    const int width = viewport->width() - 24;
+    const int across = qRound(width * ratio);
+    QVERIFY(across > width);
+    const int margin = qRound(12 * ratio);
+    const QImage whole = canvas->renderPage(0, across);
+    const int rows = painted.height() - margin;
+    QVERIFY(whole.height() > rows);
+    // What the first paint showed is the page's own drawing at the device width wherever the
+    // band reaches: a glyph's edge may blend a little differently or fall a pixel over in the
+    // band, a band out of place differs by far more along the black bar.
+    for (int y = 0; y < rows; y += 3) {
+        for (int x = 0; x < across; x += 3) {
+            const int seen = qGray(painted.pixel(margin + x, margin + y));
+            int difference = 255;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = qBound(0, x + dx, across - 1);
+                    const int ny = qBound(0, y + dy, whole.height() - 1);
+                    difference = std::min(difference, std::abs(seen - qGray(whole.pixel(nx, ny))));
+                }
+            }
+            QVERIFY2(difference <= 96,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(difference)));
+        }
+    }
+    // Once the page is drawn whole, every device pixel of it is painted as drawn.
+    const auto differing = [&] {
+        int count = 0;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < across; ++x) {
+                count += painted.pixel(margin + x, margin + y) != whole.pixel(x, y);
+            }
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [&] {
+            painted = paintAtRatio();
+            return differing();
+        }(),
+        0, 10000);
+    // The black bar's left edge on one of its rows: paper, at most one blended pixel, ink.
+    const int barRow = margin + qRound(220 * across / 595.0);
+    int edge = 0;
+    int firstInk = -1;
+    for (int x = margin; x < margin + across / 3 && firstInk < 0; ++x) {
+        const int grey = qGray(painted.pixel(x, barRow));
+        if (grey == 0) {
+            firstInk = x;
+        } else if (grey < 250) {
+            ++edge;
+        }
+    }
+    QVERIFY(firstInk > margin);
+    QVERIFY2(edge <= 1, qPrintable(QString::number(edge)));
+
+    // Back at ratio 1 the window paints its own drawing; the drawing at the ratio is still kept,
+    // and painted again as it was at once.
+    shown.clear();
+    viewport->repaint();
+    QVERIFY(hasInk(viewport->grab().toImage()));
+    QCOMPARE(paintAtRatio(), painted);
 }
 
 void TestPdfCanvas::inkEdgesBlendIntoWhitePaper_data()

@@ -5,6 +5,7 @@
 #include "theme/theme_animator.h"
 
 #include <QAbstractScrollArea>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
@@ -12,6 +13,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 constexpr int kPageSpacing = 8;
@@ -183,17 +185,26 @@ void PdfDocumentCanvas::goToPage(int page)
     m_column->verticalScrollBar()->setValue(m_tops[page] - kMargin);
 }
 
-quint64 PdfDocumentCanvas::cacheKey(int page, int width)
+int PdfDocumentCanvas::deviceWidth(int width, qreal ratio)
 {
-    return (quint64(quint32(page)) << 32) | quint32(width);
+    return qMax(1, qRound(width * ratio));
 }
 
-quint64 PdfDocumentCanvas::bandKey(int page, int width)
+quint64 PdfDocumentCanvas::cacheKey(int page, int width, qreal ratio)
 {
-    return cacheKey(page, width) | (quint64(1) << 63);
+    // The page above bit 32, the ratio in 64ths in the twelve bits under it, the width below.
+    const quint64 ratioCode = quint64(qBound(1, qRound(ratio * 64), 0xFFF));
+    return (quint64(quint32(page) & 0x7FFFFFFFu) << 32) | (ratioCode << 20) |
+           quint64(quint32(width) & 0xFFFFFu);
 }
 
-QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, const QRect& rows)
+quint64 PdfDocumentCanvas::bandKey(int page, int width, qreal ratio)
+{
+    return cacheKey(page, width, ratio) | (quint64(1) << 63);
+}
+
+QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, qreal ratio,
+                                   const QRect& rows)
 {
     // The page's own size: the column may still be laid out with the first page's.
     const QSizeF points = document->pagePointSize(page);
@@ -213,6 +224,7 @@ QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, 
     } else {
         drawn = document->render(page, pixels);
     }
+    drawn.setDevicePixelRatio(ratio);
     if (drawn.format() != QImage::Format_ARGB32) {
         drawn.setOffset(offset);
         return drawn;
@@ -247,11 +259,42 @@ QImage PdfDocumentCanvas::drawPage(QPdfDocument* document, int page, int width, 
     return drawn;
 }
 
-// Whether the drawn rows `band` of a page cover all of `painted`, both in the page's pixels.
-static bool pdfBandCovers(const QImage& band, const QRect& painted)
+namespace {
+
+// The device pixels under `logical` on a device of `ratio`, every pixel it touches.
+QRect pdfToDevice(const QRect& logical, qreal ratio)
 {
-    return QRect(band.offset(), band.size()).contains(painted);
+    if (ratio == 1) {
+        return logical;
+    }
+    return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio)
+        .toAlignedRect();
 }
+
+// The logical pixels wholly covered by the device pixels `device` on a device of `ratio`.
+QRect pdfCoveredBy(const QRect& device, qreal ratio)
+{
+    if (ratio == 1 || device.isEmpty()) {
+        return device;
+    }
+    const int left = qCeil(device.left() / ratio);
+    const int top = qCeil(device.top() / ratio);
+    const int right = qFloor((device.right() + 1) / ratio);
+    const int bottom = qFloor((device.bottom() + 1) / ratio);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The pixel ratio of what `painter` paints on: the device it was opened on, or the one a
+// render redirected it to.
+qreal pdfPaintRatio(QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device =
+        engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
+    return device ? qMax(qreal(1), device->devicePixelRatioF()) : qreal(1);
+}
+
+} // namespace
 
 void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
 {
@@ -264,6 +307,9 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
     QRegion around(area);
     const int offset = m_column->verticalScrollBar()->value();
     const int width = m_layoutWidth;
+    const qreal ratio = pdfPaintRatio(painter);
+    m_ratio = ratio;
+    const int across = deviceWidth(width, ratio);
     const QRect sight = area.translated(0, offset);
     // All that the viewport shows, whatever part of it this paint covers.
     const QRect inView(0, offset, m_column->viewport()->width(), m_column->viewport()->height());
@@ -282,23 +328,40 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
         const QRect onScreen = rect.translated(0, -offset);
         const QRect painted = onScreen.intersected(area);
         around -= painted;
-        const quint64 key = cacheKey(page, width);
+        const quint64 key = cacheKey(page, across, ratio);
         const QRect inPage = painted.translated(-onScreen.topLeft());
+        // What is painted of the page in the drawing's pixels, within the page.
+        const QRect inDevice =
+            pdfToDevice(inPage, ratio).intersected(QRect(0, 0, across, pageHeight(page, across)));
         const QImage* image = m_cache.object(key);
-        const QImage* band = image ? nullptr : m_cache.object(bandKey(page, width));
+        const QImage* band = image ? nullptr : m_cache.object(bandKey(page, across, ratio));
         if (!image && !band) {
             // Asked for before anything is painted: the worker draws it while this paint goes on.
-            requestInSight(page, rect, inView);
+            requestInSight(page, rect, inView, ratio);
         }
         // Bare paper where no drawing of the page covers what is painted, and only there.
         const QRect covered = image  ? QRect(QPoint(0, 0), image->size())
                               : band ? QRect(band->offset(), band->size())
                                      : QRect();
-        for (const QRect& bare : QRegion(inPage) - covered) {
+        for (const QRect& bare : QRegion(inPage) - pdfCoveredBy(covered, ratio)) {
             painter.fillRect(bare.translated(onScreen.topLeft()), QColor(KeldPalette::white));
         }
+        // The drawing carries the ratio: its pixels `source` land where they lie in the page.
+        const auto paintDrawn = [&](const QImage& drawn, const QRect& source) {
+            if (source.isEmpty()) {
+                return;
+            }
+            const QPoint inDrawing = source.topLeft() - drawn.offset();
+            if (ratio == 1) {
+                painter.drawImage(source.topLeft() + onScreen.topLeft(), drawn,
+                                  QRect(inDrawing, source.size()));
+                return;
+            }
+            painter.drawImage(QPointF(onScreen.topLeft()) + QPointF(source.topLeft()) / ratio,
+                              drawn, QRectF(inDrawing, source.size()));
+        };
         if (image) {
-            painter.drawImage(painted.topLeft(), *image, inPage.intersected(image->rect()));
+            paintDrawn(*image, inDevice.intersected(image->rect()));
             if (!m_shown.contains(key)) {
                 m_shown.insert(key);
                 shown.append(page);
@@ -307,16 +370,12 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
         }
         if (band) {
             const QRect bandRect(band->offset(), band->size());
-            const QRect drawn = inPage.intersected(bandRect);
-            if (!drawn.isEmpty()) {
-                painter.drawImage(drawn.topLeft() + onScreen.topLeft(), *band,
-                                  drawn.translated(-band->offset()));
-            }
-            if (pdfBandCovers(*band, inPage) && !m_shown.contains(key)) {
+            paintDrawn(*band, inDevice.intersected(bandRect));
+            if (bandRect.contains(inDevice) && !m_shown.contains(key)) {
                 m_shown.insert(key);
                 shown.append(page);
             }
-            requestPage(page, width);
+            requestPage(page, across, ratio);
         }
     }
     for (const QRect& rect : around) {
@@ -337,17 +396,19 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
     }
 }
 
-void PdfDocumentCanvas::requestInSight(int page, const QRect& rect, const QRect& inView)
+void PdfDocumentCanvas::requestInSight(int page, const QRect& rect, const QRect& inView,
+                                       qreal ratio)
 {
-    const int width = rect.width();
-    if (!m_pending.contains(cacheKey(page, width))) {
-        // What is in view of the page is drawn first; it is all the reader sees for now.
+    const int width = deviceWidth(rect.width(), ratio);
+    if (!m_pending.contains(cacheKey(page, width, ratio))) {
+        // What is in view of the page is drawn first; it is all the reader sees for now. The band
+        // holds every device row the view touches.
         const QRect visible = rect.intersected(inView).translated(-rect.topLeft());
         if (visible.height() < rect.height()) {
-            requestPage(page, width, visible);
+            requestPage(page, width, ratio, pdfToDevice(visible, ratio));
         }
     }
-    requestPage(page, width);
+    requestPage(page, width, ratio);
 }
 
 void PdfDocumentCanvas::requestPagesAhead()
@@ -356,39 +417,39 @@ void PdfDocumentCanvas::requestPagesAhead()
     if (m_tops.isEmpty()) {
         return;
     }
-    const int width = m_layoutWidth;
+    const int width = deviceWidth(m_layoutWidth, m_ratio);
     const int bottom = m_column->verticalScrollBar()->value() + m_column->viewport()->height();
     int last = 0;
     while (last + 1 < m_tops.size() && m_tops[last + 1] <= bottom) {
         ++last;
     }
     for (int ahead = 1; ahead <= kPagesAhead && last + ahead < m_tops.size(); ++ahead) {
-        requestPage(last + ahead, width);
+        requestPage(last + ahead, width, m_ratio);
     }
 }
 
-void PdfDocumentCanvas::requestPage(int page, int width, const QRect& rows)
+void PdfDocumentCanvas::requestPage(int page, int width, qreal ratio, const QRect& rows)
 {
-    const quint64 full = cacheKey(page, width);
-    const quint64 key = rows.isNull() ? full : bandKey(page, width);
+    const quint64 full = cacheKey(page, width, ratio);
+    const quint64 key = rows.isNull() ? full : bandKey(page, width, ratio);
     if (m_pending.contains(key) || m_cache.contains(key) || m_cache.contains(full)) {
         return;
     }
     m_pending.insert(key);
     m_pool.start([this, document = m_document, cancelled = m_cancelled, generation = m_generation,
-                  key, page, width, rows] {
+                  key, page, width, ratio, rows] {
         if (cancelled->load()) {
             return;
         }
-        QImage image = drawPage(document, page, width, rows);
+        QImage image = drawPage(document, page, width, ratio, rows);
         if (cancelled->load()) {
             return;
         }
         // Posted to the canvas: dropped with it when it goes first.
         QMetaObject::invokeMethod(
             this,
-            [this, generation, key, page, width, image = std::move(image)] {
-                pageRendered(generation, key, page, width, image);
+            [this, generation, key, page, image = std::move(image)] {
+                pageRendered(generation, key, page, image);
             },
             Qt::QueuedConnection);
     });
@@ -428,8 +489,7 @@ void PdfDocumentCanvas::pageSizesRead(quint64 generation, const QList<QSizeF>& s
     goToPage(page);
 }
 
-void PdfDocumentCanvas::pageRendered(quint64 generation, quint64 key, int page, int width,
-                                     const QImage& image)
+void PdfDocumentCanvas::pageRendered(quint64 generation, quint64 key, int page, const QImage& image)
 {
     if (generation != m_generation) {
         return;
@@ -438,10 +498,11 @@ void PdfDocumentCanvas::pageRendered(quint64 generation, quint64 key, int page, 
     if (image.isNull()) {
         return;
     }
-    const quint64 full = cacheKey(page, width);
+    const quint64 bandBit = quint64(1) << 63;
+    const quint64 full = key & ~bandBit;
     QRect changed(QPoint(0, 0), image.size());
     if (key == full) {
-        m_cache.remove(bandKey(page, width));
+        m_cache.remove(full | bandBit);
         m_shown.remove(full);
     } else if (m_cache.contains(full)) {
         return;
@@ -449,11 +510,16 @@ void PdfDocumentCanvas::pageRendered(quint64 generation, quint64 key, int page, 
         changed.translate(image.offset());
     }
     m_cache.insert(key, new QImage(image), image.sizeInBytes());
-    if (width != m_layoutWidth || page >= m_tops.size()) {
+    if (page >= m_tops.size() ||
+        full != cacheKey(page, deviceWidth(m_layoutWidth, m_ratio), m_ratio)) {
         return;
     }
     const int offset = m_column->verticalScrollBar()->value();
-    m_column->viewport()->update(changed.translated(kMargin, m_tops[page] - offset));
+    const QRect logical = m_ratio == 1 ? changed
+                                       : QRectF(QPointF(changed.topLeft()) / m_ratio,
+                                                QSizeF(changed.size()) / m_ratio)
+                                             .toAlignedRect();
+    m_column->viewport()->update(logical.translated(kMargin, m_tops[page] - offset));
 }
 
 QImage PdfDocumentCanvas::renderPage(int page, int width)
@@ -461,11 +527,12 @@ QImage PdfDocumentCanvas::renderPage(int page, int width)
     if (page < 0 || page >= m_pointSizes.size() || width <= 0) {
         return {};
     }
-    const quint64 key = cacheKey(page, width);
+    // Drawn for a device of ratio 1: `width` is the drawing's pixels.
+    const quint64 key = cacheKey(page, width, 1);
     if (const QImage* cached = m_cache.object(key)) {
         return *cached;
     }
-    QImage image = drawPage(m_document, page, width);
+    QImage image = drawPage(m_document, page, width, 1);
     if (!image.isNull()) {
         m_cache.insert(key, new QImage(image), image.sizeInBytes());
     }

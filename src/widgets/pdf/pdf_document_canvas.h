@@ -20,6 +20,9 @@ class PdfPageColumn;
 // it; the drawings are kept in a cache bounded in bytes, the least recently used going first.
 // A page that comes into sight undrawn has the band of it in sight drawn first, then the whole
 // page; the band stays in the cache until the page replaces it.
+// Pages are drawn at the pixels of the device they are painted on (the logical width times its
+// pixel ratio) and carry that ratio, so a page on a dense screen is as sharp as the screen; a
+// drawing is kept under its device width and ratio, and a change of screen draws the pages again.
 // The document reads from a copy of the bytes that lives as long as the canvas; the canvas waits
 // for a drawing under way before the document closes, and drops the drawings still queued.
 class PdfDocumentCanvas final : public PdfCanvas {
@@ -49,22 +52,25 @@ private:
     void stopRendering();
     void relayout();
     void paintPages(QPainter& painter, const QRect& area);
-    // `rows`, when given, asks for that band of the page only (in the page's pixels).
-    void requestPage(int page, int width, const QRect& rows = QRect());
+    // The page `width` device pixels wide, drawn for a device of `ratio`; `rows`, when given,
+    // asks for that band of the page only (in the drawing's pixels).
+    void requestPage(int page, int width, qreal ratio, const QRect& rows = QRect());
     // A page in sight with nothing drawn: its band in `inView` first, then the whole page
     // (`rect` and `inView` in the column's coordinates).
-    void requestInSight(int page, const QRect& rect, const QRect& inView);
+    void requestInSight(int page, const QRect& rect, const QRect& inView, qreal ratio);
     void requestPagesAhead();
     void readPageSizes();
     void pageSizesRead(quint64 generation, const QList<QSizeF>& sizes);
-    void pageRendered(quint64 generation, quint64 key, int page, int width, const QImage& image);
+    void pageRendered(quint64 generation, quint64 key, int page, const QImage& image);
     [[nodiscard]] int pageWidth() const;
     [[nodiscard]] int pageHeight(int page, int width) const;
-    [[nodiscard]] static quint64 cacheKey(int page, int width);
-    [[nodiscard]] static quint64 bandKey(int page, int width);
-    // The page at `width`, or only its band `rows` (the image's offset then gives the band's
-    // top left in the page).
-    [[nodiscard]] static QImage drawPage(QPdfDocument* document, int page, int width,
+    // The device pixels across a page laid out `width` wide, on a device of `ratio`.
+    [[nodiscard]] static int deviceWidth(int width, qreal ratio);
+    [[nodiscard]] static quint64 cacheKey(int page, int width, qreal ratio);
+    [[nodiscard]] static quint64 bandKey(int page, int width, qreal ratio);
+    // The page `width` pixels wide for a device of `ratio`, or only its band `rows` (the image's
+    // offset then gives the band's top left in the page's pixels).
+    [[nodiscard]] static QImage drawPage(QPdfDocument* document, int page, int width, qreal ratio,
                                          const QRect& rows = QRect());
 
     QByteArray m_bytes;
@@ -75,6 +81,8 @@ private:
     QList<QSizeF> m_pointSizes;
     QList<int> m_tops;
     int m_layoutWidth = 0;
+    // The pixel ratio of the device the pages were last painted on.
+    qreal m_ratio = 1;
     int m_contentHeight = 0;
     bool m_sizesRead = true;
     bool m_aheadQueued = false;
