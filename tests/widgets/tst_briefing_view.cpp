@@ -288,6 +288,41 @@ private Q_SLOTS:
         QVERIFY(rowOf("news_watch") != news.data());
     }
 
+    // A card that arrives while the rail is shown has its row placed, and the content grown to
+    // hold it, as soon as the update returns: the next frame paints the rail where it ends up.
+    void aNewRowIsPlacedBeforeTheNextFrame()
+    {
+        using namespace BriefingViewTest;
+        DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
+        params.cards = {card("news_watch", {{"previewItems", items(2)}}, "News"),
+                        card("reviews", {{"previewItems", items(3)}}, "Reviews")};
+        params.buildTile = [](const HomeWidget&) { return new QWidget; };
+        DashboardBriefingView view(params);
+        view.resize(800, 300);
+        view.show();
+        QCoreApplication::processEvents();
+        const auto rowOf = [&view](const char* id) {
+            return view.findChild<QWidget*>(QStringLiteral("railRow:") + QLatin1String(id));
+        };
+        QWidget* content = view.scrollArea()->widget();
+        const int heightBefore = content->height();
+
+        DashboardBriefingView::Params next = view.params();
+        next.cards.append(card("inventory", {{"previewItems", items(1)}}, "Stock"));
+        view.setParams(std::move(next));
+        // No event is processed in between.
+        QWidget* reviews = rowOf("reviews");
+        QWidget* stock = rowOf("inventory");
+        QVERIFY(reviews && stock);
+        QCOMPARE(stock->parentWidget(), reviews->parentWidget());
+        QVERIFY(stock->height() > 0);
+        QVERIFY(stock->y() > reviews->geometry().bottom());
+        QVERIFY(content->height() >= content->sizeHint().height());
+        QVERIFY(content->height() > heightBefore ||
+                content->height() == view.scrollArea()->viewport()->height());
+    }
+
     // An update of a card whose row lies below the visible part of the rail is applied all the
     // same: scrolled into view, the row shows the new figure; and again for a second update
     // made while the reader is back at the top.

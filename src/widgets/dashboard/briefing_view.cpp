@@ -22,6 +22,7 @@
 #include "utils/async_errors.h"
 #include "widgets/home_v2/tile_parts.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -611,11 +612,27 @@ void DashboardBriefingView::rebuild()
     }
     wanted.append({QStringLiteral("stretch"), nullptr, -1});
     placeSlots(wanted);
+    settleGeometry();
     if (!expandedListed) {
         // Not listed any more: the view goes with its row, and a return opens a new one.
         m_expanded = nullptr;
     }
     m_drawnExpandedId = m_expandedId;
+}
+
+void DashboardBriefingView::settleGeometry()
+{
+    // The column, the content and the scroll area each take their new size now, one after the
+    // other, rather than over three rounds of posted layout requests: the next frame then paints
+    // the rail once, where its rows end up, instead of once before the content grows and again
+    // after.
+    if (!m_content || !isVisible()) {
+        return;
+    }
+    m_column->activate();
+    m_content->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &request);
 }
 
 void DashboardBriefingView::buildContent()
@@ -702,6 +719,11 @@ void DashboardBriefingView::placeSlots(QList<SlotSpec> wanted)
         if (spec.make) {
             slot.widget = spec.make();
             m_column->insertWidget(int(at), slot.widget);
+            // Shown now rather than by the layout's queued show, so that the settled geometry
+            // already counts the new row.
+            if (m_content->isVisible()) {
+                slot.widget->show();
+            }
         } else {
             if (spec.spacing < 0) {
                 m_column->insertStretch(int(at), 1);

@@ -170,6 +170,8 @@ private:
     void rebuild();
     // Starts an empty column (first build, or the zoom changed).
     void buildContent();
+    // Lays the rail out at once after a change (see the definition).
+    void settleGeometry();
     void placeSlots(QList<SlotSpec> wanted);
     void dropSlot(qsizetype at);
     [[nodiscard]] QWidget* heroCard(const HomeWidget& card);
