@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/text_styles.h"
+#include "theme/ui/cached_paint.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -36,7 +37,15 @@ QColor templateRowFixed(QRgb rgba, double opacity = 1.0)
     return colour;
 }
 
-// The faint tint of a row at an odd position, over the card's rounded box.
+// The key part naming a colour exactly (its 16-bit channels), so a kept picture follows a theme
+// change.
+QString templateRowColourKey(const QColor& colour)
+{
+    return QString::number(colour.rgba64(), 16);
+}
+
+// The faint tint of a row at an odd position, over the card's rounded box. Every tinted row has
+// the same box, so the antialiased fill is drawn once into a kept picture and copied after that.
 class TemplateRowTint final : public QWidget {
 public:
     explicit TemplateRowTint(ElegantCard* card)
@@ -60,11 +69,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         const double r = ZoomScope::px(this, m_card->radius());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), r, r);
-        painter.fillPath(path, AppTheme::subtleOverlay(this, 0.025));
+        const QColor tint = AppTheme::subtleOverlay(this, 0.025);
+        const QString key =
+            u"templateRowTint|"_s + templateRowColourKey(tint) + u"|"_s + QString::number(r);
+        CachedPaint::paint(painter, rect(), key, [r, tint](QPainter& into, const QSize& size) {
+            into.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), r, r);
+            into.fillPath(path, tint);
+        });
     }
 
 private:
@@ -147,12 +161,18 @@ QColor TemplateStatusChip::labelColor() const
 
 void TemplateStatusChip::paintEvent(QPaintEvent*)
 {
+    // Chips of one status share their pill's size, so the antialiased pill is drawn once into a
+    // kept picture and copied after that.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fillColor());
-    const QRectF box(rect());
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    const QColor fill = fillColor();
+    CachedPaint::paint(painter, rect(), u"templateStatusChip|"_s + templateRowColourKey(fill),
+                       [fill](QPainter& into, const QSize& size) {
+                           into.setRenderHint(QPainter::Antialiasing);
+                           into.setPen(Qt::NoPen);
+                           into.setBrush(fill);
+                           const QRectF box(QPointF(0, 0), QSizeF(size));
+                           into.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+                       });
 }
 
 TemplateListRow::TemplateListRow(Params params, QWidget* parent)

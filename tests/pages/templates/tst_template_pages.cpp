@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "support/finish_animations.h"
+#include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -24,9 +26,11 @@
 #include "widgets/templates/template_list_row.h"
 
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -436,6 +440,51 @@ private Q_SLOTS:
         QCOMPARE(page->removableQuestionCount(), 0);
         page->removeQuestion(0);
         QCOMPARE(page->questionFields().size(), 1);
+    }
+
+    // The status chips and the odd rows' tint copy their shapes from kept pictures; after a change
+    // of theme or zoom they must paint as they do with nothing kept. Draft chips take their fill
+    // from the theme.
+    void rowPicturesFollowALookChange_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("to dark") << true << 1.0;
+        QTest::newRow("to 150 %") << false << 1.5;
+        QTest::newRow("to dark at 150 %") << true << 1.5;
+    }
+    void rowPicturesFollowALookChange()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        auto* root = new Gallery::Backdrop;
+        Gallery::applyLook(root, false, 1.0);
+        auto* layout = new QVBoxLayout(root);
+        for (const char* status : {"DRAFT", "APPROVED", "REJECTED"}) {
+            TemplateListRow::Params params{
+                MessageTemplate::fromJson({{"id", status},
+                                           {"templateName", std::string("order_") + status},
+                                           {"status", status},
+                                           {"language", "en"}}),
+                true, u"English"_s};
+            layout->addWidget(new TemplateListRow(std::move(params)));
+        }
+        layout->addStretch();
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(root, QSize(700, 300)));
+        QVERIFY(host);
+        const auto shot = [root] {
+            QImage image(root->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            root->render(&image);
+            return image;
+        };
+        const QImage before = shot();
+        Gallery::applyLook(root, dark, zoom);
+        finishAnimations(host.get());
+        const QImage kept = shot();
+        QVERIFY(kept != before);
+        QPixmapCache::clear();
+        QCOMPARE(kept, shot());
     }
 
 private:
