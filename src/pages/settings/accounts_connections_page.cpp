@@ -289,26 +289,12 @@ public:
             m_measuredTitle = titleFont;
             m_measuredNote = noteFont;
         }
-        int width = textLeft() + m_widest;
-        int height = linesHeight();
-        if (m_below) {
-            const QSize below = m_below->sizeHint();
-            width = std::max(width, below.width());
-            height = std::max(height, below.height());
-        }
-        return {width, std::max(tileSide(), height)};
+        return withBelow(textLeft() + m_widest, m_below ? m_below->sizeHint() : QSize(0, 0));
     }
 
     [[nodiscard]] QSize minimumSizeHint() const override
     {
-        int width = textLeft();
-        int height = linesHeight();
-        if (m_below) {
-            const QSize below = m_below->minimumSize();
-            width = std::max(width, below.width());
-            height = std::max(height, below.height());
-        }
-        return {width, std::max(tileSide(), height)};
+        return withBelow(textLeft(), m_below ? m_below->minimumSize() : QSize(0, 0));
     }
 
 protected:
@@ -378,6 +364,14 @@ protected:
     }
 
 private:
+    // The text's box, `width` wide, widened and deepened to hold what stands below it, and
+    // never lower than the icon tile.
+    [[nodiscard]] QSize withBelow(int width, const QSize& below) const
+    {
+        const int height = std::max(linesHeight(), below.height());
+        return {std::max(width, below.width()), std::max(tileSide(), height)};
+    }
+
     [[nodiscard]] int tileSide() const { return ZoomScope::pxi(this, m_expanded ? 32 : 40); }
     [[nodiscard]] int gap() const { return ZoomScope::pxi(this, 2); }
     [[nodiscard]] int textLeft() const { return tileSide() + ZoomScope::pxi(this, 12); }
