@@ -104,6 +104,16 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QStringLiteral("{oops") << false;
         QTest::newRow("data not an object")
             << QStringLiteral(R"({"data":[],"cachedAt":"%1","ttlMinutes":5})").arg(at) << false;
+        QTest::newRow("data nested too deeply")
+            << QStringLiteral(R"({"data":{"a":%2},"cachedAt":"%1","ttlMinutes":5})")
+                   .arg(at, QString(300, QLatin1Char('[')) + QString(300, QLatin1Char(']')))
+            << false;
+        QTest::newRow("data null")
+            << QStringLiteral(R"({"data":null,"cachedAt":"%1","ttlMinutes":5})").arg(at) << false;
+        QTest::newRow("owner of another")
+            << QStringLiteral(R"({"data":{"n":1},"cachedAt":"%1","ttlMinutes":5,"owner":"x"})")
+                   .arg(at)
+            << false;
     }
     void unreadableEntries()
     {

@@ -33,6 +33,7 @@
 #include "utils/log_categories.h"
 #include "utils/external_link_policy.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHash>
@@ -401,6 +402,12 @@ void DashboardBody::redraw(const DashboardCardChanges* changes)
         m_stack->setCurrentWidget(viewMode() == DashboardViewMode::briefing
                                       ? static_cast<QWidget*>(m_briefing)
                                       : m_scroll);
+        if (entered) {
+            // Every widget just shown asks for its paint by a posted event, which would reach it
+            // only after a paint already due (the page's first), and paint the whole view again:
+            // handed over now, those requests join the paint that is due.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+        }
         break;
     }
     syncRegistry(visible, entered ? nullptr : changes);

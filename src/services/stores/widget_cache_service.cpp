@@ -44,6 +44,39 @@ bool cacheFileIsSqlite(const QString& path)
     return head.isEmpty() || head == QByteArrayLiteral("SQLite format 3\0");
 }
 
+// The entry of a stored text (UTF-8) when it is readable, unexpired and `owner`'s. Read as
+// CacheEntry::fromJson reads it, except that the data is moved out of the parsed text rather than
+// copied: the first paint reads every module this way.
+std::optional<CacheEntry> cacheEntryOf(const QByteArray& text, const QString& owner)
+{
+    std::optional<Json> json = JsonRead::parse(text);
+    if (!json) {
+        return std::nullopt;
+    }
+    try {
+        std::shared_ptr<const Json> data;
+        if (json->is_object()) {
+            // Anything but an object within the depth limit stays for fromJson to refuse; an
+            // object taken out leaves an empty one, which fromJson reads as any other.
+            if (const auto it = json->find("data"); it != json->end() && it->is_object()) {
+                JsonRead::requireWithinDepth(*it, "data");
+                data = std::make_shared<const Json>(std::move(*it));
+                *it = Json::object();
+            }
+        }
+        CacheEntry entry = CacheEntry::fromJson(*json);
+        if (entry.owner != owner || entry.isExpired(Timestamp::now())) {
+            return std::nullopt;
+        }
+        if (data) {
+            entry.data = std::move(data);
+        }
+        return entry;
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 // A box of texts: the SQLite box on disk, or a map held in memory.
@@ -81,25 +114,19 @@ public:
         }
         m_values.insert(key, value);
     }
-    // Every key's text, in key order; none when the box cannot be read (logged by the box).
-    [[nodiscard]] QList<std::pair<QString, QString>> entries()
+    // Every key's text as UTF-8, in key order; none when the box cannot be read (logged by the
+    // box). The disk box hands over its stored bytes unconverted.
+    [[nodiscard]] QList<std::pair<QString, QByteArray>> entries()
     {
-        QList<std::pair<QString, QString>> result;
         if (!m_disk) {
+            QList<std::pair<QString, QByteArray>> result;
             for (const QString& key : std::as_const(m_order)) {
-                result.append({key, m_values.value(key)});
+                result.append({key, m_values.value(key).toUtf8()});
             }
             return result;
         }
-        const auto stored = m_disk->entries();
-        if (!stored) {
-            return result;
-        }
-        result.reserve(stored->size());
-        for (const auto& [key, value] : *stored) {
-            result.append({key, QString::fromUtf8(value)});
-        }
-        return result;
+        auto stored = m_disk->entries();
+        return stored ? *std::move(stored) : QList<std::pair<QString, QByteArray>>();
     }
     // In one write: all of them or, on failure (which throws), none.
     void putAll(const QList<std::pair<QString, QString>>& entries)
@@ -302,19 +329,7 @@ std::optional<CacheEntry> WidgetCacheService::readEntry(const QString& moduleId)
 
 std::optional<CacheEntry> WidgetCacheService::validEntry(const QString& text) const
 {
-    const auto json = JsonRead::parse(text);
-    if (!json) {
-        return std::nullopt;
-    }
-    try {
-        CacheEntry entry = CacheEntry::fromJson(*json);
-        if (entry.owner != m_owner || entry.isExpired(Timestamp::now())) {
-            return std::nullopt;
-        }
-        return entry;
-    } catch (const JsonReadError&) {
-        return std::nullopt;
-    }
+    return cacheEntryOf(text.toUtf8(), m_owner);
 }
 
 QCoro::Task<void> WidgetCacheService::saveModuleData(QString moduleId, Json data,
@@ -376,7 +391,7 @@ QCoro::Task<QHash<QString, std::shared_ptr<const Json>>> WidgetCacheService::get
     QStringList stale;
     // Keys and texts in one read.
     for (const auto& [key, text] : m_cacheBox->entries()) {
-        if (auto entry = validEntry(text)) {
+        if (auto entry = cacheEntryOf(text, m_owner)) {
             valid.insert(key, std::move(entry->data));
         } else {
             stale.append(key);
