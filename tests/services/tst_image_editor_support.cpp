@@ -211,9 +211,10 @@ private Q_SLOTS:
         }
     }
 
-    // The copy the editor shows fits the box as closely as the picture's shape allows, in a
-    // format cheap to write and read; a picture that fits already, or no still picture, gets
-    // none, and the editor is given the picture itself.
+    // The copy the editor shows fits the box as closely as the picture's shape allows, or, for
+    // a JPEG whose sides allow it, comes at the smallest of its own n/8 scales still as large,
+    // in a format cheap to write and read; a picture that fits already, or no still picture,
+    // gets none, and the editor is given the picture itself.
     void theEditorsCopyFitsTheBox_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -221,8 +222,14 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("expected");
         QTest::addColumn<QByteArray>("mimeType");
         using ImageEditorSupportTest::pictureOf;
-        QTest::newRow("a wide JPEG, bound by the width")
-            << pictureOf(3000, 1000, "JPEG", false) << QSize(900, 600) << QSize(900, 300)
+        QTest::newRow("a wide JPEG, bound by the width, at 3/8")
+            << pictureOf(3000, 1000, "JPEG", false) << QSize(900, 600) << QSize(1125, 375)
+            << QByteArray("image/bmp");
+        QTest::newRow("a JPEG whose sides 3/8 does not divide, at the box's size")
+            << pictureOf(3001, 1000, "JPEG", false) << QSize(900, 600) << QSize(900, 299)
+            << QByteArray("image/bmp");
+        QTest::newRow("a JPEG just larger than the box, at the box's size")
+            << pictureOf(1000, 600, "JPEG", false) << QSize(900, 600) << QSize(900, 540)
             << QByteArray("image/bmp");
         QTest::newRow("a JPEG of the box's shape, at a scale of its own")
             << pictureOf(2400, 1600, "JPEG", false) << QSize(600, 400) << QSize(600, 400)

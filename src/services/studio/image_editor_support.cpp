@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QThread>
+#include <QtMath>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -72,6 +73,27 @@ QString removeWholeWord(const QString& text, const QString& word)
     QString out = text;
     out.remove(pattern);
     return out.trimmed();
+}
+
+// The size a picture of `stored` pixels is read at to show it at `fit`. A JPEG decodes at n/8
+// of its size (n from 1 to 7) at once; read at exactly such a scale, the smallest still as
+// large as `fit`, it needs no second pass that smooths it down to `fit`, which on a large
+// photograph costs a fifth of its decoding. The canvas draws the copy to its size either way.
+// A picture whose sides that scale does not divide evenly is read at `fit` itself.
+QSize jpegScaleCovering(QImageReader& reader, QSize stored, QSize fit)
+{
+    const QSize asked(std::max(1, fit.width()), std::max(1, fit.height()));
+    if (reader.format() != "jpeg") {
+        return asked;
+    }
+    const double share =
+        std::max(double(asked.width()) / stored.width(), double(asked.height()) / stored.height());
+    const int eighths = std::max(1, qCeil(8 * share - 1e-9));
+    if (eighths >= 8 || (stored.width() * eighths) % 8 != 0 ||
+        (stored.height() * eighths) % 8 != 0) {
+        return asked;
+    }
+    return QSize(stored.width() * eighths / 8, stored.height() * eighths / 8);
 }
 
 } // namespace
@@ -308,10 +330,9 @@ std::optional<EditorPreview> editorPreview(const QByteArray& bytes, QSize box)
     if (picture.width() <= box.width() && picture.height() <= box.height()) {
         return std::nullopt;
     }
-    // The reader's scaled size is of the picture as stored, before its orientation turns it. A
-    // JPEG is decoded at the smallest of its 1/2, 1/4 and 1/8 scales still as large as that.
+    // The reader's scaled size is of the picture as stored, before its orientation turns it.
     const QSize reduced = stored.scaled(turned ? box.transposed() : box, Qt::KeepAspectRatio);
-    reader.setScaledSize(QSize(std::max(1, reduced.width()), std::max(1, reduced.height())));
+    reader.setScaledSize(jpegScaleCovering(reader, stored, reduced));
     reader.setQuality(100);
     const QImage image = reader.read();
     if (image.isNull()) {

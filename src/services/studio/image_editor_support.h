@@ -68,9 +68,10 @@ struct EditorPreview {
     QSize size;
     QSize pictureSize;
 };
-// The copy of the picture in `bytes` that fits `box` (pixels, as shown), as large as fits; none
-// when the picture already fits, or it is not a still picture that can be read here (an SVG,
-// an animation, damaged bytes): the editor is then given the picture itself.
+// The copy of the picture in `bytes` that fits `box` (pixels, as shown), as large as fits; a
+// JPEG comes at the smallest of its own reduced scales (n/8) still as large as that, when its
+// sides allow. None when the picture already fits, or it is not a still picture that can be
+// read here (an SVG, an animation, damaged bytes): the editor is then given the picture itself.
 [[nodiscard]] std::optional<EditorPreview> editorPreview(const QByteArray& bytes, QSize box);
 // The same in a short-lived worker off the calling thread, as the brand thumbnails are made.
 [[nodiscard]] QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes,
