@@ -205,14 +205,18 @@ void MagazineEditorPage::showTab()
     if (m_tabControl) {
         m_tabControl->setValue(int(m_tab));
     }
-    // Shown and hidden one by one rather than through a stacked layout: that one turns updates
-    // off and on again over every body kept, walking each of their widgets twice per switch.
+    // Not through a stacked layout: that one turns updates off and on again over every body
+    // kept, walking each of their widgets twice per switch. A hidden body keeps its updates off
+    // instead, so hiding and showing its widgets asks for no repaint one by one; the body shown
+    // turns them on again and is repainted whole.
     for (const QPointer<QWidget>& other : std::as_const(m_tabBodies)) {
-        if (other && other != body) {
+        if (other && other != body && !other->isHidden()) {
+            other->setUpdatesEnabled(false);
             other->hide();
         }
     }
     body->show();
+    body->setUpdatesEnabled(true);
     Q_EMIT rebuilt();
 }
 

@@ -422,6 +422,8 @@ void TestMagazineEditorPage::aTabShownAgainIsTheOneBuiltUnlessAnEditCame()
     QCOMPARE(shownBody(u"magazinePagesTab"_s), pages.data());
     QTRY_COMPARE(inHolder(pages)->geometry(), holder->rect());
     QVERIFY(!stories->isVisible());
+    // A body shown again paints again, down to its inner widgets.
+    QVERIFY(pages->updatesEnabled());
     QVERIFY(tabControl()->value() == QVariant(int(MagazineEditorPage::Tab::pages)));
     page->setTab(MagazineEditorPage::Tab::stories);
     QCOMPARE(shownBody(u"magazineStoriesTab"_s), stories.data());
