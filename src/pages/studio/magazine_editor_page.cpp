@@ -33,7 +33,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <qcorosignal.h>
@@ -200,13 +199,24 @@ void MagazineEditorPage::showTab()
     QPointer<QWidget> body = m_tabBodies.value(int(m_tab));
     if (!body) {
         body = buildTab(m_tab);
-        m_tabStack->addWidget(body);
+        m_tabStack->layout()->addWidget(body);
         m_tabBodies.insert(int(m_tab), body);
     }
     if (m_tabControl) {
         m_tabControl->setValue(int(m_tab));
     }
-    m_tabStack->setCurrentWidget(body);
+    // Not through a stacked layout: that one turns updates off and on again over every body
+    // kept, walking each of their widgets twice per switch. A hidden body keeps its updates off
+    // instead, so hiding and showing its widgets asks for no repaint one by one; the body shown
+    // turns them on again and is repainted whole.
+    for (const QPointer<QWidget>& other : std::as_const(m_tabBodies)) {
+        if (other && other != body && !other->isHidden()) {
+            other->setUpdatesEnabled(false);
+            other->hide();
+        }
+    }
+    body->show();
+    body->setUpdatesEnabled(true);
     Q_EMIT rebuilt();
 }
 
@@ -792,11 +802,15 @@ QWidget* MagazineEditorPage::buildEditor()
     tabRow->addStretch(1);
     column->addLayout(tabRow);
 
-    // The other tabs are built when first shown, and kept until the next rebuild.
-    auto* stack = new QStackedWidget;
+    // The other tabs are built when first shown, and kept (hidden) until the next rebuild; the
+    // holder's layout gives its whole room to the one body shown.
+    auto* stack = new QWidget;
     stack->setObjectName(u"magazineTabBody"_s);
+    auto* bodies = new QVBoxLayout(stack);
+    bodies->setContentsMargins(0, 0, 0, 0);
+    bodies->setSpacing(0);
     QWidget* body = buildTab(m_tab);
-    stack->addWidget(body);
+    bodies->addWidget(body);
     column->addWidget(stack, 1);
     m_editor = editor;
     m_tabStack = stack;

@@ -23,7 +23,6 @@
 
 class ElegantSegmentedControl;
 class MagazineArtifact;
-class QStackedWidget;
 class QVBoxLayout;
 
 // The full-screen editor of one magazine issue. The issue is laid out and stored by the
@@ -124,7 +123,7 @@ private:
     // The editor of the last rebuild, its tab control, and the tab bodies built for it so far.
     QPointer<QWidget> m_editor;
     QPointer<ElegantSegmentedControl> m_tabControl;
-    QPointer<QStackedWidget> m_tabStack;
+    QPointer<QWidget> m_tabStack;
     QHash<int, QPointer<QWidget>> m_tabBodies;
     // The control that should have the focus once an edit under way enables it again, and the
     // control that holds the focus meanwhile.

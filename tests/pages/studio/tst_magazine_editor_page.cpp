@@ -407,8 +407,23 @@ void TestMagazineEditorPage::aTabShownAgainIsTheOneBuiltUnlessAnEditCame()
     QVERIFY(!shownBody(u"magazinePagesTab"_s));
     QVERIFY(tabControl()->value() == QVariant(int(MagazineEditorPage::Tab::stories)));
     const QPointer<QWidget> stories = shownBody(u"magazineStoriesTab"_s);
+    // The body shown takes the holder's whole room, the one hidden takes none of it.
+    auto* holder = page->findChild<QWidget*>(u"magazineTabBody"_s);
+    QVERIFY(holder);
+    const auto inHolder = [holder](QWidget* widget) {
+        while (widget && widget->parentWidget() != holder) {
+            widget = widget->parentWidget();
+        }
+        return widget;
+    };
+    QVERIFY(inHolder(stories));
+    QTRY_COMPARE(inHolder(stories)->geometry(), holder->rect());
     page->setTab(MagazineEditorPage::Tab::pages);
     QCOMPARE(shownBody(u"magazinePagesTab"_s), pages.data());
+    QTRY_COMPARE(inHolder(pages)->geometry(), holder->rect());
+    QVERIFY(!stories->isVisible());
+    // A body shown again paints again, down to its inner widgets.
+    QVERIFY(pages->updatesEnabled());
     QVERIFY(tabControl()->value() == QVariant(int(MagazineEditorPage::Tab::pages)));
     page->setTab(MagazineEditorPage::Tab::stories);
     QCOMPARE(shownBody(u"magazineStoriesTab"_s), stories.data());
