@@ -1,10 +1,13 @@
 #include "theme/box_decoration.h"
 
+#include "theme/ui/cached_paint.h"
+
 #include <QCache>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +103,48 @@ QByteArray shadowPictureKey(const QList<BoxShadow>& shadows, const CornerRadii& 
     add(box.width());
     add(box.height());
     return key;
+}
+
+// The most device pixels a kept picture of a box's fill and border may hold (a card of a page
+// holds some 40,000); a larger box is painted straight onto the destination.
+constexpr qint64 kLargestKeptBox = 480 * 480;
+
+bool isWholePixel(double value)
+{
+    return std::abs(value - std::round(value)) < 1e-6;
+}
+
+// The box in whole logical pixels when a picture of it copied unscaled lands on the pixels that
+// painting it there would cover, else nothing.
+std::optional<QRect> keptBoxTarget(const QPainter& painter, const QRectF& rect)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || std::abs(toDevice.m11() - ratio) > 1e-9 ||
+        std::abs(toDevice.m22() - ratio) > 1e-9 || painter.opacity() < 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return std::nullopt;
+    }
+    const QRectF box = toDevice.mapRect(rect);
+    if (!isWholePixel(box.left()) || !isWholePixel(box.top()) || !isWholePixel(box.width()) ||
+        !isWholePixel(box.height()) || !isWholePixel(rect.left()) || !isWholePixel(rect.top()) ||
+        !isWholePixel(rect.width()) || !isWholePixel(rect.height()) || box.isEmpty() ||
+        qint64(std::round(box.width())) * qint64(std::round(box.height())) > kLargestKeptBox) {
+        return std::nullopt;
+    }
+    return rect.toRect();
+}
+
+QString keptBoxKey(const BoxDecoration& box)
+{
+    return QStringLiteral("box-decoration|%1|%2|%3|%4|%5|%6|%7")
+        .arg(box.fill.rgba64(), 0, 16)
+        .arg(box.borderColor.rgba64(), 0, 16)
+        .arg(box.borderWidth, 0, 'g', 17)
+        .arg(box.radius.topLeft, 0, 'g', 17)
+        .arg(box.radius.topRight, 0, 'g', 17)
+        .arg(box.radius.bottomRight, 0, 'g', 17)
+        .arg(box.radius.bottomLeft, 0, 'g', 17);
 }
 
 // False when a box too small to be cut would need a large picture of its own, or the painter
@@ -288,4 +333,28 @@ void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
         painter.drawPath(roundedRectPath(rect.adjusted(half, half, -half, -half), inner));
     }
     painter.restore();
+}
+
+void BoxDecoration::paintKept(QPainter& painter, const QRectF& rect) const
+{
+    const bool hasFill = fill.alpha() > 0;
+    const bool hasBorder = borderWidth > 0 && borderColor.alpha() > 0;
+    const std::optional<QRect> target =
+        hasFill || hasBorder ? keptBoxTarget(painter, rect) : std::nullopt;
+    if (!target) {
+        paint(painter, rect);
+        return;
+    }
+    if (!shadows.isEmpty()) {
+        BoxDecoration shadowsOnly = *this;
+        shadowsOnly.fill = Qt::transparent;
+        shadowsOnly.borderWidth = 0;
+        shadowsOnly.paint(painter, rect);
+    }
+    BoxDecoration plain = *this;
+    plain.shadows.clear();
+    CachedPaint::paint(painter, *target, keptBoxKey(plain),
+                       [&plain](QPainter& into, const QSize& size) {
+                           plain.paint(into, QRectF(QPointF(0, 0), QSizeF(size)));
+                       });
 }

@@ -47,6 +47,15 @@ struct BoxDecoration {
     // one), which matches painting their outlines straight onto the destination but for rounding.
     void paint(QPainter& painter, const QRectF& rect) const;
 
+    // As paint(), with the fill and border copied from a kept picture of them where the copy lands
+    // on the same pixels: a box of whole device pixels, not too large to keep, under a painter
+    // that moves by whole device pixels and scales by its device's pixel ratio only, opaque and in
+    // the normal mode. Elsewhere it paints as paint() does. The picture's key names the colours,
+    // the border, the radii (already scaled by the caller's zoom), the size and the pixel ratio.
+    // For boxes painted again and again in one look (the cards of a page); a box whose colours
+    // change on every frame gains nothing from it.
+    void paintKept(QPainter& painter, const QRectF& rect) const;
+
     // One shadow of `rect` as a stack of widening translucent outlines drawn straight onto the
     // painter, outside the rounded rect only: close to a Gaussian blur of the shadow's radius.
     static void paintShadowOutlines(QPainter& painter, const QRectF& rect,

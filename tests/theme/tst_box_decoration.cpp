@@ -15,6 +15,8 @@ class TestBoxDecoration : public QObject {
 private Q_SLOTS:
     void shadowsFromPicturesMatchTheirOutlines_data();
     void shadowsFromPicturesMatchTheirOutlines();
+    void keptBoxesPaintAsTheDirectPath_data();
+    void keptBoxesPaintAsTheDirectPath();
 };
 
 void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
@@ -111,6 +113,99 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines()
     QVERIFY(fromPicture != canvas(size, ratio, background));
     const int difference = largestDifference(fromPicture, fromOutlines);
     QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+void TestBoxDecoration::keptBoxesPaintAsTheDirectPath_data()
+{
+    QTest::addColumn<BoxDecoration>("decoration");
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPointF>("translation");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<QColor>("background");
+    // How many steps a channel may differ by: a fill alone lands on the same bytes; a border over
+    // it is composed on the clear picture first, which rounds its blended edge pixels once more.
+    QTest::addColumn<int>("tolerance");
+
+    const QList<BoxShadow> card{{QColor(0, 0, 0, 20), QPointF(0, 4), 24, 0},
+                                {QColor(0, 0, 0, 10), QPointF(0, 1), 3, 0}};
+    const QColor light(250, 248, 244);
+    const QColor dark(24, 24, 28);
+    const BoxDecoration plain{.fill = QColor(255, 255, 255), .radius = CornerRadii::all(6)};
+    BoxDecoration accent = plain;
+    accent.borderColor = QColor(214, 69, 65, 71);
+    accent.borderWidth = 1;
+    BoxDecoration shadowed = plain;
+    shadowed.shadows = card;
+    const BoxDecoration night{.fill = QColor(36, 36, 42), .radius = CornerRadii::all(6)};
+    // The measures of a card at 150 %.
+    const BoxDecoration zoomed{.fill = QColor(255, 255, 255),
+                               .borderColor = QColor(214, 69, 65, 71),
+                               .borderWidth = 1.5,
+                               .radius = CornerRadii::all(9)};
+    const BoxDecoration corners{.fill = QColor(30, 90, 200, 180), .radius = {14, 2, 0, 8}};
+
+    QTest::newRow("a card's fill")
+        << plain << QRectF(40, 30, 560, 72) << 1.0 << QPointF() << 1.0 << light << 0;
+    QTest::newRow("a card's fill and accent border")
+        << accent << QRectF(40, 30, 560, 72) << 1.0 << QPointF() << 1.0 << light << 1;
+    QTest::newRow("a card with its shadows")
+        << shadowed << QRectF(40, 30, 560, 72) << 1.0 << QPointF() << 1.0 << light << 0;
+    QTest::newRow("dark") << night << QRectF(40, 30, 560, 72) << 1.0 << QPointF() << 1.0 << dark
+                          << 0;
+    QTest::newRow("zoomed measures")
+        << zoomed << QRectF(40, 30, 600, 108) << 1.0 << QPointF() << 1.0 << light << 1;
+    QTest::newRow("two device pixels per point")
+        << accent << QRectF(40, 30, 280, 72) << 2.0 << QPointF() << 1.0 << light << 1;
+    QTest::newRow("a painter moved by whole pixels")
+        << accent << QRectF(0, 0, 300, 64) << 1.0 << QPointF(37, 51) << 1.0 << light << 1;
+    QTest::newRow("translucent, with corners of its own")
+        << corners << QRectF(40, 30, 320, 90) << 1.0 << QPointF() << 1.0 << dark << 0;
+    // Where a copy would not land on the same pixels the box is painted directly.
+    QTest::newRow("a box at a fraction of a pixel")
+        << accent << QRectF(40.5, 30.25, 300, 64) << 1.0 << QPointF() << 1.0 << light << 0;
+    QTest::newRow("a painter moved by a fraction of a pixel")
+        << accent << QRectF(40, 30, 300, 64) << 1.0 << QPointF(0.5, 0) << 1.0 << light << 0;
+    QTest::newRow("a translucent painter")
+        << accent << QRectF(40, 30, 300, 64) << 1.0 << QPointF() << 0.5 << light << 0;
+    QTest::newRow("a box too large to keep")
+        << plain << QRectF(10, 10, 700, 400) << 1.0 << QPointF() << 1.0 << light << 0;
+}
+
+// A box copied from its kept picture, painted twice (the picture made, then found), looks as
+// paint() draws it; a picture kept under the wrong key or placed wrongly differs by far more
+// than a step.
+void TestBoxDecoration::keptBoxesPaintAsTheDirectPath()
+{
+    QFETCH(BoxDecoration, decoration);
+    QFETCH(QRectF, box);
+    QFETCH(double, ratio);
+    QFETCH(QPointF, translation);
+    QFETCH(double, opacity);
+    QFETCH(QColor, background);
+    QFETCH(int, tolerance);
+
+    const QSize size(720, 420);
+    QImage direct = canvas(size, ratio, background);
+    {
+        QPainter painter(&direct);
+        painter.translate(translation);
+        painter.setOpacity(opacity);
+        decoration.paint(painter, box);
+    }
+    QVERIFY(direct != canvas(size, ratio, background));
+    for (int round = 0; round < 2; ++round) {
+        QImage kept = canvas(size, ratio, background);
+        {
+            QPainter painter(&kept);
+            painter.translate(translation);
+            painter.setOpacity(opacity);
+            decoration.paintKept(painter, box);
+        }
+        const int difference = largestDifference(kept, direct);
+        QVERIFY2(difference <= tolerance,
+                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
+    }
 }
 
 KELD_TEST(TestBoxDecoration);

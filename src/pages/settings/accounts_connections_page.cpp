@@ -283,11 +283,14 @@ public:
     {
         const QFont titleFont = ZoomScope::font(this, TextStyles::rowHeading);
         const QFont noteFont = ZoomScope::font(this, TextStyles::note);
-        if (m_widest < 0 || titleFont != m_measuredTitle || noteFont != m_measuredNote) {
+        const double zoom = ZoomScope::of(this);
+        if (m_widest < 0 || titleFont != m_measuredTitle || noteFont != m_measuredNote ||
+            zoom != m_measuredZoom) {
             m_widest = std::max(textWidth(m_title, TextStyles::rowHeading, titleFont),
                                 textWidth(m_subtitle, TextStyles::note, noteFont));
             m_measuredTitle = titleFont;
             m_measuredNote = noteFont;
+            m_measuredZoom = zoom;
         }
         return withBelow(textLeft() + m_widest, m_below ? m_below->sizeHint() : QSize(0, 0));
     }
@@ -315,9 +318,10 @@ protected:
 
     void changeEvent(QEvent* event) override
     {
+        // A card moved to another section on a switch of the view hears of a font change with
+        // its fonts as they were: what was measured and shaped is kept, as sizeHint() and
+        // paintEvent() tell a change of the fonts, the zoom or the width on their own.
         if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-            m_widest = -1;
-            m_shapedWidth = -1;
             if (m_below) {
                 placeBelow();
             }
@@ -436,6 +440,7 @@ private:
     mutable int m_widest = -1;
     mutable QFont m_measuredTitle;
     mutable QFont m_measuredNote;
+    mutable double m_measuredZoom = 0;
     int m_shapedWidth = -1;
     QFont m_shapedTitleFont;
     QFont m_shapedNoteFont;

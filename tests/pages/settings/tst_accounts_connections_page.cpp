@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QHelpEvent>
+#include <QPixmapCache>
 #include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
@@ -569,6 +570,73 @@ private Q_SLOTS:
         const auto reads =
             m_fixture.fake().requestsTo("GET", QStringLiteral("/bios/input-streams/by-connection"));
         QCOMPARE(reads.size(), qsizetype(2));
+    }
+
+    // The cards' boxes and tiles are copied from kept pictures, and the cards' lines keep their
+    // measures across a switch of the view. After a switch and then a change of theme or zoom
+    // the page paints as it does with nothing kept, and each summary asks for the size that one
+    // built at that look asks for.
+    void keptPicturesAndMeasuresFollowALookChange_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("to dark") << true << 1.0;
+        QTest::newRow("to 150 %") << false << 1.5;
+        QTest::newRow("to dark at 150 %") << true << 1.5;
+    }
+    void keptPicturesAndMeasuresFollowALookChange()
+    {
+        using namespace AccountsPageTest;
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        serve(m_fixture.fake(), ordered_json::array(),
+              parsed(R"({"data":[{"product":"meta_whatsapp","connected":true,"accountCount":1,
+                 "connections":[{"id":"c1","providerAccountId":"p1","accountLabel":"Shop"}]}]})"),
+              parsed(
+                  R"({"issues":[{"connectionId":"k1","provider":"slack","action":"reconnect"}]})"));
+        const auto shot = [](QWidget* root) {
+            QImage image(root->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            root->render(&image);
+            return image;
+        };
+        const auto summaryHints = [](const AccountsStage& stage) {
+            QList<QSize> hints;
+            for (const QString& key :
+                 {QStringLiteral("meta_instagram"), QStringLiteral("zoho_books")}) {
+                QWidget* card = stage.entry(key);
+                QWidget* summary =
+                    card ? card->findChild<QWidget*>(QStringLiteral("entry-summary")) : nullptr;
+                hints.append(summary ? summary->sizeHint() : QSize());
+            }
+            return hints;
+        };
+        AccountsStage stage;
+        QVERIFY(stage.open(QSize(1200, 900)));
+        Gallery::applyLook(stage.host.get(), false, 1.0);
+        finishAnimations(stage.host.get());
+        const QImage before = shot(stage.host.get());
+        stage.page->setViewMode(QStringLiteral("provider"));
+        finishAnimations(stage.host.get());
+        Gallery::applyLook(stage.host.get(), dark, zoom);
+        finishAnimations(stage.host.get());
+        const QImage kept = shot(stage.host.get());
+        QVERIFY(kept != before);
+        QPixmapCache::clear();
+        QCOMPARE(kept, shot(stage.host.get()));
+
+        // Cards built at the new look: "Connected only" drops the unconnected ones, and turned
+        // off again builds them anew.
+        AccountsStage fresh;
+        QVERIFY(fresh.open(QSize(1200, 900)));
+        Gallery::applyLook(fresh.host.get(), dark, zoom);
+        fresh.page->setConnectedOnly(true);
+        fresh.page->setConnectedOnly(false);
+        fresh.page->setViewMode(QStringLiteral("provider"));
+        finishAnimations(fresh.host.get());
+        const QList<QSize> hints = summaryHints(stage);
+        QVERIFY(!hints.contains(QSize()));
+        QCOMPARE(hints, summaryHints(fresh));
     }
 
     void gallery_data()

@@ -84,7 +84,9 @@ void ElegantCard::paintBackground(QPainter& painter, const QPainterPath& outline
 {
     BoxDecoration d = scaledDecoration(this, decoration());
     d.shadows.clear();
-    d.paint(painter, rect());
+    // A page shows many cards of a few sizes in one look: their boxes are copied from kept
+    // pictures.
+    d.paintKept(painter, rect());
     if (showsFocusRing()) {
         painter.fillPath(outline, AppTheme::subtleOverlay(this, kFocusWash));
     }
