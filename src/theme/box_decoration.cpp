@@ -105,6 +105,14 @@ QByteArray shadowPictureKey(const QList<BoxShadow>& shadows, const CornerRadii& 
     return key;
 }
 
+// True when the painter lays a picture copied onto it on the pixels that painting there would
+// cover, but for a uniform scale: it neither rotates nor shears, is opaque and in the normal mode.
+bool copiesLikePainting(const QPainter& painter, const QTransform& toDevice)
+{
+    return toDevice.type() <= QTransform::TxScale && painter.opacity() >= 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
 // The most device pixels a kept picture of a box's fill and border may hold (a card of a page
 // holds some 40,000); a larger box is painted straight onto the destination.
 constexpr qint64 kLargestKeptBox = 480 * 480;
@@ -120,9 +128,8 @@ std::optional<QRect> keptBoxTarget(const QPainter& painter, const QRectF& rect)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxScale || std::abs(toDevice.m11() - ratio) > 1e-9 ||
-        std::abs(toDevice.m22() - ratio) > 1e-9 || painter.opacity() < 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    if (!copiesLikePainting(painter, toDevice) || std::abs(toDevice.m11() - ratio) > 1e-9 ||
+        std::abs(toDevice.m22() - ratio) > 1e-9) {
         return std::nullopt;
     }
     const QRectF box = toDevice.mapRect(rect);
@@ -158,9 +165,8 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
         return true;
     }
     const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() ||
-        toDevice.m11() <= 0 || painter.opacity() < 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    if (!copiesLikePainting(painter, toDevice) || toDevice.m11() != toDevice.m22() ||
+        toDevice.m11() <= 0) {
         return false;
     }
     const double scale = toDevice.m11();
