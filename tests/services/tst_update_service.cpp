@@ -252,6 +252,51 @@ private Q_SLOTS:
         }
     }
 
+    // A manifest that cannot be fetched fails the check, logged, and leaves an earlier offer as
+    // it was; the check at start still completes and goes on checking later.
+    void manifestFetchFailures_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::newRow("host answers 500") << 0;
+        QTest::newRow("host answers 404") << 1;
+        QTest::newRow("body cut short") << 2;
+        QTest::newRow("body over the cap") << 3;
+        QTest::newRow("connection refused") << 4;
+    }
+    void manifestFetchFailures()
+    {
+        QFETCH(int, failure);
+        setRunning(QStringLiteral("1.4.0"));
+        serveManifest({{"version", "1.5.0"}});
+        QCOMPARE(check(), UpdateCheckOutcome::available);
+        const QString path = QStringLiteral("/quobel/latest.json");
+        const QByteArray manifest = R"({"version": "1.6.0"})";
+        switch (failure) {
+        case 0:
+            m_fake.on("GET", path, Reply::empty(500));
+            break;
+        case 1:
+            m_fake.on("GET", path, Reply::empty(404));
+            break;
+        case 2:
+            m_fake.on("GET", path, Reply::bytes(manifest).withCutAfter(8));
+            break;
+        case 3:
+            m_fake.on("GET", path,
+                      Reply::bytes(manifest + QByteArray(UpdateService::kMaxManifestBytes, ' ')));
+            break;
+        default:
+            m_fake.close();
+        }
+        QCOMPARE(check(), UpdateCheckOutcome::error);
+        QCOMPARE(service().availableUpdate()->version, QStringLiteral("1.5.0"));
+        QVERIFY(!service().updateRequired());
+        QVERIFY(!service().periodicCheckInterval());
+        TestAwait::awaitTask(service().checkForUpdate());
+        QCOMPARE(service().availableUpdate()->version, QStringLiteral("1.5.0"));
+        QVERIFY(service().periodicCheckInterval());
+    }
+
     // A download goes to the private folder under our name, is verified, made runnable and
     // started with the platform's arguments; the installer request carries no client header.
     void downloadVerifyAndStart_data()

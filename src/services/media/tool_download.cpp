@@ -53,17 +53,18 @@ QString toolDownloadTooLarge(qint64 maxBytes)
 // Takes each piece of the body; false stops the download with `failure`.
 using ToolDownloadSink = std::function<bool(QByteArrayView piece, QString& failure)>;
 
-QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Options options,
-                                  qint64 maxBytes, ToolDownloadSink sink)
+QCoro::Task<std::optional<Error>> toolDownloadRun(QNetworkAccessManager& network, QUrl url,
+                                                  Options options, qint64 maxBytes,
+                                                  ToolDownloadSink sink)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        throw Error(false, QStringLiteral("Not a web address"));
+        co_return Error(false, QStringLiteral("Not a web address"));
     }
     const std::shared_ptr<HttpCancelToken> cancel = options.cancelToken;
     if (cancel && cancel->isCancelled()) {
-        throw Error(true, QStringLiteral("The download was cancelled"));
+        co_return Error(true, QStringLiteral("The download was cancelled"));
     }
     QNetworkRequest wire(url);
     wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -141,37 +142,38 @@ QCoro::Task<void> toolDownloadRun(QNetworkAccessManager& network, QUrl url, Opti
     }
     deadline.stop();
     if (cancel && cancel->isCancelled()) {
-        throw Error(true, QStringLiteral("The download was cancelled"));
+        co_return Error(true, QStringLiteral("The download was cancelled"));
     }
     if (!sinkFailure->isEmpty()) {
-        throw Error(false, *sinkFailure);
+        co_return Error(false, *sinkFailure);
     }
     if (watch.exceededCap()) {
-        throw Error(false, toolDownloadTooLarge(maxBytes));
+        co_return Error(false, toolDownloadTooLarge(maxBytes));
     }
     if (watch.expired() || *overTime) {
-        throw Error(false, QStringLiteral("The download timed out"));
+        co_return Error(false, QStringLiteral("The download timed out"));
     }
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (raw->error() != QNetworkReply::NoError && !status.isValid()) {
-        throw Error(false, raw->errorString());
+        co_return Error(false, raw->errorString());
     }
     if (!status.isValid() || status.toInt() < 200 || status.toInt() > 299) {
-        throw Error(false, QStringLiteral("The download host answered %1").arg(status.toInt()));
+        co_return Error(false, QStringLiteral("The download host answered %1").arg(status.toInt()));
     }
     if (raw->error() != QNetworkReply::NoError) {
-        throw Error(false, raw->errorString());
+        co_return Error(false, raw->errorString());
     }
     take();
     if (!sinkFailure->isEmpty()) {
-        throw Error(false, *sinkFailure);
+        co_return Error(false, *sinkFailure);
     }
+    co_return std::nullopt;
 }
 
 } // namespace
 
-QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url, Options options,
-                                   qint64 maxBytes)
+QCoro::Task<Fetched> fetchBytesOrFailure(QNetworkAccessManager& network, QUrl url, Options options,
+                                         qint64 maxBytes)
 {
     const auto body = std::make_shared<QByteArray>();
     ToolDownloadSink sink = [body, maxBytes](QByteArrayView piece, QString& failure) {
@@ -182,9 +184,20 @@ QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url, Opt
         body->append(piece);
         return true;
     };
-    co_await toolDownloadRun(network, std::move(url), std::move(options), maxBytes,
-                             std::move(sink));
-    co_return QByteArray(*body);
+    std::optional<Error> failure = co_await toolDownloadRun(
+        network, std::move(url), std::move(options), maxBytes, std::move(sink));
+    co_return Fetched{failure ? QByteArray() : QByteArray(*body), std::move(failure)};
+}
+
+QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url, Options options,
+                                   qint64 maxBytes)
+{
+    Fetched fetched =
+        co_await fetchBytesOrFailure(network, std::move(url), std::move(options), maxBytes);
+    if (fetched.failure) {
+        throw *fetched.failure;
+    }
+    co_return std::move(fetched.body);
 }
 
 QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QString path,
@@ -210,8 +223,10 @@ QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QStri
         hash->add(piece);
         return true;
     };
-    co_await toolDownloadRun(network, std::move(url), std::move(options), maxBytes,
-                             std::move(sink));
+    if (std::optional<Error> failure = co_await toolDownloadRun(
+            network, std::move(url), std::move(options), maxBytes, std::move(sink))) {
+        throw *failure;
+    }
     if (!file->flush()) {
         throw Error(false, QStringLiteral("Couldn't write the file: ") + file->errorString());
     }

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class HttpCancelToken;
 class QNetworkAccessManager;
@@ -58,6 +59,19 @@ struct Options {
 // The whole body of a 2xx reply, at most maxBytes of it (a longer one fails). Throws Error.
 [[nodiscard]] QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url,
                                                  Options options, qint64 maxBytes);
+
+// What fetchBytesOrFailure() gives: the body, or why there is none.
+struct Fetched {
+    QByteArray body;
+    std::optional<Error> failure;
+};
+
+// fetchBytes() that hands its failure back instead of throwing it, for a caller to which a
+// failure is an ordinary outcome (a check that runs in the background at every start): a thrown
+// error unwinds through every coroutine frame above the download, reading their unwinding
+// tables and cold code into the process.
+[[nodiscard]] QCoro::Task<Fetched> fetchBytesOrFailure(QNetworkAccessManager& network, QUrl url,
+                                                       Options options, qint64 maxBytes);
 
 // Writes the body of a 2xx reply to a new file at `path` (never over an existing file) as it
 // arrives, at most maxBytes of it (a reply announcing or bringing more fails as soon as it

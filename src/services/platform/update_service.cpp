@@ -227,8 +227,10 @@ QCoro::Task<bool> UpdateService::checkManifest()
             QCoro::Task<void> check = replaced();
             co_await std::move(check);
         } else {
-            QCoro::Task<void> check = readManifest();
-            co_await std::move(check);
+            QCoro::Task<bool> check = readManifest();
+            if (!co_await std::move(check)) {
+                co_return false;
+            }
         }
     } catch (const std::exception& failure) {
         updateLog(QStringLiteral("manifest check failed: ") + failureText(failure));
@@ -240,7 +242,7 @@ QCoro::Task<bool> UpdateService::checkManifest()
     co_return true;
 }
 
-QCoro::Task<void> UpdateService::readManifest()
+QCoro::Task<bool> UpdateService::readManifest()
 {
     QString base = EnvConfig::updateBaseUrl();
     while (base.endsWith(u'/')) {
@@ -252,9 +254,16 @@ QCoro::Task<void> UpdateService::readManifest()
     ToolDownload::Options options;
     options.connectTimeout = kManifestTimeout;
     options.receiveTimeout = kManifestTimeout;
-    QCoro::Task<QByteArray> fetch =
-        ToolDownload::fetchBytes(network, address, options, kMaxManifestBytes);
-    const QByteArray body = co_await std::move(fetch);
+    // The host out of reach is the usual failure (offline, or a network that blocks it): it
+    // comes back as a value, not thrown through the frames above.
+    QCoro::Task<ToolDownload::Fetched> fetch =
+        ToolDownload::fetchBytesOrFailure(network, address, options, kMaxManifestBytes);
+    const ToolDownload::Fetched fetched = co_await std::move(fetch);
+    if (fetched.failure) {
+        updateLog(QStringLiteral("manifest check failed: ") + fetched.failure->text());
+        co_return false;
+    }
+    const QByteArray& body = fetched.body;
     if (body.isEmpty()) {
         throw std::runtime_error("the manifest reply has no body");
     }
@@ -273,12 +282,13 @@ QCoro::Task<void> UpdateService::readManifest()
         semverCompare(running, reading.minSupported) < 0) {
         publishCheckResult(UpdateInfo{reading.version, true, reading.notes, reading.download},
                            true);
-        co_return;
+        co_return true;
     }
     if (semverCompare(running, reading.offeredVersion) < 0) {
         publishCheckResult(
             UpdateInfo{reading.offeredVersion, false, reading.notes, reading.download}, false);
     }
+    co_return true;
 }
 
 QCoro::Task<UpdateCheckOutcome> UpdateService::checkForUpdateUserInitiated()

@@ -124,7 +124,9 @@ private:
 
     // One manifest check; false when it failed (logged), with no state changed then.
     QCoro::Task<bool> checkManifest();
-    QCoro::Task<void> readManifest();
+    // False when the manifest could not be fetched (logged); throws when what came is no
+    // usable manifest.
+    QCoro::Task<bool> readManifest();
     QCoro::Task<void> surfaceLastUpdateFailureIfAny();
     void startPeriodicChecksIfNeeded();
     QCoro::Task<void> periodicCheck();
