@@ -57,6 +57,21 @@ ordered_json withAction(const char* tone, const char* title, bool content = true
     return meta;
 }
 
+// Cards of two items each from "<card id>:<area>" specs (no area after an empty one).
+QList<HomeWidget> cardsOf(const QStringList& specs)
+{
+    QList<HomeWidget> cards;
+    for (const QString& spec : specs) {
+        const QStringList parts = spec.split(QLatin1Char(':'));
+        ordered_json meta{{"previewItems", items(2)}};
+        if (!parts.at(1).isEmpty()) {
+            meta["area"] = parts.at(1).toStdString();
+        }
+        cards.append(card(parts.at(0), meta, parts.at(0).toUpper()));
+    }
+    return cards;
+}
+
 QString iso(qint64 micros)
 {
     return Timestamp::fromMicrosSinceEpoch(micros, true).toIso8601();
@@ -347,19 +362,13 @@ private Q_SLOTS:
         QFETCH(QStringList, before);
         QFETCH(QString, arriving);
         QFETCH(QStringList, still);
-        const auto cardsOf = [](const QStringList& specs) {
-            QList<HomeWidget> cards{card("hero", withAction("critical", "Look at this now"))};
-            for (const QString& spec : specs) {
-                const QString id = spec.section(QLatin1Char(':'), 0, 0);
-                ordered_json meta{{"previewItems", items(2)},
-                                  {"area", spec.section(QLatin1Char(':'), 1).toStdString()}};
-                cards.append(card(id, meta, id.toUpper()));
-            }
-            return cards;
+        const auto withHero = [](const QStringList& specs) {
+            return QList<HomeWidget>{card("hero", withAction("critical", "Look at this now"))} +
+                   cardsOf(specs);
         };
         DashboardBriefingView::Params params;
         params.requests = HomeCardRequests::overServices();
-        params.cards = cardsOf(before);
+        params.cards = withHero(before);
         params.buildTile = [](const HomeWidget&) { return new QWidget; };
         DashboardBriefingView view(params);
         // Shorter than the rail, which grows with each row.
@@ -394,7 +403,7 @@ private Q_SLOTS:
             row->installEventFilter(&watch);
         }
         DashboardBriefingView::Params next = view.params();
-        next.cards = cardsOf(before + QStringList{arriving});
+        next.cards = withHero(before + QStringList{arriving});
         view.setParams(std::move(next));
         QCoreApplication::processEvents();
 
@@ -517,18 +526,6 @@ private Q_SLOTS:
         using namespace BriefingViewTest;
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        const auto cardsOf = [](const QStringList& specs) {
-            QList<HomeWidget> cards;
-            for (const QString& spec : specs) {
-                const QStringList parts = spec.split(QLatin1Char(':'));
-                ordered_json meta{{"previewItems", items(2)}};
-                if (!parts.at(1).isEmpty()) {
-                    meta["area"] = parts.at(1).toStdString();
-                }
-                cards.append(card(parts.at(0), meta, parts.at(0).toUpper()));
-            }
-            return cards;
-        };
         DashboardBriefingView::Params params;
         params.requests = HomeCardRequests::overServices();
         params.cards = cardsOf(before);
