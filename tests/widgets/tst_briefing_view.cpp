@@ -57,6 +57,21 @@ ordered_json withAction(const char* tone, const char* title, bool content = true
     return meta;
 }
 
+// Cards of two items each from "<card id>:<area>" specs (no area after an empty one).
+QList<HomeWidget> cardsOf(const QStringList& specs)
+{
+    QList<HomeWidget> cards;
+    for (const QString& spec : specs) {
+        const QStringList parts = spec.split(QLatin1Char(':'));
+        ordered_json meta{{"previewItems", items(2)}};
+        if (!parts.at(1).isEmpty()) {
+            meta["area"] = parts.at(1).toStdString();
+        }
+        cards.append(card(parts.at(0), meta, parts.at(0).toUpper()));
+    }
+    return cards;
+}
+
 QString iso(qint64 micros)
 {
     return Timestamp::fromMicrosSinceEpoch(micros, true).toIso8601();
@@ -323,6 +338,89 @@ private Q_SLOTS:
                 content->height() == view.scrollArea()->viewport()->height());
     }
 
+    // A card that arrives on the shown rail moves only what comes after it: the hero and the
+    // rows above it are neither moved nor resized, not even for a moment (the column once
+    // squeezed every row into its old height and put them back, so the whole rail was painted
+    // again for each card that came).
+    void aNewRowMovesOnlyWhatFollowsIt_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("arriving");
+        // Still: the rows that stay where they are. "<card id>:<area>".
+        QTest::addColumn<QStringList>("still");
+        QTest::newRow("last of the only area") << QStringList{"a:money", "b:money", "c:money"}
+                                               << "d:money" << QStringList{"hero", "a", "b", "c"};
+        QTest::newRow("last of the first area, above another")
+            << QStringList{"a:money", "b:money", "c:people"} << "d:money"
+            << QStringList{"hero", "a", "b"};
+        QTest::newRow("in a new area at the end") << QStringList{"a:money", "b:operations"}
+                                                  << "d:people" << QStringList{"hero", "a", "b"};
+    }
+    void aNewRowMovesOnlyWhatFollowsIt()
+    {
+        using namespace BriefingViewTest;
+        QFETCH(QStringList, before);
+        QFETCH(QString, arriving);
+        QFETCH(QStringList, still);
+        const auto withHero = [](const QStringList& specs) {
+            return QList<HomeWidget>{card("hero", withAction("critical", "Look at this now"))} +
+                   cardsOf(specs);
+        };
+        DashboardBriefingView::Params params;
+        params.requests = HomeCardRequests::overServices();
+        params.cards = withHero(before);
+        params.buildTile = [](const HomeWidget&) { return new QWidget; };
+        DashboardBriefingView view(params);
+        // Shorter than the rail, which grows with each row.
+        view.resize(900, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.heroCardId(), std::optional<QString>(QStringLiteral("hero")));
+        QCoreApplication::processEvents();
+        QWidget* heroCard = view.findChild<QWidget*>(QStringLiteral("briefingHero"));
+        QVERIFY(heroCard);
+
+        // Every move and resize of the hero and the rows, as it happens.
+        struct Watch final : QObject {
+            QStringList seen;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+                    seen.append(watched->objectName());
+                }
+                return false;
+            }
+        } watch;
+        QHash<QString, QString> names{{QStringLiteral("briefingHero"), QStringLiteral("hero")}};
+        QHash<QString, QRect> placed{{QStringLiteral("hero"), heroCard->geometry()}};
+        heroCard->installEventFilter(&watch);
+        for (const QString& spec : before) {
+            const QString id = spec.section(QLatin1Char(':'), 0, 0);
+            QWidget* row = view.findChild<QWidget*>(QStringLiteral("railRow:") + id);
+            QVERIFY(row);
+            names.insert(row->objectName(), id);
+            placed.insert(id, row->geometry());
+            row->installEventFilter(&watch);
+        }
+        DashboardBriefingView::Params next = view.params();
+        next.cards = withHero(before + QStringList{arriving});
+        view.setParams(std::move(next));
+        QCoreApplication::processEvents();
+
+        QStringList moved;
+        for (const QString& name : std::as_const(watch.seen)) {
+            moved.append(names.value(name));
+        }
+        for (const QString& id : std::as_const(still)) {
+            QVERIFY2(!moved.contains(id),
+                     qPrintable(id + QStringLiteral(" moved: ") + moved.join(QLatin1Char(' '))));
+        }
+        const QString arrivingId = arriving.section(QLatin1Char(':'), 0, 0);
+        QWidget* row = view.findChild<QWidget*>(QStringLiteral("railRow:") + arrivingId);
+        QVERIFY(row && row->isVisible());
+        QVERIFY(row->y() > placed.value(still.last()).bottom());
+    }
+
     // An update of a card whose row lies below the visible part of the rail is applied all the
     // same: scrolled into view, the row shows the new figure; and again for a second update
     // made while the reader is back at the top.
@@ -428,18 +526,6 @@ private Q_SLOTS:
         using namespace BriefingViewTest;
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        const auto cardsOf = [](const QStringList& specs) {
-            QList<HomeWidget> cards;
-            for (const QString& spec : specs) {
-                const QStringList parts = spec.split(QLatin1Char(':'));
-                ordered_json meta{{"previewItems", items(2)}};
-                if (!parts.at(1).isEmpty()) {
-                    meta["area"] = parts.at(1).toStdString();
-                }
-                cards.append(card(parts.at(0), meta, parts.at(0).toUpper()));
-            }
-            return cards;
-        };
         DashboardBriefingView::Params params;
         params.requests = HomeCardRequests::overServices();
         params.cards = cardsOf(before);

@@ -40,6 +40,8 @@ namespace BriefingParts {
 using namespace TileParts;
 
 constexpr double kMaxWidth = 820;
+// Farther than any shadow reaches.
+constexpr int kMadeAbove = 1000;
 
 // The small section caption: upper case, 11 points, medium, spaced, tertiary.
 StyledTextLabel* quietLabel(const QString& value)
@@ -622,17 +624,32 @@ void DashboardBriefingView::rebuild()
 
 void DashboardBriefingView::settleGeometry()
 {
-    // The column, the content and the scroll area each take their new size now, one after the
-    // other, rather than over three rounds of posted layout requests: the next frame then paints
-    // the rail once, where its rows end up, instead of once before the content grows and again
-    // after.
-    if (!m_content || !isVisible()) {
-        return;
+    // The content, the column and the rows each take their new place once, top-down, before the
+    // new rows are shown: the next frame then repaints only the rows that moved or came. Laid out
+    // bottom-up, or by showing a row first (which lays out every layout above it at once), the
+    // column would first squeeze its rows into its old height (the hero shrinks, every row
+    // moves up) and put them back a moment later, and the whole rail would be painted again.
+    const QList<QPointer<QWidget>> unshown = std::exchange(m_unshown, {});
+    if (m_content && isVisible()) {
+        // The content's layout asks the column anew, and the scroll area sizes the content from
+        // it; only then the content places the column and the column its rows.
+        m_column->parentWidget()->updateGeometry();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &request);
+        m_content->layout()->activate();
+        m_column->activate();
+        // Once more from the sizes the layouts now hold; nothing moves when the first was right.
+        QCoreApplication::sendEvent(m_scroll, &request);
     }
-    m_column->activate();
-    m_content->layout()->activate();
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_scroll, &request);
+    // Shown where they now stand; while the rail is out of view, they come up with it.
+    for (const QPointer<QWidget>& row : unshown) {
+        if (row) {
+            row->show();
+            QSizePolicy policy = row->sizePolicy();
+            policy.setRetainSizeWhenHidden(false);
+            row->setSizePolicy(policy);
+        }
+    }
 }
 
 void DashboardBriefingView::buildContent()
@@ -718,12 +735,17 @@ void DashboardBriefingView::placeSlots(QList<SlotSpec> wanted)
         slot.key = spec.key;
         if (spec.make) {
             slot.widget = spec.make();
+            // Hidden until settleGeometry() has put it in place, and counted by the column
+            // meanwhile, so that the settled geometry already holds the new row. Made above the
+            // column's top: what it marks for repainting as it joins (its shadow is stacked under
+            // it then, hidden or not) lies outside the column and paints nothing.
+            slot.widget->hide();
+            slot.widget->move(0, -slot.widget->height() - kMadeAbove);
+            QSizePolicy policy = slot.widget->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            slot.widget->setSizePolicy(policy);
             m_column->insertWidget(int(at), slot.widget);
-            // Shown now rather than by the layout's queued show, so that the settled geometry
-            // already counts the new row.
-            if (m_content->isVisible()) {
-                slot.widget->show();
-            }
+            m_unshown.append(slot.widget);
         } else {
             if (spec.spacing < 0) {
                 m_column->insertStretch(int(at), 1);

@@ -170,7 +170,8 @@ private:
     void rebuild();
     // Starts an empty column (first build, or the zoom changed).
     void buildContent();
-    // Lays the rail out at once after a change (see the definition).
+    // Lays the rail out at once after a change and shows the rows placeSlots() made (see the
+    // definition).
     void settleGeometry();
     void placeSlots(QList<SlotSpec> wanted);
     void dropSlot(qsizetype at);
@@ -196,5 +197,8 @@ private:
     QVBoxLayout* m_column = nullptr;
     double m_contentZoom = 0;
     QList<Slot> m_slots;
+    // Rows made by the last placeSlots(), counted by the column while still hidden;
+    // settleGeometry() shows them where they belong.
+    QList<QPointer<QWidget>> m_unshown;
     QPointer<ExpandedTabbedView> m_expanded;
 };
