@@ -1363,10 +1363,11 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
         surface->setElevation(ElegantElevation::flat);
         surface->setPadding(QMarginsF(14, 12, 14, 12));
     }
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+    // The row is a layout in the card's body, not a widget of its own: a page holds some sixty
+    // cards, and every widget is paid for again when they are shown, laid out and destroyed.
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(ZoomScope::pxi(row, 12));
+    line->setSpacing(ZoomScope::pxi(surface, 12));
     QString title = entry.title;
     QString subtitle = entry.subtitle;
     if (entry.product && connected && count > 0) {
@@ -1427,7 +1428,7 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
     if (trailing) {
         line->addWidget(trailing, 0, Qt::AlignVCenter);
     }
-    surface->bodyLayout()->addWidget(row);
+    surface->bodyLayout()->addLayout(line);
     if (!expanded && canManage && !entry.readOnly && !isBusy(key)) {
         surface->setOnTap([this, provider, product, entry, accounts] {
             start(showManageAccountsSheet(provider, product, entry.title, accounts));
