@@ -1363,10 +1363,11 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
         surface->setElevation(ElegantElevation::flat);
         surface->setPadding(QMarginsF(14, 12, 14, 12));
     }
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+    // The row is a layout in the card's body, not a widget of its own: a page holds some sixty
+    // cards, and every widget is paid for again when they are shown, laid out and destroyed.
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(ZoomScope::pxi(row, 12));
+    line->setSpacing(ZoomScope::pxi(surface, 12));
     QString title = entry.title;
     QString subtitle = entry.subtitle;
     if (entry.product && connected && count > 0) {
@@ -1405,6 +1406,7 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
     line->addWidget(summary, 1);
 
     QWidget* trailing = nullptr;
+    QHBoxLayout* actions = nullptr;
     if (isBusy(key)) {
         auto* ring = new IndeterminateSpinner(18, 2);
         ring->setObjectName(QStringLiteral("entry-busy"));
@@ -1420,14 +1422,18 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
             trailing->setObjectName(QStringLiteral("entry-linked"));
         }
     } else if (entry.product) {
-        trailing = buildProductActions(entry, status, expanded);
+        actions = buildProductActions(surface, entry, status, expanded);
     } else {
-        trailing = buildConnectionActions(entry, connected, expanded);
+        actions = buildConnectionActions(surface, entry, connected, expanded);
     }
     if (trailing) {
         line->addWidget(trailing, 0, Qt::AlignVCenter);
     }
-    surface->bodyLayout()->addWidget(row);
+    if (actions) {
+        line->addLayout(actions);
+        line->setAlignment(actions, Qt::AlignVCenter);
+    }
+    surface->bodyLayout()->addLayout(line);
     if (!expanded && canManage && !entry.readOnly && !isBusy(key)) {
         surface->setOnTap([this, provider, product, entry, accounts] {
             start(showManageAccountsSheet(provider, product, entry.title, accounts));
@@ -1436,17 +1442,17 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
     return surface;
 }
 
-QWidget* AccountsConnectionsPage::buildConnectionActions(const ConnectorEntry& entry,
-                                                         bool connected, bool expanded)
+QHBoxLayout* AccountsConnectionsPage::buildConnectionActions(const QWidget* context,
+                                                             const ConnectorEntry& entry,
+                                                             bool connected, bool expanded)
 {
     using namespace AccountsConnectionsPageDetail;
     Q_UNUSED(expanded);
     const QString platform = entry.platform.value_or(QString());
     const QString key = OAuthConnectionService::providerKey(platform);
-    auto* actions = new QWidget;
-    auto* line = new QHBoxLayout(actions);
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(ZoomScope::pxi(actions, 2));
+    line->setSpacing(ZoomScope::pxi(context, 2));
     const bool idle = !m_connectingKey;
     if (ConnectorCatalogue::watchSettingsKeys().contains(platform.toLower())) {
         line->addWidget(actionIcon(
@@ -1461,11 +1467,13 @@ QWidget* AccountsConnectionsPage::buildConnectionActions(const ConnectorEntry& e
              : std::function<void()>();
     addConnectIcons(line, connected, connectAction,
                     [this, platform] { start(confirmDisconnect(platform)); });
-    return actions;
+    return line;
 }
 
-QWidget* AccountsConnectionsPage::buildProductActions(
-    const ConnectorEntry& entry, const std::optional<ProductConnection>& status, bool expanded)
+QHBoxLayout*
+AccountsConnectionsPage::buildProductActions(const QWidget* context, const ConnectorEntry& entry,
+                                             const std::optional<ProductConnection>& status,
+                                             bool expanded)
 {
     using namespace AccountsConnectionsPageDetail;
     Q_UNUSED(expanded);
@@ -1473,10 +1481,9 @@ QWidget* AccountsConnectionsPage::buildProductActions(
     const QString provider = entry.provider.value_or(product);
     const bool connected = status && status->connected();
     const QString statusText = status ? status->status() : QString();
-    auto* actions = new QWidget;
-    auto* line = new QHBoxLayout(actions);
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(ZoomScope::pxi(actions, 2));
+    line->setSpacing(ZoomScope::pxi(context, 2));
     const bool idle = !m_connectingKey;
     if (ConnectorCatalogue::watchSettingsKeys().contains(product)) {
         const QString title = ConnectorCatalogue::labelForKey(product).value_or(product);
@@ -1505,5 +1512,5 @@ QWidget* AccountsConnectionsPage::buildProductActions(
         addConnectIcons(line, connected, connectAction,
                         [this, product] { start(confirmDisconnectProduct(product)); });
     }
-    return actions;
+    return line;
 }

@@ -21,6 +21,7 @@
 
 class AppScaffold;
 class PreferencesStore;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The settings page of every connectable outside service ("/settings/accounts"): the catalogue
@@ -106,11 +107,14 @@ private:
     [[nodiscard]] QWidget* entryCard(const ConnectorEntry& entry, bool expanded);
     // All that an entry's card shows and does, as one text.
     [[nodiscard]] QString entryLook(const ConnectorEntry& entry, bool expanded) const;
-    [[nodiscard]] QWidget* buildConnectionActions(const ConnectorEntry& entry, bool connected,
-                                                  bool expanded);
-    [[nodiscard]] QWidget* buildProductActions(const ConnectorEntry& entry,
-                                               const std::optional<ProductConnection>& status,
-                                               bool expanded);
+    // The entry's action icons as a row for its card's line; `context` gives the zoom.
+    [[nodiscard]] QHBoxLayout* buildConnectionActions(const QWidget* context,
+                                                      const ConnectorEntry& entry, bool connected,
+                                                      bool expanded);
+    [[nodiscard]] QHBoxLayout* buildProductActions(const QWidget* context,
+                                                   const ConnectorEntry& entry,
+                                                   const std::optional<ProductConnection>& status,
+                                                   bool expanded);
     [[nodiscard]] bool isBusy(const QString& key) const;
     [[nodiscard]] bool isKeyConnected(const QString& key,
                                       const std::optional<QString>& product) const;
