@@ -299,7 +299,8 @@ AdsPage::HeadInputs AdsPage::headInputs() const
 
 ContextualListView::Inputs AdsPage::snapshotInputs() const
 {
-    return ContextualListView::inputsFor<AdCampaignMetrics>(
+    // Serialised only when the assistant asks: two thousand campaigns would cost every open.
+    return ContextualListView::lazyInputsFor<AdCampaignMetrics>(
         u"ads.list"_s, u"ads.list"_s, u"Ad campaigns"_s, u"campaigns"_s,
         m_controller->allCampaigns(), AdsRules::snapshotItem, AdsRules::snapshotSummary,
         AdsRules::emptySnapshotSummary());

@@ -43,10 +43,11 @@ void ContextualListView::setInputs(Inputs inputs)
 
 std::optional<ScreenSnapshot> ContextualListView::buildSnapshot() const
 {
+    const QList<JsonObject> items = m_inputs.makeItems ? m_inputs.makeItems() : m_inputs.items;
     nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
-    if (!m_inputs.items.isEmpty()) {
+    if (!items.isEmpty()) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const JsonObject& item : m_inputs.items) {
+        for (const JsonObject& item : items) {
             list.push_back(item.json());
         }
         envelope[m_inputs.envelopeKey.toStdString()] = std::move(list);
@@ -54,7 +55,7 @@ std::optional<ScreenSnapshot> ContextualListView::buildSnapshot() const
     ScreenSnapshotModule module({
         .moduleId = m_inputs.moduleId,
         .title = m_inputs.title,
-        .itemCount = m_inputs.items.size(),
+        .itemCount = items.size(),
         .summary = m_inputs.summary,
         .envelope = JsonObject(std::move(envelope)),
     });

@@ -29,6 +29,12 @@ public:
         QList<JsonObject> items;
         // The summary line for these items (the empty-list summary when there are none).
         QString summary;
+        // Instead of `items`: makes them when a snapshot is asked for, so that a long list is
+        // not serialised at every change; `count` is how many it makes.
+        std::function<QList<JsonObject>()> makeItems;
+        qsizetype count = 0;
+
+        [[nodiscard]] qsizetype itemCount() const { return makeItems ? count : items.size(); }
     };
 
     // Typed items through the page's serialiser and summary builder.
@@ -48,6 +54,35 @@ public:
             inputs.items.append(serialise(item));
         }
         inputs.summary = items.isEmpty() ? std::move(emptySummary) : summarise(items);
+        return inputs;
+    }
+
+    // The same, with the items serialised only when a snapshot is asked for (`items` is kept,
+    // shared, until then).
+    template <typename T>
+    [[nodiscard]] static Inputs
+    lazyInputsFor(QString source, QString moduleId, QString title, QString envelopeKey,
+                  const QList<T>& items, std::function<JsonObject(const T&)> serialise,
+                  const std::function<QString(const QList<T>&)>& summarise, QString emptySummary)
+    {
+        Inputs inputs{std::move(source),
+                      std::move(moduleId),
+                      std::move(title),
+                      std::move(envelopeKey),
+                      {},
+                      items.isEmpty() ? std::move(emptySummary) : summarise(items),
+                      {},
+                      items.size()};
+        if (!items.isEmpty()) {
+            inputs.makeItems = [items, serialise = std::move(serialise)] {
+                QList<JsonObject> made;
+                made.reserve(items.size());
+                for (const T& item : items) {
+                    made.append(serialise(item));
+                }
+                return made;
+            };
+        }
         return inputs;
     }
 

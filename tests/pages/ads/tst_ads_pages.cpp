@@ -9,6 +9,7 @@
 #include "pages/ads/ads_dialogs.h"
 #include "pages/ads/ads_page.h"
 #include "pages/analytics/campaigns_analytics_page.h"
+#include "models/screen_snapshot_module.h"
 #include "state/ads_view_model.h"
 #include "state/theme_provider.h"
 #include "theme/app_fonts.h"
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QTRY_VERIFY(again->findChild<QWidget*>(u"adsBody"_s));
         QTest::qWait(50);
         QCOMPARE(fake.count("POST", kStats), 6);
-        QCOMPARE(again->snapshotView()->inputs().items.size(), 4);
+        QCOMPARE(again->snapshotView()->inputs().itemCount(), 4);
     }
 
     // Three taps on "Spend", dormant dashes, the locked chip, the filter and the snapshot.
@@ -263,8 +264,27 @@ private Q_SLOTS:
         page->controller().togglePlatform(AdsPlatform::google);
         QTRY_COMPARE(rowIds(page), QStringList{u"g1"_s});
         QVERIFY(showsText(page, u"Google campaigns"_s));
-        QCOMPARE(page->snapshotView()->inputs().items.size(), 4);
+        QCOMPARE(page->snapshotView()->inputs().itemCount(), 4);
         QVERIFY(page->snapshotView()->inputs().summary.startsWith(u"4 campaigns \u00B7 spend "_s));
+        // Made only when asked, the snapshot holds every campaign as it did when serialised at
+        // each change: the filter leaves it as it is.
+        const ContextualListView::Inputs eager = ContextualListView::inputsFor<AdCampaignMetrics>(
+            u"ads.list"_s, u"ads.list"_s, u"Ad campaigns"_s, u"campaigns"_s,
+            page->controller().allCampaigns(), AdsRules::snapshotItem, AdsRules::snapshotSummary,
+            AdsRules::emptySnapshotSummary());
+        QCOMPARE(eager.items.size(), 4);
+        const std::optional<ScreenSnapshot> made = page->snapshotView()->buildSnapshot();
+        QVERIFY(made);
+        QCOMPARE(made->source(), u"ads.list"_s);
+        QCOMPARE(made->modules().size(), 1);
+        QCOMPARE(made->modules().first().itemCount(), 4);
+        QCOMPARE(made->modules().first().summary(), std::optional<QString>(eager.summary));
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const JsonObject& item : eager.items) {
+            list.push_back(item.json());
+        }
+        QCOMPARE(QString::fromStdString(made->modules().first().envelope().json().dump()),
+                 QString::fromStdString(nlohmann::ordered_json{{"campaigns", list}}.dump()));
     }
 
     // The platform menu stays open while several platforms are picked: each pick filters the
