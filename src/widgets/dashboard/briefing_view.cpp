@@ -613,8 +613,7 @@ void DashboardBriefingView::rebuild()
         m_goalLabels.clear();
     }
     wanted.append({QStringLiteral("stretch"), nullptr, -1});
-    placeSlots(wanted);
-    settleGeometry();
+    settleGeometry(placeSlots(wanted));
     if (!expandedListed) {
         // Not listed any more: the view goes with its row, and a return opens a new one.
         m_expanded = nullptr;
@@ -622,14 +621,13 @@ void DashboardBriefingView::rebuild()
     m_drawnExpandedId = m_expandedId;
 }
 
-void DashboardBriefingView::settleGeometry()
+void DashboardBriefingView::settleGeometry(const QList<QWidget*>& unshown)
 {
     // The content, the column and the rows each take their new place once, top-down, before the
     // new rows are shown: the next frame then repaints only the rows that moved or came. Laid out
     // bottom-up, or by showing a row first (which lays out every layout above it at once), the
     // column would first squeeze its rows into its old height (the hero shrinks, every row
     // moves up) and put them back a moment later, and the whole rail would be painted again.
-    const QList<QPointer<QWidget>> unshown = std::exchange(m_unshown, {});
     if (m_content && isVisible()) {
         // The content's layout asks the column anew, and the scroll area sizes the content from
         // it; only then the content places the column and the column its rows.
@@ -642,13 +640,11 @@ void DashboardBriefingView::settleGeometry()
         QCoreApplication::sendEvent(m_scroll, &request);
     }
     // Shown where they now stand; while the rail is out of view, they come up with it.
-    for (const QPointer<QWidget>& row : unshown) {
-        if (row) {
-            row->show();
-            QSizePolicy policy = row->sizePolicy();
-            policy.setRetainSizeWhenHidden(false);
-            row->setSizePolicy(policy);
-        }
+    for (QWidget* row : unshown) {
+        row->show();
+        QSizePolicy policy = row->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        row->setSizePolicy(policy);
     }
 }
 
@@ -695,8 +691,9 @@ void DashboardBriefingView::dropSlot(qsizetype at)
     }
 }
 
-void DashboardBriefingView::placeSlots(QList<SlotSpec> wanted)
+QList<QWidget*> DashboardBriefingView::placeSlots(QList<SlotSpec> wanted)
 {
+    QList<QWidget*> made;
     // Keys that repeat get their count, so each names one item from build to build.
     QSet<QString> keys;
     for (SlotSpec& spec : wanted) {
@@ -745,7 +742,7 @@ void DashboardBriefingView::placeSlots(QList<SlotSpec> wanted)
             policy.setRetainSizeWhenHidden(true);
             slot.widget->setSizePolicy(policy);
             m_column->insertWidget(int(at), slot.widget);
-            m_unshown.append(slot.widget);
+            made.append(slot.widget);
         } else {
             if (spec.spacing < 0) {
                 m_column->insertStretch(int(at), 1);
@@ -756,6 +753,7 @@ void DashboardBriefingView::placeSlots(QList<SlotSpec> wanted)
         }
         m_slots.insert(at, std::move(slot));
     }
+    return made;
 }
 
 QWidget* DashboardBriefingView::expandedRow(const BriefingRules::RailEntry& entry)

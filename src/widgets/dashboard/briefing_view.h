@@ -170,10 +170,11 @@ private:
     void rebuild();
     // Starts an empty column (first build, or the zoom changed).
     void buildContent();
-    // Lays the rail out at once after a change and shows the rows placeSlots() made (see the
-    // definition).
-    void settleGeometry();
-    void placeSlots(QList<SlotSpec> wanted);
+    // Lays the rail out at once after a change and shows `unshown`, the rows placeSlots() made
+    // (see the definition).
+    void settleGeometry(const QList<QWidget*>& unshown);
+    // Brings the column's slots to `wanted`; gives the rows it made, still hidden.
+    [[nodiscard]] QList<QWidget*> placeSlots(QList<SlotSpec> wanted);
     void dropSlot(qsizetype at);
     [[nodiscard]] QWidget* heroCard(const HomeWidget& card);
     [[nodiscard]] QWidget* railRow(const BriefingRules::RailEntry& entry);
@@ -197,8 +198,5 @@ private:
     QVBoxLayout* m_column = nullptr;
     double m_contentZoom = 0;
     QList<Slot> m_slots;
-    // Rows made by the last placeSlots(), counted by the column while still hidden;
-    // settleGeometry() shows them where they belong.
-    QList<QPointer<QWidget>> m_unshown;
     QPointer<ExpandedTabbedView> m_expanded;
 };
