@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // Wraps a list page's list and lends the app-wide ActiveScreenContext a builder of the page's
 // snapshot: one module with the list's id, title, item count, summary and the serialised items
@@ -37,28 +38,8 @@ public:
         [[nodiscard]] qsizetype itemCount() const { return makeItems ? count : items.size(); }
     };
 
-    // Typed items through the page's serialiser and summary builder.
-    template <typename T>
-    [[nodiscard]] static Inputs
-    inputsFor(QString source, QString moduleId, QString title, QString envelopeKey,
-              const QList<T>& items, const std::function<JsonObject(const T&)>& serialise,
-              const std::function<QString(const QList<T>&)>& summarise, QString emptySummary)
-    {
-        Inputs inputs{std::move(source),
-                      std::move(moduleId),
-                      std::move(title),
-                      std::move(envelopeKey),
-                      {},
-                      {}};
-        for (const T& item : items) {
-            inputs.items.append(serialise(item));
-        }
-        inputs.summary = items.isEmpty() ? std::move(emptySummary) : summarise(items);
-        return inputs;
-    }
-
-    // The same, with the items serialised only when a snapshot is asked for (`items` is kept,
-    // shared, until then).
+    // Typed items through the page's serialiser and summary builder, with the items serialised
+    // only when a snapshot is asked for (`items` is kept, shared, until then).
     template <typename T>
     [[nodiscard]] static Inputs
     lazyInputsFor(QString source, QString moduleId, QString title, QString envelopeKey,
@@ -82,6 +63,22 @@ public:
                 }
                 return made;
             };
+        }
+        return inputs;
+    }
+
+    // The same, serialised now.
+    template <typename T>
+    [[nodiscard]] static Inputs
+    inputsFor(QString source, QString moduleId, QString title, QString envelopeKey,
+              const QList<T>& items, std::function<JsonObject(const T&)> serialise,
+              const std::function<QString(const QList<T>&)>& summarise, QString emptySummary)
+    {
+        Inputs inputs = lazyInputsFor(std::move(source), std::move(moduleId), std::move(title),
+                                      std::move(envelopeKey), items, std::move(serialise),
+                                      summarise, std::move(emptySummary));
+        if (inputs.makeItems) {
+            inputs.items = std::exchange(inputs.makeItems, {})();
         }
         return inputs;
     }
