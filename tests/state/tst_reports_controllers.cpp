@@ -651,11 +651,11 @@ private Q_SLOTS:
             break;
         case 2:
             // Both lists are read at once; both requests close.
-            fake.on("GET", u"/competitors"_qs, FakeService::Reply::hanging());
             closesMidRequest<AuditController>(
                 fake, "GET", u"/sm-audit/reports"_qs,
                 std::make_unique<AuditController>(ReportsControllersTest::auditServices()),
-                [](AuditController& c) { AsyncErrors::detach(c.load()); });
+                [](AuditController& c) { AsyncErrors::detach(c.load()); },
+                {u"/competitors"_qs});
             break;
         case 3:
             closesMidRequest<AuditReportController>(

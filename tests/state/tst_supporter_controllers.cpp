@@ -659,11 +659,11 @@ private Q_SLOTS:
                 [](KeldCardController& c) { AsyncErrors::detach(c.load()); });
             break;
         case 5:
-            fake.on("GET", QStringLiteral("/supporters/tags"), Reply::hanging());
             closesMidRequest<MySupportersController>(
                 fake, "GET", QStringLiteral("/supporters"),
                 std::make_unique<MySupportersController>(MySupportersController::Inputs{}),
-                [](MySupportersController& c) { AsyncErrors::detach(c.load()); });
+                [](MySupportersController& c) { AsyncErrors::detach(c.load()); },
+                {QStringLiteral("/supporters/tags")});
             break;
         case 6:
             closesMidRequest<BotTabController>(
