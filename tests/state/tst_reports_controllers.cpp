@@ -654,8 +654,7 @@ private Q_SLOTS:
             closesMidRequest<AuditController>(
                 fake, "GET", u"/sm-audit/reports"_qs,
                 std::make_unique<AuditController>(ReportsControllersTest::auditServices()),
-                [](AuditController& c) { AsyncErrors::detach(c.load()); },
-                {u"/competitors"_qs});
+                [](AuditController& c) { AsyncErrors::detach(c.load()); }, {u"/competitors"_qs});
             break;
         case 3:
             closesMidRequest<AuditReportController>(
