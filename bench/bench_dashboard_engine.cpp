@@ -294,11 +294,14 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray body = benchBurstBody();
+    // Both replies go out in one write, head and body together. A chunked reply is written in
+    // three pieces, and on loopback the later ones may wait for the delayed acknowledgement of
+    // the first (about 40 ms), on some runs and not on others, on either side.
     service.script([&body](FakeService& fake) {
         fake.on("GET", QStringLiteral("/dashboard/stream"),
-                FakeService::Reply::stream({{body}}, 200, "text/event-stream"));
+                FakeService::Reply::bytes(body, 200, "text/event-stream"));
         fake.on("GET", QStringLiteral("/bench/plain-burst"),
-                FakeService::Reply::stream({{body}}, 200, "text/event-stream"));
+                FakeService::Reply::bytes(body, 200, "text/event-stream"));
     });
 
     // The 52 cached modules of the cold start, written for the owner the engine reads them as.
