@@ -22,6 +22,7 @@
 #include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
+#include "utils/timestamp.h"
 
 #include <qcorotask.h>
 #include <QElapsedTimer>
@@ -254,6 +255,9 @@ double benchBurstFloor(BenchFloorStore& store)
     const HttpResponse response = QCoro::waitFor(DioClient::instance().request(request));
     // Each event's "data:" line parsed; the module's entry is its data, as the cache keeps it.
     const QByteArray bytes = response.bytes();
+    // The moment of the write, as the cache stamps its entries: with a fixed one every run after
+    // the first would store the same bytes again, which SQLite leaves unwritten.
+    const std::string cachedAt = Timestamp::now().toIso8601().toStdString();
     std::vector<std::pair<std::string, std::string>> entries;
     for (const QByteArray& line : bytes.split('\n')) {
         if (!line.startsWith("data: ")) {
@@ -264,7 +268,7 @@ double benchBurstFloor(BenchFloorStore& store)
         const auto data = event.find("data");
         if (event.is_object() && module != event.end() && data != event.end()) {
             Json entry{{"data", *data},
-                       {"cachedAt", "2024-01-01T00:00:00Z"},
+                       {"cachedAt", cachedAt},
                        {"hash", event.value("hash", "")},
                        {"computedAt", event.value("computedAt", "")},
                        {"ttlMinutes", 10},
@@ -294,11 +298,14 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray body = benchBurstBody();
+    // Both replies go out in one write, head and body together. A chunked reply is written in
+    // three pieces, and on loopback the later ones may wait for the delayed acknowledgement of
+    // the first (about 40 ms), on some runs and not on others, on either side.
     service.script([&body](FakeService& fake) {
         fake.on("GET", QStringLiteral("/dashboard/stream"),
-                FakeService::Reply::stream({{body}}, 200, "text/event-stream"));
+                FakeService::Reply::bytes(body, 200, "text/event-stream"));
         fake.on("GET", QStringLiteral("/bench/plain-burst"),
-                FakeService::Reply::stream({{body}}, 200, "text/event-stream"));
+                FakeService::Reply::bytes(body, 200, "text/event-stream"));
     });
 
     // The 52 cached modules of the cold start, written for the owner the engine reads them as.
