@@ -70,8 +70,8 @@ int searchObject(dl_phdr_info* info, size_t, void* data)
     const ElfW(Dyn)* dynamic = nullptr;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         if (info->dlpi_phdr[i].p_type == PT_DYNAMIC) {
-            dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr +
-                                                           info->dlpi_phdr[i].p_vaddr);
+            dynamic =
+                reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
         }
     }
     if (!dynamic) {
@@ -135,8 +135,8 @@ std::size_t releaseRelocations(std::string_view prefix)
     std::size_t released = 0;
     for (const PageRange& range : relocationPages(prefix)) {
         // Private file pages of a segment that is never written: dropping them loses nothing.
-        if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin,
-                    MADV_DONTNEED) == 0) {
+        if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_DONTNEED) ==
+            0) {
             released += range.end - range.begin;
         }
     }
