@@ -16,7 +16,8 @@ QByteArrayList loadedNetworkInformationPlugins()
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (maps.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : maps.readAll().split('\n')) {
-            if (line.contains("/networkinformation/") && !plugins.contains(line.split('/').last())) {
+            if (line.contains("/networkinformation/") &&
+                !plugins.contains(line.split('/').last())) {
                 plugins.append(line.split('/').last());
             }
         }
