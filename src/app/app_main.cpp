@@ -3,6 +3,7 @@
 #include "app/app_startup.h"
 #include "app/embedded_web_authenticator.h"
 #include "app/keld_application.h"
+#include "app/loader_tables.h"
 #include "config/brand_config.h"
 #include "pages/voice/speech_page.h"
 #include "services/platform/web_authenticator.h"
@@ -20,6 +21,8 @@
 
 int appMain(int argc, char** argv)
 {
+    // Our libraries are loaded and bound by now, and their relocation tables never read again.
+    LoaderTables::releaseRelocations("libkeld_");
     // The font configuration is read beside the toolkit's start instead of before the first
     // face is registered.
     AppFonts::readConfigurationInBackground();

@@ -3,7 +3,28 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QNetworkInformation>
+#include <QtGlobal>
+
+namespace {
+// The toolkit's default backend on Linux (up to Qt 6.4) is NetworkManager's, which starts only
+// when NetworkManager is on the system bus. Loading any backend loads every network-information
+// plugin first, the GLib one with GIO and GObject under it (a mebibyte resident for the run),
+// although it is never the one chosen; so without NetworkManager nothing is loaded, with the
+// same outcome as a failed load.
+bool defaultBackendCanStart()
+{
+#if defined(Q_OS_LINUX) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon && daemon->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager"));
+#else
+    return true;
+#endif
+}
+} // namespace
 
 SystemConnectivitySource::SystemConnectivitySource(QObject* parent)
     : ConnectivitySource(parent)
@@ -33,7 +54,7 @@ QList<ConnectionKind> SystemConnectivitySource::kindsOf(const QNetworkInformatio
 QCoro::Task<QList<ConnectionKind>> SystemConnectivitySource::checkConnectivity()
 {
     auto* info = QNetworkInformation::instance();
-    if (!info && QNetworkInformation::loadDefaultBackend()) {
+    if (!info && defaultBackendCanStart() && QNetworkInformation::loadDefaultBackend()) {
         info = QNetworkInformation::instance();
     }
     if (!info) {

@@ -6,8 +6,9 @@ class QNetworkInformation;
 
 // The connection kinds from Qt's network information: no connection at all reads as [none],
 // otherwise the transport medium (other when the backend cannot tell it). The backend is
-// loaded on the first check; without one
-// the kinds read as [other] (connected) and never change.
+// loaded on the first check, and not looked for on Linux without NetworkManager on the system
+// bus, which the default backend there needs; without one the kinds read as [other]
+// (connected) and never change.
 class SystemConnectivitySource final : public ConnectivitySource {
     Q_OBJECT
 public:

@@ -1,0 +1,119 @@
+#include "app/loader_tables.h"
+#include "support/test_registry.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// True when the page at `address` is mapped into this process (the pagemap's present bit).
+bool pagePresent(std::uintptr_t address)
+{
+    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return true;
+    }
+    quint64 entry = 0;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const bool read =
+        pread(fd, &entry, sizeof entry, off_t(address / page * sizeof entry)) == sizeof entry;
+    close(fd);
+    return !read || (entry >> 63) != 0;
+}
+
+// The permissions and file of the mapping that holds `address`, from /proc/self/maps.
+QPair<QByteArray, QByteArray> mappingOf(std::uintptr_t address)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6) {
+            continue;
+        }
+        const QList<QByteArray> bounds = fields[0].split('-');
+        bool okBegin = false;
+        bool okEnd = false;
+        const auto begin = std::uintptr_t(bounds.value(0).toULongLong(&okBegin, 16));
+        const auto end = std::uintptr_t(bounds.value(1).toULongLong(&okEnd, 16));
+        if (okBegin && okEnd && address >= begin && address < end) {
+            return {fields[1], fields[5].mid(fields[5].lastIndexOf('/') + 1)};
+        }
+    }
+    return {};
+}
+} // namespace
+
+// The relocation tables of our own libraries, given back after the load: which pages are taken,
+// and that a page read after it holds what it held before.
+class TestLoaderTables final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void takesWholeReadOnlyPagesOfOurLibrariesOnly()
+    {
+        const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto ranges = LoaderTables::relocationPages("libkeld_");
+        // keld_ui's vtables alone need thousands of named relocations.
+        QVERIFY(!ranges.empty());
+        for (const auto& range : ranges) {
+            QCOMPARE(range.begin % page, std::uintptr_t(0));
+            QCOMPARE(range.end % page, std::uintptr_t(0));
+            QVERIFY(range.end > range.begin);
+            for (const std::uintptr_t at : {range.begin, range.end - 1}) {
+                const auto [permissions, file] = mappingOf(at);
+                QVERIFY2(file.startsWith("libkeld_"), file.constData());
+                QCOMPARE(permissions, QByteArray("r--p"));
+            }
+        }
+    }
+
+    void nothingForAPrefixNoLibraryHas_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("empty prefix takes nothing, not every library") << QString();
+        QTest::newRow("no such library") << QStringLiteral("libkeld_no_such_library");
+    }
+
+    void nothingForAPrefixNoLibraryHas()
+    {
+        QFETCH(QString, prefix);
+        const std::string name = prefix.toStdString();
+        QVERIFY(LoaderTables::relocationPages(name).empty());
+        QCOMPARE(LoaderTables::releaseRelocations(name), std::size_t(0));
+    }
+
+    void releasedPagesAreReadBackUnchanged()
+    {
+        const auto ranges = LoaderTables::relocationPages("libkeld_");
+        QVERIFY(!ranges.empty());
+        std::vector<QByteArray> before;
+        std::size_t total = 0;
+        for (const auto& range : ranges) {
+            before.emplace_back(reinterpret_cast<const char*>(range.begin),
+                                qsizetype(range.end - range.begin));
+            total += range.end - range.begin;
+            QVERIFY(pagePresent(range.begin));
+        }
+        QCOMPARE(LoaderTables::releaseRelocations("libkeld_"), total);
+        for (const auto& range : ranges) {
+            QVERIFY(!pagePresent(range.begin));
+        }
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            const auto size = qsizetype(ranges[i].end - ranges[i].begin);
+            QVERIFY(std::memcmp(reinterpret_cast<const void*>(ranges[i].begin),
+                                before[i].constData(), size_t(size)) == 0);
+        }
+    }
+};
+
+KELD_TEST(TestLoaderTables);
+#include "tst_loader_tables.moc"
