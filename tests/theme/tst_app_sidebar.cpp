@@ -208,6 +208,9 @@ private Q_SLOTS:
     {
         AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->rows().size(), qsizetype(4), 5000);
+        // Focus moves only inside the active window; a loaded machine activates it late.
+        stage.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
         stage.sidebar->rows().first()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(stage.sidebar->rows().first(), Qt::Key_Down);
         QVERIFY(stage.sidebar->rows().at(1)->hasFocus());
