@@ -8,8 +8,14 @@
 #include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 class TestSetupListPage final : public QObject {
     Q_OBJECT
@@ -19,6 +25,7 @@ private Q_SLOTS:
     void bodyByState();
     void errorCardShowsTheTextAndPullsToRefresh();
     void errorBuilderReplacesTheCard();
+    void scrollRepaintsOnlyTheStripScrolledIn();
 
 private:
     QTemporaryDir m_dir;
@@ -44,6 +51,28 @@ SetupListPage::Options options(bool loading, std::optional<QString> error, bool 
     o.showControls = showControls;
     return o;
 }
+// A row of a fixed height in a colour of its own that counts its paints.
+class PaintCountingRow final : public QWidget {
+public:
+    explicit PaintCountingRow(int index)
+        : m_index(index)
+    {
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {200, 40}; }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter p(this);
+        p.fillRect(rect().adjusted(0, 2, 0, -2), QColor::fromHsv((m_index * 37) % 360, 160, 220));
+        p.drawText(rect(), Qt::AlignCenter, QString::number(m_index));
+    }
+
+private:
+    int m_index;
+};
 } // namespace
 
 void TestSetupListPage::initTestCase()
@@ -117,6 +146,57 @@ void TestSetupListPage::errorBuilderReplacesTheCard()
     page.show();
     QCOMPARE(built, QStringLiteral("offline"));
     QVERIFY(!page.errorCard());
+}
+
+void TestSetupListPage::scrollRepaintsOnlyTheStripScrolledIn()
+{
+    SetupListPage::Options o = options(false, std::nullopt, false);
+    o.itemCount = 200;
+    QHash<int, QPointer<PaintCountingRow>> rows;
+    o.itemBuilder = [&rows](QWidget*, int index) {
+        auto* row = new PaintCountingRow(index);
+        rows.insert(index, row);
+        return row;
+    };
+    SetupListPage page(o);
+    page.resize(800, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    LazyListView* list = page.list();
+    QTRY_VERIFY(rows.value(0) && rows.value(0)->paints > 0);
+    const auto inView = [list](const QWidget* row) {
+        return QRect(row->mapTo(list->viewport(), QPoint()), row->size());
+    };
+
+    for (const int step : {96, 96, -40}) {
+        for (PaintCountingRow* row : std::as_const(rows)) {
+            if (row) {
+                row->paints = 0;
+            }
+        }
+        const int vw = list->viewport()->width();
+        const int vh = list->viewport()->height();
+        // After the step: the part of the view that shows what it showed before, and the strip
+        // scrolled in.
+        const QRect kept = step > 0 ? QRect(0, 0, vw, vh - step) : QRect(0, -step, vw, vh + step);
+        const QRect strip = step > 0 ? QRect(0, vh - step, vw, step) : QRect(0, 0, vw, -step);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + step);
+        QTRY_VERIFY(std::any_of(rows.cbegin(), rows.cend(), [&](const auto& row) {
+            return row && row->isVisible() && inView(row).intersects(strip) && row->paints > 0;
+        }));
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            const PaintCountingRow* row = it.value();
+            if (row && row->isVisible() && kept.contains(inView(row))) {
+                QVERIFY2(row->paints == 0,
+                         qPrintable(QStringLiteral("row %1 painted again").arg(it.key())));
+            }
+        }
+        // What the copy left in the window is what a full paint gives.
+        const QImage shown = page.screen()->grabWindow(page.winId()).toImage();
+        const QImage painted = page.grab().toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 painted.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 #include "tst_setup_list_page.moc"

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -193,6 +194,14 @@ void LazyListView::setScrollable(bool scrollable)
     relayout();
 }
 
+void LazyListView::setBackdrop(BackdropColor color)
+{
+    m_backdrop = std::move(color);
+    // Opaque, a scroll of the view is a copy of its pixels (see scrollContentsBy).
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, bool(m_backdrop));
+    viewport()->update();
+}
+
 void LazyListView::setOnRefresh(RefreshAction action)
 {
     m_onRefresh = std::move(action);
@@ -293,8 +302,20 @@ void LazyListView::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
-void LazyListView::scrollContentsBy(int, int)
+void LazyListView::paintEvent(QPaintEvent* event)
 {
+    if (!m_backdrop) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), m_backdrop(viewport()));
+}
+
+void LazyListView::scrollContentsBy(int dx, int dy)
+{
+    // Moves the rows with what they painted: on an opaque view only the strip scrolled in is
+    // painted again (else all of it). The rows are then where relayout() places them.
+    viewport()->scroll(dx, dy);
     relayout();
     Q_EMIT scrolled(scrollOffset(), maxScrollExtent());
 }

@@ -3,6 +3,7 @@
 #include "theme/keld_palette.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QHash>
 #include <QMarginsF>
 #include <QPointer>
@@ -35,6 +36,7 @@ public:
     using RowBuilder = std::function<QWidget*(int index)>;
     using BandRule = std::function<double(double available)>;
     using RefreshAction = std::function<QCoro::Task<void>()>;
+    using BackdropColor = std::function<QColor(const QWidget*)>;
 
     static constexpr double kPullDistance = 80;
     static constexpr double kCacheExtentFraction = 0.5;
@@ -64,6 +66,11 @@ public:
     void setBandRule(BandRule rule);
     // Off: the list neither scrolls nor pulls to refresh (placeholder lists).
     void setScrollable(bool scrollable);
+    // For a list standing on a plain fill: the opaque colour of that fill, read at paint time.
+    // The list then paints it under its rows itself, so a scroll copies what is already painted
+    // and repaints only the strip scrolled in. Without it the list is transparent and a scroll
+    // repaints the whole view.
+    void setBackdrop(BackdropColor color);
 
     void setOnRefresh(RefreshAction action);
     [[nodiscard]] bool isRefreshing() const { return m_refreshing; }
@@ -94,6 +101,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -119,6 +127,7 @@ private:
     RowBuilder m_builder;
     BandRule m_bandRule;
     RefreshAction m_onRefresh;
+    BackdropColor m_backdrop;
     QMarginsF m_padding;
     int m_count = 0;
     QHash<int, QPointer<QWidget>> m_rows;

@@ -156,6 +156,8 @@ LazyListView* SetupListPage::makeList(int rows, std::function<QWidget*(int)> bui
         return bandWidth(available, self && WidgetResponsive::isExpanded(self.data()));
     });
     list->setPadding(padding);
+    // The list stands on the page's plain background, so it can scroll by copying its pixels.
+    list->setBackdrop([](const QWidget* context) { return AppTheme::bg(context); });
     list->setRowBuilder(std::move(builder));
     list->setRowCount(rows);
     if (m_onRefresh) {
