@@ -672,9 +672,16 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         if (!reply->isFinished()) {
             co_await replyFinished(reply.get());
         }
-        // What is still held is taken a slice a turn, as while it arrived.
+        // What is still held is taken a slice a turn, as while it arrived. The reply goes with
+        // its client, which may be gone by the next turn.
+        const QPointer<QNetworkReply> alive(raw);
         while (takeSlice()) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!alive) {
+                (void)reply.release();
+                throw DioException(DioExceptionType::cancel, request, std::nullopt,
+                                   QStringLiteral("The request was cancelled"));
+            }
         }
         later->stop();
     } else if (!reply->isFinished()) {
