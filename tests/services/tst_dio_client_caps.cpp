@@ -159,6 +159,9 @@ private Q_SLOTS:
         }
         QTest::newRow("its length told")
             << Reply::bytes(large, 200, "application/octet-stream") << large << 200;
+        const QByteArray whole = dioCapsPatterned(2 * 1024 * 1024);
+        QTest::newRow("its length told, a whole number of MiB")
+            << Reply::bytes(whole, 200, "application/octet-stream") << whole << 200;
         QTest::newRow("chunked, no length told")
             << Reply::stream(pieces, 200, "application/octet-stream") << large << 200;
         QTest::newRow("trickled in pieces")

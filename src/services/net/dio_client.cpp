@@ -35,6 +35,7 @@
 #include <QUrlQuery>
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,9 @@ constexpr qint64 kExpiryMarginMillis = 10000;
 constexpr qint64 kDefaultLifetimeSeconds = 86400;
 constexpr int kLoggedDataLimit = 200;
 constexpr qint64 kDioReplyCapMebibyte = 1024 * 1024;
+// The most of a reply's body taken from it in one turn of the event loop: well under a
+// millisecond of copying.
+constexpr qint64 kDioReplySliceBytes = 512 * 1024;
 
 // "32 MiB", or the bytes when the cap is no whole number of MiB.
 QString dioReplyCapText(qint64 cap)
@@ -621,31 +625,66 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
                                                maxReplyBytes});
     // Without a chunk reader the body is taken from the reply as it arrives, into room for all
     // of it when its length is told and within the cap: copying a large body out in one piece
-    // once it has all come holds the interface thread for as long as that copy takes.
+    // once it has all come holds the interface thread for as long as that copy takes. The reply
+    // signals once for all the data that came while the thread was busy (megabytes over a fast
+    // link), so each turn of the event loop takes at most one slice and leaves the rest for the
+    // next turn.
     const auto arrived = std::make_shared<QByteArray>();
+    // Takes one slice of what the reply holds; whether more is left.
+    const auto takeSlice = [raw, arrived] {
+        const qint64 available = raw->bytesAvailable();
+        if (available <= 0) {
+            return false;
+        }
+        const qint64 slice = std::min(available, kDioReplySliceBytes);
+        const qsizetype had = arrived->size();
+        arrived->resize(had + slice);
+        const qint64 read = raw->read(arrived->data() + had, slice);
+        arrived->resize(had + std::max<qint64>(0, read));
+        return read > 0 && available > slice;
+    };
     if (!request.onReplyChunk) {
         const qint64 roomFor =
             maxReplyBytes > 0 ? maxReplyBytes : HttpRequest::kDefaultMaxReplyBytes;
-        QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, arrived, roomFor] {
-            if (arrived->isEmpty()) {
-                bool told = false;
-                const qint64 length =
-                    raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&told);
-                if (told && length > 0 && length <= roomFor) {
-                    arrived->reserve(length);
-                }
-            }
-            // Read straight into the body: no copy in between.
-            const qint64 available = raw->bytesAvailable();
-            if (available > 0) {
-                const qsizetype had = arrived->size();
-                arrived->resize(had + available);
-                const qint64 read = raw->read(arrived->data() + had, available);
-                arrived->resize(had + std::max<qint64>(0, read));
+        // Takes the next slice on the next turn; owned by the reply.
+        auto* later = new QTimer(raw);
+        later->setSingleShot(true);
+        later->setInterval(0);
+        QObject::connect(later, &QTimer::timeout, raw, [later, takeSlice] {
+            if (takeSlice()) {
+                later->start();
             }
         });
-    }
-    if (!reply->isFinished()) {
+        QObject::connect(
+            raw, &QNetworkReply::readyRead, raw, [raw, arrived, roomFor, later, takeSlice] {
+                if (arrived->isEmpty()) {
+                    bool told = false;
+                    const qint64 length =
+                        raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&told);
+                    if (told && length > 0 && length <= roomFor) {
+                        arrived->reserve(length);
+                    }
+                }
+                if (!later->isActive() && takeSlice()) {
+                    later->start();
+                }
+            });
+        if (!reply->isFinished()) {
+            co_await replyFinished(reply.get());
+        }
+        // What is still held is taken a slice a turn, as while it arrived. The reply goes with
+        // its client, which may be gone by the next turn.
+        const QPointer<QNetworkReply> alive(raw);
+        while (takeSlice()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!alive) {
+                (void)reply.release();
+                throw DioException(DioExceptionType::cancel, request, std::nullopt,
+                                   QStringLiteral("The request was cancelled"));
+            }
+        }
+        later->stop();
+    } else if (!reply->isFinished()) {
         co_await replyFinished(reply.get());
     }
 

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QThread>
+#include <QThreadPool>
 #include <QtMath>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -299,15 +300,30 @@ QByteArray downscaleForBrandThumbnail(const QByteArray& bytes)
     return out;
 }
 
+namespace {
+
+// The brand thumbnails are made one at a time on their own worker: decoding a kit's large
+// photographs side by side takes both cores of a small machine from the interface thread. One
+// at a time costs the kit's answer at most one reduced-size decode (tens of milliseconds), as
+// the kit is answered once all of them are made.
+struct BrandThumbnailPool {
+    BrandThumbnailPool() { pool.setMaxThreadCount(1); }
+    QThreadPool pool;
+};
+Q_GLOBAL_STATIC(BrandThumbnailPool, brandThumbnailPool)
+
+} // namespace
+
 QCoro::Task<QByteArray> downscaleForBrandThumbnailInWorker(QByteArray bytes,
                                                            std::shared_ptr<const void*> ranOn)
 {
-    QFuture<QByteArray> future = QtConcurrent::run([input = std::move(bytes), ranOn] {
-        if (ranOn) {
-            *ranOn = QThread::currentThread();
-        }
-        return downscaleForBrandThumbnail(input);
-    });
+    QFuture<QByteArray> future =
+        QtConcurrent::run(&brandThumbnailPool->pool, [input = std::move(bytes), ranOn] {
+            if (ranOn) {
+                *ranOn = QThread::currentThread();
+            }
+            return downscaleForBrandThumbnail(input);
+        });
     co_return co_await future;
 }
 
