@@ -13,17 +13,9 @@ namespace LoaderTables {
 namespace {
 
 struct Search {
-    std::string_view prefix;
     std::uintptr_t pageSize = 0;
     std::vector<PageRange> pages;
 };
-
-std::string_view fileName(const char* path)
-{
-    const std::string_view name(path ? path : "");
-    const auto slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
 
 // The address of a dynamic entry's table: glibc rewrites these entries to run-time addresses
 // when it loads the object, other loaders keep them relative to the load address.
@@ -64,8 +56,10 @@ void addPages(const dl_phdr_info& info, Search& search, std::uintptr_t begin, st
 int searchObject(dl_phdr_info* info, size_t, void* data)
 {
     auto& search = *static_cast<Search*>(data);
-    if (!fileName(info->dlpi_name).starts_with(search.prefix)) {
-        return 0;
+    // The program is the first object reported, the only one without a file name; the search
+    // ends with it (a callback's non-zero result stops the walk).
+    if (info->dlpi_name != nullptr && *info->dlpi_name != '\0') {
+        return 1;
     }
     const ElfW(Dyn)* dynamic = nullptr;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -75,7 +69,7 @@ int searchObject(dl_phdr_info* info, size_t, void* data)
         }
     }
     if (!dynamic) {
-        return 0;
+        return 1;
     }
     ElfW(Addr) rela = 0;
     ElfW(Addr) relr = 0;
@@ -107,7 +101,7 @@ int searchObject(dl_phdr_info* info, size_t, void* data)
     // page they share is among the pages as well.
     if (named && packed == named + relaSize) {
         addPages(*info, search, named, relaSize + relrSize);
-        return 0;
+        return 1;
     }
     if (named) {
         addPages(*info, search, named, relaSize);
@@ -115,25 +109,25 @@ int searchObject(dl_phdr_info* info, size_t, void* data)
     if (packed) {
         addPages(*info, search, packed, relrSize);
     }
-    return 0;
+    return 1;
 }
 
 } // namespace
 
-std::vector<PageRange> relocationPages(std::string_view prefix)
+std::vector<PageRange> programRelocationPages()
 {
-    Search search{prefix, std::uintptr_t(sysconf(_SC_PAGESIZE)), {}};
-    if (prefix.empty() || search.pageSize == 0) {
+    Search search{std::uintptr_t(sysconf(_SC_PAGESIZE)), {}};
+    if (search.pageSize == 0) {
         return {};
     }
     dl_iterate_phdr(&searchObject, &search);
     return search.pages;
 }
 
-std::size_t releaseRelocations(std::string_view prefix)
+std::size_t releaseProgramRelocations()
 {
     std::size_t released = 0;
-    for (const PageRange& range : relocationPages(prefix)) {
+    for (const PageRange& range : programRelocationPages()) {
         // Private file pages of a segment that is never written: dropping them loses nothing.
         if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_DONTNEED) ==
             0) {
@@ -143,12 +137,12 @@ std::size_t releaseRelocations(std::string_view prefix)
     return released;
 }
 #else
-std::vector<PageRange> relocationPages(std::string_view)
+std::vector<PageRange> programRelocationPages()
 {
     return {};
 }
 
-std::size_t releaseRelocations(std::string_view)
+std::size_t releaseProgramRelocations()
 {
     return 0;
 }
