@@ -1,7 +1,8 @@
 #pragma once
 
+#include "utils/read_only_pages.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 // The loader's relocation tables of the program, which it reads once, when it loads the program,
@@ -10,10 +11,7 @@
 // with the process's resident memory for its whole run.
 namespace LoaderTables {
 
-struct PageRange {
-    std::uintptr_t begin = 0;
-    std::uintptr_t end = 0;
-};
+using PageRange = ReadOnlyPages::Range;
 
 // The whole pages that hold the relocation tables (the named and the packed relative ones) of
 // the program's executable, where they lie in a segment that is never written. The table of the

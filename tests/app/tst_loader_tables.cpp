@@ -1,4 +1,5 @@
 #include "app/loader_tables.h"
+#include "support/resident_pages.h"
 #include "support/test_registry.h"
 
 #include <QFile>
@@ -7,25 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-// True when the page at `address` is mapped into this process (the pagemap's present bit).
-bool pagePresent(std::uintptr_t address)
-{
-    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return true;
-    }
-    quint64 entry = 0;
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const bool read =
-        pread(fd, &entry, sizeof entry, off_t(address / page * sizeof entry)) == sizeof entry;
-    close(fd);
-    return !read || (entry >> 63) != 0;
-}
-
 // The permissions and file of the mapping that holds `address`, from /proc/self/maps.
 QPair<QByteArray, QByteArray> mappingOf(std::uintptr_t address)
 {
