@@ -21,8 +21,8 @@
 
 int appMain(int argc, char** argv)
 {
-    // Our libraries are loaded and bound by now, and their relocation tables never read again.
-    LoaderTables::releaseRelocations("libkeld_");
+    // The program is loaded and bound by now, and its relocation tables never read again.
+    LoaderTables::releaseProgramRelocations();
     // The font configuration is read beside the toolkit's start instead of before the first
     // face is registered.
     AppFonts::readConfigurationInBackground();

@@ -3,27 +3,12 @@
 #if defined(__linux__)
 #include <elf.h>
 #include <link.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace LoaderTables {
 
 #if defined(__linux__)
 namespace {
-
-struct Search {
-    std::string_view prefix;
-    std::uintptr_t pageSize = 0;
-    std::vector<PageRange> pages;
-};
-
-std::string_view fileName(const char* path)
-{
-    const std::string_view name(path ? path : "");
-    const auto slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
 
 // The address of a dynamic entry's table: glibc rewrites these entries to run-time addresses
 // when it loads the object, other loaders keep them relative to the load address.
@@ -32,40 +17,21 @@ std::uintptr_t tableAddress(const dl_phdr_info& info, ElfW(Addr) value)
     return value >= info.dlpi_addr ? value : info.dlpi_addr + value;
 }
 
-// True when [begin, end) lies inside one loaded segment that is never written.
-bool insideReadOnlySegment(const dl_phdr_info& info, std::uintptr_t begin, std::uintptr_t end)
+void addPages(std::vector<PageRange>& pages, std::uintptr_t begin, std::size_t size)
 {
-    for (int i = 0; i < info.dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = info.dlpi_phdr[i];
-        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0) {
-            continue;
-        }
-        const std::uintptr_t start = info.dlpi_addr + segment.p_vaddr;
-        if (begin >= start && end <= start + segment.p_memsz) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void addPages(const dl_phdr_info& info, Search& search, std::uintptr_t begin, std::size_t size)
-{
-    if (size == 0 || !insideReadOnlySegment(info, begin, begin + size)) {
-        return;
-    }
-    const std::uintptr_t mask = search.pageSize - 1;
-    const std::uintptr_t first = (begin + mask) & ~mask;
-    const std::uintptr_t last = (begin + size) & ~mask;
-    if (last > first) {
-        search.pages.push_back({first, last});
+    if (const auto inside =
+            ReadOnlyPages::wholePagesInside(reinterpret_cast<const void*>(begin), size)) {
+        pages.push_back(*inside);
     }
 }
 
 int searchObject(dl_phdr_info* info, size_t, void* data)
 {
-    auto& search = *static_cast<Search*>(data);
-    if (!fileName(info->dlpi_name).starts_with(search.prefix)) {
-        return 0;
+    auto& pages = *static_cast<std::vector<PageRange>*>(data);
+    // The program is the first object reported, the only one without a file name; the search
+    // ends with it (a callback's non-zero result stops the walk).
+    if (info->dlpi_name != nullptr && *info->dlpi_name != '\0') {
+        return 1;
     }
     const ElfW(Dyn)* dynamic = nullptr;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -75,7 +41,7 @@ int searchObject(dl_phdr_info* info, size_t, void* data)
         }
     }
     if (!dynamic) {
-        return 0;
+        return 1;
     }
     ElfW(Addr) rela = 0;
     ElfW(Addr) relr = 0;
@@ -106,52 +72,41 @@ int searchObject(dl_phdr_info* info, size_t, void* data)
     // The two tables lie side by side in the usual layout; taken as one range then, so that the
     // page they share is among the pages as well.
     if (named && packed == named + relaSize) {
-        addPages(*info, search, named, relaSize + relrSize);
-        return 0;
+        addPages(pages, named, relaSize + relrSize);
+        return 1;
     }
     if (named) {
-        addPages(*info, search, named, relaSize);
+        addPages(pages, named, relaSize);
     }
     if (packed) {
-        addPages(*info, search, packed, relrSize);
+        addPages(pages, packed, relrSize);
     }
-    return 0;
+    return 1;
 }
 
 } // namespace
 
-std::vector<PageRange> relocationPages(std::string_view prefix)
+std::vector<PageRange> programRelocationPages()
 {
-    Search search{prefix, std::uintptr_t(sysconf(_SC_PAGESIZE)), {}};
-    if (prefix.empty() || search.pageSize == 0) {
-        return {};
-    }
-    dl_iterate_phdr(&searchObject, &search);
-    return search.pages;
-}
-
-std::size_t releaseRelocations(std::string_view prefix)
-{
-    std::size_t released = 0;
-    for (const PageRange& range : relocationPages(prefix)) {
-        // Private file pages of a segment that is never written: dropping them loses nothing.
-        if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_DONTNEED) ==
-            0) {
-            released += range.end - range.begin;
-        }
-    }
-    return released;
+    std::vector<PageRange> pages;
+    dl_iterate_phdr(&searchObject, &pages);
+    return pages;
 }
 #else
-std::vector<PageRange> relocationPages(std::string_view)
+std::vector<PageRange> programRelocationPages()
 {
     return {};
 }
-
-std::size_t releaseRelocations(std::string_view)
-{
-    return 0;
-}
 #endif
+
+std::size_t releaseProgramRelocations()
+{
+    std::size_t released = 0;
+    for (const PageRange& range : programRelocationPages()) {
+        released += ReadOnlyPages::release(reinterpret_cast<const void*>(range.begin),
+                                           range.end - range.begin);
+    }
+    return released;
+}
 
 } // namespace LoaderTables

@@ -2,6 +2,7 @@
 
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/read_only_pages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,8 +70,8 @@ QStringList installedFaceFiles(const QString& family)
 }
 
 // True when one of `installed` is the same file as the embedded face at `path`. Only the
-// length, the table directory and the 'head' table are read, of either copy: the embedded
-// face's pages stay untouched when it is not registered.
+// length, the table directory and the 'head' table are read, of either copy, and the pages of
+// the embedded face that this read are given back when it is not registered.
 bool installedAsSameFile(const QString& path, const QStringList& installed)
 {
     const QResource resource(path);
@@ -98,6 +99,9 @@ bool installedAsSameFile(const QString& path, const QStringList& installed)
             return in.seek(at) ? in.read(count) : QByteArray();
         });
         if (other == embedded) {
+            // The embedded copy is never drawn then: the pages of it that the comparison read
+            // go back, instead of staying resident for the whole run.
+            ReadOnlyPages::release(bytes, std::size_t(length));
             return true;
         }
     }

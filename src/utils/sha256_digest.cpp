@@ -2,27 +2,83 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLibrary>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <openssl/evp.h>
 
 #include <qcorofuture.h>
 
+namespace {
+
+// OpenSSL's digest functions, from its library loaded on the first digest rather than linked:
+// loading and relocating the library costs most of a megabyte of memory for the whole run, and
+// a digest is made only for a download (an installer, a tool).
+struct CryptoLibrary {
+    EVP_MD_CTX* (*newContext)() = nullptr;
+    void (*freeContext)(EVP_MD_CTX*) = nullptr;
+    const EVP_MD* (*sha256)() = nullptr;
+    int (*init)(EVP_MD_CTX*, const EVP_MD*, ENGINE*) = nullptr;
+    int (*update)(EVP_MD_CTX*, const void*, size_t) = nullptr;
+    int (*end)(EVP_MD_CTX*, unsigned char*, unsigned int*) = nullptr;
+
+    [[nodiscard]] bool loaded() const
+    {
+        return newContext && freeContext && sha256 && init && update && end;
+    }
+};
+
+template <typename Function> void resolveInto(QLibrary& library, const char* name, Function& into)
+{
+    into = reinterpret_cast<Function>(library.resolve(name));
+}
+
+// The library stays loaded for the run. Without it every digest fails, and so matches nothing.
+const CryptoLibrary& cryptoLibrary()
+{
+    static const CryptoLibrary functions = [] {
+        CryptoLibrary found;
+        static QLibrary library(QStringLiteral(KELD_CRYPTO_LIBRARY));
+        if (!library.load()) {
+            qWarning("[Sha256Digest] %s", qPrintable(library.errorString()));
+            return found;
+        }
+        resolveInto(library, "EVP_MD_CTX_new", found.newContext);
+        resolveInto(library, "EVP_MD_CTX_free", found.freeContext);
+        resolveInto(library, "EVP_sha256", found.sha256);
+        resolveInto(library, "EVP_DigestInit_ex", found.init);
+        resolveInto(library, "EVP_DigestUpdate", found.update);
+        resolveInto(library, "EVP_DigestFinal_ex", found.end);
+        return found;
+    }();
+    return functions;
+}
+
+} // namespace
+
 struct Sha256Digest::State {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    const CryptoLibrary& crypto = cryptoLibrary();
+    EVP_MD_CTX* context = crypto.loaded() ? crypto.newContext() : nullptr;
     bool ended = false;
     QString result;
 
     State()
     {
-        if (context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) != 1) {
-            EVP_MD_CTX_free(context);
+        if (context && crypto.init(context, crypto.sha256(), nullptr) != 1) {
+            drop();
+        }
+    }
+    ~State() { drop(); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void drop()
+    {
+        if (context) {
+            crypto.freeContext(context);
             context = nullptr;
         }
     }
-    ~State() { EVP_MD_CTX_free(context); }
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
 };
 
 Sha256Digest::Sha256Digest()
@@ -37,10 +93,9 @@ void Sha256Digest::add(QByteArrayView bytes)
     if (m_state->ended || !m_state->context || bytes.isEmpty()) {
         return;
     }
-    if (EVP_DigestUpdate(m_state->context, bytes.data(), size_t(bytes.size())) != 1) {
+    if (m_state->crypto.update(m_state->context, bytes.data(), size_t(bytes.size())) != 1) {
         // A digest that failed on the way matches nothing.
-        EVP_MD_CTX_free(m_state->context);
-        m_state->context = nullptr;
+        m_state->drop();
     }
 }
 
@@ -52,7 +107,7 @@ QString Sha256Digest::hex()
     m_state->ended = true;
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (m_state->context && EVP_DigestFinal_ex(m_state->context, out, &length) == 1) {
+    if (m_state->context && m_state->crypto.end(m_state->context, out, &length) == 1) {
         m_state->result = QString::fromLatin1(
             QByteArray(reinterpret_cast<const char*>(out), int(length)).toHex());
     }

@@ -1,32 +1,16 @@
 #include "app/loader_tables.h"
+#include "support/resident_pages.h"
 #include "support/test_registry.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-// True when the page at `address` is mapped into this process (the pagemap's present bit).
-bool pagePresent(std::uintptr_t address)
-{
-    const int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return true;
-    }
-    quint64 entry = 0;
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const bool read =
-        pread(fd, &entry, sizeof entry, off_t(address / page * sizeof entry)) == sizeof entry;
-    close(fd);
-    return !read || (entry >> 63) != 0;
-}
-
 // The permissions and file of the mapping that holds `address`, from /proc/self/maps.
 QPair<QByteArray, QByteArray> mappingOf(std::uintptr_t address)
 {
@@ -52,48 +36,35 @@ QPair<QByteArray, QByteArray> mappingOf(std::uintptr_t address)
 }
 } // namespace
 
-// The relocation tables of our own libraries, given back after the load: which pages are taken,
-// and that a page read after it holds what it held before.
+// The program's relocation tables, given back after the load: which pages are taken, and that a
+// page read after it holds what it held before.
 class TestLoaderTables final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void takesWholeReadOnlyPagesOfOurLibrariesOnly()
+    void takesWholeReadOnlyPagesOfTheProgramOnly()
     {
         const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        const auto ranges = LoaderTables::relocationPages("libkeld_");
-        // keld_ui's vtables alone need thousands of named relocations.
+        const auto ranges = LoaderTables::programRelocationPages();
+        // This test program's vtables alone need more than a page of relocations.
         QVERIFY(!ranges.empty());
+        const QByteArray program =
+            QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).section(u'/', -1).toUtf8();
         for (const auto& range : ranges) {
             QCOMPARE(range.begin % page, std::uintptr_t(0));
             QCOMPARE(range.end % page, std::uintptr_t(0));
             QVERIFY(range.end > range.begin);
             for (const std::uintptr_t at : {range.begin, range.end - 1}) {
                 const auto [permissions, file] = mappingOf(at);
-                QVERIFY2(file.startsWith("libkeld_"), file.constData());
+                QCOMPARE(file, program);
                 QCOMPARE(permissions, QByteArray("r--p"));
             }
         }
     }
 
-    void nothingForAPrefixNoLibraryHas_data()
-    {
-        QTest::addColumn<QString>("prefix");
-        QTest::newRow("empty prefix takes nothing, not every library") << QString();
-        QTest::newRow("no such library") << QStringLiteral("libkeld_no_such_library");
-    }
-
-    void nothingForAPrefixNoLibraryHas()
-    {
-        QFETCH(QString, prefix);
-        const std::string name = prefix.toStdString();
-        QVERIFY(LoaderTables::relocationPages(name).empty());
-        QCOMPARE(LoaderTables::releaseRelocations(name), std::size_t(0));
-    }
-
     void releasedPagesAreReadBackUnchanged()
     {
-        const auto ranges = LoaderTables::relocationPages("libkeld_");
+        const auto ranges = LoaderTables::programRelocationPages();
         QVERIFY(!ranges.empty());
         std::vector<QByteArray> before;
         std::size_t total = 0;
@@ -103,7 +74,7 @@ private Q_SLOTS:
             total += range.end - range.begin;
             QVERIFY(pagePresent(range.begin));
         }
-        QCOMPARE(LoaderTables::releaseRelocations("libkeld_"), total);
+        QCOMPARE(LoaderTables::releaseProgramRelocations(), total);
         for (const auto& range : ranges) {
             QVERIFY(!pagePresent(range.begin));
         }

@@ -1,7 +1,11 @@
 #include "support/test_registry.h"
 
-#include "theme/app_fonts.h"
+#include "support/resident_pages.h"
 
+#include "theme/app_fonts.h"
+#include "utils/read_only_pages.h"
+
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QResource>
@@ -122,6 +126,36 @@ private Q_SLOTS:
         QCOMPARE(info.family(), AppFonts::textFamily());
         QCOMPARE(AppFonts::textFamily(), QStringLiteral("Inter"));
         QCOMPARE(info.weight(), weight);
+    }
+
+    // A weight drawn from the installed file leaves no page of its embedded copy resident: the
+    // pages that the comparison read are given back.
+    void anEmbeddedFaceDrawnFromTheInstalledFileIsGivenBack()
+    {
+        QVERIFY(AppFonts::ensureLoaded());
+        int checked = 0;
+        for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"}) {
+            const QResource resource(
+                QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight)));
+            const auto pages =
+                ReadOnlyPages::wholePagesInside(resource.data(), std::size_t(resource.size()));
+            QVERIFY(pages.has_value());
+            // The page after the one that holds the table directory: read with it, as the
+            // system maps the pages around a read, and given back with it. Looked at before
+            // the comparison below reads the embedded copy again.
+            const bool resident = pagePresent(pages->begin);
+            QFile installed(QStringLiteral("/usr/share/fonts/opentype/inter/Inter-%1.otf")
+                                .arg(QLatin1String(weight)));
+            if (!installed.open(QIODevice::ReadOnly) ||
+                installed.readAll() != resource.uncompressedData()) {
+                continue;
+            }
+            QVERIFY2(!resident, weight);
+            ++checked;
+        }
+        if (checked == 0) {
+            QSKIP("the text face is not installed on this system as the same files");
+        }
     }
 };
 

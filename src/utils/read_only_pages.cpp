@@ -1,0 +1,83 @@
+#include "utils/read_only_pages.h"
+
+#if defined(__linux__)
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace ReadOnlyPages {
+
+#if defined(__linux__)
+namespace {
+
+struct Search {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    bool found = false;
+};
+
+// Stops the walk (a non-zero result) at the object whose segment holds the whole range.
+int searchObject(dl_phdr_info* info, size_t, void* data)
+{
+    auto& search = *static_cast<Search*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD) {
+            continue;
+        }
+        const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        if (search.begin >= start && search.end <= start + segment.p_memsz) {
+            search.found = (segment.p_flags & PF_W) == 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<Range> wholePagesInside(const void* begin, std::size_t size)
+{
+    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    if (begin == nullptr || size == 0 || pageSize == 0) {
+        return std::nullopt;
+    }
+    Search search{reinterpret_cast<std::uintptr_t>(begin),
+                  reinterpret_cast<std::uintptr_t>(begin) + size, false};
+    dl_iterate_phdr(&searchObject, &search);
+    if (!search.found) {
+        return std::nullopt;
+    }
+    const std::uintptr_t mask = pageSize - 1;
+    const std::uintptr_t first = (search.begin + mask) & ~mask;
+    const std::uintptr_t last = search.end & ~mask;
+    if (last <= first) {
+        return std::nullopt;
+    }
+    return Range{first, last};
+}
+
+std::size_t release(const void* begin, std::size_t size)
+{
+    const std::optional<Range> pages = wholePagesInside(begin, size);
+    // Private file pages of a segment that is never written: dropping them loses nothing.
+    if (!pages || madvise(reinterpret_cast<void*>(pages->begin), pages->end - pages->begin,
+                          MADV_DONTNEED) != 0) {
+        return 0;
+    }
+    return pages->end - pages->begin;
+}
+#else
+std::optional<Range> wholePagesInside(const void*, std::size_t)
+{
+    return std::nullopt;
+}
+
+std::size_t release(const void*, std::size_t)
+{
+    return 0;
+}
+#endif
+
+} // namespace ReadOnlyPages
