@@ -47,6 +47,7 @@
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_lines.h"
+#include "theme/ui/text_measure.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -400,8 +401,9 @@ private:
     [[nodiscard]] int textWidth(const QString& text, const TextStyle& style,
                                 const QFont& font) const
     {
+        // Measured once per text and font in the run: the page is built anew on every open.
         // Slack for the letter spacing counted after the last glyph.
-        return int(std::ceil(widestParagraph(text, QFontMetricsF(font)) +
+        return int(std::ceil(cachedWidestParagraph(text, font) +
                              std::abs(style.letterSpacing * ZoomScope::of(this)))) +
                1;
     }
