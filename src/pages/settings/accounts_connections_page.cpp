@@ -47,6 +47,7 @@
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_lines.h"
+#include "theme/ui/text_measure.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -54,6 +55,8 @@
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -398,8 +401,9 @@ private:
     [[nodiscard]] int textWidth(const QString& text, const TextStyle& style,
                                 const QFont& font) const
     {
+        // Measured once per text and font in the run: the page is built anew on every open.
         // Slack for the letter spacing counted after the last glyph.
-        return int(std::ceil(widestParagraph(text, QFontMetricsF(font)) +
+        return int(std::ceil(cachedWidestParagraph(text, font) +
                              std::abs(style.letterSpacing * ZoomScope::of(this)))) +
                1;
     }
@@ -1097,6 +1101,9 @@ void AccountsConnectionsPage::resizeEvent(QResizeEvent* event)
 void AccountsConnectionsPage::rebuild()
 {
     using namespace AccountsConnectionsPageDetail;
+    // More than the levels between the parts and the scroll frame; a spare delivery costs a
+    // look at the queue.
+    constexpr int kLayoutLevels = 8;
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
     if (m_parts) {
         // Out of the tree at once, so lookups and the accessibility tree see only the new parts.
@@ -1131,6 +1138,17 @@ void AccountsConnectionsPage::rebuild()
         delete column->takeAt(0);
     }
     column->addWidget(parts);
+    if (isVisible()) {
+        // Shown and laid out at once, up to the scroll frame. Left to the posted show and to the
+        // layout requests, the window paints before the new parts have their places and sizes,
+        // and all of it again after. A delivery takes only the requests posted before it, and
+        // they climb one level per delivery: the parts, the content, its band, the viewport,
+        // the frame.
+        parts->show();
+        for (int level = 0; level < kLayoutLevels; ++level) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    }
 }
 
 QWidget* AccountsConnectionsPage::buildHeader()

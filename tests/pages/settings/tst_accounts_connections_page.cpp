@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QHelpEvent>
 #include <QPixmapCache>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -637,6 +639,62 @@ private Q_SLOTS:
         const QList<QSize> hints = summaryHints(stage);
         QVERIFY(!hints.contains(QSize()));
         QCOMPARE(hints, summaryHints(fresh));
+    }
+
+    // The loaded parts are painted where they stay: shown and laid out up to the scroll frame
+    // before the window paints. Before, the window painted them before they had their places and
+    // sizes, and all of it again after.
+    void partsArePaintedWhereTheyStay()
+    {
+        using namespace AccountsPageTest;
+        serve(m_fixture.fake(), ordered_json::array(),
+              parsed(R"({"data":[{"product":"meta_whatsapp","connected":true,"accountCount":1,
+                 "connections":[{"id":"c1","providerAccountId":"p1","accountLabel":"Shop"}]}]})"),
+              parsed(
+                  R"({"issues":[{"connectionId":"k1","provider":"slack","action":"reconnect"}]})"));
+        // The places each widget was painted at, by widget.
+        struct PaintLog final : QObject {
+            QHash<QObject*, QList<QRect>> places;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                    auto* widget = static_cast<QWidget*>(watched);
+                    places[watched].append(
+                        QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
+                }
+                return false;
+            }
+        } log;
+        const auto settle = [] {
+            for (int i = 0; i < 6; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+        };
+        AccountsStage stage;
+        qApp->installEventFilter(&log);
+        QVERIFY(stage.open(QSize(1200, 900)));
+        settle();
+        qApp->removeEventFilter(&log);
+        const QList<QScrollBar*> bars = stage.page->findChildren<QScrollBar*>();
+        QVERIFY(std::any_of(bars.begin(), bars.end(), [](const QScrollBar* bar) {
+            return bar->orientation() == Qt::Vertical && bar->isVisible();
+        }));
+        auto* parts = stage.page->findChild<QWidget*>(QStringLiteral("accounts-parts"));
+        QVERIFY(parts);
+        const QList<QWidget*> shown = {
+            parts->findChild<QWidget*>(QStringLiteral("accounts-view-toggle")),
+            parts->findChild<QWidget*>(QStringLiteral("health-issue-k1")),
+            stage.entry(QStringLiteral("meta_whatsapp"))
+                ->findChild<QWidget*>(QStringLiteral("entry-summary"))};
+        for (QWidget* widget : shown) {
+            QVERIFY(widget);
+            // A repaint of its own (a hover, a fade) comes at the same place.
+            const QRect place(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+            QList<QRect> elsewhere = log.places.value(widget);
+            QVERIFY(elsewhere.removeAll(place) > 0);
+            QCOMPARE(elsewhere, QList<QRect>());
+        }
     }
 
     void gallery_data()
