@@ -68,45 +68,6 @@ QStringList installedFaceFiles(const QString& family)
     FcPatternDestroy(pattern);
     return files;
 }
-
-// True when one of `installed` is the same file as the embedded face at `path`. Only the
-// length, the table directory and the 'head' table are read, of either copy, and the pages of
-// the embedded face that this read are given back when it is not registered.
-bool installedAsSameFile(const QString& path, const QStringList& installed)
-{
-    const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
-        return false;
-    }
-    const auto* bytes = reinterpret_cast<const char*>(resource.data());
-    const qint64 length = resource.size();
-    const QByteArray embedded =
-        AppFonts::fontFileIdentity(length, [bytes, length](qint64 at, qint64 count) {
-            return QByteArray(bytes + at, qsizetype(std::min(count, length - at)));
-        });
-    if (embedded.isEmpty()) {
-        return false;
-    }
-    for (const QString& file : installed) {
-        if (QFileInfo(file).size() != length) {
-            continue;
-        }
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QByteArray other = AppFonts::fontFileIdentity(length, [&in](qint64 at, qint64 count) {
-            return in.seek(at) ? in.read(count) : QByteArray();
-        });
-        if (other == embedded) {
-            // The embedded copy is never drawn then: the pages of it that the comparison read
-            // go back, instead of staying resident for the whole run.
-            ReadOnlyPages::release(bytes, std::size_t(length));
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 QByteArray AppFonts::fontFileIdentity(qint64 length, const ByteReader& read)
@@ -153,6 +114,42 @@ QByteArray AppFonts::fontFileIdentity(qint64 length, const ByteReader& read)
     }
     QByteArray identity(reinterpret_cast<const char*>(&length), sizeof length);
     return identity + header + directory + head;
+}
+
+bool AppFonts::installedAsSameFile(const QString& path, const QStringList& installed)
+{
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(resource.data());
+    const qint64 length = resource.size();
+    const QByteArray embedded =
+        AppFonts::fontFileIdentity(length, [bytes, length](qint64 at, qint64 count) {
+            return QByteArray(bytes + at, qsizetype(std::min(count, length - at)));
+        });
+    if (embedded.isEmpty()) {
+        return false;
+    }
+    for (const QString& file : installed) {
+        if (QFileInfo(file).size() != length) {
+            continue;
+        }
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray other = AppFonts::fontFileIdentity(length, [&in](qint64 at, qint64 count) {
+            return in.seek(at) ? in.read(count) : QByteArray();
+        });
+        if (other == embedded) {
+            // The embedded copy is never drawn then: the pages of it that the comparison read
+            // go back, instead of staying resident for the whole run.
+            ReadOnlyPages::release(bytes, std::size_t(length));
+            return true;
+        }
+    }
+    return false;
 }
 
 void AppFonts::readConfigurationInBackground()

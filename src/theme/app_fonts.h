@@ -41,4 +41,11 @@ public:
     // bytes are not an OpenType or TrueType file.
     using ByteReader = std::function<QByteArray(qint64 at, qint64 count)>;
     [[nodiscard]] static QByteArray fontFileIdentity(qint64 length, const ByteReader& read);
+
+    // True when one of `installed` is the same file as the face embedded at `resourcePath`.
+    // Only the length, the table directory and the 'head' table are read, of either copy, and
+    // the pages of the embedded face that this read are given back when it is the same: the
+    // face is then drawn from the installed file, never from the embedded copy.
+    [[nodiscard]] static bool installedAsSameFile(const QString& resourcePath,
+                                                  const QStringList& installed);
 };

@@ -128,34 +128,44 @@ private Q_SLOTS:
         QCOMPARE(info.weight(), weight);
     }
 
-    // A weight drawn from the installed file leaves no page of its embedded copy resident: the
-    // pages that the comparison read are given back.
-    void anEmbeddedFaceDrawnFromTheInstalledFileIsGivenBack()
+    // The pages of an embedded face that the comparison with the installed files read are
+    // given back when one of those is the same file (the face is drawn from it), and kept when
+    // none is (the face is drawn from the embedded copy).
+    void theComparedPagesOfAFaceDrawnFromTheInstalledFileAreGivenBack_data()
     {
-        QVERIFY(AppFonts::ensureLoaded());
-        int checked = 0;
-        for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"}) {
-            const QResource resource(
-                QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight)));
-            const auto pages =
-                ReadOnlyPages::wholePagesInside(resource.data(), std::size_t(resource.size()));
-            QVERIFY(pages.has_value());
-            // The page after the one that holds the table directory: read with it, as the
-            // system maps the pages around a read, and given back with it. Looked at before
-            // the comparison below reads the embedded copy again.
-            const bool resident = pagePresent(pages->begin);
-            QFile installed(QStringLiteral("/usr/share/fonts/opentype/inter/Inter-%1.otf")
-                                .arg(QLatin1String(weight)));
-            if (!installed.open(QIODevice::ReadOnly) ||
-                installed.readAll() != resource.uncompressedData()) {
-                continue;
-            }
-            QVERIFY2(!resident, weight);
-            ++checked;
-        }
-        if (checked == 0) {
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the same file installed")
+            << QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Regular.otf") << true;
+        QTest::newRow("another face installed")
+            << QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Bold.otf") << false;
+    }
+
+    void theComparedPagesOfAFaceDrawnFromTheInstalledFileAreGivenBack()
+    {
+        QFETCH(QString, installed);
+        QFETCH(bool, same);
+        const QString path = QStringLiteral(":/fonts/Inter-Regular.otf");
+        const QResource resource(path);
+        QFile file(installed);
+        if (!file.open(QIODevice::ReadOnly) ||
+            (same && file.readAll() != resource.uncompressedData())) {
             QSKIP("the text face is not installed on this system as the same files");
         }
+        const auto pages =
+            ReadOnlyPages::wholePagesInside(resource.data(), std::size_t(resource.size()));
+        QVERIFY(pages.has_value());
+        // The whole embedded copy is resident after this read.
+        unsigned sum = 0;
+        for (qint64 at = 0; at < resource.size(); at += 512) {
+            sum += *static_cast<const volatile uchar*>(resource.data() + at);
+        }
+        Q_UNUSED(sum);
+        QVERIFY(pagePresent(pages->begin));
+        QCOMPARE(AppFonts::installedAsSameFile(path, {installed}), same);
+        // The page after the one that holds the table directory: read with it, as the system
+        // maps the pages around a read.
+        QCOMPARE(pagePresent(pages->begin), !same);
     }
 };
 
