@@ -681,7 +681,7 @@ QWidget* BrandKitPage::buildEditor(const QString& key, bool enabled)
     }
     QPointer<BrandKitPage> self(this);
     BrandKitEditor::Options options;
-    options.state = editor.get();
+    options.state = editor;
     options.enabled = enabled;
     if (enabled) {
         options.onSave = [self, key] {

@@ -74,9 +74,26 @@ bool answer(OverlayHost* host, const char* button)
     return true;
 }
 
+// The form the page shows: the page hides what it replaces (a list, a form's content), which
+// then stays until its deletion runs on a later turn of the event loop.
 BrandKitEditor* form(const BrandKitPage* page, const QString& key)
 {
-    return page->findChild<BrandKitEditor*>(QStringLiteral("editor-") + key);
+    const auto replaced = [page](const QWidget* widget) {
+        for (; widget && widget != page; widget = widget->parentWidget()) {
+            if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const QList<BrandKitEditor*> forms =
+        page->findChildren<BrandKitEditor*>(QStringLiteral("editor-") + key);
+    for (BrandKitEditor* candidate : forms) {
+        if (!replaced(candidate)) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 ElegantTextField* field(const BrandKitPage* page, const QString& key, const char* name)
@@ -346,6 +363,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->expanded().contains(id));
         TestAwait::awaitTask(page->toggleExpand(id));
         QCOMPARE(page->editor(id)->secondaryColor, QStringLiteral("#FFFFFF"));
+    }
+
+    // A form keeps its working copy for as long as it exists: the page drops its own copy when
+    // a kit closes, while the replaced form is only deleted on a later turn of the event loop,
+    // and an edit reaching it in between must land in memory that is still its own.
+    void aFormKeepsItsWorkingCopyUntilItIsDeleted()
+    {
+        auto state = std::make_shared<BrandKitEditorState>();
+        state->name = QStringLiteral("Main");
+        const std::weak_ptr<BrandKitEditorState> watched = state;
+        BrandKitEditor::Options options;
+        options.state = std::move(state);
+        auto form = std::make_unique<BrandKitEditor>(options);
+        options = {};
+        form->resize(900, 1200);
+        form->show();
+        QVERIFY(!watched.expired());
+
+        auto* name = form->findChild<ElegantTextField*>(QStringLiteral("kitName"));
+        QVERIFY(name);
+        BrandKitPageTest::retype(name, QStringLiteral("Renamed"));
+        QVERIFY(!watched.expired());
+        QCOMPARE(watched.lock()->name, QStringLiteral("Renamed"));
+
+        form.reset();
+        QVERIFY(watched.expired());
     }
 
     // While a save runs, Save shows a spinner and both actions are off; they come back after.

@@ -361,7 +361,7 @@ QWidget* BrandKitEditor::textField(const QString& objectName, const QString& acc
     field->setHintText(hint);
     field->setText(*value);
     field->setEnabled(m_options.enabled);
-    // The working copy outlives the field: the page disposes it after the form.
+    // The working copy outlives the field: the form holds a share of it.
     connect(field, &ElegantTextField::textEdited, this,
             [value](const QString& text) { *value = text; });
     return field;

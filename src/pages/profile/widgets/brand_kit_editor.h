@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
@@ -22,8 +23,10 @@ public:
     using Slot = BrandKitEditorState::Slot;
 
     struct Options {
-        // Outlives the form (the page disposes it after the form).
-        BrandKitEditorState* state = nullptr;
+        // The working copy the fields write into. The form holds a share of it: a form that the
+        // page has replaced is only deleted on a later turn of the event loop, after the page may
+        // have dropped its own copy (a kit closed, a save that closed the new-kit form).
+        std::shared_ptr<BrandKitEditorState> state;
         bool enabled = true;
         // Empty: Save is disabled.
         std::function<void()> onSave;
