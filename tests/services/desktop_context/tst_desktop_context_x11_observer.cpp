@@ -11,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -169,6 +170,16 @@ class TestDesktopContextX11Observer final : public QObject {
         return window;
     }
 
+    // What the X server said of itself, for a failure message.
+    [[nodiscard]] QString xvfbReport()
+    {
+        QString state = m_xvfb.state() == QProcess::Running
+                            ? QStringLiteral("running")
+                            : QStringLiteral("ended with %1").arg(m_xvfb.exitCode());
+        const QByteArray said = m_xvfb.readAllStandardError().trimmed();
+        return said.isEmpty() ? state : state + QStringLiteral("; ") + QString::fromLocal8Bit(said);
+    }
+
     [[nodiscard]] NativeCallResult call(const QString& method, const QVariantMap& arguments = {})
     {
         return TestAwait::awaitTask(m_plugin->call(method, arguments));
@@ -198,12 +209,15 @@ private Q_SLOTS:
         QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
 
+        // No reset when the last client leaves: a helper that connects and goes before the
+        // test's own connection would otherwise restart the server under it.
         m_xvfb.start(xvfb,
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
                       QStringLiteral("0"), QStringLiteral("640x480x24")});
         const QByteArray number = x11TestFirstLine(m_xvfb, 15000);
-        QVERIFY2(!number.isEmpty(), "Xvfb did not report its display");
+        QVERIFY2(!number.isEmpty(),
+                 qPrintable(QStringLiteral("Xvfb did not report its display: ") + xvfbReport()));
         m_display = QStringLiteral(":") + QString::fromLatin1(number);
 
         QFile config(m_runtime.filePath(QStringLiteral("bus.conf")));
@@ -227,8 +241,25 @@ private Q_SLOTS:
             watcher.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(),
             15000);
 
-        m_wm = xcb_connect(m_display.toLatin1().constData(), nullptr);
-        QVERIFY(xcb_connection_has_error(m_wm) == 0);
+        // A loaded machine can be slow to take a connection: tried again for a while, and on
+        // failure the server's own account is part of the message.
+        int connectionError = 0;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            if (m_wm) {
+                xcb_disconnect(m_wm);
+                QTest::qWait(100);
+            }
+            m_wm = xcb_connect(m_display.toLatin1().constData(), nullptr);
+            connectionError = xcb_connection_has_error(m_wm);
+        } while (connectionError != 0 && clock.elapsed() < 10000 &&
+                 m_xvfb.state() == QProcess::Running);
+        QVERIFY2(connectionError == 0,
+                 qPrintable(QStringLiteral("no connection to %1 (xcb error %2): %3")
+                                .arg(m_display)
+                                .arg(connectionError)
+                                .arg(xvfbReport())));
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_wm)).data->root;
     }
 
