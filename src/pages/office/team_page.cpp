@@ -13,6 +13,7 @@
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
+#include "widgets/append_column.h"
 #include "widgets/office/team_widgets.h"
 
 #include <QGridLayout>
@@ -217,11 +218,10 @@ void TeamPage::fillContent()
         m_lastBlock = nullptr;
         m_lastBlockCount = 0;
         m_stats = nullptr;
-        auto* cards = new QWidget;
-        m_cards = new QVBoxLayout(cards);
-        m_cards->setContentsMargins(0, 0, 0, 0);
-        m_cards->setSpacing(m_grid ? 20 : 12);
-        m_column->addWidget(cards);
+        // The pages of cards stack in a column that places a new page below the others without
+        // laying out the cards above it again.
+        m_cards = new AppendColumn(m_grid ? 20 : 12);
+        m_column->addWidget(m_cards);
         m_spinner = new IndeterminateSpinner(24, 2);
         m_column->addWidget(m_spinner, 0, Qt::AlignHCenter);
         m_column->addStretch(1);
@@ -249,7 +249,7 @@ void TeamPage::fillContent()
         for (; index < members.size(); ++index) {
             addMemberCard(blockGrid, m_lastBlockCount++, members.at(index));
         }
-        m_cards->addWidget(block);
+        m_cards->append(block);
     }
     m_spinner->setVisible(m_controller->isLoadingMore());
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class AppendColumn;
 class IndeterminateSpinner;
 class PageStates;
 class QGridLayout;
@@ -68,7 +69,7 @@ private:
     QPointer<QVBoxLayout> m_column;
     // The parts of the content that a further page adds to, and the members whose cards show.
     QPointer<QWidget> m_stats;
-    QPointer<QVBoxLayout> m_cards;
+    QPointer<AppendColumn> m_cards;
     // The block of cards last added, and how many cards it holds.
     QPointer<QGridLayout> m_lastBlock;
     int m_lastBlockCount = 0;
