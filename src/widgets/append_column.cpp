@@ -114,9 +114,6 @@ void AppendColumn::place()
     const int width = this->width();
     int y = 0;
     for (const QPointer<QWidget>& block : m_blocks) {
-        if (!block) {
-            continue;
-        }
         const QRect target(0, y, width, appendColumnBlockHeight(*block, width));
         if (block->geometry() != target) {
             block->setGeometry(target);
