@@ -7,7 +7,6 @@
 #include "theme/ui/cached_paint.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/clamped_text_label.h"
-#include "theme/ui/delayed_tooltip.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
@@ -18,10 +17,11 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
-#include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,7 +29,12 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStaticText>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -114,39 +119,35 @@ TextActionButton* textButton(const QString& text, std::function<void()> action)
 }
 
 // A page of the plan: its index, large, above its label (three lines at most, the last one
-// elided); a blank page outlined and muted. Drawn in one piece: a long issue has hundreds of them,
-// and child labels would each shape their text on every layout pass.
-class PageThumbnail final : public QWidget {
+// elided); a blank page outlined and muted.
+class PageCell {
 public:
     static constexpr int kLabelLines = 3;
 
-    PageThumbnail(const MagazinePaginationPage& page, const QString& label)
+    PageCell(const MagazinePaginationPage& page, QString label)
         : m_blank(page.master == u"blank"_s)
         , m_index(QString::number(page.index))
-        , m_label(label)
+        , m_label(std::move(label))
     {
-        setObjectName(u"pageThumbnail"_s);
-        setFixedSize(108, 148);
         if (!m_blank) {
-            setToolTip(label + u" · "_s +
-                       (page.side == u"verso"_s ? u"Left-hand page"_s : u"Right-hand page"_s));
-            DelayedTooltip::install(this, 500);
+            m_tip = m_label + u" · "_s +
+                    (page.side == u"verso"_s ? u"Left-hand page"_s : u"Right-hand page"_s);
         }
-        setAccessibleName(label);
     }
 
     [[nodiscard]] const QString& label() const { return m_label; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+    // The text shown when the pointer rests on the page; none for a blank page.
+    [[nodiscard]] const QString& tip() const { return m_tip; }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    // Paints the page into `box`, in the colours and fonts that hold at `context`.
+    void paint(QPainter& painter, const QWidget* context, const QRect& box) const
     {
-        QPainter painter(this);
         // The box is the same for every page of a look: drawn once, then copied.
-        const QColor border = m_blank ? AppTheme::txtTertiary(this) : AppTheme::bdrHairline(this);
-        const QColor fill = m_blank ? QColor(Qt::transparent) : AppTheme::bgCard(this);
+        const QColor border =
+            m_blank ? AppTheme::txtTertiary(context) : AppTheme::bdrHairline(context);
+        const QColor fill = m_blank ? QColor(Qt::transparent) : AppTheme::bgCard(context);
         CachedPaint::paint(
-            painter, rect(),
+            painter, box,
             u"magazine-page-box|"_s + QString::number(border.rgba(), 16) + u'|' +
                 QString::number(fill.rgba(), 16),
             [border, fill](QPainter& into, const QSize& size) {
@@ -157,20 +158,20 @@ protected:
                     QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             });
 
-        const QRect inner = rect().adjusted(8, 8, -8, -8);
+        const QRect inner = box.adjusted(8, 8, -8, -8);
         const QFont indexFont =
-            ZoomScope::font(this, m_blank ? TextStyles::bodySmall : TextStyles::hero);
-        const QFont labelFont = ZoomScope::font(this, TextStyles::caption);
+            ZoomScope::font(context, m_blank ? TextStyles::bodySmall : TextStyles::hero);
+        const QFont labelFont = ZoomScope::font(context, TextStyles::caption);
         const Laid& laid = laidOut(indexFont, labelFont, inner.width());
         const int labelHeight = int(laid.lines.size()) * laid.lineSpacing;
         int y = inner.top() + (inner.height() - laid.indexHeight - labelHeight) / 2;
         painter.setFont(indexFont);
-        painter.setPen(m_blank ? AppTheme::txtTertiary(this) : AppTheme::txtPrimary(this));
+        painter.setPen(m_blank ? AppTheme::txtTertiary(context) : AppTheme::txtPrimary(context));
         painter.drawStaticText(centred(laid.index, inner, y, laid.indexHeight, laid.indexHeight),
                                laid.index);
         y += laid.indexHeight;
         painter.setFont(labelFont);
-        painter.setPen(m_blank ? AppTheme::txtTertiary(this) : AppTheme::txtSecondary(this));
+        painter.setPen(m_blank ? AppTheme::txtTertiary(context) : AppTheme::txtSecondary(context));
         for (const QStaticText& line : laid.lines) {
             painter.drawStaticText(centred(line, inner, y, laid.lineSpacing, laid.labelHeight),
                                    line);
@@ -230,7 +231,6 @@ private:
                 double(top + (bandHeight - textHeight) / 2)};
     }
 
-private:
     // The label broken at spaces into lines that fit, the last of at most three elided.
     [[nodiscard]] QStringList wrapped(const QFontMetrics& metrics, int width) const
     {
@@ -263,8 +263,301 @@ private:
     bool m_blank;
     QString m_index;
     QString m_label;
+    QString m_tip;
     mutable Laid m_laid;
 };
+
+// The page plan: the issue's pages in runs that wrap at the plan's width, drawn by one widget,
+// which paints only the pages in the area asked for. A long issue has hundreds of pages, and a
+// widget for each cost more to build, show, announce and delete than the rest of the tab.
+// A page's tip shows once the pointer has rested on it; for assistive technology the plan is a
+// list whose items are the pages, named by their labels.
+class PagePlan final : public QWidget {
+public:
+    static constexpr int kCellWidth = 108;
+    static constexpr int kCellHeight = 148;
+    static constexpr double kGap = 12;
+    static constexpr int kTipDelayMs = 500;
+
+    explicit PagePlan(std::vector<PageCell> cells)
+        : m_cells(std::move(cells))
+    {
+        setObjectName(u"pagePlan"_s);
+        setAccessibleName(u"Page plan"_s);
+        setMouseTracking(true);
+        m_tipTimer.setSingleShot(true);
+        m_tipTimer.setInterval(kTipDelayMs);
+        QObject::connect(&m_tipTimer, &QTimer::timeout, this, [this] { showTip(); });
+    }
+
+    [[nodiscard]] int count() const { return int(m_cells.size()); }
+    [[nodiscard]] const PageCell& cell(int index) const { return m_cells.at(size_t(index)); }
+
+    // Where page `index` sits at the plan's present width.
+    [[nodiscard]] QRect cellRect(int index) const
+    {
+        const int columns = columnsFor(width());
+        const int g = gap();
+        return {(index % columns) * (kCellWidth + g), (index / columns) * (kCellHeight + g),
+                kCellWidth, kCellHeight};
+    }
+
+    // The page under `point`, or -1 over a gap or past the last page.
+    [[nodiscard]] int cellAt(QPoint point) const
+    {
+        if (point.x() < 0 || point.y() < 0) {
+            return -1;
+        }
+        const int columns = columnsFor(width());
+        const int g = gap();
+        const int column = point.x() / (kCellWidth + g);
+        const int row = point.y() / (kCellHeight + g);
+        const int index = row * columns + column;
+        if (column >= columns || index >= count() || !cellRect(index).contains(point)) {
+            return -1;
+        }
+        return index;
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        // One run, when there is room for it.
+        const int n = count();
+        return n == 0 ? QSize(0, 0) : QSize(n * kCellWidth + (n - 1) * gap(), kCellHeight);
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return m_cells.empty() ? QSize(0, 0) : QSize(kCellWidth, kCellHeight);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const int n = count();
+        if (n == 0) {
+            return 0;
+        }
+        const int columns = columnsFor(width);
+        const int rows = (n + columns - 1) / columns;
+        return rows * kCellHeight + (rows - 1) * gap();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ToolTip:
+            // The platform's own tooltip, after its own delay: the plan's timer decides instead.
+            return true;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            hoverCell(-1, QPoint());
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        hoverCell(cellAt(event->position().toPoint()), event->globalPosition().toPoint());
+        QWidget::mouseMoveEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        hoverCell(-1, QPoint());
+        QWidget::mousePressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        const QRect asked = event->rect();
+        const int columns = columnsFor(width());
+        const int rowStep = kCellHeight + gap();
+        const int firstRow = std::max(0, asked.top() / rowStep);
+        const int lastRow = asked.bottom() / rowStep;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const int index = row * columns + column;
+                if (index >= count()) {
+                    return;
+                }
+                const QRect box = cellRect(index);
+                if (box.intersects(asked)) {
+                    m_cells.at(size_t(index)).paint(painter, this, box);
+                }
+            }
+        }
+    }
+
+private:
+    [[nodiscard]] int gap() const { return ZoomScope::pxi(this, kGap); }
+    [[nodiscard]] int columnsFor(int width) const
+    {
+        const int g = gap();
+        return std::max(1, (width + g) / (kCellWidth + g));
+    }
+
+    void hoverCell(int index, QPoint global)
+    {
+        m_tipAt = global;
+        if (index == m_hovered) {
+            return;
+        }
+        m_hovered = index;
+        m_tipTimer.stop();
+        QToolTip::hideText();
+        if (index >= 0 && !cell(index).tip().isEmpty()) {
+            m_tipTimer.start();
+        }
+    }
+
+    void showTip()
+    {
+        if (m_hovered < 0 || m_hovered >= count() || !isVisible()) {
+            return;
+        }
+        QToolTip::showText(m_tipAt, cell(m_hovered).tip(), this, cellRect(m_hovered));
+    }
+
+    std::vector<PageCell> m_cells;
+    QTimer m_tipTimer;
+    int m_hovered = -1;
+    QPoint m_tipAt;
+};
+
+// A page of the plan as assistive technology sees it: an item of the plan's list.
+class PageCellAccessible final : public QAccessibleInterface {
+public:
+    PageCellAccessible(PagePlan* plan, int index)
+        : m_plan(plan)
+        , m_index(index)
+    {
+    }
+
+    [[nodiscard]] bool isValid() const override { return m_plan && m_index < m_plan->count(); }
+    [[nodiscard]] QObject* object() const override { return nullptr; }
+    [[nodiscard]] QWindow* window() const override
+    {
+        return m_plan ? m_plan->window()->windowHandle() : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface* parent() const override
+    {
+        return m_plan ? QAccessible::queryAccessibleInterface(m_plan.data()) : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid()) {
+            return {};
+        }
+        if (kind == QAccessible::Name) {
+            return m_plan->cell(m_index).label();
+        }
+        if (kind == QAccessible::Description) {
+            return m_plan->cell(m_index).tip();
+        }
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    [[nodiscard]] QRect rect() const override
+    {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect box = m_plan->cellRect(m_index);
+        return {m_plan->mapToGlobal(box.topLeft()), box.size()};
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::ListItem; }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid() || !m_plan->isVisible()) {
+            state.invisible = true;
+            return state;
+        }
+        state.offscreen = m_plan->visibleRegion().intersected(m_plan->cellRect(m_index)).isEmpty();
+        return state;
+    }
+
+private:
+    QPointer<PagePlan> m_plan;
+    int m_index;
+};
+
+// The plan as a list of its pages. The pages' interfaces are made when asked for, and dropped
+// with the plan's.
+class PagePlanAccessible final : public QAccessibleWidget {
+public:
+    explicit PagePlanAccessible(PagePlan* plan)
+        : QAccessibleWidget(plan, QAccessible::List)
+    {
+    }
+    ~PagePlanAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_children)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    [[nodiscard]] int childCount() const override { return plan()->count(); }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= plan()->count()) {
+            return nullptr;
+        }
+        if (const auto kept = m_children.constFind(index); kept != m_children.cend()) {
+            return QAccessible::accessibleInterface(*kept);
+        }
+        auto* made = new PageCellAccessible(plan(), index);
+        m_children.insert(index, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child) {
+                return it.key();
+            }
+        }
+        return -1;
+    }
+    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int index = plan()->cellAt(plan()->mapFromGlobal(QPoint(x, y)));
+        return index < 0 ? nullptr : child(index);
+    }
+
+private:
+    [[nodiscard]] PagePlan* plan() const { return static_cast<PagePlan*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface* pagePlanFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QWidget")) {
+        return nullptr;
+    }
+    auto* plan = dynamic_cast<PagePlan*>(object);
+    return plan ? new PagePlanAccessible(plan) : nullptr;
+}
+
+PagePlan* pagePlan(std::vector<PageCell> cells)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pagePlanFactory);
+        return true;
+    }();
+    (void)installed;
+    return new PagePlan(std::move(cells));
+}
 
 // The grip of a story row: dragging it moves the row; with the keyboard, Up and Down move it by
 // one place.
@@ -381,15 +674,15 @@ QWidget* buildPagesTab(MagazineEditorPage* page)
         }
     }
     layout->addWidget(new ElegantSectionLabel(u"Page plan"_s));
-    auto* plan = new QWidget;
-    auto* flow = new WrapLayout(plan, 12, 12);
     const MagazineTexts::StoryLookup lookup = [page](const QString& id) {
         return page->storyById(id);
     };
+    std::vector<PageCell> cells;
+    cells.reserve(size_t(map.pages.size()));
     for (const MagazinePaginationPage& entry : map.pages) {
-        flow->addWidget(new PageThumbnail(entry, MagazineTexts::pageLabel(entry, lookup)));
+        cells.emplace_back(entry, MagazineTexts::pageLabel(entry, lookup));
     }
-    layout->addWidget(plan);
+    layout->addWidget(pagePlan(std::move(cells)));
     layout->addStretch(1);
     return centredScroll(column, 900);
 }

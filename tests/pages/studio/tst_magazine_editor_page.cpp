@@ -19,8 +19,10 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/wrap_layout.h"
 #include "utils/async_errors.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -29,6 +31,7 @@
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -169,6 +172,7 @@ private Q_SLOTS:
     void texts();
     void pagesTabTones();
     void pageThumbnailsFollowALookChangeAfterTheyPainted();
+    void thePagePlanPlacesNamesAndTipsItsPages();
     void gallery_data() { Gallery::addLookRows(); }
     void gallery();
 
@@ -565,7 +569,9 @@ void TestMagazineEditorPage::pagesTabTones()
     QCOMPARE(page->findChild<ElegantStatTile*>(u"statFilled"_s)->tone(), ElegantTone::warning);
     QCOMPARE(page->findChild<ElegantStatTile*>(u"statUnfilled"_s)->tone(), ElegantTone::warning);
     QVERIFY(page->findChild<QWidget*>(u"magazineWarnings"_s));
-    QCOMPARE(page->findChildren<QWidget*>(u"pageThumbnail"_s).size(), 8);
+    QWidget* plan = page->findChild<QWidget*>(u"pagePlan"_s);
+    QVERIFY(plan);
+    QCOMPARE(QAccessible::queryAccessibleInterface(plan)->childCount(), 8);
 }
 
 // The page plan's thumbnails keep their box and their laid-out text between paints; a change of
@@ -586,17 +592,14 @@ void TestMagazineEditorPage::pageThumbnailsFollowALookChangeAfterTheyPainted()
         return std::pair{root, page};
     };
     const auto thumbnails = [](const MagazineEditorPage* page) {
-        QList<QImage> images;
-        for (QWidget* thumbnail : page->findChildren<QWidget*>(u"pageThumbnail"_s)) {
-            images.append(thumbnail->grab().toImage());
-        }
-        return images;
+        QWidget* plan = page->findChild<QWidget*>(u"pagePlan"_s);
+        return plan ? plan->grab().toImage() : QImage();
     };
     const auto [root, kept] = openIn(false, 1.0, m_host);
     QVERIFY(m_host);
     QTRY_VERIFY(!kept->isLoading());
-    const QList<QImage> light = thumbnails(kept);
-    QCOMPARE(light.size(), 8);
+    const QImage light = thumbnails(kept);
+    QVERIFY(!light.isNull());
     Gallery::applyLook(root, true, 1.5);
     finishAnimations(m_host.get());
 
@@ -605,9 +608,80 @@ void TestMagazineEditorPage::pageThumbnailsFollowALookChangeAfterTheyPainted()
     QVERIFY(freshHost);
     QTRY_VERIFY(!fresh->isLoading());
     Q_UNUSED(freshRoot);
-    const QList<QImage> dark = thumbnails(kept);
+    const QImage dark = thumbnails(kept);
     QCOMPARE(dark, thumbnails(fresh));
     QVERIFY(dark != light);
+}
+
+// The plan is one widget that draws its pages where a wrapping layout of page-sized widgets
+// would place them, at every width; it names its pages to assistive technology and shows a
+// page's tip once the pointer rests on it.
+void TestMagazineEditorPage::thePagePlanPlacesNamesAndTipsItsPages()
+{
+    // The last page of a 31-page issue is blank.
+    constexpr int kPages = 31;
+    MagazineEditorPage* page = open(kPages);
+    QVERIFY(m_host);
+    QTRY_VERIFY(!page->isLoading());
+    auto* plan = page->findChild<QWidget*>(u"pagePlan"_s);
+    QVERIFY(plan);
+    QTRY_VERIFY(plan->isVisible());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(plan);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), kPages);
+
+    // The same pages as widgets in a wrapping layout, the reference for every width.
+    QWidget reference;
+    auto* flow = new WrapLayout(&reference, 12, 12);
+    for (int i = 0; i < kPages; ++i) {
+        auto* box = new QWidget;
+        box->setFixedSize(108, 148);
+        flow->addWidget(box);
+    }
+    QCOMPARE(plan->sizeHint(), reference.sizeHint());
+    QCOMPARE(plan->minimumSizeHint(), reference.minimumSizeHint());
+    for (const int width : {108, 227, 228, 347, 600, 900}) {
+        QCOMPARE(plan->heightForWidth(width), reference.heightForWidth(width));
+    }
+    reference.resize(plan->width(), reference.heightForWidth(plan->width()));
+    flow->activate();
+    const MagazinePaginationMap& map = *page->pagination();
+    QCOMPARE(map.pages.last().master, u"blank"_s);
+    for (int i = 0; i < kPages; ++i) {
+        QAccessibleInterface* item = list->child(i);
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(list->indexOfChild(item), i);
+        QCOMPARE(item->parent(), list);
+        const QRect local(plan->mapFromGlobal(item->rect().topLeft()), item->rect().size());
+        QCOMPARE(local, flow->itemAt(i)->geometry());
+        QVERIFY(!item->text(QAccessible::Name).isEmpty());
+        QCOMPARE(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+    }
+    const QRect first = flow->itemAt(0)->geometry();
+    QCOMPARE(list->childAt(plan->mapToGlobal(first.topRight()).x() + 6,
+                           plan->mapToGlobal(first.center()).y()),
+             nullptr);
+
+    const auto moveTo = [plan](QPoint local) {
+        QMouseEvent move(QEvent::MouseMove, local, plan->mapToGlobal(local), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plan, &move);
+    };
+    QAccessibleInterface* second = list->child(1);
+    moveTo(flow->itemAt(1)->geometry().center());
+    const QString side =
+        map.pages.at(1).side == u"verso"_s ? u"Left-hand page"_s : u"Right-hand page"_s;
+    QTRY_COMPARE(QToolTip::text(), second->text(QAccessible::Name) + u" · "_s + side);
+    QCOMPARE(second->text(QAccessible::Description), QToolTip::text());
+    // Over a gap the tip goes; a blank page has none.
+    moveTo(first.topRight() + QPoint(6, 10));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QVERIFY(list->child(kPages - 1)->text(QAccessible::Description).isEmpty());
+    moveTo(flow->itemAt(kPages - 1)->geometry().center());
+    QTest::qWait(700);
+    QVERIFY(!QToolTip::isVisible());
 }
 
 void TestMagazineEditorPage::gallery()
