@@ -1,5 +1,7 @@
 #include "utils/sha256_digest.h"
 
+#include "utils/background_work.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QLibrary>
@@ -116,28 +118,29 @@ QString Sha256Digest::hex()
 
 QCoro::Task<std::optional<QString>> Sha256Digest::ofFile(QString path)
 {
-    QFuture<std::optional<QString>> work = QtConcurrent::run([path]() -> std::optional<QString> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        Sha256Digest digest;
-        QByteArray piece(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const qint64 read = file.read(piece.data(), piece.size());
-            if (read < 0) {
+    QFuture<std::optional<QString>> work =
+        QtConcurrent::run(&BackgroundWork::pool(), [path]() -> std::optional<QString> {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
                 return std::nullopt;
             }
-            if (read == 0) {
-                break;
+            Sha256Digest digest;
+            QByteArray piece(1 << 20, Qt::Uninitialized);
+            for (;;) {
+                const qint64 read = file.read(piece.data(), piece.size());
+                if (read < 0) {
+                    return std::nullopt;
+                }
+                if (read == 0) {
+                    break;
+                }
+                digest.add(QByteArrayView(piece.constData(), read));
             }
-            digest.add(QByteArrayView(piece.constData(), read));
-        }
-        const QString text = digest.hex();
-        if (text.isEmpty()) {
-            return std::nullopt;
-        }
-        return text;
-    });
+            const QString text = digest.hex();
+            if (text.isEmpty()) {
+                return std::nullopt;
+            }
+            return text;
+        });
     co_return co_await work;
 }

@@ -1,5 +1,7 @@
 #include "services/studio/image_editor_support.h"
 
+#include "utils/background_work.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -369,7 +371,8 @@ std::optional<EditorPreview> editorPreview(const QByteArray& bytes, QSize box)
 QCoro::Task<std::optional<EditorPreview>> editorPreviewInWorker(QByteArray bytes, QSize box)
 {
     QFuture<std::optional<EditorPreview>> future =
-        QtConcurrent::run([input = std::move(bytes), box] { return editorPreview(input, box); });
+        QtConcurrent::run(&BackgroundWork::pool(),
+                          [input = std::move(bytes), box] { return editorPreview(input, box); });
     co_return co_await future;
 }
 

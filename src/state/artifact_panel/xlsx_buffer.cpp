@@ -1,6 +1,7 @@
 #include "state/artifact_panel/xlsx_buffer.h"
 
 #include "state/artifact_panel/csv_buffer.h"
+#include "utils/background_work.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -30,15 +31,16 @@ XlsxBuffer::load(QByteArray bytes, std::shared_ptr<std::atomic<bool>> cancelled)
     using Outcome = std::variant<QList<XlsxSheet>, QString, Cancelled>;
     // The worker gets its own copy of the bytes and of the flag's owner and hands back plain
     // values; the QObject is made here, on the thread that awaits.
-    QFuture<Outcome> future = QtConcurrent::run([bytes, cancelled]() -> Outcome {
-        try {
-            return XlsxWorkbookReader::read(bytes, cancelled.get());
-        } catch (const XlsxReadCancelled&) {
-            return Cancelled{};
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
-        }
-    });
+    QFuture<Outcome> future =
+        QtConcurrent::run(&BackgroundWork::pool(), [bytes, cancelled]() -> Outcome {
+            try {
+                return XlsxWorkbookReader::read(bytes, cancelled.get());
+            } catch (const XlsxReadCancelled&) {
+                return Cancelled{};
+            } catch (const std::exception& error) {
+                return QString::fromUtf8(error.what());
+            }
+        });
     Outcome outcome = co_await future;
     if (std::holds_alternative<Cancelled>(outcome)) {
         throw XlsxReadCancelled();
