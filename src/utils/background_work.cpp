@@ -23,7 +23,6 @@ Q_GLOBAL_STATIC(BackgroundPool, backgroundPool)
 void BackgroundPool::endJobs()
 {
     if (backgroundPool.exists()) {
-        backgroundPool->pool.clear();
         backgroundPool->pool.waitForDone();
     }
 }

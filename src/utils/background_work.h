@@ -9,8 +9,8 @@ class QThreadPool;
 // jobs to end.
 namespace BackgroundWork {
 
-// As many threads as the processor runs at once. Jobs still running when the application object
-// is destroyed are waited for there; jobs queued and not started are dropped.
+// As many threads as the processor runs at once. Jobs still running or queued when the
+// application object is destroyed are finished there, as the global pool's are.
 [[nodiscard]] QThreadPool& pool();
 
 } // namespace BackgroundWork
