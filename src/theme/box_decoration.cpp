@@ -80,7 +80,7 @@ double shadowReach(const QList<BoxShadow>& shadows)
 }
 
 QByteArray shadowPictureKey(const QList<BoxShadow>& shadows, const CornerRadii& radius,
-                            double scale, const QPointF& phase, const QSize& box)
+                            double scale, const QPointF& phase, const QSizeF& box)
 {
     QByteArray key;
     const auto add = [&key](auto value) {
@@ -154,10 +154,9 @@ QString keptBoxKey(const BoxDecoration& box)
         .arg(box.radius.bottomLeft, 0, 'g', 17);
 }
 
-// False when a box too small to be cut would need a large picture of its own, or the painter
-// draws in a way the picture cannot copy (rotated, sheared or unevenly scaled, translucent,
-// another composition mode, or a box that is not a whole number of device pixels); the caller
-// then draws the outlines itself.
+// False when a box not cut in both directions would need a large picture of its own, or the
+// painter draws in a way the picture cannot copy (rotated, sheared or unevenly scaled,
+// translucent, another composition mode); the caller then draws the outlines itself.
 bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const CornerRadii& radius,
                              const QList<BoxShadow>& shadows)
 {
@@ -171,11 +170,13 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     }
     const double scale = toDevice.m11();
     const QRectF box = toDevice.mapRect(rect);
-    const double width = std::round(box.width());
-    const double height = std::round(box.height());
-    if (std::abs(box.width() - width) > 1e-6 || std::abs(box.height() - height) > 1e-6) {
-        return false;
-    }
+    // A direction is cut only where the box is a whole number of device pixels long: the far
+    // side's columns or rows then land on whole pixels. A length with a fraction (a control of
+    // 32.8 pixels) stays whole in the picture, drawn at its fraction.
+    const bool wholeWidth = isWholePixel(box.width());
+    const bool wholeHeight = isWholePixel(box.height());
+    const double width = wholeWidth ? std::round(box.width()) : box.width();
+    const double height = wholeHeight ? std::round(box.height()) : box.height();
     const double largestRadius =
         std::max({radius.topLeft, radius.topRight, radius.bottomRight, radius.bottomLeft, 0.0});
     const double reach = shadowReach(shadows);
@@ -188,13 +189,14 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     // long as the box) keeps its whole length, while the picture stays small. Boxes of one size
     // and look (the tiles of a row, the chips of a list) then share a picture, and a wide, short
     // card is cut along its width only.
-    const bool cutX = width >= 2 * side;
-    const bool cutY = height >= 2 * side;
+    const bool cutX = wholeWidth && width >= 2 * side;
+    const bool cutY = wholeHeight && height >= 2 * side;
     const bool uncut = !cutX && !cutY;
-    const int pictureWidth = cutX ? side : int(width);
-    const int pictureHeight = cutY ? side : int(height);
-    const int extentX = 2 * margin + pictureWidth + 1;
-    const int extentY = 2 * margin + pictureHeight + 1;
+    const double pictureWidth = cutX ? side : width;
+    const double pictureHeight = cutY ? side : height;
+    // The spare pixel takes the sub-pixel phase.
+    const int extentX = 2 * margin + int(std::ceil(pictureWidth)) + 1;
+    const int extentY = 2 * margin + int(std::ceil(pictureHeight)) + 1;
     if ((!cutX || !cutY) && qint64(extentX) * extentY > kLargestUncutPicture) {
         return false;
     }
@@ -203,7 +205,7 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
 
     static QCache<QByteArray, ShadowPicture> pictures(8 << 20);
     const QByteArray key =
-        shadowPictureKey(shadows, radius, scale, phase, QSize(pictureWidth, pictureHeight));
+        shadowPictureKey(shadows, radius, scale, phase, QSizeF(pictureWidth, pictureHeight));
     ShadowPicture* picture = pictures.object(key);
     if (!picture) {
         auto made = std::make_unique<ShadowPicture>();
@@ -253,10 +255,10 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     int columnTargets[4];
     int rows[4];
     int rowTargets[4];
-    segments(cutX, picture->cutX, image.width(), int(whole.x()) - margin, int(width), columns,
-             columnTargets);
-    segments(cutY, picture->cutY, image.height(), int(whole.y()) - margin, int(height), rows,
-             rowTargets);
+    segments(cutX, picture->cutX, image.width(), int(whole.x()) - margin, int(std::round(width)),
+             columns, columnTargets);
+    segments(cutY, picture->cutY, image.height(), int(whole.y()) - margin, int(std::round(height)),
+             rows, rowTargets);
     const int shiftX = int(whole.x()) - margin;
     const int shiftY = int(whole.y()) - margin;
 

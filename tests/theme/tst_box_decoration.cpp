@@ -75,6 +75,17 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
         << 1;
     QTest::newRow("a tall, narrow box") << QRectF(40, 40, 90, 330) << CornerRadii::all(16) << card
                                         << 1.0 << QPointF() << light << 1;
+    // A length with a fraction of a pixel is never cut: the picture keeps it, at its fraction.
+    QTest::newRow("a control's thumb a fraction of a pixel high, cut across only")
+        << QRectF(40, 40, 120, 32.8) << CornerRadii::all(16.4)
+        << QList<BoxShadow>{{QColor(0, 0, 0, 20), QPointF(0, 2), 8, 0}} << 1.0 << QPointF() << light
+        << 1;
+    QTest::newRow("a card a fraction of a pixel wide, cut down only")
+        << QRectF(40, 40, 300.5, 200) << CornerRadii::all(16) << card << 1.0 << QPointF() << light
+        << 1;
+    QTest::newRow("a small box of fractions at a fraction of a pixel, two device pixels per point")
+        << QRectF(40.5, 39.25, 63.3, 31.7) << CornerRadii{20, 4, 0, 12} << skewed << 2.0
+        << QPointF(3, 5) << dark << 4;
     QTest::newRow("a wide, low card at a fraction of a pixel, two device pixels per point")
         << QRectF(40.5, 40.25, 300, 60) << CornerRadii{20, 4, 0, 12} << skewed << 2.0
         << QPointF(3, 5) << dark << 4;
