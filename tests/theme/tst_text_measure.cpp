@@ -7,9 +7,15 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QStaticText>
 #include <QTest>
 #include <QThread>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -56,6 +62,38 @@ QFont font(int pixelSize, int weight = 400, double letterSpacing = 0)
     f.setWeight(QFont::Weight(weight));
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;
+}
+
+double longestWordAfresh(const QString& text, const QFont& f)
+{
+    const QFontMetricsF metrics(f);
+    double longest = 0;
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        longest = std::max(longest, metrics.horizontalAdvance(word));
+    }
+    return longest;
+}
+
+// The line painted from a shaped text at the top left of a canvas of its own.
+QImage painted(const QStaticText& line, const QFont& f)
+{
+    QImage canvas(400, 60, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    painter.drawStaticText(QPointF(2, 2), line);
+    painter.end();
+    return canvas;
+}
+
+QStaticText shapedAfresh(const QString& text, const QFont& f)
+{
+    QStaticText shaped(text);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), f);
+    return shaped;
 }
 
 const QString kText =
@@ -112,6 +150,41 @@ private Q_SLOTS:
         }
     }
 
+    // Each text in each font has its own longest word and its own shaped line, however the
+    // questions before it went: the same text in another font, another text in the same font,
+    // white space of every kind between the words.
+    void wordsAndShapedLinesAnswerEachQuestion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QFont>("font");
+        const QString sentence = QStringLiteral("Link your social media and external accounts");
+        QTest::newRow("a sentence") << sentence << font(14);
+        QTest::newRow("the same sentence larger") << sentence << font(22);
+        QTest::newRow("the same sentence bold") << sentence << font(14, 700);
+        QTest::newRow("the same sentence spaced") << sentence << font(14, 400, 2);
+        QTest::newRow("another sentence")
+            << QStringLiteral("One step left to finish connecting.") << font(14);
+        QTest::newRow("tabs, runs of spaces and paragraphs")
+            << QStringLiteral("  Reviews\ton   your\n\nGoogle  Maps ") << font(14);
+        QTest::newRow("one long word") << QStringLiteral("Supercalifragilistic") << font(14);
+        QTest::newRow("nothing but space") << QStringLiteral(" \t ") << font(14);
+    }
+
+    void wordsAndShapedLinesAnswerEachQuestion()
+    {
+        QFETCH(QString, text);
+        QFETCH(QFont, font);
+        // Asked twice: the second answer comes from what the first remembered.
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(cachedLongestWord(text, font),
+                     measuredAfresh([&] { return longestWordAfresh(text, font); }));
+            const QStaticText shaped = cachedShapedLine(text, font);
+            QCOMPARE(shaped.text(), text);
+            QCOMPARE(shaped.size(), shapedAfresh(text, font).size());
+            QCOMPARE(painted(shaped, font), painted(shapedAfresh(text, font), font));
+        }
+    }
+
     // The icon font's glyphs measure differently once it is installed and again once it is
     // gone. (When the program's own loading installed it already, the second copy changes
     // nothing, and the measurements must still agree.)
@@ -125,7 +198,11 @@ private Q_SLOTS:
                              measuredAfresh([&] { return wrapTextLines(glyphs, icons, 300); })) &&
                    cachedWidestParagraph(glyphs, icons) == measuredAfresh([&] {
                        return widestParagraph(glyphs, QFontMetricsF(icons));
-                   });
+                   }) &&
+                   cachedLongestWord(glyphs, icons) ==
+                       measuredAfresh([&] { return longestWordAfresh(glyphs, icons); }) &&
+                   cachedShapedLine(glyphs, icons).size() ==
+                       measuredAfresh([&] { return shapedAfresh(glyphs, icons).size(); });
         };
         QVERIFY(agrees());
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/lucide.ttf"));

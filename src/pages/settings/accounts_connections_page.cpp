@@ -414,11 +414,7 @@ private:
         if (text.isEmpty() || lines.isEmpty()) {
             return std::nullopt;
         }
-        QStaticText shaped(lines.first());
-        shaped.setTextFormat(Qt::PlainText);
-        shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        shaped.prepare(QTransform(), font);
-        return shaped;
+        return cachedShapedLine(lines.first(), font);
     }
     void drawLine(QPainter& painter, const std::optional<QStaticText>& line, const QFont& font,
                   const QColor& colour, int top, double box) const

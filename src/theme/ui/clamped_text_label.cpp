@@ -1,6 +1,7 @@
 #include "theme/ui/clamped_text_label.h"
 
 #include "theme/ui/text_lines.h"
+#include "theme/ui/text_measure.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -129,11 +130,7 @@ void ClampedTextLabel::paintEvent(QPaintEvent*)
     if (m_shaped.isEmpty()) {
         m_shaped.reserve(lines.size());
         for (const QString& line : lines) {
-            QStaticText text(line);
-            text.setTextFormat(Qt::PlainText);
-            text.setPerformanceHint(QStaticText::AggressiveCaching);
-            text.prepare(QTransform(), font);
-            m_shaped.append(text);
+            m_shaped.append(cachedShapedLine(line, font));
         }
     }
     double y = 0;

@@ -1,23 +1,12 @@
 #include "theme/ui/elided_text_cache.h"
 
+#include "theme/ui/text_lines.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
 
 #include <algorithm>
-
-namespace {
-
-QStaticText prepared(const QString& text, const QFont& font)
-{
-    QStaticText shaped(text);
-    shaped.setTextFormat(Qt::PlainText);
-    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-    shaped.prepare(QTransform(), font);
-    return shaped;
-}
-
-} // namespace
 
 ElidedTextCache::ElidedTextCache(int capacity)
     : m_capacity(std::max(1, capacity))
@@ -41,11 +30,11 @@ const ElidedTextCache::Entry& ElidedTextCache::entry(const QString& text, const 
     // Shaped whole first: most cells fit, and then the one shaping serves both the measure and
     // the paint.
     made.shown = text;
-    made.shaped = prepared(text, font);
+    made.shaped = shapedLine(text, font);
     made.width = made.shaped.size().width();
     if (made.width > width) {
         made.shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
-        made.shaped = prepared(made.shown, font);
+        made.shaped = shapedLine(made.shown, font);
         made.width = made.shaped.size().width();
     }
     return *m_entries.insert(std::move(key), std::move(made));

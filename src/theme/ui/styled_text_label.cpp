@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -158,19 +157,14 @@ QSize StyledTextLabel::minimumSizeHint() const
     if (hints.minimum) {
         return *hints.minimum;
     }
-    // The words are measured once per text and font.
+    // The words are measured once per text and font in the run.
     const QFont font = currentFont();
     LineCounts& counts = lineCountsFor(font);
     if (!counts.minimumWidth) {
-        static const QRegularExpression spaces(QStringLiteral("\\s+"));
-        const QFontMetricsF metrics(font);
-        double longestWord = 0;
-        for (const QString& word : m_text.split(spaces, Qt::SkipEmptyParts)) {
-            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
-        }
         // A long word breaks anywhere; do not let one word force a wide minimum.
-        counts.minimumWidth = int(std::ceil(
-            std::min(longestWord, metrics.horizontalAdvance(QStringLiteral("MMMMMMMM")))));
+        counts.minimumWidth =
+            int(std::ceil(std::min(cachedLongestWord(m_text, font),
+                                   cachedWidestParagraph(QStringLiteral("MMMMMMMM"), font))));
     }
     hints.minimum =
         QSize(std::min(*counts.minimumWidth, sizeHint().width()), int(std::ceil(lineHeight())));
@@ -243,11 +237,7 @@ const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
     m_shaped = ShapedLines{width, font, m_text, m_wrap, layoutLines(width), {}};
     m_shaped.shaped.reserve(m_shaped.lines.size());
     for (const WrappedLine& line : std::as_const(m_shaped.lines)) {
-        QStaticText text(line.text);
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), font);
-        m_shaped.shaped.append(text);
+        m_shaped.shaped.append(cachedShapedLine(line.text, font));
     }
     return m_shaped;
 }

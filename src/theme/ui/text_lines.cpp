@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextLayout>
 #include <QThread>
@@ -49,11 +50,15 @@ struct Measurements {
     QPointer<QGuiApplication> app;
     QHash<WrapKey, QList<WrappedLine>> wraps;
     QHash<AdvanceKey, double> widest;
+    QHash<AdvanceKey, double> longestWords;
+    QHash<AdvanceKey, QStaticText> shaped;
 
     void clear()
     {
         wraps.clear();
         widest.clear();
+        longestWords.clear();
+        shaped.clear();
     }
 };
 
@@ -179,6 +184,54 @@ double cachedWidestParagraph(const QString& text, const QFont& font)
     const double widest = widestParagraph(text, QFontMetricsF(font));
     remember(cache->widest, std::move(key), widest, *cache);
     return widest;
+}
+
+double cachedLongestWord(const QString& text, const QFont& font)
+{
+    const auto measure = [&text, &font] {
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        const QFontMetricsF metrics(font);
+        double longest = 0;
+        for (const QString& word : text.split(spaces, Qt::SkipEmptyParts)) {
+            longest = std::max(longest, metrics.horizontalAdvance(word));
+        }
+        return longest;
+    };
+    Measurements* cache = measurements();
+    if (!cache) {
+        return measure();
+    }
+    AdvanceKey key{text, font};
+    if (const auto it = cache->longestWords.constFind(key); it != cache->longestWords.constEnd()) {
+        return *it;
+    }
+    const double longest = measure();
+    remember(cache->longestWords, std::move(key), longest, *cache);
+    return longest;
+}
+
+QStaticText shapedLine(const QString& line, const QFont& font)
+{
+    QStaticText shaped(line);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(QTransform(), font);
+    return shaped;
+}
+
+QStaticText cachedShapedLine(const QString& line, const QFont& font)
+{
+    Measurements* cache = measurements();
+    if (!cache) {
+        return shapedLine(line, font);
+    }
+    AdvanceKey key{line, font};
+    if (const auto it = cache->shaped.constFind(key); it != cache->shaped.constEnd()) {
+        return *it;
+    }
+    QStaticText shaped = shapedLine(line, font);
+    remember(cache->shaped, std::move(key), shaped, *cache);
+    return shaped;
 }
 
 double centredBaseline(double box, const QFontMetricsF& metrics)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStaticText>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,9 @@ struct WrappedLine {
 [[nodiscard]] QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
                                                std::optional<int> maxLines = std::nullopt);
 [[nodiscard]] QStringList lineTexts(const QList<WrappedLine>& lines);
+// `line` shaped in `font` for QPainter::drawStaticText: plain text, unscaled, its glyphs kept
+// for painting again and again.
+[[nodiscard]] QStaticText shapedLine(const QString& line, const QFont& font);
 // The advance of the longest paragraph of `text`, unbroken.
 [[nodiscard]] double widestParagraph(const QString& text, const QFontMetricsF& metrics);
 // The baseline in a line box `box` high, the leading shared evenly above and below the glyphs.
