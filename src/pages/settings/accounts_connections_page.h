@@ -97,6 +97,16 @@ protected:
 
 private:
     void rebuild();
+    // Where the keyboard focus is in the parts: the widget, its name, the entry whose card holds
+    // it (empty outside a card) and whether it came there by the keyboard.
+    struct FocusPlace {
+        QPointer<QWidget> widget;
+        QString name;
+        QString entry;
+        bool keyboard = false;
+    };
+    [[nodiscard]] FocusPlace focusInParts() const;
+    void restoreFocus(const FocusPlace& place);
     [[nodiscard]] QWidget* buildHeader();
     [[nodiscard]] QWidget* buildHealthIssues();
     [[nodiscard]] QWidget* buildViewModeToggle();

@@ -27,6 +27,7 @@
 #include <QHelpEvent>
 #include <QPixmapCache>
 #include <QScrollBar>
+#include <QApplication>
 #include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,6 +216,87 @@ private Q_SLOTS:
         QCOMPARE(manage->text(), QStringLiteral("Manage 2 accounts"));
         stage.page->setViewMode(QStringLiteral("function"));
         QCOMPARE(stage.entryTitle(QStringLiteral("meta_whatsapp")), QStringLiteral("WhatsApp (2)"));
+    }
+
+    // The page builds its parts anew on a switch of the view, of the filter and on a reload:
+    // the keyboard focus stays on the control that had it (the new copy of it, or the card kept
+    // from before) and is never handed to whatever follows the page.
+    void theFocusStaysOnItsControlThroughARebuild()
+    {
+        using namespace AccountsPageTest;
+        serve(m_fixture.fake(), parsed(R"({"data":[{"provider":"linkedin","connected":true}]})"),
+              parsed(R"({"data":[{"product":"meta_whatsapp","connected":true,"accountCount":1,
+                 "connections":[{"id":"c1","providerAccountId":"p1","accountLabel":"Shop"}]}]})"));
+        AccountsStage stage;
+        QVERIFY(stage.open());
+        stage.host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stage.host.get()));
+        const auto control = [&stage](const char* name) {
+            return stage.page->findChild<QWidget*>(QString::fromLatin1(name));
+        };
+        const auto focusedName = [] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused ? focused->objectName() : QStringLiteral("(nothing)");
+        };
+
+        // The view's control, reached and worked by the keyboard.
+        QWidget* toggle = control("accounts-view-toggle");
+        QVERIFY(toggle);
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Right);
+        QCOMPARE(stage.page->viewMode(), QStringLiteral("provider"));
+        QCOMPARE(focusedName(), QStringLiteral("accounts-view-toggle"));
+        QVERIFY(QApplication::focusWidget() != toggle);
+        // Still the keyboard's: the next key works the new control.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(stage.page->viewMode(), QStringLiteral("function"));
+        QCOMPARE(focusedName(), QStringLiteral("accounts-view-toggle"));
+
+        // The filter, pressed from the keyboard, on and off.
+        for (const bool on : {true, false}) {
+            QWidget* chip = control("accounts-connected-only");
+            QVERIFY(chip);
+            const QList<QWidget*> parts = chip->findChildren<QWidget*>();
+            const auto surface = std::find_if(parts.begin(), parts.end(), [](QWidget* part) {
+                return (part->focusPolicy() & Qt::TabFocus) != 0;
+            });
+            QVERIFY(surface != parts.end());
+            (*surface)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(*surface, Qt::Key_Space);
+            QCOMPARE(stage.page->connectedOnly(), on);
+            QVERIFY(QApplication::focusWidget());
+            QVERIFY(control("accounts-connected-only")->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        // A control in a card the switch keeps: the same widget, in its new place.
+        const QPointer<QAbstractButton> settings =
+            stage.entry(QStringLiteral("meta_whatsapp"))->findChild<QAbstractButton*>();
+        QVERIFY(settings);
+        settings->setFocus(Qt::TabFocusReason);
+        stage.page->setViewMode(QStringLiteral("provider"));
+        QVERIFY(settings);
+        QCOMPARE(QApplication::focusWidget(), settings.data());
+
+        // A reload that builds that card anew: the same control in the entry's new card.
+        const QString name = settings->objectName();
+        serve(m_fixture.fake(), parsed(R"({"data":[{"provider":"linkedin","connected":true}]})"),
+              parsed(R"({"data":[{"product":"meta_whatsapp","connected":true,"accountCount":2,
+                 "connections":[{"id":"c1","providerAccountId":"p1","accountLabel":"Shop"},
+                                {"id":"c2","providerAccountId":"p2"}]}]})"));
+        TestAwait::awaitTask(stage.page->fetchConnections());
+        QTRY_VERIFY(!settings);
+        QWidget* card = stage.entry(QStringLiteral("meta_whatsapp"));
+        QVERIFY(card);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(focusedName(), name);
+        QVERIFY(card->isAncestorOf(QApplication::focusWidget()));
+
+        // Focus outside the parts is left where it is.
+        QWidget* outside = stage.host.get();
+        outside->setFocus(Qt::OtherFocusReason);
+        QWidget* before = QApplication::focusWidget();
+        stage.page->setViewMode(QStringLiteral("function"));
+        QCOMPARE(QApplication::focusWidget(), before);
     }
 
     // The count is the product's account count; the manage link counts the listed accounts. A
