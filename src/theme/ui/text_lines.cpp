@@ -80,13 +80,24 @@ Measurements* measurements()
     return cache;
 }
 
-template <typename Key, typename Value>
-void remember(QHash<Key, Value>& table, Key key, Value value, Measurements& cache)
+// The answer to `key` in `table` of the run's measurements, measured and remembered the first
+// time; off the interface thread, measured afresh.
+template <typename Key, typename Value, typename Measure>
+Value answered(QHash<Key, Value> Measurements::*table, Key key, const Measure& measure)
 {
-    if (table.size() >= kMaxEntries) {
-        cache.clear();
+    Measurements* cache = measurements();
+    if (!cache) {
+        return measure();
     }
-    table.insert(std::move(key), std::move(value));
+    if (const auto it = (cache->*table).constFind(key); it != (cache->*table).constEnd()) {
+        return *it;
+    }
+    Value value = measure();
+    if ((cache->*table).size() >= kMaxEntries) {
+        cache->clear();
+    }
+    (cache->*table).insert(std::move(key), value);
+    return value;
 }
 
 QList<WrappedLine> measureWrap(const QString& text, const QFont& font, double width,
@@ -139,17 +150,8 @@ QList<WrappedLine> measureWrap(const QString& text, const QFont& font, double wi
 QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
                                  std::optional<int> maxLines)
 {
-    Measurements* cache = measurements();
-    if (!cache) {
-        return measureWrap(text, font, width, maxLines);
-    }
-    WrapKey key{text, font, width, maxLines};
-    if (const auto it = cache->wraps.constFind(key); it != cache->wraps.constEnd()) {
-        return *it;
-    }
-    QList<WrappedLine> lines = measureWrap(text, font, width, maxLines);
-    remember(cache->wraps, std::move(key), lines, *cache);
-    return lines;
+    return answered(&Measurements::wraps, WrapKey{text, font, width, maxLines},
+                    [&] { return measureWrap(text, font, width, maxLines); });
 }
 
 QStringList lineTexts(const QList<WrappedLine>& lines)
@@ -173,22 +175,13 @@ double widestParagraph(const QString& text, const QFontMetricsF& metrics)
 
 double cachedWidestParagraph(const QString& text, const QFont& font)
 {
-    Measurements* cache = measurements();
-    if (!cache) {
-        return widestParagraph(text, QFontMetricsF(font));
-    }
-    AdvanceKey key{text, font};
-    if (const auto it = cache->widest.constFind(key); it != cache->widest.constEnd()) {
-        return *it;
-    }
-    const double widest = widestParagraph(text, QFontMetricsF(font));
-    remember(cache->widest, std::move(key), widest, *cache);
-    return widest;
+    return answered(&Measurements::widest, AdvanceKey{text, font},
+                    [&] { return widestParagraph(text, QFontMetricsF(font)); });
 }
 
 double cachedLongestWord(const QString& text, const QFont& font)
 {
-    const auto measure = [&text, &font] {
+    return answered(&Measurements::longestWords, AdvanceKey{text, font}, [&] {
         static const QRegularExpression spaces(QStringLiteral("\\s+"));
         const QFontMetricsF metrics(font);
         double longest = 0;
@@ -196,18 +189,7 @@ double cachedLongestWord(const QString& text, const QFont& font)
             longest = std::max(longest, metrics.horizontalAdvance(word));
         }
         return longest;
-    };
-    Measurements* cache = measurements();
-    if (!cache) {
-        return measure();
-    }
-    AdvanceKey key{text, font};
-    if (const auto it = cache->longestWords.constFind(key); it != cache->longestWords.constEnd()) {
-        return *it;
-    }
-    const double longest = measure();
-    remember(cache->longestWords, std::move(key), longest, *cache);
-    return longest;
+    });
 }
 
 QStaticText shapedLine(const QString& line, const QFont& font)
@@ -221,17 +203,8 @@ QStaticText shapedLine(const QString& line, const QFont& font)
 
 QStaticText cachedShapedLine(const QString& line, const QFont& font)
 {
-    Measurements* cache = measurements();
-    if (!cache) {
-        return shapedLine(line, font);
-    }
-    AdvanceKey key{line, font};
-    if (const auto it = cache->shaped.constFind(key); it != cache->shaped.constEnd()) {
-        return *it;
-    }
-    QStaticText shaped = shapedLine(line, font);
-    remember(cache->shaped, std::move(key), shaped, *cache);
-    return shaped;
+    return answered(&Measurements::shaped, AdvanceKey{line, font},
+                    [&] { return shapedLine(line, font); });
 }
 
 double centredBaseline(double box, const QFontMetricsF& metrics)
