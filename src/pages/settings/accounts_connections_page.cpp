@@ -44,6 +44,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/rebuilt_part.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_lines.h"
@@ -55,7 +56,6 @@
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -529,16 +529,6 @@ void addConnectIcons(QHBoxLayout* line, bool connected, const std::function<void
             [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, connect,
             QStringLiteral("entry-connect")));
     }
-}
-
-// `widget`'s first part that takes the focus from the keyboard, or null.
-QWidget* firstFocusable(QWidget* widget)
-{
-    const QList<QWidget*> parts = widget->findChildren<QWidget*>();
-    const auto found = std::find_if(parts.begin(), parts.end(), [](const QWidget* part) {
-        return (part->focusPolicy() & Qt::TabFocus) != 0;
-    });
-    return found == parts.end() ? nullptr : *found;
 }
 
 } // namespace AccountsConnectionsPageDetail
@@ -1115,9 +1105,10 @@ void AccountsConnectionsPage::rebuild()
     // The keyboard focus inside the old parts goes to the same control in the new ones, so a
     // switch of the view or of the filter, or a reload, never throws it out of the page. Taken
     // off first: hiding the old parts would hand it on to whatever follows them.
-    const FocusPlace focus = focusInParts();
-    if (focus.widget) {
-        focus.widget->clearFocus();
+    const PartFocus focus(m_parts, nullptr, PartFocus::Name::ownOrContainer);
+    const QString focusedEntry = entryHolding(focus.widget());
+    if (focus.widget()) {
+        focus.widget()->clearFocus();
     }
     if (m_parts) {
         // Out of the tree at once, so lookups and the accessibility tree see only the new parts.
@@ -1163,67 +1154,43 @@ void AccountsConnectionsPage::rebuild()
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         }
     }
-    if (focus.widget || !focus.name.isEmpty()) {
-        restoreFocus(focus);
+    if (focus.held()) {
+        restoreFocus(focus, focusedEntry);
     }
 }
 
-AccountsConnectionsPage::FocusPlace AccountsConnectionsPage::focusInParts() const
+QString AccountsConnectionsPage::entryHolding(const QWidget* widget) const
 {
-    FocusPlace place;
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || !m_parts || !m_parts->isAncestorOf(focused)) {
-        return place;
+    if (!widget) {
+        return {};
     }
-    place.widget = focused;
-    // A control's inner part (the pressable surface of a chip) is found again through the
-    // control's name.
-    for (QWidget* named = focused; named && named != m_parts; named = named->parentWidget()) {
-        if (!named->objectName().isEmpty()) {
-            place.name = named->objectName();
-            break;
-        }
-    }
-    place.keyboard = focused->window()->testAttribute(Qt::WA_KeyboardFocusChange);
     for (auto it = m_builtEntries.constBegin(); it != m_builtEntries.constEnd(); ++it) {
-        if (it->card && (it->card == focused || it->card->isAncestorOf(focused))) {
-            place.entry = it.key();
-            break;
+        if (it->card && (it->card == widget || it->card->isAncestorOf(widget))) {
+            return it.key();
         }
     }
-    return place;
+    return {};
 }
 
-void AccountsConnectionsPage::restoreFocus(const FocusPlace& place)
+void AccountsConnectionsPage::restoreFocus(const PartFocus& focus, const QString& entry)
 {
-    using namespace AccountsConnectionsPageDetail;
-    QWidget* target = nullptr;
-    if (place.widget && m_parts && m_parts->isAncestorOf(place.widget) &&
-        place.widget->isVisibleTo(m_parts)) {
-        // A card taken over from the old parts, with the control that had the focus.
-        target = place.widget;
-    } else if (m_parts) {
-        // The same control in the entry's new card, or elsewhere in the new parts.
-        QWidget* scope = m_parts;
-        if (const auto built = m_builtEntries.constFind(place.entry);
-            !place.entry.isEmpty() && built != m_builtEntries.constEnd() && built->card) {
-            scope = built->card;
-        }
-        if (!place.name.isEmpty()) {
-            target = scope == m_parts || scope->objectName() != place.name
-                         ? scope->findChild<QWidget*>(place.name)
-                         : scope;
-        }
-        if (target && target->focusPolicy() == Qt::NoFocus) {
-            target = firstFocusable(target);
-        }
-        if (!target || !target->isVisibleTo(m_parts) || !target->isEnabled()) {
-            // The control is gone (an action that no longer applies): the view's own control.
-            target = m_parts->findChild<QWidget*>(QStringLiteral("accounts-view-toggle"));
-        }
+    if (!m_parts) {
+        return;
+    }
+    // The control kept with its card, else the same control in the entry's new card or
+    // elsewhere in the new parts.
+    QWidget* scope = nullptr;
+    if (const auto built = m_builtEntries.constFind(entry);
+        !entry.isEmpty() && built != m_builtEntries.constEnd() && built->card) {
+        scope = built->card;
+    }
+    QWidget* target = focus.counterpart(m_parts, scope);
+    if (!target || !target->isVisibleTo(m_parts) || !target->isEnabled()) {
+        // The control is gone (an action that no longer applies): the view's own control.
+        target = m_parts->findChild<QWidget*>(QStringLiteral("accounts-view-toggle"));
     }
     if (target) {
-        target->setFocus(place.keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        target->setFocus(focus.byKeyboard() ? Qt::TabFocusReason : Qt::OtherFocusReason);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <optional>
 
 class AppScaffold;
+class PartFocus;
 class PreferencesStore;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -97,16 +98,11 @@ protected:
 
 private:
     void rebuild();
-    // Where the keyboard focus is in the parts: the widget, its name, the entry whose card holds
-    // it (empty outside a card) and whether it came there by the keyboard.
-    struct FocusPlace {
-        QPointer<QWidget> widget;
-        QString name;
-        QString entry;
-        bool keyboard = false;
-    };
-    [[nodiscard]] FocusPlace focusInParts() const;
-    void restoreFocus(const FocusPlace& place);
+    // The key of the built entry whose card holds `widget`, or empty.
+    [[nodiscard]] QString entryHolding(const QWidget* widget) const;
+    // Gives the focus noted before a rebuild back to its control in the new parts, looked for
+    // in the new card of `entry` when it was in a card.
+    void restoreFocus(const PartFocus& focus, const QString& entry);
     [[nodiscard]] QWidget* buildHeader();
     [[nodiscard]] QWidget* buildHealthIssues();
     [[nodiscard]] QWidget* buildViewModeToggle();

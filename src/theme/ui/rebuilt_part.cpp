@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 
-namespace {
-
-// The first control inside `part`, in focus order, that takes the keyboard focus from Tab.
 QWidget* firstTabStopIn(QWidget* part)
 {
     for (QWidget* w = part->nextInFocusChain(); w && w != part && part->isAncestorOf(w);
@@ -17,17 +14,53 @@ QWidget* firstTabStopIn(QWidget* part)
     return nullptr;
 }
 
-} // namespace
+PartFocus::PartFocus(const QWidget* part, const QWidget* host, Name name)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) {
+        return;
+    }
+    const bool inside = part && part->isAncestorOf(focused);
+    m_held = inside || (host && focused == host);
+    if (!inside) {
+        return;
+    }
+    m_widget = focused;
+    m_keyboard = focused->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    m_name = focused->objectName();
+    if (name == Name::ownOrContainer) {
+        for (QWidget* named = focused->parentWidget(); m_name.isEmpty() && named != part;
+             named = named->parentWidget()) {
+            m_name = named->objectName();
+            m_container = !m_name.isEmpty();
+        }
+    }
+}
+
+QWidget* PartFocus::counterpart(QWidget* fresh, QWidget* scope) const
+{
+    if (m_widget && fresh->isAncestorOf(m_widget) && m_widget->isVisibleTo(fresh)) {
+        return m_widget;
+    }
+    if (m_name.isEmpty()) {
+        return nullptr;
+    }
+    QWidget* within = scope ? scope : fresh;
+    QWidget* named = within != fresh && within->objectName() == m_name
+                         ? within
+                         : within->findChild<QWidget*>(m_name);
+    if (named && m_container && named->focusPolicy() == Qt::NoFocus) {
+        named = firstTabStopIn(named);
+    }
+    return named;
+}
 
 void swapRebuiltPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* layout)
 {
     QWidget* host = layout->parentWidget();
-    QWidget* focused = QApplication::focusWidget();
     // The focus was in the old part, or on the host itself while a part without controls
     // (a loading view) was shown.
-    const bool held =
-        focused && ((current && current->isAncestorOf(focused)) || (host && focused == host));
-    const QString focusName = held && focused != host ? focused->objectName() : QString();
+    const PartFocus focus(current, host);
     if (current) {
         current->hide();
         current->setParent(nullptr);
@@ -35,12 +68,12 @@ void swapRebuiltPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* lay
     }
     layout->addWidget(fresh);
     current = fresh;
-    if (!held) {
+    if (!focus.held()) {
         return;
     }
-    // Hiding the old part sent the focus on along the window's focus chain, which can be as far
-    // as the window's frame: it comes back to the new part.
-    QWidget* again = focusName.isEmpty() ? nullptr : fresh->findChild<QWidget*>(focusName);
+    // Hiding the old part sent the focus on along the window's focus chain: it comes back to
+    // the new part.
+    QWidget* again = focus.counterpart(fresh);
     if (!again) {
         again = firstTabStopIn(fresh);
     }
