@@ -591,7 +591,9 @@ QString AccountsConnectionsPage::pagesAddedText(const OAuthAssetPickerResult& re
 
 void AccountsConnectionsPage::setViewMode(const QString& mode)
 {
-    if (mode != QLatin1String("provider") && mode != QLatin1String("function")) {
+    // The view shown already (its own segment pressed again) is not built anew.
+    if ((mode != QLatin1String("provider") && mode != QLatin1String("function")) ||
+        mode == m_viewMode) {
         return;
     }
     m_viewMode = mode;

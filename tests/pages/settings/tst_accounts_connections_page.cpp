@@ -252,6 +252,33 @@ private Q_SLOTS:
         QCOMPARE(stage.page->viewMode(), QStringLiteral("function"));
         QCOMPARE(focusedName(), QStringLiteral("accounts-view-toggle"));
 
+        // Clicked, the view's control shows no focus ring. A key that then switches the view
+        // shows it on the new control, as on a control that stays; a click that switches back
+        // shows none again.
+        const auto looks = [&control] { return control("accounts-view-toggle")->grab().toImage(); };
+        const QPoint byFunction(4, control("accounts-view-toggle")->height() / 2);
+        toggle = control("accounts-view-toggle");
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, byFunction);
+        // The view shown already: nothing was built anew.
+        QCOMPARE(control("accounts-view-toggle"), toggle);
+        QCOMPARE(QApplication::focusWidget(), toggle);
+        const QImage clicked = looks();
+        QTest::keyClick(toggle, Qt::Key_Right);
+        QCOMPARE(stage.page->viewMode(), QStringLiteral("provider"));
+        QCOMPARE(focusedName(), QStringLiteral("accounts-view-toggle"));
+        const QImage byKey = looks();
+        QApplication::focusWidget()->clearFocus();
+        const QImage unfocused = looks();
+        control("accounts-view-toggle")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(byKey, looks());
+        QVERIFY(byKey != unfocused);
+        QTest::mouseClick(control("accounts-view-toggle"), Qt::LeftButton, {}, byFunction);
+        QCOMPARE(stage.page->viewMode(), QStringLiteral("function"));
+        QCOMPARE(focusedName(), QStringLiteral("accounts-view-toggle"));
+        QCOMPARE(looks(), clicked);
+        QApplication::focusWidget()->clearFocus();
+        QCOMPARE(looks(), clicked);
+
         // The filter, pressed from the keyboard, on and off.
         for (const bool on : {true, false}) {
             QWidget* chip = control("accounts-connected-only");

@@ -172,6 +172,8 @@ void ElegantSegmentedControl::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     m_focusVisible = false;
+    // The mouse works the window now (see keyPressEvent).
+    window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
     m_pressed = indexAt(event->position());
 }
 
@@ -211,6 +213,9 @@ void ElegantSegmentedControl::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     m_focusVisible = true;
+    // The keyboard works the window, as after Tab: a control built anew in this one's place
+    // by the change it reports takes the focus with its ring showing.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
     update();
     if (target != m_selected) {
         report(target);
