@@ -1,5 +1,7 @@
 #include "local-service/local_service_routes.h"
 
+#include "local-service/fixture_dates.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -35,9 +37,11 @@ const std::set<std::string> kStepKeys = {"send", "sendMedia", "close", "delayMs"
 
 // Where the table's files come from: the fixtures folder, and the folder of generated media
 // (sample clips made at run time, never kept in the repository); the latter may be absent.
+// Dates in JSON and text bodies move by `dateShift` days (see FixtureDates).
 struct Sources {
     QDir fixtures;
     QString media;
+    int dateShift = 0;
 };
 
 [[noreturn]] void fail(const std::string& where, const std::string& what)
@@ -86,7 +90,7 @@ std::chrono::milliseconds delayOf(const json& object)
 }
 
 // One server-sent event per entry, "data: <event>", then the end marker.
-QList<FakeService::Chunk> eventChunks(const json& events, const std::string& where)
+QList<FakeService::Chunk> eventChunks(const json& events, int dateShift, const std::string& where)
 {
     if (!events.is_array()) {
         fail(where, "events is not a list");
@@ -96,9 +100,11 @@ QList<FakeService::Chunk> eventChunks(const json& events, const std::string& whe
         if (!entry.is_object() || !entry.contains("data") || !entry.at("data").is_object()) {
             fail(where, "an event needs a \"data\" object");
         }
-        chunks.append(FakeService::Chunk{
-            QByteArray("data: ") + QByteArray::fromStdString(entry.at("data").dump()) + "\n\n",
-            delayOf(entry)});
+        json data = entry.at("data");
+        FixtureDates::shiftIn(data, dateShift);
+        chunks.append(FakeService::Chunk{QByteArray("data: ") +
+                                             QByteArray::fromStdString(data.dump()) + "\n\n",
+                                         delayOf(entry)});
     }
     chunks.append(FakeService::Chunk{QByteArray("data: [DONE]\n\n")});
     return chunks;
@@ -127,19 +133,29 @@ FakeService::Reply mediaReply(const QString& media, const QString& name, int sta
     return FakeService::Reply::bytes(file.readAll(), status, type);
 }
 
+// The body files whose dates move: JSON and the text of streams, never a document or a picture.
+bool datedFile(const QString& name)
+{
+    return name.endsWith(QLatin1String(".json")) || name.endsWith(QLatin1String(".txt"));
+}
+
 FakeService::Reply replyFrom(const json& object, const Sources& sources, const std::string& where)
 {
     const QDir& fixtures = sources.fixtures;
     const int status = object.value("status", 200);
     FakeService::Reply reply;
     if (object.contains("events")) {
-        reply = FakeService::Reply::stream(eventChunks(object.at("events"), where), status,
-                                           "text/event-stream");
+        reply =
+            FakeService::Reply::stream(eventChunks(object.at("events"), sources.dateShift, where),
+                                       status, "text/event-stream");
     } else if (object.contains("chunks")) {
         QList<FakeService::Chunk> chunks;
         for (const auto& chunk : object.at("chunks")) {
-            chunks.append(FakeService::Chunk{
-                QByteArray::fromStdString(chunk.at("text").get<std::string>()), delayOf(chunk)});
+            chunks.append(
+                FakeService::Chunk{FixtureDates::shifted(QByteArray::fromStdString(
+                                                             chunk.at("text").get<std::string>()),
+                                                         sources.dateShift),
+                                   delayOf(chunk)});
         }
         reply = FakeService::Reply::stream(chunks, status);
     } else if (object.contains("bodyFile")) {
@@ -147,7 +163,11 @@ FakeService::Reply replyFrom(const json& object, const Sources& sources, const s
         const QByteArray contentType = name.endsWith(QLatin1String(".json"))
                                            ? QByteArray("application/json")
                                            : QByteArray("text/plain; charset=utf-8");
-        reply = FakeService::Reply::bytes(readFixture(fixtures, name), status, contentType);
+        QByteArray bytes = readFixture(fixtures, name);
+        if (datedFile(name)) {
+            bytes = FixtureDates::shifted(bytes, sources.dateShift);
+        }
+        reply = FakeService::Reply::bytes(bytes, status, contentType);
     } else if (object.contains("mediaFile")) {
         if (!object.at("mediaFile").is_string()) {
             fail(where, "mediaFile takes a plain file name");
@@ -156,7 +176,9 @@ FakeService::Reply replyFrom(const json& object, const Sources& sources, const s
                            QString::fromStdString(object.at("mediaFile").get<std::string>()),
                            status, where);
     } else if (object.contains("body")) {
-        reply = FakeService::Reply::json(object.at("body"), status);
+        json body = object.at("body");
+        FixtureDates::shiftIn(body, sources.dateShift);
+        reply = FakeService::Reply::json(body, status);
     } else {
         reply = FakeService::Reply::empty(status);
     }
@@ -264,6 +286,7 @@ QList<WebSocketStep> stepsOf(const json& steps, const Sources& sources, const st
         parsed.delay = delayOf(step);
         if (step.contains("send")) {
             parsed.text = step.at("send");
+            FixtureDates::shiftIn(*parsed.text, sources.dateShift);
         }
         if (step.contains("sendMedia")) {
             const QString name = QString::fromStdString(step.at("sendMedia").get<std::string>());
@@ -425,9 +448,8 @@ QString LocalServiceRoutes::tablePath(const QDir& fixtures)
     return fixtures.filePath(QStringLiteral("local-service/routes.json"));
 }
 
-LocalServiceRoutes::Services LocalServiceRoutes::load(const QDir& fixtures, const QString& media)
+json LocalServiceRoutes::readTable(const QDir& fixtures)
 {
-    const Sources sources{fixtures, media};
     const QString path = tablePath(fixtures);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -443,6 +465,37 @@ LocalServiceRoutes::Services LocalServiceRoutes::load(const QDir& fixtures, cons
     if (!routes.is_object()) {
         throw std::runtime_error(path.toStdString() + ": not an object of hosts");
     }
+    return routes;
+}
+
+json LocalServiceRoutes::bodyOf(const QDir& fixtures, const json& route)
+{
+    const json* reply = &route;
+    if (route.contains("replies") && route.at("replies").is_array() &&
+        !route.at("replies").empty()) {
+        reply = &route.at("replies").front();
+    }
+    if (reply->contains("body")) {
+        return reply->at("body");
+    }
+    if (!reply->contains("bodyFile") || !reply->at("bodyFile").is_string()) {
+        return nullptr;
+    }
+    const QString name = QString::fromStdString(reply->at("bodyFile").get<std::string>());
+    const QByteArray data = readFixture(fixtures, name);
+    try {
+        return json::parse(data.constBegin(), data.constEnd());
+    } catch (const json::exception& error) {
+        throw std::runtime_error(name.toStdString() + ": " + error.what());
+    }
+}
+
+LocalServiceRoutes::Services LocalServiceRoutes::load(const QDir& fixtures, const QString& media,
+                                                      int dateShiftDays)
+{
+    const Sources sources{fixtures, media, dateShiftDays};
+    const QString path = tablePath(fixtures);
+    const json routes = readTable(fixtures);
     for (const auto& [key, hostRoutes] : routes.items()) {
         if (std::none_of(std::begin(kHosts), std::end(kHosts),
                          [&](const Host& host) { return key == host.key; })) {

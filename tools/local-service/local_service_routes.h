@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +33,15 @@ public:
     // what is wrong: an unreadable or malformed table, an unknown host, a route without a path,
     // a body file missing or outside the fixtures folder. Media files ("mediaFile") are read from
     // `media`, the folder of generated sample media; a route whose file is not there answers 404.
-    [[nodiscard]] static Services load(const QDir& fixtures, const QString& media = {});
+    // The dates of JSON and text bodies move by `dateShiftDays` (FixtureDates); tests leave them.
+    [[nodiscard]] static Services load(const QDir& fixtures, const QString& media = {},
+                                       int dateShiftDays = 0);
+    // The table as written: an object of hosts, each a list of routes. Throws as load().
+    [[nodiscard]] static nlohmann::ordered_json readTable(const QDir& fixtures);
+    // The JSON body of a route (or of its first reply): "body", or the "bodyFile" parsed; null
+    // for any other reply. Throws as load() for a body file that is missing or not JSON.
+    [[nodiscard]] static nlohmann::ordered_json bodyOf(const QDir& fixtures,
+                                                       const nlohmann::ordered_json& route);
     // The path of the table inside the fixtures folder.
     [[nodiscard]] static QString tablePath(const QDir& fixtures);
 };

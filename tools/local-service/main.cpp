@@ -2,7 +2,9 @@
 // for the local environment can be tried by hand. The route format is described in
 // tests/fixtures/local-service/README.md.
 
+#include "local-service/fixture_dates.h"
 #include "local-service/local_service_routes.h"
+#include "local-service/local_store.h"
 #include "support/fake_service.h"
 
 #include <QCommandLineParser>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -96,13 +99,18 @@ int main(int argc, char** argv)
     }
     const QDir fixtures(parser.value(fixturesOption));
 
+    // The fixtures' dates move to today; what the app writes is kept until the program ends.
+    const int dateShift = FixtureDates::shiftTo(QDate::currentDate());
     LocalServiceRoutes::Services services;
+    std::unique_ptr<LocalStore> store;
     try {
-        services = LocalServiceRoutes::load(fixtures, parser.value(mediaOption));
+        services = LocalServiceRoutes::load(fixtures, parser.value(mediaOption), dateShift);
+        store = std::make_unique<LocalStore>(fixtures, dateShift);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "local-service: %s\n", error.what());
         return 1;
     }
+    store->install(*services.at("api"));
 
     for (const auto& host : LocalServiceRoutes::kHosts) {
         FakeService& service = *services.at(host.key);
@@ -124,6 +132,7 @@ int main(int argc, char** argv)
     quitOnSignals(app);
     const int code = QCoreApplication::exec();
     services.clear();
+    store.reset();
     printLine(QStringLiteral("local-service stopped"));
     return code;
 }
