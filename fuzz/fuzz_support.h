@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 
@@ -34,6 +35,33 @@ inline Split split(const uint8_t* data, size_t size)
         out.pieces.append(out.body.sliced(at, length));
         at += length;
         step = (step * 5 + seed) % 13 + 1;
+    }
+    return out;
+}
+
+// The input as a first byte that a target reads as it likes and the messages after it, cut at
+// every 0xFF byte (which UTF-8 never holds).
+struct Messages {
+    unsigned char first = 0;
+    QList<QByteArray> messages;
+};
+
+inline Messages messages(const uint8_t* data, size_t size)
+{
+    Messages out;
+    if (size == 0) {
+        return out;
+    }
+    out.first = data[0];
+    const QByteArrayView rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    qsizetype at = 0;
+    while (at <= rest.size()) {
+        qsizetype end = rest.indexOf('\xFF', at);
+        if (end < 0) {
+            end = rest.size();
+        }
+        out.messages.append(rest.sliced(at, end - at).toByteArray());
+        at = end + 1;
     }
     return out;
 }

@@ -40,16 +40,36 @@ def fixtures(root):
                 continue
 
 
-def chat_turns(root):
-    """The event lists of the chat turns the local service plays."""
+def local_routes(root):
+    """Every route of the local service, of every host."""
     path = os.path.join(root, "local-service", "routes.json")
     if not os.path.exists(path):
         return
     routes = json.load(open(path, encoding="utf-8"))
     for host in routes.values():
         for route in host:
-            if isinstance(route, dict) and isinstance(route.get("events"), list):
-                yield [entry.get("data") for entry in route["events"] if isinstance(entry, dict)]
+            if isinstance(route, dict):
+                yield route
+
+
+def chat_turns(root):
+    """The event lists of the chat turns the local service plays."""
+    for route in local_routes(root):
+        if isinstance(route.get("events"), list):
+            yield [entry.get("data") for entry in route["events"] if isinstance(entry, dict)]
+
+
+def voice_messages(root):
+    """The messages the local service sends on each voice socket: (route id, encoded message)."""
+    for route in local_routes(root):
+        if not route.get("websocket"):
+            continue
+        steps = list(route.get("onOpen", [])) + list(route.get("onFirstBinary", []))
+        for replies in route.get("onMessage", {}).values():
+            steps += replies
+        for step in steps:
+            if isinstance(step, dict) and isinstance(step.get("send"), dict):
+                yield route.get("id"), compact(step["send"])
 
 
 def box_file(rows):
@@ -158,6 +178,26 @@ SCREEN_EVENT_SEEDS = [
 ]
 
 
+# What the readers refuse or read leniently: wrong types, absent keys, nesting near the limit.
+SPEECH_SEEDS = [
+    b'{"type":"transcript","data":{"transcript":5}}',
+    b'{"type":"error","data":{"code":"speech_processing_error"}}',
+    b'{"type":"error","data":"down"}',
+    b'{"type":7}',
+    b'{"type":"llm_response","data":{"text":"\\ud83d\\ude00 caf\xc3\xa9"}}',
+    b'{"type":"session_started","data":' + b"[" * 300 + b"]" * 300 + b"}",
+    b"[1,2]",
+]
+TRANSCRIPTION_SEEDS = [
+    b'{"type":"final","text":"  hello \\t"}',
+    b'{"type":"error","code":5,"message":""}',
+    b'{"type":"partial","text":null}',
+    b'{"type":"speech_start"}',
+    b'{"type":"ready","x":' + b"{\"a\":" * 300 + b"1" + b"}" * 300 + b"}",
+    b"\xc3(",
+]
+
+
 def main():
     root, out = sys.argv[1], sys.argv[2]
     records = list(fixtures(root))
@@ -222,6 +262,16 @@ def main():
         save(out, "fuzz_desktop_context_text", b"\x03" + text.encode("utf-16-le", "surrogatepass"))
     for event in SCREEN_EVENT_SEEDS:
         save(out, "fuzz_desktop_context_text", b"\x04" + event.encode("utf-8"))
+
+    voice = list(voice_messages(root))
+    speech = [m for route, m in voice if route == "voice-conversation"] + SPEECH_SEEDS
+    dictation = [m for route, m in voice if route == "voice-dictation"] + TRANSCRIPTION_SEEDS
+    for target, messages in (("fuzz_speech_frame", speech),
+                             ("fuzz_transcription_frame", dictation)):
+        save(out, target, b"\x00" + b"\xff".join(messages))
+        save(out, target, b"\x05" + b"\xff".join(messages))
+        for message in messages:
+            save(out, target, b"\x40" + message)
 
     whole = box_file(rows)
     save(out, "fuzz_key_value_box", b"\x00" + whole)

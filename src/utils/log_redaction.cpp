@@ -15,21 +15,27 @@ constexpr int kMaxDepth = 8;
 
 const QString kMask = QStringLiteral("***");
 
-// The start of a name-value pair, captured as group 1: not inside a word, an optional quote,
-// the sensitive name, an optional quote, ":" or "=" with optional white space around it.
+// The names escaped for a pattern, as alternatives.
+QString redactionNameChoice(const QStringList& names)
+{
+    QStringList escaped;
+    for (const auto& name : names) {
+        escaped.append(QRegularExpression::escape(name));
+    }
+    return escaped.join(QLatin1Char('|'));
+}
+
+// The start of a name-value pair, captured as group 1: not inside a word, then an optional
+// quote, the sensitive name, an optional quote, ":" or "=" with optional white space around it;
+// or a name of sensitiveAssignedNames() quoted before ":" or "=", or bare before "=".
 QString pairPrefix()
 {
-    QStringList fragments;
-    for (const auto& fragment : sensitiveNameFragments()) {
-        fragments.append(QRegularExpression::escape(fragment));
-    }
-    QStringList exact;
-    for (const auto& name : sensitiveExactNames()) {
-        exact.append(QRegularExpression::escape(name));
-    }
-    return QStringLiteral("((?<![A-Za-z0-9_])['\"]?(?:[A-Za-z0-9_]*(?:") +
-           fragments.join(QLatin1Char('|')) + QStringLiteral(")[A-Za-z0-9_]*|") +
-           exact.join(QLatin1Char('|')) + QStringLiteral(")['\"]?\\s*[:=]\\s*)");
+    const QString assigned = redactionNameChoice(sensitiveAssignedNames());
+    return QStringLiteral("((?<![A-Za-z0-9_])(?:['\"]?(?:[A-Za-z0-9_]*(?:") +
+           redactionNameChoice(sensitiveNameFragments()) + QStringLiteral(")[A-Za-z0-9_]*|") +
+           redactionNameChoice(sensitiveExactNames()) + QStringLiteral(")['\"]?\\s*[:=]|\"(?:") +
+           assigned + QStringLiteral(")\"\\s*[:=]|'(?:") + assigned +
+           QStringLiteral(")'\\s*[:=]|(?:") + assigned + QStringLiteral(")\\s*=)\\s*)");
 }
 
 const QRegularExpression& quotedValuePattern()
@@ -67,6 +73,14 @@ const QRegularExpression& jwtValuePattern()
     return pattern;
 }
 
+// An AWS access key id, long-term ("AKIA") or temporary ("ASIA"), wherever it stands.
+const QRegularExpression& awsKeyIdPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<![A-Za-z0-9])(?:AKIA|ASIA)[A-Z0-9]{16}(?![A-Za-z0-9])"));
+    return pattern;
+}
+
 // Whether the text could hold a sensitive name-value pair: a sensitive name somewhere and a ":"
 // or "=" somewhere. The patterns need both, so a text without them is left to the other passes.
 // Text beyond ASCII always goes to the patterns, whose caseless matching folds more characters
@@ -79,7 +93,8 @@ bool mayHoldSensitivePair(const QString& text, bool ascii)
     if (!text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('='))) {
         return false;
     }
-    for (const QStringList* names : {&sensitiveNameFragments(), &sensitiveExactNames()}) {
+    for (const QStringList* names :
+         {&sensitiveNameFragments(), &sensitiveExactNames(), &sensitiveAssignedNames()}) {
         for (const auto& name : *names) {
             if (text.contains(name, Qt::CaseInsensitive)) {
                 return true;
@@ -239,6 +254,11 @@ const QStringList& sensitiveNameFragments()
         QStringLiteral("credential"),
         QStringLiteral("apikey"),
         QStringLiteral("api_key"),
+        // "X-Api-Key".
+        QStringLiteral("api-key"),
+        // The hash that goes with an application's id at some messaging providers.
+        QStringLiteral("apihash"),
+        QStringLiteral("api_hash"),
         QStringLiteral("privatekey"),
         QStringLiteral("private_key"),
         QStringLiteral("signingkey"),
@@ -263,11 +283,20 @@ const QStringList& sensitiveExactNames()
     return names;
 }
 
+const QStringList& sensitiveAssignedNames()
+{
+    // A session cookie or parameter; "session: " also opens ordinary diagnostic text.
+    static const QStringList names = {QStringLiteral("session")};
+    return names;
+}
+
 bool isSensitiveName(const QString& name)
 {
-    for (const auto& exact : sensitiveExactNames()) {
-        if (name.compare(exact, Qt::CaseInsensitive) == 0) {
-            return true;
+    for (const QStringList* names : {&sensitiveExactNames(), &sensitiveAssignedNames()}) {
+        for (const auto& exact : *names) {
+            if (name.compare(exact, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
         }
     }
     for (const auto& fragment : sensitiveNameFragments()) {
@@ -300,6 +329,9 @@ QString redactSensitive(const QString& text)
     if (text.contains(QLatin1String("eyJ"))) {
         result.replace(jwtValuePattern(), kMask);
     }
+    if (text.contains(QLatin1String("AKIA")) || text.contains(QLatin1String("ASIA"))) {
+        result.replace(awsKeyIdPattern(), kMask);
+    }
     QStringList secrets;
     {
         auto& submitted = submittedSecrets();
@@ -316,8 +348,9 @@ void prepareRedactionInBackground()
 {
     // The patterns are made here, before the thread that compiles them, so that they are ended
     // after it when the program ends.
-    static const std::array<const QRegularExpression*, 4> patterns{
-        &quotedValuePattern(), &bareValuePattern(), &bearerValuePattern(), &jwtValuePattern()};
+    static const std::array<const QRegularExpression*, 5> patterns{
+        &quotedValuePattern(), &bareValuePattern(), &bearerValuePattern(), &jwtValuePattern(),
+        &awsKeyIdPattern()};
     static std::jthread compiler([] {
         for (const QRegularExpression* pattern : patterns) {
             pattern->optimize();

@@ -5,8 +5,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-// Masks secrets in what is logged. A name is sensitive when it equals "code" or "otp" or
-// contains one of sensitiveNameFragments(), ignoring case.
+// Masks secrets in what is logged. A name is sensitive when it equals one of
+// sensitiveExactNames() or sensitiveAssignedNames() or contains one of sensitiveNameFragments(),
+// ignoring case.
 
 // The value rendered as text with every sensitive member's value replaced by "***" and every
 // text passed through redactSensitive. Maps render as "{key: value, ...}", lists as
@@ -14,10 +15,12 @@
 // gives an empty text.
 [[nodiscard]] QString redactData(const nlohmann::ordered_json& value);
 
-// The text with the value of every sensitive name followed by ":" or "=" replaced by ***. A
-// quoted value is masked up to its closing quote; a bare one up to the next ",", "}", "]" or
-// line end. Credentials under no such name are masked too: the value after "Bearer " (the word
-// kept), every JWT-shaped run ("eyJ…" "." "…" "." "…") and the secrets just submitted
+// The text with the value of every sensitive name followed by ":" or "=" replaced by ***; a name
+// of sensitiveAssignedNames() only counts before "=" or in quotes ("session=…", "\"session\": …",
+// never "session: …"). A quoted value is masked up to its closing quote; a bare one up to the
+// next ",", "}", "]" or line end. Credentials under no such name are masked too: the value after
+// "Bearer " (the word kept), every JWT-shaped run ("eyJ…" "." "…" "." "…"), AWS access key ids
+// ("AKIA" or "ASIA" and 16 capitals or digits) and the secrets just submitted
 // (rememberSubmittedSecrets). The program's one redactor: request
 // lines, the log tail of reports and every recorded console line go through it. Masking a
 // masked text changes nothing.
@@ -42,3 +45,4 @@ void prepareRedactionInBackground();
 
 [[nodiscard]] const QStringList& sensitiveNameFragments();
 [[nodiscard]] const QStringList& sensitiveExactNames();
+[[nodiscard]] const QStringList& sensitiveAssignedNames();

@@ -3,6 +3,7 @@
 #include "support/voice_test_host.h"
 
 #include "services/streams/transcription_service.h"
+#include "services/streams/voice_frames.h"
 #include "state/voice_dictation_controller.h"
 #include "utils/text_controller.h"
 
@@ -215,6 +216,93 @@ private Q_SLOTS:
         QTRY_COMPARE(peer->textTypes(), QStringList{QStringLiteral("stop")});
         QCOMPARE(dictationService().state(), TranscriptionState::stopping);
         QTRY_COMPARE(peer->binaryFrameCount(), 35);
+    }
+
+    // A message over the socket's limits fails the dictation with a message that says so, the
+    // microphone and the socket released; a JSON one within the size but nested too deeply is
+    // ignored and the dictation goes on. Either way the next dictation works.
+    void oversizedAndDeepMessages_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<QString>("message");
+        const QByteArray longText = QByteArray(R"({"type":"partial","text":")") +
+                                    QByteArray(300 * 1024, 'a') + QByteArray(R"("})");
+        QTest::newRow("binary over 16 MiB") << QByteArray(17 * 1024 * 1024, ' ') << true
+                                            << "The server sent a message larger than 16 MiB";
+        QTest::newRow("text over 256 KiB")
+            << longText << false << "The server sent a message larger than 256 KiB";
+        QTest::newRow("binary JSON over 256 KiB")
+            << longText << true << "The server sent a message larger than 256 KiB";
+        QTest::newRow("text over 256 KiB, nested 200,000 deep")
+            << VoiceTestHost::nestedFrame("partial", "extra", 200000) << false
+            << "The server sent a message larger than 256 KiB";
+        QTest::newRow("text nested 100,000 deep within the size")
+            << VoiceTestHost::nestedFrame("partial", "extra", 100000) << false << QString();
+    }
+    void oversizedAndDeepMessages()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, binary);
+        QFETCH(QString, message);
+        MessageCapture capture;
+        VoiceTestHost host;
+        TextController field;
+        VoiceDictationController voice(&field);
+        FakeWebSocketPeer* peer = dictationStarted(host, voice);
+        QVERIFY(peer);
+        QVERIFY(dictationRecording(host, peer));
+        if (binary) {
+            peer->sendBinary(frame);
+        } else {
+            peer->sendText(frame);
+        }
+        peer->sendJson({{"type", "partial"}, {"text", "after"}});
+        if (message.isEmpty()) {
+            QTRY_COMPARE(dictationService().partialText(), QStringLiteral("after"));
+            QCOMPARE(dictationService().state(), TranscriptionState::recording);
+            QVERIFY(capture.lines.contains(QString::fromUtf8("\xF0\x9F\x8E\x99\xEF\xB8\x8F ") +
+                                           QStringLiteral("malformed server message: message is "
+                                                          "nested too deeply")));
+            QVERIFY(host.endDictation());
+        } else {
+            QTRY_COMPARE(dictationService().state(), TranscriptionState::error);
+            QCOMPARE(voice.error(), std::optional(message));
+            QVERIFY(!host.dictationMic);
+            QTRY_VERIFY(!peer->isOpen());
+            QVERIFY(dictationService().partialText().isEmpty());
+        }
+        QCOMPARE(field.text(), dictationService().liveTranscript());
+
+        voice.toggle();
+        FakeWebSocketPeer* next = host.waitPeer(kDictationPath, 1);
+        QVERIFY(next);
+        QVERIFY(dictationRecording(host, next));
+        next->sendJson({{"type", "final"}, {"text", "buy milk"}});
+        QTRY_COMPARE(dictationService().liveTranscript(), QStringLiteral("buy milk"));
+        QVERIFY(field.text().endsWith(QLatin1String("buy milk")));
+    }
+
+    // The final text stops growing at its cap: the final that reaches it is cut, later ones are
+    // dropped.
+    void finalTextIsCapped()
+    {
+        VoiceTestHost host;
+        TextController field;
+        VoiceDictationController voice(&field);
+        FakeWebSocketPeer* peer = dictationStarted(host, voice);
+        QVERIFY(peer);
+        QVERIFY(dictationRecording(host, peer));
+        const std::string piece(200 * 1000, 'w');
+        for (int i = 0; i < 3; ++i) {
+            peer->sendJson({{"type", "final"}, {"text", piece}});
+        }
+        peer->sendJson({{"type", "partial"}, {"text", "tail"}});
+        QTRY_COMPARE(dictationService().partialText(), QStringLiteral("tail"));
+        QCOMPARE(dictationService().finalText().size(), VoiceFrames::kMaxTranscriptChars);
+        QCOMPARE(dictationService().finalText().at(200 * 1000), u' ');
+        QVERIFY(dictationService().finalText().endsWith(u'w'));
+        QCOMPARE(field.text(), dictationService().finalText() + QStringLiteral(" tail"));
     }
 
     // A stop before "ready" is still sent, and the "ready" that follows starts no recording.

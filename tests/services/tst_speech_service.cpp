@@ -4,6 +4,7 @@
 #include "support/voice_test_host.h"
 
 #include "services/streams/speech_service.h"
+#include "services/streams/voice_frames.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -271,6 +272,93 @@ private Q_SLOTS:
         QCOMPARE(peer->textTypes().last(), QStringLiteral("end_session"));
         QCOMPARE(peer->clientCloseCode(), 1000);
         QVERIFY(!host.speechMic->capturing);
+    }
+
+    // A message over the socket's limits ends the conversation in the error state, the socket
+    // and the microphone released, before anything of it is copied, written out or played; a JSON
+    // one within the size but nested too deeply is dropped and the conversation goes on. Either way
+    // the next conversation works.
+    void oversizedAndDeepMessages_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("reply audio over 16 MiB")
+            << QByteArray(17 * 1024 * 1024, 'R') << true << true
+            << "SpeechService: The socket closed on a message larger than 16 MiB";
+        QTest::newRow("text over 256 KiB, nested 200,000 deep")
+            << VoiceTestHost::nestedFrame("session_started", "data", 200000) << false << true
+            << "SpeechService: Error processing WebSocket message: larger than 256 KiB, ending "
+               "the conversation";
+        QTest::newRow("plain text over 256 KiB")
+            << QByteArray(R"({"type":"llm_response","data":{"text":")") +
+                   QByteArray(300 * 1024, 'a') + QByteArray(R"("}})")
+            << false << true
+            << "SpeechService: Error processing WebSocket message: larger than 256 KiB, ending "
+               "the conversation";
+        QTest::newRow("text nested 100,000 deep within the size")
+            << VoiceTestHost::nestedFrame("session_started", "data", 100000) << false << false
+            << "SpeechService: Error processing WebSocket message: message is nested too deeply";
+    }
+    void oversizedAndDeepMessages()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, binary);
+        QFETCH(bool, ends);
+        QFETCH(QString, logged);
+        MessageCapture capture;
+        VoiceTestHost host(VoiceTestHost::quickDictation(), quickSpeechWaits());
+        FakeWebSocketPeer* peer = speechStarted(host);
+        QVERIFY(peer);
+        QVERIFY(speechListening(host, peer));
+        if (binary) {
+            peer->sendBinary(frame);
+        } else {
+            peer->sendText(frame);
+        }
+        peer->sendJson({{"type", "llm_response"}, {"data", {{"text", "after"}}}});
+        if (ends) {
+            QTRY_COMPARE(speechService().state(), SpeechState::error);
+            QVERIFY(!speechService().isConnected());
+            QVERIFY(!host.speechMic->capturing);
+            QTRY_VERIFY(!peer->isOpen());
+            QVERIFY(speechService().transcript().isEmpty());
+        } else {
+            QTRY_VERIFY(speechService().transcript().endsWith(QLatin1String("after")));
+            QCOMPARE(speechService().state(), SpeechState::listening);
+        }
+        QVERIFY2(capture.lines.contains(logged), qPrintable(capture.lines.join(u'\n')));
+        QVERIFY(host.replyFiles().isEmpty());
+        QVERIFY(!host.player || host.player->loaded.isEmpty());
+
+        FakeWebSocketPeer* next = speechStarted(host, 1);
+        QVERIFY(next);
+        QVERIFY(speechListening(host, next));
+        next->sendJson({{"type", "llm_response"}, {"data", {{"text", "hello"}}}});
+        QTRY_COMPARE(speechService().transcript(), QStringLiteral("\n\nAI: hello"));
+    }
+
+    // The conversation text stops growing at its cap: the reply that reaches it is cut, later
+    // ones and typed lines are dropped; the stop hands back what was kept.
+    void conversationTextIsCapped()
+    {
+        VoiceTestHost host(VoiceTestHost::quickDictation(), quickSpeechWaits());
+        FakeWebSocketPeer* peer = speechStarted(host);
+        QVERIFY(peer);
+        QVERIFY(speechListening(host, peer));
+        const std::string reply(200 * 1000, 'r');
+        for (int i = 0; i < 3; ++i) {
+            peer->sendJson({{"type", "llm_response"}, {"data", {{"text", reply}}}});
+        }
+        peer->sendJson({{"type", "processing_started"}});
+        QTRY_COMPARE(speechService().state(), SpeechState::processing);
+        speechService().sendTextInput(QStringLiteral("typed"));
+        const QString kept = speechService().transcript();
+        QCOMPARE(kept.size(), VoiceFrames::kMaxTranscriptChars);
+        QVERIFY(kept.startsWith(QLatin1String("\n\nAI: r")));
+        QVERIFY(kept.endsWith(u'r'));
+        QCOMPARE(TestAwait::awaitTask(speechService().stopConversation()), kept);
     }
 
     // A start while listening ends the session first and opens a new one.

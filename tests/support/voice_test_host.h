@@ -169,6 +169,14 @@ public:
         return QTest::qWaitFor([&] { return !dictation.isActive(); });
     }
 
+    // A JSON object of `type` with `extra` as its last member: `depth` lists, one in another.
+    [[nodiscard]] static QByteArray nestedFrame(const QByteArray& type, const QByteArray& extra,
+                                                int depth)
+    {
+        return "{\"type\":\"" + type + "\",\"" + extra + "\":" + QByteArray(depth, '[') +
+               QByteArray(depth, ']') + '}';
+    }
+
     // The reply files left in the reply folder.
     [[nodiscard]] QStringList replyFiles() const
     {

@@ -92,6 +92,44 @@ private Q_SLOTS:
             << QStringLiteral("stateKey=s1&x=2") << QStringLiteral("stateKey=***");
         QTest::newRow("signing and json keys") << QStringLiteral("signing_key: a, jsonKey: b")
                                                << QStringLiteral("signing_key: ***, jsonKey: ***");
+        QTest::newRow("api key header")
+            << QStringLiteral("headers {X-Api-Key: k-41f9, X-Brand: quobel}")
+            << QStringLiteral("headers {X-Api-Key: ***, X-Brand: quobel}");
+        QTest::newRow("api key in a query")
+            << QStringLiteral("GET https://api.example/v1/items?x-api-key=k-41f9&page=2, 200")
+            << QStringLiteral("GET https://api.example/v1/items?x-api-key=***, 200");
+        QTest::newRow("api key member") << QStringLiteral(R"({"x-api-key":"k-41f9","n":1})")
+                                        << QStringLiteral(R"({"x-api-key":***,"n":1})");
+        QTest::newRow("session cookie") << QStringLiteral("Cookie: session=9f8e7d6c; theme=dark")
+                                        << QStringLiteral("Cookie: session=***");
+        QTest::newRow("session in a query")
+            << QStringLiteral("GET /callback?session=9f8e7d6c&next=%2F, 302")
+            << QStringLiteral("GET /callback?session=***, 302");
+        QTest::newRow("session member") << QStringLiteral(R"({"session": "9f8e7d6c", "n": 1})")
+                                        << QStringLiteral(R"({"session": ***, "n": 1})");
+        QTest::newRow("session in prose stays")
+            << QStringLiteral("the session expired; Session started: {id: s-1}")
+            << QStringLiteral("the session expired; Session started: {id: s-1}");
+        QTest::newRow("session before a colon in prose stays")
+            << QStringLiteral("[AuthService] minimal user payload; hydrating via session: 401")
+            << QStringLiteral("[AuthService] minimal user payload; hydrating via session: 401");
+        QTest::newRow("names that only begin with session stay")
+            << QStringLiteral("sessions=3, sessionCount: 4")
+            << QStringLiteral("sessions=3, sessionCount: 4");
+        QTest::newRow("api hash member") << QStringLiteral(R"({"apiId":123,"apiHash":"a1b2c3d4"})")
+                                         << QStringLiteral(R"({"apiId":123,"apiHash":***})");
+        QTest::newRow("api hash in a query")
+            << QStringLiteral("POST /auth?api_id=123&api_hash=a1b2c3d4")
+            << QStringLiteral("POST /auth?api_id=123&api_hash=***");
+        QTest::newRow("AWS access key id in prose")
+            << QStringLiteral("using key AKIAIOSFODNN7EXAMPLE for uploads")
+            << QStringLiteral("using key *** for uploads");
+        QTest::newRow("AWS temporary key id in a member")
+            << QStringLiteral(R"({"keyId":"ASIAQWERTYUIOPASDFGH"})")
+            << QStringLiteral(R"({"keyId":"***"})");
+        QTest::newRow("AWS-like words that are no key id stay")
+            << QStringLiteral("AKIAIOSFODNN7EXAMPL, xAKIAIOSFODNN7EXAMPLE, ASIA markets")
+            << QStringLiteral("AKIAIOSFODNN7EXAMPL, xAKIAIOSFODNN7EXAMPLE, ASIA markets");
     }
 
     void redactSensitive()
@@ -155,6 +193,13 @@ private Q_SLOTS:
         QTest::newRow("a name holding token is masked, prose about tokens stays")
             << QStringLiteral("tokens left: 3, mytoken=abc")
             << QStringLiteral("tokens left: 3, mytoken=***");
+        QTest::newRow("api key, session and AWS key in one request line")
+            << QStringLiteral(
+                   "[HTTP] GET https://s3.example/b?X-Api-Key=k1 key=AKIAIOSFODNN7EXAMPLE")
+            << QStringLiteral("[HTTP] GET https://s3.example/b?X-Api-Key=***");
+        QTest::newRow("AWS key id after a plain name")
+            << QStringLiteral("[Setup] access key id AKIAIOSFODNN7EXAMPLE saved, session=abc")
+            << QStringLiteral("[Setup] access key id *** saved, session=***");
         QTest::newRow("addresses and ids stay")
             << QStringLiteral("[AUTH] signed in as ana@example.com (user u-1), GET /me 200")
             << QStringLiteral("[AUTH] signed in as ana@example.com (user u-1), GET /me 200");
@@ -184,6 +229,9 @@ private Q_SLOTS:
         QTest::newRow("sensitive member with a map value")
             << QStringLiteral(R"({"credentials":{"user":"u","pw":"p"},"ok":true})")
             << QStringLiteral("{credentials: ***, ok: true}");
+        QTest::newRow("api key, api hash and session members")
+            << QStringLiteral(R"({"X-API-KEY":"k","api_hash":"h","session":"s","sessions":2})")
+            << QStringLiteral("{X-API-KEY: ***, api_hash: ***, session: ***, sessions: 2}");
         QTest::newRow("key order kept")
             << QStringLiteral(R"({"b":1,"a":2})") << QStringLiteral("{b: 1, a: 2}");
         QTest::newRow("list of plain values") << QStringLiteral(R"([1, 2.5, 5.0, true, null, "x"])")

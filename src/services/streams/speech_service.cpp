@@ -4,6 +4,7 @@
 #include "services/net/dio_client.h"
 #include "services/stores/secure_store.h"
 #include "services/stores/session_keys.h"
+#include "services/streams/voice_frames.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
 #include "utils/console.h"
@@ -39,21 +40,6 @@ void speechLog(const QString& text)
 void audioLog(const QString& text)
 {
     debugPrint(lcChat(), QString::fromUtf8("\xF0\x9F\x94\x8A [SpeechService] ") + text);
-}
-
-QString jsonText(const ordered_json& object, const char* key, const QString& fallback = {})
-{
-    if (!object.is_object()) {
-        return fallback;
-    }
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return fallback;
-    }
-    if (!it->is_string()) {
-        throw std::runtime_error(std::string("\"") + key + "\" is not a text");
-    }
-    return QString::fromStdString(it->get<std::string>());
 }
 
 QString newUuid()
@@ -390,6 +376,8 @@ QCoro::Task<bool> SpeechService::connectChannel()
         const QString url = channelUrl(EnvConfig::aiBaseUrl(), m_sessionId, *token);
         speechLog(QStringLiteral("Connecting to ") + loggableUrl(url));
         m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        m_socket->setMaxAllowedIncomingFrameSize(VoiceFrames::kMaxMessageBytes);
+        m_socket->setMaxAllowedIncomingMessageSize(VoiceFrames::kMaxMessageBytes);
         // Frames that come before "start_session" is sent wait for it.
         m_sessionOpen = false;
         m_earlyFrames.clear();
@@ -451,7 +439,7 @@ QCoro::Task<bool> SpeechService::connectChannel()
             if (binary) {
                 onBinary(bytes);
             } else {
-                onText(QString::fromUtf8(bytes));
+                onMessage(VoiceFrames::readSpeechMessage(bytes));
             }
         }
         co_return true;
@@ -459,7 +447,7 @@ QCoro::Task<bool> SpeechService::connectChannel()
         speechLog(QStringLiteral("Failed to connect WebSocket: std::exception: ") +
                   QString::fromUtf8(e.what()));
         if (self && generation == m_startGeneration) {
-            closeChannel(false);
+            closeChannel(std::nullopt);
         }
         co_return false;
     }
@@ -504,70 +492,84 @@ void SpeechService::sendTextInput(const QString& text)
         return;
     }
     send(ordered_json{{"type", "text_input"}, {"data", {{"text", text.toStdString()}}}});
-    m_transcript += QStringLiteral("\n\nUser: ") + text;
-    Q_EMIT changed();
+    appendToTranscript(QStringLiteral("\n\nUser: "), text);
 }
 
 // --- the server's messages --------------------------------------------------------------------
 
 void SpeechService::onText(const QString& text)
 {
-    try {
-        const ordered_json message = ordered_json::parse(text.toStdString());
-        if (!message.is_object()) {
-            throw std::runtime_error("message is not an object");
+    onMessage(VoiceFrames::readSpeechMessage(text));
+}
+
+void SpeechService::onMessage(const VoiceFrames::SpeechMessage& message)
+{
+    using Kind = VoiceFrames::SpeechMessage::Kind;
+    switch (message.kind) {
+    case Kind::malformed:
+        speechLog(QStringLiteral("Error processing WebSocket message: ") + message.text);
+        break;
+    case Kind::tooLarge:
+        speechLog(QStringLiteral("Error processing WebSocket message: larger than %1 KiB, "
+                                 "ending the conversation")
+                      .arg(VoiceFrames::kMaxJsonBytes / 1024));
+        failConversation(QWebSocketProtocol::CloseCodeTooMuchData);
+        break;
+    case Kind::sessionStarted:
+        speechLog(QStringLiteral("Session started: ") + message.text);
+        onSessionStarted();
+        break;
+    case Kind::logged:
+        speechLog(QStringLiteral("Received ") + message.type);
+        break;
+    case Kind::ignored:
+        break;
+    case Kind::processingStarted:
+        setState(SpeechState::processing);
+        break;
+    case Kind::transcript:
+        speechLog(QStringLiteral("Transcript received (confidence %1)").arg(message.confidence));
+        if (!message.text.isEmpty()) {
+            appendToTranscript(m_transcript.isEmpty() ? QString() : QStringLiteral("\n"),
+                               message.text);
         }
-        const QString type = jsonText(message, "type");
-        const ordered_json data = message.contains("data") ? message["data"] : ordered_json();
-        if (type == QLatin1String("session_started")) {
-            speechLog(QStringLiteral("Session started: ") + QString::fromStdString(data.dump()));
-            onSessionStarted();
-        } else if (type == QLatin1String("greeting_ready") ||
-                   type == QLatin1String("greeting_sent") ||
-                   type == QLatin1String("speech_started_acknowledged") ||
-                   type == QLatin1String("speech_complete_acknowledged") ||
-                   type == QLatin1String("audio_sent") ||
-                   type == QLatin1String("session_complete")) {
-            speechLog(QStringLiteral("Received ") + type);
-        } else if (type == QLatin1String("audio_chunk_received")) {
-        } else if (type == QLatin1String("processing_started")) {
-            setState(SpeechState::processing);
-        } else if (type == QLatin1String("transcript")) {
-            const QString heard = jsonText(data, "transcript");
-            double confidence = 0.0;
-            if (data.is_object() && data.contains("confidence") && data["confidence"].is_number()) {
-                confidence = data["confidence"].get<double>();
-            }
-            speechLog(QStringLiteral("Transcript received (confidence %1)").arg(confidence));
-            if (!heard.isEmpty()) {
-                m_transcript += (m_transcript.isEmpty() ? QString() : QStringLiteral("\n")) + heard;
-                Q_EMIT changed();
-            }
-        } else if (type == QLatin1String("llm_response")) {
-            m_transcript += QStringLiteral("\n\nAI: ") + jsonText(data, "text");
-            Q_EMIT changed();
-        } else if (type == QLatin1String("interrupt_acknowledged") ||
-                   type == QLatin1String("reconnect_successful")) {
+        break;
+    case Kind::reply:
+        appendToTranscript(QStringLiteral("\n\nAI: "), message.text);
+        break;
+    case Kind::listening:
+        setState(SpeechState::listening);
+        break;
+    case Kind::error:
+        speechLog(QStringLiteral("Server error (") + message.code + QStringLiteral("): ") +
+                  message.text);
+        if (message.code == QLatin1String("speech_processing_error") ||
+            message.text.contains(QLatin1String("speech"))) {
+            speechLog(QStringLiteral("Speech processing error - this might be a server-side "
+                                     "issue"));
+            m_hasStartedSpeech = false;
             setState(SpeechState::listening);
-        } else if (type == QLatin1String("error")) {
-            const QString text = jsonText(data, "message", QStringLiteral("Unknown error"));
-            const QString code = jsonText(data, "code", QStringLiteral("unknown"));
-            speechLog(QStringLiteral("Server error (") + code + QStringLiteral("): ") + text);
-            if (code == QLatin1String("speech_processing_error") ||
-                text.contains(QLatin1String("speech"))) {
-                speechLog(QStringLiteral("Speech processing error - this might be a server-side "
-                                         "issue"));
-                m_hasStartedSpeech = false;
-                setState(SpeechState::listening);
-            } else {
-                failConversation();
-            }
         } else {
-            speechLog(QStringLiteral("Unknown message type: ") + type);
+            failConversation();
         }
-    } catch (const std::exception& e) {
-        speechLog(QStringLiteral("Error processing WebSocket message: ") +
-                  QString::fromUtf8(e.what()));
+        break;
+    case Kind::unknown:
+        speechLog(QStringLiteral("Unknown message type: ") + message.type);
+        break;
+    }
+}
+
+void SpeechService::appendToTranscript(const QString& lead, const QString& text)
+{
+    const VoiceFrames::Appended appended =
+        VoiceFrames::appendWithin(m_transcript, QString(lead + text));
+    if (appended == VoiceFrames::Appended::cut) {
+        speechLog(QStringLiteral("Conversation text reached %1 characters; later text is not "
+                                 "kept")
+                      .arg(VoiceFrames::kMaxTranscriptChars));
+    }
+    if (appended != VoiceFrames::Appended::nothing) {
+        Q_EMIT changed();
     }
 }
 
@@ -593,6 +595,10 @@ void SpeechService::onBinary(const QByteArray& bytes)
 void SpeechService::onChannelEnded()
 {
     speechLog(QStringLiteral("WebSocket connection closed/done"));
+    if (m_socket && m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+        speechLog(QStringLiteral("The socket closed on a message larger than %1 MiB")
+                      .arg(VoiceFrames::kMaxMessageBytes / (1024 * 1024)));
+    }
     if (m_state != SpeechState::idle) {
         failConversation();
     }
@@ -767,7 +773,7 @@ void SpeechService::removeReplyFile()
 
 // --- ending ------------------------------------------------------------------------------------
 
-void SpeechService::closeChannel(bool withCode)
+void SpeechService::closeChannel(std::optional<QWebSocketProtocol::CloseCode> code)
 {
     QWebSocket* socket = m_socket;
     if (!socket) {
@@ -775,15 +781,15 @@ void SpeechService::closeChannel(bool withCode)
     }
     m_socket = nullptr;
     socket->disconnect(this);
-    if (withCode) {
-        socket->close(QWebSocketProtocol::CloseCodeNormal);
+    if (code) {
+        socket->close(*code);
     } else {
         socket->close();
     }
     socket->deleteLater();
 }
 
-void SpeechService::failConversation()
+void SpeechService::failConversation(std::optional<QWebSocketProtocol::CloseCode> code)
 {
     ++m_replyGeneration;
     ++m_startGeneration;
@@ -797,7 +803,7 @@ void SpeechService::failConversation()
         m_player->stop();
     }
     removeReplyFile();
-    closeChannel(false);
+    closeChannel(code);
     setState(SpeechState::error);
 }
 
@@ -823,7 +829,7 @@ QCoro::Task<QString> SpeechService::stopConversation()
     if (m_socket) {
         send(ordered_json{{"type", "end_session"}});
     }
-    closeChannel(true);
+    closeChannel(QWebSocketProtocol::CloseCodeNormal);
     setState(SpeechState::idle);
     const QString text = m_transcript;
     m_transcript.clear();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWebSocketProtocol>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,6 +20,10 @@
 
 class QTimer;
 class QWebSocket;
+
+namespace VoiceFrames {
+struct SpeechMessage;
+}
 
 // The state of a voice conversation.
 enum class SpeechState { idle, connecting, listening, processing, speaking, error };
@@ -95,6 +100,9 @@ private:
     [[nodiscard]] QCoro::Task<bool> connectChannel();
     void send(const nlohmann::ordered_json& message);
     void onText(const QString& text);
+    void onMessage(const VoiceFrames::SpeechMessage& message);
+    // Appends `lead` and `text` within the conversation text's cap; notifies when it grew.
+    void appendToTranscript(const QString& lead, const QString& text);
     void onBinary(const QByteArray& bytes);
     void onChannelEnded();
     void onSessionStarted();
@@ -107,9 +115,11 @@ private:
     void resumeAfterReply();
     void onMonitorTick();
     void removeReplyFile();
-    void closeChannel(bool withCode);
-    // Releases the microphone, the player and the socket, then enters the error state.
-    void failConversation();
+    // Closes with `code`, or with no status code.
+    void closeChannel(std::optional<QWebSocketProtocol::CloseCode> code);
+    // Releases the microphone, the player and the socket (closed with `code`, or with no status
+    // code), then enters the error state.
+    void failConversation(std::optional<QWebSocketProtocol::CloseCode> code = std::nullopt);
     void appendLevel(QList<double>& levels, double value);
     PcmRecorder* recorder();
     AudioFilePlayer* player();

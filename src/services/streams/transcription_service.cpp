@@ -3,6 +3,7 @@
 #include "config/env_config.h"
 #include "services/app_wide/service_locator.h"
 #include "services/rest/auth/auth_service.h"
+#include "services/streams/voice_frames.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -11,12 +12,9 @@
 #include <QTimer>
 #include <QWebSocket>
 
-#include <nlohmann/json.hpp>
-
 #include <qcorosignal.h>
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
@@ -43,15 +41,6 @@ QString stateName(TranscriptionState state)
         return QStringLiteral("error");
     }
     return {};
-}
-
-QString textOf(const nlohmann::ordered_json& message, const char* key)
-{
-    const auto it = message.find(key);
-    if (it == message.end() || !it->is_string()) {
-        return {};
-    }
-    return QString::fromStdString(it->get<std::string>());
 }
 
 // The token, or the timeout's message when reading it takes longer than `limitMs`.
@@ -284,10 +273,15 @@ QCoro::Task<void> TranscriptionService::start(const QObject* owner)
         dictationLog(QStringLiteral("connecting to ") + url.left(url.indexOf(QLatin1Char('?'))));
 
         m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-        connect(m_socket, &QWebSocket::textMessageReceived, this,
-                [this](const QString& text) { onServerText(text.toUtf8()); });
+        m_socket->setMaxAllowedIncomingFrameSize(VoiceFrames::kMaxMessageBytes);
+        m_socket->setMaxAllowedIncomingMessageSize(VoiceFrames::kMaxMessageBytes);
+        connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+            onServerMessage(VoiceFrames::readTranscriptionMessage(text));
+        });
         connect(m_socket, &QWebSocket::binaryMessageReceived, this,
-                [this](const QByteArray& bytes) { onServerText(bytes); });
+                [this](const QByteArray& bytes) {
+                    onServerMessage(VoiceFrames::readTranscriptionMessage(bytes));
+                });
         connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                 [this] {
                     if (m_socket) {
@@ -379,40 +373,47 @@ QCoro::Task<void> TranscriptionService::stop()
     m_stopLimitTimer->start(m_timings.stopLimitMs);
 }
 
-void TranscriptionService::onServerText(const QByteArray& bytes)
+void TranscriptionService::onServerMessage(const VoiceFrames::TranscriptionMessage& message)
 {
-    nlohmann::ordered_json message;
-    try {
-        message = nlohmann::ordered_json::parse(bytes.toStdString());
-    } catch (const std::exception& e) {
-        dictationLog(QStringLiteral("malformed server message: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    if (!message.is_object()) {
-        dictationLog(QStringLiteral("malformed server message: not an object"));
-        return;
-    }
-    const QString type = textOf(message, "type");
-    if (type == QLatin1String("ready")) {
+    using Kind = VoiceFrames::TranscriptionMessage::Kind;
+    switch (message.kind) {
+    case Kind::malformed:
+        dictationLog(QStringLiteral("malformed server message: ") + message.text);
+        break;
+    case Kind::tooLarge:
+        fail(QStringLiteral("message_too_large"),
+             QStringLiteral("The server sent a message larger than %1 KiB")
+                 .arg(VoiceFrames::kMaxJsonBytes / 1024));
+        break;
+    case Kind::ready:
         m_readyTimer->stop();
         startRecording();
-    } else if (type == QLatin1String("partial")) {
-        m_partial = textOf(message, "text");
+        break;
+    case Kind::partial:
+        m_partial = message.text;
         Q_EMIT changed();
-    } else if (type == QLatin1String("transcribing")) {
+        break;
+    case Kind::transcribing:
         setState(TranscriptionState::transcribing);
-    } else if (type == QLatin1String("final")) {
-        const QString text = textOf(message, "text").trimmed();
-        if (!text.isEmpty()) {
-            m_final = m_final.isEmpty() ? text : m_final + QLatin1Char(' ') + text;
+        break;
+    case Kind::final:
+        if (!message.text.isEmpty()) {
+            const auto appended = VoiceFrames::appendWithin(
+                m_final, m_final.isEmpty() ? message.text : QLatin1Char(' ') + message.text);
+            if (appended == VoiceFrames::Appended::cut) {
+                dictationLog(QStringLiteral("the text reached %1 characters; later text is not "
+                                            "kept")
+                                 .arg(VoiceFrames::kMaxTranscriptChars));
+            }
         }
         m_partial.clear();
         Q_EMIT changed();
-    } else if (type == QLatin1String("error")) {
-        QString code = textOf(message, "code");
-        QString text = textOf(message, "message");
-        fail(code.isEmpty() ? QStringLiteral("server_error") : code,
-             text.isEmpty() ? QStringLiteral("Unknown error") : text);
+        break;
+    case Kind::error:
+        fail(message.code, message.text);
+        break;
+    case Kind::ignored:
+        break;
     }
 }
 
@@ -425,6 +426,14 @@ void TranscriptionService::onClosed()
     const QString reason = m_socket->closeReason();
     dictationLog(QStringLiteral("WS closed by server code=") + QString::number(code) +
                  QStringLiteral(" reason=\"") + reason + QLatin1Char('"'));
+    // Qt closes the socket with this code on a message over the socket's limit.
+    if (code == QWebSocketProtocol::CloseCodeTooMuchData && isActiveState(m_state) &&
+        m_state != TranscriptionState::connecting) {
+        fail(QStringLiteral("message_too_large"),
+             QStringLiteral("The server sent a message larger than %1 MiB")
+                 .arg(VoiceFrames::kMaxMessageBytes / (1024 * 1024)));
+        return;
+    }
     switch (m_state) {
     case TranscriptionState::connecting:
         fail(QStringLiteral("ws_closed_before_ready"),

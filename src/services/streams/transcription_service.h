@@ -17,6 +17,10 @@
 class QTimer;
 class QWebSocket;
 
+namespace VoiceFrames {
+struct TranscriptionMessage;
+}
+
 // Dictation: streams the microphone over the AI host's transcription socket and gathers the
 // partial and final text the server sends back. One dictation at a time for the whole run; the
 // text fields bind to it through VoiceDictationController. Listeners hear changed() on every
@@ -87,7 +91,7 @@ private:
     void teardown();
     void startRecording();
     void onChunk(const QByteArray& pcm);
-    void onServerText(const QByteArray& bytes);
+    void onServerMessage(const VoiceFrames::TranscriptionMessage& message);
     void onClosed();
     void restartSilenceTimer();
 
