@@ -342,6 +342,35 @@ private Q_SLOTS:
         QCOMPARE(posts().size(), 0);
     }
 
+    // A stopped uploader sends nothing, whether twenty events wait, a flush is asked for or a
+    // retry was due, and goes on with the waiting events once started again.
+    void stoppedSendsNothingUntilStarted()
+    {
+        m_env->service.on("POST", kUploadPath,
+                          QList<FakeService::Reply>{FakeService::Reply::empty(500), uploaderOk()});
+        storeEvents(2);
+        m_uploader->start();
+        awaitTask(m_uploader->flushNow());
+        QCOMPARE(posts().size(), 1);
+        QVERIFY(retry().active);
+        const auto retryDue = retry().interval;
+        m_uploader->stop();
+        QVERIFY(!retry().active && !periodic().active);
+        for (int i = 0; i < 20; ++i) {
+            m_uploader->enqueue(uploaderEvent(100 + i));
+        }
+        QTRY_COMPARE(m_buffer->length(), 22);
+        awaitTask(m_uploader->flushNow());
+        QTRY_VERIFY(!m_uploader->isFlushing());
+        QCOMPARE(posts().size(), 1);
+        QCOMPARE(retryDue, std::chrono::milliseconds(5000));
+
+        m_uploader->start();
+        awaitTask(m_uploader->flushNow());
+        QCOMPARE(postedSizes(), (QList<int>{2, 20, 2}));
+        QCOMPARE(m_buffer->length(), 0);
+    }
+
 private:
     void storeEvents(int count)
     {
