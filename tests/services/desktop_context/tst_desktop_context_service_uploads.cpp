@@ -7,6 +7,7 @@
 #include "services/stores/hive_bootstrap.h"
 #include "support/await_task.h"
 #include "support/scripted_desktop_context_plugin.h"
+#include "support/scripted_desktop_context_timer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,57 +16,22 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
-#include <vector>
-
-namespace {
-
-// An upload timer that fires only when the test says.
-class ServiceUploadsTimer final : public DesktopContextTimer {
-public:
-    void start(std::chrono::milliseconds interval, bool repeating,
-               std::function<void()> fire) override
-    {
-        this->interval = interval;
-        this->repeating = repeating;
-        m_fire = std::move(fire);
-        active = true;
-    }
-    void stop() override { active = false; }
-    [[nodiscard]] bool isActive() const override { return active; }
-    void fire()
-    {
-        active = repeating;
-        auto fire = m_fire;
-        fire();
-    }
-
-    std::chrono::milliseconds interval{0};
-    bool repeating = false;
-    bool active = false;
-
-private:
-    std::function<void()> m_fire;
-};
-
-} // namespace
 
 // The capture service over the program's uploader and buffer, against the fake service.
 class TestDesktopContextServiceUploads final : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AuthTest::AuthEnv> m_env;
-    std::vector<ServiceUploadsTimer*> m_timers;
+    ScriptedDesktopContextTimers m_timers;
 
     // Fires the running 60 s upload timer; false when none runs.
     bool fireUploads()
     {
-        for (ServiceUploadsTimer* timer : m_timers) {
-            if (timer->active && timer->interval == std::chrono::seconds(60)) {
-                timer->fire();
-                return true;
-            }
+        ScriptedDesktopContextTimer* uploads = m_timers.running(std::chrono::seconds(60));
+        if (uploads) {
+            uploads->fire();
         }
-        return false;
+        return uploads != nullptr;
     }
 
     [[nodiscard]] qsizetype posts() const
@@ -102,11 +68,7 @@ private Q_SLOTS:
         m_env->service.on("POST", QStringLiteral("/desktop-context/events"),
                           FakeService::Reply::json({{"message", "expired"}}, 401));
         DesktopContextServiceParts parts;
-        parts.uploads.timers = [this] {
-            auto timer = std::make_unique<ServiceUploadsTimer>();
-            m_timers.push_back(timer.get());
-            return timer;
-        };
+        parts.uploads.timers = m_timers.factory();
         parts.uploads.ensureValidToken = []() -> QCoro::Task<bool> { co_return true; };
         DesktopContextService service(parts);
         TestAwait::awaitTask(service.enable());
@@ -153,11 +115,7 @@ private Q_SLOTS:
         plugin->foreground = QVariantMap{{QStringLiteral("application"), QStringLiteral("Editor")},
                                          {QStringLiteral("windowTitle"), QStringLiteral("notes")}};
         DesktopContextServiceParts parts;
-        parts.uploads.timers = [this] {
-            auto timer = std::make_unique<ServiceUploadsTimer>();
-            m_timers.push_back(timer.get());
-            return timer;
-        };
+        parts.uploads.timers = m_timers.factory();
         parts.uploads.ensureValidToken = []() -> QCoro::Task<bool> { co_return true; };
         DesktopContextService service(parts);
         const FakeService::Reply accepted = FakeService::Reply::json(

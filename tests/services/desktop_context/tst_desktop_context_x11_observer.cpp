@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/scripted_desktop_context_timer.h"
 #include "support/test_registry.h"
 
 #include "services/engines/desktop_context_service.h"
@@ -121,18 +122,32 @@ class TestDesktopContextX11Observer final : public QObject {
         return env;
     }
 
-    // Shows a helper window and hands back its X window id, or 0.
-    xcb_window_t showWindow(const QString& title, const QString& label, const QString& field)
+    // Shows a helper window and hands back its X window id, or 0. Given an executable name, the
+    // helper runs as a copy of itself of that name (so that its process reads as that program),
+    // with `options` after its texts.
+    xcb_window_t showWindow(const QString& title, const QString& label, const QString& field,
+                            const QString& executable = {}, const QStringList& options = {})
     {
+        const QString helper = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("keld-x11-window"));
+        QString program = helper;
+        if (!executable.isEmpty()) {
+            const QDir bin(m_runtime.filePath(QStringLiteral("bin")));
+            program = bin.filePath(executable);
+            if (!QFile::exists(program) &&
+                (!QDir().mkpath(bin.path()) || !QFile::copy(helper, program) ||
+                 !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner))) {
+                return 0;
+            }
+        }
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("keld-x11-window")),
-                       {title, label, field});
+        process->start(program, QStringList{title, label, field} + options);
         if (!process->waitForStarted(5000)) {
             return 0;
         }
@@ -151,8 +166,11 @@ class TestDesktopContextX11Observer final : public QObject {
         xcb_flush(m_wm);
     }
 
-    // A bare window with the given class and title, owned by this process.
-    xcb_window_t bareWindow(const QByteArray& wmClass, const QString& title)
+    // A bare window with the given class and title, owned by this process unless another pid
+    // is given.
+    xcb_window_t
+    bareWindow(const QByteArray& wmClass, const QString& title,
+               uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid()))
     {
         const xcb_window_t window = xcb_generate_id(m_wm);
         xcb_create_window(m_wm, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 10, 10, 0,
@@ -163,7 +181,6 @@ class TestDesktopContextX11Observer final : public QObject {
         xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, window, x11TestAtom(m_wm, "_NET_WM_NAME"),
                             x11TestAtom(m_wm, "UTF8_STRING"), 8, static_cast<uint32_t>(name.size()),
                             name.constData());
-        const uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
         xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, window, x11TestAtom(m_wm, "_NET_WM_PID"),
                             XCB_ATOM_CARDINAL, 32, 1, &pid);
         xcb_flush(m_wm);
@@ -349,6 +366,9 @@ private Q_SLOTS:
         QVERIFY(!foreground.value(QStringLiteral("application")).toString().isEmpty());
         QCOMPARE(foreground.value(QStringLiteral("pid")).toLongLong(), firstPid);
         QVERIFY(!foreground.contains(QStringLiteral("isPrivateBrowsing")));
+        QCOMPARE(foreground.value(QStringLiteral("windowId")).toLongLong(), qint64(first));
+        QCOMPARE(foreground.value(QStringLiteral("windowClass")).toString(),
+                 foreground.value(QStringLiteral("application")).toString());
 
         // The same window again is no change; another one is.
         activate(first);
@@ -439,6 +459,9 @@ private Q_SLOTS:
             << chromium << QStringLiteral("New Tab - Chromium (Incognito)") << QVariant(true);
         QTest::newRow("ordinary browser window")
             << firefox << QStringLiteral("News \u2014 Mozilla Firefox") << QVariant(false);
+        QTest::newRow("private window of a browser outside the best-known ones")
+            << QByteArray("falkon\0Falkon\0", 14)
+            << QStringLiteral("News - Falkon Private Browsing") << QVariant(true);
         // Only a browser's title marks a private window.
         QTest::newRow("not a browser")
             << editor << QStringLiteral("notes (Incognito).txt - gedit") << QVariant();
@@ -460,6 +483,157 @@ private Q_SLOTS:
         QCOMPARE(foreground.value(QStringLiteral("isPrivateBrowsing")), isPrivate);
         xcb_destroy_window(m_wm, window);
         xcb_flush(m_wm);
+    }
+
+    // Browsers that run their private windows as a process of their own say so in its options:
+    // every window of such a process is private.
+    void privateInstancesAreTold_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QVariant>("isPrivate");
+        QTest::newRow("GNOME Web in incognito mode")
+            << QStringLiteral("epiphany") << QStringList{QStringLiteral("--incognito-mode")}
+            << QVariant(true);
+        QTest::newRow("GNOME Web")
+            << QStringLiteral("epiphany") << QStringList{} << QVariant(false);
+        QTest::newRow("Falkon's private browsing")
+            << QStringLiteral("falkon") << QStringList{QStringLiteral("--private-browsing")}
+            << QVariant(true);
+        QTest::newRow("not a browser")
+            << QStringLiteral("gedit") << QStringList{QStringLiteral("--incognito-mode")}
+            << QVariant();
+    }
+
+    void privateInstancesAreTold()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QStringList, options);
+        QFETCH(QVariant, isPrivate);
+        const xcb_window_t window = showWindow(QStringLiteral("Welcome"), QStringLiteral("News"),
+                                               QStringLiteral("Weather"), executable, options);
+        QVERIFY(window != 0);
+        QVERIFY(call(QStringLiteral("startObserving")).value.toBool());
+        activate(window);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
+        const QVariantMap foreground = m_messages.at(0).value(QStringLiteral("foreground")).toMap();
+        QCOMPARE(foreground.value(QStringLiteral("applicationId")).toString(), executable);
+        QCOMPARE(foreground.value(QStringLiteral("isPrivateBrowsing")), isPrivate);
+    }
+
+    // A capture told which window it is for reads only that one: with another in front it
+    // answers "foreground_changed" and describes the window in front.
+    void captureReadsOnlyTheWindowItIsFor_data()
+    {
+        QTest::addColumn<bool>("sameWindow");
+        QTest::addColumn<bool>("samePid");
+        QTest::newRow("the window in front") << true << true;
+        QTest::newRow("another window") << false << true;
+        QTest::newRow("another process") << true << false;
+    }
+
+    void captureReadsOnlyTheWindowItIsFor()
+    {
+        QFETCH(bool, sameWindow);
+        QFETCH(bool, samePid);
+        const xcb_window_t window =
+            bareWindow(QByteArray("notes\0Notes\0", 12), QStringLiteral("Lunch notes"), 4242);
+        activate(window);
+        const QVariantMap reply =
+            capture({{QStringLiteral("maxChars"), 12000},
+                     {QStringLiteral("includeText"), false},
+                     {QStringLiteral("timeoutMs"), 800},
+                     {QStringLiteral("windowId"), qint64(sameWindow ? window : window + 1)},
+                     {QStringLiteral("pid"), samePid ? 4242 : 4243}});
+        const bool read = sameWindow && samePid;
+        QCOMPARE(reply.value(QStringLiteral("error")).toString(),
+                 read ? QString() : QStringLiteral("foreground_changed"));
+        const QVariantMap foreground = reply.value(QStringLiteral("foreground")).toMap();
+        QCOMPARE(foreground.value(QStringLiteral("windowId")).toLongLong(), qint64(window));
+        QCOMPARE(foreground.value(QStringLiteral("windowTitle")).toString(),
+                 QStringLiteral("Lunch notes"));
+        xcb_destroy_window(m_wm, window);
+        xcb_flush(m_wm);
+    }
+
+    // A password manager that comes to the front just before the refresh of the window before
+    // it is due: nothing of its text is captured or queued, whether or not its change of window
+    // has reached the service by then.
+    void refreshNeverReadsTheWindowThatCameToTheFront_data()
+    {
+        QTest::addColumn<bool>("changeArrived");
+        QTest::newRow("the change has reached the service") << true;
+        QTest::newRow("the change has not reached it yet") << false;
+    }
+
+    void refreshNeverReadsTheWindowThatCameToTheFront()
+    {
+        QFETCH(bool, changeArrived);
+        const xcb_window_t notes = showWindow(QStringLiteral("Lunch notes"), QStringLiteral("Soup"),
+                                              QStringLiteral("Bread"));
+        QVERIFY(notes != 0);
+        const xcb_window_t keePass =
+            showWindow(QStringLiteral("Passwords.kdbx - KeePassXC"), QStringLiteral("PIN 4471"),
+                       QStringLiteral("hunter2"), QStringLiteral("keepassxc"));
+        QVERIFY(keePass != 0);
+        const QVariantMap arguments{{QStringLiteral("maxChars"), 12000},
+                                    {QStringLiteral("includeText"), true},
+                                    {QStringLiteral("timeoutMs"), 800}};
+        // Both windows register with the accessibility bus shortly after they are shown: the
+        // password manager's text is there to be read.
+        activate(keePass);
+        QTRY_VERIFY_WITH_TIMEOUT(capture(arguments)
+                                     .value(QStringLiteral("text"))
+                                     .toString()
+                                     .contains(QStringLiteral("hunter2")),
+                                 10000);
+        activate(notes);
+        QTRY_VERIFY_WITH_TIMEOUT(capture(arguments)
+                                     .value(QStringLiteral("text"))
+                                     .toString()
+                                     .contains(QStringLiteral("Soup")),
+                                 10000);
+
+        X11DesktopContextPlugin::install(options());
+        auto sink = std::make_shared<X11TestSink>();
+        ScriptedDesktopContextTimers timers;
+        DesktopContextServiceParts parts;
+        parts.sink = sink;
+        parts.makeTimer = timers.factory();
+        parts.refreshJitter = [] { return 0; };
+        DesktopContextService service(parts);
+        TestAwait::awaitTask(service.enable());
+        QTRY_COMPARE_WITH_TIMEOUT(sink->events.size(), 1, 5000);
+        QCOMPARE(sink->events.constLast().windowTitle(), QStringLiteral("Lunch notes"));
+        QTRY_COMPARE_WITH_TIMEOUT(service.status(), DesktopContextStatus::idle, 5000);
+
+        activate(keePass);
+        const auto debounce = std::chrono::milliseconds(DesktopContextService::kDebounce);
+        if (changeArrived) {
+            QTRY_VERIFY_WITH_TIMEOUT(timers.running(debounce) != nullptr, 5000);
+        }
+        // The refresh's time comes before the debounce's.
+        if (ScriptedDesktopContextTimer* refresh =
+                timers.running(DesktopContextService::kRefreshBase)) {
+            refresh->fire();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(service.status(), DesktopContextStatus::idle, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(timers.running(debounce) != nullptr, 5000);
+        timers.running(debounce)->fire();
+        QTRY_COMPARE_WITH_TIMEOUT(service.status(), DesktopContextStatus::idle, 5000);
+
+        QCOMPARE(sink->events.size(), 1);
+        for (const DesktopContextEvent& event : sink->events) {
+            const QString text = event.visibleText().value_or(QString());
+            QVERIFY2(!text.contains(QStringLiteral("hunter2")) &&
+                         !text.contains(QStringLiteral("4471")),
+                     qPrintable(text));
+        }
+        QVERIFY(service.currentAppExcluded());
+        QVERIFY(!service.currentContextForChat().has_value());
+        service.disable();
+        NativeChannels::instance().setMethodHandler(kDesktopContextMethodChannel, nullptr);
+        NativeChannels::instance().setEventSource(kDesktopContextEventChannel, nullptr);
     }
 
     void captureServiceReadsAndRedactsTheWindow()
