@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/private_session_bus.h"
 #include "support/scripted_desktop_context_timer.h"
 #include "support/test_registry.h"
 
@@ -28,22 +29,6 @@
 
 namespace {
 
-// A session bus of the test's own: no service is started on demand, so every process of the
-// test is one that the test started and ends.
-const char kX11TestBusConfig[] =
-    "<!DOCTYPE busconfig PUBLIC\n"
-    " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-    "<busconfig>\n"
-    "  <type>session</type>\n"
-    "  <listen>unix:dir=%1</listen>\n"
-    "  <policy context=\"default\">\n"
-    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-    "    <allow eavesdrop=\"true\"/>\n"
-    "    <allow own=\"*\"/>\n"
-    "  </policy>\n"
-    "</busconfig>\n";
-
 xcb_atom_t x11TestAtom(xcb_connection_t* connection, const char* name)
 {
     const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
@@ -51,35 +36,6 @@ xcb_atom_t x11TestAtom(xcb_connection_t* connection, const char* name)
     const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
     std::free(reply);
     return atom;
-}
-
-// The first line a process writes, waiting for it at most `ms`.
-QByteArray x11TestFirstLine(QProcess& process, int ms)
-{
-    QByteArray seen;
-    if (!process.waitForStarted(ms)) {
-        return seen;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    while (!seen.contains('\n') && clock.elapsed() < ms && process.state() == QProcess::Running) {
-        process.waitForReadyRead(100);
-        seen += process.readAllStandardOutput();
-    }
-    return seen.left(seen.indexOf('\n')).trimmed();
-}
-
-// Ends a process the test started, by its own pid: asked first, then killed.
-void x11TestEnd(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
 }
 
 // Keeps the events the capture service makes.
@@ -101,7 +57,7 @@ class TestDesktopContextX11Observer final : public QObject {
 
     QTemporaryDir m_runtime;
     QProcess m_xvfb;
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QProcess m_atspi;
     std::vector<std::unique_ptr<QProcess>> m_windows;
     QString m_display;
@@ -151,7 +107,7 @@ class TestDesktopContextX11Observer final : public QObject {
         if (!process->waitForStarted(5000)) {
             return 0;
         }
-        const xcb_window_t window = x11TestFirstLine(*process, 10000).toUInt();
+        const xcb_window_t window = TestProcesses::firstLine(*process, 10000).toUInt();
         m_windows.push_back(std::move(process));
         return window;
     }
@@ -217,9 +173,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-        if (xvfb.isEmpty() || daemon.isEmpty() || !QFile::exists(launcher)) {
+        if (xvfb.isEmpty() || !PrivateSessionBus::isAvailable() || !QFile::exists(launcher)) {
             QSKIP("Xvfb, dbus-daemon or at-spi-bus-launcher is not installed");
         }
         QVERIFY(m_runtime.isValid());
@@ -232,19 +187,12 @@ private Q_SLOTS:
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
                       QStringLiteral("0"), QStringLiteral("640x480x24")});
-        const QByteArray number = x11TestFirstLine(m_xvfb, 15000);
+        const QByteArray number = TestProcesses::firstLine(m_xvfb, 15000);
         QVERIFY2(!number.isEmpty(),
                  qPrintable(QStringLiteral("Xvfb did not report its display: ") + xvfbReport()));
         m_display = QStringLiteral(":") + QString::fromLatin1(number);
 
-        QFile config(m_runtime.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString::fromLatin1(kX11TestBusConfig).arg(m_runtime.path()).toUtf8());
-        config.close();
-        m_bus.start(daemon, {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                             QStringLiteral("--print-address=1"),
-                             QStringLiteral("--config-file=") + config.fileName()});
-        m_busAddress = QString::fromLatin1(x11TestFirstLine(m_bus, 15000));
+        m_busAddress = m_bus.start(m_runtime.path());
         QVERIFY2(!m_busAddress.isEmpty(), "the session bus did not report its address");
 
         m_atspi.setProcessEnvironment(environment());
@@ -298,16 +246,16 @@ private Q_SLOTS:
     {
         for (const auto& window : m_windows) {
             window->closeWriteChannel();
-            x11TestEnd(*window);
+            TestProcesses::end(*window);
         }
         m_windows.clear();
         if (m_wm) {
             xcb_disconnect(m_wm);
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("x11-test-watch"));
-        x11TestEnd(m_atspi);
-        x11TestEnd(m_bus);
-        x11TestEnd(m_xvfb);
+        TestProcesses::end(m_atspi);
+        m_bus.stop();
+        TestProcesses::end(m_xvfb);
     }
 
     void startObservingNeedsAnXDesktop_data()
