@@ -13,7 +13,6 @@ CaptureResult CaptureResult::failure(const QString& reason)
 CaptureResult CaptureResult::fromJson(const nlohmann::ordered_json& json)
 {
     JsonRead::requireObject(json);
-    (void)JsonRead::object<DesktopContextForegroundInfo>(json, "foreground");
     (void)JsonRead::optionalNumber(json, "elementsVisited");
     return CaptureResult({
         .text = JsonRead::strictText(json, "text"),
@@ -23,5 +22,6 @@ CaptureResult CaptureResult::fromJson(const nlohmann::ordered_json& json)
         .browserTabTitle = JsonRead::optionalText(json, "browserTabTitle"),
         .durationMs = JsonRead::truncatedNumber(json, "durationMs").value_or(0),
         .error = JsonRead::optionalText(json, "error"),
+        .foreground = JsonRead::object<DesktopContextForegroundInfo>(json, "foreground"),
     });
 }

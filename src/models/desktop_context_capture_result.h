@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/desktop_context_foreground_info.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +21,9 @@ public:
         qint64 durationMs = 0;
         // Present when the capture failed.
         std::optional<QString> error = {};
+        // The window that was read (or, when the capture failed because another window came to
+        // the front, the window in front); absent when the native side does not say.
+        std::optional<DesktopContextForegroundInfo> foreground = {};
 
         friend bool operator==(const Fields&, const Fields&) = default;
     };
@@ -32,9 +37,8 @@ public:
     // The failed result: no text, not truncated, method "error", 0 ms, no browser fields.
     [[nodiscard]] static CaptureResult failure(const QString& reason);
 
-    // Absent keys read as their defaults ("unknown" for the method, 0 ms); "foreground" (a
-    // window description) and "elementsVisited" (a number) are checked and not kept. A value of
-    // another type throws JsonReadError.
+    // Absent keys read as their defaults ("unknown" for the method, 0 ms); "elementsVisited" (a
+    // number) is checked and not kept. A value of another type throws JsonReadError.
     [[nodiscard]] static CaptureResult fromJson(const nlohmann::ordered_json& json);
 
     [[nodiscard]] const Fields& fields() const { return m_f; }
@@ -48,6 +52,10 @@ public:
     }
     [[nodiscard]] qint64 durationMs() const { return m_f.durationMs; }
     [[nodiscard]] const std::optional<QString>& error() const { return m_f.error; }
+    [[nodiscard]] const std::optional<DesktopContextForegroundInfo>& foreground() const
+    {
+        return m_f.foreground;
+    }
 
     friend bool operator==(const CaptureResult&, const CaptureResult&) = default;
 

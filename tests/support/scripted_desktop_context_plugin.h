@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // A desktop-context plug-in that answers from a script. install() puts a new one under the
@@ -32,6 +33,23 @@ public:
     // When set, every captureNow waits for release().
     bool holdCaptures = false;
 
+    // The window in front and its text, once bringToFront() set them: captureNow then reads it
+    // as a real plug-in does, and answers "foreground_changed" with its description when the call
+    // names another window (by "windowId" or "pid").
+    std::optional<QVariantMap> front;
+    QString frontText;
+
+    // Makes `window` the one in front; with `announce`, the change reaches the event stream as
+    // the plug-in sends it, else it has not arrived yet.
+    void bringToFront(const QVariantMap& window, const QString& text, bool announce = true)
+    {
+        front = window;
+        frontText = text;
+        if (announce) {
+            sendForeground(window);
+        }
+    }
+
     [[nodiscard]] static std::shared_ptr<ScriptedDesktopContextPlugin> install()
     {
         auto plugin = std::make_shared<ScriptedDesktopContextPlugin>();
@@ -48,7 +66,8 @@ public:
     QCoro::Task<NativeCallResult> call(QString method, QVariantMap arguments) override
     {
         m_calls.append({method, arguments});
-        NativeCallResult result = answer ? answer(method, arguments) : defaultAnswer(method);
+        NativeCallResult result =
+            answer ? answer(method, arguments) : defaultAnswer(method, arguments);
         if (method == u"captureNow" && holdCaptures) {
             SharedResult<void> gate;
             m_held.append(gate);
@@ -97,7 +116,25 @@ public:
     [[nodiscard]] bool isListening() const { return m_listening; }
 
 private:
-    [[nodiscard]] NativeCallResult defaultAnswer(const QString& method) const
+    [[nodiscard]] QVariantMap readFront(const QVariantMap& arguments) const
+    {
+        const auto names = [&](const char* key) {
+            const QString name = QString::fromLatin1(key);
+            return !arguments.contains(name) ||
+                   arguments.value(name).toLongLong() == front->value(name).toLongLong();
+        };
+        QVariantMap reply{{QStringLiteral("captureMethod"), QStringLiteral("scripted")},
+                          {QStringLiteral("foreground"), *front}};
+        if (!names("windowId") || !names("pid")) {
+            reply.insert(QStringLiteral("error"), QStringLiteral("foreground_changed"));
+        } else {
+            reply.insert(QStringLiteral("text"), frontText);
+        }
+        return reply;
+    }
+
+    [[nodiscard]] NativeCallResult defaultAnswer(const QString& method,
+                                                 const QVariantMap& arguments) const
     {
         if (method == u"startObserving") {
             return NativeCallResult::ok(true);
@@ -107,6 +144,9 @@ private:
         }
         if (method == u"getForegroundWindow") {
             return NativeCallResult::ok(foreground);
+        }
+        if (method == u"captureNow" && front) {
+            return NativeCallResult::ok(readFront(arguments));
         }
         if (method == u"captureNow") {
             return NativeCallResult::ok(capture);

@@ -34,12 +34,16 @@ constexpr const char* kBuiltInApplicationIds[] = {
     "com.apple.keychainaccess",
     "com.apple.securityagent",
     "com.apple.passwords",
-    // Linux executables of the same password managers.
+    // Linux executables of the same password managers, and the desktops' keyrings.
     "1password",
     "bitwarden",
     "keepassxc",
     "enpass",
     "nordpass",
+    "seahorse",
+    "kwalletmanager5",
+    // Window classes of password managers that run inside a runtime (KeePass 2 under mono).
+    "keepass2",
 };
 
 // Identifiers that begin with one of these.
@@ -132,7 +136,8 @@ bool ExclusionMatcher::anyEntryMatches(const QList<Entry>& entries, const QStrin
     });
 }
 
-bool ExclusionMatcher::isAppExcluded(const QString& applicationId, const QString& application) const
+bool ExclusionMatcher::isAppExcluded(const QString& applicationId, const QString& application,
+                                     const QString& windowClass) const
 {
     const QString id = normalized(applicationId);
     const QString name = normalized(application);
@@ -140,6 +145,10 @@ bool ExclusionMatcher::isAppExcluded(const QString& applicationId, const QString
         return false;
     }
     if (!id.isEmpty() && isBuiltInApplication(id)) {
+        return true;
+    }
+    const QString windowClassName = normalized(windowClass);
+    if (!windowClassName.isEmpty() && isBuiltInApplication(windowClassName)) {
         return true;
     }
     return anyEntryMatches(m_excludedApps, id, name);

@@ -16,11 +16,13 @@ public:
     ExclusionMatcher(QList<DesktopContextExclusion> excludedApps, QStringList excludedDomains,
                      QList<DesktopContextExclusion> allowedApps, QStringList allowedDomains);
 
-    // The identifier (executable name or bundle id) is checked against the built-in lists; then
-    // the identifier and the display name against the user's entries, each by its value and its
-    // label. False when both are empty.
-    [[nodiscard]] bool isAppExcluded(const QString& applicationId,
-                                     const QString& application) const;
+    // The identifier (executable name or bundle id) and the window class (where the window
+    // system names one: KeePass 2 runs as "mono-sgen" in a window of class "KeePass2") are
+    // checked against the built-in lists; then the identifier and the display name against the
+    // user's entries, each by its value and its label. False when the identifier and the name
+    // are both empty.
+    [[nodiscard]] bool isAppExcluded(const QString& applicationId, const QString& application,
+                                     const QString& windowClass = {}) const;
     // The user's watch-list entries only.
     [[nodiscard]] bool isAppAllowed(const QString& applicationId, const QString& application) const;
     // The domain or any sub-domain of a built-in sign-in host or of a user's entry.

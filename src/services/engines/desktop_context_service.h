@@ -52,6 +52,8 @@ struct DesktopContextServiceParts {
     std::shared_ptr<DesktopContextEventSink> sink;
     // What the program's uploader reaches outside itself, when no sink is given.
     DesktopContextUploader::Seams uploads;
+    // The process whose windows are never read; 0 takes this program's own.
+    qint64 ownPid = 0;
 };
 
 // The application type guessed from an application's identifier and name: the first rule
@@ -68,6 +70,10 @@ struct DesktopContextServiceParts {
 // hands each new event to its sink. Window and tab titles are redacted like the text before they
 // reach an event, a repeat's key or a chat turn. It pauses itself when the desktop is locked,
 // after 300 s without a change of window and when the uploads lose their authorisation.
+// A capture reads only the window it judged: the plug-in is told that window and reads no other,
+// and the window as the plug-in read it is judged again. A change of window stops the periodic
+// refresh of the one before; only the debounced capture of the new one starts it again. This
+// program's own windows (the chat, the compact assistant) are passed over and change nothing.
 // Everything runs on the interface thread; diagnostics go to the debug output only.
 // Notifies changed() on every change of its status, its per-window flags or its settings.
 class DesktopContextService final : public QObject {
@@ -164,6 +170,7 @@ private:
     void onWatchdogTick();
     [[nodiscard]] GateVerdict evaluateGate(const DesktopContextForegroundInfo& window) const;
     [[nodiscard]] bool allowUnderSafetyValves();
+    [[nodiscard]] bool isOwnWindow(const DesktopContextForegroundInfo& window) const;
     [[nodiscard]] bool pausedUntilLater() const;
     QCoro::Task<void> performCapture(DesktopContextForegroundInfo window, CaptureTrigger trigger);
     void finishCapture();

@@ -81,13 +81,16 @@ void DesktopContextUploader::enqueue(DesktopContextEvent event)
 
 void DesktopContextUploader::start()
 {
+    m_stopped = false;
     m_periodic->start(kFlushPeriod, true, [this] { startDetachedFlush(); });
 }
 
 void DesktopContextUploader::stop()
 {
+    m_stopped = true;
     m_periodic->stop();
     m_retry->stop();
+    m_posts.cancelAll();
 }
 
 void DesktopContextUploader::dispose()
@@ -103,13 +106,13 @@ void DesktopContextUploader::startDetachedFlush()
 
 QCoro::Task<void> DesktopContextUploader::flushNow()
 {
-    if (m_flushing || m_authLost || m_disposed) {
+    if (m_flushing || !mayUpload()) {
         co_return;
     }
     const QPointer<DesktopContextUploader> self(this);
     m_flushing = true;
     try {
-        while (self && !self->m_disposed && self->m_buffer.length() > 0) {
+        while (self && self->mayUpload() && self->m_buffer.length() > 0) {
             QCoro::Task<bool> batch = flushOneBatch();
             const bool goOn = co_await std::move(batch);
             if (!goOn) {
@@ -137,7 +140,7 @@ QCoro::Task<bool> DesktopContextUploader::flushOneBatch()
         if (!self) {
             co_return false;
         }
-        if (batch.isEmpty()) {
+        if (batch.isEmpty() || !mayUpload()) {
             co_return false;
         }
         QList<qint64> keys;
@@ -146,24 +149,26 @@ QCoro::Task<bool> DesktopContextUploader::flushOneBatch()
             keys.append(key);
             events.append(event);
         }
-        QCoro::Task<IngestOutcome> posting = m_post(kAgentVersion, events);
-        IngestOutcome outcome = co_await std::move(posting);
-        if (!self) {
+        QCoro::Task<std::optional<IngestOutcome>> posting = post(events);
+        std::optional<IngestOutcome> sent = co_await std::move(posting);
+        if (!self || !sent) {
             co_return false;
         }
+        IngestOutcome outcome = std::move(*sent);
 
         if (std::holds_alternative<IngestUnauthorized>(outcome)) {
             QCoro::Task<bool> checking = m_ensureValidToken();
             const bool valid = co_await std::move(checking);
-            if (!self) {
+            if (!self || !mayUpload()) {
                 co_return false;
             }
             if (valid) {
-                QCoro::Task<IngestOutcome> again = m_post(kAgentVersion, events);
-                outcome = co_await std::move(again);
-                if (!self) {
+                QCoro::Task<std::optional<IngestOutcome>> again = post(events);
+                std::optional<IngestOutcome> resent = co_await std::move(again);
+                if (!self || !resent) {
                     co_return false;
                 }
+                outcome = std::move(*resent);
             }
             if (!std::holds_alternative<IngestSuccess>(outcome)) {
                 m_authLost = true;
@@ -222,6 +227,22 @@ QCoro::Task<bool> DesktopContextUploader::flushOneBatch()
     }
 }
 
+QCoro::Task<std::optional<IngestOutcome>>
+DesktopContextUploader::post(QList<DesktopContextEvent> events)
+{
+    // Only the scope is touched once the post has been sent: the uploader may be gone by then.
+    QCoro::Task<RequestOutcome<IngestOutcome>> posting = m_posts.run(
+        [post = m_post, events = std::move(events)] { return post(kAgentVersion, events); });
+    RequestOutcome<IngestOutcome> outcome = co_await std::move(posting);
+    if (outcome.dropped()) {
+        co_return std::nullopt;
+    }
+    if (outcome.failed()) {
+        outcome.rethrow();
+    }
+    co_return std::move(outcome.value());
+}
+
 QCoro::Task<void> DesktopContextUploader::applySuccessfulEcho(IngestBatchResult result)
 {
     const QPointer<DesktopContextUploader> self(this);
@@ -243,7 +264,7 @@ void DesktopContextUploader::scheduleBackoffRetry()
         ++m_backoffStep;
     }
     m_retry->start(delay, false, [this] {
-        if (!m_authLost && !m_disposed) {
+        if (mayUpload()) {
             startDetachedFlush();
         }
     });

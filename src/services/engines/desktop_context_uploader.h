@@ -3,6 +3,7 @@
 #include "models/desktop_context_event.h"
 #include "models/desktop_context_ingest.h"
 #include "services/engines/desktop_context_timer.h"
+#include "services/net/request_scope.h"
 
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DesktopContextBuffer;
 
@@ -31,6 +33,8 @@ class DesktopContextBuffer;
 //   large is dropped;
 // - 401: after the token check the batch is posted once more; when that fails too, uploading
 //   stops until clearAuthLost() and onAuthLost is called.
+// stop() ends uploading until the next start(): the post in flight is aborted (its batch stays,
+// as if it had not been sent), no further batch goes, and the waiting events stay in the buffer.
 // UI thread only.
 class DesktopContextUploader final : public QObject {
     Q_OBJECT
@@ -65,17 +69,18 @@ public:
 
     // Stores the event without waiting; once stored, starts a flush when 20 or more wait.
     void enqueue(DesktopContextEvent event);
-    // Starts the flush every 60 s, replacing one running.
+    // Starts the flush every 60 s, replacing one running, and lets flushes go again after stop().
     void start();
-    // Stops the periodic flush and the pending retry.
+    // Stops the periodic flush and the pending retry, aborts the post in flight and keeps every
+    // flush from going on or starting until start().
     void stop();
     // Stops for good: a disposed uploader never flushes again.
     void dispose();
 
     // Uploads until the buffer is empty or a batch cannot go. Does nothing while a flush runs,
-    // after authorisation was lost or once disposed. Does not open the buffer: events of an
-    // earlier run go once the first event of this run is stored. A failure of the buffer ends
-    // the flush and reaches the caller.
+    // while stopped, after authorisation was lost or once disposed. Does not open the buffer:
+    // events of an earlier run go once the first event of this run is stored. A failure of the
+    // buffer ends the flush and reaches the caller.
     [[nodiscard]] QCoro::Task<void> flushNow();
 
     [[nodiscard]] bool isFlushing() const { return m_flushing; }
@@ -86,6 +91,9 @@ public:
 
 private:
     [[nodiscard]] QCoro::Task<bool> flushOneBatch();
+    // Posts the events under m_posts, so that stop() aborts the post; nothing when it was.
+    [[nodiscard]] QCoro::Task<std::optional<IngestOutcome>> post(QList<DesktopContextEvent> events);
+    [[nodiscard]] bool mayUpload() const { return !m_stopped && !m_authLost && !m_disposed; }
     [[nodiscard]] QCoro::Task<void> applySuccessfulEcho(IngestBatchResult result);
     void scheduleBackoffRetry();
     void resetBackoff();
@@ -96,8 +104,11 @@ private:
     TokenCheck m_ensureValidToken;
     std::unique_ptr<DesktopContextTimer> m_periodic;
     std::unique_ptr<DesktopContextTimer> m_retry;
+    // The post in flight.
+    RequestScope m_posts;
     std::size_t m_backoffStep = 0;
     bool m_flushing = false;
+    bool m_stopped = false;
     bool m_authLost = false;
     bool m_disposed = false;
     std::function<void()> m_onAuthLost;

@@ -11,6 +11,7 @@
 #include <qcorodbuspendingcall.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,8 +44,39 @@ QDBusPendingCall atspiCall(const QDBusConnection& bus, const AtspiNode& node,
     return bus.asyncCall(message, timeoutMs);
 }
 
-// The (service, path) pairs of a reply of type a(so); empty on any other reply.
-std::vector<AtspiNode> atspiChildren(const QDBusMessage& reply)
+// One (service, path) pair read from `argument`, which holds a structure (so).
+AtspiNode atspiNodeOf(const QDBusArgument& argument)
+{
+    QString service;
+    QDBusObjectPath path;
+    argument.beginStructure();
+    argument >> service >> path;
+    argument.endStructure();
+    return {service, path.path()};
+}
+
+// The (service, path) pair of a reply of type (so); nothing on any other reply.
+std::optional<AtspiNode> atspiChild(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    const QVariant first = reply.arguments().constFirst();
+    if (!first.canConvert<QDBusArgument>()) {
+        return std::nullopt;
+    }
+    const auto argument = first.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("(so)")) {
+        return std::nullopt;
+    }
+    return atspiNodeOf(argument);
+}
+
+// The (service, path) pairs of a reply of type a(so), at most `limit` of them (`cut` tells
+// whether there were more); empty on any other reply.
+std::vector<AtspiNode> atspiChildren(const QDBusMessage& reply,
+                                     std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                                     bool* cut = nullptr)
 {
     std::vector<AtspiNode> nodes;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -59,16 +91,21 @@ std::vector<AtspiNode> atspiChildren(const QDBusMessage& reply)
         return nodes;
     }
     argument.beginArray();
-    while (!argument.atEnd()) {
-        QString service;
-        QDBusObjectPath path;
-        argument.beginStructure();
-        argument >> service >> path;
-        argument.endStructure();
-        nodes.push_back({service, path.path()});
+    while (!argument.atEnd() && nodes.size() < limit) {
+        nodes.push_back(atspiNodeOf(argument));
     }
-    argument.endArray();
+    if (cut) {
+        *cut = !argument.atEnd();
+    }
     return nodes;
+}
+
+// A property of `node`, asked for without waiting for it.
+QDBusPendingCall atspiProperty(const QDBusConnection& bus, const AtspiNode& node,
+                               const QString& interface, const QString& property, int timeoutMs)
+{
+    return atspiCall(bus, node, QStringLiteral("org.freedesktop.DBus.Properties"),
+                     QStringLiteral("Get"), {interface, property}, timeoutMs);
 }
 
 QVariant atspiFirstArgument(const QDBusMessage& reply)
@@ -81,6 +118,44 @@ QVariant atspiFirstArgument(const QDBusMessage& reply)
         return value.value<QDBusVariant>().variant();
     }
     return value;
+}
+
+// The children of `node`, at most kMaxChildren of them: all at once when it has no more (or
+// does not say how many it has), else the first ones by index, so that a list of a million rows
+// is not sent whole.
+struct AtspiChildren {
+    std::vector<AtspiNode> nodes;
+    // The element has more children than these.
+    bool cut = false;
+};
+
+QCoro::Task<AtspiChildren> atspiFirstChildren(QDBusConnection bus, AtspiNode node,
+                                              std::optional<qint64> count, int timeoutMs)
+{
+    AtspiChildren children;
+    if (count && *count <= 0) {
+        co_return children;
+    }
+    if (!count || *count <= qint64(AtspiTextReader::kMaxChildren)) {
+        QDBusPendingCall listing =
+            atspiCall(bus, node, kAtspiAccessible, QStringLiteral("GetChildren"), {}, timeoutMs);
+        const QDBusMessage reply = co_await listing;
+        children.nodes = atspiChildren(reply, AtspiTextReader::kMaxChildren, &children.cut);
+        co_return children;
+    }
+    children.cut = true;
+    std::vector<QDBusPendingCall> calls;
+    for (std::size_t i = 0; i < AtspiTextReader::kMaxChildren; ++i) {
+        calls.push_back(atspiCall(bus, node, kAtspiAccessible, QStringLiteral("GetChildAtIndex"),
+                                  {int(i)}, timeoutMs));
+    }
+    for (QDBusPendingCall& call : calls) {
+        const QDBusMessage reply = co_await call;
+        if (const std::optional<AtspiNode> child = atspiChild(reply)) {
+            children.nodes.push_back(*child);
+        }
+    }
+    co_return children;
 }
 
 } // namespace
@@ -164,15 +239,21 @@ QCoro::Task<AtspiReadResult> AtspiTextReader::read(qint64 pid, QString windowTit
         atspiCall(bus, *application, kAtspiAccessible, QStringLiteral("GetChildren"), {},
                   atspiRemaining(clock, timeoutMs));
     const QDBusMessage framesReply = co_await framesCall;
-    const std::vector<AtspiNode> frames = atspiChildren(framesReply);
+    bool framesCut = false;
+    const std::vector<AtspiNode> frames =
+        atspiChildren(framesReply, AtspiTextReader::kMaxChildren, &framesCut);
+    result.truncated = framesCut;
 
     // Depth first in tree order: the stack holds the next siblings in reverse.
     std::vector<AtspiNode> stack;
     std::vector<AtspiNode> named;
     for (const AtspiNode& frame : frames) {
-        QDBusPendingCall nameCall = atspiCall(
-            bus, frame, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-            {kAtspiAccessible, QStringLiteral("Name")}, atspiRemaining(clock, timeoutMs));
+        if (clock.elapsed() >= timeoutMs) {
+            result.truncated = true;
+            co_return result;
+        }
+        QDBusPendingCall nameCall = atspiProperty(
+            bus, frame, kAtspiAccessible, QStringLiteral("Name"), atspiRemaining(clock, timeoutMs));
         const QDBusMessage nameReply = co_await nameCall;
         if (!windowTitle.isEmpty() && atspiFirstArgument(nameReply).toString() == windowTitle) {
             named.push_back(frame);
@@ -192,34 +273,58 @@ QCoro::Task<AtspiReadResult> AtspiTextReader::read(qint64 pid, QString windowTit
         stack.pop_back();
         ++result.elementsVisited;
         const int left = atspiRemaining(clock, timeoutMs);
+        // How much there is comes first, so that only what is still wanted is asked for.
         QDBusPendingCall nameCall =
-            atspiCall(bus, node, QStringLiteral("org.freedesktop.DBus.Properties"),
-                      QStringLiteral("Get"), {kAtspiAccessible, QStringLiteral("Name")}, left);
+            atspiProperty(bus, node, kAtspiAccessible, QStringLiteral("Name"), left);
         QDBusPendingCall interfacesCall =
             atspiCall(bus, node, kAtspiAccessible, QStringLiteral("GetInterfaces"), {}, left);
-        QDBusPendingCall childrenCall =
-            atspiCall(bus, node, kAtspiAccessible, QStringLiteral("GetChildren"), {}, left);
+        QDBusPendingCall childCountCall =
+            atspiProperty(bus, node, kAtspiAccessible, QStringLiteral("ChildCount"), left);
+        QDBusPendingCall characterCountCall =
+            atspiProperty(bus, node, kAtspiTextInterface, QStringLiteral("CharacterCount"), left);
         const QDBusMessage nameReply = co_await nameCall;
         const QDBusMessage interfacesReply = co_await interfacesCall;
-        const QDBusMessage childrenReply = co_await childrenCall;
+        const QDBusMessage childCountReply = co_await childCountCall;
+        const QDBusMessage characterCountReply = co_await characterCountCall;
 
         const QString name = atspiFirstArgument(nameReply).toString().trimmed();
         if (!name.isEmpty()) {
             pieces.append(name);
             length += name.size() + 1;
         }
-        if (atspiFirstArgument(interfacesReply).toStringList().contains(kAtspiTextInterface)) {
-            QDBusPendingCall textCall =
-                atspiCall(bus, node, kAtspiTextInterface, QStringLiteral("GetText"), {0, -1},
-                          atspiRemaining(clock, timeoutMs));
-            const QDBusMessage textReply = co_await textCall;
+        const qsizetype wanted = std::max<qsizetype>(0, maxChars - length);
+        std::optional<QDBusPendingCall> textCall;
+        if (wanted > 0 &&
+            atspiFirstArgument(interfacesReply).toStringList().contains(kAtspiTextInterface)) {
+            // Without a count, the end of what is wanted still bounds the read.
+            bool counted = false;
+            const qint64 characters = atspiFirstArgument(characterCountReply).toLongLong(&counted);
+            const qint64 end = counted ? std::min<qint64>(std::max<qint64>(0, characters), wanted)
+                                       : qint64(wanted);
+            if (counted && characters > wanted) {
+                result.truncated = true;
+            }
+            if (end > 0) {
+                textCall = atspiCall(bus, node, kAtspiTextInterface, QStringLiteral("GetText"),
+                                     {0, int(end)}, atspiRemaining(clock, timeoutMs));
+            }
+        }
+        bool counted = false;
+        const qint64 childCount = atspiFirstArgument(childCountReply).toLongLong(&counted);
+        auto listing =
+            atspiFirstChildren(bus, node, counted ? std::optional(childCount) : std::nullopt,
+                               atspiRemaining(clock, timeoutMs));
+        if (textCall) {
+            const QDBusMessage textReply = co_await *textCall;
             const QString text = atspiFirstArgument(textReply).toString();
             if (!text.trimmed().isEmpty() && text.trimmed() != name) {
                 pieces.append(text);
                 length += text.size() + 1;
             }
         }
-        const std::vector<AtspiNode> children = atspiChildren(childrenReply);
+        const AtspiChildren listed = co_await std::move(listing);
+        const std::vector<AtspiNode>& children = listed.nodes;
+        result.truncated = result.truncated || listed.cut;
         if (length > maxChars) {
             // Enough text: what is left unread counts as cut.
             result.truncated = result.truncated || !stack.empty() || !children.empty();

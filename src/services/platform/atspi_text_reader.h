@@ -5,6 +5,8 @@
 
 #include <qcorotask.h>
 
+#include <cstddef>
+
 // What one read of an application's accessibility tree found.
 struct AtspiReadResult {
     // The names and texts of the window's elements in tree order, one a line.
@@ -21,8 +23,14 @@ struct AtspiReadResult {
 // in the window's process. Within that application it walks the top-level element named as the
 // window (all of them when none is), depth first, collecting each element's name and, for text
 // elements, their text. Every call is asynchronous; the whole read stops at the deadline.
+// What it asks for is bounded whatever the application holds: a text element is asked for its
+// character count first and then only for the characters still wanted under the limit, and of an
+// element's children (and of the application's windows) only the first kMaxChildren are read,
+// the rest counting as cut.
 class AtspiTextReader final {
 public:
+    static constexpr std::size_t kMaxChildren = 256;
+
     explicit AtspiTextReader(QDBusConnection sessionBus);
 
     [[nodiscard]] QCoro::Task<AtspiReadResult> read(qint64 pid, QString windowTitle, int maxChars,

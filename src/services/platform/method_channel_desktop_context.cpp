@@ -207,13 +207,20 @@ MethodChannelDesktopContext::getForegroundWindow()
     co_return std::nullopt;
 }
 
-QCoro::Task<CaptureResult> MethodChannelDesktopContext::captureNow(bool includeBrowser,
-                                                                   bool includeText)
+QCoro::Task<CaptureResult>
+MethodChannelDesktopContext::captureNow(bool includeBrowser, bool includeText,
+                                        std::optional<DesktopContextForegroundInfo> window)
 {
-    const QVariantMap arguments{{QStringLiteral("maxChars"), kMaxChars},
-                                {QStringLiteral("includeText"), includeText},
-                                {QStringLiteral("includeBrowser"), includeBrowser},
-                                {QStringLiteral("timeoutMs"), kTimeoutMs}};
+    QVariantMap arguments{{QStringLiteral("maxChars"), kMaxChars},
+                          {QStringLiteral("includeText"), includeText},
+                          {QStringLiteral("includeBrowser"), includeBrowser},
+                          {QStringLiteral("timeoutMs"), kTimeoutMs}};
+    if (window) {
+        if (window->windowId()) {
+            arguments.insert(QStringLiteral("windowId"), *window->windowId());
+        }
+        arguments.insert(QStringLiteral("pid"), window->pid());
+    }
     auto calling = NativeChannels::instance().invoke(kDesktopContextMethodChannel,
                                                      QStringLiteral("captureNow"), arguments);
     const NativeCallResult result = co_await std::move(calling);

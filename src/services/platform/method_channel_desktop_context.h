@@ -54,7 +54,11 @@ public:
     [[nodiscard]] QCoro::Task<void> stopObserving();
     [[nodiscard]] QCoro::Task<std::optional<DesktopContextForegroundInfo>> getForegroundWindow();
     // Asks for at most kMaxChars characters within kTimeoutMs; puts no time limit of its own.
-    [[nodiscard]] QCoro::Task<CaptureResult> captureNow(bool includeBrowser, bool includeText);
+    // Given the window it is meant for, it sends that window's id (when known) and process id,
+    // and the plug-in answers the error "foreground_changed" instead of reading another window.
+    [[nodiscard]] QCoro::Task<CaptureResult>
+    captureNow(bool includeBrowser, bool includeText,
+               std::optional<DesktopContextForegroundInfo> window = std::nullopt);
 
     // The stream: connect to event() after calling this once.
     MethodChannelDesktopContext& events();

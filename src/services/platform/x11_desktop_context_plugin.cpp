@@ -16,11 +16,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace {
 
 constexpr int kX11MaxPropertyWords = 1 << 16;
+// Enough of a command line to hold a browser's options.
+constexpr qint64 kX11MaxCommandLine = 1 << 16;
 
 xcb_atom_t x11Atom(xcb_connection_t* connection, const char* name)
 {
@@ -77,7 +80,8 @@ QString x11ExecutableName(std::uint32_t pid)
 bool x11LooksLikeBrowser(const QString& application, const QString& applicationId)
 {
     static const char* const kBrowsers[] = {"firefox", "librewolf", "chrome",  "chromium",
-                                            "brave",   "opera",     "vivaldi", "edge"};
+                                            "brave",   "opera",     "vivaldi", "edge",
+                                            "falkon",  "epiphany"};
     const QString names = application.toLower() + u'\n' + applicationId.toLower();
     for (const char* browser : kBrowsers) {
         if (names.contains(QLatin1String(browser))) {
@@ -97,6 +101,47 @@ bool x11TitleMarksPrivateWindow(const QString& title)
     for (const char* mark : kMarks) {
         if (title.contains(QString::fromUtf8(mark))) {
             return true;
+        }
+    }
+    return false;
+}
+
+// Whether the process is a private instance of a browser that runs its private windows as a
+// process of their own, started with one of these options (Falkon, GNOME Web), so that every
+// window of it is private whatever its title says.
+bool x11PrivateBrowserProcess(std::uint32_t pid, const QString& applicationId)
+{
+    struct PrivateInstance {
+        const char* executable;
+        std::initializer_list<const char*> options;
+    };
+    static const PrivateInstance kInstances[] = {
+        {"falkon", {"--private-browsing", "-i"}},
+        {"epiphany", {"--incognito-mode", "-i", "--private-instance", "-p"}},
+    };
+    if (pid == 0) {
+        return false;
+    }
+    const PrivateInstance* instance = nullptr;
+    for (const PrivateInstance& candidate : kInstances) {
+        if (applicationId == QLatin1String(candidate.executable)) {
+            instance = &candidate;
+        }
+    }
+    if (!instance) {
+        return false;
+    }
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // The arguments, each ended by a zero byte; the first is the program.
+    const QList<QByteArray> arguments = cmdline.read(kX11MaxCommandLine).split('\0');
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        for (const char* option : instance->options) {
+            if (arguments.at(i) == option) {
+                return true;
+            }
         }
     }
     return false;
@@ -360,9 +405,15 @@ QVariantMap X11DesktopContextPlugin::describe(std::uint32_t window)
                            {QStringLiteral("windowTitle"), title},
                            {QStringLiteral("pid"), static_cast<qint64>(pid)}};
     if (x11LooksLikeBrowser(application, applicationId)) {
-        foreground.insert(QStringLiteral("isPrivateBrowsing"), x11TitleMarksPrivateWindow(title));
+        foreground.insert(QStringLiteral("isPrivateBrowsing"),
+                          x11TitleMarksPrivateWindow(title) ||
+                              x11PrivateBrowserProcess(pid, applicationId));
     }
     foreground.insert(QStringLiteral("isElevated"), false);
+    foreground.insert(QStringLiteral("windowId"), static_cast<qint64>(window));
+    if (!application.isEmpty()) {
+        foreground.insert(QStringLiteral("windowClass"), application);
+    }
     return foreground;
 }
 
@@ -380,6 +431,19 @@ QCoro::Task<NativeCallResult> X11DesktopContextPlugin::captureNow(QVariantMap ar
     }
     const QVariantMap foreground = describe(window);
     readQueuedEventsLater();
+    // Only the window the caller judged is read: another one in front answers what it is.
+    const bool otherWindow =
+        arguments.contains(QStringLiteral("windowId")) &&
+        arguments.value(QStringLiteral("windowId")).toLongLong() != static_cast<qint64>(window);
+    const bool otherProcess = arguments.contains(QStringLiteral("pid")) &&
+                              arguments.value(QStringLiteral("pid")).toLongLong() !=
+                                  foreground.value(QStringLiteral("pid")).toLongLong();
+    if (otherWindow || otherProcess) {
+        co_return NativeCallResult::ok(
+            QVariantMap{{QStringLiteral("error"), QStringLiteral("foreground_changed")},
+                        {QStringLiteral("captureMethod"), QStringLiteral("atspi")},
+                        {QStringLiteral("foreground"), foreground}});
+    }
     const int maxChars = std::max(0, arguments.value(QStringLiteral("maxChars"), 12000).toInt());
     const int timeoutMs = std::max(1, arguments.value(QStringLiteral("timeoutMs"), 800).toInt());
     const bool includeText = arguments.value(QStringLiteral("includeText"), true).toBool();

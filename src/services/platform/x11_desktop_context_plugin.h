@@ -29,12 +29,15 @@ struct X11DesktopContextOptions {
 // "sessionUnlocked" messages while it observes.
 //
 // It keeps an xcb connection of its own and watches the root window's _NET_ACTIVE_WINDOW, which
-// the window manager keeps up to date. A window is described by its WM_CLASS class (the
-// application), the file name of its process's executable (the application's identifier, read
-// from /proc through _NET_WM_PID), its _NET_WM_NAME title, and, for a browser, whether the title
-// marks a private window. The visible text comes from the accessibility bus (AtspiTextReader);
-// browser addresses are not read. Locking and unlocking come from the ScreenSaver's
-// ActiveChanged signal, taken only from the owner of its well-known name.
+// the window manager keeps up to date. A window is described by its id, its WM_CLASS class (the
+// application, and the window class), the file name of its process's executable (the
+// application's identifier, read from /proc through _NET_WM_PID), its _NET_WM_NAME title, and,
+// for a browser, whether the window is private: its title marks it, or the browser runs its
+// private windows as a process of their own started as such. "captureNow" given a window id or a
+// process id reads only that window: when another is in front it answers the error
+// "foreground_changed" with that window's description. The visible text comes from the
+// accessibility bus (AtspiTextReader); browser addresses are not read. Locking and unlocking come
+// from the ScreenSaver's ActiveChanged signal, taken only from the owner of its well-known name.
 //
 // Without an X server, and when the interface runs on Wayland or off screen, "startObserving"
 // answers false.

@@ -40,7 +40,8 @@ QCoro::Task<void> DesktopContextBuffer::initialize()
     if (m_box.isOpen()) {
         co_return;
     }
-    if (!m_box.open(HiveBootstrap::dataFolder(), kBoxName)) {
+    // Captured screen text must not outlive its deletion in the file's free space.
+    if (!m_box.open(HiveBootstrap::dataFolder(), kBoxName, {.secureDelete = true})) {
         throwBoxFailure(m_box, "open");
     }
 }
@@ -72,8 +73,23 @@ QList<qint64> DesktopContextBuffer::sortedKeys()
 
 void DesktopContextBuffer::deleteKeys(const QList<qint64>& keys)
 {
+    if (keys.isEmpty()) {
+        return;
+    }
     if (!requireBox().removeNumbered(keys)) {
         throwBoxFailure(m_box, "deletion");
+    }
+    dropDeletedCopies();
+}
+
+void DesktopContextBuffer::dropDeletedCopies()
+{
+    // The write-ahead file still holds the pages written before the deletion; a checkpoint that
+    // cannot finish now leaves them until the next one.
+    if (!m_box.checkpoint()) {
+        debugPrint(lcDesktopContext(),
+                   QStringLiteral("[DesktopContextBuffer] checkpoint after deletion failed: ") +
+                       m_box.lastError());
     }
 }
 
@@ -178,4 +194,5 @@ QCoro::Task<void> DesktopContextBuffer::clear()
     if (!requireBox().clear()) {
         throwBoxFailure(m_box, "clear");
     }
+    dropDeletedCopies();
 }

@@ -15,8 +15,9 @@
 // The on-disk queue of captured screen events, kept until the service has accepted them: the
 // box "desktop_context_buffer" in the data folder, each event under a key the box assigns, so
 // key order is capture order. Holds at most 500 events; beyond that the oldest are dropped.
-// Every operation but length() opens the buffer first. Failures of the box (opening it, a read,
-// a write or a deletion) throw std::runtime_error. UI thread only.
+// Deleted events leave no copy of their text in the box's files: deletions overwrite the values
+// and empty the write-ahead file. Every operation but length() opens the buffer first. Failures of
+// the box (opening it, a read, a write or a deletion) throw std::runtime_error. UI thread only.
 class DesktopContextBuffer final {
 public:
     static constexpr qint64 kCapacity = 500;
@@ -54,7 +55,11 @@ public:
 private:
     [[nodiscard]] KeyValueBox& requireBox();
     [[nodiscard]] QList<qint64> sortedKeys();
+    // Deletes the keys, then empties the write-ahead file (see dropDeletedCopies()).
     void deleteKeys(const QList<qint64>& keys);
+    // Deleted values are overwritten in the box file as they go; the write-ahead file's older
+    // copies of them go with a checkpoint.
+    void dropDeletedCopies();
     void evictOverCapacity();
 
     KeyValueBox m_box;

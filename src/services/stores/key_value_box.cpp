@@ -70,7 +70,7 @@ bool KeyValueBox::isValidName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-bool KeyValueBox::open(const QString& folder, const QString& name)
+bool KeyValueBox::open(const QString& folder, const QString& name, KeyValueBoxOptions options)
 {
     close();
     m_lastError.clear();
@@ -109,6 +109,9 @@ bool KeyValueBox::open(const QString& folder, const QString& name)
                 query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
                 error = QStringLiteral("WAL mode refused: ") + query.lastError().text();
             } else if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+                error = query.lastError().text();
+            } else if (options.secureDelete &&
+                       !query.exec(QStringLiteral("PRAGMA secure_delete=ON"))) {
                 error = query.lastError().text();
             } else if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries ("
                                                   "key TEXT PRIMARY KEY NOT NULL, "
@@ -443,6 +446,22 @@ bool KeyValueBox::removeNumbered(const QList<qint64>& keys)
                        query.bindValue(0, keys.at(i));
                        return query.exec();
                    });
+}
+
+bool KeyValueBox::checkpoint()
+{
+    if (!isOpen()) {
+        return fail(QStringLiteral("checkpoint"), QStringLiteral("box not open"));
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    // One row: whether a reader kept it from finishing, then page counts.
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next()) {
+        return fail(QStringLiteral("checkpoint"), query.lastError().text());
+    }
+    if (query.value(0).toInt() != 0) {
+        return fail(QStringLiteral("checkpoint"), QStringLiteral("the file is in use"));
+    }
+    return true;
 }
 
 QSqlQuery* KeyValueBox::prepared(std::unique_ptr<QSqlQuery>& slot, const QString& sql)

@@ -14,6 +14,13 @@
 
 class QSqlQuery;
 
+// How a box is opened.
+struct KeyValueBoxOptions {
+    // Deleted values are overwritten with zeros in the file instead of left in its free space,
+    // for boxes whose values must not outlive their deletion (see KeyValueBox::checkpoint()).
+    bool secureDelete = false;
+};
+
 // One named box of keys and values, kept as one SQLite file "<name>.hive" in a folder. The file
 // runs in WAL mode, so a crash leaves either the old or the new value of a key. A box is used on
 // the thread that opened it. Operations on a box that is not open fail (false or nothing).
@@ -28,7 +35,7 @@ public:
     // Opens (creating when missing) the box file in the folder, which must exist. A name is
     // letters, digits and underscores only. Closes a box opened before. False on failure, with
     // the reason in lastError().
-    bool open(const QString& folder, const QString& name);
+    bool open(const QString& folder, const QString& name, KeyValueBoxOptions options = {});
     void close();
 
     [[nodiscard]] bool isOpen() const { return !m_connection.isEmpty(); }
@@ -70,6 +77,11 @@ public:
     // Deletes these keys in one transaction: all of them or, on failure, none. Keys that do not
     // exist are passed over.
     bool removeNumbered(const QList<qint64>& keys);
+
+    // Copies every change of the write-ahead file into the box file and cuts the write-ahead
+    // file to nothing, so that it keeps no copy of values deleted since. False when a reader
+    // elsewhere kept it from finishing, or on failure.
+    bool checkpoint();
 
     [[nodiscard]] static QString fileNameFor(const QString& name);
     [[nodiscard]] static bool isValidName(const QString& name);

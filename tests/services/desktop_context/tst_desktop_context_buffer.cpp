@@ -6,6 +6,8 @@
 #include "support/await_task.h"
 #include "support/test_clock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,6 +175,60 @@ private Q_SLOTS:
         const qint64 key = awaitTask(buffer.push(bufferEvent(QStringLiteral("b"))));
         QCOMPARE(bufferTitles(awaitTask(buffer.peekBatch(5))), QStringList{QStringLiteral("b")});
         QVERIFY(key > 1);
+    }
+
+    // Text that leaves the buffer leaves its files too, while the buffer stays open: neither the
+    // box file's free space nor its write-ahead file keeps a copy.
+    void deletedTextLeavesNoCopyOnDisk_data()
+    {
+        QTest::addColumn<int>("deletion");
+        QTest::newRow("cleared") << 0;
+        QTest::newRow("removed after upload") << 1;
+        QTest::newRow("purged by age") << 2;
+    }
+
+    void deletedTextLeavesNoCopyOnDisk()
+    {
+        QFETCH(int, deletion);
+        const QByteArray marker("PIN 4471 hunter2");
+        const TestClock clock;
+        const Timestamp old = Timestamp::fromMicrosSinceEpoch(
+            Timestamp::now().toMicrosSinceEpoch() - qint64(10) * 24 * 3600 * 1000000, false);
+        DesktopContextBuffer buffer;
+        QList<qint64> keys;
+        for (int i = 0; i < 30; ++i) {
+            DesktopContextEvent::Fields fields =
+                bufferEvent(QStringLiteral("w%1").arg(i), old).fields();
+            fields.visibleText = QString::fromLatin1(marker) + QString(1500, u'x');
+            keys.append(awaitTask(buffer.push(DesktopContextEvent(fields))));
+        }
+        const QString file =
+            QDir(HiveBootstrap::dataFolder()).filePath(KeyValueBox::fileNameFor(buffer.kBoxName));
+        const auto onDisk = [&file, &marker] {
+            int copies = 0;
+            for (const QString& path : {file, file + QStringLiteral("-wal")}) {
+                QFile raw(path);
+                if (raw.open(QIODevice::ReadOnly)) {
+                    copies += int(raw.readAll().count(marker));
+                }
+            }
+            return copies;
+        };
+        QVERIFY(onDisk() >= 30);
+
+        if (deletion == 0) {
+            awaitTask(buffer.clear());
+        } else if (deletion == 1) {
+            awaitTask(buffer.remove(keys));
+        } else {
+            awaitTask(buffer.purgeOlderThan(Timestamp::now()));
+        }
+        QCOMPARE(buffer.length(), 0);
+        QCOMPARE(onDisk(), 0);
+        // The buffer goes on working.
+        (void)awaitTask(buffer.push(bufferEvent(QStringLiteral("after"))));
+        QCOMPARE(bufferTitles(awaitTask(buffer.peekBatch(5))),
+                 QStringList{QStringLiteral("after")});
     }
 
 private:

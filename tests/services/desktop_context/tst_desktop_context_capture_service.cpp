@@ -320,6 +320,16 @@ private Q_SLOTS:
             << captureServiceWindow(QStringLiteral("Passwords"), QStringLiteral("KeePassXC"),
                                     QStringLiteral(" KeePassXC.exe "))
             << QString() << true;
+        QVariantMap keePass2 =
+            captureServiceWindow(QStringLiteral("Passwords.kdbx - KeePass"),
+                                 QStringLiteral("KeePass2"), QStringLiteral("mono-sgen"));
+        keePass2.insert(QStringLiteral("windowClass"), QStringLiteral("KeePass2"));
+        QTest::newRow("password manager in a runtime, by its window class")
+            << keePass2 << QString() << true;
+        QTest::newRow("desktop keyring")
+            << captureServiceWindow(QStringLiteral("Passwords and Keys"),
+                                    QStringLiteral("Seahorse"), QStringLiteral("seahorse"))
+            << QString() << true;
         QTest::newRow("paused until later")
             << captureServiceWindow(QStringLiteral("designing the logo"))
             << QStringLiteral("2024-01-02T09:30:00") << false;
@@ -350,6 +360,87 @@ private Q_SLOTS:
             switchTo(captureServiceWindow(QStringLiteral("after the pause")));
             QCOMPARE(captures(), 2);
         }
+    }
+
+    // A capture reads only the window that was judged: a change of window stops the refresh of
+    // the one before, a change that has not reached the service yet is found by the plug-in, and
+    // the same window, judged again as it was read, may be off limits by then. Nothing of the
+    // other window's text is captured or queued.
+    void readsOnlyTheJudgedWindow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("excluded");
+        QTest::newRow("a password manager comes to the front")
+            << QStringLiteral("announced") << true;
+        QTest::newRow("the change has not arrived yet") << QStringLiteral("unannounced") << false;
+        QTest::newRow("the same window turns into a sign-in page")
+            << QStringLiteral("sign-in title") << true;
+    }
+
+    void readsOnlyTheJudgedWindow()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, excluded);
+        make();
+        enable();
+        QVariantMap notes = captureServiceWindow(QStringLiteral("Lunch notes"));
+        notes.insert(QStringLiteral("windowId"), 11);
+        m_plugin->bringToFront(notes, QStringLiteral("Soup and bread"));
+        m_time->advance(1200);
+        QCOMPARE(m_sink->events.size(), 1u);
+        QCOMPARE(m_sink->events.back().visibleText().value_or(QString()),
+                 QStringLiteral("Soup and bread"));
+
+        // Just before the refresh of the notes (20 s after their capture) is due.
+        m_time->advance(19000);
+        const QString secret = QStringLiteral("PIN 4471 hunter2");
+        if (change == u"sign-in title") {
+            QVariantMap signIn = notes;
+            signIn.insert(QStringLiteral("windowTitle"), QStringLiteral("Sign in - Lunch notes"));
+            m_plugin->bringToFront(signIn, secret, false);
+        } else {
+            QVariantMap keePass =
+                captureServiceWindow(QStringLiteral("Passwords.kdbx - KeePassXC"),
+                                     QStringLiteral("KeePassXC"), QStringLiteral("keepassxc"));
+            keePass.insert(QStringLiteral("pid"), 5151);
+            keePass.insert(QStringLiteral("windowId"), 12);
+            m_plugin->bringToFront(keePass, secret, change == u"announced");
+        }
+        // Past the refresh's time and the debounce.
+        m_time->advance(2500);
+        QCOMPARE(m_sink->events.size(), 1u);
+        for (const DesktopContextEvent& event : m_sink->events) {
+            QVERIFY(!event.visibleText().value_or(QString()).contains(secret));
+        }
+        QCOMPARE(m_service->lastEvent()->windowTitle(), QStringLiteral("Lunch notes"));
+        QCOMPARE(m_service->currentAppExcluded(), excluded);
+        QCOMPARE(m_service->status(), DesktopContextStatus::idle);
+        const auto context = m_service->currentContextForChat();
+        QVERIFY(!context || !QString::fromStdString(context->dump()).contains(secret));
+    }
+
+    // The app's own windows (the chat, the compact assistant) are never read, and the chat still
+    // hears of the window the user came from.
+    void ownWindowsChangeNothing()
+    {
+        make();
+        enable();
+        switchTo(captureServiceWindow(QStringLiteral("Window A")));
+        QCOMPARE(captures(), 1);
+        QVariantMap own =
+            captureServiceWindow(QStringLiteral("Quobel Keld"), QStringLiteral("quobel-keld"),
+                                 QStringLiteral("quobel-keld"));
+        own.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+        switchTo(own);
+        // A refresh period later.
+        m_time->advance(30000);
+        QCOMPARE(captures(), 1);
+        QCOMPARE(m_service->currentForeground()->windowTitle(), QStringLiteral("Window A"));
+        QVERIFY(!m_service->currentAppExcluded());
+        const auto context = m_service->currentContextForChat();
+        QVERIFY(context.has_value());
+        QCOMPARE(QString::fromStdString((*context)["windowTitle"].get<std::string>()),
+                 QStringLiteral("Window A"));
     }
 
     void capturedTextIsShapedOnTheDevice_data()
@@ -487,6 +578,8 @@ private Q_SLOTS:
             << 1 << int(DesktopContextStatus::paused) << false;
         QTest::newRow("paused for longer again") << 2 << int(DesktopContextStatus::paused) << false;
         QTest::newRow("turned off") << 3 << int(DesktopContextStatus::disabled) << false;
+        QTest::newRow("another window came to the front")
+            << 4 << int(DesktopContextStatus::idle) << true;
     }
 
     void timedPauseEnds()
@@ -509,11 +602,19 @@ private Q_SLOTS:
             m_service->pauseFor(std::chrono::minutes(30));
         } else if (meanwhile == 3) {
             m_service->disable();
+        } else if (meanwhile == 4) {
+            switchTo(captureServiceWindow(QStringLiteral("Window B")));
         }
         // Past the first end and one refresh period.
         m_time->advance(2 * 60000);
         QCOMPARE(int(m_service->status()), after);
         QCOMPARE(this->captures() > before, captures);
+        // What comes back is the window in front.
+        if (captures) {
+            QCOMPARE(m_plugin->calls().constLast().method, QStringLiteral("captureNow"));
+            QCOMPARE(m_sink->events.back().windowTitle(),
+                     meanwhile == 4 ? QStringLiteral("Window B") : QStringLiteral("Window A"));
+        }
     }
 
     void timedPauseIsIgnoredWhileOff()

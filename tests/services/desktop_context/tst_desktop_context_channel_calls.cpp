@@ -193,6 +193,33 @@ private Q_SLOTS:
         }
     }
 
+    // A capture meant for a window names it to the plug-in, and the window the plug-in read
+    // comes back with the result.
+    void captureNamesItsWindow()
+    {
+        const auto plugin = script(
+            ChannelAnswer::reply,
+            QVariantMap{{QStringLiteral("error"), QStringLiteral("foreground_changed")},
+                        {QStringLiteral("foreground"),
+                         QVariantMap{{QStringLiteral("windowTitle"), QStringLiteral("Vault")},
+                                     {QStringLiteral("pid"), 77},
+                                     {QStringLiteral("windowId"), 9}}}});
+        MethodChannelDesktopContext channel;
+        const CaptureResult result = TestAwait::awaitTask(channel.captureNow(
+            false, true, DesktopContextForegroundInfo({.pid = 4242, .windowId = qint64(8388621)})));
+        const QVariantMap sent = plugin->calls().constLast().arguments;
+        QCOMPARE(sent.value(QStringLiteral("windowId")).toLongLong(), qint64(8388621));
+        QCOMPARE(sent.value(QStringLiteral("pid")).toLongLong(), qint64(4242));
+        QCOMPARE(result.error().value_or(QString()), QStringLiteral("foreground_changed"));
+        QVERIFY(result.foreground().has_value());
+        QCOMPARE(result.foreground()->windowTitle(), QStringLiteral("Vault"));
+        QCOMPARE(result.foreground()->windowId().value_or(0), qint64(9));
+        // Without a window, none is named.
+        (void)TestAwait::awaitTask(channel.captureNow(false, true));
+        QVERIFY(!plugin->calls().constLast().arguments.contains(QStringLiteral("windowId")));
+        QVERIFY(!plugin->calls().constLast().arguments.contains(QStringLiteral("pid")));
+    }
+
     void streamReadsMessages_data()
     {
         QTest::addColumn<QVariant>("message");

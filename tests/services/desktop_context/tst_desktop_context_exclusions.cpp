@@ -141,6 +141,43 @@ private Q_SLOTS:
         QCOMPARE(matcher.isAppAllowed(id, name), allowed);
     }
 
+    // The built-in lists also match the window class, where the identifier is a runtime's or a
+    // sandbox's: the display name alone still matches only the user's entries.
+    void builtInsByWindowClass_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("excluded");
+        QTest::newRow("KeePass 2 under mono") << "mono-sgen"
+                                              << "KeePass2"
+                                              << "KeePass2" << true;
+        QTest::newRow("sandboxed manager by its class") << "bwrap"
+                                                        << "KeePassXC"
+                                                        << " KeePassXC " << true;
+        QTest::newRow("GNOME keyring manager") << "seahorse"
+                                               << "Seahorse"
+                                               << "Seahorse" << true;
+        QTest::newRow("KDE wallet manager") << "kwalletmanager5"
+                                            << "kwalletmanager5"
+                                            << "kwalletmanager5" << true;
+        QTest::newRow("another mono program") << "mono-sgen"
+                                              << "Pinta"
+                                              << "Pinta" << false;
+        QTest::newRow("manager's name without a class") << ""
+                                                        << "KeePassXC"
+                                                        << "" << false;
+    }
+
+    void builtInsByWindowClass()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, windowClass);
+        QFETCH(bool, excluded);
+        QCOMPARE(exclusionsUserMatcher().isAppExcluded(id, name, windowClass), excluded);
+    }
+
     void domains_data()
     {
         QTest::addColumn<QString>("domain");

@@ -196,6 +196,11 @@ private Q_SLOTS:
         QTest::newRow("every key, pid truncated")
             << R"({"application":"Firefox","applicationId":"firefox","windowTitle":"Mozilla Firefox Private Browsing","pid":4711.8,"isPrivateBrowsing":true,"isElevated":true})"
             << R"({"application":"Firefox","applicationId":"firefox","windowTitle":"Mozilla Firefox Private Browsing","pid":4711,"isPrivateBrowsing":true,"isElevated":true})";
+        QTest::newRow("window id and class")
+            << R"({"windowClass":"KeePass2","windowId":8388621.5,"pid":9})"
+            << R"({"application":"","applicationId":"","windowTitle":"","pid":9,"isElevated":false,"windowId":8388621,"windowClass":"KeePass2"})";
+        QTest::newRow("wrong window id") << R"({"windowId":"12"})" << QString();
+        QTest::newRow("wrong window class") << R"({"windowClass":7})" << QString();
         QTest::newRow("wrong pid") << R"({"pid":"4711"})" << QString();
         QTest::newRow("wrong private flag") << R"({"isPrivateBrowsing":1})" << QString();
         QTest::newRow("wrong title") << R"({"windowTitle":{}})" << QString();
@@ -215,7 +220,8 @@ private Q_SLOTS:
             written);
     }
 
-    // A capture reply: its defaults, the failure form, and a wrongly typed window or count fails.
+    // A capture reply: its defaults, the window it read, the failure form, and a wrongly typed
+    // window or count fails.
     void captureResultReads()
     {
         const CaptureResult empty = CaptureResult::fromJson(JsonTest::parsed("{}"));
@@ -229,7 +235,8 @@ private Q_SLOTS:
                                       .captureMethod = QStringLiteral("atspi"),
                                       .browserUrl = QStringLiteral("https://a.example/x"),
                                       .browserTabTitle = QStringLiteral("A"),
-                                      .durationMs = 24}));
+                                      .durationMs = 24,
+                                      .foreground = DesktopContextForegroundInfo({.pid = 3})}));
         const CaptureResult failed = CaptureResult::failure(QStringLiteral("no plug-in"));
         QCOMPARE(failed, CaptureResult({.captureMethod = QStringLiteral("error"),
                                         .error = QStringLiteral("no plug-in")}));

@@ -6,6 +6,7 @@
 #include "services/stores/desktop_context_buffer.h"
 #include "services/stores/hive_bootstrap.h"
 #include "support/await_task.h"
+#include "support/scripted_desktop_context_timer.h"
 #include "support/test_clock.h"
 
 #include <QTest>
@@ -14,7 +15,6 @@
 
 #include <chrono>
 #include <memory>
-#include <vector>
 
 using AuthTest::AuthEnv;
 using TestAwait::awaitTask;
@@ -22,35 +22,6 @@ using TestAwait::awaitTask;
 namespace {
 
 const QString kUploadPath = QStringLiteral("/desktop-context/events");
-
-// A timer that fires only when the test says.
-class UploaderScriptedTimer final : public DesktopContextTimer {
-public:
-    void start(std::chrono::milliseconds interval, bool repeating,
-               std::function<void()> fire) override
-    {
-        this->interval = interval;
-        this->repeating = repeating;
-        m_fire = std::move(fire);
-        active = true;
-    }
-    void stop() override { active = false; }
-    [[nodiscard]] bool isActive() const override { return active; }
-
-    void fire()
-    {
-        QVERIFY(active);
-        active = repeating;
-        m_fire();
-    }
-
-    std::chrono::milliseconds interval{0};
-    bool repeating = false;
-    bool active = false;
-
-private:
-    std::function<void()> m_fire;
-};
 
 FakeService::Reply uploaderOk(int retentionDays = 7)
 {
@@ -83,11 +54,7 @@ private Q_SLOTS:
         m_timers.clear();
         m_tokenChecks = 0;
         DesktopContextUploader::Seams seams;
-        seams.timers = [this] {
-            auto timer = std::make_unique<UploaderScriptedTimer>();
-            m_timers.push_back(timer.get());
-            return timer;
-        };
+        seams.timers = m_timers.factory();
         seams.ensureValidToken = [this]() -> QCoro::Task<bool> {
             ++m_tokenChecks;
             // The HTTP client's own check: the stored token is valid for another hour.
@@ -342,6 +309,35 @@ private Q_SLOTS:
         QCOMPARE(posts().size(), 0);
     }
 
+    // A stopped uploader sends nothing, whether twenty events wait, a flush is asked for or a
+    // retry was due, and goes on with the waiting events once started again.
+    void stoppedSendsNothingUntilStarted()
+    {
+        m_env->service.on("POST", kUploadPath,
+                          QList<FakeService::Reply>{FakeService::Reply::empty(500), uploaderOk()});
+        storeEvents(2);
+        m_uploader->start();
+        awaitTask(m_uploader->flushNow());
+        QCOMPARE(posts().size(), 1);
+        QVERIFY(retry().active);
+        const auto retryDue = retry().interval;
+        m_uploader->stop();
+        QVERIFY(!retry().active && !periodic().active);
+        for (int i = 0; i < 20; ++i) {
+            m_uploader->enqueue(uploaderEvent(100 + i));
+        }
+        QTRY_COMPARE(m_buffer->length(), 22);
+        awaitTask(m_uploader->flushNow());
+        QTRY_VERIFY(!m_uploader->isFlushing());
+        QCOMPARE(posts().size(), 1);
+        QCOMPARE(retryDue, std::chrono::milliseconds(5000));
+
+        m_uploader->start();
+        awaitTask(m_uploader->flushNow());
+        QCOMPARE(postedSizes(), (QList<int>{2, 20, 2}));
+        QCOMPARE(m_buffer->length(), 0);
+    }
+
 private:
     void storeEvents(int count)
     {
@@ -364,13 +360,13 @@ private:
         return sizes;
     }
 
-    UploaderScriptedTimer& periodic() { return *m_timers.at(0); }
-    UploaderScriptedTimer& retry() { return *m_timers.at(1); }
+    ScriptedDesktopContextTimer& periodic() { return m_timers.at(0); }
+    ScriptedDesktopContextTimer& retry() { return m_timers.at(1); }
 
     std::unique_ptr<AuthEnv> m_env;
     std::unique_ptr<DesktopContextBuffer> m_buffer;
     std::unique_ptr<DesktopContextUploader> m_uploader;
-    std::vector<UploaderScriptedTimer*> m_timers;
+    ScriptedDesktopContextTimers m_timers;
     int m_tokenChecks = 0;
     int m_authLost = 0;
     QList<qint64> m_echoes;

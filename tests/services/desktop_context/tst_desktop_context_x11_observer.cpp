@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "support/private_session_bus.h"
+#include "support/scripted_desktop_context_timer.h"
 #include "support/test_registry.h"
 
 #include "services/engines/desktop_context_service.h"
@@ -27,22 +29,6 @@
 
 namespace {
 
-// A session bus of the test's own: no service is started on demand, so every process of the
-// test is one that the test started and ends.
-const char kX11TestBusConfig[] =
-    "<!DOCTYPE busconfig PUBLIC\n"
-    " \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-    "<busconfig>\n"
-    "  <type>session</type>\n"
-    "  <listen>unix:dir=%1</listen>\n"
-    "  <policy context=\"default\">\n"
-    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-    "    <allow eavesdrop=\"true\"/>\n"
-    "    <allow own=\"*\"/>\n"
-    "  </policy>\n"
-    "</busconfig>\n";
-
 xcb_atom_t x11TestAtom(xcb_connection_t* connection, const char* name)
 {
     const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
@@ -50,35 +36,6 @@ xcb_atom_t x11TestAtom(xcb_connection_t* connection, const char* name)
     const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
     std::free(reply);
     return atom;
-}
-
-// The first line a process writes, waiting for it at most `ms`.
-QByteArray x11TestFirstLine(QProcess& process, int ms)
-{
-    QByteArray seen;
-    if (!process.waitForStarted(ms)) {
-        return seen;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    while (!seen.contains('\n') && clock.elapsed() < ms && process.state() == QProcess::Running) {
-        process.waitForReadyRead(100);
-        seen += process.readAllStandardOutput();
-    }
-    return seen.left(seen.indexOf('\n')).trimmed();
-}
-
-// Ends a process the test started, by its own pid: asked first, then killed.
-void x11TestEnd(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
 }
 
 // Keeps the events the capture service makes.
@@ -100,7 +57,7 @@ class TestDesktopContextX11Observer final : public QObject {
 
     QTemporaryDir m_runtime;
     QProcess m_xvfb;
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QProcess m_atspi;
     std::vector<std::unique_ptr<QProcess>> m_windows;
     QString m_display;
@@ -121,22 +78,36 @@ class TestDesktopContextX11Observer final : public QObject {
         return env;
     }
 
-    // Shows a helper window and hands back its X window id, or 0.
-    xcb_window_t showWindow(const QString& title, const QString& label, const QString& field)
+    // Shows a helper window and hands back its X window id, or 0. Given an executable name, the
+    // helper runs as a copy of itself of that name (so that its process reads as that program),
+    // with `options` after its texts.
+    xcb_window_t showWindow(const QString& title, const QString& label, const QString& field,
+                            const QString& executable = {}, const QStringList& options = {})
     {
+        const QString helper = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("keld-x11-window"));
+        QString program = helper;
+        if (!executable.isEmpty()) {
+            const QDir bin(m_runtime.filePath(QStringLiteral("bin")));
+            program = bin.filePath(executable);
+            if (!QFile::exists(program) &&
+                (!QDir().mkpath(bin.path()) || !QFile::copy(helper, program) ||
+                 !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner))) {
+                return 0;
+            }
+        }
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("keld-x11-window")),
-                       {title, label, field});
+        process->start(program, QStringList{title, label, field} + options);
         if (!process->waitForStarted(5000)) {
             return 0;
         }
-        const xcb_window_t window = x11TestFirstLine(*process, 10000).toUInt();
+        const xcb_window_t window = TestProcesses::firstLine(*process, 10000).toUInt();
         m_windows.push_back(std::move(process));
         return window;
     }
@@ -151,8 +122,11 @@ class TestDesktopContextX11Observer final : public QObject {
         xcb_flush(m_wm);
     }
 
-    // A bare window with the given class and title, owned by this process.
-    xcb_window_t bareWindow(const QByteArray& wmClass, const QString& title)
+    // A bare window with the given class and title, owned by this process unless another pid
+    // is given.
+    xcb_window_t
+    bareWindow(const QByteArray& wmClass, const QString& title,
+               uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid()))
     {
         const xcb_window_t window = xcb_generate_id(m_wm);
         xcb_create_window(m_wm, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 10, 10, 0,
@@ -163,7 +137,6 @@ class TestDesktopContextX11Observer final : public QObject {
         xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, window, x11TestAtom(m_wm, "_NET_WM_NAME"),
                             x11TestAtom(m_wm, "UTF8_STRING"), 8, static_cast<uint32_t>(name.size()),
                             name.constData());
-        const uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
         xcb_change_property(m_wm, XCB_PROP_MODE_REPLACE, window, x11TestAtom(m_wm, "_NET_WM_PID"),
                             XCB_ATOM_CARDINAL, 32, 1, &pid);
         xcb_flush(m_wm);
@@ -200,9 +173,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-        if (xvfb.isEmpty() || daemon.isEmpty() || !QFile::exists(launcher)) {
+        if (xvfb.isEmpty() || !PrivateSessionBus::isAvailable() || !QFile::exists(launcher)) {
             QSKIP("Xvfb, dbus-daemon or at-spi-bus-launcher is not installed");
         }
         QVERIFY(m_runtime.isValid());
@@ -215,19 +187,12 @@ private Q_SLOTS:
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                       QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
                       QStringLiteral("0"), QStringLiteral("640x480x24")});
-        const QByteArray number = x11TestFirstLine(m_xvfb, 15000);
+        const QByteArray number = TestProcesses::firstLine(m_xvfb, 15000);
         QVERIFY2(!number.isEmpty(),
                  qPrintable(QStringLiteral("Xvfb did not report its display: ") + xvfbReport()));
         m_display = QStringLiteral(":") + QString::fromLatin1(number);
 
-        QFile config(m_runtime.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString::fromLatin1(kX11TestBusConfig).arg(m_runtime.path()).toUtf8());
-        config.close();
-        m_bus.start(daemon, {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                             QStringLiteral("--print-address=1"),
-                             QStringLiteral("--config-file=") + config.fileName()});
-        m_busAddress = QString::fromLatin1(x11TestFirstLine(m_bus, 15000));
+        m_busAddress = m_bus.start(m_runtime.path());
         QVERIFY2(!m_busAddress.isEmpty(), "the session bus did not report its address");
 
         m_atspi.setProcessEnvironment(environment());
@@ -281,16 +246,16 @@ private Q_SLOTS:
     {
         for (const auto& window : m_windows) {
             window->closeWriteChannel();
-            x11TestEnd(*window);
+            TestProcesses::end(*window);
         }
         m_windows.clear();
         if (m_wm) {
             xcb_disconnect(m_wm);
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("x11-test-watch"));
-        x11TestEnd(m_atspi);
-        x11TestEnd(m_bus);
-        x11TestEnd(m_xvfb);
+        TestProcesses::end(m_atspi);
+        m_bus.stop();
+        TestProcesses::end(m_xvfb);
     }
 
     void startObservingNeedsAnXDesktop_data()
@@ -349,6 +314,9 @@ private Q_SLOTS:
         QVERIFY(!foreground.value(QStringLiteral("application")).toString().isEmpty());
         QCOMPARE(foreground.value(QStringLiteral("pid")).toLongLong(), firstPid);
         QVERIFY(!foreground.contains(QStringLiteral("isPrivateBrowsing")));
+        QCOMPARE(foreground.value(QStringLiteral("windowId")).toLongLong(), qint64(first));
+        QCOMPARE(foreground.value(QStringLiteral("windowClass")).toString(),
+                 foreground.value(QStringLiteral("application")).toString());
 
         // The same window again is no change; another one is.
         activate(first);
@@ -439,6 +407,9 @@ private Q_SLOTS:
             << chromium << QStringLiteral("New Tab - Chromium (Incognito)") << QVariant(true);
         QTest::newRow("ordinary browser window")
             << firefox << QStringLiteral("News \u2014 Mozilla Firefox") << QVariant(false);
+        QTest::newRow("private window of a browser outside the best-known ones")
+            << QByteArray("falkon\0Falkon\0", 14)
+            << QStringLiteral("News - Falkon Private Browsing") << QVariant(true);
         // Only a browser's title marks a private window.
         QTest::newRow("not a browser")
             << editor << QStringLiteral("notes (Incognito).txt - gedit") << QVariant();
@@ -460,6 +431,157 @@ private Q_SLOTS:
         QCOMPARE(foreground.value(QStringLiteral("isPrivateBrowsing")), isPrivate);
         xcb_destroy_window(m_wm, window);
         xcb_flush(m_wm);
+    }
+
+    // Browsers that run their private windows as a process of their own say so in its options:
+    // every window of such a process is private.
+    void privateInstancesAreTold_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QVariant>("isPrivate");
+        QTest::newRow("GNOME Web in incognito mode")
+            << QStringLiteral("epiphany") << QStringList{QStringLiteral("--incognito-mode")}
+            << QVariant(true);
+        QTest::newRow("GNOME Web")
+            << QStringLiteral("epiphany") << QStringList{} << QVariant(false);
+        QTest::newRow("Falkon's private browsing")
+            << QStringLiteral("falkon") << QStringList{QStringLiteral("--private-browsing")}
+            << QVariant(true);
+        QTest::newRow("not a browser")
+            << QStringLiteral("gedit") << QStringList{QStringLiteral("--incognito-mode")}
+            << QVariant();
+    }
+
+    void privateInstancesAreTold()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QStringList, options);
+        QFETCH(QVariant, isPrivate);
+        const xcb_window_t window = showWindow(QStringLiteral("Welcome"), QStringLiteral("News"),
+                                               QStringLiteral("Weather"), executable, options);
+        QVERIFY(window != 0);
+        QVERIFY(call(QStringLiteral("startObserving")).value.toBool());
+        activate(window);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
+        const QVariantMap foreground = m_messages.at(0).value(QStringLiteral("foreground")).toMap();
+        QCOMPARE(foreground.value(QStringLiteral("applicationId")).toString(), executable);
+        QCOMPARE(foreground.value(QStringLiteral("isPrivateBrowsing")), isPrivate);
+    }
+
+    // A capture told which window it is for reads only that one: with another in front it
+    // answers "foreground_changed" and describes the window in front.
+    void captureReadsOnlyTheWindowItIsFor_data()
+    {
+        QTest::addColumn<bool>("sameWindow");
+        QTest::addColumn<bool>("samePid");
+        QTest::newRow("the window in front") << true << true;
+        QTest::newRow("another window") << false << true;
+        QTest::newRow("another process") << true << false;
+    }
+
+    void captureReadsOnlyTheWindowItIsFor()
+    {
+        QFETCH(bool, sameWindow);
+        QFETCH(bool, samePid);
+        const xcb_window_t window =
+            bareWindow(QByteArray("notes\0Notes\0", 12), QStringLiteral("Lunch notes"), 4242);
+        activate(window);
+        const QVariantMap reply =
+            capture({{QStringLiteral("maxChars"), 12000},
+                     {QStringLiteral("includeText"), false},
+                     {QStringLiteral("timeoutMs"), 800},
+                     {QStringLiteral("windowId"), qint64(sameWindow ? window : window + 1)},
+                     {QStringLiteral("pid"), samePid ? 4242 : 4243}});
+        const bool read = sameWindow && samePid;
+        QCOMPARE(reply.value(QStringLiteral("error")).toString(),
+                 read ? QString() : QStringLiteral("foreground_changed"));
+        const QVariantMap foreground = reply.value(QStringLiteral("foreground")).toMap();
+        QCOMPARE(foreground.value(QStringLiteral("windowId")).toLongLong(), qint64(window));
+        QCOMPARE(foreground.value(QStringLiteral("windowTitle")).toString(),
+                 QStringLiteral("Lunch notes"));
+        xcb_destroy_window(m_wm, window);
+        xcb_flush(m_wm);
+    }
+
+    // A password manager that comes to the front just before the refresh of the window before
+    // it is due: nothing of its text is captured or queued, whether or not its change of window
+    // has reached the service by then.
+    void refreshNeverReadsTheWindowThatCameToTheFront_data()
+    {
+        QTest::addColumn<bool>("changeArrived");
+        QTest::newRow("the change has reached the service") << true;
+        QTest::newRow("the change has not reached it yet") << false;
+    }
+
+    void refreshNeverReadsTheWindowThatCameToTheFront()
+    {
+        QFETCH(bool, changeArrived);
+        const xcb_window_t notes = showWindow(QStringLiteral("Lunch notes"), QStringLiteral("Soup"),
+                                              QStringLiteral("Bread"));
+        QVERIFY(notes != 0);
+        const xcb_window_t keePass =
+            showWindow(QStringLiteral("Passwords.kdbx - KeePassXC"), QStringLiteral("PIN 4471"),
+                       QStringLiteral("hunter2"), QStringLiteral("keepassxc"));
+        QVERIFY(keePass != 0);
+        const QVariantMap arguments{{QStringLiteral("maxChars"), 12000},
+                                    {QStringLiteral("includeText"), true},
+                                    {QStringLiteral("timeoutMs"), 800}};
+        // Both windows register with the accessibility bus shortly after they are shown: the
+        // password manager's text is there to be read.
+        activate(keePass);
+        QTRY_VERIFY_WITH_TIMEOUT(capture(arguments)
+                                     .value(QStringLiteral("text"))
+                                     .toString()
+                                     .contains(QStringLiteral("hunter2")),
+                                 10000);
+        activate(notes);
+        QTRY_VERIFY_WITH_TIMEOUT(capture(arguments)
+                                     .value(QStringLiteral("text"))
+                                     .toString()
+                                     .contains(QStringLiteral("Soup")),
+                                 10000);
+
+        X11DesktopContextPlugin::install(options());
+        auto sink = std::make_shared<X11TestSink>();
+        ScriptedDesktopContextTimers timers;
+        DesktopContextServiceParts parts;
+        parts.sink = sink;
+        parts.makeTimer = timers.factory();
+        parts.refreshJitter = [] { return 0; };
+        DesktopContextService service(parts);
+        TestAwait::awaitTask(service.enable());
+        QTRY_COMPARE_WITH_TIMEOUT(sink->events.size(), 1, 5000);
+        QCOMPARE(sink->events.constLast().windowTitle(), QStringLiteral("Lunch notes"));
+        QTRY_COMPARE_WITH_TIMEOUT(service.status(), DesktopContextStatus::idle, 5000);
+
+        activate(keePass);
+        const auto debounce = std::chrono::milliseconds(DesktopContextService::kDebounce);
+        if (changeArrived) {
+            QTRY_VERIFY_WITH_TIMEOUT(timers.running(debounce) != nullptr, 5000);
+        }
+        // The refresh's time comes before the debounce's.
+        if (ScriptedDesktopContextTimer* refresh =
+                timers.running(DesktopContextService::kRefreshBase)) {
+            refresh->fire();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(service.status(), DesktopContextStatus::idle, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(timers.running(debounce) != nullptr, 5000);
+        timers.running(debounce)->fire();
+        QTRY_COMPARE_WITH_TIMEOUT(service.status(), DesktopContextStatus::idle, 5000);
+
+        QCOMPARE(sink->events.size(), 1);
+        for (const DesktopContextEvent& event : sink->events) {
+            const QString text = event.visibleText().value_or(QString());
+            QVERIFY2(!text.contains(QStringLiteral("hunter2")) &&
+                         !text.contains(QStringLiteral("4471")),
+                     qPrintable(text));
+        }
+        QVERIFY(service.currentAppExcluded());
+        QVERIFY(!service.currentContextForChat().has_value());
+        service.disable();
+        NativeChannels::instance().setMethodHandler(kDesktopContextMethodChannel, nullptr);
+        NativeChannels::instance().setEventSource(kDesktopContextEventChannel, nullptr);
     }
 
     void captureServiceReadsAndRedactsTheWindow()
