@@ -1,5 +1,9 @@
 #include "state/media/media_preview_player.h"
 
+#include "services/media/media_source_policy.h"
+
+#include <QMetaObject>
+
 namespace {
 
 MediaPreviewPlayer::Factory& mppFactory()
@@ -7,6 +11,30 @@ MediaPreviewPlayer::Factory& mppFactory()
     static MediaPreviewPlayer::Factory factory;
     return factory;
 }
+
+// What a refused source gets instead of a player: it never loads and reports its failure from
+// the event loop, as a player that could not open its source does, so every view takes its own
+// error state.
+class RefusedPreviewPlayer final : public MediaPreviewPlayer {
+public:
+    RefusedPreviewPlayer()
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT failed(MediaSourcePolicy::refusalText()); },
+            Qt::QueuedConnection);
+    }
+
+    [[nodiscard]] bool isReady() const override { return false; }
+    [[nodiscard]] bool isPlaying() const override { return false; }
+    [[nodiscard]] qint64 positionMs() const override { return 0; }
+    [[nodiscard]] qint64 durationMs() const override { return 0; }
+    void play() override {}
+    void pause() override {}
+    void seek(qint64) override {}
+    void setSpeed(double) override {}
+    void setVolume(double) override {}
+    void setClip(qint64, qint64) override {}
+};
 
 } // namespace
 
@@ -20,5 +48,9 @@ std::unique_ptr<MediaPreviewPlayer> MediaPreviewPlayer::create(Kind kind, const 
     if (!mppFactory()) {
         return nullptr;
     }
-    return mppFactory()(kind, localPath);
+    const std::optional<QString> source = MediaSourcePolicy::playable(localPath);
+    if (!source) {
+        return std::make_unique<RefusedPreviewPlayer>();
+    }
+    return mppFactory()(kind, *source);
 }

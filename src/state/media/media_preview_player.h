@@ -48,6 +48,9 @@ public:
         std::function<std::unique_ptr<MediaPreviewPlayer>(Kind kind, const QString& localPath)>;
     // The app installs the platform players; without a factory there is no preview.
     static void setFactory(Factory factory);
+    // A player of `localPath` (a staged file or a web address) from the installed factory. A
+    // source that MediaSourcePolicy refuses never reaches the factory: the player made instead
+    // fails from the event loop with the policy's text.
     [[nodiscard]] static std::unique_ptr<MediaPreviewPlayer> create(Kind kind,
                                                                     const QString& localPath);
 

@@ -1,12 +1,14 @@
 #include "widgets/media/media_preview_players.h"
 
+#include "services/media/media_source_policy.h"
 #include "theme/keld_palette.h"
 
 #include <QAudioOutput>
-#include <QFileInfo>
+#include <QDir>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMediaTimeRange>
+#include <QMetaObject>
 #include <QPainter>
 #include <QUrl>
 #include <QVideoSink>
@@ -85,8 +87,16 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
         }
         Q_EMIT stateChanged();
     });
-    const QUrl url = QFileInfo::exists(source) ? QUrl::fromLocalFile(source) : QUrl(source);
-    m_player->setSource(url);
+    const std::optional<QString> checked = MediaSourcePolicy::playable(source);
+    if (!checked) {
+        m_failed = true;
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT failed(MediaSourcePolicy::refusalText()); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_player->setSource(QDir::isAbsolutePath(*checked) ? QUrl::fromLocalFile(*checked)
+                                                       : QUrl(*checked, QUrl::StrictMode));
 }
 
 QtPreviewPlayer::~QtPreviewPlayer()
