@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/hostile_media_addresses.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -11,6 +12,7 @@
 #include "services/rest/office/team_service.h"
 #include "services/stores/data_cache.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
+#include "state/media/media_preview_player.h"
 #include "state/office/task_voice_playback.h"
 #include "state/root_state_holders.h"
 #include "theme/ui/elegant_popup_menu.h"
@@ -21,10 +23,13 @@
 #include "widgets/media_controls/media_viewer.h"
 #include "widgets/tasks/task_detail_sheets.h"
 #include "widgets/tasks/task_file_tile.h"
+#include "widgets/media_module.h"
 #include "widgets/voice_recorder_button.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -373,6 +378,38 @@ private Q_SLOTS:
         QCOMPARE(log.last(), u"pause two.m4a"_s);
         QTRY_COMPARE(tileMarks(page), (QStringList{u"play"_s, u"play"_s}));
         TaskVoicePlayback::setPlayerFactoryForTesting({});
+    }
+
+    // A voice note whose address is no web address: "Could not open that file", and no
+    // player is made of it (the media module's own would run it), so nothing is written.
+    void aVoiceNoteOutsideTheWebWritesNothing_data() { HostileMediaAddresses::addRows(); }
+    void aVoiceNoteOutsideTheWebWritesNothing()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"written.txt"_s);
+        int made = 0;
+        MediaPreviewPlayer::setFactory([&made](MediaPreviewPlayer::Kind type, const QString& url) {
+            ++made;
+            return MediaModule::createPreviewPlayer(type, url);
+        });
+        const auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        TaskVoicePlayback::setPlayerFactoryForTesting({});
+        fake().on(
+            "GET", u"/tasks/t-1"_s,
+            pageReply(pageTask(
+                {{"attachments",
+                  {{{"id", "v1"},
+                    {"fileType", "AUDIO"},
+                    {"fileName", "note.m4a"},
+                    {"url", HostileMediaAddresses::address(kind, target).toStdString()}}}}})));
+        TaskDetailPageV2* page = shownPage();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        TestAwait::awaitTask(page->openAttachment(page->task()->attachments().first()));
+        QCOMPARE(shownToastTitles(), QStringList{u"Could not open that file"_s});
+        QVERIFY(!TaskVoicePlayback::shared().playingId());
+        QCOMPARE(made, 0);
+        QVERIFY(!QFile::exists(target));
     }
 
     // A recorded note goes up as "audio/mp4", is attached, and the task is read again.
