@@ -16,6 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
@@ -600,6 +604,59 @@ private Q_SLOTS:
         TestAwait::awaitTask(service().checkForUpdate());
         QCOMPARE(service().progress(), UpdateProgress{});
         QCOMPARE(m_fake.requestsTo("GET", QStringLiteral("/quobel/latest.json")).size(), 2);
+    }
+
+    // A marker that is not a plain file of the user's (a pipe another account placed there, a
+    // link) is not read and left alone: the check at start goes on at once, with no error.
+    void aMarkerThatIsNoPlainFileIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("pipe") << true;
+        QTest::newRow("link to a marker elsewhere") << false;
+    }
+    void aMarkerThatIsNoPlainFileIsLeftAlone()
+    {
+        QFETCH(bool, pipe);
+        serveManifest({{"version", "1.4.0"}});
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(markerPath()).constData(), 0600), 0);
+        } else {
+            const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere.json"));
+            QFile target(elsewhere);
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write(R"({"reason": "app_running"})");
+            target.close();
+            QVERIFY(QFile::link(elsewhere, markerPath()));
+        }
+        TestAwait::awaitTask(service().checkForUpdate());
+        QCOMPARE(service().progress(), UpdateProgress{});
+        QVERIFY(QFileInfo(markerPath()).exists() || QFileInfo(markerPath()).isSymLink());
+        QCOMPARE(m_fake.requestsTo("GET", QStringLiteral("/quobel/latest.json")).size(), 1);
+    }
+
+    // Only the Windows installer leaves a marker: elsewhere the shared temporary folder is not
+    // looked at, whatever lies there.
+    void theSharedTemporaryFolderIsNotReadOutsideWindows()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the marker is read from the user's own temporary folder on Windows");
+#else
+        UpdateService::Platform platform = UpdateService::defaultPlatform();
+        QVERIFY(platform.temporaryFolder.isEmpty());
+        platform.launch = [](const QString&, const QStringList&, QString*) { return false; };
+        platform.exit = [](int) {};
+        service().setPlatformForTesting(platform);
+        const QString shared = QDir::temp().filePath(UpdateService::kFailureMarkerName);
+        QFile marker(shared);
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write(R"({"reason": "app_running"})");
+        marker.close();
+        serveManifest({{"version", "1.4.0"}});
+        TestAwait::awaitTask(service().checkForUpdate());
+        QCOMPARE(service().progress(), UpdateProgress{});
+        QVERIFY(QFile::exists(shared));
+        QFile::remove(shared);
+#endif
     }
 };
 

@@ -6,6 +6,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/owner_only_files.h"
 #include "utils/sha256_digest.h"
 
 #include <QCoreApplication>
@@ -167,7 +168,11 @@ UpdateService::Platform UpdateService::defaultPlatform()
 #else
     platform.key = QStringLiteral("linux-x64");
 #endif
+#ifdef Q_OS_WIN
+    // Only the Windows installer leaves a marker, in the user's own temporary folder (%TEMP%);
+    // elsewhere the shared temporary folder is never read for one.
     platform.temporaryFolder = QDir::tempPath();
+#endif
     platform.downloadFolder =
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
         QStringLiteral("/updates");
@@ -388,21 +393,23 @@ std::optional<std::chrono::milliseconds> UpdateService::periodicCheckInterval() 
 
 QCoro::Task<void> UpdateService::surfaceLastUpdateFailureIfAny()
 {
+    if (m_platform.temporaryFolder.isEmpty()) {
+        co_return;
+    }
     const QString path = m_platform.temporaryFolder + u'/' + kFailureMarkerName;
-    QFile marker(path);
-    if (!marker.exists()) {
+    // Read on the interface thread at start, so only a small regular file of this user's, never
+    // through a link and never waiting on a pipe; anything else there is left alone.
+    const std::optional<QByteArray> bytes =
+        OwnerOnlyFiles::readOwnRegularFile(path, kMaxFailureMarkerBytes);
+    if (!bytes) {
         co_return;
     }
     QString reason;
-    if (marker.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = marker.read(kMaxManifestBytes);
-        marker.close();
-        const Json content = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        if (content.is_object()) {
-            const auto found = content.find("reason");
-            if (found != content.end() && found->is_string()) {
-                reason = QString::fromStdString(found->get<std::string>());
-            }
+    const Json content = Json::parse(bytes->constBegin(), bytes->constEnd(), nullptr, false);
+    if (content.is_object()) {
+        const auto found = content.find("reason");
+        if (found != content.end() && found->is_string()) {
+            reason = QString::fromStdString(found->get<std::string>());
         }
     }
     if (!QFile::remove(path)) {

@@ -35,7 +35,8 @@ public:
     struct Platform {
         // The manifest's platform entry this build reads: "windows-x64" or "linux-x64".
         QString key;
-        // Where the installer leaves its failure marker.
+        // Where the installer leaves its failure marker: the user's own temporary folder on
+        // Windows; empty (no marker is looked for) where no installer of ours writes one.
         QString temporaryFolder;
         // A folder of this user's own that the installer is downloaded into.
         QString downloadFolder;
@@ -52,6 +53,7 @@ public:
     static constexpr std::chrono::milliseconds kDownloadReceiveTimeout{600000};
     static constexpr std::chrono::milliseconds kPeriodicCheck{4LL * 60 * 60 * 1000};
     static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
+    static constexpr qint64 kMaxFailureMarkerBytes = 64 * 1024;
     static constexpr qint64 kMaxInstallerBytes = 4LL * 1024 * 1024 * 1024;
     static inline const QString kFailureMarkerName = QStringLiteral("quobel_update_failed.json");
 
