@@ -1,5 +1,8 @@
 #pragma once
 
+#include "state/media/media_preview_player.h"
+#include "widgets/media_module.h"
+
 #include <QString>
 #include <QTest>
 
@@ -53,5 +56,23 @@ inline void addRows()
     QTest::newRow("memory:// edit list") << QStringLiteral("memory");
     QTest::newRow("relative path") << QStringLiteral("relative");
 }
+
+// For its lifetime, the preview players are the media module's own (which would run such an
+// address), counted, so that a test sees whether an address reached one.
+class CountedModulePlayers final {
+public:
+    CountedModulePlayers()
+    {
+        MediaPreviewPlayer::setFactory([this](MediaPreviewPlayer::Kind kind, const QString& url) {
+            ++made;
+            return MediaModule::createPreviewPlayer(kind, url);
+        });
+    }
+    ~CountedModulePlayers() { MediaPreviewPlayer::setFactory({}); }
+    CountedModulePlayers(const CountedModulePlayers&) = delete;
+    CountedModulePlayers& operator=(const CountedModulePlayers&) = delete;
+
+    int made = 0;
+};
 
 } // namespace HostileMediaAddresses

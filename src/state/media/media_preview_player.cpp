@@ -13,16 +13,10 @@ MediaPreviewPlayer::Factory& mppFactory()
 }
 
 // What a refused source gets instead of a player: it never loads and reports its failure from
-// the event loop, as a player that could not open its source does, so every view takes its own
-// error state.
+// the event loop, so every view takes its own error state.
 class RefusedPreviewPlayer final : public MediaPreviewPlayer {
 public:
-    RefusedPreviewPlayer()
-    {
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(MediaSourcePolicy::refusalText()); },
-            Qt::QueuedConnection);
-    }
+    RefusedPreviewPlayer() { failFromEventLoop(MediaSourcePolicy::refusalText()); }
 
     [[nodiscard]] bool isReady() const override { return false; }
     [[nodiscard]] bool isPlaying() const override { return false; }
@@ -37,6 +31,12 @@ public:
 };
 
 } // namespace
+
+void MediaPreviewPlayer::failFromEventLoop(const QString& error)
+{
+    QMetaObject::invokeMethod(
+        this, [this, error] { Q_EMIT failed(error); }, Qt::QueuedConnection);
+}
 
 void MediaPreviewPlayer::setFactory(Factory factory)
 {

@@ -54,6 +54,11 @@ public:
     [[nodiscard]] static std::unique_ptr<MediaPreviewPlayer> create(Kind kind,
                                                                     const QString& localPath);
 
+protected:
+    // Emits failed(error) from the event loop, as a player that could not open its source does:
+    // the caller connects after construction.
+    void failFromEventLoop(const QString& error);
+
 Q_SIGNALS:
     // Loaded and ready to play.
     void ready();

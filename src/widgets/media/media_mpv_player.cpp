@@ -30,9 +30,7 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
     const std::optional<QString> checked = MediaSourcePolicy::playable(source);
     if (!checked) {
         m_failed = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(MediaSourcePolicy::refusalText()); },
-            Qt::QueuedConnection);
+        failFromEventLoop(MediaSourcePolicy::refusalText());
         return;
     }
     // libmpv refuses to start unless numbers are formatted the C way.
@@ -40,9 +38,7 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
     m_mpv = mpv_create();
     if (!m_mpv) {
         m_failed = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(QStringLiteral("mpv could not be created")); },
-            Qt::QueuedConnection);
+        failFromEventLoop(QStringLiteral("mpv could not be created"));
         return;
     }
     mpv_set_option_string(m_mpv, "vid", "no");
@@ -63,9 +59,7 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
     mpv_set_option_string(m_mpv, "load-unsafe-playlists", "no");
     if (mpv_initialize(m_mpv) < 0) {
         m_failed = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(QStringLiteral("mpv could not start")); },
-            Qt::QueuedConnection);
+        failFromEventLoop(QStringLiteral("mpv could not start"));
         return;
     }
     mpv_observe_property(m_mpv, kMmpTime, "time-pos", MPV_FORMAT_DOUBLE);

@@ -8,7 +8,6 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMediaTimeRange>
-#include <QMetaObject>
 #include <QPainter>
 #include <QUrl>
 #include <QVideoSink>
@@ -90,9 +89,7 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
     const std::optional<QString> checked = MediaSourcePolicy::playable(source);
     if (!checked) {
         m_failed = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(MediaSourcePolicy::refusalText()); },
-            Qt::QueuedConnection);
+        failFromEventLoop(MediaSourcePolicy::refusalText());
         return;
     }
     m_player->setSource(QDir::isAbsolutePath(*checked) ? QUrl::fromLocalFile(*checked)

@@ -11,7 +11,6 @@
 #include "state/documents/documents_list_controller.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/markdown_buffer.h"
-#include "state/media/media_preview_player.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
@@ -21,7 +20,6 @@
 #include "utils/text_controller.h"
 #include "widgets/artifact_panel/artifact_panel_view.h"
 #include "widgets/artifact_panel/formats/media_edit_views.h"
-#include "widgets/media_module.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -292,12 +290,7 @@ void TestDocumentsPage::aDocumentOutsideTheWebWritesNothing()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     const QString target = dir.filePath(u"written.txt"_s);
-    int made = 0;
-    MediaPreviewPlayer::setFactory([&made](MediaPreviewPlayer::Kind type, const QString& url) {
-        ++made;
-        return MediaModule::createPreviewPlayer(type, url);
-    });
-    const auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+    const HostileMediaAddresses::CountedModulePlayers players;
     m_fixture.fake().on("GET", u"/documents/available"_s, listOf(Json::array()));
     Json fresh = doc("a1", "briefing.mp3");
     fresh["fileType"] = "mp3";
@@ -314,7 +307,7 @@ void TestDocumentsPage::aDocumentOutsideTheWebWritesNothing()
     QCOMPARE(panel.errorText(), u"This file's address can't be opened here."_s);
     QVERIFY(!panel.openRecord());
     QVERIFY(!view.findChild<AudioArtifactView*>());
-    QCOMPARE(made, 0);
+    QCOMPARE(players.made, 0);
     QVERIFY(!QFile::exists(target));
 }
 

@@ -12,7 +12,6 @@
 #include "services/rest/office/team_service.h"
 #include "services/stores/data_cache.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
-#include "state/media/media_preview_player.h"
 #include "state/office/task_voice_playback.h"
 #include "state/root_state_holders.h"
 #include "theme/ui/elegant_popup_menu.h"
@@ -23,12 +22,10 @@
 #include "widgets/media_controls/media_viewer.h"
 #include "widgets/tasks/task_detail_sheets.h"
 #include "widgets/tasks/task_file_tile.h"
-#include "widgets/media_module.h"
 #include "widgets/voice_recorder_button.h"
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -388,12 +385,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString target = dir.filePath(u"written.txt"_s);
-        int made = 0;
-        MediaPreviewPlayer::setFactory([&made](MediaPreviewPlayer::Kind type, const QString& url) {
-            ++made;
-            return MediaModule::createPreviewPlayer(type, url);
-        });
-        const auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        const HostileMediaAddresses::CountedModulePlayers players;
         TaskVoicePlayback::setPlayerFactoryForTesting({});
         fake().on(
             "GET", u"/tasks/t-1"_s,
@@ -408,7 +400,7 @@ private Q_SLOTS:
         TestAwait::awaitTask(page->openAttachment(page->task()->attachments().first()));
         QCOMPARE(shownToastTitles(), QStringList{u"Could not open that file"_s});
         QVERIFY(!TaskVoicePlayback::shared().playingId());
-        QCOMPARE(made, 0);
+        QCOMPARE(players.made, 0);
         QVERIFY(!QFile::exists(target));
     }
 

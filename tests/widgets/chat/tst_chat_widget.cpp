@@ -10,7 +10,6 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/artifact_panel/markdown_buffer.h"
 #include "state/floating_composer_session.h"
-#include "state/media/media_preview_player.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/styled_text_label.h"
@@ -24,14 +23,14 @@
 #include "widgets/chat_warning_banner.h"
 #include "widgets/composer/composer.h"
 #include "widgets/conversations/conversation_view.h"
-#include "widgets/media_module.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ChatTestSupport;
 using namespace Qt::Literals::StringLiterals;
@@ -584,12 +583,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString target = dir.filePath(u"written.txt"_s);
-        int made = 0;
-        MediaPreviewPlayer::setFactory([&made](MediaPreviewPlayer::Kind type, const QString& url) {
-            ++made;
-            return MediaModule::createPreviewPlayer(type, url);
-        });
-        const auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        const HostileMediaAddresses::CountedModulePlayers players;
         ArtifactPanelController panel;
         ArtifactPanelView view(&panel);
         view.resize(520, 600);
@@ -612,13 +606,15 @@ private Q_SLOTS:
         QTRY_COMPARE(panel.errorText(), u"This file's address can't be opened here."_s);
         QVERIFY(!panel.openRecord());
         QTRY_VERIFY(!m_page->chat()->isSending() && !m_page->chat()->isStreaming());
-        bool shown = false;
-        for (const QLabel* label : view.findChildren<QLabel*>()) {
-            shown = shown || (label->isVisible() && label->text() == panel.errorText());
-        }
-        QVERIFY(shown);
+        const auto shown = [&view, &panel] {
+            const QList<QLabel*> labels = view.findChildren<QLabel*>();
+            return std::any_of(labels.begin(), labels.end(), [&panel](const QLabel* label) {
+                return label->isVisible() && label->text() == panel.errorText();
+            });
+        };
+        QTRY_VERIFY(shown());
         QVERIFY(!view.findChild<AudioArtifactView*>());
-        QCOMPARE(made, 0);
+        QCOMPARE(players.made, 0);
         QVERIFY(!QFile::exists(target));
     }
 
