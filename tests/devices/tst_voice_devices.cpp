@@ -1,14 +1,18 @@
+#include "support/hostile_media_addresses.h"
 #include "support/test_registry.h"
 #include "support/voice_test_host.h"
 
 #include "services/streams/speech_service.h"
 #include "services/streams/transcription_service.h"
+#include "state/media/media_preview_player.h"
+#include "state/office/task_voice_playback.h"
 #include "widgets/media_module.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -460,6 +464,42 @@ private Q_SLOTS:
         // The playback levels rose while it played and settle at silence after it.
         QTRY_VERIFY(!levels.isEmpty() && levels.last() == 0.0);
         QVERIFY(std::any_of(levels.begin(), levels.end(), [](double v) { return v >= 0.5; }));
+    }
+
+    // A task's voice note from the service plays through the media rule and libmpv to the
+    // sound device; one whose address is a filter graph plays nothing and writes nothing.
+    void aTaskVoiceNoteFromTheServicePlays()
+    {
+        FakeService service;
+        QVERIFY(service.listen());
+        service.on("GET", QStringLiteral("/notes/n1.wav"),
+                   FakeService::Reply::bytes(
+                       voiceDeviceWav(voiceDeviceTone(660.0, 0.5, 0, kVoiceDeviceRate)), 200,
+                       "audio/wav"));
+        MediaPreviewPlayer::setFactory(&MediaModule::createPreviewPlayer);
+        const auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("written.txt"));
+        TaskVoicePlayback playback;
+        QVERIFY(!TestAwait::awaitTask(
+            playback.toggle(QStringLiteral("v0"), HostileMediaAddresses::lavfiWriter(target))));
+        QVERIFY(!QFile::exists(target));
+
+        VoiceDeviceCapture heard;
+        QVERIFY(startCapture(heard, QStringLiteral("keld_reply.monitor")));
+        QVERIFY2(
+            TestAwait::awaitTask(playback.toggle(
+                QStringLiteral("v1"), service.url(QStringLiteral("/notes/n1.wav")).toString())),
+            qPrintable(MediaModule::errorText()));
+        QCOMPARE(playback.playingId(), std::optional<QString>(QStringLiteral("v1")));
+        const auto whole = [&heard] {
+            const QList<VoiceDeviceWindow> loud = heard.loudWindows(0.1);
+            return std::count_if(loud.begin(), loud.end(), [](const VoiceDeviceWindow& w) {
+                return std::abs(w.rms - 0.354) < 0.03 && std::abs(w.crossings - 132) <= 4;
+            });
+        };
+        QVERIFY(QTest::qWaitFor([&] { return whole() >= 5; }, 30000));
+        QVERIFY(service.count("GET", QStringLiteral("/notes/n1.wav")) >= 1);
     }
 };
 

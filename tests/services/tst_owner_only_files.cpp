@@ -4,6 +4,7 @@
 #include "services/stores/hive_bootstrap.h"
 #include "services/stores/key_value_box.h"
 #include "services/stores/preferences_store.h"
+#include "utils/owner_only_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -124,6 +126,67 @@ private Q_SLOTS:
         HiveBootstrap::resetForTesting();
         TestAwait::awaitTask(HiveBootstrap::ensureInitialized());
         QCOMPARE(ooMode(home), 0700);
+    }
+
+    // A small file that another account may have placed in a shared folder is read only when
+    // it is a regular file of this user's, within the cap; a pipe, a link, a folder or another
+    // account's file gives nothing at once (a pipe opened for reading would wait for a writer).
+    void readsOnlyAPlainFileOfTheUsers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("plain file of the user's") << "plain" << true;
+        QTest::newRow("empty file") << "empty" << true;
+        QTest::newRow("at the cap") << "cap" << true;
+        QTest::newRow("over the cap") << "over" << false;
+        QTest::newRow("pipe") << "fifo" << false;
+        QTest::newRow("link to a plain file") << "link" << false;
+        QTest::newRow("link to a pipe") << "link-fifo" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("another account's file") << "foreign" << false;
+    }
+    void readsOnlyAPlainFileOfTheUsers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        constexpr qint64 cap = 16;
+        const QString path = m_dir->filePath(u"marker.json"_s);
+        const QString plain = m_dir->filePath(u"plain.json"_s);
+        const QString fifo = m_dir->filePath(u"pipe"_s);
+        ooWrite(plain, "{\"reason\": 1}", 0600);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray expected = "{\"reason\": 1}";
+        if (kind == u"plain"_s) {
+            ooWrite(path, expected, 0600);
+        } else if (kind == u"empty"_s) {
+            expected.clear();
+            ooWrite(path, expected, 0600);
+        } else if (kind == u"cap"_s) {
+            expected = QByteArray(cap, 'x');
+            ooWrite(path, expected, 0600);
+        } else if (kind == u"over"_s) {
+            ooWrite(path, QByteArray(cap + 1, 'x'), 0600);
+        } else if (kind == u"fifo"_s) {
+            QVERIFY(QFile::rename(fifo, path));
+        } else if (kind == u"link"_s) {
+            QVERIFY(QFile::link(plain, path));
+        } else if (kind == u"link-fifo"_s) {
+            QVERIFY(QFile::link(fifo, path));
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == u"foreign"_s) {
+            if (::geteuid() != 0) {
+                QSKIP("only the superuser can give a file to another account");
+            }
+            ooWrite(path, expected, 0644);
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+        const std::optional<QByteArray> bytes = OwnerOnlyFiles::readOwnRegularFile(path, cap);
+        QCOMPARE(bytes.has_value(), read);
+        if (read) {
+            QCOMPARE(*bytes, expected);
+        }
     }
 };
 

@@ -16,6 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using Json = nlohmann::ordered_json;
 using Reply = FakeService::Reply;
 
@@ -252,6 +256,133 @@ private Q_SLOTS:
         }
     }
 
+    // A required offer is refused unless its build is above the running one (1.4.0): the
+    // top-level version the offer names and this platform's own version, when given. Refused,
+    // nothing is offered, downloaded or started, and the service says a required build was
+    // refused; a newer one still verifies and starts.
+    void requiredOffersOnlyOfNewerBuilds_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("platformVersion");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("older") << "1.3.0"
+                               << ""
+                               << "1.3.0";
+        QTest::newRow("the running one") << "1.4.0"
+                                         << ""
+                                         << "1.4.0";
+        QTest::newRow("the running one with a build label") << "1.4.0+12"
+                                                            << ""
+                                                            << "1.4.0+12";
+        QTest::newRow("older installer for this platform") << "1.5.0"
+                                                           << "1.3.2"
+                                                           << "1.3.2";
+        QTest::newRow("newer") << "1.5.0"
+                               << ""
+                               << "";
+        QTest::newRow("newer, with a newer installer") << "1.5.0"
+                                                       << "1.5.1"
+                                                       << "";
+    }
+    void requiredOffersOnlyOfNewerBuilds()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, platformVersion);
+        QFETCH(QString, refused);
+        Json entry = linuxEntry();
+        if (!platformVersion.isEmpty()) {
+            entry["version"] = platformVersion.toStdString();
+        }
+        serveManifest({{"version", version.toStdString()},
+                       {"minSupported", "9.0.0"},
+                       {"platforms", {{"linux-x64", entry}}}});
+        QSignalSpy refusals(&service(), &UpdateService::requiredWithoutNewerBuildChanged);
+        QCOMPARE(check(),
+                 refused.isEmpty() ? UpdateCheckOutcome::available : UpdateCheckOutcome::upToDate);
+        QCOMPARE(service().updateRequired(), refused.isEmpty());
+        QCOMPARE(service().requiredWithoutNewerBuild(), !refused.isEmpty());
+        QCOMPARE(service().refusedRequiredVersion(), refused);
+        QCOMPARE(refusals.size(), refused.isEmpty() ? 0 : 1);
+        TestAwait::awaitTask(service().triggerDesktopUpdate());
+        TestAwait::awaitTask(service().restartToUpdate());
+        if (!refused.isEmpty()) {
+            QVERIFY(!service().availableUpdate());
+            QCOMPARE(m_fake.count("GET", QStringLiteral("/files/installer")), 0);
+            QVERIFY(m_launches.isEmpty());
+            // The same refusal at the next check is no news; going on lowers the flag.
+            QCOMPARE(check(), UpdateCheckOutcome::upToDate);
+            QCOMPARE(refusals.size(), 1);
+            service().continueWithoutUpdate();
+            QVERIFY(!service().requiredWithoutNewerBuild());
+            QCOMPARE(refusals.size(), 2);
+            return;
+        }
+        QCOMPARE(service().availableUpdate()->version, version);
+        QCOMPARE(m_launches.size(), 1);
+        QCOMPARE(m_launches.first().program, *service().preparedInstallerPath());
+        QCOMPARE(m_exits, QList<int>{0});
+    }
+
+    // A newer required build after a refused one blocks again, even once the user went on.
+    void aNewerRequiredBuildFollowsARefusedOne()
+    {
+        serveManifest({{"version", "1.3.0"},
+                       {"minSupported", "9.0.0"},
+                       {"platforms", {{"linux-x64", linuxEntry()}}}});
+        QCOMPARE(check(), UpdateCheckOutcome::upToDate);
+        service().continueWithoutUpdate();
+        serveManifest({{"version", "9.1.0"},
+                       {"minSupported", "9.0.0"},
+                       {"platforms", {{"linux-x64", linuxEntry()}}}});
+        QCOMPARE(check(), UpdateCheckOutcome::available);
+        QVERIFY(service().updateRequired());
+        QVERIFY(!service().requiredWithoutNewerBuild());
+        QCOMPARE(service().availableUpdate()->version, QStringLiteral("9.1.0"));
+    }
+
+    // The installer comes from the update host the manifest is read from, and from nowhere
+    // else, forced or not: an address on another host is never asked.
+    void anInstallerOnAnotherHostIsRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("required");
+        QTest::newRow("another port of this machine") << "@other/files/installer" << false;
+        QTest::newRow("another port, required") << "@other/files/installer" << true;
+        QTest::newRow("another host name")
+            << "https://downloads.example.invalid/installer" << false;
+        QTest::newRow("the update host over another scheme") << "@https/files/installer" << false;
+    }
+    void anInstallerOnAnotherHostIsRefused()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, required);
+        FakeService other;
+        QVERIFY(other.listen());
+        other.on("GET", QStringLiteral("/files/installer"), Reply::bytes(kInstaller));
+        QUrl secure(m_fake.baseUrl());
+        secure.setScheme(QStringLiteral("https"));
+        address.replace(QStringLiteral("@other"), other.baseUrl())
+            .replace(QStringLiteral("@https"), secure.toString());
+        Json manifest{
+            {"version", "1.5.0"},
+            {"platforms",
+             {{"linux-x64",
+               {{"url", address.toStdString()}, {"sha256", digestOf(kInstaller).toStdString()}}}}}};
+        if (required) {
+            manifest["minSupported"] = "1.5.0";
+        }
+        serveManifest(manifest);
+        QCOMPARE(check(), UpdateCheckOutcome::available);
+        TestAwait::awaitTask(service().triggerDesktopUpdate());
+        QCOMPARE(service().progress().phase, UpdatePhase::error);
+        QCOMPARE(service().progress().errorMessage,
+                 std::optional<QString>(QStringLiteral("Download failed. Please try again.")));
+        QVERIFY(other.requests().isEmpty());
+        QVERIFY(!service().preparedInstallerPath());
+        TestAwait::awaitTask(service().restartToUpdate());
+        QVERIFY(m_launches.isEmpty());
+    }
+
     // A manifest that cannot be fetched fails the check, logged, and leaves an earlier offer as
     // it was; the check at start still completes and goes on checking later.
     void manifestFetchFailures_data()
@@ -473,6 +604,59 @@ private Q_SLOTS:
         TestAwait::awaitTask(service().checkForUpdate());
         QCOMPARE(service().progress(), UpdateProgress{});
         QCOMPARE(m_fake.requestsTo("GET", QStringLiteral("/quobel/latest.json")).size(), 2);
+    }
+
+    // A marker that is not a plain file of the user's (a pipe another account placed there, a
+    // link) is not read and left alone: the check at start goes on at once, with no error.
+    void aMarkerThatIsNoPlainFileIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("pipe") << true;
+        QTest::newRow("link to a marker elsewhere") << false;
+    }
+    void aMarkerThatIsNoPlainFileIsLeftAlone()
+    {
+        QFETCH(bool, pipe);
+        serveManifest({{"version", "1.4.0"}});
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(markerPath()).constData(), 0600), 0);
+        } else {
+            const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere.json"));
+            QFile target(elsewhere);
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write(R"({"reason": "app_running"})");
+            target.close();
+            QVERIFY(QFile::link(elsewhere, markerPath()));
+        }
+        TestAwait::awaitTask(service().checkForUpdate());
+        QCOMPARE(service().progress(), UpdateProgress{});
+        QVERIFY(QFileInfo(markerPath()).exists() || QFileInfo(markerPath()).isSymLink());
+        QCOMPARE(m_fake.requestsTo("GET", QStringLiteral("/quobel/latest.json")).size(), 1);
+    }
+
+    // Only the Windows installer leaves a marker: elsewhere the shared temporary folder is not
+    // looked at, whatever lies there.
+    void theSharedTemporaryFolderIsNotReadOutsideWindows()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the marker is read from the user's own temporary folder on Windows");
+#else
+        UpdateService::Platform platform = UpdateService::defaultPlatform();
+        QVERIFY(platform.temporaryFolder.isEmpty());
+        platform.launch = [](const QString&, const QStringList&, QString*) { return false; };
+        platform.exit = [](int) {};
+        service().setPlatformForTesting(platform);
+        const QString shared = QDir::temp().filePath(UpdateService::kFailureMarkerName);
+        QFile marker(shared);
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write(R"({"reason": "app_running"})");
+        marker.close();
+        serveManifest({{"version", "1.4.0"}});
+        TestAwait::awaitTask(service().checkForUpdate());
+        QCOMPARE(service().progress(), UpdateProgress{});
+        QVERIFY(QFile::exists(shared));
+        QFile::remove(shared);
+#endif
     }
 };
 

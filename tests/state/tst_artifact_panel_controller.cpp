@@ -449,6 +449,65 @@ private Q_SLOTS:
         QCOMPARE(m.fake().requests().size(), 0);
     }
 
+    // Whatever the format, the panel opens web addresses and, for what it fetches itself, paths
+    // on the service; media go to a player unfetched and need a web address. Anything else
+    // ends in the error state, with no viewer built and nothing fetched.
+    void addressesOutsideTheWebOpenNothing_data()
+    {
+        QTest::addColumn<QString>("url");
+        // The format the caller names; -1 for none (the panel tells it from the address).
+        QTest::addColumn<int>("hint");
+        const auto Hint = [](std::optional<DocumentFormat> format = std::nullopt) {
+            return format ? int(*format) : -1;
+        };
+        QTest::newRow("lavfi filter graph as audio")
+            << u"av://lavfi:sine=d=0.2,ametadata=mode=print:file=/tmp/.bashrc"_s
+            << Hint(DocumentFormat::audio);
+        QTest::newRow("lavfi scheme, format from the name")
+            << u"lavfi://sine/briefing.mp3"_s << Hint();
+        QTest::newRow("file address as video")
+            << u"file:///home/u/clip.mp4"_s << Hint(DocumentFormat::video);
+        QTest::newRow("file address as an image") << u"file:///home/u/a.png"_s << Hint();
+        QTest::newRow("file address as a PDF") << u"file:///home/u/r.pdf"_s << Hint();
+        QTest::newRow("file address as markdown")
+            << u"file:///home/u/.ssh/id_rsa"_s << Hint(DocumentFormat::markdown);
+        QTest::newRow("edit list as audio")
+            << u"edl:///etc/passwd,0,1"_s << Hint(DocumentFormat::audio);
+        QTest::newRow("bytes in the address as csv")
+            << u"memory://a,b"_s << Hint(DocumentFormat::csv);
+        QTest::newRow("relative path as audio") << u"briefing.mp3"_s << Hint();
+        QTest::newRow("service path as video")
+            << u"/files/clip.mp4"_s << Hint(DocumentFormat::video);
+    }
+    void addressesOutsideTheWebOpenNothing()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, hint);
+        std::optional<DocumentFormat> format;
+        if (hint >= 0) {
+            format = DocumentFormat(hint);
+        }
+        QVERIFY(!panelFailureOf(m_panel->openFromUrl(url, u"briefing.mp3"_s, format)).isEmpty());
+        QVERIFY(!m_panel->isLoading());
+        QVERIFY(!m_panel->openRecord());
+        QCOMPARE(m_panel->errorText(), u"This file's address can't be opened here."_s);
+        QCOMPARE(m.fake().requests().size(), 0);
+    }
+
+    // The same through a bound artifact of a chat reply, which the chat opens by itself.
+    void aBoundArtifactOutsideTheWebOpensNothing()
+    {
+        m_panel->openFromBoundArtifact(
+            BoundArtifact(BoundArtifact::Fields{
+                .artifactId = u"a1"_s,
+                .kind = u"audio"_s,
+                .fileName = u"briefing.mp3"_s,
+                .downloadUrl = u"av://lavfi:sine=d=0.2,ametadata=mode=print:file=/tmp/.bashrc"_s}),
+            u"c1"_s);
+        QTRY_COMPARE(m_panel->errorText(), u"This file's address can't be opened here."_s);
+        QVERIFY(!m_panel->openRecord());
+    }
+
     void discardRestoresTheCleanTextAndKeepsTheLease()
     {
         openSaveableBrief();

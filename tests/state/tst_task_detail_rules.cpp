@@ -285,6 +285,32 @@ private Q_SLOTS:
         QTest::newRow("other scheme nowhere") << "DOCUMENT"
                                               << "smb://h/a.zip"
                                               << "a.zip" << int(T::refused);
+        // Checked before the type: the player and the viewer take no other address.
+        QTest::newRow("voice note as a lavfi filter graph")
+            << "AUDIO"
+            << "av://lavfi:sine=d=0.2,ametadata=mode=print:file=/tmp/.bashrc"
+            << "a.m4a" << int(T::refused);
+        QTest::newRow("voice note in the lavfi scheme") << "AUDIO"
+                                                        << "lavfi://sine"
+                                                        << "a.m4a" << int(T::refused);
+        QTest::newRow("voice note as a file address") << "AUDIO"
+                                                      << "file:///home/u/a.m4a"
+                                                      << "a.m4a" << int(T::refused);
+        QTest::newRow("voice note as an edit list") << "AUDIO"
+                                                    << "edl:///home/u/a.m4a,0,1"
+                                                    << "a.m4a" << int(T::refused);
+        QTest::newRow("voice note as bytes in the address") << "AUDIO"
+                                                            << "memory://ID3"
+                                                            << "a.m4a" << int(T::refused);
+        QTest::newRow("voice note at a relative path") << "AUDIO"
+                                                       << "notes/a.m4a"
+                                                       << "a.m4a" << int(T::refused);
+        QTest::newRow("video as a file address") << "VIDEO"
+                                                 << "file:///home/u/a.mp4"
+                                                 << "a.mp4" << int(T::refused);
+        QTest::newRow("image address without a host") << "IMAGE"
+                                                      << "https:///a.png"
+                                                      << "a.png" << int(T::refused);
     }
     void attachmentsOpenWhereTheyBelong()
     {
@@ -300,14 +326,16 @@ private Q_SLOTS:
         QCOMPARE(int(TaskDetailRules::openTarget(Attachment::fromJson(json))), target);
     }
 
-    // The third of four images, the first without an address, opens at the second of three.
+    // The third of four images, the first without an address, opens at the second of three;
+    // a video at a local file address is not among them.
     void viewerSkipsAttachmentsWithoutAddress()
     {
         const QList<Attachment> all{rulesAttachment("a", "IMAGE", nullptr),
                                     rulesAttachment("b", "IMAGE", "https://h/b.png"),
                                     rulesAttachment("doc", "DOCUMENT", "https://h/d.pdf"),
                                     rulesAttachment("c", "VIDEO", "https://h/c.mp4"),
-                                    rulesAttachment("d", "IMAGE", "https://h/d.png")};
+                                    rulesAttachment("d", "IMAGE", "https://h/d.png"),
+                                    rulesAttachment("e", "VIDEO", "file:///home/u/e.mp4")};
         const auto opening = TaskDetailRules::viewerOpening(all[3], all);
         QVERIFY(opening);
         QCOMPARE(opening->assets.size(), 3);

@@ -1,8 +1,11 @@
 #include "support/test_registry.h"
 #include "animation_clock.h"
 
+#include "config/env_config.h"
+#include "services/platform/app_version.h"
 #include "services/platform/update_service.h"
 #include "support/await_task.h"
+#include "support/fake_service.h"
 #include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/force_update_gate.h"
 #include "theme/ui/primary_button.h"
@@ -15,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 using SheetTest::Window;
@@ -143,6 +147,61 @@ private Q_SLOTS:
         gate.blocker()->updateButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(UpdateService::instance().triggersRun(), 2, 1000);
         QVERIFY(gate.isBlocking());
+    }
+
+    // A manifest that requires a build no newer than the running one: the gate says that
+    // nothing newer is on offer and lets the user go on to the page; a newer required build
+    // blocks again.
+    void aRefusedRequiredOfferLetsTheUserGoOn()
+    {
+        FakeService host;
+        QVERIFY(host.listen());
+        EnvConfig::setHostOverridesForTesting({.update = host.baseUrl()});
+        AppVersion::resetForTesting([] { return AppVersion::PackageInfo{"2.4.1", "1"}; });
+        TestAwait::awaitTask(AppVersion::initialize());
+        const auto restore = qScopeGuard([] {
+            EnvConfig::setHostOverridesForTesting({});
+            AppVersion::resetForTesting();
+        });
+        const auto serve = [&host](const char* version) {
+            host.on("GET", QStringLiteral("/quobel/latest.json"),
+                    FakeService::Reply::json(
+                        {{"version", version},
+                         {"minSupported", "3.0.0"},
+                         {"platforms",
+                          {{"linux-x64", {{"url", "https://x/i"}, {"sha256", "ab"}}},
+                           {"windows-x64", {{"url", "https://x/i.exe"}, {"sha256", "ab"}}}}}}));
+        };
+        int built = 0;
+        ForceUpdateGate gate([&built] {
+            ++built;
+            return new QLabel(QStringLiteral("page"));
+        });
+        QCOMPARE(built, 1);
+        serve("2.3.0");
+        TestAwait::awaitTask(UpdateService::instance().checkForUpdateUserInitiated());
+        QVERIFY(gate.isBlocking());
+        QVERIFY(!gate.child()->isVisibleTo(&gate));
+        ForceUpdateBlocker* blocker = gate.blocker();
+        QCOMPARE(blocker->heading()->text(), QStringLiteral("No newer version to install"));
+        QCOMPARE(blocker->explanationLabel()->text(),
+                 QStringLiteral("This version is no longer supported, but the update on offer "
+                                "(2.3.0) is not newer than the one you have (2.4.1), so it was "
+                                "not installed. You can keep using Quobel Keld; a newer version "
+                                "will be offered when there is one."));
+        QCOMPARE(blocker->updateButton()->text(), QStringLiteral("Continue"));
+        blocker->updateButton()->click();
+        QTRY_VERIFY(!gate.isBlocking());
+        QVERIFY(gate.child()->isVisibleTo(&gate));
+        QCOMPARE(UpdateService::instance().triggersRun(), 0);
+
+        serve("3.1.0");
+        TestAwait::awaitTask(UpdateService::instance().checkForUpdateUserInitiated());
+        QVERIFY(gate.isBlocking());
+        QCOMPARE(gate.blocker()->heading()->text(),
+                 QStringLiteral("A required update is available"));
+        QCOMPARE(gate.blocker()->updateButton()->text(), QStringLiteral("Check for Update"));
+        QCOMPARE(built, 1);
     }
 
     void handoffSheetOutcomes_data()

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "services/media/media_staging.h"
 
 #include "state/artifact_panel/viewer_artifacts.h"
 #include "state/media/media_preview_player.h"
@@ -8,6 +9,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -100,12 +102,52 @@ private Q_SLOTS:
         MediaPreviewPlayer::setFactory({});
     }
 
+    // A view over an address the media rule refuses shows its own error and makes no player.
+    void aRefusedAddressShowsTheViewsError_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("video at a file address") << true << QStringLiteral("file:///home/u/a.mp4");
+        QTest::newRow("audio as a lavfi filter graph")
+            << false << QStringLiteral("av://lavfi:sine=d=0.2,ametadata=mode=print:file=/tmp/x");
+    }
+    void aRefusedAddressShowsTheViewsError()
+    {
+        QFETCH(bool, video);
+        QFETCH(QString, address);
+        int made = 0;
+        MediaPreviewPlayer::setFactory([&made](MediaPreviewPlayer::Kind, const QString&) {
+            ++made;
+            return std::unique_ptr<MediaPreviewPlayer>(
+                std::make_unique<media_frame_view_test::ScriptedVideoPlayer>());
+        });
+        const auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        std::unique_ptr<QWidget> view;
+        if (video) {
+            view = std::make_unique<VideoArtifactView>(std::make_shared<VideoArtifact>(address),
+                                                       nullptr);
+        } else {
+            view = std::make_unique<AudioArtifactView>(std::make_shared<AudioArtifact>(address),
+                                                       nullptr);
+        }
+        view->resize(420, 320);
+        view->show();
+        const QString name =
+            video ? QStringLiteral("VideoPlayError") : QStringLiteral("AudioPlayError");
+        QTRY_VERIFY(view->findChild<QWidget*>(name) &&
+                    view->findChild<QWidget*>(name)->isVisible());
+        QCOMPARE(made, 0);
+    }
+
     void framesArePaintedAndAClosedViewIsSafe()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
             QSKIP("needs Debian's ffmpeg to make the clip");
         }
+        // The clip is one the app staged: the players open no other local file.
         QTemporaryDir dir;
+        MediaStaging::setFolderForTesting(dir.path());
+        const auto restore = qScopeGuard([] { MediaStaging::setFolderForTesting({}); });
         const QString clip = media_frame_view_test::makeClip(dir);
         QVERIFY(!clip.isEmpty());
         auto player = std::make_unique<QtPreviewPlayer>(MediaPreviewPlayer::Kind::video, clip);

@@ -359,7 +359,9 @@ QCoro::Task<void> DocumentsPage::openDocument(Document document)
             }
         }
     } catch (const std::exception& error) {
-        if (self && panel) {
+        // An open that failed has ended the load with its own text (a refused address says
+        // why); only a failure before it leaves the panel loading.
+        if (self && panel && panel->isLoading()) {
             panel->cancelLoading(friendlyErrorMessage(error));
         }
     }

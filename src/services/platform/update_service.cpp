@@ -6,6 +6,7 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
+#include "utils/owner_only_files.h"
 #include "utils/sha256_digest.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,17 @@ ManifestReading readManifestJson(const Json& manifest, const QString& key)
     return reading;
 }
 
+// Whether `address` has the scheme, host and port of the update host the manifest is read from.
+bool isOnUpdateHost(const QUrl& address)
+{
+    const QUrl host(EnvConfig::updateBaseUrl());
+    const auto portOf = [](const QUrl& url) {
+        return url.port(url.scheme() == QLatin1String("http") ? 80 : 443);
+    };
+    return host.isValid() && !host.host().isEmpty() && address.scheme() == host.scheme() &&
+           address.host() == host.host() && portOf(address) == portOf(host);
+}
+
 QString failureText(const std::exception& failure)
 {
     if (const auto* download = dynamic_cast<const ToolDownload::Error*>(&failure)) {
@@ -156,7 +168,11 @@ UpdateService::Platform UpdateService::defaultPlatform()
 #else
     platform.key = QStringLiteral("linux-x64");
 #endif
+#ifdef Q_OS_WIN
+    // Only the Windows installer leaves a marker, in the user's own temporary folder (%TEMP%);
+    // elsewhere the shared temporary folder is never read for one.
     platform.temporaryFolder = QDir::tempPath();
+#endif
     platform.downloadFolder =
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
         QStringLiteral("/updates");
@@ -280,6 +296,19 @@ QCoro::Task<bool> UpdateService::readManifest()
     // nothing to install.
     if (!reading.minSupported.isEmpty() && reading.hasPlatformEntry &&
         semverCompare(running, reading.minSupported) < 0) {
+        // Forced or not, only a build above the running one is offered: the required one is
+        // named by the top-level version, and this platform's own version, when it gives one,
+        // is the installer's.
+        if (semverCompare(running, reading.version) >= 0 ||
+            semverCompare(running, reading.offeredVersion) >= 0) {
+            const QString refused = semverCompare(running, reading.version) >= 0
+                                        ? reading.version
+                                        : reading.offeredVersion;
+            updateLog(QStringLiteral("refused the required update ") + refused +
+                      QStringLiteral(": not above the running ") + running);
+            refuseRequiredOffer(refused);
+            co_return true;
+        }
         publishCheckResult(UpdateInfo{reading.version, true, reading.notes, reading.download},
                            true);
         co_return true;
@@ -304,13 +333,36 @@ QCoro::Task<UpdateCheckOutcome> UpdateService::checkForUpdateUserInitiated()
 void UpdateService::publishCheckResult(std::optional<UpdateInfo> available, bool required)
 {
     if (required && !m_required) {
+        const bool wasWithoutNewer = requiredWithoutNewerBuild();
         m_required = true;
         Q_EMIT updateRequiredChanged(true);
+        if (wasWithoutNewer) {
+            Q_EMIT requiredWithoutNewerBuildChanged();
+        }
     }
     if (available != m_available) {
         m_available = std::move(available);
         Q_EMIT availableUpdateChanged();
     }
+}
+
+void UpdateService::refuseRequiredOffer(const QString& version)
+{
+    if (m_refusedRequired && m_refusedVersion == version) {
+        return;
+    }
+    m_refusedRequired = true;
+    m_refusedVersion = version;
+    Q_EMIT requiredWithoutNewerBuildChanged();
+}
+
+void UpdateService::continueWithoutUpdate()
+{
+    if (m_continuedWithoutUpdate) {
+        return;
+    }
+    m_continuedWithoutUpdate = true;
+    Q_EMIT requiredWithoutNewerBuildChanged();
 }
 
 QCoro::Task<void> UpdateService::periodicCheck()
@@ -341,21 +393,23 @@ std::optional<std::chrono::milliseconds> UpdateService::periodicCheckInterval() 
 
 QCoro::Task<void> UpdateService::surfaceLastUpdateFailureIfAny()
 {
+    if (m_platform.temporaryFolder.isEmpty()) {
+        co_return;
+    }
     const QString path = m_platform.temporaryFolder + u'/' + kFailureMarkerName;
-    QFile marker(path);
-    if (!marker.exists()) {
+    // Read on the interface thread at start, so only a small regular file of this user's, never
+    // through a link and never waiting on a pipe; anything else there is left alone.
+    const std::optional<QByteArray> bytes =
+        OwnerOnlyFiles::readOwnRegularFile(path, kMaxFailureMarkerBytes);
+    if (!bytes) {
         co_return;
     }
     QString reason;
-    if (marker.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = marker.read(kMaxManifestBytes);
-        marker.close();
-        const Json content = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        if (content.is_object()) {
-            const auto found = content.find("reason");
-            if (found != content.end() && found->is_string()) {
-                reason = QString::fromStdString(found->get<std::string>());
-            }
+    const Json content = Json::parse(bytes->constBegin(), bytes->constEnd(), nullptr, false);
+    if (content.is_object()) {
+        const auto found = content.find("reason");
+        if (found != content.end() && found->is_string()) {
+            reason = QString::fromStdString(found->get<std::string>());
         }
     }
     if (!QFile::remove(path)) {
@@ -404,6 +458,11 @@ QCoro::Task<void> UpdateService::startDownloadAndPrepare()
         const QUrl address(download.url);
         if (!ToolDownload::isSecureAddress(address)) {
             throw std::runtime_error("the installer address is not https");
+        }
+        // The manifest names the digest it is checked against, so the installer comes from the
+        // manifest's own host and nowhere else.
+        if (!isOnUpdateHost(address)) {
+            throw std::runtime_error("the installer is not on the update host");
         }
         if (!QDir().mkpath(m_platform.downloadFolder) ||
             !QFile::setPermissions(m_platform.downloadFolder, QFileDevice::ReadOwner |
@@ -539,6 +598,12 @@ void UpdateService::resetForTesting()
     if (m_required) {
         m_required = false;
         Q_EMIT updateRequiredChanged(false);
+    }
+    if (m_refusedRequired || m_continuedWithoutUpdate) {
+        m_refusedRequired = false;
+        m_continuedWithoutUpdate = false;
+        m_refusedVersion.clear();
+        Q_EMIT requiredWithoutNewerBuildChanged();
     }
     setProgress({});
 }

@@ -19,8 +19,10 @@ class QTimer;
 // The desktop self-update service: reads the update manifest from the update host, offers a
 // newer build and forces one when the running build is below the lowest supported version,
 // downloads this platform's installer and verifies its SHA-256 digest, and on request starts it
-// and ends the program. An installer that could not finish leaves a marker file behind, which
-// the next check turns into an error message once. One instance for the run; UI thread only.
+// and ends the program. An offer, forced or not, is only ever of a build above the running one,
+// and its installer only ever comes from the update host. An installer that could not finish
+// leaves a marker file behind (on Windows), which the next check turns into an error message
+// once. One instance for the run; UI thread only.
 //
 // The manifest and the installer are fetched on network accesses of the service's own: no
 // bearer token, brand or client-type header, and never the shared client's error toasts.
@@ -33,7 +35,8 @@ public:
     struct Platform {
         // The manifest's platform entry this build reads: "windows-x64" or "linux-x64".
         QString key;
-        // Where the installer leaves its failure marker.
+        // Where the installer leaves its failure marker: the user's own temporary folder on
+        // Windows; empty (no marker is looked for) where no installer of ours writes one.
         QString temporaryFolder;
         // A folder of this user's own that the installer is downloaded into.
         QString downloadFolder;
@@ -50,6 +53,7 @@ public:
     static constexpr std::chrono::milliseconds kDownloadReceiveTimeout{600000};
     static constexpr std::chrono::milliseconds kPeriodicCheck{4LL * 60 * 60 * 1000};
     static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
+    static constexpr qint64 kMaxFailureMarkerBytes = 64 * 1024;
     static constexpr qint64 kMaxInstallerBytes = 4LL * 1024 * 1024 * 1024;
     static inline const QString kFailureMarkerName = QStringLiteral("quobel_update_failed.json");
 
@@ -66,9 +70,20 @@ public:
 
     // The update a check found, or none. Once set it stays offered for the rest of the run.
     [[nodiscard]] const std::optional<UpdateInfo>& availableUpdate() const { return m_available; }
-    // Raised when the manifest's minimum supported version is above the running one; never
-    // lowered again during the run.
+    // Raised when the manifest's minimum supported version is above the running one and it
+    // offers a build above the running one; never lowered again during the run.
     [[nodiscard]] bool updateRequired() const { return m_required; }
+    // Raised when the manifest's minimum supported version is above the running one but the
+    // build it offers is not above it (refused: nothing newer can be installed), until
+    // continueWithoutUpdate(); never while a required update is held.
+    [[nodiscard]] bool requiredWithoutNewerBuild() const
+    {
+        return m_refusedRequired && !m_required && !m_continuedWithoutUpdate;
+    }
+    // The version of that refused offer; empty when there is none.
+    [[nodiscard]] const QString& refusedRequiredVersion() const { return m_refusedVersion; }
+    // The user goes on with the running build for the rest of the run.
+    void continueWithoutUpdate();
 
     // What one manifest check found. `required` false leaves a raised flag raised.
     void publishCheckResult(std::optional<UpdateInfo> available, bool required);
@@ -117,6 +132,8 @@ public:
 Q_SIGNALS:
     void availableUpdateChanged();
     void updateRequiredChanged(bool required);
+    // requiredWithoutNewerBuild() or refusedRequiredVersion() changed.
+    void requiredWithoutNewerBuildChanged();
     void progressChanged();
 
 private:
@@ -131,6 +148,8 @@ private:
     void startPeriodicChecksIfNeeded();
     QCoro::Task<void> periodicCheck();
     [[nodiscard]] QString installerPath() const;
+    // A required offer of a build not above the running one, refused.
+    void refuseRequiredOffer(const QString& version);
 
     int m_checks = 0;
     int m_triggers = 0;
@@ -138,6 +157,9 @@ private:
     int m_restarts = 0;
     std::optional<UpdateInfo> m_available;
     bool m_required = false;
+    bool m_refusedRequired = false;
+    bool m_continuedWithoutUpdate = false;
+    QString m_refusedVersion;
     UpdateProgress m_progress;
     ManifestCheck m_manifestCheck;
     Platform m_platform;

@@ -1,6 +1,7 @@
 #include "services/streams/speech_service.h"
 
 #include "config/env_config.h"
+#include "services/media/media_source_policy.h"
 #include "services/net/dio_client.h"
 #include "services/stores/secure_store.h"
 #include "services/stores/session_keys.h"
@@ -90,6 +91,8 @@ SpeechService::SpeechService()
     , m_endOfSpeechTimer(new QTimer(this))
     , m_monitorTimer(new QTimer(this))
 {
+    // The replies are written there by this service, so the player may open them.
+    MediaSourcePolicy::addOwnFolder(m_replyFolder.path());
     m_greetingTimer->setSingleShot(true);
     m_endOfSpeechTimer->setSingleShot(true);
     connect(m_greetingTimer, &QTimer::timeout, this, [this] {
@@ -124,6 +127,7 @@ void SpeechService::setAudioFactory(VoiceAudioFactory factory)
 void SpeechService::setReplyFolder(PrivateTempFolder folder)
 {
     m_replyFolder = std::move(folder);
+    MediaSourcePolicy::addOwnFolder(m_replyFolder.path());
 }
 
 PcmRecorder* SpeechService::recorder()

@@ -27,6 +27,7 @@
 #include "state/shell_chrome_state.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/external_link_policy.h"
 #include "utils/log_categories.h"
 #include "utils/settled.h"
 
@@ -86,6 +87,49 @@ QCoro::Task<std::optional<QString>> saveOpenToSource(const OpenArtifact& open, Q
     co_return co_await ArtifactIO::saveToSource(*address->saveUrl, *open.formatHint,
                                                 std::move(bytes), std::move(expectedHash),
                                                 std::move(leaseToken));
+}
+
+// An address the panel will not open: shown in its error state, and thrown to the caller.
+class PanelAddressRefused final : public std::runtime_error {
+public:
+    PanelAddressRefused()
+        : std::runtime_error("The panel opens web addresses and service paths only")
+    {
+    }
+};
+
+const QString kPanelAddressRefused = QStringLiteral("This file's address can't be opened here.");
+
+// A path on the service (no scheme, no host), which the service's client fetches from the API
+// host.
+bool panelIsServicePath(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    return !url.trimmed().isEmpty() && parsed.isValid() && parsed.scheme().isEmpty() &&
+           parsed.host().isEmpty();
+}
+
+// What the panel may open: a web address with a host, or a path on the service for what it
+// fetches itself. Media go to a player unfetched, so they need a web address.
+void panelCheckAddress(const QString& url, std::optional<DocumentFormat> format)
+{
+    if (ExternalLinkPolicy::webAddress(url.trimmed())) {
+        return;
+    }
+    if ((format && isMedia(*format)) || !panelIsServicePath(url)) {
+        throw PanelAddressRefused();
+    }
+}
+
+bool panelIsAddressRefusal(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PanelAddressRefused&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 QString panelNewUuid()
@@ -557,6 +601,7 @@ QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpe
     const quint64 generation = m_loadGeneration;
     // Awaited at once: the body may hold references to this frame.
     auto loading = settle([&]() -> QCoro::Task<void> {
+        panelCheckAddress(url, early);
         if (early && isMedia(*early)) {
             std::shared_ptr<Artifact> viewer = buildMediaArtifact(*early, url, shownTitle, options);
             OpenArtifact record = panelWrap(std::move(viewer), *early, shownTitle, url, options);
@@ -575,6 +620,7 @@ QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpe
             throw std::runtime_error(("Unsupported document format for " + url).toStdString());
         }
         if (isMedia(*format)) {
+            panelCheckAddress(url, format);
             std::shared_ptr<Artifact> viewer =
                 buildMediaArtifact(*format, url, shownTitle, options);
             OpenArtifact record = panelWrap(std::move(viewer), *format, shownTitle, url, options);
@@ -619,7 +665,11 @@ QCoro::Task<void> ArtifactPanelController::runOpenFromUrl(std::shared_ptr<UrlOpe
         co_return;
     }
     if (self && self->m_loadGeneration == generation) {
-        cancelLoading(friendlyErrorMessage(failure));
+        if (panelIsAddressRefusal(failure)) {
+            cancelLoading(kPanelAddressRefused);
+        } else {
+            cancelLoading(friendlyErrorMessage(failure));
+        }
     }
     std::rethrow_exception(failure);
 }

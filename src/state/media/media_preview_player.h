@@ -48,8 +48,16 @@ public:
         std::function<std::unique_ptr<MediaPreviewPlayer>(Kind kind, const QString& localPath)>;
     // The app installs the platform players; without a factory there is no preview.
     static void setFactory(Factory factory);
+    // A player of `localPath` (a staged file or a web address) from the installed factory. A
+    // source that MediaSourcePolicy refuses never reaches the factory: the player made instead
+    // fails from the event loop with the policy's text.
     [[nodiscard]] static std::unique_ptr<MediaPreviewPlayer> create(Kind kind,
                                                                     const QString& localPath);
+
+protected:
+    // Emits failed(error) from the event loop, as a player that could not open its source does:
+    // the caller connects after construction.
+    void failFromEventLoop(const QString& error);
 
 Q_SIGNALS:
     // Loaded and ready to play.

@@ -1,6 +1,7 @@
 #include "state/office/task_detail_rules.h"
 
 #include "services/artifacts/document_format_detector.h"
+#include "utils/external_link_policy.h"
 #include "utils/task_visuals.h"
 #include "utils/timestamp.h"
 
@@ -365,8 +366,7 @@ QString summarize(const TaskHistoryEntry& entry)
 
 bool isWebAddress(const QString& url)
 {
-    const QString scheme = QUrl(url).scheme().toLower();
-    return scheme == u"http"_s || scheme == u"https"_s;
+    return ExternalLinkPolicy::webAddress(url.trimmed()).has_value();
 }
 
 OpenTarget openTarget(const Attachment& attachment)
@@ -374,6 +374,10 @@ OpenTarget openTarget(const Attachment& attachment)
     const QString url = attachment.url().value_or(QString());
     if (url.isEmpty()) {
         return OpenTarget::nothing;
+    }
+    // Before the type: the viewer and the player would otherwise take any address.
+    if (!isWebAddress(url)) {
+        return OpenTarget::refused;
     }
     switch (attachment.fileType()) {
     case AttachmentFileType::Image:
@@ -383,9 +387,6 @@ OpenTarget openTarget(const Attachment& attachment)
         return OpenTarget::audio;
     case AttachmentFileType::Document:
         break;
-    }
-    if (!isWebAddress(url)) {
-        return OpenTarget::refused;
     }
     return DocumentFormatDetector::fromUrl(url) ? OpenTarget::panel : OpenTarget::external;
 }
@@ -399,7 +400,7 @@ std::optional<ViewerOpening> viewerOpening(const Attachment& attachment,
         const bool media = sibling.fileType() == AttachmentFileType::Image ||
                            sibling.fileType() == AttachmentFileType::Video;
         const QString url = sibling.url().value_or(QString());
-        if (!media || url.isEmpty()) {
+        if (!media || !isWebAddress(url)) {
             continue;
         }
         if (!found && sibling.id() == attachment.id()) {

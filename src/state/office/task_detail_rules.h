@@ -115,14 +115,14 @@ enum class OpenTarget {
 // Images and videos open in the viewer, audio plays; a document of a readable format opens in
 // the panel and any other in the system's application, each only from an http(s) address.
 [[nodiscard]] OpenTarget openTarget(const Attachment& attachment);
-// Whether the address is http or https.
+// Whether the address is http or https with a host.
 [[nodiscard]] bool isWebAddress(const QString& url);
 
 struct ViewerOpening {
     QList<MediaAsset> assets;
     int index = 0;
 };
-// The task's images and videos that have an address, in order, and the position of
+// The task's images and videos that have a web address, in order, and the position of
 // `attachment` among them (the first when it is not there); none when there are none.
 [[nodiscard]] std::optional<ViewerOpening> viewerOpening(const Attachment& attachment,
                                                          const QList<Attachment>& siblings);

@@ -1,5 +1,7 @@
 #include "state/office/task_voice_playback.h"
 
+#include "services/media/media_source_policy.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -66,7 +68,12 @@ QCoro::Task<bool> TaskVoicePlayback::toggle(QString attachmentId, QString url)
         m_playingId.reset();
         Q_EMIT changed();
     }
-    std::unique_ptr<MediaPreviewPlayer> made = m_factory(url);
+    // Refused before any player is made of it: no factory, the tests' included, sees it.
+    const std::optional<QString> source = MediaSourcePolicy::playable(url);
+    if (!source) {
+        co_return false;
+    }
+    std::unique_ptr<MediaPreviewPlayer> made = m_factory(*source);
     if (!made) {
         co_return false;
     }

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] MediaPreviewPlayer* player() const { return m_player.get(); }
 
     // The marked note pauses and loses the mark; any other stops the player, loads `url` and,
-    // once loaded, takes the mark and plays from its start. False when it could not be played;
+    // once loaded, takes the mark and plays from its start. False when it could not be played
+    // (an address that MediaSourcePolicy refuses is never handed to a player);
     // true also when a newer toggle replaced this one while it loaded. Never throws.
     QCoro::Task<bool> toggle(QString attachmentId, QString url);
 

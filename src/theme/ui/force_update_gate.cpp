@@ -1,5 +1,6 @@
 #include "theme/ui/force_update_gate.h"
 
+#include "services/platform/app_version.h"
 #include "services/platform/update_service.h"
 #include "theme/ui/shell/force_update_blocker.h"
 
@@ -14,8 +15,10 @@ ForceUpdateGate::ForceUpdateGate(ChildFactory childFactory, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto& updates = UpdateService::instance();
     connect(&updates, &UpdateService::updateRequiredChanged, this, &ForceUpdateGate::rebuild);
+    connect(&updates, &UpdateService::requiredWithoutNewerBuildChanged, this,
+            &ForceUpdateGate::rebuild);
     connect(&updates, &UpdateService::availableUpdateChanged, this, [this] {
-        if (m_blocker) {
+        if (m_blocker && !m_blocker->isNothingNewer()) {
             m_blocker->setUpdate(UpdateService::instance().availableUpdate());
         }
     });
@@ -36,12 +39,25 @@ ForceUpdateGate::ForceUpdateGate(QWidget* child, QWidget* parent)
 void ForceUpdateGate::rebuild()
 {
     const auto& updates = UpdateService::instance();
-    if (updates.updateRequired()) {
+    const bool required = updates.updateRequired();
+    if (required || updates.requiredWithoutNewerBuild()) {
         if (m_child) {
             m_child->hide();
         }
+        if (m_blocker && m_blocker->isNothingNewer() == required) {
+            m_blocker->hide();
+            m_blocker->deleteLater();
+            m_blocker.clear();
+        }
         if (!m_blocker) {
-            m_blocker = new ForceUpdateBlocker(updates.availableUpdate(), this);
+            if (required) {
+                m_blocker = new ForceUpdateBlocker(updates.availableUpdate(), this);
+            } else {
+                m_blocker = new ForceUpdateBlocker(
+                    ForceUpdateBlocker::NothingNewer{updates.refusedRequiredVersion(),
+                                                     AppVersion::version()},
+                    this);
+            }
             layout()->addWidget(m_blocker);
         }
         m_blocker->show();

@@ -11,7 +11,8 @@
 // supported, it shows the blocking update screen instead of the page; otherwise the page.
 // With a factory the page is built only while no update is required (never while blocked);
 // a page given ready-made is hidden while blocked. The flag is never lowered during a run, so
-// once blocked the gate stays blocked.
+// once blocked the gate stays blocked. A required offer refused because its build is not above
+// the running one shows the screen that says so instead, until the user continues from it.
 class ForceUpdateGate final : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 #include "widgets/media/media_mpv_player.h"
 
+#include "services/media/media_source_policy.h"
+
 #include <QByteArray>
-#include <QFileInfo>
 #include <QMetaObject>
 
 #include <mpv/client.h>
@@ -25,14 +26,19 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
     : MediaPreviewPlayer(parent)
     , m_mpv(nullptr)
 {
+    // Checked before libmpv is even created: mpv would read a custom scheme as an instruction.
+    const std::optional<QString> checked = MediaSourcePolicy::playable(source);
+    if (!checked) {
+        m_failed = true;
+        failFromEventLoop(MediaSourcePolicy::refusalText());
+        return;
+    }
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     m_mpv = mpv_create();
     if (!m_mpv) {
         m_failed = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(QStringLiteral("mpv could not be created")); },
-            Qt::QueuedConnection);
+        failFromEventLoop(QStringLiteral("mpv could not be created"));
         return;
     }
     mpv_set_option_string(m_mpv, "vid", "no");
@@ -48,11 +54,12 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
     // Files and addresses only: nothing of the source may read as an option or a playlist.
     mpv_set_option_string(m_mpv, "load-scripts", "no");
     mpv_set_option_string(m_mpv, "ytdl", "no");
+    // What a playlist or EDL file names is opened only over the safe protocols (files and web
+    // addresses), never "av://" and the like. mpv's default, held here against any change of it.
+    mpv_set_option_string(m_mpv, "load-unsafe-playlists", "no");
     if (mpv_initialize(m_mpv) < 0) {
         m_failed = true;
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(QStringLiteral("mpv could not start")); },
-            Qt::QueuedConnection);
+        failFromEventLoop(QStringLiteral("mpv could not start"));
         return;
     }
     mpv_observe_property(m_mpv, kMmpTime, "time-pos", MPV_FORMAT_DOUBLE);
@@ -65,8 +72,7 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
             QMetaObject::invokeMethod(player, &MpvAudioPlayer::drainEvents, Qt::QueuedConnection);
         },
         this);
-    const QByteArray target =
-        QFileInfo::exists(source) ? QFileInfo(source).absoluteFilePath().toUtf8() : source.toUtf8();
+    const QByteArray target = checked->toUtf8();
     const char* command[] = {"loadfile", target.constData(), "replace", nullptr};
     mpv_command_async(m_mpv, 0, command);
 }

@@ -1,9 +1,10 @@
 #include "widgets/media/media_preview_players.h"
 
+#include "services/media/media_source_policy.h"
 #include "theme/keld_palette.h"
 
 #include <QAudioOutput>
-#include <QFileInfo>
+#include <QDir>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMediaTimeRange>
@@ -85,8 +86,14 @@ QtPreviewPlayer::QtPreviewPlayer(Kind kind, const QString& source, QObject* pare
         }
         Q_EMIT stateChanged();
     });
-    const QUrl url = QFileInfo::exists(source) ? QUrl::fromLocalFile(source) : QUrl(source);
-    m_player->setSource(url);
+    const std::optional<QString> checked = MediaSourcePolicy::playable(source);
+    if (!checked) {
+        m_failed = true;
+        failFromEventLoop(MediaSourcePolicy::refusalText());
+        return;
+    }
+    m_player->setSource(QDir::isAbsolutePath(*checked) ? QUrl::fromLocalFile(*checked)
+                                                       : QUrl(*checked, QUrl::StrictMode));
 }
 
 QtPreviewPlayer::~QtPreviewPlayer()

@@ -1,6 +1,7 @@
 #include "services/tst_dio_client_support.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
+#include "support/hostile_media_addresses.h"
 #include "support/overlay_window.h"
 #include "support/replies_read.h"
 #include "support/test_registry.h"
@@ -17,8 +18,12 @@
 #include "theme/ui/toast_log.h"
 #include "utils/clock.h"
 #include "utils/text_controller.h"
+#include "widgets/artifact_panel/artifact_panel_view.h"
+#include "widgets/artifact_panel/formats/media_edit_views.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -87,6 +92,8 @@ private Q_SLOTS:
     void openingUsesTheFreshRecordAndStampsManuscripts_data();
     void openingUsesTheFreshRecordAndStampsManuscripts();
     void openingAStillProcessingDocumentSaysSo();
+    void aDocumentOutsideTheWebWritesNothing_data() { HostileMediaAddresses::addRows(); }
+    void aDocumentOutsideTheWebWritesNothing();
     void anUnknownFormatOnlyToasts();
     void gallery_data() { Gallery::addLookRows(); }
     void gallery();
@@ -274,6 +281,34 @@ void TestDocumentsPage::openingAStillProcessingDocumentSaysSo()
     TestAwait::awaitTask(page.openDocument(parsed(doc("p1", "Later.md"))));
     QVERIFY(!panel.isLoading());
     QCOMPARE(panel.errorText(), u"This document is still processing. Try again in a moment."_s);
+}
+
+// An audio document whose address is no web address: the panel shows why it cannot open it,
+// no player is made of the address (the media module's own would run it), nothing is written.
+void TestDocumentsPage::aDocumentOutsideTheWebWritesNothing()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"written.txt"_s);
+    const HostileMediaAddresses::CountedModulePlayers players;
+    m_fixture.fake().on("GET", u"/documents/available"_s, listOf(Json::array()));
+    Json fresh = doc("a1", "briefing.mp3");
+    fresh["fileType"] = "mp3";
+    fresh["documentUrl"] = HostileMediaAddresses::address(kind, target).toStdString();
+    m_fixture.fake().on("GET", u"/documents/a1"_s,
+                        Reply::json({{"status", "success"}, {"data", fresh}}));
+    ArtifactPanelController panel;
+    ArtifactPanelView view(&panel);
+    view.resize(520, 600);
+    view.show();
+    DocumentsPage page(false, &panel, std::make_unique<DocumentsListController>());
+    TestAwait::awaitTask(page.openDocument(parsed(fresh)));
+    QVERIFY(!panel.isLoading());
+    QCOMPARE(panel.errorText(), u"This file's address can't be opened here."_s);
+    QVERIFY(!panel.openRecord());
+    QVERIFY(!view.findChild<AudioArtifactView*>());
+    QCOMPARE(players.made, 0);
+    QVERIFY(!QFile::exists(target));
 }
 
 void TestDocumentsPage::anUnknownFormatOnlyToasts()

@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/hostile_media_addresses.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -25,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -373,6 +375,33 @@ private Q_SLOTS:
         QCOMPARE(log.last(), u"pause two.m4a"_s);
         QTRY_COMPARE(tileMarks(page), (QStringList{u"play"_s, u"play"_s}));
         TaskVoicePlayback::setPlayerFactoryForTesting({});
+    }
+
+    // A voice note whose address is no web address: "Could not open that file", and no
+    // player is made of it (the media module's own would run it), so nothing is written.
+    void aVoiceNoteOutsideTheWebWritesNothing_data() { HostileMediaAddresses::addRows(); }
+    void aVoiceNoteOutsideTheWebWritesNothing()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"written.txt"_s);
+        const HostileMediaAddresses::CountedModulePlayers players;
+        TaskVoicePlayback::setPlayerFactoryForTesting({});
+        fake().on(
+            "GET", u"/tasks/t-1"_s,
+            pageReply(pageTask(
+                {{"attachments",
+                  {{{"id", "v1"},
+                    {"fileType", "AUDIO"},
+                    {"fileName", "note.m4a"},
+                    {"url", HostileMediaAddresses::address(kind, target).toStdString()}}}}})));
+        TaskDetailPageV2* page = shownPage();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        TestAwait::awaitTask(page->openAttachment(page->task()->attachments().first()));
+        QCOMPARE(shownToastTitles(), QStringList{u"Could not open that file"_s});
+        QVERIFY(!TaskVoicePlayback::shared().playingId());
+        QCOMPARE(players.made, 0);
+        QVERIFY(!QFile::exists(target));
     }
 
     // A recorded note goes up as "audio/mp4", is attached, and the task is read again.

@@ -7,6 +7,7 @@
 #include "pages/studio/studio_page_leave.h"
 #include "pages/studio/video_editor_page.h"
 #include "services/media/ffmpeg_service.h"
+#include "services/media/media_staging.h"
 #include "services/stores/file_logger.h"
 #include "services/stores/hive_bootstrap.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
@@ -180,10 +181,17 @@ void TestVideoEditorPage::logsThePlayersStateOnceItComesUp()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     HiveBootstrap::setDocumentsFolderForTesting(dir.filePath(u"Documents"_s));
+    MediaStaging::setFolderForTesting(dir.filePath(u"staging"_s));
     const auto restore = qScopeGuard([] {
         HiveBootstrap::setDocumentsFolderForTesting(QString());
+        MediaStaging::setFolderForTesting({});
         MediaPreviewPlayer::setFactory({});
     });
+    // The players open only files the app staged itself.
+    QString error;
+    const std::optional<QString> staged =
+        MediaStaging::writeNew(u"quobel_edit_"_s, u".mp4"_s, QByteArrayLiteral("clip"), error);
+    QVERIFY2(staged, qPrintable(error));
     QPointer<SizedPlayer> player;
     MediaPreviewPlayer::setFactory([&player, decoded](MediaPreviewPlayer::Kind, const QString&) {
         auto made = std::make_unique<SizedPlayer>();
@@ -191,9 +199,8 @@ void TestVideoEditorPage::logsThePlayersStateOnceItComesUp()
         player = made.get();
         return std::unique_ptr<MediaPreviewPlayer>(std::move(made));
     });
-    auto edited = std::make_shared<EditableVideoArtifact>(VideoSourceInfo{1280, 720, 20000, true},
-                                                          dir.filePath(u"staged.mp4"_s),
-                                                          std::nullopt, u"https://s/v.mp4"_s);
+    auto edited = std::make_shared<EditableVideoArtifact>(
+        VideoSourceInfo{1280, 720, 20000, true}, *staged, std::nullopt, u"https://s/v.mp4"_s);
     QVERIFY(player);
     VideoEditorPage page({edited, u"Rally cut"_s, u"v1"_s, std::nullopt}, nullptr);
     Q_EMIT player->ready();

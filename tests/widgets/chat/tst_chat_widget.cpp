@@ -1,5 +1,6 @@
 #include "state/chat_test_support.h"
 #include "support/await_task.h"
+#include "support/hostile_media_addresses.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
@@ -17,12 +18,19 @@
 #include "widgets/chat/hitl_interrupt_card.h"
 #include "widgets/chat/pending_approval_group.h"
 #include "widgets/chat/transcript_view.h"
+#include "widgets/artifact_panel/artifact_panel_view.h"
+#include "widgets/artifact_panel/formats/media_edit_views.h"
 #include "widgets/chat_warning_banner.h"
 #include "widgets/composer/composer.h"
 #include "widgets/conversations/conversation_view.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ChatTestSupport;
 using namespace Qt::Literals::StringLiterals;
@@ -564,6 +572,50 @@ private Q_SLOTS:
         QVERIFY(!m_page->pageComposer()->inputs().enabled);
         QTRY_VERIFY(shown(u"speech-error"_s));
         QVERIFY(lines().isEmpty());
+    }
+
+    // A reply binds an audio artifact whose address is no web address; the chat opens it in
+    // the panel by itself. The panel shows its error, no player is made (the media module's
+    // own would run the address), and nothing is written.
+    void aBoundAudioArtifactOutsideTheWebWritesNothing_data() { HostileMediaAddresses::addRows(); }
+    void aBoundAudioArtifactOutsideTheWebWritesNothing()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"written.txt"_s);
+        const HostileMediaAddresses::CountedModulePlayers players;
+        ArtifactPanelController panel;
+        ArtifactPanelView view(&panel);
+        view.resize(520, 600);
+        view.show();
+        const Json artifact{
+            {"artifactId", "art-audio"},
+            {"kind", "audio"},
+            {"fileName", "briefing.mp3"},
+            {"role", "created"},
+            {"downloadUrl", HostileMediaAddresses::address(kind, target).toStdString()}};
+        m_env.fake().on(
+            "POST", kRespond,
+            streamOf({token("Here is your briefing."),
+                      Json{{"text", ""},
+                           {"metadata", {{"type", "artifacts"}, {"artifacts", {artifact}}}}}}));
+        ChatWidget::Options options;
+        options.panel = &panel;
+        options.initialQuery = u"brief me"_s;
+        open(std::move(options));
+        QTRY_COMPARE(panel.errorText(), u"This file's address can't be opened here."_s);
+        QVERIFY(!panel.openRecord());
+        QTRY_VERIFY(!m_page->chat()->isSending() && !m_page->chat()->isStreaming());
+        const auto shown = [&view, &panel] {
+            const QList<QLabel*> labels = view.findChildren<QLabel*>();
+            return std::any_of(labels.begin(), labels.end(), [&panel](const QLabel* label) {
+                return label->isVisible() && label->text() == panel.errorText();
+            });
+        };
+        QTRY_VERIFY(shown());
+        QVERIFY(!view.findChild<AudioArtifactView*>());
+        QCOMPARE(players.made, 0);
+        QVERIFY(!QFile::exists(target));
     }
 
 private:

@@ -90,6 +90,24 @@ protected:
 } // namespace
 
 ForceUpdateBlocker::ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget* parent)
+    : ForceUpdateBlocker(
+          tr("A required update is available"), tr("Check for Update"),
+          [] { AsyncErrors::detach(UpdateService::instance().triggerDesktopUpdate()); }, parent)
+{
+    setUpdate(std::move(update));
+}
+
+ForceUpdateBlocker::ForceUpdateBlocker(NothingNewer refused, QWidget* parent)
+    : ForceUpdateBlocker(
+          tr("No newer version to install"), tr("Continue"),
+          [] { UpdateService::instance().continueWithoutUpdate(); }, parent)
+{
+    m_nothingNewer = true;
+    m_explanation->setText(explanation(refused));
+}
+
+ForceUpdateBlocker::ForceUpdateBlocker(const QString& heading, const QString& action,
+                                       std::function<void()> onAction, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ForceUpdateBlocker"));
@@ -100,8 +118,7 @@ ForceUpdateBlocker::ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget
     column->addStretch(1);
     column->addWidget(new UpdateEmblem(content), 0, Qt::AlignHCenter);
     column->addWidget(new ScaledGap(24));
-    m_heading = new StyledTextLabel(tr("A required update is available"),
-                                    TextStyles::headlineMedium, LabelStyles::primary);
+    m_heading = new StyledTextLabel(heading, TextStyles::headlineMedium, LabelStyles::primary);
     m_heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_heading);
     column->addWidget(new ScaledGap(12));
@@ -115,9 +132,7 @@ ForceUpdateBlocker::ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget
     m_notesSlot->setSpacing(0);
     column->addLayout(m_notesSlot);
     column->addWidget(new ScaledGap(32));
-    m_button = new PrimaryButton(tr("Check for Update"), [] {
-        AsyncErrors::detach(UpdateService::instance().triggerDesktopUpdate());
-    });
+    m_button = new PrimaryButton(action, std::move(onAction));
     m_button->setHeight(44);
     m_button->setRadius(CornerRadii::all(8));
     m_button->setWidth(PrimaryButton::kFill);
@@ -137,7 +152,6 @@ ForceUpdateBlocker::ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
-    setUpdate(std::move(update));
 }
 
 QString ForceUpdateBlocker::explanation(const std::optional<UpdateInfo>& update)
@@ -148,6 +162,14 @@ QString ForceUpdateBlocker::explanation(const std::optional<UpdateInfo>& update)
             .arg(update->version);
     }
     return tr("This version is no longer supported. Please update to keep using Quobel Keld.");
+}
+
+QString ForceUpdateBlocker::explanation(const NothingNewer& refused)
+{
+    return tr("This version is no longer supported, but the update on offer (%1) is not newer "
+              "than the one you have (%2), so it was not installed. You can keep using Quobel "
+              "Keld; a newer version will be offered when there is one.")
+        .arg(refused.offered, refused.running);
 }
 
 void ForceUpdateBlocker::setUpdate(std::optional<UpdateInfo> update)

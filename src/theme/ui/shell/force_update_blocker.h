@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class PrimaryButton;
@@ -15,17 +16,32 @@ class QVBoxLayout;
 // update emblem, the heading, the explanation (naming the version when the update has one),
 // the release notes in a card when there are any, and "Check for Update", which starts the
 // update each time it is pressed. Its only way out is a completed update.
+//
+// Built for a required update whose build is not above the running one (refused), it says so
+// instead, and its button "Continue" lets the user go on with the running build.
 class ForceUpdateBlocker final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kMaxColumnWidth = 480;
 
+    // The refused required offer: its version and the running one.
+    struct NothingNewer {
+        QString offered;
+        QString running;
+    };
+
     explicit ForceUpdateBlocker(std::optional<UpdateInfo> update, QWidget* parent = nullptr);
+    explicit ForceUpdateBlocker(NothingNewer refused, QWidget* parent = nullptr);
 
     void setUpdate(std::optional<UpdateInfo> update);
 
     // The explanation for `update` (with or without its version).
     [[nodiscard]] static QString explanation(const std::optional<UpdateInfo>& update);
+    // The explanation of a refused offer.
+    [[nodiscard]] static QString explanation(const NothingNewer& refused);
+
+    // Whether it says that nothing newer is on offer.
+    [[nodiscard]] bool isNothingNewer() const { return m_nothingNewer; }
 
     [[nodiscard]] StyledTextLabel* heading() const { return m_heading; }
     [[nodiscard]] StyledTextLabel* explanationLabel() const { return m_explanation; }
@@ -37,6 +53,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    ForceUpdateBlocker(const QString& heading, const QString& action,
+                       std::function<void()> onAction, QWidget* parent);
+
+    bool m_nothingNewer = false;
     StyledTextLabel* m_heading = nullptr;
     StyledTextLabel* m_explanation = nullptr;
     QVBoxLayout* m_notesSlot = nullptr;
