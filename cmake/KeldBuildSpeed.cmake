@@ -132,6 +132,12 @@ if(NOT KELD_DEBUG_INFO)
     add_compile_options(-g0)
 endif()
 
+# GCC collects its garbage each time its heap has doubled past a floor of at most 128 MiB; a unity
+# batch allocates one to three GiB, and the collections took 4 to 10 % of a batch's compile time.
+# Past a floor of 1 GiB it collects once or twice, for some 15 % more memory at the peak.
+add_compile_options("$<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-expand=100>"
+    "$<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=1048576>")
+
 # QtTest hands every test target the absolute paths of its source and build folders (for
 # QFINDTESTDATA, which the tests do not use): they would make every test object differ from clone
 # to clone. Called after Qt6 Test is found.

@@ -1,4 +1,5 @@
 #include "support/hostile_media_addresses.h"
+#include "support/socket_folder.h"
 #include "support/test_registry.h"
 #include "support/voice_test_host.h"
 
@@ -269,11 +270,11 @@ QByteArray voiceDeviceBinary(const FakeWebSocketPeer& peer)
 // The platform microphone and reply player of the voice services against a sound server of the
 // test's own: a null sink whose monitor shows what was played, and a pipe source that the test
 // feeds with a tone. The server runs in a private runtime folder without the user's
-// configuration, and the test ends it by its pid.
+// configuration, which holds its socket, and the test ends it by its pid.
 class TestVoiceDevices final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_runtime;
+    QTemporaryDir m_runtime{testSocketFolderTemplate()};
     QProcess m_daemon;
     QString m_parec;
     QString m_server;
@@ -314,6 +315,7 @@ private Q_SLOTS:
                                                     QFileDevice::ExeOwner);
         const QString dir = m_runtime.path();
         const QString socket = dir + QStringLiteral("/native");
+        QVERIFY2(testSocketPathFits(socket), qPrintable(socket));
         m_server = QStringLiteral("unix:") + socket;
         m_cookie = dir + QStringLiteral("/cookie");
         m_fifo = dir + QStringLiteral("/mic");

@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/private_session_bus.h"
+#include "support/socket_folder.h"
 #include "support/test_registry.h"
 
 #include "services/platform/atspi_text_reader.h"
@@ -186,7 +187,7 @@ public:
 class TestAtspiTextReader final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_runtime;
+    QTemporaryDir m_runtime{testSocketFolderTemplate()};
     PrivateSessionBus m_bus;
     std::unique_ptr<AtspiTestRegistry> m_registry;
     std::unique_ptr<AtspiTestApplication> m_application;

@@ -1,6 +1,7 @@
 #include "support/await_task.h"
 #include "support/private_session_bus.h"
 #include "support/scripted_desktop_context_timer.h"
+#include "support/socket_folder.h"
 #include "support/test_registry.h"
 
 #include "services/engines/desktop_context_service.h"
@@ -51,11 +52,12 @@ public:
 } // namespace
 
 // The X11 plug-in against an X server, session bus and accessibility bus of the test's own:
-// the test plays the window manager by writing the root window's active window.
+// the test plays the window manager by writing the root window's active window. The runtime
+// folder holds both buses' sockets.
 class TestDesktopContextX11Observer final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_runtime;
+    QTemporaryDir m_runtime{testSocketFolderTemplate()};
     QProcess m_xvfb;
     PrivateSessionBus m_bus;
     QProcess m_atspi;
