@@ -4,6 +4,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/rebuilt_part.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 
@@ -98,6 +99,9 @@ void PageStates::enter(Phase phase, QWidget* widget)
     if (phase != Phase::error) {
         m_errorMessage.clear();
     }
+    // The focus is noted before the old phase goes (hiding it would send the focus on along the
+    // window's focus chain, as far as the window's caption buttons) and given back to the new one.
+    const PartFocus focus(m_current, this);
     if (m_current) {
         // The old phase may hold the control whose press got here.
         m_current->hide();
@@ -108,6 +112,7 @@ void PageStates::enter(Phase phase, QWidget* widget)
     m_current = widget;
     m_layout->addWidget(widget);
     widget->show();
+    returnFocus(focus, widget, this);
     Q_EMIT phaseChanged(phase);
 }
 

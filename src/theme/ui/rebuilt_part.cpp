@@ -68,6 +68,11 @@ void swapRebuiltPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* lay
     }
     layout->addWidget(fresh);
     current = fresh;
+    returnFocus(focus, fresh, host);
+}
+
+void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host)
+{
     if (!focus.held()) {
         return;
     }
