@@ -10,13 +10,20 @@
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/top_bar_icon_button.h"
 
+#include "theme/ui/kit/list_host.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <qcorosignal.h>
 
 #include <memory>
 
@@ -115,6 +122,31 @@ QWidget* controls(const QStringList& names)
     return part;
 }
 
+// Holds a refresh open until released.
+class RefreshGate final : public QObject {
+    Q_OBJECT
+public:
+    int started = 0;
+    void release() { Q_EMIT released(); }
+Q_SIGNALS:
+    void released();
+};
+
+// Steps of the wheel upward, as the window system delivers them (only those travel up to the
+// parents of the widget under the pointer).
+void wheelUp(QWidget* target, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        const QPoint at(target->width() / 2, target->height() / 2);
+        QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(0, 30),
+                          QPoint(0, 60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As the window system hands it over: spontaneous, to notify() (sendEvent() would clear
+        // the mark, and only marked wheel events travel up to the parents).
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::instance()->notify(target, &event);
+    }
+}
+
 } // namespace
 
 class TestScreenFrame final : public QObject {
@@ -186,16 +218,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focused");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("byKeyboard");
         const QStringList none;
         QTest::newRow("the control of the same name in the new phase")
             << QStringList{"search", "edit-name"} << "edit-name"
-            << QStringList{"search", "edit-name"} << "edit-name";
+            << QStringList{"search", "edit-name"} << "edit-name" << true;
         QTest::newRow("its control gone: the first control of the new phase")
-            << QStringList{"retry"} << "retry" << QStringList{"edit-bio", "save"} << "edit-bio";
+            << QStringList{"retry"} << "retry" << QStringList{"edit-bio", "save"} << "edit-bio"
+            << true;
         QTest::newRow("a phase without controls: the host, not the caption")
-            << QStringList{"retry"} << "retry" << none << "host";
+            << QStringList{"retry"} << "retry" << none << "host" << true;
         QTest::newRow("focus outside the page is left alone")
-            << QStringList{"retry"} << "caption" << QStringList{"save"} << "caption";
+            << QStringList{"retry"} << "caption" << QStringList{"save"} << "caption" << true;
+        QTest::newRow("by a press, its control there again: that control")
+            << QStringList{"retry"} << "retry" << QStringList{"retry"} << "retry" << false;
+        QTest::newRow("by a press, its control gone: the host, not the caption or a ring")
+            << QStringList{"retry"} << "retry" << QStringList{"edit-bio", "save"} << "host"
+            << false;
     }
 
     void phaseRebuiltUnderFocusKeepsIt()
@@ -204,6 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, focused);
         QFETCH(QStringList, after);
         QFETCH(QString, expected);
+        QFETCH(bool, byKeyboard);
         QStringList next = before;
         FocusStage stage({.content = [&next] { return controls(next); }});
         stage.states->showContent();
@@ -214,7 +254,9 @@ private Q_SLOTS:
                              ? static_cast<QWidget*>(stage.caption)
                              : stage.states->current()->findChild<QWidget*>(focused);
         QVERIFY(start);
-        start->setFocus(Qt::TabFocusReason);
+        start->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        // As Tab leaves it: the window is in the keyboard's focus mode.
+        stage.window.setAttribute(Qt::WA_KeyboardFocusChange, byKeyboard);
         QTRY_COMPARE(QApplication::focusWidget(), start);
 
         next = after;
@@ -224,6 +266,88 @@ private Q_SLOTS:
         if (expected != QLatin1String("caption") && expected != QLatin1String("host")) {
             QVERIFY(stage.states->current()->isAncestorOf(QApplication::focusWidget()));
         }
+    }
+
+    void pullToRefreshReachesEveryPhase_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("over the error card") << "error";
+        QTest::newRow("over the empty card") << "empty";
+        QTest::newRow("over the list, by its own gesture") << "list";
+    }
+
+    void pullToRefreshReachesEveryPhase()
+    {
+        QFETCH(QString, phase);
+        RefreshGate gate;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* host = new ListHost({.content = [] {
+            auto* list = new LazyListView;
+            list->setRowBuilder([](int) { return new QWidget; });
+            list->setRowCount(3);
+            return list;
+        }});
+        column->addWidget(host);
+        host->setOnRefresh([&gate]() -> QCoro::Task<void> {
+            ++gate.started;
+            co_await qCoro(&gate, &RefreshGate::released);
+        });
+        window.resize(400, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (phase == QLatin1String("error")) {
+            host->states()->showError(QStringLiteral("Failed to load"), [] {});
+        } else if (phase == QLatin1String("empty")) {
+            host->states()->showEmpty();
+        } else {
+            host->states()->showContent();
+        }
+        QWidget* under = host->states()->current();
+        if (auto* list = qobject_cast<LazyListView*>(under)) {
+            under = list->viewport();
+        } else if (QWidget* label = under->findChild<QLabel*>()) {
+            under = label;
+        }
+        wheelUp(under, 1);
+        QCOMPARE(gate.started, 0);
+        wheelUp(under, 2);
+        QCOMPARE(gate.started, 1);
+        QVERIFY(host->isRefreshing());
+        // No second refresh while one runs, from a pull or from the top bar.
+        wheelUp(under, 4);
+        host->refresh();
+        QCOMPARE(gate.started, 1);
+        gate.release();
+        QTRY_VERIFY(!host->isRefreshing());
+        host->refresh();
+        QCOMPARE(gate.started, 2);
+        gate.release();
+    }
+
+    void refreshActionFollowsTheRefresh()
+    {
+        RefreshGate gate;
+        QWidget page;
+        ScreenFrame* frame =
+            ScreenFrame::install(&page, {.title = QStringLiteral("Reports"),
+                                         .states = {.content = [] { return new QWidget; }},
+                                         .onRefresh = [&gate]() -> QCoro::Task<void> {
+                                             ++gate.started;
+                                             co_await qCoro(&gate, &RefreshGate::released);
+                                         },
+                                         .refreshAction = true});
+        QWidget bar;
+        auto* button =
+            qobject_cast<TopBarIconButton*>(frame->scaffold()->params().actions.first()(&bar));
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Refresh"));
+        QVERIFY(button->isEnabled());
+        button->click();
+        QCOMPARE(gate.started, 1);
+        QVERIFY(!button->isEnabled());
+        gate.release();
+        QTRY_VERIFY(button->isEnabled());
     }
 
     void stateCardLeavesOutWhatItIsNotGiven()

@@ -112,7 +112,14 @@ void PageStates::enter(Phase phase, QWidget* widget)
     m_current = widget;
     m_layout->addWidget(widget);
     widget->show();
-    returnFocus(focus, widget, this);
+    if (focus.byKeyboard()) {
+        returnFocus(focus, widget, this);
+    } else if (focus.held()) {
+        // Not moved by the keyboard (a press, the window's first focus): the same control when
+        // the new phase has it, else the host, so that no control shows a ring it was not given.
+        QWidget* again = focus.counterpart(widget);
+        (again ? again : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    }
     Q_EMIT phaseChanged(phase);
 }
 

@@ -15,8 +15,9 @@ class QVBoxLayout;
 // keeps no data of its own: the page asks for a phase whenever its controller changes.
 //
 // The keyboard focus stays in the page when a phase is built anew: when it was in the old phase
-// (or on the host), it goes to the control of the same object name in the new one, else to the
-// new one's first control that Tab reaches, else to the host, never out to the window's frame.
+// (or on the host), it goes to the control of the same object name in the new one, else, when it
+// came there by the keyboard, to the new one's first control that Tab reaches, else to the host;
+// never out to the window's frame.
 //
 // Defaults for the builders left unset: loading is a spinner centred in the body; error is the
 // message centred in the body with a "Retry" button under it, which runs the retry given with

@@ -71,7 +71,7 @@ void swapRebuiltPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* lay
     returnFocus(focus, fresh, host);
 }
 
-void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host)
+void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host, Qt::FocusReason reason)
 {
     if (!focus.held()) {
         return;
@@ -83,7 +83,7 @@ void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host)
         again = firstTabStopIn(fresh);
     }
     if (again) {
-        again->setFocus(Qt::TabFocusReason);
+        again->setFocus(reason);
     } else if (host) {
         host->setFocus(Qt::OtherFocusReason);
     }

@@ -18,7 +18,9 @@ class PartFocus;
 // Gives the focus noted in `focus` back after its part was replaced by `fresh`: to the focused
 // control when it lives on in `fresh`, else to the control of the same name there, else to the
 // first control of `fresh` that Tab reaches, else to `host`; nothing when the focus was not held.
-void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host);
+// A control gets it for `reason` (its focus ring shows for Tab).
+void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host,
+                 Qt::FocusReason reason = Qt::TabFocusReason);
 
 // The first control inside `part`, in focus order, that takes the keyboard focus from Tab.
 [[nodiscard]] QWidget* firstTabStopIn(QWidget* part);

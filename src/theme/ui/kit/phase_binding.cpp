@@ -15,7 +15,7 @@ void applyPhase(PageStates* states, const PhaseSource& source)
         states->showError(source.errorText ? source.errorText() : QString(), source.retry);
         break;
     case PageStates::Phase::content:
-        states->showContent();
+        states->showContent(source.rebuildContent);
         if (source.contentShown) {
             source.contentShown();
         }

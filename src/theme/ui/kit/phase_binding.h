@@ -24,6 +24,9 @@ struct PhaseSource {
     std::function<void()> contentShown;
     // Run after every change, whatever the phase (top-bar actions are updated by the frame).
     std::function<void()> changed;
+    // The content is built anew on every change that shows it (a list of the rows shown now),
+    // not only when the phase is entered.
+    bool rebuildContent = false;
 };
 
 // The body's phase for a controller phase whose enumerators are named loading, empty, error and

@@ -1,5 +1,6 @@
 #include "theme/ui/shell/screen_frame.h"
 
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/rebuilt_part.h"
 #include "theme/ui/top_bar_icon_button.h"
 
@@ -16,15 +17,29 @@ ScreenFrame::ScreenFrame(QWidget* page, const QList<ScreenAction>& actions)
 ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
 {
     auto* frame = new ScreenFrame(page, params.actions);
-    frame->m_states = new PageStates(std::move(params.states));
-    QWidget* body = frame->m_states;
+    frame->m_list = new ListHost(std::move(params.states));
+    frame->m_states = frame->m_list->states();
+    if (params.onRefresh) {
+        ListHost* list = frame->m_list;
+        list->setOnRefresh(std::move(params.onRefresh));
+        if (params.refreshAction) {
+            frame->m_actions.prepend({.icon = AppIcons::refreshCw,
+                                      .tooltip = QStringLiteral("Refresh"),
+                                      .accessibleName = QStringLiteral("Refresh"),
+                                      .onPressed = [list] { list->refresh(); },
+                                      .enabled = [list] { return !list->isRefreshing(); },
+                                      .objectName = QStringLiteral("screenRefresh")});
+            connect(list, &ListHost::refreshingChanged, frame, &ScreenFrame::refreshActions);
+        }
+    }
+    QWidget* body = frame->m_list;
     if (params.header) {
         body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(params.header);
-        column->addWidget(frame->m_states, 1);
+        column->addWidget(frame->m_list, 1);
     }
     AppScaffold::Params scaffold;
     scaffold.title = params.title;

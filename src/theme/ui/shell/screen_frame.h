@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/page_intro_card.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class ListHost;
 class QBoxLayout;
 class TopBarIconButton;
 
@@ -33,7 +35,8 @@ struct ScreenAction {
 
 // The frame of a screen: it lays the app scaffold out as the page's only child, with the page's
 // title, intro card and back control, the top bar built from plain actions, and the body: an
-// optional header (search controls) above the one PageStates host of the page's phases.
+// optional header (search controls) above the list host (ListHost) that holds the one
+// PageStates of the page's phases and the page's pull to refresh.
 //
 // The frame is a QObject child of the page. It keeps the keyboard focus in the page when parts
 // are built anew: PageStates does so for its phases, and swapPart() for the parts a page
@@ -64,12 +67,18 @@ public:
         // Taken over; shown above the states when set.
         QWidget* header = nullptr;
         PageStates::Builders states = {};
+        // The page's refresh: pull to refresh over every phase; none for a page without one.
+        PullToRefresh::Action onRefresh = {};
+        // With onRefresh: a "Refresh" button leads the top bar's actions, disabled while a
+        // refresh runs.
+        bool refreshAction = false;
     };
 
     // Builds the frame into `page` (which has no layout yet).
     [[nodiscard]] static ScreenFrame* install(QWidget* page, Params params);
 
     [[nodiscard]] PageStates* states() const { return m_states; }
+    [[nodiscard]] ListHost* listHost() const { return m_list; }
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     [[nodiscard]] QWidget* page() const { return m_page; }
 
@@ -103,6 +112,7 @@ private:
         int action = 0;
     };
     QList<Built> m_buttons;
+    ListHost* m_list = nullptr;
     PageStates* m_states = nullptr;
     AppScaffold* m_scaffold = nullptr;
     PhaseSource m_source;
