@@ -201,13 +201,15 @@ inline constexpr TextFieldStyle standard{
     &KeldTokens::accent,      &KeldTokens::txtTertiary};
 } // namespace TextFieldStyles
 
-// Skeleton placeholders (SkeletonBlock): the shapes in `fill`, the secondary ones with its alpha
-// replaced by `secondaryOpacity`. Shapes are logical pixels, scaled by the zoom around the block
-// when `followsZoom` is set.
+// Skeleton placeholders (SkeletonBlock, SkeletonLine): shapes in `fill` at `opacity` (1: the
+// role's own colour), the secondary ones at `secondaryOpacity`, bars rounded by `radius`. Sizes
+// are logical pixels, scaled by the zoom around the part when `followsZoom` is set.
 struct SkeletonStyle {
     ColorRole fill;
+    double opacity = 1;
     double secondaryOpacity = 0.7;
     bool followsZoom = false;
+    double radius = 4;
 };
 
 // The state card of a page's error and empty phases (StateCard): a line icon of `iconSize` in
@@ -231,6 +233,8 @@ struct StateCardStyle {
 namespace SkeletonStyles {
 // Placeholder cards of member and task lists: the light border colour.
 inline constexpr SkeletonStyle card{&KeldTokens::borderLight};
+// Placeholder bars of settings pages: the neutral border at 30 %, with the zoom.
+inline constexpr SkeletonStyle settingsBar{&KeldTokens::borderNeutral, 0.3, 0.3, true};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {

@@ -10,6 +10,68 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+QColor skeletonFill(const QWidget* context, const SkeletonStyle& style, bool secondary)
+{
+    const QColor fill = roleColor(AppTheme::tokens(context), style.fill);
+    if (secondary) {
+        return AppTheme::withOpacity(fill, style.secondaryOpacity);
+    }
+    return style.opacity < 1 ? AppTheme::withOpacity(fill, style.opacity) : fill;
+}
+
+} // namespace
+
+SkeletonLine::SkeletonLine(double width, double height, const SkeletonStyle& style,
+                           bool secondary, QWidget* parent)
+    : QWidget(parent)
+    , m_width(width)
+    , m_height(height)
+    , m_style(&style)
+    , m_secondary(secondary)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(QStringLiteral("Loading"));
+    setSizePolicy(width > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+double SkeletonLine::scaled(double logical) const
+{
+    return m_style->followsZoom ? ZoomScope::px(this, logical) : logical;
+}
+
+QSize SkeletonLine::sizeHint() const
+{
+    const auto length = [this](double logical) {
+        return m_style->followsZoom ? ZoomScope::pxi(this, logical) : qRound(logical);
+    };
+    return {m_width > 0 ? length(m_width) : 0, length(m_height)};
+}
+
+QSize SkeletonLine::minimumSizeHint() const
+{
+    return {m_width > 0 ? sizeHint().width() : 0, sizeHint().height()};
+}
+
+void SkeletonLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(skeletonFill(this, *m_style, m_secondary));
+    const double r = scaled(m_style->radius);
+    painter.drawRoundedRect(QRectF(rect()), r, r);
+}
+
+void SkeletonLine::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
 SkeletonBlock::SkeletonBlock(QList<SkeletonShape> shapes, const SkeletonStyle& style,
                              double minimumHeight, QWidget* parent)
     : QWidget(parent)
@@ -41,8 +103,8 @@ void SkeletonBlock::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QColor fill = roleColor(AppTheme::tokens(this), m_style->fill);
-    const QColor faint = AppTheme::withOpacity(fill, m_style->secondaryOpacity);
+    const QColor fill = skeletonFill(this, *m_style, false);
+    const QColor faint = skeletonFill(this, *m_style, true);
     const double scale = m_style->followsZoom ? ZoomScope::px(this, 1.0) : 1.0;
     for (const SkeletonShape& shape : m_shapes) {
         painter.setBrush(shape.secondary ? faint : fill);

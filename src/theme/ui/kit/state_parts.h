@@ -15,6 +15,30 @@
 // A page that differs from another keeps its difference as a named record, not as code. (The
 // tone chip and the card of the design system are ElegantToneChip and ElegantCard.)
 
+// One placeholder bar standing in a layout: `width` logical pixels wide, or, at 0, as wide as
+// the layout gives it; `height` high; in the style's fill (secondary: fainter). Its accessible
+// name is "Loading". It takes no mouse events.
+class SkeletonLine final : public QWidget {
+public:
+    SkeletonLine(double width, double height, const SkeletonStyle& style, bool secondary = false,
+                 QWidget* parent = nullptr);
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    [[nodiscard]] double scaled(double logical) const;
+
+    double m_width;
+    double m_height;
+    const SkeletonStyle* m_style;
+    bool m_secondary;
+};
+
 // One shape of a skeleton: a bar (rounded by `radius`), a circle inscribed in `rect`, or a
 // block (a bar of larger corners, kept apart for readers). Secondary shapes are drawn fainter.
 struct SkeletonShape {
