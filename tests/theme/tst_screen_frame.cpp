@@ -350,6 +350,43 @@ private Q_SLOTS:
         QTRY_VERIFY(button->isEnabled());
     }
 
+    void keptContentLivesThroughOtherPhases()
+    {
+        int builds = 0;
+        int empties = 0;
+        PageStates states({.empty =
+                               [&empties] {
+                                   ++empties;
+                                   return new QWidget;
+                               },
+                           .content =
+                               [&builds] {
+                                   ++builds;
+                                   return new QWidget;
+                               },
+                           .keepContent = true});
+        states.show();
+        states.showContent();
+        QPointer<QWidget> table = states.current();
+        states.showLoading();
+        QVERIFY(table && table->isHidden());
+        states.showContent();
+        // The same widget, as it was: a page fills its rows in place.
+        QCOMPARE(states.current(), table.data());
+        QVERIFY(table->isVisible());
+        QCOMPARE(builds, 1);
+        states.showContent(true);
+        QCOMPARE(builds, 2);
+        QTRY_VERIFY(!table);
+
+        states.showEmpty();
+        states.showEmpty();
+        QCOMPARE(empties, 1);
+        // A changed text builds the empty phase anew.
+        states.showEmpty(true);
+        QCOMPARE(empties, 2);
+    }
+
     void stateCardLeavesOutWhatItIsNotGiven()
     {
         int runs = 0;

@@ -200,27 +200,26 @@ NotificationsSettingsPage::NotificationsSettingsPage(Environment environment, QW
     Q_ASSERT(m_controller);
     m_controller->setParent(this);
     ScreenFrame* frame = ScreenFrame::install(
-        this, {.title = QStringLiteral("Notifications"),
-               .intro =
-                   PageIntroCard::Params{
-                       .pageId = QStringLiteral("settings.notifications"),
-                       .title = QStringLiteral("I be?"),
-                       .description =
-                           QStringLiteral("Tell me how to reach you — by category and by "
-                                          "channel. Approvals and business alerts always get "
-                                          "through."),
-                       .eyebrow = QStringLiteral("How loud should"),
-                       .example = QStringLiteral("turn off push for raw feed posts but keep "
-                                                 "developments at high relevance scoring 8+."),
-                   },
-               .showBack = true,
-               .fullWidth = true,
-               .states = {
-                   .loading = [this] { return buildSkeleton(); },
-                   .error = [this](const QString&,
-                                   std::function<void()>) { return buildErrorCard(); },
-                   .content = [this] { return buildContent(); },
-               }});
+        this,
+        {.title = QStringLiteral("Notifications"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("settings.notifications"),
+                 .title = QStringLiteral("I be?"),
+                 .description = QStringLiteral("Tell me how to reach you — by category and by "
+                                               "channel. Approvals and business alerts always get "
+                                               "through."),
+                 .eyebrow = QStringLiteral("How loud should"),
+                 .example = QStringLiteral("turn off push for raw feed posts but keep "
+                                           "developments at high relevance scoring 8+."),
+             },
+         .showBack = true,
+         .fullWidth = true,
+         .states = {
+             .loading = [this] { return buildSkeleton(); },
+             .error = [this](const QString&, std::function<void()>) { return buildErrorCard(); },
+             .content = [this] { return buildContent(); },
+         }});
     m_scaffold = frame->scaffold();
     m_states = frame->states();
     // The controller has no phase of its own: the page reads it from its flags.
@@ -277,8 +276,10 @@ QWidget* NotificationsSettingsPage::buildSkeleton()
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(ZoomScope::pxi(this, 16));
-            line->addWidget(new SkeletonLine(0, 12, SkeletonStyles::settingsBar), 1, Qt::AlignVCenter);
-            line->addWidget(new SkeletonLine(36, 18, SkeletonStyles::settingsBar), 0, Qt::AlignVCenter);
+            line->addWidget(new SkeletonLine(0, 12, SkeletonStyles::settingsBar), 1,
+                            Qt::AlignVCenter);
+            line->addWidget(new SkeletonLine(36, 18, SkeletonStyles::settingsBar), 0,
+                            Qt::AlignVCenter);
             inner->addWidget(row);
         }
         layout->addWidget(card);

@@ -36,12 +36,18 @@ public:
         Build empty;
         BuildError error;
         Build content;
+        // The content is built once and kept, hidden, while another phase shows; entering the
+        // content again shows it as it was (a page that fills its rows in place). Its builder may
+        // hand over a widget made beforehand (a child of the host, hidden).
+        bool keepContent = false;
     };
 
     explicit PageStates(Builders builders, QWidget* parent = nullptr);
 
     void showLoading();
-    void showEmpty();
+    // With `rebuild`, builds the empty phase anew even when it is shown already (its text
+    // changed).
+    void showEmpty(bool rebuild = false);
     // `retry` is called when the user asks to try again (not when the host is destroyed).
     void showError(const QString& message, std::function<void()> retry = {});
     // With `rebuild`, builds the content anew even when it is shown already.
@@ -67,6 +73,8 @@ private:
     Builders m_builders;
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_current;
+    // The kept content (keepContent), while it lives.
+    QPointer<QWidget> m_kept;
     Phase m_phase = Phase::none;
     QString m_errorMessage;
 };

@@ -23,8 +23,8 @@ QColor skeletonFill(const QWidget* context, const SkeletonStyle& style, bool sec
 
 } // namespace
 
-SkeletonLine::SkeletonLine(double width, double height, const SkeletonStyle& style,
-                           bool secondary, QWidget* parent)
+SkeletonLine::SkeletonLine(double width, double height, const SkeletonStyle& style, bool secondary,
+                           QWidget* parent)
     : QWidget(parent)
     , m_width(width)
     , m_height(height)

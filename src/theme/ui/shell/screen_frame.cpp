@@ -81,6 +81,9 @@ PageChrome::ActionFactory ScreenFrame::factoryFor(int index)
         if (action.enabled) {
             button->setEnabled(action.enabled());
         }
+        if (action.visible) {
+            button->setVisible(action.visible());
+        }
         // The page is the context: the handler never runs once the page is gone.
         connect(button, &QAbstractButton::clicked, frame->m_page, [handler = action.onPressed] {
             if (handler) {
@@ -107,6 +110,9 @@ void ScreenFrame::refreshActions()
         const ScreenAction& action = m_actions.at(built.action);
         if (built.button && action.enabled) {
             built.button->setEnabled(action.enabled());
+        }
+        if (built.button && action.visible) {
+            built.button->setVisible(action.visible());
         }
     }
 }

@@ -21,14 +21,15 @@ class TopBarIconButton;
 
 // One action of a page's top bar: an icon button with a tooltip and an accessible name. The
 // handler runs with the page as its context: it is not called once the page is gone, so it may
-// use the page freely (no guard). `enabled` is read when the bar builds the button and on every
-// ScreenFrame::refresh(); none means always enabled.
+// use the page freely (no guard). `enabled` and `visible` are read when the bar builds the button
+// and on every ScreenFrame::refresh() or refreshActions(); none means always.
 struct ScreenAction {
     AppIcon icon;
     QString tooltip;
     QString accessibleName;
     std::function<void()> onPressed;
     std::function<bool()> enabled = {};
+    std::function<bool()> visible = {};
     // The button's object name (for tests and the focus kept over rebuilds); empty for none.
     QString objectName = {};
 };
@@ -91,7 +92,7 @@ public:
     }
     // Shows the phase the bound source gives and updates the actions' enabled states.
     void refresh();
-    // Updates the actions' enabled states only.
+    // Updates the actions' enabled and visible states only.
     void refreshActions();
 
     // Puts `fresh` in the place of `current` at the end of `layout` (a part of the content
