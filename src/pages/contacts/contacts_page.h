@@ -13,6 +13,8 @@
 
 class ElegantSegmentedControl;
 class PageSearchField;
+class PageStates;
+class ScreenFrame;
 class QStackedLayout;
 class QVBoxLayout;
 class TextController;
@@ -53,12 +55,14 @@ private:
     void showEmpty(TabView& view, ContactsController::Tab tab);
     void placeFooter(TabView& view, ContactsController::Tab tab);
     [[nodiscard]] QWidget* buildSkeleton(ContactsController::Tab tab);
+    [[nodiscard]] QWidget* buildEmpty(ContactsController::Tab tab);
     [[nodiscard]] TabView& viewOf(ContactsController::Tab tab);
 
     std::unique_ptr<ContactsController> m_controller;
     Environment m_env;
     std::unique_ptr<TextController> m_searchText;
     ContactsController::Tab m_tab = ContactsController::Tab::people;
+    ScreenFrame* m_frame = nullptr;
     ElegantSegmentedControl* m_tabs = nullptr;
     PageSearchField* m_search = nullptr;
     QStackedLayout* m_stack = nullptr;
