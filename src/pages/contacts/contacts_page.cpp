@@ -95,7 +95,15 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
         TabView& view = viewOf(tab);
         view.states = new PageStates({
             .loading = [this, tab] { return buildSkeleton(tab); },
-            .empty = [this, tab] { return buildEmpty(tab); },
+            .empty =
+                [&view, tab] {
+                    auto* state =
+                        new ElegantEmptyState({.iconAsset = u"assets/icons/contacts.svg"_s,
+                                               .title = view.emptyTitle,
+                                               .message = view.emptyMessage});
+                    state->setObjectName(tab == Tab::people ? u"contactsEmpty"_s : u"listsEmpty"_s);
+                    return state;
+                },
             .content = [&view] { return view.tableHost; },
             .keepContent = true,
         });
@@ -271,18 +279,6 @@ void ContactsPage::showEmpty(TabView& view, Tab tab)
     view.emptyTitle = title;
     view.emptyMessage = message;
     view.states->showEmpty(changed);
-}
-
-QWidget* ContactsPage::buildEmpty(Tab tab)
-{
-    const TabView& view = viewOf(tab);
-    ElegantEmptyState::Options options;
-    options.iconAsset = u"assets/icons/contacts.svg"_s;
-    options.title = view.emptyTitle;
-    options.message = view.emptyMessage;
-    auto* state = new ElegantEmptyState(options);
-    state->setObjectName(tab == Tab::people ? u"contactsEmpty"_s : u"listsEmpty"_s);
-    return state;
 }
 
 void ContactsPage::placeFooter(TabView& view, Tab tab)

@@ -55,7 +55,6 @@ private:
     void showEmpty(TabView& view, ContactsController::Tab tab);
     void placeFooter(TabView& view, ContactsController::Tab tab);
     [[nodiscard]] QWidget* buildSkeleton(ContactsController::Tab tab);
-    [[nodiscard]] QWidget* buildEmpty(ContactsController::Tab tab);
     [[nodiscard]] TabView& viewOf(ContactsController::Tab tab);
 
     std::unique_ptr<ContactsController> m_controller;

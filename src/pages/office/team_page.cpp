@@ -5,6 +5,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
@@ -73,7 +74,17 @@ TeamPage::TeamPage(Environment environment, QWidget* parent)
          .maxContentWidth = AppScaffold::kNoWidthLimit,
          .fullWidth = true,
          .states = {
-             .loading = [this] { return buildSkeleton(); },
+             .loading =
+                 [] {
+                     QList<Kit::Item> cards;
+                     for (int i = 0; i < 5; ++i) {
+                         auto* card = new ElegantCard(teamSkeletonCard());
+                         card->setRadius(16);
+                         cards.append(card);
+                     }
+                     cards.append(Kit::stretch());
+                     return Kit::column({.margins = {16, 8, 16, 8}, .spacing = 12}, cards);
+                 },
              .empty =
                  [] {
                      return new ElegantEmptyState(
@@ -272,19 +283,4 @@ void TeamPage::onScrolled()
     if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadMoreDistance) {
         AsyncErrors::detach(m_controller->loadMore());
     }
-}
-
-QWidget* TeamPage::buildSkeleton()
-{
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 8, 16, 8);
-    layout->setSpacing(12);
-    for (int i = 0; i < 5; ++i) {
-        auto* card = new ElegantCard(teamSkeletonCard());
-        card->setRadius(16);
-        layout->addWidget(card);
-    }
-    layout->addStretch(1);
-    return column;
 }

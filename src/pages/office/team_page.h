@@ -59,7 +59,6 @@ private:
     void onScrolled();
     [[nodiscard]] int windowWidth() const;
     [[nodiscard]] QWidget* buildContent();
-    [[nodiscard]] QWidget* buildSkeleton();
 
     std::unique_ptr<TeamListController> m_controller;
     Environment m_env;
