@@ -43,6 +43,17 @@ QColor tokensNone(QRgb value = KeldPalette::black)
 {
     return tokensAlpha(value, 0);
 }
+
+// The fixed tones: the same in both themes.
+void setFixedTokenTones(KeldTokens& t)
+{
+    t.accentDeep = tokensRgb(KeldPalette::terracotta700);
+    t.toneCritical = tokensRgb(KeldPalette::red520);
+    t.toneSuccess = tokensRgb(KeldPalette::green600);
+    t.toneSuccessStrong = tokensRgb(KeldPalette::green700);
+    t.toneInfo = tokensRgb(KeldPalette::blue600);
+    t.toneWarning = tokensRgb(KeldPalette::amber600);
+}
 } // namespace
 
 KeldTokens::KeldTokens(QColor bg, QColor bgSecondary, QColor bgCard, QColor documentCanvas,
@@ -178,12 +189,7 @@ KeldTokens KeldTokens::light()
     t.toastError = tokensRgb(KeldPalette::red500);
     t.toastInfo = tokensRgb(KeldPalette::blue600);
     t.toastWarning = tokensRgb(KeldPalette::amber600);
-    t.accentDeep = tokensRgb(KeldPalette::terracotta700);
-    t.toneCritical = tokensRgb(KeldPalette::red520);
-    t.toneSuccess = tokensRgb(KeldPalette::green600);
-    t.toneSuccessStrong = tokensRgb(KeldPalette::green700);
-    t.toneInfo = tokensRgb(KeldPalette::blue600);
-    t.toneWarning = tokensRgb(KeldPalette::amber600);
+    setFixedTokenTones(t);
     t.darkness = 0;
     return t;
 }
@@ -302,12 +308,7 @@ KeldTokens KeldTokens::dark()
     t.toastError = tokensRgb(KeldPalette::red500);
     t.toastInfo = tokensRgb(KeldPalette::blue600);
     t.toastWarning = tokensRgb(KeldPalette::amber600);
-    t.accentDeep = tokensRgb(KeldPalette::terracotta700);
-    t.toneCritical = tokensRgb(KeldPalette::red520);
-    t.toneSuccess = tokensRgb(KeldPalette::green600);
-    t.toneSuccessStrong = tokensRgb(KeldPalette::green700);
-    t.toneInfo = tokensRgb(KeldPalette::blue600);
-    t.toneWarning = tokensRgb(KeldPalette::amber600);
+    setFixedTokenTones(t);
     t.darkness = 1;
     return t;
 }
