@@ -23,7 +23,10 @@ class AppTheme final {
 public:
     AppTheme() = delete;
 
-    // Palette names fixed in both themes (from the primitive palette, keld_palette.h).
+    // Palette names fixed in both themes (from the primitive palette, keld_palette.h), for the
+    // theme's own code. Outside src/theme read the token of the same meaning from tokens(w):
+    // accent, accentDeep, brand, brandSecondary, onAccent, statusDanger, toneCritical,
+    // toneSuccess, toneInfo (scripts/check-colours refuses these names there).
     static constexpr QRgb accent = KeldPalette::terracotta500; // focus, selection, primary start
     static constexpr QRgb accentDeep = KeldPalette::terracotta700; // primary gradient end
     static constexpr QRgb brandPrimary = KeldPalette::indigo700;   // scheme primary, selected chips

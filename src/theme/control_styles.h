@@ -3,6 +3,8 @@
 #include "models/toast_variant.h"
 #include "theme/box_decoration.h"
 #include "theme/keld_tokens.h"
+#include "theme/text_style.h"
+#include "theme/text_styles.h"
 
 #include <QMarginsF>
 
@@ -198,6 +200,53 @@ inline constexpr TextFieldStyle standard{
     &KeldTokens::txtTertiary, &KeldTokens::txtSecondary, &KeldTokens::accent,
     &KeldTokens::accent,      &KeldTokens::txtTertiary};
 } // namespace TextFieldStyles
+
+// Skeleton placeholders (SkeletonBlock, SkeletonLine): shapes in `fill` at `opacity` (1: the
+// role's own colour), the secondary ones at `secondaryOpacity`, bars rounded by `radius`. Sizes
+// are logical pixels, scaled by the zoom around the part when `followsZoom` is set.
+struct SkeletonStyle {
+    ColorRole fill;
+    double opacity = 1;
+    double secondaryOpacity = 0.7;
+    bool followsZoom = false;
+    double radius = 4;
+};
+
+// The state card of a page's error and empty phases (StateCard): a line icon of `iconSize` in
+// `icon` at `iconOpacity`, the title and the message under it, centred and wrapping, and the
+// action button; between stretches of `topStretch` and `bottomStretch` (0: none) so that the
+// card stands in the body's upper middle. Metrics in logical pixels at zoom 1.
+struct StateCardStyle {
+    ColorRole icon;
+    double iconOpacity = 1;
+    double iconSize = 64;
+    ColorRole title;
+    TextStyle titleStyle;
+    ColorRole message;
+    TextStyle messageStyle;
+    QMarginsF margins{24, 24, 24, 24};
+    double spacing = 16;
+    int topStretch = 1;
+    int bottomStretch = 2;
+};
+
+namespace SkeletonStyles {
+// Placeholder cards of member and task lists: the light border colour.
+inline constexpr SkeletonStyle card{&KeldTokens::borderLight};
+// Placeholder bars of settings pages: the neutral border at 30 %, with the zoom.
+inline constexpr SkeletonStyle settingsBar{&KeldTokens::borderNeutral, 0.3, 0.3, true};
+} // namespace SkeletonStyles
+
+namespace StateCardStyles {
+// A page's load error: the danger mark at half strength over the message as a headline.
+inline constexpr StateCardStyle pageError{&KeldTokens::statusDanger,
+                                          0.5,
+                                          64,
+                                          &KeldTokens::txtPrimary,
+                                          TextStyles::headlineMedium,
+                                          &KeldTokens::txtSecondary,
+                                          TextStyles::bodyMedium};
+} // namespace StateCardStyles
 
 namespace CardStyles {
 // The clean card: card surface, hairline, the soft shadow (none in dark).

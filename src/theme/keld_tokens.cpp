@@ -43,6 +43,17 @@ QColor tokensNone(QRgb value = KeldPalette::black)
 {
     return tokensAlpha(value, 0);
 }
+
+// The fixed tones: the same in both themes.
+void setFixedTokenTones(KeldTokens& t)
+{
+    t.accentDeep = tokensRgb(KeldPalette::terracotta700);
+    t.toneCritical = tokensRgb(KeldPalette::red520);
+    t.toneSuccess = tokensRgb(KeldPalette::green600);
+    t.toneSuccessStrong = tokensRgb(KeldPalette::green700);
+    t.toneInfo = tokensRgb(KeldPalette::blue600);
+    t.toneWarning = tokensRgb(KeldPalette::amber600);
+}
 } // namespace
 
 KeldTokens::KeldTokens(QColor bg, QColor bgSecondary, QColor bgCard, QColor documentCanvas,
@@ -178,6 +189,7 @@ KeldTokens KeldTokens::light()
     t.toastError = tokensRgb(KeldPalette::red500);
     t.toastInfo = tokensRgb(KeldPalette::blue600);
     t.toastWarning = tokensRgb(KeldPalette::amber600);
+    setFixedTokenTones(t);
     t.darkness = 0;
     return t;
 }
@@ -296,13 +308,14 @@ KeldTokens KeldTokens::dark()
     t.toastError = tokensRgb(KeldPalette::red500);
     t.toastInfo = tokensRgb(KeldPalette::blue600);
     t.toastWarning = tokensRgb(KeldPalette::amber600);
+    setFixedTokenTones(t);
     t.darkness = 1;
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 112>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 118>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 112> slots{
+    static const std::array<QColor KeldTokens::*, 118> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -415,9 +428,15 @@ const std::array<QColor KeldTokens::*, 112>& KeldTokenSlots::all()
         &KeldTokens::toastError,
         &KeldTokens::toastInfo,
         &KeldTokens::toastWarning,
+        &KeldTokens::accentDeep,
+        &KeldTokens::toneCritical,
+        &KeldTokens::toneSuccess,
+        &KeldTokens::toneSuccessStrong,
+        &KeldTokens::toneInfo,
+        &KeldTokens::toneWarning,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 112 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 118 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 

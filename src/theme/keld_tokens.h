@@ -149,6 +149,15 @@ public:
     QColor toastError;   // error toast mark and edge
     QColor toastInfo;    // info toast mark and edge
     QColor toastWarning; // warning toast mark and edge
+    // Fixed tones: the same in both themes, for marks whose colour carries a meaning of its own
+    // (a role's stat tile, a status chip, a chart series); they replace the theme's fixed
+    // colour constants and palette picks outside src/theme.
+    QColor accentDeep;        // deep end of accent gradients, pressed accent marks
+    QColor toneCritical;      // critical chips, cards and badges
+    QColor toneSuccess;       // success chips, cards and badges
+    QColor toneSuccessStrong; // strong success marks: stat tiles, done ticks
+    QColor toneInfo;          // info chips, cards and stat tiles
+    QColor toneWarning;       // warning chips, cards and stat tiles
 
     // How far toward the dark look (0 light, 1 dark); colours derived from an arbitrary colour
     // (adapted accents, overlays) blend by it, so they move with the rest.
@@ -161,7 +170,7 @@ private:
 
 // Every colour slot of KeldTokens, for interpolation, comparison, hashing and tests.
 struct KeldTokenSlots {
-    static const std::array<QColor KeldTokens::*, 112>& all();
+    static const std::array<QColor KeldTokens::*, 118>& all();
 };
 
 [[nodiscard]] size_t qHash(const KeldTokens& tokens, size_t seed = 0) noexcept;

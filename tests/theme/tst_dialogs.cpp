@@ -2,6 +2,7 @@
 #include "animation_clock.h"
 
 #include "support/await_task.h"
+#include "theme/app_theme.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/elegant/elegant_choice_dialog.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -126,6 +127,43 @@ private Q_SLOTS:
         QCOMPARE(ModalPresence::instance().count(), before);
         QTRY_COMPARE_WITH_TIMEOUT(w.sheetEntries(), 0, 1000);
         QCOMPARE(QApplication::focusWidget(), w.field.data());
+    }
+
+    void destructiveConfirmDefaultsToCancel_data()
+    {
+        QTest::addColumn<Press>("press");
+        QTest::addColumn<std::optional<bool>>("expected");
+        QTest::newRow("enter takes the focused Cancel, not the act")
+            << Press::enter << std::optional<bool>(false);
+        QTest::newRow("escape: nothing") << Press::escape << std::optional<bool>();
+        QTest::newRow("the danger button still confirms")
+            << Press::confirm << std::optional<bool>(true);
+    }
+
+    void destructiveConfirmDefaultsToCancel()
+    {
+        QFETCH(Press, press);
+        QFETCH(std::optional<bool>, expected);
+        Window w;
+        QVERIFY(w.waitActive());
+        auto task = showElegantConfirm(
+            w.host, QStringLiteral("Delete this list?"), QStringLiteral("Delete"),
+            {.body = QStringLiteral("It cannot be undone."), .destructive = true});
+        auto* surface = w.top<ElegantDialogSurface>();
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isSettled(), 1000);
+        auto* confirm = surface->findChild<PrimaryButton*>(QStringLiteral("dialogConfirm"));
+        QVERIFY(confirm);
+        QCOMPARE(QApplication::focusWidget(),
+                 surface->findChild<QWidget*>(QStringLiteral("dialogCancel")));
+        // The confirming button is painted in the danger colour (its padding, beside the label).
+        const QImage painted = confirm->grab().toImage();
+        const QColor danger = AppTheme::tokens(confirm).statusDanger;
+        const QColor edge = painted.pixelColor(painted.width() / 12, painted.height() / 2);
+        QVERIFY2(qAbs(edge.red() - danger.red()) < 8 && qAbs(edge.green() - danger.green()) < 8 &&
+                     qAbs(edge.blue() - danger.blue()) < 8,
+                 qPrintable(edge.name()));
+        act(w, press);
+        QCOMPARE(TestAwait::awaitTask(std::move(task)), expected);
     }
 
     void confirmShowsOnlyTheBodyWidget()

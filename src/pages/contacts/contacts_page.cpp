@@ -11,11 +11,11 @@
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/pagination_footer.h"
@@ -39,15 +39,12 @@ constexpr int kContactsTrailing = 56;
 
 } // namespace
 
-// One tab's body: the skeleton, the empty state and the table with its footer, built once; a
-// load fills the rows in place.
+// One tab's body: its phases, the table with its footer built once and kept while the skeleton
+// or the empty state shows; a load fills the rows in place.
 struct ContactsPage::TabView {
-    QStackedLayout* stack = nullptr;
-    QWidget* skeleton = nullptr;
-    QWidget* emptyHost = nullptr;
-    QVBoxLayout* emptySlot = nullptr;
-    QPointer<QWidget> empty;
+    PageStates* states = nullptr;
     QString emptyTitle;
+    QString emptyMessage;
     QWidget* tableHost = nullptr;
     PeopleTableView* table = nullptr;
     QVBoxLayout* footerSlot = nullptr;
@@ -96,15 +93,22 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
     m_lists = std::make_unique<TabView>();
     for (Tab tab : {Tab::people, Tab::lists}) {
         TabView& view = viewOf(tab);
-        auto* page = new QWidget;
-        view.stack = new QStackedLayout(page);
-        view.skeleton = buildSkeleton(tab);
-        view.stack->addWidget(view.skeleton);
-        view.emptyHost = new QWidget;
-        view.emptySlot = new QVBoxLayout(view.emptyHost);
-        view.emptySlot->setContentsMargins(0, 0, 0, 0);
-        view.stack->addWidget(view.emptyHost);
-        view.tableHost = new QWidget;
+        view.states = new PageStates({
+            .loading = [this, tab] { return buildSkeleton(tab); },
+            .empty =
+                [&view, tab] {
+                    auto* state =
+                        new ElegantEmptyState({.iconAsset = u"assets/icons/contacts.svg"_s,
+                                               .title = view.emptyTitle,
+                                               .message = view.emptyMessage});
+                    state->setObjectName(tab == Tab::people ? u"contactsEmpty"_s : u"listsEmpty"_s);
+                    return state;
+                },
+            .content = [&view] { return view.tableHost; },
+            .keepContent = true,
+        });
+        view.tableHost = new QWidget(view.states);
+        view.tableHost->hide();
         auto* tableColumn = new QVBoxLayout(view.tableHost);
         tableColumn->setContentsMargins(0, 0, 0, 0);
         tableColumn->setSpacing(0);
@@ -140,8 +144,7 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
         view.footerSlot = new QVBoxLayout;
         view.footerSlot->setContentsMargins(0, 0, 0, 0);
         tableColumn->addLayout(view.footerSlot);
-        view.stack->addWidget(view.tableHost);
-        m_stack->addWidget(page);
+        m_stack->addWidget(view.states);
     }
     column->addWidget(stackHost, 1);
 
@@ -156,64 +159,42 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
         }
     });
 
-    AppScaffold::Params params;
-    params.title = u"Contacts"_s;
-    params.body = body;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"contacts"_s,
-        .title = u"Contacts"_s,
-        .description = u"Phone numbers, emails, addresses \u2014 anyone you've ever wanted to "
-                       "reach out to."_s,
-        .eyebrow = u"Who are your"_s,
-        .example = u"the 320 ward presidents in your constituency, organized by area."_s,
-    };
-    params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* hide = new TopBarIconButton(
-                AppIcons::chevronDown, u"Hide keyboard"_s,
-                [self] {
-                    if (self && self->m_search->editor()) {
-                        self->m_search->editor()->clearFocus();
-                    }
-                },
-                parent);
-            hide->setVisible(self && self->m_searchFocused);
-            if (self) {
-                connect(self, &ContactsPage::searchFocusChanged, hide, &QWidget::setVisible);
-            }
-            return hide;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            return new TopBarIconButton(
-                AppIcons::slidersHorizontal, u"Filter"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->showFilterOptions());
-                    }
-                },
-                parent);
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* add = new TopBarIconButton(
-                AppIcons::plus, u"Add new"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->showCreateOptions());
-                    }
-                },
-                parent);
-            // Nothing to create without either management key.
-            add->setVisible(self && (self->m_controller->mayManageContacts() ||
-                                     self->m_controller->mayManageLists()));
-            return add;
-        },
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    // Nothing to create without either management key.
+    const bool mayCreate = m_controller->mayManageContacts() || m_controller->mayManageLists();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Contacts"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"contacts"_s,
+                 .title = u"Contacts"_s,
+                 .description = u"Phone numbers, emails, addresses \u2014 anyone you've ever "
+                                "wanted to reach out to."_s,
+                 .eyebrow = u"Who are your"_s,
+                 .example = u"the 320 ward presidents in your constituency, organized by area."_s,
+             },
+         .showBack = true,
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .fullWidth = true,
+         .actions = {{.icon = AppIcons::chevronDown,
+                      .accessibleName = u"Hide keyboard"_s,
+                      .onPressed =
+                          [this] {
+                              if (m_search->editor()) {
+                                  m_search->editor()->clearFocus();
+                              }
+                          },
+                      .visible = [this] { return m_searchFocused; }},
+                     {.icon = AppIcons::slidersHorizontal,
+                      .accessibleName = u"Filter"_s,
+                      .onPressed = [this] { AsyncErrors::detach(showFilterOptions()); }},
+                     {.icon = AppIcons::plus,
+                      .accessibleName = u"Add new"_s,
+                      .onPressed = [this] { AsyncErrors::detach(showCreateOptions()); },
+                      .visible = [mayCreate] { return mayCreate; }}},
+         .states = {.content = [body] { return body; }}});
+    m_frame->states()->showContent();
+    connect(this, &ContactsPage::searchFocusChanged, m_frame, &ScreenFrame::refreshActions);
 
     // Changes of one turn are drawn once, after it: a load that ends at once never shows the
     // skeleton.
@@ -255,7 +236,7 @@ void ContactsPage::refreshTab(Tab tab)
 {
     TabView& view = viewOf(tab);
     if (m_controller->isLoading(tab)) {
-        view.stack->setCurrentWidget(view.skeleton);
+        view.states->showLoading();
         return;
     }
     const bool people = tab == Tab::people;
@@ -276,7 +257,7 @@ void ContactsPage::refreshTab(Tab tab)
         view.table->setCurrentIndex(QModelIndex());
     }
     view.table->scrollToTop();
-    view.stack->setCurrentWidget(view.tableHost);
+    view.states->showContent();
 }
 
 void ContactsPage::showEmpty(TabView& view, Tab tab)
@@ -294,22 +275,10 @@ void ContactsPage::showEmpty(TabView& view, Tab tab)
         message = searched ? u"Try adjusting your search terms"_s
                            : u"Create your first contact list to get started"_s;
     }
-    if (title != view.emptyTitle) {
-        if (view.empty) {
-            view.empty->hide();
-            view.empty->deleteLater();
-        }
-        ElegantEmptyState::Options options;
-        options.iconAsset = u"assets/icons/contacts.svg"_s;
-        options.title = title;
-        options.message = message;
-        auto* state = new ElegantEmptyState(options);
-        state->setObjectName(people ? u"contactsEmpty"_s : u"listsEmpty"_s);
-        view.empty = state;
-        view.emptyTitle = title;
-        view.emptySlot->addWidget(state);
-    }
-    view.stack->setCurrentWidget(view.emptyHost);
+    const bool changed = title != view.emptyTitle;
+    view.emptyTitle = title;
+    view.emptyMessage = message;
+    view.states->showEmpty(changed);
 }
 
 void ContactsPage::placeFooter(TabView& view, Tab tab)

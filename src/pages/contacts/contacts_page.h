@@ -13,6 +13,8 @@
 
 class ElegantSegmentedControl;
 class PageSearchField;
+class PageStates;
+class ScreenFrame;
 class QStackedLayout;
 class QVBoxLayout;
 class TextController;
@@ -59,6 +61,7 @@ private:
     Environment m_env;
     std::unique_ptr<TextController> m_searchText;
     ContactsController::Tab m_tab = ContactsController::Tab::people;
+    ScreenFrame* m_frame = nullptr;
     ElegantSegmentedControl* m_tabs = nullptr;
     PageSearchField* m_search = nullptr;
     QStackedLayout* m_stack = nullptr;

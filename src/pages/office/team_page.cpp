@@ -2,22 +2,18 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
-#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
-#include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/screen_layout.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/styled_text_label.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "widgets/append_column.h"
 #include "widgets/office/team_widgets.h"
 
 #include <QGridLayout>
-#include <QPainter>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -42,30 +38,15 @@ QScrollArea* teamScroller(QWidget* content)
 }
 
 // A placeholder card drawn like a member card: a circle and two bars over two pills.
-class TeamSkeletonCard final : public QWidget {
-public:
-    TeamSkeletonCard()
-    {
-        setMinimumHeight(80);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QColor fill = AppTheme::bdrLight(this);
-        painter.setBrush(fill);
-        painter.drawEllipse(QRectF(0, 16, 48, 48));
-        painter.drawRoundedRect(QRectF(64, 16, 120, 14), 4, 4);
-        painter.setBrush(AppTheme::withOpacity(fill, 0.7));
-        painter.drawRoundedRect(QRectF(64, 38, 180, 10), 4, 4);
-        painter.drawRoundedRect(QRectF(64, 56, 50, 18), 6, 6);
-        painter.drawRoundedRect(QRectF(122, 56, 50, 18), 6, 6);
-    }
-};
+QWidget* teamSkeletonCard()
+{
+    return new SkeletonBlock({SkeletonShape::circle({0, 16, 48, 48}),
+                              SkeletonShape::bar({64, 16, 120, 14}),
+                              SkeletonShape::bar({64, 38, 180, 10}, 4, true),
+                              SkeletonShape::block({64, 56, 50, 18}, 6, true),
+                              SkeletonShape::block({122, 56, 50, 18}, 6, true)},
+                             SkeletonStyles::card, 80);
+}
 
 } // namespace
 
@@ -76,40 +57,57 @@ TeamPage::TeamPage(Environment environment, QWidget* parent)
 {
     setObjectName(u"TeamPage"_s);
     Q_ASSERT(m_controller);
-    const QPointer<TeamPage> self(this);
-    m_states = new PageStates({
-        .loading = [this] { return buildSkeleton(); },
-        .empty =
-            [] {
-                return new ElegantEmptyState(
-                    {.icon = AppIcons::users,
-                     .iconAsset = u"assets/icons/profile.svg"_s,
-                     .title = u"No team members"_s,
-                     .message = u"Invite team members to collaborate on your campaigns."_s});
-            },
-        .error = [this](const QString& message,
-                        std::function<void()> retry) { return buildError(message, retry); },
-        .content = [this] { return buildContent(); },
-    });
-    AppScaffold::Params params;
-    params.title = u"Team"_s;
-    params.body = m_states;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"team"_s,
-        .title = u"Team"_s,
-        .description =
-            u"The people working with you. Assign tasks, set permissions, see who's doing what."_s,
-        .eyebrow = u"Who is on your"_s,
-        .example = u"your campaign manager (full access), your social media admin (posts only), "
-                   "your data scientist (read-only)."_s,
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &TeamListController::changed, this, &TeamPage::refresh);
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Team"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"team"_s,
+                 .title = u"Team"_s,
+                 .description = u"The people working with you. Assign tasks, set permissions, "
+                                "see who's doing what."_s,
+                 .eyebrow = u"Who is on your"_s,
+                 .example = u"your campaign manager (full access), your social media admin "
+                            "(posts only), your data scientist (read-only)."_s,
+             },
+         .showBack = true,
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .fullWidth = true,
+         .states = {
+             .loading =
+                 [] {
+                     QList<Kit::Item> cards;
+                     for (int i = 0; i < 5; ++i) {
+                         auto* card = new ElegantCard(teamSkeletonCard());
+                         card->setRadius(16);
+                         cards.append(card);
+                     }
+                     cards.append(Kit::stretch());
+                     return Kit::column({.margins = {16, 8, 16, 8}, .spacing = 12}, cards);
+                 },
+             .empty =
+                 [] {
+                     return new ElegantEmptyState(
+                         {.icon = AppIcons::users,
+                          .iconAsset = u"assets/icons/profile.svg"_s,
+                          .title = u"No team members"_s,
+                          .message = u"Invite team members to collaborate on your campaigns."_s});
+                 },
+             .error =
+                 [](const QString& message, std::function<void()> retry) {
+                     return new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                           .title = message,
+                                           .actionLabel = u"Try Again"_s,
+                                           .action = std::move(retry)},
+                                          StateCardStyles::pageError);
+                 },
+             .content = [this] { return buildContent(); },
+         }});
+    m_states = m_frame->states();
+    PhaseSource phases = phasesOf(m_controller.get());
+    phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
+    phases.contentShown = [this] { fillContent(); };
+    m_frame->bind(m_controller.get(), std::move(phases));
     m_controller->start();
 }
 
@@ -137,31 +135,6 @@ QList<QWidget*> TeamPage::memberCards() const
         }
     }
     return cards;
-}
-
-void TeamPage::refresh()
-{
-    switch (m_controller->phase()) {
-    case TeamListController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case TeamListController::Phase::empty:
-        m_states->showEmpty();
-        break;
-    case TeamListController::Phase::error: {
-        const QPointer<TeamListController> controller = m_controller.get();
-        m_states->showError(m_controller->errorText(), [controller] {
-            if (controller) {
-                AsyncErrors::detach(controller->load());
-            }
-        });
-        break;
-    }
-    case TeamListController::Phase::content:
-        m_states->showContent();
-        fillContent();
-        break;
-    }
 }
 
 void TeamPage::resizeEvent(QResizeEvent* event)
@@ -279,18 +252,16 @@ void TeamPage::fillStats()
     auto* statRow = new QHBoxLayout(stats);
     statRow->setContentsMargins(0, 0, 0, 0);
     statRow->setSpacing(12);
-    statRow->addWidget(
-        makeTeamStatTile(u"Total"_s, QString::number(counts.total), QColor(KeldPalette::indigo700)),
-        1);
-    statRow->addWidget(
-        makeTeamStatTile(u"Admins"_s, QString::number(counts.admins), QColor(KeldPalette::blue600)),
-        1);
-    statRow->addWidget(makeTeamStatTile(u"Members"_s, QString::number(counts.members),
-                                        QColor(KeldPalette::terracotta500)),
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    statRow->addWidget(makeTeamStatTile(u"Total"_s, QString::number(counts.total), tokens.brand),
                        1);
+    statRow->addWidget(
+        makeTeamStatTile(u"Admins"_s, QString::number(counts.admins), tokens.toneInfo), 1);
+    statRow->addWidget(
+        makeTeamStatTile(u"Members"_s, QString::number(counts.members), tokens.accent), 1);
     if (counts.viewers > 0) {
         statRow->addWidget(makeTeamStatTile(u"Viewers"_s, QString::number(counts.viewers),
-                                            QColor(KeldPalette::green700)),
+                                            tokens.toneSuccessStrong),
                            1);
     }
     const int at = m_stats ? m_column->indexOf(m_stats.data()) : 0;
@@ -312,43 +283,4 @@ void TeamPage::onScrolled()
     if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadMoreDistance) {
         AsyncErrors::detach(m_controller->loadMore());
     }
-}
-
-QWidget* TeamPage::buildSkeleton()
-{
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 8, 16, 8);
-    layout->setSpacing(12);
-    for (int i = 0; i < 5; ++i) {
-        auto* card = new ElegantCard(new TeamSkeletonCard);
-        card->setRadius(16);
-        layout->addWidget(card);
-    }
-    layout->addStretch(1);
-    return column;
-}
-
-QWidget* TeamPage::buildError(const QString& message, std::function<void()> retry)
-{
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addStretch(1);
-    layout->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 64,
-                                       [](const QWidget*) {
-                                           return AppTheme::withOpacity(QColor(KeldPalette::red500),
-                                                                        0.5);
-                                       }),
-                      0, Qt::AlignHCenter);
-    auto* text = new StyledTextLabel(message, TextStyles::headlineMedium, AppTheme::txtPrimary);
-    text->setAlignment(Qt::AlignHCenter);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* button = new PrimaryButton(u"Try Again"_s, std::move(retry));
-    button->setAccessibleName(u"Try Again"_s);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    layout->addStretch(2);
-    return box;
 }

@@ -16,6 +16,7 @@ class AppendColumn;
 class IndeterminateSpinner;
 class PageStates;
 class QGridLayout;
+class ScreenFrame;
 class QVBoxLayout;
 
 // The page at "/team": the members of the workspace as cards under the counts per role, in two
@@ -52,18 +53,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void refresh();
     void fillContent();
     void fillStats();
     void addMemberCard(QGridLayout* grid, int slot, const TeamMember& member);
     void onScrolled();
     [[nodiscard]] int windowWidth() const;
     [[nodiscard]] QWidget* buildContent();
-    [[nodiscard]] QWidget* buildSkeleton();
-    [[nodiscard]] QWidget* buildError(const QString& message, std::function<void()> retry);
 
     std::unique_ptr<TeamListController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<QScrollArea> m_scroll;
     QPointer<QVBoxLayout> m_column;

@@ -7,6 +7,7 @@
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -84,23 +85,15 @@ QWidget* listBody(Page* page, const QString& emptyLine, int count, std::function
     return ScheduledParts::list(count, std::move(row), 12);
 }
 
-template <typename Controller> void listRefresh(ScheduledListShell* shell, const Controller& c)
+// The shell's phases follow the controller; the search controls show over rows only.
+template <typename Controller> void bindList(ScheduledListShell* shell, Controller* c)
 {
-    shell->setControlsVisible(c.controlsVisible());
-    switch (c.phase()) {
-    case ScheduledScreen::Phase::loading:
-        shell->states()->showLoading();
-        break;
-    case ScheduledScreen::Phase::error:
-        shell->states()->showError(c.errorText());
-        break;
-    case ScheduledScreen::Phase::empty:
-        shell->states()->showEmpty();
-        break;
-    case ScheduledScreen::Phase::content:
-        shell->states()->showContent(true);
-        break;
-    }
+    PhaseSource phases = phasesOf(c);
+    phases.retry = [c] { AsyncErrors::detach(c->load()); };
+    phases.rebuildContent = true;
+    phases.changed = [shell, c] { shell->setControlsVisible(c->controlsVisible()); };
+    shell->frame()->bind(c, std::move(phases));
+    shell->frame()->refresh();
 }
 
 } // namespace
@@ -112,10 +105,10 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"RoutinesPage"_s);
-    QPointer<RoutinesPage> self(this);
-    auto openLibrary = [self] {
-        if (self && self->m_env.openLibrary) {
-            self->m_env.openLibrary();
+    // The controls and the empty card that offer the library are the page's own.
+    auto openLibrary = [this] {
+        if (m_env.openLibrary) {
+            m_env.openLibrary();
         }
     };
     ScheduledListShell::Params params;
@@ -131,12 +124,9 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
     params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
-    params.builders.error = [self](const QString& message, std::function<void()>) {
-        return ScheduledParts::errorCard(u"I couldn't load your check-ins"_s, message, [self] {
-            if (self) {
-                AsyncErrors::detach(self->controller().load());
-            }
-        });
+    params.builders.error = [](const QString& message, std::function<void()> retry) {
+        return ScheduledParts::errorCard(u"I couldn't load your check-ins"_s, message,
+                                         std::move(retry));
     };
     params.builders.empty = [openLibrary] {
         return ScheduledParts::emptyCard(
@@ -144,34 +134,24 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
             u"Ask me in chat to run something on a schedule and it will show up here."_s,
             u"Browse the check-in library"_s, openLibrary);
     };
-    params.builders.content = [self]() -> QWidget* {
-        return self ? self->buildContent() : new QWidget;
-    };
+    params.builders.content = [this] { return buildContent(); };
     m_shell = new ScheduledListShell(std::move(params));
     ScheduledParts::column(this, 0)->addWidget(m_shell);
     RoutinesController* c = m_env.controller.get();
     connect(m_shell->search(), &TextController::textChanged, c, &RoutinesController::setSearchText);
-    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
     listPageToasts(this, c);
-    refresh();
+    bindList(m_shell, c);
     AsyncErrors::detach(c->load());
 }
 
 RoutinesPage::~RoutinesPage() = default;
 
-void RoutinesPage::refresh()
-{
-    listRefresh(m_shell, controller());
-}
-
 QWidget* RoutinesPage::buildContent()
 {
     const QList<Routine> shown = controller().displayed();
-    QPointer<RoutinesPage> self(this);
+    // The list builds its rows as they scroll into view; it is the page's own.
     return listBody(this, u"Nothing matches your search."_s, int(shown.size()),
-                    [self, shown](int i) -> QWidget* {
-                        return self ? self->buildRow(shown.at(i)) : new QWidget;
-                    });
+                    [this, shown](int i) { return buildRow(shown.at(i)); });
 }
 
 QWidget* RoutinesPage::buildRow(const Routine& routine)
@@ -284,13 +264,9 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
     params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
-    params.builders.error = [self](const QString& message, std::function<void()>) {
+    params.builders.error = [](const QString& message, std::function<void()> retry) {
         return ScheduledParts::errorCard(u"I couldn't load your follow-up plans"_s, message,
-                                         [self] {
-                                             if (self) {
-                                                 AsyncErrors::detach(self->controller().load());
-                                             }
-                                         });
+                                         std::move(retry));
     };
     params.builders.empty = [openLibrary] {
         return ScheduledParts::emptyCard(
@@ -298,26 +274,18 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
             u"Ask me in chat to set up a follow-up plan for the people you are waiting on."_s,
             u"Browse the plan library"_s, openLibrary);
     };
-    params.builders.content = [self]() -> QWidget* {
-        return self ? self->buildContent() : new QWidget;
-    };
+    params.builders.content = [this] { return buildContent(); };
     m_shell = new ScheduledListShell(std::move(params));
     ScheduledParts::column(this, 0)->addWidget(m_shell);
     FollowUpPlansController* c = m_env.controller.get();
     connect(m_shell->search(), &TextController::textChanged, c,
             &FollowUpPlansController::setSearchText);
-    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
     listPageToasts(this, c);
-    refresh();
+    bindList(m_shell, c);
     AsyncErrors::detach(c->load());
 }
 
 FollowUpPlansPage::~FollowUpPlansPage() = default;
-
-void FollowUpPlansPage::refresh()
-{
-    listRefresh(m_shell, controller());
-}
 
 QWidget* FollowUpPlansPage::buildContent()
 {
@@ -428,37 +396,26 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
     params.intro.example = u"Redesign the product page by end of August."_s;
     params.searchHint = u"Search your projects"_s;
     params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
-    params.builders.error = [self](const QString& message, std::function<void()>) {
-        return ScheduledParts::errorCard(u"I couldn't load your projects"_s, message, [self] {
-            if (self) {
-                AsyncErrors::detach(self->controller().load());
-            }
-        });
+    params.builders.error = [](const QString& message, std::function<void()> retry) {
+        return ScheduledParts::errorCard(u"I couldn't load your projects"_s, message,
+                                         std::move(retry));
     };
     params.builders.empty = [] {
         return ScheduledParts::emptyCard(AppIcons::briefcase, u"No projects yet"_s,
                                          u"Ask me in chat to set up a project for any piece of "
                                          u"work you want to track to completion."_s);
     };
-    params.builders.content = [self]() -> QWidget* {
-        return self ? self->buildContent() : new QWidget;
-    };
+    params.builders.content = [this] { return buildContent(); };
     m_shell = new ScheduledListShell(std::move(params));
     ScheduledParts::column(this, 0)->addWidget(m_shell);
     ProjectsController* c = m_env.controller.get();
     connect(m_shell->search(), &TextController::textChanged, c, &ProjectsController::setSearchText);
-    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
     listPageToasts(this, c);
-    refresh();
+    bindList(m_shell, c);
     AsyncErrors::detach(c->load());
 }
 
 ProjectsPage::~ProjectsPage() = default;
-
-void ProjectsPage::refresh()
-{
-    listRefresh(m_shell, controller());
-}
 
 QWidget* ProjectsPage::buildContent()
 {

@@ -35,7 +35,6 @@ public:
     QCoro::Task<void> confirmRemove(Routine routine);
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(const Routine& routine);
 
@@ -61,7 +60,6 @@ public:
     QCoro::Task<void> confirmArchive(Sequence plan);
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(const Sequence& plan);
 
@@ -89,7 +87,6 @@ public:
     QCoro::Task<void> confirmRemove(Project project);
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(const Project& project);
 

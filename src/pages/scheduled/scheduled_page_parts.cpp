@@ -8,7 +8,7 @@
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "utils/text_controller.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -208,7 +208,7 @@ QWidget* emptyCard(const AppIcon& icon, const QString& title, const QString& tex
     if (!linkLabel.isEmpty()) {
         auto* link = new TextActionButton(
             linkLabel, TextStyles::actionLabel,
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, std::move(onLink));
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(onLink));
         link->setAccessibleName(linkLabel);
         link->setObjectName(QStringLiteral("scheduledEmptyLink"));
         layout->addWidget(link, 0, Qt::AlignHCenter);
@@ -332,16 +332,13 @@ ScheduledListShell::ScheduledListShell(Params params, QWidget* parent)
     : QWidget(parent)
     , m_search(new TextController({}, this))
 {
-    auto* body = new QWidget;
-    auto* layout = ScheduledParts::column(body, 0);
     ElegantListControls::Params controls;
     controls.searchController = m_search;
     controls.searchHint = params.searchHint;
     if (!params.extraLabel.isEmpty()) {
         auto* extra = new TextActionButton(
             params.extraLabel, TextStyles::actionLabel,
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
-            std::move(params.onExtra));
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(params.onExtra));
         extra->setAccessibleName(params.extraLabel);
         extra->setObjectName(QStringLiteral("scheduledExtraAction"));
         controls.actions = {extra};
@@ -351,26 +348,22 @@ ScheduledListShell::ScheduledListShell(Params params, QWidget* parent)
     m_controls->hide();
     // The controls' card lines up with the list's rows: the rows' band less the list's side
     // padding, plus the gutter the card keeps on each side when the page is wide.
-    layout->addWidget(new BandBox(m_controls, [](const QWidget* context, int available) {
+    auto* header = new BandBox(m_controls, [](const QWidget* context, int available) {
         const int rows = CenteredListView::bandWidthFor(context, available) -
                          2 * ZoomScope::pxi(context, kListSidePadding);
         if (!WidgetResponsive::isExpanded(context)) {
             return rows;
         }
         return rows + 2 * ZoomScope::pxi(context, ElegantListControls::kCardGutter);
-    }));
-    m_states = new PageStates(std::move(params.builders));
+    });
+    m_frame = ScreenFrame::install(this, {.title = params.title,
+                                          .intro = params.intro,
+                                          .showBack = true,
+                                          .fullWidth = true,
+                                          .header = header,
+                                          .states = std::move(params.builders)});
+    m_states = m_frame->states();
     m_states->setObjectName(QStringLiteral("scheduledStates"));
-    layout->addWidget(m_states, 1);
-
-    AppScaffold::Params frame;
-    frame.title = params.title;
-    frame.body = body;
-    frame.showBack = true;
-    frame.fullWidth = true;
-    frame.intro = params.intro;
-    auto* outer = ScheduledParts::column(this, 0);
-    outer->addWidget(new AppScaffold(std::move(frame)));
 }
 
 void ScheduledListShell::setControlsVisible(bool visible)

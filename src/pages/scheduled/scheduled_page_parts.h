@@ -16,6 +16,7 @@
 
 class ElegantListControls;
 class ElegantToneChip;
+class ScreenFrame;
 class TextController;
 class QVBoxLayout;
 class QWidget;
@@ -58,8 +59,9 @@ QVBoxLayout* column(QWidget* box, int spacing = 8);
 
 } // namespace ScheduledParts
 
-// The frame of a scheduled-work list page: the app scaffold with its intro card, the search
-// controls (with one extra text action) shown only over rows, and the page-states host below.
+// The frame of a scheduled-work list page: the screen frame with its intro card, the search
+// controls (with one extra text action) shown only over rows as its header, and its phases
+// below.
 class ScheduledListShell final : public QWidget {
     Q_OBJECT
 public:
@@ -76,11 +78,13 @@ public:
 
     [[nodiscard]] TextController* search() const { return m_search; }
     [[nodiscard]] PageStates* states() const { return m_states; }
+    [[nodiscard]] ScreenFrame* frame() const { return m_frame; }
     [[nodiscard]] ElegantListControls* controls() const { return m_controls; }
     void setControlsVisible(bool visible);
 
 private:
     TextController* m_search = nullptr;
     ElegantListControls* m_controls = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
 };

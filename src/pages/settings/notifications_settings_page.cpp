@@ -18,7 +18,8 @@
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
@@ -68,42 +69,6 @@ QVBoxLayout* columnOf(QWidget* widget, int spacing = 0)
     layout->setSpacing(spacing);
     return layout;
 }
-
-// A rounded placeholder bar in the neutral border colour at 30 %; a width of 0 fills the row.
-class SkeletonBar final : public QWidget {
-public:
-    SkeletonBar(double width, double height)
-        : m_width(width)
-        , m_height(height)
-    {
-        setSizePolicy(width > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(QStringLiteral("Loading"));
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {m_width > 0 ? ZoomScope::pxi(this, m_width) : ZoomScope::pxi(this, 120),
-                ZoomScope::pxi(this, m_height)};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        return {m_width > 0 ? sizeHint().width() : 0, sizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.3));
-        const double r = ZoomScope::px(this, 4);
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-
-private:
-    double m_width;
-    double m_height;
-};
 
 // The faint accent band behind the always-fires caption.
 class TintBand final : public QWidget {
@@ -234,54 +199,54 @@ NotificationsSettingsPage::NotificationsSettingsPage(Environment environment, QW
 {
     Q_ASSERT(m_controller);
     m_controller->setParent(this);
-    m_states = new PageStates({
-        .loading = [this] { return buildSkeleton(); },
-        .error = [this](const QString&, std::function<void()>) { return buildErrorCard(); },
-        .content = [this] { return buildContent(); },
-    });
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Notifications");
-    params.body = m_states;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.intro = PageIntroCard::Params{
-        .pageId = QStringLiteral("settings.notifications"),
-        .title = QStringLiteral("I be?"),
-        .description = QStringLiteral("Tell me how to reach you — by category and by channel. "
-                                      "Approvals and business alerts always get through."),
-        .eyebrow = QStringLiteral("How loud should"),
-        .example = QStringLiteral("turn off push for raw feed posts but keep developments at "
-                                  "high relevance scoring 8+."),
+    ScreenFrame* frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Notifications"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("settings.notifications"),
+                 .title = QStringLiteral("I be?"),
+                 .description = QStringLiteral("Tell me how to reach you — by category and by "
+                                               "channel. Approvals and business alerts always get "
+                                               "through."),
+                 .eyebrow = QStringLiteral("How loud should"),
+                 .example = QStringLiteral("turn off push for raw feed posts but keep "
+                                           "developments at high relevance scoring 8+."),
+             },
+         .showBack = true,
+         .fullWidth = true,
+         .states = {
+             .loading = [this] { return buildSkeleton(); },
+             .error = [this](const QString&, std::function<void()>) { return buildErrorCard(); },
+             .content = [this] { return buildContent(); },
+         }});
+    m_scaffold = frame->scaffold();
+    m_states = frame->states();
+    // The controller has no phase of its own: the page reads it from its flags.
+    PhaseSource phases;
+    phases.phase = [this] {
+        if (m_controller->isLoading()) {
+            m_phase = Phase::loading;
+            return PageStates::Phase::loading;
+        }
+        if (m_controller->loadError() || !m_controller->preferences()) {
+            m_phase = Phase::error;
+            return PageStates::Phase::error;
+        }
+        m_phase = Phase::content;
+        return PageStates::Phase::content;
     };
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = columnOf(this);
-    layout->addWidget(m_scaffold);
-
-    connect(m_controller, &NotificationSettingsController::changed, this,
-            &NotificationsSettingsPage::refresh);
+    phases.errorText = [this] { return m_controller->loadError().value_or(QString()); };
+    frame->bind(m_controller, std::move(phases));
     connect(m_controller, &NotificationSettingsController::saveFailed, this,
             [this](const QString& message) {
                 ContextUtils::safeShowSnackBar(this, message, ToastVariant::error);
             });
-    refresh();
+    frame->refresh();
     m_controller->start();
 }
 
 NotificationsSettingsPage::~NotificationsSettingsPage() = default;
-
-void NotificationsSettingsPage::refresh()
-{
-    if (m_controller->isLoading()) {
-        m_phase = Phase::loading;
-        m_states->showLoading();
-    } else if (m_controller->loadError() || !m_controller->preferences()) {
-        m_phase = Phase::error;
-        m_states->showError(m_controller->loadError().value_or(QString()));
-    } else {
-        m_phase = Phase::content;
-        m_states->showContent();
-    }
-}
 
 QWidget* NotificationsSettingsPage::phaseWidget() const
 {
@@ -294,14 +259,14 @@ QWidget* NotificationsSettingsPage::buildSkeleton()
     auto* layout = columnOf(column);
     layout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20),
                                ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20));
-    layout->addWidget(new SkeletonBar(240, 16));
+    layout->addWidget(new SkeletonLine(240, 16, SkeletonStyles::settingsBar));
     layout->addWidget(new ScaledGap(12));
     for (int i = 0; i < 4; ++i) {
         auto* card = new ElegantCard;
         QVBoxLayout* inner = card->bodyLayout();
-        inner->addWidget(new SkeletonBar(220, 14));
+        inner->addWidget(new SkeletonLine(220, 14, SkeletonStyles::settingsBar));
         inner->addWidget(new ScaledGap(8));
-        inner->addWidget(new SkeletonBar(280, 10));
+        inner->addWidget(new SkeletonLine(280, 10, SkeletonStyles::settingsBar));
         inner->addWidget(new ScaledGap(20));
         for (int r = 0; r < 3; ++r) {
             if (r > 0) {
@@ -311,8 +276,10 @@ QWidget* NotificationsSettingsPage::buildSkeleton()
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(ZoomScope::pxi(this, 16));
-            line->addWidget(new SkeletonBar(0, 12), 1, Qt::AlignVCenter);
-            line->addWidget(new SkeletonBar(36, 18), 0, Qt::AlignVCenter);
+            line->addWidget(new SkeletonLine(0, 12, SkeletonStyles::settingsBar), 1,
+                            Qt::AlignVCenter);
+            line->addWidget(new SkeletonLine(36, 18, SkeletonStyles::settingsBar), 0,
+                            Qt::AlignVCenter);
             inner->addWidget(row);
         }
         layout->addWidget(card);

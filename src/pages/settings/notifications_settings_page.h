@@ -38,7 +38,6 @@ public:
     [[nodiscard]] QWidget* phaseWidget() const;
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildErrorCard();
     [[nodiscard]] QWidget* buildContent();

@@ -4,6 +4,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/rebuilt_part.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 
@@ -65,9 +66,9 @@ void PageStates::showLoading()
     enter(Phase::loading, m_builders.loading ? m_builders.loading() : defaultLoading());
 }
 
-void PageStates::showEmpty()
+void PageStates::showEmpty(bool rebuild)
 {
-    if (m_phase == Phase::empty) {
+    if (m_phase == Phase::empty && !rebuild) {
         return;
     }
     enter(Phase::empty, m_builders.empty ? m_builders.empty()
@@ -90,7 +91,22 @@ void PageStates::showContent(bool rebuild)
         return;
     }
     Q_ASSERT(m_builders.content);
-    enter(Phase::content, m_builders.content ? m_builders.content() : new QWidget);
+    if (m_builders.keepContent && m_kept && !rebuild) {
+        enter(Phase::content, m_kept);
+        return;
+    }
+    // A content built anew replaces the kept one: gone now unless it is shown (then entering the
+    // new one removes it).
+    const QPointer<QWidget> stale = m_kept;
+    m_kept = nullptr;
+    if (stale && stale != m_current) {
+        stale->deleteLater();
+    }
+    QWidget* content = m_builders.content ? m_builders.content() : new QWidget;
+    if (m_builders.keepContent) {
+        m_kept = content;
+    }
+    enter(Phase::content, content);
 }
 
 void PageStates::enter(Phase phase, QWidget* widget)
@@ -98,16 +114,29 @@ void PageStates::enter(Phase phase, QWidget* widget)
     if (phase != Phase::error) {
         m_errorMessage.clear();
     }
-    if (m_current) {
+    // The focus is noted before the old phase goes (hiding it would send the focus on along the
+    // window's focus chain, as far as the window's caption buttons) and given back to the new one.
+    const PartFocus focus(m_current, this);
+    if (m_current && m_current != widget) {
         // The old phase may hold the control whose press got here.
         m_current->hide();
         m_layout->removeWidget(m_current);
-        m_current->deleteLater();
+        if (m_current != m_kept) {
+            m_current->deleteLater();
+        }
     }
     m_phase = phase;
     m_current = widget;
     m_layout->addWidget(widget);
     widget->show();
+    if (focus.byKeyboard()) {
+        returnFocus(focus, widget, this);
+    } else if (focus.held()) {
+        // Not moved by the keyboard (a press, the window's first focus): the same control when
+        // the new phase has it, else the host, so that no control shows a ring it was not given.
+        QWidget* again = focus.counterpart(widget);
+        (again ? again : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    }
     Q_EMIT phaseChanged(phase);
 }
 

@@ -14,6 +14,11 @@ class QVBoxLayout;
 // here). Entering the phase already shown does nothing unless a rebuild is asked for. The host
 // keeps no data of its own: the page asks for a phase whenever its controller changes.
 //
+// The keyboard focus stays in the page when a phase is built anew: when it was in the old phase
+// (or on the host), it goes to the control of the same object name in the new one, else, when it
+// came there by the keyboard, to the new one's first control that Tab reaches, else to the host;
+// never out to the window's frame.
+//
 // Defaults for the builders left unset: loading is a spinner centred in the body; error is the
 // message centred in the body with a "Retry" button under it, which runs the retry given with
 // the error (no button without one); empty is a centred line "Nothing here yet.". Content has no
@@ -31,12 +36,18 @@ public:
         Build empty;
         BuildError error;
         Build content;
+        // The content is built once and kept, hidden, while another phase shows; entering the
+        // content again shows it as it was (a page that fills its rows in place). Its builder may
+        // hand over a widget made beforehand (a child of the host, hidden).
+        bool keepContent = false;
     };
 
     explicit PageStates(Builders builders, QWidget* parent = nullptr);
 
     void showLoading();
-    void showEmpty();
+    // With `rebuild`, builds the empty phase anew even when it is shown already (its text
+    // changed).
+    void showEmpty(bool rebuild = false);
     // `retry` is called when the user asks to try again (not when the host is destroyed).
     void showError(const QString& message, std::function<void()> retry = {});
     // With `rebuild`, builds the content anew even when it is shown already.
@@ -62,6 +73,8 @@ private:
     Builders m_builders;
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_current;
+    // The kept content (keepContent), while it lives.
+    QPointer<QWidget> m_kept;
     Phase m_phase = Phase::none;
     QString m_errorMessage;
 };

@@ -68,6 +68,11 @@ void swapRebuiltPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* lay
     }
     layout->addWidget(fresh);
     current = fresh;
+    returnFocus(focus, fresh, host);
+}
+
+void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host, Qt::FocusReason reason)
+{
     if (!focus.held()) {
         return;
     }
@@ -78,7 +83,7 @@ void swapRebuiltPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* lay
         again = firstTabStopIn(fresh);
     }
     if (again) {
-        again->setFocus(Qt::TabFocusReason);
+        again->setFocus(reason);
     } else if (host) {
         host->setFocus(Qt::OtherFocusReason);
     }

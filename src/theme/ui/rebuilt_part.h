@@ -13,6 +13,15 @@ class QBoxLayout;
 // Tab reaches, else to the layout's widget, so it never falls out to the window's frame.
 void swapRebuiltPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* layout);
 
+class PartFocus;
+
+// Gives the focus noted in `focus` back after its part was replaced by `fresh`: to the focused
+// control when it lives on in `fresh`, else to the control of the same name there, else to the
+// first control of `fresh` that Tab reaches, else to `host`; nothing when the focus was not held.
+// A control gets it for `reason` (its focus ring shows for Tab).
+void returnFocus(const PartFocus& focus, QWidget* fresh, QWidget* host,
+                 Qt::FocusReason reason = Qt::TabFocusReason);
+
 // The first control inside `part`, in focus order, that takes the keyboard focus from Tab.
 [[nodiscard]] QWidget* firstTabStopIn(QWidget* part);
 

@@ -1,5 +1,6 @@
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -19,8 +20,8 @@ QCoro::Task<std::optional<bool>> showElegantConfirm(QWidget* context, QString ti
         gaps.append(12);
         children.append(ElegantDialogSurface::makeBody(options.body));
     }
-    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(
-        options.cancelLabel, [guard] { ElegantDialogSurface::popWith(guard, false); });
+    const auto dismiss = [guard] { ElegantDialogSurface::popWith(guard, false); };
+    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(options.cancelLabel, dismiss);
     cancel->setObjectName(QStringLiteral("dialogCancel"));
     const auto confirm = [guard] { ElegantDialogSurface::popWith(guard, true); };
     PrimaryButton* confirmButton = ElegantDialogSurface::makePrimaryButton(confirmLabel, confirm);
@@ -28,7 +29,12 @@ QCoro::Task<std::optional<bool>> showElegantConfirm(QWidget* context, QString ti
     gaps.append(16);
     children.append(ElegantDialogSurface::makeButtonRow({cancel, confirmButton}, {12}));
     surface->setContent(ElegantDialogSurface::makeColumn(children, gaps));
-    surface->setMainAction(confirm, confirmButton);
+    if (options.destructive) {
+        confirmButton->setButtonStyle(ButtonStyles::danger);
+        surface->setMainAction(dismiss, cancel);
+    } else {
+        surface->setMainAction(confirm, confirmButton);
+    }
 
     const auto value = co_await ElegantDialogSurface::run(context, surface, {});
     co_return elegantRouteValue<bool>(value);

@@ -1,7 +1,7 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 #include "theme/zoom_scope.h"
 
 #include <QApplication>
@@ -17,11 +17,6 @@
 #include <exception>
 
 namespace {
-constexpr double kIndicatorSize = 40;
-constexpr double kIndicatorSpinner = 22;
-constexpr double kIndicatorStroke = 2.5;
-constexpr double kIndicatorTop = 12;
-constexpr int kPullResetMs = 400;
 constexpr double kSingleStep = 24;
 
 QMargins scaledMargins(const QWidget* context, const QMarginsF& m)
@@ -31,63 +26,15 @@ QMargins scaledMargins(const QWidget* context, const QMarginsF& m)
 }
 } // namespace
 
-// The spinner disc shown at the top of the list while a refresh runs.
-class RefreshIndicator final : public QWidget {
-public:
-    explicit RefreshIndicator(QWidget* parent)
-        : QWidget(parent)
-        , m_spinner(new IndeterminateSpinner(kIndicatorSpinner, kIndicatorStroke, this))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_spinner->setColor(AppTheme::color(LazyListView::kRefreshColor));
-        applyMetrics();
-    }
-
-    void applyMetrics()
-    {
-        const int s = ZoomScope::pxi(this, kIndicatorSize);
-        setFixedSize(s, s);
-        const QSize hint = m_spinner->sizeHint();
-        m_spinner->setGeometry((s - hint.width()) / 2, (s - hint.height()) / 2, hint.width(),
-                               hint.height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(QPen(AppTheme::bdrLight(this), 1));
-        p.setBrush(AppTheme::bgCard(this));
-        p.drawEllipse(disc);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange) {
-            applyMetrics();
-        }
-        QWidget::changeEvent(event);
-    }
-
-private:
-    IndeterminateSpinner* m_spinner;
-};
-
 LazyListView::LazyListView(QWidget* parent)
     : QAbstractScrollArea(parent)
-    , m_pullReset(new QTimer(this))
-    , m_indicator(new RefreshIndicator(this))
+    , m_pull(new PullToRefresh(this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    m_indicator->hide();
-    m_pullReset->setSingleShot(true);
-    m_pullReset->setInterval(kPullResetMs);
-    connect(m_pullReset, &QTimer::timeout, this, [this] { m_pull = 0; });
 }
 
 LazyListView::~LazyListView() = default;
@@ -204,38 +151,19 @@ void LazyListView::setBackdrop(BackdropColor color)
 
 void LazyListView::setOnRefresh(RefreshAction action)
 {
-    m_onRefresh = std::move(action);
+    m_pull->setAction(std::move(action));
+}
+
+bool LazyListView::isRefreshing() const
+{
+    return m_pull->isRefreshing();
 }
 
 void LazyListView::triggerRefresh()
 {
-    if (m_refreshing || !m_onRefresh || !m_scrollable) {
-        return;
+    if (m_scrollable) {
+        m_pull->trigger();
     }
-    // Started, not awaited: the spinner shows until the refresh ends.
-    auto running = runRefresh();
-}
-
-QCoro::Task<void> LazyListView::runRefresh()
-{
-    m_refreshing = true;
-    placeIndicator();
-    m_indicator->show();
-    m_indicator->raise();
-    QPointer<LazyListView> self(this);
-    try {
-        // Copied first: the owner may replace the action while the refresh runs.
-        const RefreshAction action = m_onRefresh;
-        co_await action();
-    } catch (const std::exception&) {
-        // The owner shows its own failure state; the spinner only has to stop.
-    } catch (...) {
-    }
-    if (!self) {
-        co_return;
-    }
-    m_refreshing = false;
-    m_indicator->hide();
 }
 
 QList<int> LazyListView::builtRows() const
@@ -298,7 +226,7 @@ QSize LazyListView::minimumSizeHint() const
 void LazyListView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    placeIndicator();
+    m_pull->place();
     relayout();
 }
 
@@ -326,20 +254,11 @@ void LazyListView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    const double delta =
-        !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 2.0;
-    if (m_onRefresh && !m_refreshing && delta > 0 &&
-        verticalScrollBar()->value() == verticalScrollBar()->minimum()) {
-        m_pull += delta;
-        m_pullReset->start();
-        if (m_pull >= ZoomScope::px(this, kPullDistance)) {
-            m_pull = 0;
-            triggerRefresh();
-        }
+    if (verticalScrollBar()->value() == verticalScrollBar()->minimum() && m_pull->pull(event)) {
         event->accept();
         return;
     }
-    m_pull = 0;
+    m_pull->reset();
     QAbstractScrollArea::wheelEvent(event);
 }
 
@@ -347,8 +266,7 @@ void LazyListView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
         m_measuredWidth = -1;
-        m_indicator->applyMetrics();
-        placeIndicator();
+        m_pull->place();
         relayout();
     }
     QAbstractScrollArea::changeEvent(event);
@@ -475,12 +393,6 @@ void LazyListView::dropRow(int index)
         // Later: the row may be the one whose tap is being handled.
         row->deleteLater();
     }
-}
-
-void LazyListView::placeIndicator()
-{
-    const int s = m_indicator->width();
-    m_indicator->move((width() - s) / 2, ZoomScope::pxi(this, kIndicatorTop));
 }
 
 void LazyListView::relayout()

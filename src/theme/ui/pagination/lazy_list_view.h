@@ -13,8 +13,7 @@
 
 #include <functional>
 
-class QTimer;
-class RefreshIndicator;
+class PullToRefresh;
 
 // A vertical list whose rows are widgets built on demand: only the rows in view (and half a view
 // above and below) exist; a row scrolled far enough away is deleted and built again when it
@@ -38,7 +37,7 @@ public:
     using RefreshAction = std::function<QCoro::Task<void>()>;
     using BackdropColor = std::function<QColor(const QWidget*)>;
 
-    static constexpr double kPullDistance = 80;
+    static constexpr double kPullDistance = 80; // as PullToRefresh::kPullDistance
     static constexpr double kCacheExtentFraction = 0.5;
     static constexpr double kFallbackRowHeight = 72;
     static constexpr QRgb kRefreshColor = KeldPalette::indigo700;
@@ -73,7 +72,7 @@ public:
     void setBackdrop(BackdropColor color);
 
     void setOnRefresh(RefreshAction action);
-    [[nodiscard]] bool isRefreshing() const { return m_refreshing; }
+    [[nodiscard]] bool isRefreshing() const;
     // Runs onRefresh as a pull would; nothing while a refresh runs or without an action.
     void triggerRefresh();
 
@@ -121,12 +120,9 @@ private:
     void dropRow(int index);
     // The built rows in the focus chain in row order (rows built above the others came last).
     void orderFocusChain();
-    void placeIndicator();
-    QCoro::Task<void> runRefresh();
 
     RowBuilder m_builder;
     BandRule m_bandRule;
-    RefreshAction m_onRefresh;
     BackdropColor m_backdrop;
     QMarginsF m_padding;
     int m_count = 0;
@@ -139,9 +135,6 @@ private:
     bool m_inLayout = false;
     bool m_layoutAgain = false;
     bool m_layoutPending = false;
-    bool m_refreshing = false;
     bool m_dropping = false;
-    double m_pull = 0;
-    QTimer* m_pullReset = nullptr;
-    RefreshIndicator* m_indicator = nullptr;
+    PullToRefresh* m_pull = nullptr;
 };

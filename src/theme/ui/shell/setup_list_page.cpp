@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -10,6 +9,7 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/page_intro_card.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
@@ -76,13 +76,7 @@ double SetupListPage::bandWidth(double available, bool expanded)
 
 SetupListPage::SetupListPage(const Options& options, QWidget* parent)
     : QWidget(parent)
-    , m_onRefresh(options.onRefresh)
 {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     QPointer<SetupListPage> self(this);
     const auto itemBuilder = options.itemBuilder;
     const auto rows = [self, itemBuilder](int index) -> QWidget* {
@@ -90,59 +84,66 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
     };
     const bool controlsShown =
         options.controls && options.showControls && !options.isLoading && !options.error;
+    QWidget* header = nullptr;
     if (controlsShown) {
         m_controlsSlot = new QWidget;
         auto* slot = new QVBoxLayout(m_controlsSlot);
         slot->setSpacing(0);
         slot->addWidget(options.controls);
-        column->addWidget(m_controlsSlot);
-        m_list = makeList(options.itemCount, rows, kListPadding);
-        column->addWidget(m_list, 1);
+        header = m_controlsSlot;
     } else {
         delete options.controls;
-        if (options.isLoading) {
-            m_list = makeList(
-                std::max(0, options.skeletonCount),
-                [this](int index) { return buildSkeletonCard(index); }, kListPadding);
-            m_list->setAccessibleName(QStringLiteral("Loading"));
-            column->addWidget(m_list, 1);
-        } else if (!options.error) {
-            m_list = makeList(options.itemCount, rows, kListPadding);
-            column->addWidget(m_list, 1);
-        } else if (options.errorBuilder) {
-            // In a list of one row, so that it can still be pulled to refresh.
-            const auto errorBuilder = options.errorBuilder;
-            const QString text = *options.error;
-            m_list = makeList(
-                1, [errorBuilder, text](int) { return errorBuilder(text); }, QMarginsF());
-            column->addWidget(m_list, 1);
-        } else {
-            m_errorText = *options.error;
-            const QString text = *options.error;
-            m_list = makeList(
-                1, [this, text](int) { return buildErrorCard(text); }, QMarginsF(16, 16, 16, 16));
-            column->addWidget(m_list, 1);
-        }
     }
-
+    // Every phase is a list, so that each can be pulled to refresh.
+    PageStates::Builders phases;
+    phases.loading = [this, count = std::max(0, options.skeletonCount)] {
+        LazyListView* list = makeList(
+            count, [this](int index) { return buildSkeletonCard(index); }, kListPadding);
+        list->setAccessibleName(QStringLiteral("Loading"));
+        return list;
+    };
+    phases.content = [this, rows, count = options.itemCount] {
+        return makeList(count, rows, kListPadding);
+    };
+    if (options.errorBuilder) {
+        // In a list of one row, so that it can still be pulled to refresh.
+        phases.error = [this, errorBuilder = options.errorBuilder](const QString& text,
+                                                                   std::function<void()>) {
+            return makeList(
+                1, [errorBuilder, text](int) { return errorBuilder(text); }, QMarginsF());
+        };
+    } else {
+        phases.error = [this](const QString& text, std::function<void()>) {
+            m_errorText = text;
+            return makeList(
+                1, [this, text](int) { return buildErrorCard(text); }, QMarginsF(16, 16, 16, 16));
+        };
+    }
     // The list centres its own rows, so the frame places the body at full width.
-    auto* frame =
-        new AppScaffold({.title = options.title,
-                         .body = body,
-                         .intro = PageIntroCard::Params{.pageId = options.pageId,
-                                                        .title = options.introTitle,
-                                                        .description = options.description,
-                                                        .eyebrow = options.eyebrow,
-                                                        .example = options.example,
-                                                        .inSheet = false},
-                         .showBack = true,
-                         .onBack = options.onBack,
-                         .scrollable = false,
-                         .fullWidth = true,
-                         .hideIntroHelp = false});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = options.title,
+               .intro = PageIntroCard::Params{.pageId = options.pageId,
+                                              .title = options.introTitle,
+                                              .description = options.description,
+                                              .eyebrow = options.eyebrow,
+                                              .example = options.example,
+                                              .inSheet = false},
+               .showBack = true,
+               .onBack = options.onBack,
+               .scrollable = false,
+               .fullWidth = true,
+               .hideIntroHelp = false,
+               .header = header,
+               .states = std::move(phases),
+               .onRefresh = options.onRefresh});
+    if (controlsShown || (!options.isLoading && !options.error)) {
+        frame->states()->showContent();
+    } else if (options.isLoading) {
+        frame->states()->showLoading();
+    } else {
+        frame->states()->showError(*options.error);
+    }
+    m_list = qobject_cast<LazyListView*>(frame->states()->current());
     setAccessibleName(options.title);
     applyControlsPadding();
 }
@@ -160,10 +161,6 @@ LazyListView* SetupListPage::makeList(int rows, std::function<QWidget*(int)> bui
     list->setBackdrop([](const QWidget* context) { return AppTheme::bg(context); });
     list->setRowBuilder(std::move(builder));
     list->setRowCount(rows);
-    if (m_onRefresh) {
-        const auto refresh = m_onRefresh;
-        list->setOnRefresh([refresh]() { return refresh(); });
-    }
     return list;
 }
 

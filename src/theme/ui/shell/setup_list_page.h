@@ -73,7 +73,6 @@ private:
     [[nodiscard]] QWidget* buildErrorCard(const QString& error);
     void applyControlsPadding();
 
-    std::function<QCoro::Task<void>()> m_onRefresh;
     LazyListView* m_list = nullptr;
     QWidget* m_controlsSlot = nullptr;
     QPointer<QWidget> m_errorCard;

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "theme/app_icons.h"
+#include "theme/control_styles.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The parts of a page's phases, each drawn from a style record of control_styles.h: the
+// skeleton placeholder of the loading phase and the state card of the error and empty phases.
+// A page that differs from another keeps its difference as a named record, not as code. (The
+// tone chip and the card of the design system are ElegantToneChip and ElegantCard.)
+
+// One placeholder bar standing in a layout: `width` logical pixels wide, or, at 0, as wide as
+// the layout gives it; `height` high; in the style's fill (secondary: fainter). Its accessible
+// name is "Loading". It takes no mouse events.
+class SkeletonLine final : public QWidget {
+public:
+    SkeletonLine(double width, double height, const SkeletonStyle& style, bool secondary = false,
+                 QWidget* parent = nullptr);
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    [[nodiscard]] double scaled(double logical) const;
+
+    double m_width;
+    double m_height;
+    const SkeletonStyle* m_style;
+    bool m_secondary;
+};
+
+// One shape of a skeleton: a bar (rounded by `radius`), a circle inscribed in `rect`, or a
+// block (a bar of larger corners, kept apart for readers). Secondary shapes are drawn fainter.
+struct SkeletonShape {
+    enum class Kind { bar, circle, block };
+    Kind kind = Kind::bar;
+    QRectF rect;
+    double radius = 4;
+    bool secondary = false;
+
+    [[nodiscard]] static SkeletonShape bar(const QRectF& rect, double radius = 4,
+                                           bool secondary = false)
+    {
+        return {Kind::bar, rect, radius, secondary};
+    }
+    [[nodiscard]] static SkeletonShape circle(const QRectF& rect, bool secondary = false)
+    {
+        return {Kind::circle, rect, 0, secondary};
+    }
+    [[nodiscard]] static SkeletonShape block(const QRectF& rect, double radius,
+                                             bool secondary = false)
+    {
+        return {Kind::block, rect, radius, secondary};
+    }
+};
+
+// A placeholder drawn from shapes as data, in the style's fill, read at paint time. It takes
+// no mouse events; its minimum height is `minimumHeight` (at the zoom when the style follows it).
+class SkeletonBlock final : public QWidget {
+public:
+    SkeletonBlock(QList<SkeletonShape> shapes, const SkeletonStyle& style, double minimumHeight,
+                  QWidget* parent = nullptr);
+
+    [[nodiscard]] const QList<SkeletonShape>& shapes() const { return m_shapes; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyMetrics();
+
+    QList<SkeletonShape> m_shapes;
+    const SkeletonStyle* m_style;
+    double m_minimumHeight;
+};
+
+// What a state card says and offers. An empty title, message or action label leaves its part
+// out; the action button shows only with both a label and a handler.
+struct StateCardContent {
+    AppIcon icon;
+    QString title;
+    QString message;
+    QString actionLabel;
+    // May rebuild (and delete) the card.
+    std::function<void()> action;
+};
+
+// The error or empty card of a page's body: icon, title, message and action top-down, centred.
+// The action button is named "stateCardAction" for tests and focus; its accessible name is its
+// label.
+class StateCard final : public QWidget {
+    Q_OBJECT
+public:
+    StateCard(const StateCardContent& content, const StateCardStyle& style,
+              QWidget* parent = nullptr);
+
+    // The action button; null without one.
+    [[nodiscard]] QWidget* actionButton() const { return m_action; }
+
+private:
+    QWidget* m_action = nullptr;
+};

@@ -1,0 +1,134 @@
+#include "theme/ui/shell/screen_frame.h"
+
+#include "theme/ui/kit/list_host.h"
+#include "theme/ui/rebuilt_part.h"
+#include "theme/ui/top_bar_icon_button.h"
+
+#include <QAbstractButton>
+#include <QVBoxLayout>
+
+ScreenFrame::ScreenFrame(QWidget* page, const QList<ScreenAction>& actions)
+    : QObject(page)
+    , m_page(page)
+    , m_actions(actions)
+{
+}
+
+ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
+{
+    auto* frame = new ScreenFrame(page, params.actions);
+    frame->m_list = new ListHost(std::move(params.states));
+    frame->m_states = frame->m_list->states();
+    if (params.onRefresh) {
+        ListHost* list = frame->m_list;
+        list->setOnRefresh(std::move(params.onRefresh));
+        if (params.refreshAction) {
+            frame->m_actions.prepend({.icon = AppIcons::refreshCw,
+                                      .tooltip = QStringLiteral("Refresh"),
+                                      .accessibleName = QStringLiteral("Refresh"),
+                                      .onPressed = [list] { list->refresh(); },
+                                      .enabled = [list] { return !list->isRefreshing(); },
+                                      .objectName = QStringLiteral("screenRefresh")});
+            connect(list, &ListHost::refreshingChanged, frame, &ScreenFrame::refreshActions);
+        }
+    }
+    QWidget* body = frame->m_list;
+    if (params.header) {
+        body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(params.header);
+        column->addWidget(frame->m_list, 1);
+    }
+    AppScaffold::Params scaffold;
+    scaffold.title = params.title;
+    scaffold.body = body;
+    scaffold.intro = std::move(params.intro);
+    scaffold.floatingActionButton = params.floatingActionButton;
+    for (int i = 0; i < frame->m_actions.size(); ++i) {
+        scaffold.actions.append(frame->factoryFor(i));
+    }
+    scaffold.actions.append(params.extraActions);
+    scaffold.showBack = params.showBack;
+    scaffold.onBack = std::move(params.onBack);
+    scaffold.maxContentWidth = params.maxContentWidth;
+    scaffold.scrollable = params.scrollable;
+    scaffold.fullWidth = params.fullWidth;
+    scaffold.hideIntroHelp = params.hideIntroHelp;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frame->m_scaffold = new AppScaffold(std::move(scaffold));
+    layout->addWidget(frame->m_scaffold);
+    return frame;
+}
+
+PageChrome::ActionFactory ScreenFrame::factoryFor(int index)
+{
+    const QPointer<ScreenFrame> frame(this);
+    return [frame, index](QWidget* parent) -> QWidget* {
+        if (!frame) {
+            return nullptr;
+        }
+        const ScreenAction& action = frame->m_actions.at(index);
+        auto* button = new TopBarIconButton(action.icon, action.accessibleName, {}, parent);
+        if (!action.tooltip.isEmpty()) {
+            button->setToolTip(action.tooltip);
+        }
+        if (!action.objectName.isEmpty()) {
+            button->setObjectName(action.objectName);
+        }
+        if (action.enabled) {
+            button->setEnabled(action.enabled());
+        }
+        if (action.visible) {
+            button->setVisible(action.visible());
+        }
+        // The page is the context: the handler never runs once the page is gone.
+        connect(button, &QAbstractButton::clicked, frame->m_page, [handler = action.onPressed] {
+            if (handler) {
+                // A copy: the handler may rebuild the bar and delete this button.
+                const std::function<void()> run = handler;
+                run();
+            }
+        });
+        frame->m_buttons.removeIf([](const Built& built) { return !built.button; });
+        frame->m_buttons.append({button, index});
+        return button;
+    };
+}
+
+void ScreenFrame::refresh()
+{
+    applyPhase(m_states, m_source);
+    refreshActions();
+}
+
+void ScreenFrame::refreshActions()
+{
+    for (const Built& built : m_buttons) {
+        const ScreenAction& action = m_actions.at(built.action);
+        if (built.button && action.enabled) {
+            built.button->setEnabled(action.enabled());
+        }
+        if (built.button && action.visible) {
+            built.button->setVisible(action.visible());
+        }
+    }
+}
+
+QList<TopBarIconButton*> ScreenFrame::actionButtons() const
+{
+    QList<TopBarIconButton*> buttons;
+    for (const Built& built : m_buttons) {
+        if (built.button) {
+            buttons.append(built.button);
+        }
+    }
+    return buttons;
+}
+
+void ScreenFrame::swapPart(QPointer<QWidget>& current, QWidget* fresh, QBoxLayout* layout)
+{
+    swapRebuiltPart(current, fresh, layout);
+}

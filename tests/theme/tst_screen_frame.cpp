@@ -1,0 +1,429 @@
+#include "support/test_registry.h"
+
+#include "services/stores/preferences_store.h"
+#include "theme/app_theme.h"
+#include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/kit/screen_layout.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/page_chrome_registry.h"
+#include "theme/ui/shell/screen_frame.h"
+#include "theme/ui/top_bar_icon_button.h"
+
+#include "theme/ui/kit/list_host.h"
+#include "theme/ui/pagination/lazy_list_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <qcorosignal.h>
+
+#include <memory>
+
+namespace {
+
+// A controller of the usual shape: a phase, an error text, changed().
+class StubController final : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase { loading, error, empty, content };
+
+    [[nodiscard]] Phase phase() const { return m_phase; }
+    [[nodiscard]] QString errorText() const { return m_error; }
+    void set(Phase phase, QString error = {})
+    {
+        m_phase = phase;
+        m_error = std::move(error);
+        Q_EMIT changed();
+    }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Phase m_phase = Phase::loading;
+    QString m_error;
+};
+
+// A page as the screens build it: the controller first, then the frame.
+class StubPage final : public QWidget {
+public:
+    explicit StubPage(std::function<QWidget*()> content = {})
+    {
+        m_frame = ScreenFrame::install(
+            this, {.title = QStringLiteral("Members"),
+                   .actions = {{.icon = AppIcons::refreshCw,
+                                .tooltip = QStringLiteral("Refresh"),
+                                .accessibleName = QStringLiteral("Refresh members"),
+                                .onPressed = [this] { ++refreshes; },
+                                .enabled =
+                                    [this] {
+                                        return controller.phase() != StubController::Phase::loading;
+                                    },
+                                .objectName = QStringLiteral("refreshAction")}},
+                   .states = {.content = content ? std::move(content) : [] {
+                       return Kit::column({}, {new QPushButton(QStringLiteral("Invite"))});
+                   }}});
+        PhaseSource phases = phasesOf(&controller);
+        phases.retry = [this] { ++retries; };
+        phases.contentShown = [this] { ++contentFills; };
+        m_frame->bind(&controller, std::move(phases));
+    }
+    ~StubPage() override { disconnect(&controller, nullptr, this, nullptr); }
+
+    [[nodiscard]] ScreenFrame* frame() const { return m_frame; }
+
+    StubController controller;
+    int refreshes = 0;
+    int retries = 0;
+    int contentFills = 0;
+
+private:
+    ScreenFrame* m_frame = nullptr;
+};
+
+// A window whose first tab stop is a caption button, as the window's title bar is, above a page
+// of phases.
+struct FocusStage {
+    QWidget window;
+    QPushButton* caption = new QPushButton(QStringLiteral("Minimize"));
+    PageStates* states = nullptr;
+
+    explicit FocusStage(PageStates::Builders builders)
+    {
+        auto* column = new QVBoxLayout(&window);
+        caption->setObjectName(QStringLiteral("caption"));
+        column->addWidget(caption);
+        states = new PageStates(std::move(builders));
+        states->setObjectName(QStringLiteral("host"));
+        column->addWidget(states);
+        window.resize(400, 300);
+    }
+};
+
+QWidget* controls(const QStringList& names)
+{
+    auto* part = new QWidget;
+    auto* column = new QVBoxLayout(part);
+    for (const QString& name : names) {
+        QWidget* control = name.startsWith(QLatin1String("edit"))
+                               ? static_cast<QWidget*>(new QLineEdit)
+                               : static_cast<QWidget*>(new QPushButton(name));
+        control->setObjectName(name);
+        column->addWidget(control);
+    }
+    return part;
+}
+
+// Holds a refresh open until released.
+class RefreshGate final : public QObject {
+    Q_OBJECT
+public:
+    int started = 0;
+    void release() { Q_EMIT released(); }
+Q_SIGNALS:
+    void released();
+};
+
+// Steps of the wheel upward, as the window system delivers them (only those travel up to the
+// parents of the widget under the pointer).
+void wheelUp(QWidget* target, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        const QPoint at(target->width() / 2, target->height() / 2);
+        QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(0, 30),
+                          QPoint(0, 60), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As the window system hands it over: spontaneous, to notify() (sendEvent() would clear
+        // the mark, and only marked wheel events travel up to the parents).
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::instance()->notify(target, &event);
+    }
+}
+
+} // namespace
+
+class TestScreenFrame final : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        PreferencesStore::instance().reloadFrom(m_dir.filePath(QStringLiteral("prefs.json")));
+    }
+    void init() { PageChromeRegistry::resetForTesting(); }
+
+    void bindingFollowsTheController()
+    {
+        StubPage page;
+        page.resize(500, 400);
+        page.show();
+        PageStates* states = page.frame()->states();
+        QCOMPARE(states->phase(), PageStates::Phase::none);
+
+        page.controller.set(StubController::Phase::loading);
+        QCOMPARE(states->phase(), PageStates::Phase::loading);
+        page.controller.set(StubController::Phase::error, QStringLiteral("Failed to load"));
+        QCOMPARE(states->phase(), PageStates::Phase::error);
+        QCOMPARE(states->errorMessage(), QStringLiteral("Failed to load"));
+        auto* retry = states->current()->findChild<QAbstractButton*>();
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QCOMPARE(page.retries, 1);
+
+        page.controller.set(StubController::Phase::empty);
+        QCOMPARE(states->phase(), PageStates::Phase::empty);
+        page.controller.set(StubController::Phase::content);
+        page.controller.set(StubController::Phase::content);
+        QCOMPARE(states->phase(), PageStates::Phase::content);
+        // The content is built once and filled on every change.
+        QCOMPARE(page.contentFills, 2);
+    }
+
+    void actionsRunWithThePageAsContext()
+    {
+        auto page = std::make_unique<StubPage>();
+        const QList<PageChrome::ActionFactory>& factories =
+            page->frame()->scaffold()->params().actions;
+        QCOMPARE(factories.size(), 1);
+        // A bar outside the page (the shell's) builds the button.
+        QWidget bar;
+        auto* button = qobject_cast<TopBarIconButton*>(factories.first()(&bar));
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Refresh members"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Refresh"));
+        QCOMPARE(button->objectName(), QStringLiteral("refreshAction"));
+        QVERIFY(!button->isEnabled());
+        page->controller.set(StubController::Phase::content);
+        QVERIFY(button->isEnabled());
+        button->click();
+        QCOMPARE(page->refreshes, 1);
+
+        // Once the page is gone, a press on the bar's button reaches nothing.
+        page.reset();
+        button->click();
+    }
+
+    void phaseRebuiltUnderFocusKeepsIt_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("byKeyboard");
+        const QStringList none;
+        QTest::newRow("the control of the same name in the new phase")
+            << QStringList{"search", "edit-name"} << "edit-name"
+            << QStringList{"search", "edit-name"} << "edit-name" << true;
+        QTest::newRow("its control gone: the first control of the new phase")
+            << QStringList{"retry"} << "retry" << QStringList{"edit-bio", "save"} << "edit-bio"
+            << true;
+        QTest::newRow("a phase without controls: the host, not the caption")
+            << QStringList{"retry"} << "retry" << none << "host" << true;
+        QTest::newRow("focus outside the page is left alone")
+            << QStringList{"retry"} << "caption" << QStringList{"save"} << "caption" << true;
+        QTest::newRow("by a press, its control there again: that control")
+            << QStringList{"retry"} << "retry" << QStringList{"retry"} << "retry" << false;
+        QTest::newRow("by a press, its control gone: the host, not the caption or a ring")
+            << QStringList{"retry"} << "retry" << QStringList{"edit-bio", "save"} << "host"
+            << false;
+    }
+
+    void phaseRebuiltUnderFocusKeepsIt()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, focused);
+        QFETCH(QStringList, after);
+        QFETCH(QString, expected);
+        QFETCH(bool, byKeyboard);
+        QStringList next = before;
+        FocusStage stage({.content = [&next] { return controls(next); }});
+        stage.states->showContent();
+        stage.window.show();
+        QApplication::setActiveWindow(&stage.window);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        QWidget* start = focused == QLatin1String("caption")
+                             ? static_cast<QWidget*>(stage.caption)
+                             : stage.states->current()->findChild<QWidget*>(focused);
+        QVERIFY(start);
+        start->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        // As Tab leaves it: the window is in the keyboard's focus mode.
+        stage.window.setAttribute(Qt::WA_KeyboardFocusChange, byKeyboard);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+
+        next = after;
+        stage.states->showContent(true);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), expected);
+        if (expected != QLatin1String("caption") && expected != QLatin1String("host")) {
+            QVERIFY(stage.states->current()->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+
+    void pullToRefreshReachesEveryPhase_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("over the error card") << "error";
+        QTest::newRow("over the empty card") << "empty";
+        QTest::newRow("over the list, by its own gesture") << "list";
+    }
+
+    void pullToRefreshReachesEveryPhase()
+    {
+        QFETCH(QString, phase);
+        RefreshGate gate;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* host = new ListHost({.content = [] {
+            auto* list = new LazyListView;
+            list->setRowBuilder([](int) { return new QWidget; });
+            list->setRowCount(3);
+            return list;
+        }});
+        column->addWidget(host);
+        host->setOnRefresh([&gate]() -> QCoro::Task<void> {
+            ++gate.started;
+            co_await qCoro(&gate, &RefreshGate::released);
+        });
+        window.resize(400, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (phase == QLatin1String("error")) {
+            host->states()->showError(QStringLiteral("Failed to load"), [] {});
+        } else if (phase == QLatin1String("empty")) {
+            host->states()->showEmpty();
+        } else {
+            host->states()->showContent();
+        }
+        QWidget* under = host->states()->current();
+        if (auto* list = qobject_cast<LazyListView*>(under)) {
+            under = list->viewport();
+        } else if (QWidget* label = under->findChild<QLabel*>()) {
+            under = label;
+        }
+        wheelUp(under, 1);
+        QCOMPARE(gate.started, 0);
+        wheelUp(under, 2);
+        QCOMPARE(gate.started, 1);
+        QVERIFY(host->isRefreshing());
+        // No second refresh while one runs, from a pull or from the top bar.
+        wheelUp(under, 4);
+        host->refresh();
+        QCOMPARE(gate.started, 1);
+        gate.release();
+        QTRY_VERIFY(!host->isRefreshing());
+        host->refresh();
+        QCOMPARE(gate.started, 2);
+        gate.release();
+    }
+
+    void refreshActionFollowsTheRefresh()
+    {
+        RefreshGate gate;
+        QWidget page;
+        ScreenFrame* frame =
+            ScreenFrame::install(&page, {.title = QStringLiteral("Reports"),
+                                         .states = {.content = [] { return new QWidget; }},
+                                         .onRefresh = [&gate]() -> QCoro::Task<void> {
+                                             ++gate.started;
+                                             co_await qCoro(&gate, &RefreshGate::released);
+                                         },
+                                         .refreshAction = true});
+        QWidget bar;
+        auto* button =
+            qobject_cast<TopBarIconButton*>(frame->scaffold()->params().actions.first()(&bar));
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Refresh"));
+        QVERIFY(button->isEnabled());
+        button->click();
+        QCOMPARE(gate.started, 1);
+        QVERIFY(!button->isEnabled());
+        gate.release();
+        QTRY_VERIFY(button->isEnabled());
+    }
+
+    void keptContentLivesThroughOtherPhases()
+    {
+        int builds = 0;
+        int empties = 0;
+        PageStates states({.empty =
+                               [&empties] {
+                                   ++empties;
+                                   return new QWidget;
+                               },
+                           .content =
+                               [&builds] {
+                                   ++builds;
+                                   return new QWidget;
+                               },
+                           .keepContent = true});
+        states.show();
+        states.showContent();
+        QPointer<QWidget> table = states.current();
+        states.showLoading();
+        QVERIFY(table && table->isHidden());
+        states.showContent();
+        // The same widget, as it was: a page fills its rows in place.
+        QCOMPARE(states.current(), table.data());
+        QVERIFY(table->isVisible());
+        QCOMPARE(builds, 1);
+        states.showContent(true);
+        QCOMPARE(builds, 2);
+        QTRY_VERIFY(!table);
+
+        states.showEmpty();
+        states.showEmpty();
+        QCOMPARE(empties, 1);
+        // A changed text builds the empty phase anew.
+        states.showEmpty(true);
+        QCOMPARE(empties, 2);
+    }
+
+    void stateCardLeavesOutWhatItIsNotGiven()
+    {
+        int runs = 0;
+        StateCard card({.icon = AppIcons::circleExclamationPoint,
+                        .title = QStringLiteral("Failed to load team members"),
+                        .actionLabel = QStringLiteral("Try Again"),
+                        .action = [&runs] { ++runs; }},
+                       StateCardStyles::pageError);
+        QVERIFY(card.findChild<QWidget*>(QStringLiteral("stateCardTitle")));
+        QVERIFY(!card.findChild<QWidget*>(QStringLiteral("stateCardMessage")));
+        QVERIFY(card.actionButton());
+        QCOMPARE(card.actionButton()->accessibleName(), QStringLiteral("Try Again"));
+        QTest::mouseClick(card.actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        StateCard bare(
+            {.title = QStringLiteral("Nothing yet"), .actionLabel = QStringLiteral("Go")},
+            StateCardStyles::pageError);
+        QVERIFY(!bare.actionButton());
+    }
+
+    void skeletonPaintsItsShapes()
+    {
+        SkeletonBlock block(
+            {SkeletonShape::circle({0, 0, 20, 20}), SkeletonShape::bar({30, 0, 40, 10}, 4, true)},
+            SkeletonStyles::card, 40);
+        block.resize(100, 40);
+        QCOMPARE(block.minimumHeight(), 40);
+        const QImage painted = block.grab().toImage();
+        const QColor fill = AppTheme::tokens(&block).borderLight;
+        QCOMPARE(painted.pixelColor(10, 10).rgb(), fill.rgb());
+        // The secondary bar is fainter than the fill, and the ground around the shapes is bare.
+        const QColor ground = painted.pixelColor(90, 30);
+        QVERIFY(ground.rgb() != fill.rgb());
+        QVERIFY(painted.pixelColor(50, 5).rgb() != fill.rgb());
+        QVERIFY(painted.pixelColor(50, 5).rgb() != ground.rgb());
+    }
+};
+
+KELD_TEST(TestScreenFrame);
+#include "tst_screen_frame.moc"
