@@ -102,6 +102,36 @@ private Q_SLOTS:
         MediaPreviewPlayer::setFactory({});
     }
 
+    // The audio card's position and length follow the playback too, after the card was built
+    // when the player became ready.
+    void theAudioCardsTimeFollowsThePlayback()
+    {
+        using media_frame_view_test::ScriptedVideoPlayer;
+        QPointer<ScriptedVideoPlayer> scripted;
+        MediaPreviewPlayer::setFactory([&scripted](MediaPreviewPlayer::Kind, const QString&) {
+            auto player = std::make_unique<ScriptedVideoPlayer>();
+            scripted = player.get();
+            return std::unique_ptr<MediaPreviewPlayer>(std::move(player));
+        });
+        const auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        auto audio = std::make_shared<AudioArtifact>(QStringLiteral("https://x.io/briefing.mp3"));
+        AudioArtifactView view(audio, nullptr);
+        view.resize(420, 320);
+        QVERIFY(scripted);
+        Q_EMIT scripted->ready();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* position = view.findChild<StyledTextLabel*>(QStringLiteral("AudioPosition"));
+        auto* length = view.findChild<StyledTextLabel*>(QStringLiteral("AudioDuration"));
+        QVERIFY(position && length);
+        QCOMPARE(position->text(), QStringLiteral("00:00"));
+        scripted->advance(1500, 3000);
+        QCOMPARE(position->text(), QStringLiteral("00:01"));
+        QCOMPARE(length->text(), QStringLiteral("00:03"));
+        scripted->advance(65000, 125000);
+        QCOMPARE(position->text(), QStringLiteral("01:05"));
+        QCOMPARE(length->text(), QStringLiteral("02:05"));
+    }
+
     // A view over an address the media rule refuses shows its own error and makes no player.
     void aRefusedAddressShowsTheViewsError_data()
     {

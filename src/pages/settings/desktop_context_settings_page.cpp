@@ -3,7 +3,6 @@
 #include "pages/settings/desktop_context_check_row.h"
 #include "pages/settings/desktop_context_exclusion_row.h"
 #include "pages/settings/desktop_context_locked_exclusion_row.h"
-#include "services/engines/desktop_context_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
@@ -234,20 +233,6 @@ QString addFailure(EntryList list)
     return {};
 }
 
-bool captureIsRunning(const DesktopContextService& capture)
-{
-    switch (capture.status()) {
-    case DesktopContextStatus::idle:
-    case DesktopContextStatus::capturing:
-    case DesktopContextStatus::paused:
-        return true;
-    case DesktopContextStatus::unavailable:
-    case DesktopContextStatus::disabled:
-        return false;
-    }
-    return false;
-}
-
 QCoro::Task<void> nothingToDo()
 {
     co_return;
@@ -274,8 +259,10 @@ DesktopContextSettingsPage::DesktopContextSettingsPage(
     setObjectName(u"DesktopContextSettingsPage"_s);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(&m_controller->capture(), &DesktopContextService::changed, this,
+    connect(m_controller.get(), &DesktopContextSettingsController::captureChanged, this,
             &DesktopContextSettingsPage::onServiceStatusChanged);
+    connect(m_controller.get(), &DesktopContextSettingsController::savingChanged, this,
+            &DesktopContextSettingsPage::refreshCards);
     connect(m_controller.get(), &DesktopContextSettingsController::settingsAdopted, this,
             &DesktopContextSettingsPage::refreshCards);
     rebuild();
@@ -480,7 +467,7 @@ QWidget* DesktopContextSettingsPage::buildMasterToggleCard()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(ZoomScope::pxi(row, 16));
     layout->addWidget(texts, 1);
-    auto* toggle = new ElegantSwitch(captureIsRunning(m_controller->capture()));
+    auto* toggle = new ElegantSwitch(m_controller->captureRunning());
     toggle->setAccessibleName(title);
     toggle->setObjectName(u"desktopContextMasterSwitch"_s);
     const QPointer<DesktopContextSettingsPage> self(this);
@@ -630,7 +617,7 @@ void DesktopContextSettingsPage::refreshCards()
     }
     const DesktopContextSettings& settings = *m_controller->settings();
     if (m_cards.masterSwitch) {
-        m_cards.masterSwitch->setValue(captureIsRunning(m_controller->capture()));
+        m_cards.masterSwitch->setValue(m_controller->captureRunning());
         m_cards.masterSwitch->setEnabled(!isSaving());
     }
     if (m_cards.masterSubtitle) {
@@ -792,17 +779,14 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
     if (!settings()) {
         co_return;
     }
-    const QPointer<DesktopContextSettingsPage> self(this);
-    DesktopContextService& service = m_controller->capture();
-    // Locals, not temporaries: GCC 12 mishandles lambdas made inside a co_await.
-    std::function<void(Fields&)> turnOn = [](Fields& fields) { fields.enabled = true; };
-    std::function<void(Fields&)> turnOff = [](Fields& fields) { fields.enabled = false; };
     if (!value) {
-        co_await persist(turnOff);
-        // Capture stops here whether or not the service took the change.
-        service.disable();
+        const std::optional<bool> saved = co_await m_controller->turnCaptureOff();
+        if (saved && !*saved) {
+            showError(this, u"Couldn't save that change"_s);
+        }
         co_return;
     }
+    const QPointer<DesktopContextSettingsPage> self(this);
     const bool consented = co_await DesktopContextConsentDialog::hasConsented();
     if (isGone(self)) {
         co_return;
@@ -818,26 +802,26 @@ QCoro::Task<void> DesktopContextSettingsPage::handleMasterToggle(bool value)
             co_return;
         }
     }
-    const bool saved = co_await persist(turnOn);
-    // Capture starts only once the service holds the preference: otherwise this computer would
-    // watch while the account says it is off.
-    if (isGone(self) || !saved) {
+    using StartOutcome = DesktopContextSettingsController::StartOutcome;
+    const std::optional<StartOutcome> started = co_await m_controller->turnCaptureOn();
+    if (!started || isGone(self)) {
         co_return;
     }
-    co_await service.enable();
-    if (isGone(self) || service.status() != DesktopContextStatus::unavailable) {
-        co_return;
+    switch (*started) {
+    case StartOutcome::started:
+        break;
+    case StartOutcome::notSaved:
+        showError(this, u"Couldn't save that change"_s);
+        break;
+    case StartOutcome::unavailableNotReverted:
+        showError(this, u"Couldn't save that change"_s);
+        [[fallthrough]];
+    case StartOutcome::unavailable:
+        showError(this, u"I couldn't start watching your screen"_s,
+                  u"Something stopped me from attaching. Please try again."_s);
+        break;
     }
-    co_await service.capability().refresh();
-    if (isGone(self)) {
-        co_return;
-    }
-    co_await persist(turnOff);
-    if (isGone(self)) {
-        co_return;
-    }
-    showError(this, u"I couldn't start watching your screen"_s,
-              u"Something stopped me from attaching. Please try again."_s);
+    refreshCards();
 }
 
 QCoro::Task<void> DesktopContextSettingsPage::handleWatchModeChange(QString mode)

@@ -24,7 +24,7 @@ class StyledTextLabel;
 // "What I can see": the page on which the user governs screen awareness — on or off, what is
 // watched, what is off-limits, how long captures are kept, what has been captured, and deleting
 // it all. The preferences live on the service: the page only ever shows a record the service
-// returned, and its controller hands each one to DesktopContextService, so capture follows at
+// returned, and its controller hands each one to the screen capture, so capture follows at
 // once. The controller orders the writes (see DesktopContextSettingsController).
 
 class DesktopContextSettingsPage final : public QWidget {

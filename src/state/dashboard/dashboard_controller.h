@@ -3,7 +3,7 @@
 #include "models/home_widget.h"
 #include "models/home_widget_preview_item.h"
 #include "models/widget_tile_size.h"
-#include "services/engines/widget_permission_filter.h"
+#include "state/dashboard/widget_permission_filter.h"
 #include "services/net/request_scope.h"
 #include "state/dashboard_view_mode.h"
 #include "state/dashboard_widget_ordering.h"

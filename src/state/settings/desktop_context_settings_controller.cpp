@@ -2,6 +2,8 @@
 
 #include "services/engines/desktop_context_service.h"
 
+#include <QPointer>
+
 #include <exception>
 #include <utility>
 
@@ -28,6 +30,8 @@ DesktopContextSettingsController::DesktopContextSettingsController(DesktopContex
     : QObject(parent)
     , m_capture(capture)
 {
+    connect(&m_capture, &DesktopContextService::changed, this,
+            &DesktopContextSettingsController::captureChanged);
 }
 
 DesktopContextSettingsController::~DesktopContextSettingsController()
@@ -45,6 +49,29 @@ void DesktopContextSettingsController::adopt(const DesktopContextSettings& setti
     m_settings = settings;
     Q_EMIT settingsAdopted();
     m_capture.applyLocalSettings(settings);
+}
+
+void DesktopContextSettingsController::setSavesRunning(int count)
+{
+    const bool wasSaving = isSaving();
+    m_savesRunning = count;
+    if (wasSaving != isSaving()) {
+        Q_EMIT savingChanged();
+    }
+}
+
+bool DesktopContextSettingsController::captureRunning() const
+{
+    switch (m_capture.status()) {
+    case DesktopContextStatus::idle:
+    case DesktopContextStatus::capturing:
+    case DesktopContextStatus::paused:
+        return true;
+    case DesktopContextStatus::unavailable:
+    case DesktopContextStatus::disabled:
+        return false;
+    }
+    return false;
 }
 
 QCoro::Task<std::optional<SerialTurns::Turn>> DesktopContextSettingsController::nextTurn()
@@ -93,7 +120,7 @@ QCoro::Task<bool> DesktopContextSettingsController::load(bool silent)
 QCoro::Task<std::optional<bool>>
 DesktopContextSettingsController::persist(std::function<void(Fields&)> change)
 {
-    ++m_savesRunning;
+    setSavesRunning(m_savesRunning + 1);
     QCoro::Task<std::optional<SerialTurns::Turn>> waiting = nextTurn();
     const std::optional<SerialTurns::Turn> turn = co_await std::move(waiting);
     if (!turn) {
@@ -119,13 +146,13 @@ DesktopContextSettingsController::persist(std::function<void(Fields&)> change)
             saved = true;
         }
     }
-    --m_savesRunning;
+    setSavesRunning(m_savesRunning - 1);
     co_return saved;
 }
 
 QCoro::Task<std::optional<bool>> DesktopContextSettingsController::setWatchMode(QString mode)
 {
-    ++m_savesRunning;
+    setSavesRunning(m_savesRunning + 1);
     QCoro::Task<std::optional<SerialTurns::Turn>> waiting = nextTurn();
     const std::optional<SerialTurns::Turn> turn = co_await std::move(waiting);
     if (!turn) {
@@ -142,7 +169,7 @@ QCoro::Task<std::optional<bool>> DesktopContextSettingsController::setWatchMode(
     } else {
         rethrowUnlessStandard(outcome.error());
     }
-    --m_savesRunning;
+    setSavesRunning(m_savesRunning - 1);
     co_return changed;
 }
 
@@ -164,6 +191,47 @@ QCoro::Task<std::optional<bool>> DesktopContextSettingsController::writeListEdit
     }
     adopt(outcome.value());
     co_return true;
+}
+
+QCoro::Task<std::optional<DesktopContextSettingsController::StartOutcome>>
+DesktopContextSettingsController::turnCaptureOn()
+{
+    // Locals, not temporaries: GCC 12 mishandles lambdas made inside a co_await.
+    std::function<void(Fields&)> turnOn = [](Fields& fields) { fields.enabled = true; };
+    std::function<void(Fields&)> turnOff = [](Fields& fields) { fields.enabled = false; };
+    const std::optional<bool> saved = co_await persist(std::move(turnOn));
+    if (!saved) {
+        co_return std::nullopt;
+    }
+    if (!*saved) {
+        co_return StartOutcome::notSaved;
+    }
+    QPointer<DesktopContextSettingsController> self(this);
+    co_await m_capture.enable();
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (m_capture.status() != DesktopContextStatus::unavailable) {
+        co_return StartOutcome::started;
+    }
+    co_await m_capture.capability().refresh();
+    if (!self) {
+        co_return std::nullopt;
+    }
+    const std::optional<bool> reverted = co_await persist(std::move(turnOff));
+    if (!reverted) {
+        co_return std::nullopt;
+    }
+    co_return *reverted ? StartOutcome::unavailable : StartOutcome::unavailableNotReverted;
+}
+
+QCoro::Task<std::optional<bool>> DesktopContextSettingsController::turnCaptureOff()
+{
+    std::function<void(Fields&)> turnOff = [](Fields& fields) { fields.enabled = false; };
+    const std::optional<bool> saved = co_await persist(std::move(turnOff));
+    // Capture stops whether or not the service took the change, and even when the page is gone.
+    m_capture.disable();
+    co_return saved;
 }
 
 QCoro::Task<std::optional<std::optional<qint64>>>

@@ -28,6 +28,9 @@ class DesktopContextService;
 // Every call gives nothing when it was dropped (the controller is gone), so that its caller
 // touches no page.
 //
+// It also turns screen capture on this computer on and off with the preference, and tells
+// whether capture runs, so the page never reaches the capture itself.
+//
 // Lifetime: owned by its page. Destroying it aborts the reads and writes still running and the
 // writes still waiting for their turn; nothing is applied after. UI thread only.
 class DesktopContextSettingsController final : public QObject {
@@ -40,12 +43,24 @@ public:
 
     static const QString kLoadError;
 
+    // How turning capture on ended.
+    enum class StartOutcome {
+        started,
+        // The service did not take "on": nothing changed.
+        notSaved,
+        // This computer cannot capture: "off" was saved back.
+        unavailable,
+        // This computer cannot capture, and saving "off" back failed too.
+        unavailableNotReverted,
+    };
+
     // `capture` must outlive the controller.
     explicit DesktopContextSettingsController(DesktopContextService& capture,
                                               QObject* parent = nullptr);
     ~DesktopContextSettingsController() override;
 
-    [[nodiscard]] DesktopContextService& capture() const { return m_capture; }
+    // Whether capture runs on this computer: watching, between two captures or paused.
+    [[nodiscard]] bool captureRunning() const;
     [[nodiscard]] Phase phase() const { return m_phase; }
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
     // A full save or a watch-mode change is asked for or in flight.
@@ -66,15 +81,25 @@ public:
     QCoro::Task<std::optional<bool>> setWatchMode(QString mode);
     // Runs a list edit in its turn and adopts its record: whether it went through.
     QCoro::Task<std::optional<bool>> writeListEdit(ListEdit edit);
+    // Turns capture on, once the user has consented: saves "on" first, and starts capture only
+    // once the service holds it, so this computer never watches while the account says it is off.
+    QCoro::Task<std::optional<StartOutcome>> turnCaptureOn();
+    // Saves "off" and stops capture here whether or not the service took it: whether it was saved.
+    QCoro::Task<std::optional<bool>> turnCaptureOff();
     // Deletes everything captured: how many screens were deleted; a failure is an empty value.
     QCoro::Task<std::optional<std::optional<qint64>>> deleteAll(bool includeSummaries);
 
 Q_SIGNALS:
     // A record from the service was adopted (announced before the capture is given it).
     void settingsAdopted();
+    // Capture on this computer started, stopped or changed its state.
+    void captureChanged();
+    // A full save or a watch-mode change started or ended (see isSaving()).
+    void savingChanged();
 
 private:
     void adopt(const DesktopContextSettings& settings);
+    void setSavesRunning(int count);
     // Waits for the next write turn as a request of the scope: nothing when dropped.
     QCoro::Task<std::optional<SerialTurns::Turn>> nextTurn();
 

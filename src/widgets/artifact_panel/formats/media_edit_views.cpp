@@ -279,7 +279,27 @@ protected:
         p.setBrush(isEnabled() ? mevAccent() : AppTheme::txtTertiary(this));
         p.drawEllipse(thumb, 7, 7);
     }
-    void mousePressEvent(QMouseEvent* event) override { setFromX(event->position().x()); }
+
+public:
+    // Follows a value from outside (a player's position, its duration once known) without
+    // reporting it back; a value shown while the user drags the thumb is left for the drag.
+    void follow(double value, double maximum)
+    {
+        if (m_dragging) {
+            return;
+        }
+        m_max = std::max(maximum, m_min);
+        m_value = std::clamp(value, m_min, m_max);
+        update();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_dragging = true;
+        setFromX(event->position().x());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_dragging = false; }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (event->buttons() & Qt::LeftButton) {
@@ -333,6 +353,7 @@ private:
     double m_min;
     double m_max;
     std::function<void(double)> m_onChange;
+    bool m_dragging = false;
 };
 
 // One labelled slider row: label, slider, value text, optional remove button.
@@ -1414,6 +1435,29 @@ struct VideoArtifactView::Player {
 
 struct AudioArtifactView::Player {
     std::unique_ptr<MediaPreviewPlayer> player;
+    // The parts of the card that follow playback.
+    QPointer<MevSlider> scrub;
+    QPointer<StyledTextLabel> position;
+    QPointer<StyledTextLabel> duration;
+
+    void follow() const
+    {
+        if (!player) {
+            return;
+        }
+        const qint64 durationMs = std::max<qint64>(player->durationMs(), 0);
+        const qint64 positionMs = std::clamp<qint64>(player->positionMs(), 0, durationMs);
+        if (scrub) {
+            scrub->follow(double(positionMs), double(std::max<qint64>(durationMs, 1)));
+            scrub->setEnabled(durationMs > 0);
+        }
+        if (position) {
+            position->setText(MediaEditMath::playerTime(positionMs));
+        }
+        if (duration) {
+            duration->setText(MediaEditMath::playerTime(durationMs));
+        }
+    }
 };
 
 namespace {
@@ -1771,6 +1815,8 @@ AudioArtifactView::AudioArtifactView(std::shared_ptr<AudioArtifact> audio,
         });
         connect(m_player->player.get(), &MediaPreviewPlayer::failed, this,
                 [this] { m_audio->fail(); });
+        connect(m_player->player.get(), &MediaPreviewPlayer::stateChanged, this,
+                [this] { m_player->follow(); });
     }
     connect(m_audio.get(), &Artifact::changed, this, &AudioArtifactView::rebuild,
             Qt::QueuedConnection);
@@ -1826,12 +1872,19 @@ void AudioArtifactView::rebuild()
     scrub->setEnabled(duration > 0);
     inner->addWidget(scrub);
     auto* times = new QHBoxLayout;
-    times->addWidget(
-        mevLabel(MediaEditMath::playerTime(position), TextStyles::labelSmall, mevSecondary, card));
+    auto* positionText =
+        mevLabel(MediaEditMath::playerTime(position), TextStyles::labelSmall, mevSecondary, card);
+    positionText->setObjectName(QStringLiteral("AudioPosition"));
+    times->addWidget(positionText);
     times->addStretch(1);
-    times->addWidget(
-        mevLabel(MediaEditMath::playerTime(duration), TextStyles::labelSmall, mevSecondary, card));
+    auto* durationText =
+        mevLabel(MediaEditMath::playerTime(duration), TextStyles::labelSmall, mevSecondary, card);
+    durationText->setObjectName(QStringLiteral("AudioDuration"));
+    times->addWidget(durationText);
     inner->addLayout(times);
+    m_player->scrub = scrub;
+    m_player->position = positionText;
+    m_player->duration = durationText;
     QPointer<ArtifactPanelController> controller = m_controller;
     if (controller) {
         inner->addWidget(mevEditButton(

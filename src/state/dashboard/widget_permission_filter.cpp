@@ -1,4 +1,4 @@
-#include "services/engines/widget_permission_filter.h"
+#include "state/dashboard/widget_permission_filter.h"
 
 #include <QHash>
 
