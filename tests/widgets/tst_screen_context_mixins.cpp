@@ -3,7 +3,6 @@
 #include "widgets/settle_wait.h"
 
 #include "models/task.h"
-#include "pages/office/office_pages.h"
 #include "app/router/builders/office_builders.h"
 #include "pages/office/task_detail_page.h"
 #include "pages/placeholder/placeholder_page.h"

@@ -7,7 +7,6 @@
 #include "app/router/builders/inbox_builders.h"
 #include "app/router/builders/social_builders.h"
 #include "app/router/builders/office_builders.h"
-#include "pages/office/office_pages.h"
 #include "app/router/builders/onboarding_builders.h"
 #include "app/router/builders/dashboard_builders.h"
 #include "app/router/builders/settings_builders.h"

@@ -1,6 +1,5 @@
 #include "pages/conversations/content_page.h"
 
-#include "services/rest/chat/conversation_service.h"
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
@@ -18,11 +17,6 @@ ContentPage::ContentPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"content-page"_s);
-    if (!m_env.fetchPage) {
-        m_env.fetchPage = [](PaginationParams params) {
-            return ConversationService::getConversations(params);
-        };
-    }
     if (!m_env.push) {
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }

@@ -24,7 +24,7 @@ public:
     static constexpr int kSkeletonRows = 5;
 
     struct Environment {
-        // Default: ConversationService::getConversations.
+        // The conversations of one page (the route builder asks the service); none without it.
         std::function<QCoro::Task<PaginatedResponse<Conversation>>(PaginationParams)> fetchPage;
         // Default: NavigationSink::push.
         std::function<void(const QString& location)> push;

@@ -494,7 +494,7 @@ QWidget* ProfilePage::buildTrackersSection()
                                      buildRowsCard(trackerRows(),
                                                    [self](const QString& type) {
                                                        if (self) {
-                                                           TrackerListPage::open(self, type);
+                                                           TrackerListPage::open(type);
                                                        }
                                                    }),
                                      pill);

@@ -5,7 +5,6 @@
 #include "pages/profile/tracked_page_detail_page.h"
 #include "pages/profile/tracker_form_page.h"
 #include "services/net/translate_error.h"
-#include "services/rest/knowledge/tracking_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
@@ -19,6 +18,7 @@
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
+#include "state/navigation_sink.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -26,6 +26,7 @@
 #include "utils/settled.h"
 #include "widgets/pagination/paginated_list_view.h"
 
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace TrackerListParts {
@@ -94,11 +95,10 @@ TrackerListPage::TrackerListPage(QString type, Environment environment, QWidget*
 
 TrackerListPage::~TrackerListPage() = default;
 
-void TrackerListPage::open(QWidget* context, const QString& type)
+void TrackerListPage::open(const QString& type)
 {
-    if (RouterNavigator* navigator = shellNavigatorOf(context)) {
-        navigator->push({new TrackerListPage(type)});
-    }
+    NavigationSink::instance().push(QStringLiteral("/profile/track/") +
+                                    QString::fromLatin1(QUrl::toPercentEncoding(type)));
 }
 
 QString TrackerListPage::titleFor(const QString& type)
@@ -119,8 +119,12 @@ void TrackerListPage::rebuildList()
     }
     QPointer<TrackerListPage> self(this);
     PaginatedListView<JsonObject>::Options options;
-    options.fetchPage = [type = m_type](PaginationParams params) {
-        return TrackingService::getTrackedItems(params, type);
+    options.fetchPage = [fetch = m_env.fetchPage, type = m_type](
+                            PaginationParams params) -> QCoro::Task<PaginatedResponse<JsonObject>> {
+        if (!fetch) {
+            co_return PaginatedResponse<JsonObject>{};
+        }
+        co_return co_await fetch(params, type);
     };
     options.itemBuilder = [self](QWidget*, const JsonObject& record, int) -> QWidget* {
         if (!self) {
@@ -232,7 +236,7 @@ QCoro::Task<void> TrackerListPage::remove(JsonObject record)
     using namespace TrackerListParts;
     const QString name = TrackedItemText::itemName(record);
     const QString id = TrackedItemText::itemId(record);
-    if (id.isEmpty()) {
+    if (id.isEmpty() || !m_env.removeItem) {
         // A record without an id would address the whole collection: nothing is sent.
         consolePrint(lcConnectors(),
                      QStringLiteral("[TrackerListPage] refused to remove a record without an id"));
@@ -249,7 +253,7 @@ QCoro::Task<void> TrackerListPage::remove(JsonObject record)
         co_return;
     }
     auto removing =
-        settle([id, type = m_type] { return TrackingService::deleteTrackedItem(id, type); });
+        settle([remove = m_env.removeItem, id, type = m_type] { return remove(id, type); });
     const std::exception_ptr error = (co_await std::move(removing)).failure;
     if (!self) {
         co_return;

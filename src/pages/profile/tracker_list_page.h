@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/json_object.h"
+#include "models/paginated_response.h"
+#include "models/pagination_params.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
@@ -27,6 +29,11 @@ public:
     // What the page opens (the route builder pushes the tracker form and awaits its pop value;
     // without it "add" does nothing); an empty openDetail pushes the detail page.
     struct Environment {
+        // One page of the type's tracked items, and the removal of one (the route builder asks
+        // the service); the list stays empty and nothing is removed without them.
+        std::function<QCoro::Task<PaginatedResponse<JsonObject>>(PaginationParams, QString type)>
+            fetchPage;
+        std::function<QCoro::Task<void>(QString itemId, QString type)> removeItem;
         std::function<QCoro::Task<bool>(QWidget* context, QString type)> openAddForm;
         std::function<void(QWidget* context, QString type, JsonObject record)> openDetail;
         // Where the detail page publishes its screen context.
@@ -36,8 +43,9 @@ public:
     explicit TrackerListPage(QString type, Environment environment = {}, QWidget* parent = nullptr);
     ~TrackerListPage() override;
 
-    // Pushes the page onto the page stack around `context`; nothing without one.
-    static void open(QWidget* context, const QString& type);
+    // Opens the type's list through its route, which gives the page its add form and its
+    // service calls.
+    static void open(const QString& type);
 
     [[nodiscard]] const QString& type() const { return m_type; }
     // "News Tracker": the type with its first letter upper-cased, then " Tracker".

@@ -21,7 +21,6 @@
 #include "services/rest/auth/x_link_hijack_guard.h"
 #include "services/rest/connections/connection_settings_service.h"
 #include "services/rest/connections/oauth_asset_picker.h"
-#include "services/rest/connections/oauth_connection_service.h"
 #include "services/stores/preferences_store.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -507,7 +506,7 @@ QString connectionKeyOf(const ConnectorEntry& entry)
     if (entry.product) {
         return *entry.product;
     }
-    return OAuthConnectionService::providerKey(entry.platform.value_or(QString()));
+    return AccountsConnectionsController::providerKey(entry.platform.value_or(QString()));
 }
 
 // Reconnect and Disconnect for a connected entry, else Connect.
@@ -626,8 +625,8 @@ bool AccountsConnectionsPage::isConnectorConnected(const ConnectorEntry& entry) 
         return status && status->connected();
     }
     if (entry.platform) {
-        return connectedProviders().value(OAuthConnectionService::providerKey(*entry.platform),
-                                          false);
+        return connectedProviders().value(
+            AccountsConnectionsController::providerKey(*entry.platform), false);
     }
     if (entry.provider) {
         return connectedProviders().value(*entry.provider, false);
@@ -716,7 +715,7 @@ void AccountsConnectionsPage::openConnectionSettings(QString displayName,
 
 QCoro::Task<void> AccountsConnectionsPage::handleConnect(QString platform)
 {
-    QString key = OAuthConnectionService::providerKey(platform);
+    QString key = AccountsConnectionsController::providerKey(platform);
     QCoro::Task<void> flow = handleConnectProduct(std::move(key), std::nullopt);
     co_await flow;
 }
@@ -774,8 +773,9 @@ QCoro::Task<void> AccountsConnectionsPage::handleConnectProduct(QString key,
     m_connectingKey = product.value_or(key);
     rebuild();
     try {
-        QCoro::Task<QMap<QString, QString>> signIn = OAuthConnectionService::connect(key, product);
-        QMap<QString, QString> result = co_await signIn;
+        QCoro::Task<QMap<QString, QString>> signingIn =
+            AccountsConnectionsController::signIn(key, product);
+        QMap<QString, QString> result = co_await signingIn;
         if (isGone(self)) {
             co_return;
         }
@@ -949,8 +949,7 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnect(QString platform)
     if (isGone(self) || answer != true) {
         co_return;
     }
-    QCoro::Task<bool> disconnecting =
-        OAuthConnectionService::disconnectProvider(OAuthConnectionService::providerKey(platform));
+    QCoro::Task<bool> disconnecting = AccountsConnectionsController::disconnectProvider(platform);
     const bool done = co_await disconnecting;
     if (isGone(self)) {
         co_return;
@@ -976,7 +975,7 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectProduct(QString prod
     if (isGone(self) || answer != true) {
         co_return;
     }
-    QCoro::Task<bool> disconnecting = OAuthConnectionService::disconnectProduct(product);
+    QCoro::Task<bool> disconnecting = AccountsConnectionsController::disconnectProduct(product);
     const bool done = co_await disconnecting;
     if (isGone(self)) {
         co_return;
@@ -1013,7 +1012,8 @@ AccountsConnectionsPage::confirmDisconnectConnection(QWidget* sheet,
             route->pop();
         }
     }
-    QCoro::Task<bool> disconnecting = OAuthConnectionService::disconnectConnection(account.id());
+    QCoro::Task<bool> disconnecting =
+        AccountsConnectionsController::disconnectConnection(account.id());
     const bool done = co_await disconnecting;
     if (isGone(self)) {
         co_return;
@@ -1512,7 +1512,7 @@ QHBoxLayout* AccountsConnectionsPage::buildConnectionActions(const QWidget* cont
     using namespace AccountsConnectionsPageDetail;
     Q_UNUSED(expanded);
     const QString platform = entry.platform.value_or(QString());
-    const QString key = OAuthConnectionService::providerKey(platform);
+    const QString key = AccountsConnectionsController::providerKey(platform);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(ZoomScope::pxi(context, 2));

@@ -48,3 +48,29 @@ QCoro::Task<bool> AccountsConnectionsController::load()
     m_phase = Phase::content;
     co_return true;
 }
+
+QString AccountsConnectionsController::providerKey(const QString& platform)
+{
+    return OAuthConnectionService::providerKey(platform);
+}
+
+QCoro::Task<QMap<QString, QString>>
+AccountsConnectionsController::signIn(QString key, std::optional<QString> product)
+{
+    return OAuthConnectionService::connect(std::move(key), std::move(product));
+}
+
+QCoro::Task<bool> AccountsConnectionsController::disconnectProvider(const QString& platform)
+{
+    return OAuthConnectionService::disconnectProvider(providerKey(platform));
+}
+
+QCoro::Task<bool> AccountsConnectionsController::disconnectProduct(QString product)
+{
+    return OAuthConnectionService::disconnectProduct(std::move(product));
+}
+
+QCoro::Task<bool> AccountsConnectionsController::disconnectConnection(QString connectionId)
+{
+    return OAuthConnectionService::disconnectConnection(std::move(connectionId));
+}

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include <qcorotask.h>
 
 // The live state of the accounts and connections settings: which providers are connected, the
@@ -37,6 +39,18 @@ public:
     // Fetches the three and applies them: true once applied, false when a newer reload replaced
     // this one or the controller was destroyed meanwhile.
     QCoro::Task<bool> load();
+
+    // The provider key of a platform's display name ("Google Drive" → its key).
+    [[nodiscard]] static QString providerKey(const QString& platform);
+    // The sign-in of a provider (or one product of it) in the browser: the reply's fields, with
+    // "status" "success" when it connected; a failure to start it is raised.
+    [[nodiscard]] static QCoro::Task<QMap<QString, QString>> signIn(QString key,
+                                                                    std::optional<QString> product);
+    // Whether the service disconnected the provider of `platform`, a product, or one account of
+    // a product. Nothing is applied here: the page reloads after.
+    [[nodiscard]] static QCoro::Task<bool> disconnectProvider(const QString& platform);
+    [[nodiscard]] static QCoro::Task<bool> disconnectProduct(QString product);
+    [[nodiscard]] static QCoro::Task<bool> disconnectConnection(QString connectionId);
 
 private:
     Phase m_phase = Phase::loading;

@@ -7,6 +7,7 @@
 
 #include "services/tst_dio_client_support.h"
 #include "services/net/dio_client.h"
+#include "services/rest/chat/conversation_service.h"
 #include "services/rest/knowledge/mentions_dossier_service.h"
 
 #include "pages/conversations/content_page.h"
@@ -142,7 +143,11 @@ void TestConversationGallery::gallery()
     list[2]["source"] = "SETUP_SESSION";
     m_fixture.fake().on("GET", QStringLiteral("/conversations"),
                         FakeService::Reply::json(ConversationPages::page(list)));
-    auto* content = new ContentPage(ContentPage::Environment{});
+    ContentPage::Environment contentEnvironment;
+    contentEnvironment.fetchPage = [](PaginationParams params) {
+        return ConversationService::getConversations(params);
+    };
+    auto* content = new ContentPage(std::move(contentEnvironment));
     shoot(content, QStringLiteral("conversation_content_"), QSize(1000, 700),
           [content] { return content->list()->items().size() == 3; });
 

@@ -6,6 +6,7 @@
 
 #include "services/tst_dio_client_support.h"
 #include "services/net/dio_client.h"
+#include "services/rest/chat/conversation_service.h"
 #include "services/rest/knowledge/mentions_dossier_service.h"
 
 #include "models/conversation_message.h"
@@ -147,6 +148,13 @@ private:
     {
         return [this](const QString& location) { m_pushed.append(location); };
     }
+    // The page as its route builds it, its pushes recorded.
+    ContentPage::Environment contentEnvironment()
+    {
+        return {
+            [](PaginationParams params) { return ConversationService::getConversations(params); },
+            recorder()};
+    }
 
     DioTestSupport::Fixture m_fixture;
     std::unique_ptr<OverlayHost> m_host;
@@ -166,7 +174,7 @@ void TestConversationScreens::contentAsksTwentyAPageAndTheNextPastEightyPercent(
                             return page == 1 ? ConversationPages::reply(first, 1, true)
                                              : ConversationPages::reply({"x"}, 2, false);
                         });
-    auto* page = show(new ContentPage({{}, recorder()}), QSize(900, 700));
+    auto* page = show(new ContentPage(contentEnvironment()), QSize(900, 700));
     QTRY_COMPARE(page->list()->items().size(), 20);
     const auto firstRequest =
         m_fixture.fake().requestsTo("GET", QStringLiteral("/conversations")).first();
@@ -196,7 +204,7 @@ void TestConversationScreens::noConversationsShowTheEmptyState()
 {
     using namespace ConversationScreensTest;
     m_fixture.fake().on("GET", QStringLiteral("/conversations"), ConversationPages::reply({}));
-    auto* page = show(new ContentPage({{}, recorder()}));
+    auto* page = show(new ContentPage(contentEnvironment()));
     QTRY_VERIFY(page->list()->currentView() == page->list()->emptyState());
     QVERIFY(showsText(page, QStringLiteral("No conversations yet")));
     QVERIFY(showsText(page, QStringLiteral("Start a new conversation to see it here.")));
@@ -210,7 +218,7 @@ void TestConversationScreens::conversationCardsOpenTheirPage()
     list[0]["source"] = "SETUP_SESSION";
     m_fixture.fake().on("GET", QStringLiteral("/conversations"),
                         FakeService::Reply::json(ConversationPages::page(list)));
-    auto* page = show(new ContentPage({{}, recorder()}));
+    auto* page = show(new ContentPage(contentEnvironment()));
     QTRY_COMPARE(page->findChildren<ConversationCard*>().size(), 2);
     const QList<ConversationCard*> cards = page->findChildren<ConversationCard*>();
     ConversationCard* odd = cards.first()->item()->titleText() == QStringLiteral("Title a/b c")
@@ -679,7 +687,7 @@ void TestConversationScreens::pagesClosedWhileTheirFetchIsOut()
         options.conversationId = QStringLiteral("c-9");
         shown = new ConversationDetailPage(options);
     } else {
-        shown = new ContentPage({{}, recorder()});
+        shown = new ContentPage(contentEnvironment());
     }
     show(shown);
     QTRY_VERIFY(!m_fixture.fake().requests().isEmpty());

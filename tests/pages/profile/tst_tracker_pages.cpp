@@ -15,6 +15,8 @@
 #include "pages/profile/tracker_form_page.h"
 #include "pages/profile/tracker_list_page.h"
 #include "pages/profile/widgets/post_insights_sheet.h"
+#include "services/rest/knowledge/tracking_service.h"
+#include "state/navigation_sink.h"
 #include "state/active_screen_context.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_draggable_sheet.h"
@@ -94,6 +96,18 @@ QStringList labelTexts(const QWidget* root, const QString& name)
         out.append(label->text());
     }
     return out;
+}
+
+// The page with the service calls its route builder gives it.
+TrackerListPage::Environment withService(TrackerListPage::Environment environment = {})
+{
+    environment.fetchPage = [](PaginationParams params, QString type) {
+        return TrackingService::getTrackedItems(params, std::move(type));
+    };
+    environment.removeItem = [](QString itemId, QString type) {
+        return TrackingService::deleteTrackedItem(std::move(itemId), std::move(type));
+    };
+    return environment;
 }
 
 } // namespace TrackerPagesTest
@@ -478,6 +492,18 @@ private Q_SLOTS:
         QCOMPARE(sheet->size(), 0.3);
     }
 
+    // A tracker row of the profile opens the list through its route, so the page has its add
+    // form and its service calls (a page made on the spot had neither: "+" did nothing).
+    void aTrackerListOpensThroughItsRoute()
+    {
+        QStringList pushed;
+        NavigationSink::instance().setPushHandler(
+            [&pushed](const QString& location) { pushed.append(location); });
+        TrackerListPage::open(QStringLiteral("youtube"));
+        NavigationSink::instance().setPushHandler({});
+        QCOMPARE(pushed, QStringList{QStringLiteral("/profile/track/youtube")});
+    }
+
     // Twenty a page; page 2 is asked for once the list is scrolled to 0.8 of its extent.
     void listPagesAtEightTenths()
     {
@@ -487,7 +513,8 @@ private Q_SLOTS:
                 const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
                 return TrackerPagesTest::accountsPage((page - 1) * 20, 20, page < 10);
             });
-        auto* page = new TrackerListPage(QStringLiteral("twitter"));
+        auto* page =
+            new TrackerListPage(QStringLiteral("twitter"), TrackerPagesTest::withService());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 700)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->list()->itemCount(), qsizetype(20), 5000);
@@ -522,7 +549,7 @@ private Q_SLOTS:
                                                         {{"feedName", "No id feed"}}}}}));
         m_fixture.fake().on("DELETE", QStringLiteral("/tracking/news/feeds"),
                             FakeService::Reply::json({{"status", "success"}}));
-        auto* page = new TrackerListPage(QStringLiteral("news"));
+        auto* page = new TrackerListPage(QStringLiteral("news"), TrackerPagesTest::withService());
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 700)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(page->list()->itemCount(), qsizetype(2), 5000);
@@ -571,7 +598,8 @@ private Q_SLOTS:
         environment.openAddForm = [&answers](QWidget*, QString) -> QCoro::Task<bool> {
             co_return answers.takeFirst();
         };
-        auto* page = new TrackerListPage(QStringLiteral("news"), environment);
+        auto* page =
+            new TrackerListPage(QStringLiteral("news"), TrackerPagesTest::withService(environment));
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 700)));
         QVERIFY(host);
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -702,10 +730,11 @@ private Q_SLOTS:
             finishAnimations(host.get());
             QVERIFY(!Gallery::save(host.get(), name + Gallery::tag(dark, 1.0), size).isEmpty());
         };
-        auto* instagram = new TrackerListPage(QStringLiteral("instagram"));
+        auto* instagram =
+            new TrackerListPage(QStringLiteral("instagram"), TrackerPagesTest::withService());
         shoot(instagram, QStringLiteral("tracker_list_instagram_"), QSize(1100, 700),
               [instagram] { return instagram->list() && instagram->list()->itemCount() == 2; });
-        auto* news = new TrackerListPage(QStringLiteral("news"));
+        auto* news = new TrackerListPage(QStringLiteral("news"), TrackerPagesTest::withService());
         shoot(news, QStringLiteral("tracker_list_news_"), QSize(1100, 500),
               [news] { return news->list() && news->list()->itemCount() == 1; });
         auto* form = new TrackerFormPage(QStringLiteral("news"));

@@ -1,11 +1,13 @@
 #include "app/router/builders/conversation_builders.h"
 
 #include "models/conversation_handoff.h"
+#include "pages/conversations/content_page.h"
 #include "pages/conversations/conversation_detail_page.h"
 #include "pages/desktop/compact_assistant_page.h"
 #include "pages/placeholder/route_args.h"
 #include "services/engines/desktop_context_service.h"
 #include "services/rest/chat/chat_service.h"
+#include "services/rest/chat/conversation_service.h"
 #include "state/chat/chat_controller.h"
 #include "state/chat/compact_assistant_controller.h"
 #include "state/compact_mode_controller.h"
@@ -90,4 +92,13 @@ QWidget* buildCompactAssistantPage(const RouterState& state)
     inputs.exitCompact = [] { CompactModeController::instance().exit(); };
     return new CompactAssistantPage(
         {.controller = std::make_unique<CompactAssistantController>(std::move(inputs))});
+}
+
+QWidget* buildContentPage(const RouterState&)
+{
+    ContentPage::Environment environment;
+    environment.fetchPage = [](PaginationParams params) {
+        return ConversationService::getConversations(params);
+    };
+    return new ContentPage(std::move(environment));
 }

@@ -26,3 +26,6 @@ struct RouterState;
 // The compact window's page: the floating composer's chat when one is attached, else a new chat
 // of its own; "Expand to full window" leaves compact mode.
 [[nodiscard]] QWidget* buildCompactAssistantPage(const RouterState& state);
+
+// The list of past conversations ("/content").
+[[nodiscard]] QWidget* buildContentPage(const RouterState& state);

@@ -4,6 +4,7 @@
 #include "models/playbook_library_entry.h"
 #include "pages/memory/memory_page.h"
 #include "pages/placeholder/route_args.h"
+#include "services/rest/knowledge/tracking_service.h"
 #include "services/rest/knowledge/memory_api.h"
 #include "state/dashboard/home_card_requests.h"
 #include "widgets/home_v2/memory_review_sheet.h"
@@ -208,6 +209,12 @@ QWidget* buildCompetitorDetailPage(const RouterState& state)
 QWidget* buildTrackerListPage(const RouterState& state)
 {
     TrackerListPage::Environment environment;
+    environment.fetchPage = [](PaginationParams params, QString type) {
+        return TrackingService::getTrackedItems(params, std::move(type));
+    };
+    environment.removeItem = [](QString itemId, QString type) {
+        return TrackingService::deleteTrackedItem(std::move(itemId), std::move(type));
+    };
     if (RootStateHolders* holders = state.holders) {
         environment.screenContext = [holders] { return &holders->activeScreenContext(); };
     }

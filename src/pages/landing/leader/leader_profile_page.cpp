@@ -146,9 +146,7 @@ ProfilePage::ProfilePage(NavigationContext navigation, Environment environment, 
         m_env.openResearchContext = &ResearchContextPage::open;
     }
     if (!m_env.openTracker) {
-        m_env.openTracker = [](QWidget* context, QString type) {
-            TrackerListPage::open(context, type);
-        };
+        m_env.openTracker = [](QWidget*, QString type) { TrackerListPage::open(type); };
     }
     m_controller = new LeaderProfileController(m_env.loadSession, this);
     connect(m_controller, &LeaderProfileController::changed, this, &ProfilePage::rebuild);
