@@ -23,13 +23,27 @@ inline QImage painted(QWidget* widget, const QColor& background = Qt::white)
     return image;
 }
 
+// `part` as `root` draws it on screen, effects of the widgets between them included (a faded
+// card, a clip); the background is read from the part's top-left pixel.
+struct Grabbed {
+    QImage image;
+    QColor background;
+};
+inline Grabbed grabbedPart(QWidget* root, QWidget* part)
+{
+    const QImage whole = root->grab().toImage();
+    const QRect area(part->mapTo(root, QPoint(0, 0)), part->size());
+    const QImage image = whole.copy(area.intersected(whole.rect()));
+    return {image, image.isNull() ? QColor(Qt::white) : QColor(image.pixel(0, 0))};
+}
+
 // A pixel clearly off the background (antialiased edges count from about a third of coverage).
 inline bool isInk(QRgb pixel, QRgb background)
 {
     const int d = std::max({std::abs(qRed(pixel) - qRed(background)),
                             std::abs(qGreen(pixel) - qGreen(background)),
                             std::abs(qBlue(pixel) - qBlue(background))});
-    return d > 80;
+    return d > 64;
 }
 
 inline QRect inkBounds(const QImage& image, const QColor& background = Qt::white)

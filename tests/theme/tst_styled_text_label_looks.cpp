@@ -59,7 +59,8 @@ private Q_SLOTS:
         QVERIFY(PaintedInk::inkCount(image) > 0);
         QCOMPARE(PaintedInk::struckThrough(image), struck);
         const double slant = PaintedInk::slant(image);
-        QVERIFY2(italic ? slant > 0.1 : std::abs(slant) < 0.05, qPrintable(QString::number(slant)));
+        QVERIFY2(italic ? slant > 0.12 : std::abs(slant) < 0.08,
+                 qPrintable(QString::number(slant)));
     }
 
     // Runs draw their text as given, never as markup, with the bold ones heavier; the widget

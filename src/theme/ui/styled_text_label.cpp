@@ -132,14 +132,17 @@ QColor StyledTextLabel::textColor() const
     return m_colorSource ? m_colorSource(this) : palette().color(QPalette::WindowText);
 }
 
+// The strike is drawn by the label over each whole line: the text's own decoration follows the
+// glyph runs, and under a graphics effect (a done task's faded card) it stopped part-way.
 QFont StyledTextLabel::currentFont() const
 {
-    return ZoomScope::font(this, m_style);
+    return ZoomScope::font(this, m_style.withStrikeOut(false));
 }
 
 QFont StyledTextLabel::boldFont() const
 {
-    return ZoomScope::font(this, m_style.withWeight(std::max(m_style.weight, 700)));
+    return ZoomScope::font(this,
+                           m_style.withWeight(std::max(m_style.weight, 700)).withStrikeOut(false));
 }
 
 double StyledTextLabel::lineHeight() const
@@ -295,6 +298,16 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
         }
         return 0.0;
     };
+    // The strike: one line through each drawn line, at the font's strike-out position.
+    const auto strike = [&](double x, double lineTop, double lineWidth) {
+        if (!m_style.strikeOut || lineWidth <= 0) {
+            return;
+        }
+        const double thickness = std::max(1.0, metrics.lineWidth());
+        painter.fillRect(QRectF(x, lineTop + baseline - metrics.strikeOutPos() - thickness / 2,
+                                lineWidth, thickness),
+                         painter.pen().color());
+    };
     double y = 0;
     // A static text is laid out again in the painter's font when that differs from the one it
     // was shaped in: each piece is drawn in its own.
@@ -307,11 +320,13 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
             painter.drawStaticText(QPointF(x + line.pieces.at(k).x, y + top),
                                    shaped.shapedRuns.at(i).at(k));
         }
+        strike(x, y, line.width);
         y += box;
     }
     for (qsizetype i = 0; i < shaped.lines.size(); ++i) {
         const WrappedLine& line = shaped.lines.at(i);
         painter.drawStaticText(QPointF(lineStart(line.width), y + top), shaped.shaped.at(i));
+        strike(lineStart(line.width), y, line.width);
         y += box;
     }
 }

@@ -119,7 +119,9 @@ private Q_SLOTS:
         card.resize(700, card.sizeHint().height());
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
-        QCOMPARE(PaintedInk::struckThrough(PaintedInk::painted(card.titleLabel())), completed);
+        // As the window shows it: through the card's fading, the whole title struck.
+        const PaintedInk::Grabbed title = PaintedInk::grabbedPart(&card, card.titleLabel());
+        QCOMPARE(PaintedInk::struckThrough(title.image, title.background), completed);
         QCOMPARE(card.drawnOpacity(), completed ? 0.7 : 1.0);
         QCOMPARE(card.dateText(), completed ? u"Completed 59m ago"_s : u"3 Jan"_s);
     }
@@ -203,8 +205,9 @@ private Q_SLOTS:
             return found;
         };
         QTRY_COMPARE(labelled(u"Task a"_s).size(), 1);
-        QCOMPARE(PaintedInk::struckThrough(PaintedInk::painted(labelled(u"Task a"_s).first())),
-                 struck);
+        const PaintedInk::Grabbed title =
+            PaintedInk::grabbedPart(&board, labelled(u"Task a"_s).first());
+        QCOMPARE(PaintedInk::struckThrough(title.image, title.background), struck);
         QTRY_COMPARE(labelled(longText).size(), 2);
         const QList<int> caps{3, 2};
         for (qsizetype i = 0; i < 2; ++i) {
