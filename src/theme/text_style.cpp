@@ -12,6 +12,8 @@ QFont TextStyle::font(double scale) const
     f.setPixelSize(std::max(size > 0 ? 1 : 0, pixels));
     f.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * scale);
+    f.setItalic(italic);
+    f.setStrikeOut(strikeOut);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

@@ -4,13 +4,16 @@
 #include <QString>
 
 // One step of the type ramp: size and letter spacing in logical pixels, weight on the 100–900
-// scale, line height as a multiple of the size. Carries no colour: the caller paints it in a
-// colour helper's colour.
+// scale, line height as a multiple of the size, and the slant and strike a text may carry (an
+// italic note, a done task's title). Carries no colour: the caller paints it in a colour
+// helper's colour.
 struct TextStyle {
     double size = 14;
     int weight = 400;
     double letterSpacing = 0;
     double height = 1.4;
+    bool italic = false;
+    bool strikeOut = false;
 
     // The font in the program's family at `scale` (the zoom of the surrounding ZoomScope).
     // A non-zero size never scales below one pixel.
@@ -20,19 +23,28 @@ struct TextStyle {
 
     [[nodiscard]] constexpr TextStyle withSize(double s) const
     {
-        return {s, weight, letterSpacing, height};
+        return {s, weight, letterSpacing, height, italic, strikeOut};
     }
     [[nodiscard]] constexpr TextStyle withWeight(int w) const
     {
-        return {size, w, letterSpacing, height};
+        return {size, w, letterSpacing, height, italic, strikeOut};
     }
     [[nodiscard]] constexpr TextStyle withSpacing(double spacing) const
     {
-        return {size, weight, spacing, height};
+        return {size, weight, spacing, height, italic, strikeOut};
     }
     [[nodiscard]] constexpr TextStyle withHeight(double h) const
     {
-        return {size, weight, letterSpacing, h};
+        return {size, weight, letterSpacing, h, italic, strikeOut};
+    }
+
+    [[nodiscard]] constexpr TextStyle withItalic(bool on = true) const
+    {
+        return {size, weight, letterSpacing, height, on, strikeOut};
+    }
+    [[nodiscard]] constexpr TextStyle withStrikeOut(bool on = true) const
+    {
+        return {size, weight, letterSpacing, height, italic, on};
     }
 
     [[nodiscard]] bool operator==(const TextStyle&) const = default;

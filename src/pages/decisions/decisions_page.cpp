@@ -472,7 +472,7 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
                                                           rule.condition()),
                                          TextStyles::rowTitle);
     sentence->setObjectName(QStringLiteral("ruleSentence"));
-    sentence->setWordWrap(true);
+    sentence->setMaxLines(2);
     sentenceLine->addWidget(sentence, 1);
     if (!active) {
         auto* paused =
@@ -486,6 +486,7 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
                                               DecisionRuleText::priorityLabel(rule.priority()),
                                           TextStyles::caption, rulesSecondary);
         floor->setObjectName(QStringLiteral("ruleFloor"));
+        floor->setWordWrap(false);
         texts->addWidget(floor);
     }
     headerRow->addLayout(texts, 1);

@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -332,6 +333,11 @@ QWidget* MemoryPage::buildContent()
         } else {
             DecoratedTapSurface* card = ReportParts::card({.spacing = 6});
             card->setObjectName(u"memoryEmpty"_s);
+            static_cast<QBoxLayout*>(card->layout())
+                ->addWidget(
+                    new LineIconView(AppIcons::lightbulb, 28,
+                                     [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
+                    0, Qt::AlignLeft);
             card->layout()->addWidget(ReportParts::text(
                 u"I haven't gathered much yet."_s, TextStyles::rowTitle, ReportParts::primary()));
             card->layout()->addWidget(ReportParts::text(
@@ -380,11 +386,15 @@ QWidget* MemoryPage::buildRow(const MemoryNote& item, RowKind kind)
     DecoratedTapSurface* card = ReportParts::card(
         {.onTap = [this, item, kind] { openItem(item, kind); }, .accessibleName = item.title()});
     card->setObjectName(u"memoryRow"_s);
-    card->layout()->addWidget(
-        ReportParts::text(item.title(), TextStyles::rowTitle, ReportParts::primary()));
+    StyledTextLabel* title =
+        ReportParts::text(item.title(), TextStyles::rowTitle, ReportParts::primary());
+    title->setWordWrap(false);
+    card->layout()->addWidget(title);
     if (!item.content().isEmpty()) {
-        card->layout()->addWidget(ReportParts::text(
-            NoteRules::oneLine(item.content()), TextStyles::bodySmall, ReportParts::secondary()));
+        StyledTextLabel* content = ReportParts::text(
+            NoteRules::oneLine(item.content()), TextStyles::bodySmall, ReportParts::secondary());
+        content->setMaxLines(2);
+        card->layout()->addWidget(content);
     }
     if (kind == RowKind::playbook && item.hasHistory()) {
         const Timestamp when = item.validFrom().value_or(item.updatedAt());
@@ -417,7 +427,7 @@ void MemoryPage::openItem(const MemoryNote& item, RowKind kind)
             column->addWidget(ReportParts::text(
                 u"Briefs refresh nightly. To correct something here, tell me as a rule and I'll "
                 "honor it next time."_s,
-                TextStyles::bodySmall, ReportParts::tertiary()));
+                TextStyles::bodySmall.withItalic(), ReportParts::tertiary(), "memoryBriefNote"));
             auto sheet = showElegantSheet(page, body, {.title = item.title(), .scrollable = true});
             co_await std::move(sheet);
         } else {

@@ -259,10 +259,7 @@ QWidget* ConversationMessagesPage::buildMessageBubble(QWidget* parent,
         line->setSpacing(6);
         line->addWidget(new LineIconView(AppIcons::info, 14, textColor));
         auto* note = new StyledTextLabel(u"This message format isn't supported"_s,
-                                         TextStyles::cardText, textColor);
-        QFont italic = note->font();
-        italic.setItalic(true);
-        note->setFont(italic);
+                                         TextStyles::cardText.withItalic(), textColor);
         line->addWidget(note, 1);
         bubble->box()->addLayout(line);
     } else {

@@ -249,9 +249,10 @@ QWidget* NotesPage::buildCard(const Note& note)
     StyledTextLabel* heading =
         ReportParts::text(title, TextStyles::rowTitle, ReportParts::primary());
     heading->setObjectName(u"noteTitle"_s);
+    heading->setWordWrap(false);
     card->layout()->addWidget(heading);
-    card->layout()->addWidget(
-        ReportParts::text(note.contentPreview(), TextStyles::bodySmall, ReportParts::secondary()));
+    card->layout()->addWidget(ReportParts::text(note.contentPreview(), TextStyles::bodySmall,
+                                                ReportParts::secondary(), nullptr, 2));
     QBoxLayout* footer = nullptr;
     QWidget* row = ReportParts::row(&footer, 6);
     for (const QString& tag : note.tags().mid(0, 3)) {

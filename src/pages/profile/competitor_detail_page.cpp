@@ -460,7 +460,7 @@ QWidget* CompetitorDetailPage::buildActivity(const CompetitorDetail& detail)
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         auto* title = new StyledTextLabel(item.title, TextStyles::bodyMedium);
-        title->setMaximumHeight(qRound(title->lineHeight() * 2));
+        title->setMaxLines(2);
         texts->addWidget(title);
         auto* meta = new StyledTextLabel(CompetitorText::sourceLabel(item.source) +
                                              QStringLiteral(" \u00B7 ") +

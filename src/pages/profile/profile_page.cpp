@@ -419,7 +419,7 @@ QWidget* ProfilePage::buildProfileCard() const
         card->box()->addSpacing(16);
         auto* intro = new StyledTextLabel(introduction, TextStyles::readingText);
         intro->setObjectName(QStringLiteral("profileIntroduction"));
-        intro->setMaximumHeight(qRound(intro->lineHeight() * (m_builtWide ? 3 : 4)));
+        intro->setMaxLines(m_builtWide ? 3 : 4);
         card->box()->addWidget(intro);
     }
     card->setAccessibleName(name.isEmpty() ? tr("Profile") : name);
@@ -588,7 +588,7 @@ DecoratedTapSurface* profileTextCard(const QString& text, const QString& hint,
                             text.isEmpty() ? profileSecondary() : StyledTextLabel::ColorSource{});
     body->setObjectName(QStringLiteral("cardText"));
     if (lines) {
-        body->setMaximumHeight(qRound(body->lineHeight() * *lines));
+        body->setMaxLines(*lines);
     }
     card->box()->addWidget(body);
     card->box()->addSpacing(14);

@@ -44,7 +44,7 @@ ReportParts::ColorSource auditBad()
 }
 ReportParts::ColorSource auditAdvice()
 {
-    return [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::warningClr(w)); };
+    return [](const QWidget* w) { return AppTheme::tokens(w).accent; };
 }
 
 QString auditText(const ordered_json& json, const char* key)
@@ -151,7 +151,8 @@ QWidget* narrativesBody(const ordered_json& value)
             inner->addWidget(ReportParts::text(*description, TextStyles::bodySmall));
         }
         if (const std::optional<QString> advice = AuditRules::text(item, "recommendation")) {
-            inner->addWidget(ReportParts::text(*advice, TextStyles::bodySmall, auditAdvice()));
+            inner->addWidget(
+                ReportParts::text(*advice, TextStyles::bodySmall.withItalic(), auditAdvice()));
         }
         layout->addWidget(itemCard);
     }
@@ -203,15 +204,17 @@ QWidget* postItem(const ordered_json& item)
     QBoxLayout* inner = nullptr;
     QWidget* itemCard = auditBordered(&inner);
     itemCard->setObjectName(u"auditPost"_s);
-    inner->addWidget(ReportParts::text(AuditRules::postExcerpt(auditText(item, "content")),
-                                       TextStyles::bodySmall, ReportParts::primary(),
-                                       "auditPostText"));
+    StyledTextLabel* excerpt =
+        ReportParts::text(AuditRules::postExcerpt(auditText(item, "content")),
+                          TextStyles::bodySmall, ReportParts::primary(), "auditPostText");
+    excerpt->setMaxLines(2);
+    inner->addWidget(excerpt);
     std::optional<QString> why = AuditRules::text(item, "whyItWorked");
     if (!why) {
         why = AuditRules::text(item, "whyItFailed");
     }
-    inner->addWidget(
-        ReportParts::text(why.value_or(QString()), TextStyles::caption, auditAdvice()));
+    inner->addWidget(ReportParts::text(why.value_or(QString()), TextStyles::caption.withItalic(),
+                                       auditAdvice()));
     return itemCard;
 }
 

@@ -227,7 +227,7 @@ QWidget* AuditPage::buildHero()
             hero->box()->addWidget(ReportParts::text(
                 u"No competitors configured. All active competitors will be included "
                 "automatically."_s,
-                TextStyles::bodySmall.withWeight(400), ReportParts::secondary(),
+                TextStyles::bodySmall.withWeight(400).withItalic(), ReportParts::secondary(),
                 "auditNoCompetitors"));
         } else {
             hero->box()->addWidget(buildCompetitors());
@@ -315,8 +315,8 @@ QWidget* AuditPage::buildReportCard(const AuditReport& report)
     head->addWidget(new LineIconView(AppIcons::chevronRight, 16, ReportParts::tertiary()));
     reportCard->box()->addWidget(headRow);
     if (const std::optional<QString> summary = report.displaySummary()) {
-        reportCard->box()->addWidget(ReportParts::text(*summary, TextStyles::bodySmall,
-                                                       ReportParts::secondary(), "auditSummary"));
+        reportCard->box()->addWidget(ReportParts::text(
+            *summary, TextStyles::bodySmall, ReportParts::secondary(), "auditSummary", 2));
     }
     if (!report.platforms().isEmpty()) {
         QBoxLayout* platforms = nullptr;

@@ -281,7 +281,7 @@ QWidget* DigestsListPage::buildCard(const Digest& digest)
                                       ReportParts::secondary(), "digestTime"));
     texts->addWidget(headRow);
     texts->addWidget(ReportParts::text(digest.contentPreview(), TextStyles::bodySmall,
-                                       ReportParts::secondary(), "digestPreview"));
+                                       ReportParts::secondary(), "digestPreview", 2));
     digestCard->box()->addWidget(textBox, 1);
     digestCard->box()->addWidget(
         new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()), 0, Qt::AlignVCenter);

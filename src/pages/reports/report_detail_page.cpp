@@ -280,10 +280,10 @@ QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
             QBoxLayout* second = nullptr;
             QWidget* secondRow = ReportParts::row(&second, 8);
             if (!goal.metricName.isEmpty()) {
-                second->addWidget(ReportParts::text(ReportRules::metricLine(goal),
-                                                    TextStyles::bodyMedium,
-                                                    ReportParts::secondary(), "reportMetricLine"),
-                                  1);
+                second->addWidget(
+                    ReportParts::text(ReportRules::metricLine(goal), TextStyles::bodyMedium,
+                                      ReportParts::secondary(), "reportMetricLine", 2),
+                    1);
             } else {
                 second->addStretch(1);
             }
@@ -330,8 +330,8 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
             noteRow->box()->addWidget(ReportParts::text(note.title, ReportParts::sized(16, 600)));
             if (const QString snippet = note.snippet.value_or(QString()).trimmed();
                 !snippet.isEmpty()) {
-                noteRow->box()->addWidget(
-                    ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
+                noteRow->box()->addWidget(ReportParts::text(snippet, TextStyles::bodyMedium,
+                                                            ReportParts::secondary(), nullptr, 3));
             }
             body->box()->addWidget(noteRow);
         }
@@ -362,8 +362,8 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
             }
             mentionRow->box()->addWidget(headRow);
             if (const QString snippet = mention.snippet.trimmed(); !snippet.isEmpty()) {
-                mentionRow->box()->addWidget(
-                    ReportParts::text(snippet, TextStyles::bodyMedium, ReportParts::secondary()));
+                mentionRow->box()->addWidget(ReportParts::text(
+                    snippet, TextStyles::bodyMedium, ReportParts::secondary(), nullptr, 3));
             }
             body->box()->addWidget(mentionRow);
         }
@@ -406,7 +406,7 @@ QWidget* ReportDetailPage::buildWhoElse(const WhoElseMoved& who)
         if (subject.untracked) {
             subjectCard->box()->addWidget(
                 ReportParts::text(u"Not being tracked closely \u2014 tap to start tracking."_s,
-                                  TextStyles::bodySmall, ReportParts::tertiary()));
+                                  TextStyles::bodySmall.withItalic(), ReportParts::tertiary()));
         }
         layout->addWidget(subjectCard);
     }

@@ -74,10 +74,14 @@ ColorSource tone(ElegantTone value)
 }
 
 StyledTextLabel* text(const QString& text, const TextStyle& style, ColorSource colour,
-                      const char* objectName)
+                      const char* objectName, int lines)
 {
     auto* label = new StyledTextLabel(text, style, std::move(colour));
-    label->setWordWrap(true);
+    if (lines == 1) {
+        label->setWordWrap(false);
+    } else if (lines > 1) {
+        label->setMaxLines(lines);
+    }
     if (objectName) {
         label->setObjectName(QString::fromLatin1(objectName));
     }

@@ -31,10 +31,10 @@ using ColorSource = StyledTextLabel::ColorSource;
 [[nodiscard]] ColorSource fixed(const QColor& colour);
 [[nodiscard]] ColorSource tone(ElegantTone tone);
 
-// A wrapping label; `lines` above 0 caps it (one line cuts with an ellipsis).
+// A wrapping label; `lines` above 0 caps it, the last line ending with an ellipsis when cut.
 [[nodiscard]] StyledTextLabel* text(const QString& text, const TextStyle& style,
                                     ColorSource colour = primary(),
-                                    const char* objectName = nullptr);
+                                    const char* objectName = nullptr, int lines = 0);
 [[nodiscard]] TextStyle sized(double size, int weight = 400);
 
 // A card: fill, hairline border, radius 8, padding 16; an accent colour draws a 4-px bar at its

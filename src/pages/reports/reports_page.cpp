@@ -421,11 +421,11 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
             line.active ? ReportParts::primary() : ReportParts::tertiary(), "reportsStripLabel");
         label->setFixedWidth(100);
         rowLayout->addWidget(label, 0, Qt::AlignTop);
-        rowLayout->addWidget(
-            ReportParts::text(line.text, TextStyles::bodyMedium,
-                              line.active ? ReportParts::secondary() : ReportParts::tertiary(),
-                              "reportsStripText"),
-            1);
+        StyledTextLabel* summary = ReportParts::text(
+            line.text, TextStyles::bodyMedium,
+            line.active ? ReportParts::secondary() : ReportParts::tertiary(), "reportsStripText");
+        summary->setMaxLines(2);
+        rowLayout->addWidget(summary, 1);
         if (opens) {
             rowLayout->addWidget(
                 new LineIconView(AppIcons::chevronRight, 16, ReportParts::tertiary()), 0,
@@ -459,11 +459,16 @@ QWidget* ReportsPage::buildSpecialCard(const SpecialReportItem& item)
     texts->addWidget(ReportParts::text(item.capabilityLabel,
                                        ReportParts::sized(12, 600).withSpacing(0.6),
                                        ReportParts::tertiary(), "reportsSpecialLabel"));
-    texts->addWidget(ReportParts::text(item.title, ReportParts::sized(16, 600),
-                                       ReportParts::primary(), "reportsSpecialTitle"));
+    StyledTextLabel* title = ReportParts::text(item.title, ReportParts::sized(16, 600),
+                                               ReportParts::primary(), "reportsSpecialTitle");
+    title->setMaxLines(2);
+    texts->addWidget(title);
     if (item.subtitle && !item.subtitle->isEmpty()) {
-        texts->addWidget(ReportParts::text(*item.subtitle, TextStyles::bodyMedium,
-                                           ReportParts::secondary(), "reportsSpecialSubtitle"));
+        StyledTextLabel* subtitle =
+            ReportParts::text(*item.subtitle, TextStyles::bodyMedium, ReportParts::secondary(),
+                              "reportsSpecialSubtitle");
+        subtitle->setMaxLines(2);
+        texts->addWidget(subtitle);
     }
     special->box()->addWidget(textBox, 1);
     special->box()->addWidget(new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()),

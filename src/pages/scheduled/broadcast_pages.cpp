@@ -129,6 +129,7 @@ QWidget* broadcastPerson(const QString& name, int size, const QString& caption =
     auto* texts = ScheduledParts::column(new QWidget, 1);
     auto* label = new StyledTextLabel(name, TextStyles::rowTitle);
     label->setObjectName(u"broadcastPerson"_s);
+    label->setWordWrap(false);
     texts->addWidget(label);
     if (!caption.isEmpty()) {
         texts->addWidget(new StyledTextLabel(caption, TextStyles::caption, [](const QWidget* w) {
@@ -368,7 +369,7 @@ QWidget* BroadcastActivityPage::buildSagaCard(const BroadcastSagaCard& saga)
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* title = new StyledTextLabel(saga.title, TextStyles::rowHeading);
-    title->setWordWrap(true);
+    title->setMaxLines(2);
     title->setObjectName(u"sagaTitle"_s);
     top->addWidget(title, 1);
     top->addWidget(broadcastStatusBadge(saga.status, false), 0, Qt::AlignTop);

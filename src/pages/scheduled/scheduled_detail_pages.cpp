@@ -71,6 +71,7 @@ QWidget* detailIconRow(const AppIcon& icon, const QString& text, const QString& 
     auto* texts = ScheduledParts::column(new QWidget, 2);
     auto* name = new StyledTextLabel(text, TextStyles::rowTitle);
     name->setObjectName(u"detailRowName"_s);
+    name->setWordWrap(false);
     texts->addWidget(name);
     if (!secondary.isEmpty()) {
         texts->addWidget(new StyledTextLabel(secondary, TextStyles::caption, detailTertiary));
@@ -246,11 +247,13 @@ QWidget* FollowUpPlanDetailPage::buildEnrollmentRow(const SequenceEnrollment& en
     const QString shown = enrollment.displayContact();
     auto* name = new StyledTextLabel(shown, TextStyles::rowHeading);
     name->setObjectName(u"enrollmentContact"_s);
+    name->setWordWrap(false);
     who->addWidget(name);
     const QString email = enrollment.contactEmail().value_or(QString()).trimmed();
     if (!email.isEmpty() && email != shown) {
         auto* second = new StyledTextLabel(email, TextStyles::caption, detailTertiary);
         second->setObjectName(u"enrollmentEmail"_s);
+        second->setWordWrap(false);
         who->addWidget(second);
     }
     topRow->addWidget(who->parentWidget(), 1);

@@ -256,10 +256,7 @@ QWidget* scheduledPlanSteps(const QList<ScheduledPlanStep>& steps, bool stopOnRe
     }
     auto* rule = new StyledTextLabel(stopOnReply ? u"Stops automatically for anyone who replies."_s
                                                  : u"Keeps going even after someone replies."_s,
-                                     TextStyles::note, libraryTertiary);
-    QFont italic = rule->font();
-    italic.setItalic(true);
-    rule->setFont(italic);
+                                     TextStyles::note.withItalic(), libraryTertiary);
     rule->setObjectName(u"planStopRule"_s);
     column->addWidget(rule);
     return new ElegantCard(box);

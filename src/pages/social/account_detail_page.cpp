@@ -55,7 +55,7 @@ QWidget* accountProfileHeader(const SocialRules::ProfileView& profile)
                                        AppTheme::txtPrimary, true));
     if (profile.bio && !profile.bio->isEmpty()) {
         auto* bio = SocialParts::text(*profile.bio, TextStyles::cardText, AppTheme::txtSecondary);
-        bio->setMaximumHeight(int(bio->lineHeight() * 2 + 1));
+        bio->setMaxLines(2);
         names->addWidget(bio);
     }
     names->addStretch(1);

@@ -391,11 +391,8 @@ QWidget* ReviewDetailPage::buildBodyCard(const Review& review)
     const QString text = review.body.trimmed();
     const TextStyle reading = TextStyles::bodyMedium.withHeight(1.5);
     if (text.isEmpty()) {
-        auto* none = SocialParts::text(u"Star rating only \u2014 no review text."_s, reading,
-                                       AppTheme::txtSecondary);
-        QFont font = none->font();
-        font.setItalic(true);
-        none->setFont(font);
+        auto* none = SocialParts::text(u"Star rating only \u2014 no review text."_s,
+                                       reading.withItalic(), AppTheme::txtSecondary);
         body->addWidget(none);
     } else {
         body->addWidget(SocialParts::text(text, reading, AppTheme::txtPrimary));

@@ -228,7 +228,7 @@ QWidget* MyKeldCardPage::buildCard()
             auto* intro = new StyledTextLabel(*leader->introduction(), TextStyles::bodySmall,
                                               AppTheme::txtSecondary);
             intro->setAlignment(Qt::AlignHCenter);
-            intro->setWordWrap(true);
+            intro->setMaxLines(2);
             preview->addWidget(intro);
         }
     }

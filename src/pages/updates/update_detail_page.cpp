@@ -167,8 +167,8 @@ void StoryTimelineSection::rebuild()
         }
         item->layout()->addWidget(
             ReportParts::text(first, TextStyles::labelStrong, ReportParts::secondary()));
-        StyledTextLabel* title = ReportParts::text(development.displayTitle(),
-                                                   TextStyles::bodyMedium, ReportParts::primary());
+        StyledTextLabel* title = ReportParts::text(
+            development.displayTitle(), TextStyles::bodyMedium, ReportParts::primary(), nullptr, 2);
         item->layout()->addWidget(title);
         if (open) {
             if (row.loading) {
@@ -299,9 +299,11 @@ QWidget* UpdateDetailPage::buildBody()
 QWidget* UpdateDetailPage::buildHeader()
 {
     DecoratedTapSurface* card = updateHeadedCard(QString(), "updateHeader");
-    card->layout()->addWidget(ReportParts::text(UpdateRules::metaLine(m_update),
-                                                TextStyles::labelStrong, ReportParts::secondary(),
-                                                "updateMeta"));
+    StyledTextLabel* meta =
+        ReportParts::text(UpdateRules::metaLine(m_update), TextStyles::labelStrong,
+                          ReportParts::secondary(), "updateMeta");
+    meta->setWordWrap(false);
+    card->layout()->addWidget(meta);
     card->layout()->addWidget(
         ReportParts::text(m_update.formattedDate(), TextStyles::caption, ReportParts::tertiary()));
     card->layout()->addWidget(ReportParts::text(m_update.displayTitle(), TextStyles::headlineSmall,
@@ -348,7 +350,7 @@ QWidget* UpdateDetailPage::buildQuoted()
         quoted.trimmed().isEmpty()
             ? ReportParts::text(
                   u"I couldn't load the original post — it may have been deleted or made private."_s,
-                  TextStyles::bodyMedium, ReportParts::tertiary())
+                  TextStyles::bodyMedium.withItalic(), ReportParts::tertiary())
             : ReportParts::text(quoted, TextStyles::bodyMedium, ReportParts::primary());
     body->setVisible(false);
     TextActionButton* header = updateToggle(u"❝ "_s + UpdateRules::quotingLine(m_update), {});
@@ -383,9 +385,9 @@ QWidget* UpdateDetailPage::buildTranscript()
     }
     if (moments.isEmpty()) {
         for (const SpokenClaim& claim : m_update.cardSpokenClaims()) {
-            card->layout()->addWidget(ReportParts::text(
-                u"<b>"_s + claim.speaker.toHtmlEscaped() + u":</b> "_s + claim.text.toHtmlEscaped(),
-                TextStyles::bodyMedium));
+            StyledTextLabel* row = ReportParts::text({}, TextStyles::bodyMedium);
+            row->setRuns({{claim.speaker + u": "_s, true}, {claim.text, false}});
+            card->layout()->addWidget(row);
         }
     }
     return card;
@@ -399,7 +401,7 @@ QWidget* UpdateDetailPage::buildSaid()
             ReportParts::text(u"I could not get a transcript for this video, so I have "
                               "not heard it. Below is the description the channel "
                               "wrote, not what was said."_s,
-                              TextStyles::bodySmall, ReportParts::tertiary()));
+                              TextStyles::bodySmall.withItalic(), ReportParts::tertiary()));
     }
     const QString story = m_update.story().trimmed();
     if (!UpdateRules::isLongStory(story)) {
@@ -435,6 +437,7 @@ QWidget* UpdateDetailPage::buildSource()
     card->setObjectName(u"updateSource"_s);
     StyledTextLabel* url =
         ReportParts::text(m_update.url(), TextStyles::bodySmall, ReportParts::secondary());
+    url->setWordWrap(false);
     card->layout()->addWidget(url);
     return card;
 }

@@ -40,11 +40,46 @@ StyledTextLabel::StyledTextLabel(const QString& text, const TextStyle& style,
 
 void StyledTextLabel::setText(const QString& text)
 {
-    if (text == m_text) {
+    if (text == m_text && m_runs.isEmpty()) {
         return;
+    }
+    if (!m_runs.isEmpty()) {
+        m_runs.clear();
+        ++m_runsVersion;
     }
     m_text = text;
     setAccessibleName(text);
+    dropHints();
+    updateGeometry();
+    update();
+}
+
+void StyledTextLabel::setRuns(const QList<TextRun>& runs)
+{
+    if (runs == m_runs) {
+        return;
+    }
+    m_runs = runs;
+    ++m_runsVersion;
+    m_text.clear();
+    for (const TextRun& run : runs) {
+        m_text += run.text;
+    }
+    setAccessibleName(m_text);
+    dropHints();
+    updateGeometry();
+    update();
+}
+
+void StyledTextLabel::setMaxLines(std::optional<int> lines)
+{
+    if (lines && *lines < 1) {
+        lines = 1;
+    }
+    if (lines == m_maxLines) {
+        return;
+    }
+    m_maxLines = lines;
     dropHints();
     updateGeometry();
     update();
@@ -97,9 +132,17 @@ QColor StyledTextLabel::textColor() const
     return m_colorSource ? m_colorSource(this) : palette().color(QPalette::WindowText);
 }
 
+// The strike is drawn by the label over each whole line: the text's own decoration follows the
+// glyph runs, and under a graphics effect (a done task's faded card) it stopped part-way.
 QFont StyledTextLabel::currentFont() const
 {
-    return ZoomScope::font(this, m_style);
+    return ZoomScope::font(this, m_style.withStrikeOut(false));
+}
+
+QFont StyledTextLabel::boldFont() const
+{
+    return ZoomScope::font(this,
+                           m_style.withWeight(std::max(m_style.weight, 700)).withStrikeOut(false));
 }
 
 double StyledTextLabel::lineHeight() const
@@ -115,7 +158,28 @@ QList<WrappedLine> StyledTextLabel::layoutLines(double width) const
         const QString shown = metrics.elidedText(m_text, Qt::ElideRight, width);
         return {{shown, metrics.horizontalAdvance(shown)}};
     }
-    return wrapTextLines(m_text, font, width);
+    return wrapTextLines(m_text, font, width, m_maxLines);
+}
+
+int StyledTextLabel::lineCountAt(int width, const QFont& font) const
+{
+    if (hasRuns()) {
+        return int(wrapRunLines(m_runs, font, boldFont(), width, m_maxLines).size());
+    }
+    return int(wrapTextLines(m_text, font, width, m_maxLines).size());
+}
+
+QStringList StyledTextLabel::shownLines(int width) const
+{
+    const ShapedLines& shaped = shapedLines(width, currentFont());
+    if (hasRuns()) {
+        QStringList texts;
+        for (const RunLine& line : shaped.runLines) {
+            texts.append(runLineText(line));
+        }
+        return texts;
+    }
+    return lineTexts(shaped.lines);
 }
 
 void StyledTextLabel::dropHints()
@@ -138,12 +202,22 @@ QSize StyledTextLabel::sizeHint() const
     if (hints.size) {
         return *hints.size;
     }
-    const double widest = cachedWidestParagraph(m_text, currentFont());
+    double widest = cachedWidestParagraph(m_text, currentFont());
+    if (hasRuns()) {
+        widest = 0;
+        for (const RunLine& line :
+             wrapRunLines(m_runs, currentFont(), boldFont(), 1e9, std::nullopt)) {
+            widest = std::max(widest, line.width);
+        }
+    }
     // One pixel of slack: the line layout counts the letter spacing after the last glyph, so a
     // width of exactly the advance would wrap the last letter onto a line of its own.
     const int width =
         int(std::ceil(widest + std::abs(m_style.letterSpacing * ZoomScope::of(this)))) + 1;
-    const int count = m_wrap ? int(m_text.count(QLatin1Char('\n'))) + 1 : 1;
+    int count = m_wrap ? int(m_text.count(QLatin1Char('\n'))) + 1 : 1;
+    if (m_wrap && m_maxLines) {
+        count = std::min(count, *m_maxLines);
+    }
     hints.size = QSize(width, int(std::ceil(lineHeight() * count)));
     return *hints.size;
 }
@@ -162,8 +236,9 @@ QSize StyledTextLabel::minimumSizeHint() const
     LineCounts& counts = lineCountsFor(font);
     if (!counts.minimumWidth) {
         // A long word breaks anywhere; do not let one word force a wide minimum.
+        const QFont widest = hasRuns() ? boldFont() : font;
         counts.minimumWidth =
-            int(std::ceil(std::min(cachedLongestWord(m_text, font),
+            int(std::ceil(std::min(cachedLongestWord(m_text, widest),
                                    cachedWidestParagraph(QStringLiteral("MMMMMMMM"), font))));
     }
     hints.minimum =
@@ -173,8 +248,9 @@ QSize StyledTextLabel::minimumSizeHint() const
 
 StyledTextLabel::LineCounts& StyledTextLabel::lineCountsFor(const QFont& font) const
 {
-    if (m_lineCounts.text != m_text || m_lineCounts.font != font) {
-        m_lineCounts = LineCounts{font, m_text, {}, std::nullopt};
+    if (m_lineCounts.text != m_text || m_lineCounts.font != font ||
+        m_lineCounts.maxLines != m_maxLines || m_lineCounts.runsVersion != m_runsVersion) {
+        m_lineCounts = LineCounts{font, m_text, m_maxLines, m_runsVersion, {}, std::nullopt};
     }
     return m_lineCounts;
 }
@@ -192,7 +268,7 @@ int StyledTextLabel::heightForWidth(int width) const
         if (counts.byWidth.size() >= 16) {
             counts.byWidth.clear();
         }
-        known = counts.byWidth.insert(width, int(wrapTextLines(m_text, font, width).size()));
+        known = counts.byWidth.insert(width, lineCountAt(width, font));
     }
     return int(std::ceil(lineHeight() * *known));
 }
@@ -213,16 +289,44 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
     // A static text is placed by the top of its line: the baseline less the font's ascent.
     const double top = baseline - metrics.ascent();
     const ShapedLines& shaped = shapedLines(width(), font);
+    const auto lineStart = [this](double lineWidth) {
+        if (m_alignment & Qt::AlignHCenter) {
+            return (width() - lineWidth) / 2.0;
+        }
+        if (m_alignment & Qt::AlignRight) {
+            return width() - lineWidth;
+        }
+        return 0.0;
+    };
+    // The strike: one line through each drawn line, at the font's strike-out position.
+    const auto strike = [&](double x, double lineTop, double lineWidth) {
+        if (!m_style.strikeOut || lineWidth <= 0) {
+            return;
+        }
+        const double thickness = std::max(1.0, metrics.lineWidth());
+        painter.fillRect(QRectF(x, lineTop + baseline - metrics.strikeOutPos() - thickness / 2,
+                                lineWidth, thickness),
+                         painter.pen().color());
+    };
     double y = 0;
+    // A static text is laid out again in the painter's font when that differs from the one it
+    // was shaped in: each piece is drawn in its own.
+    const QFont bold = shaped.runLines.isEmpty() ? QFont() : boldFont();
+    for (qsizetype i = 0; i < shaped.runLines.size(); ++i) {
+        const RunLine& line = shaped.runLines.at(i);
+        const double x = lineStart(line.width);
+        for (qsizetype k = 0; k < line.pieces.size(); ++k) {
+            painter.setFont(line.pieces.at(k).bold ? bold : font);
+            painter.drawStaticText(QPointF(x + line.pieces.at(k).x, y + top),
+                                   shaped.shapedRuns.at(i).at(k));
+        }
+        strike(x, y, line.width);
+        y += box;
+    }
     for (qsizetype i = 0; i < shaped.lines.size(); ++i) {
         const WrappedLine& line = shaped.lines.at(i);
-        double x = 0;
-        if (m_alignment & Qt::AlignHCenter) {
-            x = (width() - line.width) / 2.0;
-        } else if (m_alignment & Qt::AlignRight) {
-            x = width() - line.width;
-        }
-        painter.drawStaticText(QPointF(x, y + top), shaped.shaped.at(i));
+        painter.drawStaticText(QPointF(lineStart(line.width), y + top), shaped.shaped.at(i));
+        strike(lineStart(line.width), y, line.width);
         y += box;
     }
 }
@@ -231,10 +335,34 @@ const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
                                                                  const QFont& font) const
 {
     if (m_shaped.width == width && m_shaped.wrap == m_wrap && m_shaped.text == m_text &&
-        m_shaped.font == font) {
+        m_shaped.font == font && m_shaped.maxLines == m_maxLines &&
+        m_shaped.runsVersion == m_runsVersion) {
         return m_shaped;
     }
-    m_shaped = ShapedLines{width, font, m_text, m_wrap, layoutLines(width), {}};
+    if (hasRuns()) {
+        const QFont bold = boldFont();
+        m_shaped = ShapedLines{
+            width,
+            font,
+            m_text,
+            m_wrap,
+            m_maxLines,
+            m_runsVersion,
+            {},
+            {},
+            wrapRunLines(m_runs, font, bold, width, m_wrap ? m_maxLines : std::optional<int>(1)),
+            {}};
+        for (const RunLine& line : std::as_const(m_shaped.runLines)) {
+            QList<QStaticText> pieces;
+            for (const RunPiece& piece : line.pieces) {
+                pieces.append(cachedShapedLine(piece.text, piece.bold ? bold : font));
+            }
+            m_shaped.shapedRuns.append(pieces);
+        }
+        return m_shaped;
+    }
+    m_shaped = ShapedLines{
+        width, font, m_text, m_wrap, m_maxLines, m_runsVersion, layoutLines(width), {}, {}, {}};
     m_shaped.shaped.reserve(m_shaped.lines.size());
     for (const WrappedLine& line : std::as_const(m_shaped.lines)) {
         m_shaped.shaped.append(cachedShapedLine(line.text, font));

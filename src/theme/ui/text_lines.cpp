@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <QThread>
 
@@ -145,7 +146,171 @@ QList<WrappedLine> measureWrap(const QString& text, const QFont& font, double wi
     }
     return lines;
 }
+// The runs of `paragraph` (the runs split at '\n') between the characters `from` and `to`, trimmed
+// at both ends and measured.
+RunLine runSlice(const QList<TextRun>& paragraph, qsizetype from, qsizetype to,
+                 const QFontMetricsF& regular, const QFontMetricsF& bold)
+{
+    QList<RunPiece> pieces;
+    qsizetype start = 0;
+    for (const TextRun& run : paragraph) {
+        const qsizetype end = start + run.text.size();
+        const qsizetype a = std::max(start, from);
+        const qsizetype b = std::min(end, to);
+        if (a < b) {
+            pieces.append(RunPiece{run.text.mid(a - start, b - a), run.bold, 0, 0});
+        }
+        start = end;
+    }
+    while (!pieces.isEmpty()) {
+        QString& first = pieces.first().text;
+        qsizetype i = 0;
+        while (i < first.size() && first.at(i).isSpace()) {
+            ++i;
+        }
+        first.remove(0, i);
+        if (!first.isEmpty()) {
+            break;
+        }
+        pieces.removeFirst();
+    }
+    while (!pieces.isEmpty()) {
+        QString& last = pieces.last().text;
+        qsizetype n = last.size();
+        while (n > 0 && last.at(n - 1).isSpace()) {
+            --n;
+        }
+        last.truncate(n);
+        if (!last.isEmpty()) {
+            break;
+        }
+        pieces.removeLast();
+    }
+    RunLine line;
+    for (RunPiece& piece : pieces) {
+        piece.x = line.width;
+        piece.width = (piece.bold ? bold : regular).horizontalAdvance(piece.text);
+        line.width += piece.width;
+    }
+    line.pieces = std::move(pieces);
+    return line;
+}
+
+// `line` cut to `width` with an ellipsis at the end of the piece that crosses it.
+RunLine elideRunLine(RunLine line, double width, const QFontMetricsF& regular,
+                     const QFontMetricsF& bold)
+{
+    if (line.width <= width) {
+        return line;
+    }
+    RunLine cut;
+    for (const RunPiece& piece : std::as_const(line.pieces)) {
+        if (piece.x + piece.width <= width) {
+            cut.pieces.append(piece);
+            continue;
+        }
+        const QFontMetricsF& metrics = piece.bold ? bold : regular;
+        RunPiece shown = piece;
+        shown.text = metrics.elidedText(piece.text, Qt::ElideRight, width - piece.x);
+        if (shown.text.isEmpty() && !cut.pieces.isEmpty()) {
+            // Not even the ellipsis fits after the previous piece: that piece takes it.
+            RunPiece& previous = cut.pieces.last();
+            const QFontMetricsF& before = previous.bold ? bold : regular;
+            previous.text =
+                before.elidedText(previous.text + piece.text, Qt::ElideRight, previous.width);
+            previous.width = before.horizontalAdvance(previous.text);
+        } else {
+            shown.width = metrics.horizontalAdvance(shown.text);
+            cut.pieces.append(shown);
+        }
+        break;
+    }
+    for (const RunPiece& piece : std::as_const(cut.pieces)) {
+        cut.width = std::max(cut.width, piece.x + piece.width);
+    }
+    return cut;
+}
 } // namespace
+
+QList<RunLine> wrapRunLines(const QList<TextRun>& runs, const QFont& font, const QFont& boldFont,
+                            double width, std::optional<int> maxLines)
+{
+    const QFontMetricsF regular(font);
+    const QFontMetricsF bold(boldFont);
+    const double w = std::max(1.0, width);
+    QList<QList<TextRun>> paragraphs(1);
+    for (const TextRun& run : runs) {
+        const QStringList parts = run.text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                paragraphs.append(QList<TextRun>());
+            }
+            if (!parts.at(i).isEmpty()) {
+                paragraphs.last().append(TextRun{parts.at(i), run.bold});
+            }
+        }
+    }
+    QList<RunLine> lines;
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        const QList<TextRun>& paragraph = paragraphs.at(p);
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+        for (const TextRun& run : paragraph) {
+            if (run.bold) {
+                QTextCharFormat format;
+                format.setFontWeight(boldFont.weight());
+                formats.append({int(text.size()), int(run.text.size()), format});
+            }
+            text += run.text;
+        }
+        QTextLayout layout(text, font);
+        layout.setFormats(formats);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(w);
+            any = true;
+            if (maxLines && lines.size() + 1 >= *maxLines) {
+                // The last allowed line: the rest of this paragraph and every later one.
+                QList<TextRun> rest = paragraph;
+                for (qsizetype q = p + 1; q < paragraphs.size(); ++q) {
+                    rest.append(TextRun{QStringLiteral(" "), false});
+                    rest.append(paragraphs.at(q));
+                }
+                qsizetype total = 0;
+                for (const TextRun& run : std::as_const(rest)) {
+                    total += run.text.size();
+                }
+                layout.endLayout();
+                lines.append(elideRunLine(runSlice(rest, line.textStart(), total, regular, bold), w,
+                                          regular, bold));
+                return lines;
+            }
+            lines.append(runSlice(paragraph, line.textStart(), line.textStart() + line.textLength(),
+                                  regular, bold));
+        }
+        layout.endLayout();
+        if (!any) {
+            lines.append(RunLine{});
+        }
+        if (maxLines && lines.size() >= *maxLines) {
+            break;
+        }
+    }
+    return lines;
+}
+
+QString runLineText(const RunLine& line)
+{
+    QString text;
+    for (const RunPiece& piece : line.pieces) {
+        text += piece.text;
+    }
+    return text;
+}
 
 QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
                                  std::optional<int> maxLines)

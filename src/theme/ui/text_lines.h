@@ -23,6 +23,33 @@ struct WrappedLine {
 [[nodiscard]] QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
                                                std::optional<int> maxLines = std::nullopt);
 [[nodiscard]] QStringList lineTexts(const QList<WrappedLine>& lines);
+
+// A stretch of a text drawn in the label's font or in its bold form, as in a spoken claim whose
+// speaker leads in bold. Plain strings: nothing in them is read as markup.
+struct TextRun {
+    QString text;
+    bool bold = false;
+    bool operator==(const TextRun&) const = default;
+};
+// One piece of a broken line: a run's text on that line, at `x` from the line's start.
+struct RunPiece {
+    QString text;
+    bool bold = false;
+    double x = 0;
+    double width = 0;
+};
+struct RunLine {
+    QList<RunPiece> pieces;
+    double width = 0;
+};
+// `runs` broken at `width` as wrapTextLines breaks a text, the bold runs measured in `boldFont`.
+// With `maxLines`, the last allowed line takes everything left and is cut with an ellipsis when
+// it does not fit. Pieces left empty by the break or the trimming are dropped.
+[[nodiscard]] QList<RunLine> wrapRunLines(const QList<TextRun>& runs, const QFont& font,
+                                          const QFont& boldFont, double width,
+                                          std::optional<int> maxLines = std::nullopt);
+// The text a broken line shows, its pieces joined.
+[[nodiscard]] QString runLineText(const RunLine& line);
 // `line` shaped in `font` for QPainter::drawStaticText: plain text, unscaled, its glyphs kept
 // for painting again and again.
 [[nodiscard]] QStaticText shapedLine(const QString& line, const QFont& font);

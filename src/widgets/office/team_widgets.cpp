@@ -220,6 +220,7 @@ QWidget* makeTeamMemberCard(const TeamMember& member, std::function<void()> onOp
     column->addWidget(
         new StyledTextLabel(member.name(), TextStyles::rowTitle, AppTheme::txtPrimary));
     auto* email = new StyledTextLabel(member.email(), TextStyles::caption, AppTheme::txtSecondary);
+    email->setWordWrap(false);
     column->addWidget(email);
     auto* tags = new QHBoxLayout;
     tags->setContentsMargins(0, 4, 0, 0);

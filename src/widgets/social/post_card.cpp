@@ -164,17 +164,13 @@ PostCard::PostCard(Params params, QWidget* parent)
     if (hasText) {
         auto* text = SocialParts::text(*post.text, TextStyles::cardText, AppTheme::txtPrimary);
         if (!params.expanded) {
-            // Three lines at most: cut the text to what three lines hold.
-            text->setMaximumHeight(int(text->lineHeight() * 3 + 1));
+            text->setMaxLines(3);
         }
         text->setObjectName(u"postText"_s);
         column->addWidget(text);
     } else {
-        TextStyle italic = TextStyles::cardText;
-        auto* none = SocialParts::text(u"(no text)"_s, italic, AppTheme::txtTertiary);
-        QFont font = none->font();
-        font.setItalic(true);
-        none->setFont(font);
+        auto* none = SocialParts::text(u"(no text)"_s, TextStyles::cardText.withItalic(),
+                                       AppTheme::txtTertiary);
         column->addWidget(none);
     }
     if (QWidget* media = buildMedia(params)) {

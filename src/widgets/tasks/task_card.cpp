@@ -169,11 +169,9 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     body->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
     m_title = new StyledTextLabel(
-        m_task.title(), TextStyles::labelStrong,
+        m_task.title(), TextStyles::labelStrong.withStrikeOut(completed),
         [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this);
-    QFont font = m_title->font();
-    font.setStrikeOut(completed);
-    m_title->setFont(font);
+    m_title->setMaxLines(2);
     titleRow->addWidget(m_title, 1);
     if (m_task.childCount() > 0) {
         auto* percent = new StyledTextLabel(
@@ -191,6 +189,7 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
         auto* description = new StyledTextLabel(
             *m_task.description(), TextStyles::bodySmall,
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
+        description->setMaxLines(2);
         body->addWidget(description);
     }
     if (!completed && m_task.lastProgressNote()) {
@@ -199,10 +198,8 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
         const auto muted = [](const QWidget* w) { return AppTheme::txtSecondary(w); };
         noteRow->addWidget(new LineIconView(AppIcons::pencil, 12, muted, this), 0, Qt::AlignTop);
         auto* note = new StyledTextLabel(m_task.lastProgressNote()->comment(),
-                                         TextStyles::bodySmall, muted, this);
-        QFont italic = note->font();
-        italic.setItalic(true);
-        note->setFont(italic);
+                                         TextStyles::bodySmall.withItalic(), muted, this);
+        note->setWordWrap(false);
         noteRow->addWidget(note, 1);
         body->addLayout(noteRow);
     }

@@ -302,12 +302,9 @@ TaskStepRow::TaskStepRow(const Task& step, std::function<void()> onToggle,
     setRadius(CornerRadii::all(8));
     m_check = new TaskStepCheckBox(done, std::move(onToggle), this);
     row->addWidget(m_check, 0, Qt::AlignVCenter);
-    m_title = new StyledTextLabel(step.title(), TextStyles::bodyLarge,
+    m_title = new StyledTextLabel(step.title(), TextStyles::bodyLarge.withStrikeOut(closed),
                                   closed ? LabelStyles::tertiary : LabelStyles::primary);
-    m_title->setWordWrap(true);
-    QFont font = m_title->font();
-    font.setStrikeOut(closed);
-    m_title->setFont(font);
+    m_title->setMaxLines(2);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     if (step.childCount() > 0) {
         m_chip = new ElegantToneChip(QString::number(step.completionPercent()) + u'%',

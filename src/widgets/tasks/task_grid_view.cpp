@@ -222,16 +222,18 @@ QWidget* TaskGridView::buildCard(const Task& task)
         }
         column->addLayout(top);
     }
-    auto* title = new StyledTextLabel(task.title(), TextStyles::labelStrong,
-                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
-    QFont font = title->font();
-    font.setStrikeOut(task.status().toUpper() == "COMPLETED"_L1);
-    title->setFont(font);
+    auto* title = new StyledTextLabel(
+        task.title(),
+        TextStyles::labelStrong.withStrikeOut(task.status().toUpper() == "COMPLETED"_L1),
+        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    title->setMaxLines(3);
     column->addWidget(title);
     if (task.description() && !task.description()->isEmpty()) {
-        column->addWidget(
+        auto* description =
             new StyledTextLabel(*task.description(), TextStyles::bodySmall,
-                                [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+                                [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        description->setMaxLines(2);
+        column->addWidget(description);
     }
     // Pill, date and assignee run on as far as the card is wide, then on a second line.
     auto* meta = new WrapLayout(nullptr, 6, 4, WrapLayout::RunAlignment::center);
@@ -304,9 +306,10 @@ QWidget* TaskGridView::buildColumn(int index, int width)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(4, 0, 4, 0);
     const QColor tone = taskBoardTone(column, this);
-    header->addWidget(new StyledTextLabel(column.title, TextStyles::labelStrong,
-                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
-                      1);
+    auto* heading = new StyledTextLabel(column.title, TextStyles::labelStrong,
+                                        [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+    heading->setWordWrap(false);
+    header->addWidget(heading, 1);
     auto* count =
         new TintedBadge(QString::number(column.tasks.size()), TextStyles::labelSmallStrong,
                         [tone](const QWidget*) { return tone; });

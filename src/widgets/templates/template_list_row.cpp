@@ -191,11 +191,13 @@ TemplateListRow::TemplateListRow(Params params, QWidget* parent)
     column->setSpacing(ZoomScope::pxi(this, 2));
     auto* name = new StyledTextLabel(t.templateName(), TextStyles::rowTitle, AppTheme::txtPrimary);
     name->setObjectName(u"templateName"_s);
+    name->setWordWrap(false);
     name->setToolTip(templateRowPlainTip(t.templateName()));
     column->addWidget(name);
     auto* subtitle =
         new StyledTextLabel(m_params.subtitle, TextStyles::rowSubtitle, AppTheme::txtSecondary);
     subtitle->setObjectName(u"templateSubtitle"_s);
+    subtitle->setWordWrap(false);
     column->addWidget(subtitle);
     line->addWidget(texts, 1);
     m_chip = new TemplateStatusChip(t.status(), t.rejectionReason(), m_params.statusLabel,

@@ -41,6 +41,7 @@ QList<Task> galleryTasks()
          {"priority", "MEDIUM"},
          {"dueDate", "2024-01-01T15:00:00Z"},
          {"assignedToName", "Ravi Shah"},
+         {"lastProgressNote", {{"comment", "Waiting on the numbers from finance first."}}},
          {"effectiveTags", {"social", "campaign"}}},
         {{"id", "t-3"},
          {"title", "Book the town-hall venue"},
@@ -57,6 +58,9 @@ QList<Task> galleryTasks()
         {{"id", "t-5"},
          {"title", "Plan the doorstep route"},
          {"status", "PENDING"},
+         {"description", "Start at the station, take in the three estates on the hill, finish by "
+                         "the school at six; keep the older streets for the Saturday team, who "
+                         "know them, and leave the new builds for the weekday volunteers."},
          {"priority", "NORMAL"},
          {"effectiveTags", {"campaign"}}},
         {{"id", "t-6"},

@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/overlay_window.h"
+#include "support/painted_ink.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -115,9 +116,106 @@ private Q_SLOTS:
             viewsTask("a", status.toUtf8().constData(),
                       {{"dueDate", "2024-01-03T12:00:00Z"}, {"updatedAt", "2023-12-31T23:01:00Z"}});
         TaskCard card(task, {}, 0, false, {});
-        QCOMPARE(card.titleLabel()->font().strikeOut(), completed);
+        card.resize(700, card.sizeHint().height());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        // As the window shows it: through the card's fading, the whole title struck.
+        const PaintedInk::Grabbed title = PaintedInk::grabbedPart(&card, card.titleLabel());
+        QCOMPARE(PaintedInk::struckThrough(title.image, title.background), completed);
         QCOMPARE(card.drawnOpacity(), completed ? 0.7 : 1.0);
         QCOMPARE(card.dateText(), completed ? u"Completed 59m ago"_s : u"3 Jan"_s);
+    }
+
+    // The card's texts as drawn: the title and the description on at most two lines, the last
+    // progress note on one, each ending with an ellipsis when cut; the note leans (italic).
+    void cardTextsAreCappedAndTheNoteItalic()
+    {
+        const QString words = u"keeps going well past what one or two lines of a card can hold "_s;
+        const QString longText = words + words + words + words;
+        const Task task = viewsTask("a", "PENDING",
+                                    {{"title", longText.toStdString()},
+                                     {"description", longText.toStdString()},
+                                     {"lastProgressNote", {{"comment", longText.toStdString()}}}});
+        TaskCard card(task, {}, 0, false, {});
+        card.resize(520, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QList<StyledTextLabel*> texts;
+        for (auto* label : card.findChildren<StyledTextLabel*>()) {
+            if (label->text() == longText) {
+                texts.append(label);
+            }
+        }
+        QCOMPARE(texts.size(), 3);
+        const QList<int> caps{2, 2, 1};
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QStringList drawn = texts.at(i)->shownLines(texts.at(i)->width());
+            QCOMPARE(drawn.size(), caps.at(i));
+            QVERIFY2(drawn.last().endsWith(u'…'), qPrintable(drawn.last()));
+            QCOMPARE(texts.at(i)->heightForWidth(texts.at(i)->width()),
+                     int(std::ceil(texts.at(i)->lineHeight() * caps.at(i))));
+        }
+
+        const Task noted =
+            viewsTask("b", "PENDING", {{"lastProgressNote", {{"comment", "lll Ill"}}}});
+        TaskCard notedCard(noted, {}, 0, false, {});
+        notedCard.resize(520, 200);
+        notedCard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notedCard));
+        StyledTextLabel* note = nullptr;
+        for (auto* label : notedCard.findChildren<StyledTextLabel*>()) {
+            note = label->text() == u"lll Ill"_s ? label : note;
+        }
+        QVERIFY(note);
+        QVERIFY(PaintedInk::slant(PaintedInk::painted(note)) > 0.1);
+    }
+
+    // On the board a completed card's title is struck through, an open one's not; the title
+    // keeps to three lines and the description to two.
+    void boardCardLook_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("struck");
+        QTest::newRow("completed") << "COMPLETED" << true;
+        QTest::newRow("lower-case completed") << "completed" << true;
+        QTest::newRow("pending") << "PENDING" << false;
+    }
+    void boardCardLook()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, struck);
+        const QString words = u"keeps going well past what three lines of a board card hold "_s;
+        const QString longText = words + words + words + words + words;
+        TaskGridView::Inputs inputs;
+        TaskGridView board({viewsTask("a", status.toUtf8().constData()),
+                            viewsTask("b", "PENDING",
+                                      {{"title", longText.toStdString()},
+                                       {"description", longText.toStdString()}})},
+                           {}, inputs);
+        board.resize(1800, 700);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        const auto labelled = [&board](const QString& text) {
+            QList<StyledTextLabel*> found;
+            for (auto* label : board.findChildren<StyledTextLabel*>()) {
+                if (label->text() == text && label->isVisible()) {
+                    found.append(label);
+                }
+            }
+            return found;
+        };
+        QTRY_COMPARE(labelled(u"Task a"_s).size(), 1);
+        const PaintedInk::Grabbed title =
+            PaintedInk::grabbedPart(&board, labelled(u"Task a"_s).first());
+        QCOMPARE(PaintedInk::struckThrough(title.image, title.background), struck);
+        QTRY_COMPARE(labelled(longText).size(), 2);
+        const QList<int> caps{3, 2};
+        for (qsizetype i = 0; i < 2; ++i) {
+            StyledTextLabel* label = labelled(longText).at(i);
+            const QStringList drawn = label->shownLines(label->width());
+            QCOMPARE(drawn.size(), caps.at(i));
+            QVERIFY(drawn.last().endsWith(u'…'));
+        }
     }
 
     void completedAtReadsAgeThenDate_data()

@@ -1,6 +1,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/painted_ink.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 
@@ -17,6 +18,7 @@
 #include "state/router_state.h"
 #include "state/theme_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/app_theme.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/page_states.h"
@@ -399,6 +401,49 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> overview(AuditDetailPage::buildOverview(odd));
         QVERIFY(showsText(overview.get(), u"No briefing available."_qs) ||
                 overview->findChildren<StyledTextLabel*>().size() > 0);
+    }
+
+    // Advice lines (a narrative's recommendation, a post's reason) are painted italic in the
+    // accent; a post's excerpt keeps to two lines, the second ending with an ellipsis.
+    void auditAdviceAndExcerptLook()
+    {
+        using namespace ReportPagesTest;
+        std::unique_ptr<QWidget> block(AuditDetailPage::buildPerUser(analysis(), u"me"_qs));
+        const auto labelled = [&block](const QString& text) -> StyledTextLabel* {
+            for (auto* label : block->findChildren<StyledTextLabel*>()) {
+                if (label->text() == text) {
+                    return label;
+                }
+            }
+            return nullptr;
+        };
+        for (const QString& advice : {u"Post one hiring story a week."_qs, u"A clear ask."_qs}) {
+            StyledTextLabel* drawn = labelled(advice);
+            QVERIFY2(drawn, qPrintable(advice));
+            drawn->resize(drawn->sizeHint());
+            // The first paint lets the section's layout place the label; compare after it.
+            PaintedInk::painted(drawn);
+            const auto paintedAs = [drawn, &advice](const TextStyle& style) {
+                QWidget holder;
+                auto* expected = new StyledTextLabel(
+                    advice, style, [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+                    &holder);
+                expected->resize(drawn->size());
+                return PaintedInk::painted(expected);
+            };
+            const QImage shown = PaintedInk::painted(drawn);
+            const TextStyle upright = drawn->textStyle().withItalic(false);
+            QCOMPARE(shown, paintedAs(upright.withItalic()));
+            QVERIFY(shown != paintedAs(upright));
+        }
+
+        auto* post = block->findChild<StyledTextLabel*>(u"auditPostText"_qs);
+        QVERIFY(post);
+        post->resize(200, post->heightForWidth(200));
+        const QStringList lines = post->shownLines(200);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(u'…'));
+        QCOMPARE(post->height(), int(std::ceil(post->lineHeight() * 2)));
     }
 
     // A completed report with several audited ids shows its tabs; no PDF link toasts.

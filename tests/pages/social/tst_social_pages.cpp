@@ -1,6 +1,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/painted_ink.h"
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
@@ -258,6 +259,51 @@ private Q_SLOTS:
         QCOMPARE(page->postList()->rowCount(), 1 + 1 + 30 + 4);
         QVERIFY(row > 0);
         QVERIFY(page->postList()->list()->scrollOffset() > 0);
+    }
+
+    // A collapsed post's text stops at three drawn lines, the third ending with an ellipsis, and
+    // an expanded one shows it all; a post without text reads "(no text)" painted italic.
+    void postTextLook()
+    {
+        const QString words = u"The harbour plan goes to the council on Thursday and we will be "
+                              "there with the petition, the photos and the families who wrote. "_s;
+        SocialRules::NormalizedPost post;
+        post.id = u"x"_s;
+        post.text = words + words + words + words;
+        for (const bool expanded : {false, true}) {
+            PostCard card({.post = post, .expanded = expanded});
+            card.resize(420, 600);
+            card.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&card));
+            auto* text = card.findChild<StyledTextLabel*>(u"postText"_s);
+            QVERIFY(text);
+            const QStringList drawn = text->shownLines(text->width());
+            QCOMPARE(drawn.size() == 3, !expanded);
+            QCOMPARE(drawn.last().endsWith(u'…'), !expanded);
+            QVERIFY(text->height() >= std::ceil(text->lineHeight() * drawn.size()) - 1);
+        }
+
+        post.text.reset();
+        PostCard empty({.post = post});
+        empty.resize(420, 300);
+        empty.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty));
+        StyledTextLabel* none = nullptr;
+        for (auto* label : empty.findChildren<StyledTextLabel*>()) {
+            none = label->text() == u"(no text)"_s ? label : none;
+        }
+        QVERIFY(none);
+        const QColor colour = none->textColor();
+        const auto paintedAs = [none, colour](const TextStyle& style) {
+            QWidget holder;
+            auto* expected = new StyledTextLabel(
+                none->text(), style, [colour](const QWidget*) { return colour; }, &holder);
+            expected->resize(none->size());
+            return PaintedInk::painted(expected, Qt::gray);
+        };
+        const TextStyle upright = none->textStyle().withItalic(false);
+        QCOMPARE(PaintedInk::painted(none, Qt::gray), paintedAs(upright.withItalic()));
+        QVERIFY(PaintedInk::painted(none, Qt::gray) != paintedAs(upright));
     }
 
     // Five images show four tiles and "+1"; a reel shows its thumbnail as the video's poster.

@@ -1,6 +1,8 @@
 #include "support/await_task.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
+#include "support/overlay_window.h"
+#include "support/painted_ink.h"
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
@@ -24,6 +26,7 @@
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/remote_image_view.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
@@ -277,6 +280,95 @@ private Q_SLOTS:
         QCOMPARE(fake.count("POST", u"/notes/feedback"_s), 2);
     }
 
+    // A spoken claim reads "<speaker>: " in bold, then the claim, as text: no tags, no entities.
+    void spokenClaimLeadsWithTheSpeakerInBold()
+    {
+        ordered_json update = UpdatesPagesTest::storyUpdate(0, "A short story.");
+        update["developmentCard"]["spokenClaims"] = {
+            {{"speaker", "Ana"}, {"text", "Rates & fees <rise> in March"}}};
+        UpdateDetailPage::Environment environment;
+        environment.feedback = std::make_unique<OffTargetFeedbackController>(
+            NoteService(), [] { return std::optional<QString>(u"me"_s); });
+        UpdateDetailPage page(SocialUpdate::fromJson(update), std::move(environment));
+        page.resize(900, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QString line = u"Ana: Rates & fees <rise> in March"_s;
+        StyledTextLabel* claim = nullptr;
+        for (auto* label : page.findChildren<StyledTextLabel*>()) {
+            claim = label->text() == line ? label : claim;
+        }
+        QVERIFY(claim);
+        QTRY_VERIFY(claim->width() > 0);
+        QCOMPARE(claim->shownLines(claim->width()), QStringList{line});
+
+        const QColor colour = claim->textColor();
+        StyledTextLabel plain(line, claim->textStyle(),
+                              [colour](const QWidget*) { return colour; });
+        plain.resize(claim->size());
+        const QColor paper = colour.lightness() > 128 ? Qt::black : Qt::white;
+        const QImage drawn = PaintedInk::painted(claim, paper);
+        const QImage upright = PaintedInk::painted(&plain, paper);
+        // The speaker is heavier: more ink, and the line runs further right.
+        QVERIFY(PaintedInk::inkCount(drawn, paper) > PaintedInk::inkCount(upright, paper));
+        QVERIFY(PaintedInk::inkBounds(drawn, paper).right() >
+                PaintedInk::inkBounds(upright, paper).right());
+    }
+
+    // A memory row shows its title on one line and its content on at most two, each cut with an
+    // ellipsis; a brief opens with its footnote painted italic.
+    void memoryRowsAndBriefLook()
+    {
+        const std::string words = "Never schedule meetings before eleven in the morning, and keep "
+                                  "the late afternoon clear for calls with the regional teams.";
+        m_fixture.fake().on(
+            "GET", u"/notes/memory"_s,
+            FakeService::Reply::json({{"data",
+                                       {{"dailyBriefs",
+                                         {{"items",
+                                           {{{"id", "d1"},
+                                             {"title", words + " " + words},
+                                             {"content", words + "\n\n" + words}}}}}}}}}));
+        auto* page = new MemoryPage(
+            {.controller = std::make_unique<MemoryController>(MemoryApi::instance())});
+        const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(520, 800)));
+        QVERIFY(host);
+        QTRY_VERIFY(page->findChild<QWidget*>(u"memoryRow"_s));
+        QWidget* row = page->findChild<QWidget*>(u"memoryRow"_s);
+        QTRY_VERIFY(row->width() > 0);
+        const QList<StyledTextLabel*> texts = row->findChildren<StyledTextLabel*>();
+        QVERIFY(texts.size() >= 2);
+        const QList<int> caps{1, 2};
+        for (qsizetype i = 0; i < 2; ++i) {
+            const QStringList drawn = texts.at(i)->shownLines(texts.at(i)->width());
+            QCOMPARE(drawn.size(), caps.at(i));
+            QVERIFY2(drawn.last().endsWith(u'…'), qPrintable(drawn.last()));
+        }
+
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 12));
+        StyledTextLabel* note = nullptr;
+        QTRY_VERIFY([&note] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (widget->objectName() == u"memoryBriefNote"_s && widget->isVisible()) {
+                    note = qobject_cast<StyledTextLabel*>(widget);
+                }
+            }
+            return note != nullptr;
+        }());
+        const QColor colour = note->textColor();
+        const auto paintedAs = [note, colour](const TextStyle& style) {
+            QWidget holder;
+            auto* expected = new StyledTextLabel(
+                note->text(), style, [colour](const QWidget*) { return colour; }, &holder);
+            expected->resize(note->size());
+            return PaintedInk::painted(expected, Qt::gray);
+        };
+        const QImage shown = PaintedInk::painted(note, Qt::gray);
+        const TextStyle upright = note->textStyle().withItalic(false);
+        QCOMPARE(shown, paintedAs(upright.withItalic()));
+        QVERIFY(shown != paintedAs(upright));
+    }
+
     void gallery_data() { Gallery::addLookRows(); }
     void gallery()
     {
@@ -363,7 +455,7 @@ private Q_SLOTS:
         NotificationService notifications;
         RouterState noteState;
         noteState.path = u"/notes/n1"_s;
-        const auto detail = [](int siblings) {
+        const auto detail = [](int siblings, bool claims = false) {
             UpdateDetailPage::Environment environment;
             environment.feedback = std::make_unique<OffTargetFeedbackController>(
                 NoteService(), [] { return std::optional<QString>(u"me"_s); });
@@ -376,10 +468,15 @@ private Q_SLOTS:
                 inputs.publishedAt = shown.publishedAt();
                 return std::make_unique<StoryTimelineController>(std::move(inputs));
             };
-            return new UpdateDetailPage(
-                SocialUpdate::fromJson(
-                    storyUpdate(siblings, QString(u"word "_s).repeated(130).toStdString())),
-                std::move(environment));
+            ordered_json shown =
+                storyUpdate(siblings, QString(u"word "_s).repeated(130).toStdString());
+            if (claims) {
+                shown["developmentCard"]["spokenClaims"] = {
+                    {{"speaker", "Cllr Ana Ruiz"},
+                     {"text", "Rates & fees will rise <4%> in March."}},
+                    {{"speaker", "Tom Hale"}, {"text", "The fishing co-op was never asked."}}};
+            }
+            return new UpdateDetailPage(SocialUpdate::fromJson(shown), std::move(environment));
         };
         const QList<std::pair<QString, std::function<QWidget*()>>> pages{
             {u"updates_feed"_s,
@@ -393,6 +490,7 @@ private Q_SLOTS:
                  return new UpdatesPage({.controller = std::make_unique<UpdatesFeedController>()});
              }},
             {u"update_detail"_s, [&detail] { return detail(12); }},
+            {u"update_detail_claims"_s, [&detail] { return detail(2, true); }},
             {u"notifications"_s,
              [&notifications] {
                  return new NotificationsPage({std::make_unique<NotificationsController>(

@@ -371,7 +371,7 @@ QWidget* CCCPage::buildAuditBlock() const
             card->box()->addSpacing(10);
             auto* text = new StyledTextLabel(*summary, AppTheme::bodySmall, secondary());
             text->setObjectName(QStringLiteral("auditSummary"));
-            text->setMaximumHeight(qRound(text->lineHeight() * 2));
+            text->setMaxLines(2);
             card->box()->addWidget(text);
         }
     }

@@ -111,7 +111,7 @@ QWidget* textCard(const QString& text, const QString& hint, std::function<void()
                                      TextStyles::bodySmall.withSpacing(0.2).withHeight(1.6),
                                      text.isEmpty() ? secondary() : StyledTextLabel::ColorSource{});
     body->setObjectName(QStringLiteral("cardText"));
-    body->setMaximumHeight(qRound(body->lineHeight() * 5));
+    body->setMaxLines(5);
     card->box()->addWidget(body);
     card->box()->addSpacing(16);
     card->box()->addWidget(new StyledTextLabel(QStringLiteral("See More"),

@@ -451,7 +451,7 @@ private:
                 return AppTheme::txtSecondary(w);
             });
             subtitle->setObjectName(QStringLiteral("sagaRowSubtitle"));
-            subtitle->setMaximumHeight(int(subtitle->lineHeight() * 2) + 1);
+            subtitle->setMaxLines(2);
             textColumn->addWidget(subtitle);
         }
         for (const SagaReviewFlag& flag : m_row.flags) {
@@ -568,7 +568,7 @@ private:
                 auto* label =
                     sagaGridLabel(transcript, TextStyles::rowSubtitle,
                                   [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-                label->setMaximumHeight(int(label->lineHeight() * 4) + 1);
+                label->setMaxLines(4);
                 column->addWidget(label);
             }
             if (result.contains("audioUrl") && !result.at("audioUrl").is_null()) {

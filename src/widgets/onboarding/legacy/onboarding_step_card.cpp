@@ -131,8 +131,7 @@ QWidget* substepListOf(const QList<SubstepStatus>& substeps)
             !substep.error->isEmpty()) {
             auto* error = new StyledTextLabel(*substep.error, TextStyle{12, 400, 0, 1.4},
                                               solid(QColor::fromRgb(kFailure)));
-            error->setWordWrap(true);
-            error->setMaximumHeight(int(error->lineHeight() * 2 + 1));
+            error->setMaxLines(2);
             text->addWidget(error);
         }
         row->addLayout(text, 1);

@@ -1,0 +1,138 @@
+#include "support/painted_ink.h"
+#include "support/test_registry.h"
+
+#include "theme/app_fonts.h"
+#include "theme/text_styles.h"
+#include "theme/ui/styled_text_label.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace StyledLooksTest {
+
+// A label painted black on white at `width`, as tall as it asks to be there.
+std::unique_ptr<StyledTextLabel> label(const QString& text, const TextStyle& style, int width)
+{
+    auto made = std::make_unique<StyledTextLabel>(text, style,
+                                                  [](const QWidget*) { return QColor(Qt::black); });
+    made->resize(width, made->heightForWidth(width));
+    return made;
+}
+
+} // namespace StyledLooksTest
+
+class TestStyledTextLabelLooks final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppFonts::ensureLoaded(); }
+
+    // The slant and the strike of the style are drawn, in one line or wrapped, and a plain style
+    // draws neither.
+    void styleLookIsPainted_data()
+    {
+        QTest::addColumn<TextStyle>("style");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("struck");
+        QTest::addColumn<bool>("italic");
+        const TextStyle base = TextStyles::labelStrong;
+        QTest::newRow("plain") << base << true << false << false;
+        QTest::newRow("struck through") << base.withStrikeOut() << true << true << false;
+        QTest::newRow("struck through, one line") << base.withStrikeOut() << false << true << false;
+        QTest::newRow("italic") << TextStyles::bodySmall.withItalic() << true << false << true;
+        QTest::newRow("italic, one line")
+            << TextStyles::bodySmall.withItalic() << false << false << true;
+    }
+    void styleLookIsPainted()
+    {
+        QFETCH(TextStyle, style);
+        QFETCH(bool, wrap);
+        QFETCH(bool, struck);
+        QFETCH(bool, italic);
+        // Upright stems and gaps between the words: neither leans nor has one row of ink across.
+        const auto shown = StyledLooksTest::label(u"lll Ill lll"_s, style, 300);
+        shown->setWordWrap(wrap);
+        shown->resize(300, shown->heightForWidth(300));
+        const QImage image = PaintedInk::painted(shown.get());
+        QVERIFY(PaintedInk::inkCount(image) > 0);
+        QCOMPARE(PaintedInk::struckThrough(image), struck);
+        const double slant = PaintedInk::slant(image);
+        QVERIFY2(italic ? slant > 0.12 : std::abs(slant) < 0.08,
+                 qPrintable(QString::number(slant)));
+    }
+
+    // Runs draw their text as given, never as markup, with the bold ones heavier; the widget
+    // font (which the label does not read) changes nothing.
+    void runsDrawTextAndBold()
+    {
+        using StyledLooksTest::label;
+        const auto runs = label({}, TextStyles::readingText, 400);
+        runs->setRuns({{u"Ana: "_s, true}, {u"Rates <b>&amp; fees"_s, false}});
+        runs->resize(400, runs->heightForWidth(400));
+        QCOMPARE(runs->text(), u"Ana: Rates <b>&amp; fees"_s);
+        QCOMPARE(runs->shownLines(400), QStringList{u"Ana: Rates <b>&amp; fees"_s});
+
+        const auto plain = label(u"Ana: Rates <b>&amp; fees"_s, TextStyles::readingText, 400);
+        const QImage boldImage = PaintedInk::painted(runs.get());
+        const QImage plainImage = PaintedInk::painted(plain.get());
+        // The lead is heavier, the rest the same weight: more ink in all, and the line longer.
+        QVERIFY(PaintedInk::inkCount(boldImage) > PaintedInk::inkCount(plainImage) * 1.05);
+        QVERIFY(PaintedInk::inkBounds(boldImage).right() >
+                PaintedInk::inkBounds(plainImage).right());
+
+        // Plain text again drops the runs.
+        runs->setText(u"Ana: Rates <b>&amp; fees"_s);
+        QCOMPARE(PaintedInk::painted(runs.get()), plainImage);
+    }
+
+    // At most N lines: the last drawn line ends with an ellipsis when text is left, the height
+    // is N lines, and a short text keeps its own lines. Runs are cut the same way.
+    void maxLinesCutsWithEllipsis_data()
+    {
+        QTest::addColumn<bool>("asRuns");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("elided");
+        const QString longText =
+            u"A long description of a task that keeps going well past two lines of a card"_s;
+        QTest::newRow("long, two lines") << false << longText << 2 << 2 << true;
+        QTest::newRow("long, one line") << false << longText << 1 << 1 << true;
+        QTest::newRow("paragraphs past the cap join on the last line")
+            << false << u"One\nTwo\nThree"_s << 2 << 2 << false;
+        QTest::newRow("short, uncut") << false << u"Short"_s << 2 << 1 << false;
+        QTest::newRow("runs, two lines") << true << longText << 2 << 2 << true;
+        QTest::newRow("runs, short") << true << u"Short"_s << 2 << 1 << false;
+    }
+    void maxLinesCutsWithEllipsis()
+    {
+        QFETCH(bool, asRuns);
+        QFETCH(QString, text);
+        QFETCH(int, maxLines);
+        QFETCH(int, lines);
+        QFETCH(bool, elided);
+        const int width = 180;
+        const auto shown = StyledLooksTest::label(text, TextStyles::bodySmall, width);
+        if (asRuns) {
+            shown->setRuns({{text.left(6), true}, {text.mid(6), false}});
+        }
+        shown->setMaxLines(maxLines);
+        const int height = shown->heightForWidth(width);
+        QCOMPARE(height, int(std::ceil(shown->lineHeight() * lines)));
+        shown->resize(width, height);
+        const QStringList drawn = shown->shownLines(width);
+        QCOMPARE(drawn.size(), lines);
+        QCOMPARE(drawn.last().endsWith(u'…'), elided);
+        // What is drawn is the text's start, then the ellipsis.
+        QVERIFY(
+            text.simplified().startsWith(drawn.join(u' ').chopped(elided ? 1 : 0).simplified()));
+        // The painted ink stays inside the lines it asked for.
+        const QImage image = PaintedInk::painted(shown.get());
+        QVERIFY(PaintedInk::inkBounds(image).bottom() < height);
+    }
+};
+
+KELD_TEST(TestStyledTextLabelLooks);
+#include "tst_styled_text_label_looks.moc"
